@@ -1,0 +1,32 @@
+# Shared compile settings and the two helpers every folder uses.
+
+add_library(brakken_options INTERFACE)
+target_compile_options(brakken_options INTERFACE
+  -Wall -Wextra -ffp-contract=off -fno-fast-math
+  $<$<CXX_COMPILER_ID:GNU>:-msse2>)
+target_include_directories(brakken_options INTERFACE ${PROJECT_SOURCE_DIR})
+if(BRAKKEN_SANITIZE)
+  target_compile_options(brakken_options INTERFACE
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(brakken_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# brakken_library(NAME DIR [DEPS ...]): a static library of the .cpp files directly in DIR.
+function(brakken_library name dir)
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_link_libraries(${name} PUBLIC brakken_options ${ARGN})
+endfunction()
+
+# brakken_test_suite(NAME DIR [DEPS ...]): one GoogleTest program of the .cpp files in DIR.
+function(brakken_test_suite name dir)
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE brakken_options GTest::gtest GTest::gmock GTest::gtest_main ${ARGN})
+  target_compile_definitions(${name} PRIVATE BRAKKEN_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+endfunction()

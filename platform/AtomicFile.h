@@ -1,0 +1,19 @@
+#pragma once
+// Every saved file goes through this writer: the bytes go to a temporary file in the same folder,
+// which is flushed and synced and then renamed over the target, so a crash mid-write leaves
+// either the old file or the new one, never a damaged one.
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// `utf8Path` is a path on disk (see MapPath). Missing parent folders are not created.
+// Returns false (and leaves the old file untouched) on any failure; `error` gets a message that
+// names the file and what went wrong.
+bool WriteFileAtomically(const std::string& utf8Path, std::string_view bytes,
+                         std::string* error = nullptr);
+
+// Reads a whole file; false when it cannot be opened or read.
+bool ReadWholeFile(const std::string& utf8Path, std::string& bytes, std::string* error = nullptr);
+
+}  // namespace platform

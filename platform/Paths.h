@@ -1,0 +1,29 @@
+#pragma once
+// Windows-style paths of the program ("Saves\Profiles.DAT", "C:\x", narrow 1251 text) mapped to
+// the files on disk (UTF-8 names, "/" separators, names matched without regard to case).
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// "\" and "//" become "/"; a drive-letter form ("C:\x" or "C:/x") keeps its letter and colon.
+std::string NormalizeSeparators(std::string_view path);
+
+// True for a leading "/" or "\" and for the drive-letter form.
+bool IsAbsolutePath(std::string_view path);
+
+// The UTF-8 path on disk for a narrow (1251) program path: the path exactly as given (with
+// separators normalised and converted to UTF-8) when it exists, otherwise each component matched
+// without regard to case against the directory listing (listings are cached); components that
+// match nothing are kept as given, so the result also serves to create new files.
+// A drive-letter prefix is dropped (the path is taken as rooted at "/").
+std::string MapPath(std::string_view narrowPath);
+
+// The same for a path already in UTF-8 (the name on disk as the layer keeps it).
+std::string MapUtf8Path(std::string_view utf8Path);
+
+// Forget the cached directory listings (after the program itself creates or renames files the
+// cache is updated; this is for tests and for outside changes).
+void ClearPathCache();
+
+}  // namespace platform
