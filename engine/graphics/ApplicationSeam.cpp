@@ -1,0 +1,83 @@
+#include "engine/graphics/ApplicationSeam.h"
+
+#include "engine/graphics/NativeDisplay.h"
+
+#include <mutex>
+#include <set>
+
+namespace Engine {
+namespace AppSeam {
+
+namespace {
+
+struct StandInApplication {
+    std::recursive_mutex mLock;
+    std::set<MemoryImage*> mMemoryImages;
+    uint8_t mClampTable[512];
+
+    StandInApplication()
+    {
+        for (int i = 0; i < 512; ++i)
+            mClampTable[i] = static_cast<uint8_t>(i < 256 ? i : 255);
+    }
+};
+
+StandInApplication& StandIn()
+{
+    static StandInApplication app;
+    return app;
+}
+
+} // namespace
+
+AppBase* GetApplication() { return nullptr; }
+
+void AddMemoryImage(AppBase*, MemoryImage* image)
+{
+    StandInApplication& app = StandIn();
+    std::lock_guard<std::recursive_mutex> lock(app.mLock);
+    app.mMemoryImages.insert(image);
+}
+
+void RemoveMemoryImage(AppBase*, MemoryImage* image)
+{
+    StandInApplication& app = StandIn();
+    std::lock_guard<std::recursive_mutex> lock(app.mLock);
+    app.mMemoryImages.erase(image);
+}
+
+bool HasMemoryImage(AppBase*, MemoryImage* image)
+{
+    StandInApplication& app = StandIn();
+    std::lock_guard<std::recursive_mutex> lock(app.mLock);
+    return app.mMemoryImages.count(image) != 0;
+}
+
+bool UsesHardware3D(AppBase*) { return false; }
+
+NativeDisplay* GetDisplay(AppBase*)
+{
+    // The headless stand-in display: 32-bit, 8 bits a channel, red above green above blue.
+    static NativeDisplay display = [] {
+        NativeDisplay d;
+        d.mRGBBits = 32;
+        d.mRedMask = 0xFF0000;
+        d.mGreenMask = 0xFF00;
+        d.mBlueMask = 0xFF;
+        d.mRedBits = d.mGreenBits = d.mBlueBits = 8;
+        d.mRedShift = 16;
+        d.mGreenShift = 8;
+        d.mBlueShift = 0;
+        return d;
+    }();
+    return &display;
+}
+
+void DropTexture(AppBase*, MemoryImage*) {}
+
+bool ReadBackTexture(AppBase*, MemoryImage*, uint32_t*) { return false; }
+
+const uint8_t* GetClampTable(AppBase*) { return StandIn().mClampTable; }
+
+} // namespace AppSeam
+} // namespace Engine

@@ -1,0 +1,443 @@
+#include "engine/graphics/MemoryImage.h"
+
+#include "engine/graphics/ApplicationSeam.h"
+#include "engine/graphics/NativeDisplay.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace Engine {
+
+namespace {
+
+size_t PixelCount(const Image& image)
+{
+    if (image.mWidth <= 0 || image.mHeight <= 0)
+        return 0;
+    return static_cast<size_t>(image.mWidth) * static_cast<size_t>(image.mHeight);
+}
+
+template <typename T>
+T* CopyArray(const T* from, size_t count)
+{
+    if (!from)
+        return nullptr;
+    T* to = new T[count];
+    std::copy(from, from + count, to);
+    return to;
+}
+
+// The display layout to convert with: the one given, else the application's,
+// else 32-bit 8-8-8 (so that no colour is lost without a display).
+const NativeDisplay& DisplayOrDefault(NativeDisplay* display, AppBase* app)
+{
+    if (display)
+        return *display;
+    if (NativeDisplay* d = AppSeam::GetDisplay(app))
+        return *d;
+    static const NativeDisplay fallback = [] {
+        NativeDisplay d;
+        d.mRGBBits = 32;
+        d.mRedMask = 0xFF0000;
+        d.mGreenMask = 0xFF00;
+        d.mBlueMask = 0xFF;
+        d.mRedBits = d.mGreenBits = d.mBlueBits = 8;
+        d.mRedShift = 16;
+        d.mGreenShift = 8;
+        return d;
+    }();
+    return fallback;
+}
+
+} // namespace
+
+MemoryImage::MemoryImage() : MemoryImage(AppSeam::GetApplication()) {}
+
+MemoryImage::MemoryImage(AppBase* app) : mApp(app) { AppSeam::AddMemoryImage(mApp, this); }
+
+MemoryImage::MemoryImage(const MemoryImage& other)
+    : Image(other), mBitsChangedCount(other.mBitsChangedCount), mD3DFlags(other.mD3DFlags),
+      mForcedMode(other.mForcedMode), mHasTrans(other.mHasTrans), mHasAlpha(other.mHasAlpha),
+      mIsVolatile(other.mIsVolatile), mPurgeBits(other.mPurgeBits), mWantPal(other.mWantPal),
+      mBitsChanged(other.mBitsChanged), mApp(other.mApp)
+{
+    MemoryImage& source = const_cast<MemoryImage&>(other);
+    bool rebuilt = false;
+    if (!source.mBits && !source.mColorTable) {
+        // Rebuild the pixels for the copy, then let the source keep its form.
+        source.GetBits();
+        rebuilt = true;
+    }
+    size_t count = PixelCount(*this);
+    if (source.mBits) {
+        mBits = new uint32_t[count + 1];
+        std::copy(source.mBits, source.mBits + count, mBits);
+        mBits[count] = GuardWord;
+    }
+    if (rebuilt)
+        source.FreeBits();
+    mColorTable = CopyArray(source.mColorTable, 256);
+    mColorIndices = CopyArray(source.mColorIndices, count);
+    mNativeAlphaData = CopyArray(source.mNativeAlphaData, source.mColorTable ? size_t(256) : count);
+    mRLAlphaData = CopyArray(source.mRLAlphaData, count);
+    mRLAdditiveData = CopyArray(source.mRLAdditiveData, count);
+    AppSeam::AddMemoryImage(mApp, this);
+}
+
+MemoryImage::~MemoryImage()
+{
+    AppSeam::RemoveMemoryImage(mApp, this);
+    AppSeam::DropTexture(mApp, this);
+    FreeBits();
+    delete[] mNativeAlphaData;
+    delete[] mRLAlphaData;
+    delete[] mRLAdditiveData;
+    FreePalette();
+}
+
+void MemoryImage::AllocateBits()
+{
+    size_t count = PixelCount(*this);
+    mBits = new uint32_t[count + 1];
+    mBits[count] = GuardWord;
+}
+
+void MemoryImage::FreeBits()
+{
+    delete[] mBits;
+    mBits = nullptr;
+}
+
+void MemoryImage::FreePalette()
+{
+    delete[] mColorIndices;
+    mColorIndices = nullptr;
+    delete[] mColorTable;
+    mColorTable = nullptr;
+}
+
+uint32_t* MemoryImage::GetBits()
+{
+    if (mBits)
+        return mBits;
+    size_t count = PixelCount(*this);
+    AllocateBits();
+
+    if (mColorTable) {
+        for (size_t i = 0; i < count; ++i)
+            mBits[i] = mColorTable[mColorIndices[i]];
+        FreePalette();
+        delete[] mNativeAlphaData;
+        mNativeAlphaData = nullptr;
+        return mBits;
+    }
+
+    if (mNativeAlphaData) {
+        // Undo the premultiplication with the display's channel layout.
+        const NativeDisplay* d = &DisplayOrDefault(nullptr, mApp);
+        auto channel = [](uint32_t v, uint32_t a, uint32_t mask, int bits, int shift) -> uint32_t {
+            uint32_t value = (mask & v) * 256u / (a + 1u);
+            return ((mask & value) * 256u) >> (bits + shift);
+        };
+        for (size_t i = 0; i < count; ++i) {
+            uint32_t v = mNativeAlphaData[i];
+            uint32_t a = v >> 24;
+            uint32_t r = channel(v, a, static_cast<uint32_t>(d->mRedMask), d->mRedBits, d->mRedShift);
+            uint32_t g = channel(v, a, static_cast<uint32_t>(d->mGreenMask), d->mGreenBits, d->mGreenShift);
+            uint32_t b = channel(v, a, static_cast<uint32_t>(d->mBlueMask), d->mBlueBits, d->mBlueShift);
+            mBits[i] = (a << 24) | ((r & 0xFF) << 16) | ((g & 0xFF) << 8) | (b & 0xFF);
+        }
+        return mBits;
+    }
+
+    if (mD3DData && AppSeam::ReadBackTexture(mApp, this, mBits))
+        return mBits;
+
+    std::fill(mBits, mBits + count, 0u);
+    return mBits;
+}
+
+uint32_t* MemoryImage::GetDisplayFormatBits(NativeDisplay* display)
+{
+    if (mNativeAlphaData)
+        return mNativeAlphaData;
+    UpdateAlphaFlags();
+    const NativeDisplay& d = DisplayOrDefault(display, mApp);
+    auto convert = [&d](uint32_t h) -> uint32_t {
+        uint32_t a = h >> 24;
+        auto channel = [a](uint32_t c, uint32_t mask, int bits, int shift) -> uint32_t {
+            uint32_t premultiplied = (c * (a + 1u)) >> 8;
+            return ((premultiplied >> (8 - bits)) << shift) & mask;
+        };
+        return (h & 0xFF000000u) | channel((h >> 16) & 0xFF, static_cast<uint32_t>(d.mRedMask), d.mRedBits, d.mRedShift) |
+               channel((h >> 8) & 0xFF, static_cast<uint32_t>(d.mGreenMask), d.mGreenBits, d.mGreenShift) |
+               channel(h & 0xFF, static_cast<uint32_t>(d.mBlueMask), d.mBlueBits, d.mBlueShift);
+    };
+    if (mColorTable) {
+        mNativeAlphaData = new uint32_t[256];
+        for (int i = 0; i < 256; ++i)
+            mNativeAlphaData[i] = convert(mColorTable[i]);
+    } else {
+        uint32_t* bits = GetBits();
+        size_t count = PixelCount(*this);
+        mNativeAlphaData = new uint32_t[std::max<size_t>(count, 1)];
+        for (size_t i = 0; i < count; ++i)
+            mNativeAlphaData[i] = convert(bits[i]);
+    }
+    return mNativeAlphaData;
+}
+
+namespace {
+
+// One byte per pixel: the pixels from it to the end of its run (capped at 255),
+// runs being maximal stretches of one class within a row.
+template <typename ClassOf>
+void BuildRunLengths(uint8_t* out, int width, int height, ClassOf classOf)
+{
+    for (int y = 0; y < height; ++y) {
+        size_t row = static_cast<size_t>(y) * static_cast<size_t>(width);
+        int x = width - 1;
+        int run = 0;
+        int previous = -1;
+        for (; x >= 0; --x) {
+            int c = classOf(row + static_cast<size_t>(x));
+            run = (c == previous) ? run + 1 : 1;
+            previous = c;
+            out[row + static_cast<size_t>(x)] = static_cast<uint8_t>(std::min(run, 255));
+        }
+    }
+}
+
+} // namespace
+
+uint8_t* MemoryImage::GetAlphaRunLengths()
+{
+    if (mRLAlphaData)
+        return mRLAlphaData;
+    UpdateAlphaFlags();
+    size_t count = PixelCount(*this);
+    mRLAlphaData = new uint8_t[std::max<size_t>(count, 1)];
+    const uint32_t* bits = nullptr;
+    if (!mColorTable)
+        bits = mNativeAlphaData ? mNativeAlphaData : GetBits();
+    auto alphaClass = [&](size_t i) {
+        uint32_t a = (mColorTable ? mColorTable[mColorIndices[i]] : bits[i]) >> 24;
+        return a == 0 ? 0 : (a == 255 ? 1 : 2);
+    };
+    BuildRunLengths(mRLAlphaData, mWidth, mHeight, alphaClass);
+    return mRLAlphaData;
+}
+
+uint8_t* MemoryImage::GetColorRunLengths(NativeDisplay* display)
+{
+    if (mRLAdditiveData)
+        return mRLAdditiveData;
+    const uint32_t* native = GetDisplayFormatBits(display);
+    size_t count = PixelCount(*this);
+    mRLAdditiveData = new uint8_t[std::max<size_t>(count, 1)];
+    auto colorClass = [&](size_t i) {
+        uint32_t v = mColorTable ? native[mColorIndices[i]] : native[i];
+        return (v & 0xFFFFFFu) != 0 ? 1 : 0;
+    };
+    BuildRunLengths(mRLAdditiveData, mWidth, mHeight, colorClass);
+    return mRLAdditiveData;
+}
+
+void MemoryImage::DropBits()
+{
+    mPurgeBits = true;
+    if (AppSeam::UsesHardware3D(mApp)) {
+        if (!mD3DData)
+            return;
+    } else {
+        if (!mBits && !mColorIndices)
+            return;
+        GetDisplayFormatBits(AppSeam::GetDisplay(mApp));
+    }
+    FreeBits();
+    if (mD3DData)
+        FreePalette();
+}
+
+void MemoryImage::FreeDerivedData()
+{
+    if (!mBits && !mColorIndices)
+        GetBits();
+    delete[] mNativeAlphaData;
+    mNativeAlphaData = nullptr;
+    delete[] mRLAlphaData;
+    mRLAlphaData = nullptr;
+    delete[] mRLAdditiveData;
+    mRLAdditiveData = nullptr;
+}
+
+void MemoryImage::FreeTextureData() { AppSeam::DropTexture(mApp, this); }
+
+void MemoryImage::FreeAllDerivedData()
+{
+    FreeDerivedData();
+    FreeTextureData();
+}
+
+void MemoryImage::ReapplyMemoryModes()
+{
+    if (mWantPal)
+        ConvertToPalette();
+    if (mPurgeBits)
+        DropBits();
+}
+
+void MemoryImage::OnBitsChanged()
+{
+    ++mBitsChangedCount;
+    mBitsChanged = true;
+    delete[] mNativeAlphaData;
+    mNativeAlphaData = nullptr;
+    delete[] mRLAlphaData;
+    mRLAlphaData = nullptr;
+    delete[] mRLAdditiveData;
+    mRLAdditiveData = nullptr;
+}
+
+void MemoryImage::UpdateAlphaFlags()
+{
+    if (!mBitsChanged || mForcedMode)
+        return;
+    mHasAlpha = false;
+    auto examine = [this](const uint32_t* words, size_t count) {
+        mHasTrans = false;
+        for (size_t i = 0; i < count; ++i) {
+            uint32_t a = words[i] >> 24;
+            if (a == 0)
+                mHasTrans = true;
+            else if (a != 255)
+                mHasAlpha = true;
+        }
+    };
+    if (mBits)
+        examine(mBits, PixelCount(*this));
+    else if (mColorTable)
+        examine(mColorTable, 256);
+    else
+        mHasTrans = true;
+    mBitsChanged = false;
+}
+
+void MemoryImage::FreeDisplayFormatData()
+{
+    if (!mBits && !mColorIndices)
+        GetBits();
+    delete[] mNativeAlphaData;
+    mNativeAlphaData = nullptr;
+    delete[] mRLAdditiveData;
+    mRLAdditiveData = nullptr;
+}
+
+void MemoryImage::ClearBits()
+{
+    uint32_t* bits = GetBits();
+    std::fill(bits, bits + PixelCount(*this), 0u);
+    OnBitsChanged();
+}
+
+void MemoryImage::ClearRect(const Rect& rect)
+{
+    uint32_t* bits = GetBits();
+    // Clipped to the image, so a rectangle reaching outside never writes outside the pixels.
+    Rect r = rect.Intersection(Rect(0, 0, mWidth, mHeight));
+    for (int y = r.mY; y < r.mY + r.mHeight; ++y) {
+        uint32_t* row = bits + static_cast<size_t>(y) * static_cast<size_t>(mWidth);
+        std::fill(row + r.mX, row + r.mX + r.mWidth, 0u);
+    }
+    OnBitsChanged();
+}
+
+void MemoryImage::SetBits(const uint32_t* bits, int width, int height, bool commitBits)
+{
+    if (bits && bits == mBits)
+        return;
+    FreePalette();
+    if (width != mWidth || height != mHeight || !mBits) {
+        FreeBits();
+        mWidth = std::max(width, 0);
+        mHeight = std::max(height, 0);
+        AllocateBits();
+    }
+    size_t count = PixelCount(*this);
+    if (bits)
+        std::copy(bits, bits + count, mBits);
+    else
+        std::fill(mBits, mBits + count, 0u);
+    mBits[count] = GuardWord;
+    OnBitsChanged();
+    if (commitBits)
+        UpdateAlphaFlags();
+}
+
+void MemoryImage::Create(int width, int height)
+{
+    FreeBits();
+    mWidth = std::max(width, 0);
+    mHeight = std::max(height, 0);
+    mHasTrans = true;
+    mHasAlpha = true;
+    OnBitsChanged();
+}
+
+void MemoryImage::SetAlphaFlags(bool hasTrans, bool hasAlpha)
+{
+    mForcedMode = true;
+    mHasTrans = hasTrans;
+    mHasAlpha = hasAlpha;
+}
+
+void MemoryImage::SetDrawFromOwnBits(bool drawFromOwnBits) { mIsVolatile = drawFromOwnBits; }
+
+bool MemoryImage::ConvertToPalette()
+{
+    UpdateAlphaFlags();
+    if (mColorTable)
+        return true;
+    uint32_t* bits = GetBits();
+    if (!bits)
+        return false;
+
+    size_t count = PixelCount(*this);
+    mColorIndices = new uint8_t[std::max<size_t>(count, 1)];
+    mColorTable = new uint32_t[256];
+    std::fill(mColorTable, mColorTable + 256, 0u);
+    // Palette in order of first appearance; a value-sorted table finds indices.
+    std::vector<std::pair<uint32_t, uint8_t>> sorted;
+    sorted.reserve(256);
+    bool ok = true;
+    for (size_t i = 0; i < count; ++i) {
+        uint32_t v = bits[i];
+        auto it = std::lower_bound(sorted.begin(), sorted.end(), v,
+                                   [](const std::pair<uint32_t, uint8_t>& e, uint32_t value) { return e.first < value; });
+        if (it != sorted.end() && it->first == v) {
+            mColorIndices[i] = it->second;
+            continue;
+        }
+        if (sorted.size() == 256) {
+            ok = false;
+            break;
+        }
+        uint8_t index = static_cast<uint8_t>(sorted.size());
+        mColorTable[index] = v;
+        sorted.insert(it, {v, index});
+        mColorIndices[i] = index;
+    }
+    if (!ok) {
+        FreePalette();
+        mWantPal = false;
+        return false;
+    }
+    FreeBits();
+    delete[] mNativeAlphaData;
+    mNativeAlphaData = nullptr;
+    mWantPal = true;
+    return true;
+}
+
+} // namespace Engine

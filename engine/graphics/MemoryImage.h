@@ -1,0 +1,106 @@
+#pragma once
+
+#include "engine/graphics/Image.h"
+
+#include <cstdint>
+
+namespace Engine {
+
+class AppBase;
+class ImageTextures;
+class NativeDisplay;
+
+// The image whose pixels live in main memory as 0xAARRGGBB words (not
+// premultiplied, rows without gaps). Beside the pixels it keeps derived forms
+// that make drawing fast: the pixels premultiplied in the display's channel
+// layout, two run-length tables, an 8-bit palettised form and a 3-D texture
+// handle. Each derived form is built on first use and dropped when the pixels
+// change (OnBitsChanged).
+class MemoryImage : public Image {
+public:
+    static constexpr uint32_t GuardWord = 0x4BEEFADE; // written after the last pixel
+
+    uint32_t* mBits = nullptr;            // width x height + 1 words, or null
+    int mBitsChangedCount = 0;
+    ImageTextures* mD3DData = nullptr;    // owned by the 3-D interface
+    uint32_t mD3DFlags = 0;
+    uint32_t* mColorTable = nullptr;      // palette of 256 words, or null
+    uint8_t* mColorIndices = nullptr;     // width x height palette indices, or null
+    bool mForcedMode = false;             // alpha flags set by SetAlphaFlags, no longer computed
+    bool mHasTrans = false;               // some pixel has alpha 0
+    bool mHasAlpha = false;               // some pixel has alpha 1..254
+    bool mIsVolatile = false;             // surface blitters read the own bits directly
+    bool mPurgeBits = false;              // DropBits was asked for
+    bool mWantPal = false;                // ConvertToPalette succeeded
+    uint32_t* mNativeAlphaData = nullptr; // premultiplied display-layout pixels (or 256 palette words)
+    uint8_t* mRLAlphaData = nullptr;      // run lengths by alpha class
+    uint8_t* mRLAdditiveData = nullptr;   // run lengths by black / not black
+    bool mBitsChanged = false;            // the alpha flags are out of date
+    AppBase* mApp = nullptr;
+
+    MemoryImage();
+    explicit MemoryImage(AppBase* app);
+    MemoryImage(const MemoryImage& other);
+    MemoryImage& operator=(const MemoryImage&) = delete;
+    ~MemoryImage() override;
+
+    // Drawing (fills, lines, blits).
+    void FillRect(const Rect& rect, const Color& color, int drawMode) override;
+    void ClearRect(const Rect& rect) override;
+    void DrawLine(double startX, double startY, double endX, double endY, const Color& color,
+                  int drawMode) override;
+    void DrawAntiAliasedLine(double startX, double startY, double endX, double endY, const Color& color,
+                             int drawMode) override;
+    void FillSpansWithCoverage(const Span* spans, int count, const Color& color, int drawMode,
+                               const unsigned char* coverage, int coverX, int coverY, int coverPitch,
+                               int unused) override;
+    void Blit(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode) override;
+    void BlitAtFloat(Image* image, float x, float y, const Rect& srcRect, const Rect& clipRect, const Color& color,
+                     int drawMode) override;
+    void BlitRotated(Image* image, float x, float y, const Rect& srcRect, const Rect& clipRect, const Color& color,
+                     int drawMode, double angle, float rotCenterX, float rotCenterY) override;
+    void BlitStretched(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clipRect,
+                       const Color& color, int drawMode, bool fastStretch) override;
+    void BlitMatrix(Image* image, float x, float y, const Matrix3& matrix, const Rect& clipRect,
+                    const Color& color, int drawMode, const Rect& srcRect, bool blend) override;
+    void BlitTexturedTriangles(Image* image, const TexturedVertex* vertices, int triangleCount,
+                               const Rect& clipRect, const Color& color, int drawMode, float tx, float ty,
+                               bool blend) override;
+    void BlitMirrored(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode) override;
+    void BlitStretchedMirrored(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clipRect,
+                               const Color& color, int drawMode, bool fastStretch) override;
+
+    // Store.
+    virtual uint32_t* GetDisplayFormatBits(NativeDisplay* display);
+    virtual uint8_t* GetAlphaRunLengths();
+    virtual uint8_t* GetColorRunLengths(NativeDisplay* display);
+    virtual void DropBits();
+    virtual void FreeDerivedData();
+    virtual void FreeTextureData();
+    virtual void FreeAllDerivedData();
+    virtual void ReapplyMemoryModes();
+    virtual void OnBitsChanged();
+    virtual void UpdateAlphaFlags();
+    virtual void FreeDisplayFormatData();
+    virtual void ClearBits();
+    virtual void SetBits(const uint32_t* bits, int width, int height, bool commitBits = true);
+    virtual void Create(int width, int height);
+    virtual uint32_t* GetBits();
+    virtual void SetAlphaFlags(bool hasTrans, bool hasAlpha);
+    virtual void SetDrawFromOwnBits(bool drawFromOwnBits);
+    virtual bool ConvertToPalette();
+
+    // The 0xAARRGGBB pixel at (x, y) of an image that has bits or a palette.
+    uint32_t PixelAt(int x, int y) const
+    {
+        int i = y * mWidth + x;
+        return mColorTable ? mColorTable[mColorIndices[i]] : mBits[i];
+    }
+
+private:
+    void AllocateBits();
+    void FreeBits();
+    void FreePalette();
+};
+
+} // namespace Engine

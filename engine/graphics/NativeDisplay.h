@@ -1,0 +1,24 @@
+#pragma once
+
+namespace Engine {
+
+// The display's pixel format: what every image reads when it converts colours to
+// the display's channel layout. The display interface derives from it.
+class NativeDisplay {
+public:
+    int mRGBBits = 0;     // bits per pixel of the primary surface: 16 or 32 once set up
+    int mRedMask = 0;
+    int mGreenMask = 0;
+    int mBlueMask = 0;
+    int mRedBits = 0;
+    int mGreenBits = 0;
+    int mBlueBits = 0;
+    int mRedShift = 0;
+    int mGreenShift = 0;
+    int mBlueShift = 0;
+
+    NativeDisplay() = default;
+    virtual ~NativeDisplay() = default;
+};
+
+} // namespace Engine

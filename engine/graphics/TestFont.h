@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/graphics/Font.h"
+
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+// The fixed-advance font of the headless build: every character advances 8
+// pixels, line height 10, ascent 8, line-spacing offset 2, no ascent padding.
+// Drawing fills one rectangle per visible character (advance - 1 wide, ascent
+// high, above the baseline) in the colour, clipped, and records each call, so
+// that text layout gives exact numbers without system fonts.
+class TestFont : public Font {
+public:
+    struct DrawCall {
+        int mX;
+        int mY;
+        std::wstring mText;
+        unsigned mColor;   // packed 0xAARRGGBB
+    };
+
+    static constexpr int Advance = 8;
+    static constexpr int Height = 10;
+    static constexpr int Ascent = 8;
+    static constexpr int LineSpacingOffset = 2;
+
+    std::vector<DrawCall> mDrawCalls; // every DrawString, in order (not copied by Duplicate)
+
+    int GetAscent() override { return Ascent; }
+    int GetAscentPadding() override { return 0; }
+    int GetHeight() override { return Height; }
+    int GetLineSpacing() override { return Height + LineSpacingOffset; }
+    int GetStringWidth(const std::wstring& text) override { return static_cast<int>(text.size()) * Advance; }
+    int GetCharWidth(wchar_t) override { return Advance; }
+    int GetCharWidthKerned(wchar_t, wchar_t) override { return Advance; }
+    void DrawString(Graphics* g, int x, int y, const std::wstring& text, const Color& color,
+                    const Rect& clipRect) override;
+    Font* Duplicate() override { return new TestFont(); }
+};
+
+} // namespace Engine
