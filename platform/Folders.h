@@ -19,6 +19,8 @@ std::string RuntimeFolder();
 // The current working folder, and changing it (false on failure).
 std::string CurrentFolder();
 bool SetCurrentFolder(const std::string& utf8Path);
+// Creates a folder and any missing parents (mode 0755 less the umask); true when it exists after.
+bool CreateFolderTree(const std::string& utf8Path);
 
 // An environment variable, empty when unset (the only way code outside platform/ reads one).
 std::string GetEnvironment(const char* name);
