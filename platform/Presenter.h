@@ -1,0 +1,18 @@
+#pragma once
+// Puts finished frames on the screen. The SDL back end shows them through a streaming texture;
+// the headless one keeps the last frame in memory.
+#include <cstdint>
+
+#include "platform/FrameBuffer.h"
+
+namespace platform {
+
+class Presenter {
+ public:
+  virtual ~Presenter() = default;
+  // Shows `frame` (its size may change from frame to frame). False when it could not be shown.
+  virtual bool Present(const FrameView& frame) = 0;
+  virtual uint64_t PresentedFrames() const = 0;
+};
+
+}  // namespace platform
