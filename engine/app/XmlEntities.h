@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+
+namespace Engine {
+
+// Replaces the entities lt, amp, gt, quot, apos, nbsp (a plain space) and cr (a line feed).
+// An unknown or empty entity becomes a single ampersand; an ampersand without a following
+// semicolon stays as it is. Numeric references are not decoded.
+std::wstring DecodeXmlEntities(const std::wstring& text);
+
+}  // namespace Engine
