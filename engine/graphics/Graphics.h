@@ -88,6 +88,9 @@ public:
 private:
     // The colour images are tinted with: the colour when colorizing, else white.
     const Color& ImageTint() const;
+    // x and y plus the translation, formed in float and truncated toward zero.
+    int TransX(int x) const;
+    int TransY(int y) const;
 };
 
 } // namespace Engine

@@ -1,11 +1,27 @@
 #include "engine/graphics/TestFont.h"
 
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/Image.h"
+
 namespace Engine {
 
-void TestFont::DrawString(Graphics*, int x, int y, const std::wstring& text, const Color& color, const Rect&)
+void TestFont::DrawString(Graphics* g, int x, int y, const std::wstring& text, const Color& color,
+                          const Rect& clipRect)
 {
-    mDrawCalls.push_back(DrawCall{x, y, text, 0});
-    (void)color;
+    mDrawCalls.push_back(DrawCall{x, y, text, color.ToInt()});
+    if (!g || !g->mDestImage)
+        return;
+    // Each visible character is a block above the baseline, one pixel narrower than its advance.
+    int left = static_cast<int>(static_cast<float>(x) + g->mTransX);
+    int top = static_cast<int>(static_cast<float>(y) + g->mTransY) - Ascent;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L' ')
+            continue;
+        Rect glyph(left + static_cast<int>(i) * Advance, top, Advance - 1, Ascent);
+        Rect r = glyph.Intersection(clipRect);
+        if (r.mWidth > 0 && r.mHeight > 0 && color.mAlpha != 0)
+            g->mDestImage->FillRect(r, color, 0);
+    }
 }
 
 } // namespace Engine

@@ -1,0 +1,216 @@
+#include "engine/graphics/MemoryImage.h"
+
+#include "engine/graphics/ApplicationSeam.h"
+#include "engine/graphics/BlitClip.h"
+#include "engine/graphics/BlitKernels.h"
+#include "engine/graphics/PixelBlend.h"
+
+#include <cstring>
+
+namespace Engine {
+
+using namespace PixelBlend;
+
+namespace {
+
+// Reads the source's pixels either from its 32-bit bits or through its palette.
+struct DirectFetch {
+    const uint32_t* mBits;
+    uint32_t operator()(size_t i) const { return mBits[i]; }
+};
+
+struct PaletteFetch {
+    const uint32_t* mTable;
+    const uint8_t* mIndices;
+    uint32_t operator()(size_t i) const { return mTable[mIndices[i]]; }
+};
+
+template <typename Kernel, typename Fetch>
+void BlitGeneral(uint32_t* dest, int destPitch, Fetch fetch, int srcPitch, const BlitClip& c, const Kernel& kernel)
+{
+    for (int y = 0; y < c.mSrc.mHeight; ++y) {
+        uint32_t* d = dest + static_cast<size_t>(c.mDestY + y) * destPitch + c.mDestX;
+        size_t s = static_cast<size_t>(c.mSrc.mY + y) * srcPitch + c.mSrc.mX;
+        for (int x = 0; x < c.mSrc.mWidth; ++x) {
+            uint32_t sp = fetch(s + x);
+            int m = kernel.EffectiveAlpha(sp);
+            if (m == 0)
+                continue;
+            d[x] = kernel.Blend(sp, d[x], Compose(static_cast<int>(Alpha(d[x])), m));
+        }
+    }
+}
+
+// Translucent pixels of the fast path: the destination is opaque, so the weight
+// is the source alpha itself and the result is opaque.
+inline uint32_t BlendOverOpaque(uint32_t s, uint32_t d)
+{
+    uint32_t a = Alpha(s), k = 256u - a;
+    uint32_t rb = (((RB(d) * k) >> 8) + ((a * RB(s)) >> 8)) & 0xFF00FFu;
+    uint32_t g = (a * Green(s) + ((G(d) * k) >> 8)) & 0xFF00u;
+    return 0xFF000000u | rb | g;
+}
+
+// Onto an opaque destination with no tint: the source's alpha run lengths let
+// opaque runs be copied whole and transparent runs skipped.
+template <typename Fetch>
+void BlitOverOpaque(uint32_t* dest, int destPitch, Fetch fetch, const uint32_t* srcBits, const uint8_t* runs,
+                    int srcPitch, const BlitClip& c)
+{
+    for (int y = 0; y < c.mSrc.mHeight; ++y) {
+        uint32_t* d = dest + static_cast<size_t>(c.mDestY + y) * destPitch + c.mDestX;
+        size_t rowStart = static_cast<size_t>(c.mSrc.mY + y) * srcPitch + c.mSrc.mX;
+        int x = 0;
+        while (x < c.mSrc.mWidth) {
+            size_t s = rowStart + x;
+            int run = runs[s];
+            if (run > c.mSrc.mWidth - x)
+                run = c.mSrc.mWidth - x;
+            uint32_t first = fetch(s);
+            uint32_t a = Alpha(first);
+            if (a == 255) {
+                if (srcBits)
+                    std::memcpy(d + x, srcBits + s, static_cast<size_t>(run) * sizeof(uint32_t));
+                else
+                    for (int i = 0; i < run; ++i)
+                        d[x + i] = fetch(s + i);
+            } else if (a != 0) {
+                for (int i = 0; i < run; ++i)
+                    d[x + i] = BlendOverOpaque(fetch(s + i), d[x + i]);
+            }
+            x += run;
+        }
+    }
+}
+
+template <typename Fetch>
+void BlitNormal(MemoryImage& destImage, uint32_t* dest, MemoryImage& src, Fetch fetch, const BlitClip& c,
+                const Color& color)
+{
+    int destPitch = destImage.mWidth, srcPitch = src.mWidth;
+    if (color == Color::White && !destImage.mHasTrans && !destImage.mHasAlpha) {
+        const uint8_t* runs = src.GetAlphaRunLengths();
+        const uint32_t* srcBits = src.mColorTable ? nullptr : src.mBits;
+        BlitOverOpaque(dest, destPitch, fetch, srcBits, runs, srcPitch, c);
+    } else {
+        WithNormalKernel(color, [&](const auto& kernel) { BlitGeneral(dest, destPitch, fetch, srcPitch, c, kernel); });
+    }
+}
+
+// The additive kernels: what each source pixel adds to each destination channel.
+struct AddPlain {
+    void Terms(uint32_t s, int t[3]) const
+    {
+        t[0] = static_cast<int>(Red(s));
+        t[1] = static_cast<int>(Green(s));
+        t[2] = static_cast<int>(Blue(s));
+    }
+};
+
+struct AddByAlpha {
+    void Terms(uint32_t s, int t[3]) const
+    {
+        uint32_t a = Alpha(s);
+        t[0] = static_cast<int>((Red(s) * a) >> 8);
+        t[1] = static_cast<int>((Green(s) * a) >> 8);
+        t[2] = static_cast<int>((Blue(s) * a) >> 8);
+    }
+};
+
+struct AddTinted {
+    int mF[3];
+    void Terms(uint32_t s, int t[3]) const
+    {
+        t[0] = (mF[0] * static_cast<int>(Red(s))) >> 8;
+        t[1] = (mF[1] * static_cast<int>(Green(s))) >> 8;
+        t[2] = (mF[2] * static_cast<int>(Blue(s))) >> 8;
+    }
+};
+
+struct AddTintedByAlpha {
+    int mF[3];
+    void Terms(uint32_t s, int t[3]) const
+    {
+        int a = static_cast<int>(Alpha(s));
+        t[0] = (mF[0] * static_cast<int>(Red(s)) * a) >> 16;
+        t[1] = (mF[1] * static_cast<int>(Green(s)) * a) >> 16;
+        t[2] = (((mF[2] * static_cast<int>(Blue(s))) >> 8) * a) >> 8;
+    }
+};
+
+template <typename Kernel, typename Fetch>
+void BlitAdd(uint32_t* dest, int destPitch, Fetch fetch, int srcPitch, const BlitClip& c, const uint8_t* clamp,
+             const Kernel& kernel)
+{
+    for (int y = 0; y < c.mSrc.mHeight; ++y) {
+        uint32_t* d = dest + static_cast<size_t>(c.mDestY + y) * destPitch + c.mDestX;
+        size_t s = static_cast<size_t>(c.mSrc.mY + y) * srcPitch + c.mSrc.mX;
+        for (int x = 0; x < c.mSrc.mWidth; ++x) {
+            int t[3];
+            kernel.Terms(fetch(s + x), t);
+            uint32_t dp = d[x];
+            d[x] = (dp & 0xFF000000u) | (Clamp(clamp, static_cast<int>(Red(dp)) + t[0]) << 16) |
+                   (Clamp(clamp, static_cast<int>(Green(dp)) + t[1]) << 8) |
+                   Clamp(clamp, static_cast<int>(Blue(dp)) + t[2]);
+        }
+    }
+}
+
+template <typename Fetch>
+void BlitAdditive(MemoryImage& destImage, uint32_t* dest, MemoryImage& src, Fetch fetch, const BlitClip& c,
+                  const Color& color)
+{
+    int destPitch = destImage.mWidth, srcPitch = src.mWidth;
+    const uint8_t* clamp = AppSeam::GetClampTable(destImage.mApp);
+    src.UpdateAlphaFlags();
+    bool translucent = src.mHasAlpha;
+    if (color == Color::White) {
+        if (translucent)
+            BlitAdd(dest, destPitch, fetch, srcPitch, c, clamp, AddByAlpha{});
+        else
+            BlitAdd(dest, destPitch, fetch, srcPitch, c, clamp, AddPlain{});
+        return;
+    }
+    int f[3] = {color.mRed * color.mAlpha / 255, color.mGreen * color.mAlpha / 255,
+                color.mBlue * color.mAlpha / 255};
+    if (translucent)
+        BlitAdd(dest, destPitch, fetch, srcPitch, c, clamp, AddTintedByAlpha{{f[0], f[1], f[2]}});
+    else
+        BlitAdd(dest, destPitch, fetch, srcPitch, c, clamp, AddTinted{{f[0], f[1], f[2]}});
+}
+
+} // namespace
+
+void MemoryImage::Blit(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode)
+{
+    image->mDrawn = true;
+    MemoryImage* src = dynamic_cast<MemoryImage*>(image);
+    uint32_t* dest = GetBits();
+    if (src && (drawMode == DRAWMODE_NORMAL || drawMode == DRAWMODE_ADDITIVE)) {
+        BlitClip c = ClipBlit(x, y, srcRect, src->mWidth, src->mHeight, mWidth, mHeight);
+        if (!c.mEmpty) {
+            if (!src->mColorTable)
+                src->GetBits();
+            auto run = [&](auto fetch) {
+                if (drawMode == DRAWMODE_NORMAL)
+                    BlitNormal(*this, dest, *src, fetch, c, color);
+                else
+                    BlitAdditive(*this, dest, *src, fetch, c, color);
+            };
+            if (src->mColorTable)
+                run(PaletteFetch{src->mColorTable, src->mColorIndices});
+            else
+                run(DirectFetch{src->mBits});
+        }
+    }
+    OnBitsChanged();
+}
+
+void MemoryImage::BlitMirrored(Image* image, int, int, const Rect&, const Color&, int) { image->mDrawn = true; }
+
+void MemoryImage::BlitStretchedMirrored(Image* image, const Rect&, const Rect&, const Rect&, const Color&, int, bool)
+{
+    image->mDrawn = true;
+}
+
+} // namespace Engine

@@ -1,0 +1,147 @@
+#include "engine/graphics/MemoryImage.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+#include <vector>
+
+using namespace Engine;
+
+namespace {
+
+MemoryImage Make(int width, int height, uint32_t pixel)
+{
+    MemoryImage image;
+    std::vector<uint32_t> pixels(static_cast<size_t>(width * height), pixel);
+    image.SetBits(pixels.data(), width, height);
+    return MemoryImage(image);
+}
+
+std::set<std::pair<int, int>> Changed(MemoryImage& image, uint32_t background)
+{
+    std::set<std::pair<int, int>> out;
+    const uint32_t* bits = image.GetBits();
+    for (int y = 0; y < image.mHeight; ++y)
+        for (int x = 0; x < image.mWidth; ++x)
+            if (bits[y * image.mWidth + x] != background)
+                out.insert({x, y});
+    return out;
+}
+
+} // namespace
+
+TEST(MemoryImageFillTest, FillComposesOverTheDestination)
+{
+    struct Case {
+        uint32_t dest;
+        Color color;
+        uint32_t expected;
+    } cases[] = {
+        {0x00000000, Color(255, 0, 0, 128), 0x80FE0000},
+        {0xFF0000FF, Color(255, 0, 0, 255), 0xFFFF0000},
+        {0xFFFFFFFF, Color(0, 0, 0, 128), 0xFF7F7F7F},
+        {0x12345678, Color(1, 2, 3, 0), 0x12345678},
+        // Over half-transparent black: A = 128 + 127 * 64 / 255 = 159, l = 64 * 255 / 159 = 102.
+        {0x80000000, Color(200, 100, 0, 64), 0x9F4F2700},
+    };
+    for (const Case& c : cases) {
+        MemoryImage image = Make(2, 2, c.dest);
+        image.FillRect(Rect(0, 0, 1, 2), c.color, DRAWMODE_ADDITIVE); // the draw mode is ignored
+        EXPECT_EQ(image.GetBits()[0], c.expected);
+        EXPECT_EQ(image.GetBits()[2], c.expected);
+        EXPECT_EQ(image.GetBits()[1], c.dest);
+    }
+
+    // A rectangle reaching outside is cut to the image.
+    MemoryImage image = Make(2, 2, 0);
+    image.FillRect(Rect(-5, 1, 100, 100), Color(1, 2, 3), 0);
+    EXPECT_EQ(Changed(image, 0), (std::set<std::pair<int, int>>{{0, 1}, {1, 1}}));
+    EXPECT_EQ(image.GetBits()[4], MemoryImage::GuardWord);
+}
+
+TEST(MemoryImageFillTest, LinesStepLikeBresenhamAndShadeByMode)
+{
+    // Opaque white: each channel (255 * 255 + 127) >> 8 = 254.
+    MemoryImage image = Make(12, 5, 0);
+    image.DrawLine(0, 0, 10, 3, Color::White, DRAWMODE_NORMAL);
+    std::set<std::pair<int, int>> expected = {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 1}, {5, 1},
+                                              {6, 2}, {7, 2}, {8, 2}, {9, 3}, {10, 3}};
+    EXPECT_EQ(Changed(image, 0), expected);
+    EXPECT_EQ(image.GetBits()[0], 0xFFFEFEFEu);
+
+    // Drawn from the other end the same pixels are plotted.
+    MemoryImage reverse = Make(12, 5, 0);
+    reverse.DrawLine(10, 3, 0, 0, Color::White, DRAWMODE_NORMAL);
+    EXPECT_EQ(Changed(reverse, 0), expected);
+
+    // Steep lines walk along y.
+    MemoryImage steep = Make(5, 12, 0);
+    steep.DrawLine(0, 0, 3, 10, Color::White, DRAWMODE_NORMAL);
+    std::set<std::pair<int, int>> steepExpected;
+    for (auto [x, y] : expected)
+        steepExpected.insert({y, x});
+    EXPECT_EQ(Changed(steep, 0), steepExpected);
+
+    // Translucent: K = (((c * v + 128) >> 8) * 255 + 127) >> 8 plus the destination share.
+    MemoryImage translucent = Make(12, 5, 0xFF000000);
+    translucent.DrawLine(0, 0, 10, 3, Color(255, 0, 0, 128), DRAWMODE_NORMAL);
+    EXPECT_EQ(translucent.GetBits()[0], 0xFF7F0000u);
+
+    // Additive: clamp(D + C * alpha / 255), alpha 255.
+    MemoryImage additive = Make(12, 5, 0x00F01010);
+    additive.DrawLine(0, 0, 10, 3, Color(100, 20, 0, 255), DRAWMODE_ADDITIVE);
+    EXPECT_EQ(additive.GetBits()[0], 0xFFFF2410u);
+    EXPECT_EQ(Changed(additive, 0x00F01010), expected);
+
+    // Other modes draw nothing but horizontal and vertical lines, which are fills.
+    MemoryImage other = Make(12, 5, 0);
+    other.DrawLine(0, 0, 10, 3, Color::White, 5);
+    EXPECT_TRUE(Changed(other, 0).empty());
+    other.DrawLine(0.5, 0.5, 10.5, 0.5, Color::White, 5);
+    EXPECT_EQ(Changed(other, 0).size(), 11u);
+    EXPECT_EQ(other.GetBits()[10], 0xFFFFFFFFu);
+    other.DrawLine(11.2, 4.9, 11.2, 1.0, Color::White, 0);
+    EXPECT_EQ(Changed(other, 0).size(), 15u);
+}
+
+TEST(MemoryImageFillTest, AntiAliasedLineSplitsCoverageBetweenNeighbours)
+{
+    MemoryImage image = Make(8, 8, 0xFF000000);
+    image.DrawAntiAliasedLine(0, 0, 6, 3, Color::White, DRAWMODE_NORMAL);
+    const uint32_t* bits = image.GetBits();
+    EXPECT_EQ(bits[0], 0xFFFEFEFEu); // starts exactly on a pixel corner: full coverage, (255 * 255) >> 8
+    // Every column between the ends is split between two rows that together cover it fully.
+    for (int x = 1; x < 6; ++x) {
+        int sum = 0;
+        for (int y = 0; y < 8; ++y)
+            sum += static_cast<int>(bits[y * 8 + x] & 0xFF);
+        EXPECT_NEAR(sum, 255, 2) << x;
+    }
+
+    MemoryImage additive = Make(8, 8, 0xFF000000);
+    additive.DrawAntiAliasedLine(0, 0, 6, 3, Color::White, DRAWMODE_ADDITIVE);
+    EXPECT_TRUE(Changed(additive, 0xFF000000).empty());
+
+    // A line leaving the image never writes outside it.
+    MemoryImage edge = Make(4, 4, 0);
+    edge.DrawAntiAliasedLine(3, 0, 3.9, 3, Color::White, DRAWMODE_NORMAL);
+    edge.DrawAntiAliasedLine(0, 3, 3, 3.5, Color::White, DRAWMODE_NORMAL);
+    EXPECT_EQ(edge.GetBits()[16], MemoryImage::GuardWord);
+}
+
+TEST(MemoryImageFillTest, CoverageSpansWeighTheColourByCoverage)
+{
+    MemoryImage image = Make(4, 3, 0xFF000000);
+    const unsigned char coverage[] = {255, 127, 0, 0, 255, 255};
+    Span spans[] = {{1, 1, 3}, {2, 1, 2}};
+    // Coverage origin (1, 1), pitch 3: span pixel (x, y) reads coverage[(y - 1) * 3 - 1 + x].
+    image.FillSpansWithCoverage(spans, 2, Color(255, 255, 255, 255), 0, coverage, 1, 1, 3, 0);
+    const uint32_t* bits = image.GetBits();
+    EXPECT_EQ(bits[4 + 1], 0xFFFEFEFEu); // (255 * 255) >> 8
+    EXPECT_EQ(bits[4 + 2], 0xFF7E7E7Eu); // m = 255 * 128 >> 8 = 127
+    EXPECT_EQ(bits[4 + 3], 0xFF000000u); // coverage 0 skips
+    EXPECT_EQ(bits[8 + 1], 0xFF000000u);
+    EXPECT_EQ(bits[8 + 2], 0xFFFEFEFEu);
+    EXPECT_EQ(bits[0], 0xFF000000u);
+}
