@@ -71,3 +71,16 @@ TEST_F(StopwatchTest, FrameStopwatchReadsThePerformanceCounter) {
 }
 
 }  // namespace
+
+namespace {
+
+// The real counter chosen by the processor identification: it runs and never goes back.
+TEST(StopwatchAutomaticTest, RealCounterRunsForward) {
+  tovak::Stopwatch::use_tick_source(tovak::Stopwatch::TickSource::automatic);
+  EXPECT_GE(tovak::Stopwatch::frequency(), 1000u);
+  const uint64_t first = tovak::Stopwatch::now();
+  const uint64_t second = tovak::Stopwatch::now();
+  EXPECT_GE(second, first);
+}
+
+}  // namespace
