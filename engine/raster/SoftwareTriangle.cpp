@@ -1,11 +1,138 @@
 #include "engine/raster/SoftwareTriangle.h"
 
-namespace Engine {
+#include "engine/graphics/MemoryImage.h"
+#include "engine/raster/SoftwareTriangleFillers.h"
+#include "engine/raster/TriangleClipper.h"
 
-// Stand-in until the rasteriser lands: draws nothing.
-void SoftwareDrawTriangleStrip(const TexturedVertex*, int, MemoryImage*, const Color&, int, const Rect&, void*,
-                               uint32_t, int, bool, bool)
+#include <cmath>
+#include <cstdint>
+
+namespace Engine {
+namespace {
+
+// value truncated toward zero into 32 bits; out-of-range values saturate.
+int32_t ToFixed(double value)
 {
+    if (!(value == value))
+        return 0;
+    if (value >= 2147483647.0)
+        return INT32_MAX;
+    if (value <= -2147483648.0)
+        return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
+int32_t ClampToRange(int32_t value, int64_t low, int64_t high)
+{
+    return value < low ? static_cast<int32_t>(low) : value > high ? static_cast<int32_t>(high) : value;
+}
+
+int FormatGroup(int pixelFormat)
+{
+    switch (pixelFormat) {
+    case kPixelFormatRgb555: return 3;
+    case kPixelFormatRgb565: return 2;
+    case kPixelFormatRgb888: return 1;
+    default: return 0;
+    }
+}
+
+bool HasFinitePositions(const TexturedVertex* const triangle[3])
+{
+    for (int i = 0; i < 3; ++i)
+        if (!std::isfinite(triangle[i]->mX) || !std::isfinite(triangle[i]->mY))
+            return false;
+    return true;
+}
+
+int32_t Channel(uint32_t color, int shift) { return static_cast<int32_t>(((color >> shift) & 0xFF) << 16); }
+
+} // namespace
+
+void SoftwareDrawTriangleStrip(const TexturedVertex* vertices, int vertexCount, MemoryImage* texture,
+                               const Color& color, int /*drawMode*/, const Rect& clipRect, void* destBits,
+                               uint32_t destPitch, int pixelFormat, bool blend, bool vertexColors)
+{
+    const int clipRight = clipRect.mX + clipRect.mWidth - 1;
+    const int clipBottom = clipRect.mY + clipRect.mHeight - 1;
+    const float left = static_cast<float>(clipRect.mX);
+    const float top = static_cast<float>(clipRect.mY);
+    const float right = static_cast<float>(clipRight);
+    const float bottom = static_cast<float>(clipBottom);
+
+    const SoftwareTriangleColor colorRecord{color.mAlpha, color.mRed, color.mGreen, color.mBlue};
+    const bool modulated = color != Color::White;
+    const bool textured = texture != nullptr;
+    bool blended = false;
+    if (textured) {
+        texture->UpdateAlphaFlags();
+        blended = texture->mHasAlpha || texture->mHasTrans || blend;
+    }
+    if (vertexCount < 3)
+        return;
+
+    const int options = (blend ? OptionBilinear : 0) | (modulated ? OptionColorModulated : 0) |
+                        (vertexColors ? OptionVertexColored : 0) | (blended ? OptionBlended : 0) |
+                        (textured ? OptionTextured : 0);
+    const int index = FormatGroup(pixelFormat) * 32 + options;
+
+    // Rounding in the clipper can leave a cut vertex a hair outside a bound; the
+    // fillers rely on every vertex lying inside, so positions are held to it.
+    const int64_t lowX = int64_t(clipRect.mX) * 65536, highX = int64_t(clipRight) * 65536;
+    const int64_t lowY = int64_t(clipRect.mY) * 65536, highY = int64_t(clipBottom) * 65536;
+
+    TriangleClipPool pool;
+    const TexturedVertex* polygon[kClipListSize];
+    SoftwareTriangleVertex fixed[kClipListSize] = {};
+    SoftwareTriangleTexture textureRecord{};
+
+    for (int j = 0; j + 2 < vertexCount; ++j) {
+        const TexturedVertex* triangle[3] = {&vertices[j], &vertices[j + 1], &vertices[j + 2]};
+        if (j % 2 != 0) {
+            triangle[1] = &vertices[j + 2];
+            triangle[2] = &vertices[j + 1];
+        }
+        if (!HasFinitePositions(triangle))
+            continue;
+        const int n = ClipTriangleToRect(triangle, polygon, left, right, top, bottom, pool);
+        if (n == 0)
+            continue;
+
+        for (int i = 0; i < n; ++i) {
+            const TexturedVertex& v = *polygon[i];
+            SoftwareTriangleVertex& f = fixed[i];
+            f.x = ClampToRange(ToFixed(double(v.mX) * 65536.0), lowX, highX);
+            f.y = ClampToRange(ToFixed(double(v.mY) * 65536.0), lowY, highY);
+            if (textured) {
+                f.u = ToFixed(double(v.mU) * texture->GetWidth() * 65536.0);
+                f.v = ToFixed(double(v.mV) * texture->GetHeight() * 65536.0);
+            }
+            if (vertexColors) {
+                f.a = Channel(v.mColor, 24);
+                f.r = Channel(v.mColor, 16);
+                f.g = Channel(v.mColor, 8);
+                f.b = Channel(v.mColor, 0);
+            }
+        }
+        if (textured) {
+            const uint32_t* bits = texture->GetBits();
+            if (!bits)
+                continue;
+            textureRecord.bits = bits;
+            textureRecord.width = texture->GetWidth();
+            textureRecord.size =
+                static_cast<uint32_t>(texture->GetWidth()) * static_cast<uint32_t>(texture->GetHeight());
+        }
+
+        const SoftwareTriangleFiller filler = gSoftwareTriangleFillers[index];
+        if (!filler)
+            continue;
+        filler(&fixed[0], destBits, destPitch, &textureRecord, &colorRecord);
+        for (int k = 3; k < n; ++k) {
+            SoftwareTriangleVertex fan[3] = {fixed[0], fixed[k - 1], fixed[k]};
+            filler(fan, destBits, destPitch, &textureRecord, &colorRecord);
+        }
+    }
 }
 
 } // namespace Engine

@@ -1,19 +1,31 @@
 #pragma once
 
+#include "engine/graphics/Color.h"
+#include "engine/graphics/Rect.h"
+#include "engine/graphics/TexturedVertex.h"
+
 #include <cstdint>
 
 namespace Engine {
 
-class Color;
 class MemoryImage;
-class Rect;
-struct TexturedVertex;
 
-// Draws the count - 2 triangles of a strip of vertices into 32-bit or 16-bit pixel
-// memory, each clipped to clipRect (right and bottom edges at x + width - 1 and
-// y + height - 1). texture may be null (untextured). pixelFormat: 0x8888 ARGB,
-// 0x888 RGB, 0x565 or 0x555; any other value is treated as 0x8888. drawMode is
-// accepted and not used. Fewer than three vertices draw nothing.
+// Pixel-format codes of the destination.
+constexpr int kPixelFormatArgb8888 = 0x8888;
+constexpr int kPixelFormatRgb888 = 0x888;
+constexpr int kPixelFormatRgb565 = 0x565;
+constexpr int kPixelFormatRgb555 = 0x555;
+
+// Draws the triangles of a strip (vertices 0 1 2, then 1 3 2, 2 3 4, ...: every
+// second triangle is turned around) into pixel memory. Each triangle is clipped to
+// clipRect (right and bottom edges at x + width - 1 and y + height - 1), which the
+// caller keeps inside the destination; u and v run 0..1 across the texture, which
+// may be null for untextured triangles. The tint applies when it is not opaque
+// white, vertex colours when vertexColors is set; textured pixels blend when the
+// texture has transparent or translucent pixels or blend is set, and blend also
+// smooths (bilinear sampling). drawMode is accepted and not used. Before
+// InitSoftwareTriangleFillers has run nothing is drawn. Safe to call from several
+// threads at once on different destinations.
 void SoftwareDrawTriangleStrip(const TexturedVertex* vertices, int vertexCount, MemoryImage* texture,
                                const Color& color, int drawMode, const Rect& clipRect, void* destBits,
                                uint32_t destPitch, int pixelFormat, bool blend, bool vertexColors);

@@ -1,0 +1,11 @@
+// The untextured fillers with vertex colours, plain and tinted, of every format.
+#include "engine/raster/TriangleFillerDefinition.h"
+
+BRAKKEN_TRIANGLE_FILLER(0, 4)
+BRAKKEN_TRIANGLE_FILLER(0, 6)
+BRAKKEN_TRIANGLE_FILLER(1, 4)
+BRAKKEN_TRIANGLE_FILLER(1, 6)
+BRAKKEN_TRIANGLE_FILLER(2, 4)
+BRAKKEN_TRIANGLE_FILLER(2, 6)
+BRAKKEN_TRIANGLE_FILLER(3, 4)
+BRAKKEN_TRIANGLE_FILLER(3, 6)

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+
+// Destination formats of the triangle fillers and how a colour is written or
+// blended into each. Colours are 8-bit channels; "nearest" source terms weigh a
+// straight colour by the source weight sa, "bilinear" ones take a colour that the
+// sample has premultiplied already.
+namespace Engine::Raster {
+
+enum FormatGroup : int { GroupArgb8888 = 0, GroupRgb888 = 1, GroupRgb565 = 2, GroupRgb555 = 3 };
+
+inline uint32_t PackArgb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return (a << 24) | (r << 16) | (g << 8) | b; }
+
+// Keep the top bits of each channel of 0x??RRGGBB, no rounding.
+inline uint16_t Pack565(uint32_t c)
+{
+    return static_cast<uint16_t>(((c >> 8) & 0xF800) | ((c >> 5) & 0x07E0) | ((c >> 3) & 0x001F));
+}
+inline uint16_t Pack555(uint32_t c)
+{
+    return static_cast<uint16_t>(((c >> 9) & 0x7C00) | ((c >> 6) & 0x03E0) | ((c >> 3) & 0x001F));
+}
+
+// Over operation on a destination that keeps a (not premultiplied) alpha; 256
+// stands for one. Source terms are channel x 256 already weighed by sa. A pixel
+// whose combined alpha would be 0 (nothing over nothing) is left as it is, and a
+// quotient that rounds up to 256 stays at 255.
+inline void BlendArgb8888(uint32_t* p, uint32_t rTerm, uint32_t gTerm, uint32_t bTerm, uint32_t sa)
+{
+    const uint32_t d = *p;
+    const uint32_t da = d >> 24;
+    const uint32_t den = 256 - (((256 - da) * (256 - sa)) >> 8);
+    if (den == 0)
+        return;
+    auto mix = [&](uint32_t dc, uint32_t sourceTerm) {
+        const uint32_t q = (((dc * da) >> 8) * (256 - sa) + sourceTerm) / den;
+        return q > 255 ? 255u : q;
+    };
+    *p = PackArgb(den - 1, mix((d >> 16) & 0xFF, rTerm), mix((d >> 8) & 0xFF, gTerm), mix(d & 0xFF, bTerm));
+}
+
+// The destination's top byte is not an alpha: weigh its colour by 255 - sa and
+// add the source term; the top byte is written 0xFF.
+inline void BlendRgb888(uint32_t* p, uint32_t rTerm, uint32_t gTerm, uint32_t bTerm, uint32_t sa)
+{
+    const uint32_t d = *p;
+    const uint32_t keep = 255 - sa;
+    const uint32_t r = (rTerm + ((((d >> 16) & 0xFF) * keep) >> 8)) & 0xFF;
+    const uint32_t g = (gTerm + ((((d >> 8) & 0xFF) * keep) >> 8)) & 0xFF;
+    const uint32_t b = (bTerm + (((d & 0xFF) * keep) >> 8)) & 0xFF;
+    *p = PackArgb(0xFF, r, g, b);
+}
+
+// 16-bit destinations keep (255 - sa) / 8 thirty-seconds of each field.
+template <int Group>
+inline uint16_t DestinationTerm16(uint16_t d, uint32_t sa)
+{
+    const uint32_t dw = (255 - sa) >> 3;
+    constexpr uint32_t kRedBlue = Group == GroupRgb565 ? 0xF81F : 0x7C1F;
+    constexpr uint32_t kGreen = Group == GroupRgb565 ? 0x07E0 : 0x03E0;
+    const uint32_t x = (((d & kRedBlue) * dw) >> 5) & kRedBlue;
+    const uint32_t y = (((d & kGreen) * dw) >> 5) & kGreen;
+    return static_cast<uint16_t>(x | y);
+}
+
+template <int Group>
+inline uint16_t Pack16(uint32_t c)
+{
+    return Group == GroupRgb565 ? Pack565(c) : Pack555(c);
+}
+
+// A straight colour weighed by sa and packed.
+template <int Group>
+inline uint16_t NearestSourceTerm16(uint32_t m, uint32_t sa)
+{
+    const uint32_t rb = (((m & 0x00FF00FF) * sa) >> 8) & 0x00FF00FF;
+    if constexpr (Group == GroupRgb565)
+        return static_cast<uint16_t>(((rb >> 8) & 0xF800) | ((rb >> 3) & 0x001F) | ((((m & 0xFF00) * sa) >> 13) & 0x07E0));
+    else
+        return static_cast<uint16_t>(((rb >> 9) & 0x7C00) | ((rb >> 3) & 0x001F) | ((((m & 0xFF00) * sa) >> 14) & 0x03E0));
+}
+
+} // namespace Engine::Raster

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "engine/raster/PixelFormats.h"
+#include "engine/raster/SoftwareTriangleFillers.h"
+#include "engine/raster/TexelFetch.h"
+#include "engine/raster/TriangleSkeleton.h"
+
+#include <cstdint>
+
+// The per-pixel work of the textured fillers for one destination format and one
+// combination of options, all decided at compile time.
+namespace Engine::Raster {
+
+template <int Group, int Options>
+struct TexturedKernel {
+    static constexpr bool kTextured = true;
+    static constexpr bool kBilinear = (Options & OptionBilinear) != 0;
+    static constexpr bool kModulated = (Options & OptionColorModulated) != 0;
+    static constexpr bool kVertexColoured = (Options & OptionVertexColored) != 0;
+    static constexpr bool kBlended = (Options & OptionBlended) != 0;
+    static constexpr bool kHasModulation = kModulated || kVertexColoured;
+    static constexpr bool kWide = Group == GroupArgb8888 || Group == GroupRgb888;
+
+    using Pixel = std::conditional_t<kWide, uint32_t, uint16_t>;
+    using Layout = InterpolantLayout<true, kVertexColoured>;
+
+    struct Context {
+        TexelSource texels;
+        uint32_t a = 0, r = 0, g = 0, b = 0; // the tint
+    };
+
+    static Context MakeContext(const SoftwareTriangleTexture* texture, const SoftwareTriangleColor* color)
+    {
+        Context context;
+        context.texels = TexelSource::From(texture);
+        if constexpr (kModulated) {
+            context.a = static_cast<uint32_t>(color->a);
+            context.r = static_cast<uint32_t>(color->r);
+            context.g = static_cast<uint32_t>(color->g);
+            context.b = static_cast<uint32_t>(color->b);
+        }
+        return context;
+    }
+
+    static void WriteOpaque(Pixel* p, uint32_t r, uint32_t g, uint32_t b)
+    {
+        if constexpr (kWide)
+            *p = PackArgb(0xFF, r, g, b);
+        else
+            *p = Pack16<Group>(PackArgb(0, r, g, b));
+    }
+
+    static void Blend(Pixel* p, uint32_t r, uint32_t g, uint32_t b, uint32_t sa)
+    {
+        if constexpr (Group == GroupArgb8888) {
+            if constexpr (kBilinear)
+                BlendArgb8888(p, r << 8, g << 8, b << 8, sa);
+            else
+                BlendArgb8888(p, ((r * sa) >> 8) << 8, ((g * sa) >> 8) << 8, ((b * sa) >> 8) << 8, sa);
+        } else if constexpr (Group == GroupRgb888) {
+            if constexpr (kBilinear)
+                BlendRgb888(p, r, g, b, sa);
+            else
+                BlendRgb888(p, (r * sa) >> 8, (g * sa) >> 8, (b * sa) >> 8, sa);
+        } else {
+            const uint32_t m = PackArgb(0, r, g, b);
+            const uint16_t source = kBilinear ? Pack16<Group>(m) : NearestSourceTerm16<Group>(m, sa);
+            *p = static_cast<uint16_t>(DestinationTerm16<Group>(*p, sa) + source);
+        }
+    }
+
+    static void Shade(Pixel* p, const std::array<int32_t, Layout::kCount>& values, const Context& c)
+    {
+        const uint32_t t = kBilinear ? FetchBilinear(c.texels, values[Layout::kU], values[Layout::kV])
+                                     : FetchNearest(c.texels, values[Layout::kU], values[Layout::kV]);
+        const uint32_t ta = t >> 24;
+        if constexpr (kBlended) {
+            if (ta <= 8)
+                return;
+        }
+        uint32_t r = (t >> 16) & 0xFF;
+        uint32_t g = (t >> 8) & 0xFF;
+        uint32_t b = t & 0xFF;
+        uint32_t sa;
+        if constexpr (kHasModulation) {
+            uint32_t ka, kr, kg, kb;
+            if constexpr (kModulated && kVertexColoured) {
+                ka = (c.a * static_cast<uint32_t>(values[Layout::kA])) >> 24;
+                kr = (c.r * static_cast<uint32_t>(values[Layout::kR])) >> 24;
+                kg = (c.g * static_cast<uint32_t>(values[Layout::kG])) >> 24;
+                kb = (c.b * static_cast<uint32_t>(values[Layout::kB])) >> 24;
+            } else if constexpr (kModulated) {
+                ka = c.a;
+                kr = c.r;
+                kg = c.g;
+                kb = c.b;
+            } else {
+                ka = static_cast<uint32_t>(values[Layout::kA]) >> 16;
+                kr = static_cast<uint32_t>(values[Layout::kR]) >> 16;
+                kg = static_cast<uint32_t>(values[Layout::kG]) >> 16;
+                kb = static_cast<uint32_t>(values[Layout::kB]) >> 16;
+            }
+            r = ((r * kr) >> 8) & 0xFF;
+            g = ((g * kg) >> 8) & 0xFF;
+            b = ((b * kb) >> 8) & 0xFF;
+            if constexpr (kBilinear) {
+                r = ((r * ka) >> 8) & 0xFF;
+                g = ((g * ka) >> 8) & 0xFF;
+                b = ((b * ka) >> 8) & 0xFF;
+            }
+            sa = kBlended ? (ka * ta) >> 8 : (ka * 255) >> 8;
+        } else if constexpr (kBlended) {
+            sa = ta;
+        } else {
+            WriteOpaque(p, r, g, b);
+            return;
+        }
+        if (sa >= 240) {
+            WriteOpaque(p, r, g, b);
+            return;
+        }
+        Blend(p, r, g, b, sa);
+    }
+};
+
+} // namespace Engine::Raster

@@ -1,0 +1,235 @@
+#pragma once
+
+#include "engine/raster/FixedPoint.h"
+#include "engine/raster/SoftwareTriangleRecords.h"
+
+#include <array>
+#include <utility>
+#include <cstdint>
+
+// The walk shared by every triangle filler: sort by height, set up the edges and
+// the gradients in 16.16 with 64-bit intermediates, then fill the upper and the
+// lower half row by row. A kernel type supplies the per-pixel work:
+//
+//   using Pixel = uint32_t or uint16_t;          destination pixel
+//   static constexpr bool kTextured, kVertexColoured, kBilinear;
+//   struct Context; static Context MakeContext(texture, colour);
+//   static void Shade(Pixel* p, const Interpolants<K>& values, const Context& c);
+//
+// The fillers write whatever the rules select without a bounds test; the entry
+// clips each triangle to the clip rectangle first. Edges whose width is 32768 or
+// more times their height do not fit 32-bit 16.16 steps, so the edge positions
+// are carried in 64 bits and every span is kept within the triangle's horizontal
+// extent; for all other triangles this gives exactly the 32-bit walk.
+namespace Engine::Raster {
+
+__extension__ typedef __int128 Int128;
+
+// Which vertex fields a filler interpolates, in the order they are carried.
+template <bool Textured, bool VertexColoured>
+struct InterpolantLayout {
+    static constexpr int kCount = (Textured ? 2 : 0) + (VertexColoured ? 4 : 0);
+    static constexpr int kU = 0;
+    static constexpr int kV = 1;
+    static constexpr int kA = Textured ? 2 : 0;
+    static constexpr int kR = kA + 1;
+    static constexpr int kG = kA + 2;
+    static constexpr int kB = kA + 3;
+
+    static std::array<int32_t, kCount> Read(const SoftwareTriangleVertex& vertex)
+    {
+        std::array<int32_t, kCount> values{};
+        if constexpr (Textured) {
+            values[kU] = vertex.u;
+            values[kV] = vertex.v;
+        }
+        if constexpr (VertexColoured) {
+            values[kA] = vertex.a;
+            values[kR] = vertex.r;
+            values[kG] = vertex.g;
+            values[kB] = vertex.b;
+        }
+        return values;
+    }
+};
+
+template <class Kernel>
+using LayoutOf = InterpolantLayout<Kernel::kTextured, Kernel::kVertexColoured>;
+
+template <class Kernel>
+using Interpolants = std::array<int32_t, LayoutOf<Kernel>::kCount>;
+
+namespace Detail {
+
+// n / d in 16.16 from the reciprocal of d, without the 32-bit limit.
+inline int64_t WideStep(int64_t n, int64_t reciprocal)
+{
+    return static_cast<int64_t>((static_cast<Int128>(n) * reciprocal) >> 32);
+}
+
+inline int64_t WideScaled(int64_t a, int64_t b) { return static_cast<int64_t>((static_cast<Int128>(a) * b) >> 16); }
+
+inline int64_t CeilToWhole(int64_t value) { return (value + 0xFFFF) & ~int64_t(0xFFFF); }
+
+template <class Kernel>
+struct Walk {
+    using Pixel = typename Kernel::Pixel;
+    using Values = Interpolants<Kernel>;
+    static constexpr int kCount = LayoutOf<Kernel>::kCount;
+
+    Pixel* row;
+    int64_t rowPitch;      // pixels
+    int64_t longX;         // 16.16 in 64 bits
+    int64_t longXStep;
+    int64_t shortX;
+    int64_t shortXStep;
+    int64_t spanMin;       // first column allowed, 16.16
+    int64_t spanEnd;       // one past the last column allowed, 16.16
+    Values longValues;     // interpolants on the long edge
+    Values rowSteps;       // per row along the long edge
+    Values pixelSteps;     // per pixel across a span
+    typename Kernel::Context context;
+
+    template <bool LongIsLeft>
+    void Rows(int32_t count)
+    {
+        for (int32_t i = 0; i < count; ++i) {
+            const int64_t left = LongIsLeft ? longX : shortX;
+            const int64_t right = LongIsLeft ? shortX : longX;
+            int64_t xs = CeilToWhole(left);
+            int64_t xe = CeilToWhole(right);
+            if (xs < spanMin)
+                xs = spanMin;
+            if (xe > spanEnd)
+                xe = spanEnd;
+            const int64_t n = (xe - xs) >> 16;
+            if (n > 0)
+                Span(row + (xs >> 16), n, static_cast<int32_t>(static_cast<uint32_t>(xs - longX)));
+            longX += longXStep;
+            shortX += shortXStep;
+            for (int k = 0; k < kCount; ++k)
+                longValues[k] = Fixed::Add(longValues[k], rowSteps[k]);
+            row += rowPitch;
+        }
+    }
+
+    void Span(Pixel* p, int64_t n, int32_t preX)
+    {
+        Values values;
+        for (int k = 0; k < kCount; ++k)
+            values[k] = Fixed::Add(longValues[k], Fixed::Scaled(pixelSteps[k], preX));
+        if constexpr (Kernel::kBilinear) {
+            // Samples are taken half a texel up and left, so that whole texel
+            // coordinates fall on texel centres.
+            values[LayoutOf<Kernel>::kU] = Fixed::Sub(values[LayoutOf<Kernel>::kU], 0x8000);
+            values[LayoutOf<Kernel>::kV] = Fixed::Sub(values[LayoutOf<Kernel>::kV], 0x8000);
+        }
+        for (Pixel* end = p + n; p != end; ++p) {
+            Kernel::Shade(p, values, context);
+            for (int k = 0; k < kCount; ++k)
+                values[k] = Fixed::Add(values[k], pixelSteps[k]);
+        }
+    }
+};
+
+} // namespace Detail
+
+template <class Kernel>
+void FillTriangle(const SoftwareTriangleVertex* vertices, void* destBits, uint32_t destPitch,
+                  const SoftwareTriangleTexture* texture, const SoftwareTriangleColor* color)
+{
+    using Pixel = typename Kernel::Pixel;
+    using Layout = LayoutOf<Kernel>;
+    constexpr int kCount = Layout::kCount;
+
+    // Stable sort by y: records of equal height keep their input order.
+    const SoftwareTriangleVertex* first = &vertices[0];
+    const SoftwareTriangleVertex* second = &vertices[1];
+    if (first->y > second->y)
+        std::swap(first, second);
+    const SoftwareTriangleVertex* bottom = &vertices[2];
+    if (second->y > bottom->y)
+        std::swap(second, bottom);
+    if (first->y > second->y)
+        std::swap(first, second);
+    const SoftwareTriangleVertex& top = *first;
+    const SoftwareTriangleVertex& middle = *second;
+    const SoftwareTriangleVertex& low = *bottom;
+
+    const int32_t topRow = Fixed::Ceil(top.y);
+    const int32_t bottomRow = Fixed::Ceil(low.y);
+    if (topRow == bottomRow)
+        return;
+    const int32_t middleRow = Fixed::Ceil(middle.y);
+
+    Detail::Walk<Kernel> walk;
+
+    // Long edge, top to bottom.
+    const int32_t longHeight = Fixed::Sub(low.y, top.y);
+    const int64_t longReciprocal = Fixed::Reciprocal(longHeight);
+    walk.longXStep = Detail::WideStep(int64_t(low.x) - top.x, longReciprocal);
+    const auto topValues = Layout::Read(top);
+    const auto middleValues = Layout::Read(middle);
+    const auto bottomValues = Layout::Read(low);
+    for (int k = 0; k < kCount; ++k)
+        walk.rowSteps[k] = Fixed::StepOver(Fixed::Sub(bottomValues[k], topValues[k]), longReciprocal);
+
+    // Which side the long edge is on, decided at the middle vertex's height.
+    const int32_t middleDy = Fixed::Sub(middle.y, top.y);
+    const int64_t xAtMiddle = top.x + Detail::WideScaled(walk.longXStep, middleDy);
+    if (xAtMiddle == middle.x)
+        return;
+    const bool longIsLeft = xAtMiddle < middle.x;
+
+    const int32_t preY = Fixed::Sub(static_cast<int32_t>(static_cast<uint32_t>(topRow) << 16), top.y);
+    walk.longX = top.x + Detail::WideScaled(walk.longXStep, preY);
+    for (int k = 0; k < kCount; ++k)
+        walk.longValues[k] = Fixed::Add(topValues[k], Fixed::Scaled(walk.rowSteps[k], preY));
+
+    // Gradients across, on the horizontal line through the middle vertex.
+    const int64_t widthReciprocal = Fixed::Reciprocal(int64_t(middle.x) - xAtMiddle);
+    for (int k = 0; k < kCount; ++k) {
+        const int64_t onLongEdge = int64_t(topValues[k]) + Fixed::Scaled64(walk.rowSteps[k], middleDy);
+        const uint64_t difference = static_cast<uint64_t>(int64_t(middleValues[k]) - onLongEdge);
+        walk.pixelSteps[k] = static_cast<int32_t>(
+            static_cast<uint32_t>((difference * static_cast<uint64_t>(widthReciprocal)) >> 32));
+    }
+
+    // Spans never leave the triangle's horizontal extent.
+    int32_t minX = top.x, maxX = top.x;
+    for (const SoftwareTriangleVertex* v : {&middle, &low}) {
+        minX = v->x < minX ? v->x : minX;
+        maxX = v->x > maxX ? v->x : maxX;
+    }
+    walk.spanMin = Detail::CeilToWhole(minX);
+    walk.spanEnd = ((int64_t(maxX) >> 16) + 1) << 16;
+
+    const int64_t pitchPixels = destPitch / sizeof(Pixel);
+    walk.rowPitch = pitchPixels;
+    walk.row = static_cast<Pixel*>(destBits) + int64_t(topRow) * pitchPixels;
+    walk.context = Kernel::MakeContext(texture, color);
+
+    if (middleRow != topRow) {
+        const int64_t shortReciprocal = Fixed::Reciprocal(middleDy);
+        walk.shortXStep = Detail::WideStep(int64_t(middle.x) - top.x, shortReciprocal);
+        walk.shortX = top.x + Detail::WideScaled(walk.shortXStep, preY);
+        if (longIsLeft)
+            walk.template Rows<true>(middleRow - topRow);
+        else
+            walk.template Rows<false>(middleRow - topRow);
+    }
+    if (bottomRow != middleRow) {
+        const int32_t lowerDy = Fixed::Sub(low.y, middle.y);
+        const int64_t shortReciprocal = Fixed::Reciprocal(lowerDy);
+        walk.shortXStep = Detail::WideStep(int64_t(low.x) - middle.x, shortReciprocal);
+        const int32_t middlePreY =
+            Fixed::Sub(static_cast<int32_t>(static_cast<uint32_t>(middleRow) << 16), middle.y);
+        walk.shortX = middle.x + Detail::WideScaled(walk.shortXStep, middlePreY);
+        if (longIsLeft)
+            walk.template Rows<true>(bottomRow - middleRow);
+        else
+            walk.template Rows<false>(bottomRow - middleRow);
+    }
+}
+
+} // namespace Engine::Raster

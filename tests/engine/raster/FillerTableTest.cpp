@@ -1,0 +1,57 @@
+#include "RasterTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace RasterTest;
+
+TEST(FillerTable, LayoutSharesFillersOnlyWhereTheRuleSays)
+{
+    const Engine::SoftwareTriangleFiller* table = Table();
+    const Engine::SoftwareTriangleFiller empty = &Engine::EmptyTriangleFiller;
+    std::set<Engine::SoftwareTriangleFiller> gouraud, textured;
+    for (int group = 0; group < 4; ++group) {
+        SCOPED_TRACE(group);
+        const Engine::SoftwareTriangleFiller* row = table + group * 32;
+        for (int options : {0, 1, 2, 3, 8, 9, 10, 11})
+            EXPECT_EQ(row[options], empty) << options;
+        for (int options : {5, 12, 13})
+            EXPECT_EQ(row[options], row[4]) << options;
+        for (int options : {7, 14, 15})
+            EXPECT_EQ(row[options], row[6]) << options;
+        gouraud.insert(row[4]);
+        gouraud.insert(row[6]);
+        for (int options = 16; options < 32; ++options) {
+            ASSERT_NE(row[options], nullptr);
+            if (group != 1 || options >= 18)
+                textured.insert(row[options]);
+        }
+    }
+    EXPECT_EQ(gouraud.size(), 8u);
+    EXPECT_EQ(gouraud.count(empty), 0u);
+    EXPECT_EQ(table[48], table[16]);
+    EXPECT_EQ(table[49], table[17]);
+    // 4 x 16 textured entries less the two shared ones, all distinct.
+    EXPECT_EQ(textured.size(), 62u);
+    for (Engine::SoftwareTriangleFiller f : gouraud)
+        EXPECT_EQ(textured.count(f), 0u);
+}
+
+TEST(FillerTable, FillingAgainStoresTheSameValues)
+{
+    Table();
+    Engine::SoftwareTriangleFiller before[128];
+    std::copy(std::begin(Engine::gSoftwareTriangleFillers), std::end(Engine::gSoftwareTriangleFillers), before);
+    Engine::InitSoftwareTriangleFillers();
+    EXPECT_TRUE(std::equal(std::begin(before), std::end(before), std::begin(Engine::gSoftwareTriangleFillers)));
+}
+
+TEST(FillerTable, EmptyFillerChangesNothing)
+{
+    std::vector<uint32_t> pixels(64 * 64, 0xDEADBEEF);
+    Engine::SoftwareTriangleVertex vertices[3] = {Vertex(0, 0), Vertex(63, 0), Vertex(0, 63)};
+    Engine::SoftwareTriangleColor tint{1, 2, 3, 4};
+    Table()[0](vertices, pixels.data(), 256, nullptr, &tint);
+    EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0xDEADBEEF), 64 * 64);
+}
