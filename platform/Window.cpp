@@ -36,6 +36,11 @@ size_t Window::QueuedMessageCount() const {
   return mQueue.size();
 }
 
+bool Window::IsQueued(uint32_t message) const {
+  std::lock_guard<std::mutex> hold(mQueueLock);
+  return std::any_of(mQueue.begin(), mQueue.end(), [message](const MessageRecord& r) { return r.message == message; });
+}
+
 bool Window::GetMessage(MessageRecord& out) {
   for (;;) {
     if (PeekMessage(out)) return true;

@@ -51,6 +51,8 @@ class Window {
   // nothing queued and no timer to wait for).
   bool GetMessage(MessageRecord& out);
   size_t QueuedMessageCount() const;
+  // Whether a record with this message number is queued.
+  bool IsQueued(uint32_t message) const;
   // Turns the back end's pending events into records, then posts due timers and hover reports.
   void Pump();
 
@@ -92,7 +94,8 @@ class Window {
   virtual bool IsMouseOver() const = 0;
   virtual void SetCursor(SystemCursor cursor) = 0;
   virtual SystemCursor Cursor() const = 0;
-  // A colour cursor with its hot spot (the image's top byte is its alpha); false on failure.
+  // A colour cursor with its hot spot; false on failure. The top byte of each pixel is its alpha,
+  // unless every top byte is 0, in which case the picture is opaque (as for the icon).
   virtual bool SetColorCursor(const FrameView& image, int hotX, int hotY) = 0;
   virtual void SetIcon(const FrameView& image) = 0;
 

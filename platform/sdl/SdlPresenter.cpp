@@ -1,0 +1,11 @@
+#include "platform/sdl/SdlPresenter.h"
+
+namespace platform::sdl {
+
+bool SdlPresenter::Present(const FrameView& frame) {
+  if (mAlive.expired() || !mWindow->PresentFrame(frame)) return false;
+  ++mCount;
+  return true;
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,24 @@
+#pragma once
+// Frames shown in an SDL window through its streaming texture, letterboxed when the window is
+// larger than the frame (full screen).
+#include <memory>
+
+#include "platform/Presenter.h"
+#include "platform/sdl/SdlWindow.h"
+
+namespace platform::sdl {
+
+class SdlPresenter final : public Presenter {
+ public:
+  explicit SdlPresenter(SdlWindow& window) : mWindow(&window), mAlive(window.AliveToken()) {}
+  // False when the frame is invalid, SDL fails or the window is gone.
+  bool Present(const FrameView& frame) override;
+  uint64_t PresentedFrames() const override { return mCount; }
+
+ private:
+  SdlWindow* mWindow;
+  std::weak_ptr<void> mAlive;
+  uint64_t mCount = 0;
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,255 @@
+// The SDL back end under a (virtual) display: window, events as records, presentation.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/Backend.h"
+#include "platform/MessageBox.h"
+#include "platform/VirtualKeys.h"
+#include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlWindow.h"
+
+namespace platform::sdl {
+namespace {
+
+std::vector<MessageRecord> Drain(Window& window) {
+  std::vector<MessageRecord> out;
+  MessageRecord record;
+  while (window.PeekMessage(record)) out.push_back(record);
+  return out;
+}
+
+class SdlBackendTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string error;
+    ASSERT_TRUE(InstallSdlBackend(&error)) << error;
+  }
+  static void TearDownTestSuite() { UninstallSdlBackend(); }
+  void SetUp() override { ASSERT_STREQ(GetBackend().Name(), "sdl"); }
+};
+
+TEST_F(SdlBackendTest, OpensAWindowPresentsThreeFramesAndReceivesAClose) {
+  std::string error;
+  std::unique_ptr<Window> window = GetBackend().CreateWindow(800, 600, L"Brakken \u0442\u0435\u0441\u0442", &error);
+  ASSERT_NE(window, nullptr) << error;
+  auto* sdlWindow = dynamic_cast<SdlWindow*>(window.get());
+  ASSERT_NE(sdlWindow, nullptr);
+  EXPECT_EQ(window->Title(), L"Brakken \u0442\u0435\u0441\u0442");
+  EXPECT_STREQ(SDL_GetWindowTitle(sdlWindow->Handle()), "Brakken \xD1\x82\xD0\xB5\xD1\x81\xD1\x82");
+  window->Show(ShowCommand::Show);
+  std::unique_ptr<Presenter> presenter = GetBackend().CreatePresenter(*window, &error);
+  ASSERT_NE(presenter, nullptr) << error;
+
+  const uint32_t colours[] = {0x00FF0000, 0x0000FF00, 0x000000FF};
+  for (uint32_t colour : colours) {
+    window->Pump();
+    FrameBuffer frame(800, 600, colour);
+    EXPECT_TRUE(presenter->Present(frame.View()));
+  }
+  EXPECT_EQ(presenter->PresentedFrames(), 3u);
+  EXPECT_EQ(window->ClientSize(), (WindowSize{800, 600}));
+  int w = 0, h = 0;
+  SDL_GetWindowSize(sdlWindow->Handle(), &w, &h);
+  EXPECT_EQ(w, 800);
+  EXPECT_EQ(h, 600);
+
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  close.window.windowID = sdlWindow->Id();
+  ASSERT_EQ(SDL_PushEvent(&close), 1);
+  window->Pump();
+  const auto records = Drain(*window);
+  EXPECT_NE(std::find(records.begin(), records.end(), MessageRecord{WM_CLOSE, 0, 0}), records.end());
+
+  window.reset();
+  EXPECT_FALSE(presenter->Present(FrameBuffer(800, 600).View()));  // the window is gone
+}
+
+TEST_F(SdlBackendTest, EventsBecomeWindowsRecords) {
+  std::string error;
+  auto window = SdlWindow::Create(800, 600, L"events", &error);
+  ASSERT_NE(window, nullptr) << error;
+  window->Pump();
+  Drain(*window);
+  const uint32_t id = window->Id();
+
+  auto key = [id](Uint32 type, SDL_Scancode scancode, SDL_Keycode keycode) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.windowID = id;
+    e.key.keysym.scancode = scancode;
+    e.key.keysym.sym = keycode;
+    e.key.keysym.mod = KMOD_NUM;
+    return e;
+  };
+  auto button = [id](Uint32 type, Uint8 which, Uint8 clicks, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.windowID = id;
+    e.button.button = which;
+    e.button.clicks = clicks;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+  };
+  auto windowEvent = [id](Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = id;
+    e.window.event = what;
+    return e;
+  };
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  text.text.windowID = id;
+  std::strcpy(text.text.text, "\xD0\xB9!");  // "й!"
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.windowID = id;
+  wheel.wheel.y = -1;
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.windowID = id;
+  motion.motion.x = 30;
+  motion.motion.y = 40;
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+
+  const std::vector<SDL_Event> events = {
+      key(SDL_KEYDOWN, SDL_SCANCODE_A, SDLK_a),
+      text,
+      key(SDL_KEYUP, SDL_SCANCODE_A, SDLK_a),
+      key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, SDLK_RETURN),
+      key(SDL_KEYDOWN, SDL_SCANCODE_LALT, SDLK_LALT),
+      key(SDL_KEYDOWN, SDL_SCANCODE_F4, SDLK_F4),
+      key(SDL_KEYUP, SDL_SCANCODE_F4, SDLK_F4),
+      key(SDL_KEYUP, SDL_SCANCODE_LALT, SDLK_LALT),
+      motion,
+      button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 10, 20),
+      button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 1, 10, 20),
+      button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 2, 10, 20),
+      button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 2, 10, 20),
+      wheel,
+      windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED),
+      windowEvent(SDL_WINDOWEVENT_MINIMIZED),
+      windowEvent(SDL_WINDOWEVENT_RESTORED),
+      quit,
+      quit,
+  };
+  for (const SDL_Event& e : events) window->HandleEvent(e);
+  SDL_Event other = key(SDL_KEYDOWN, SDL_SCANCODE_B, SDLK_b);
+  other.key.windowID = id + 100;  // another window's event is not ours
+  window->HandleEvent(other);
+
+  const intptr_t at = MakeLParam(10, 20);
+  auto records = Drain(*window);
+  // The wheel record carries the screen position; check it apart.
+  auto wheelRecord = std::find_if(records.begin(), records.end(),
+                                  [](const MessageRecord& r) { return r.message == WM_MOUSEWHEEL; });
+  ASSERT_NE(wheelRecord, records.end());
+  EXPECT_EQ(GetWheelDeltaWParam(wheelRecord->wparam), -120);
+  EXPECT_EQ(LowWord(wheelRecord->wparam), MK_LBUTTON | MK_MBUTTON);
+  records.erase(wheelRecord);
+  const intptr_t up = static_cast<intptr_t>(0xC0000001u);
+  const intptr_t alt = 1 | (1 << 29);
+  EXPECT_EQ(records, (std::vector<MessageRecord>{
+                         {WM_KEYDOWN, 'A', 1},
+                         {WM_CHAR, 0x439, 1},
+                         {WM_CHAR, '!', 1},
+                         {WM_KEYUP, 'A', up},
+                         {WM_KEYDOWN, VK_RETURN, 1},
+                         {WM_CHAR, 13, 1},
+                         {WM_SYSKEYDOWN, VK_MENU, alt},
+                         {WM_SYSKEYDOWN, VK_F4, alt},
+                         {WM_CLOSE, 0, 0},
+                         {WM_SYSKEYUP, VK_F4, up | (1 << 29)},
+                         {WM_SYSKEYUP, VK_MENU, up | (1 << 29)},
+                         {WM_MOUSEMOVE, 0, MakeLParam(30, 40)},
+                         {WM_LBUTTONDOWN, MK_LBUTTON, at},
+                         {WM_LBUTTONUP, 0, at},
+                         {WM_LBUTTONDBLCLK, MK_LBUTTON, at},
+                         {WM_MBUTTONDBLCLK, MK_LBUTTON | MK_MBUTTON, at},
+                         {WM_ACTIVATEAPP, 1, 0},
+                         {WM_ACTIVATE, WA_ACTIVE, 0},
+                         {WM_SETFOCUS, 0, 0},
+                         {WM_SIZE, SIZE_MINIMIZED, 0},
+                         {WM_SIZE, SIZE_RESTORED, MakeLParam(800, 600)},
+                         {WM_ENDSESSION, 1, 0},
+                     }));
+  EXPECT_TRUE(window->EndRequested());
+  EXPECT_EQ(window->LastMousePosition(), at);
+}
+
+TEST_F(SdlBackendTest, FullScreenLetterboxesAndKeepsPictureCoordinates) {
+  std::string error;
+  auto window = SdlWindow::Create(800, 600, L"full", &error);
+  ASSERT_NE(window, nullptr) << error;
+  window->Show(ShowCommand::Show);
+  ASSERT_TRUE(window->SetFullScreen(true));
+  window->Pump();
+  EXPECT_TRUE(window->IsFullScreen());
+  EXPECT_EQ(window->ClientSize(), (WindowSize{800, 600}));
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window->Handle(), &w, &h);
+  const DesktopInfo desktop = GetBackend().Desktop();
+  EXPECT_EQ(w, desktop.bounds.width);
+  EXPECT_EQ(h, desktop.bounds.height);
+  EXPECT_TRUE(window->PresentFrame(FrameBuffer(800, 600, 0x808080).View()));
+
+  // The picture's bottom-right pixel, wherever the letterbox puts it.
+  const PixelRect box = LetterboxRect({w, h}, {800, 600});
+  window->Pump();
+  Drain(*window);
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.windowID = window->Id();
+  motion.motion.x = box.x + box.width - 1;
+  motion.motion.y = box.y + box.height - 1;
+  window->HandleEvent(motion);
+  motion.motion.x = box.x;
+  motion.motion.y = box.y;
+  window->HandleEvent(motion);
+  EXPECT_EQ(Drain(*window), (std::vector<MessageRecord>{{WM_MOUSEMOVE, 0, MakeLParam(799, 599)},
+                                                        {WM_MOUSEMOVE, 0, MakeLParam(0, 0)}}));
+
+  ASSERT_TRUE(window->SetFullScreen(false));
+  window->Pump();
+  SDL_GetWindowSize(window->Handle(), &w, &h);
+  EXPECT_EQ(w, 800);
+  EXPECT_EQ(h, 600);
+}
+
+TEST_F(SdlBackendTest, AudioDevicePullsFromTheMixer) {
+  std::unique_ptr<AudioDevice> device = GetBackend().CreateAudioDevice();
+  std::atomic<uint64_t> frames{0};
+  std::string error;
+  ASSERT_TRUE(device->Open([&frames](int16_t* samples, size_t count) {
+    samples[0] = 1;
+    frames += count;
+  }, &error)) << error;
+  // Wait (generously) until the device has asked for sound at least once.
+  for (int i = 0; i < 1000 && frames.load() == 0; ++i) SDL_Delay(10);
+  EXPECT_GT(frames.load(), 0u);
+  {
+    AudioLock hold(*device);
+    EXPECT_EQ(device->FramesPulled(), frames.load());
+  }
+  device->Close();
+  EXPECT_FALSE(device->IsOpen());
+}
+
+TEST_F(SdlBackendTest, InstallsItsMessageBoxesAndUninstallGoesBackToHeadless) {
+  EXPECT_NE(&GetMessageBoxService(), static_cast<MessageBoxService*>(&GetHeadlessMessageBoxSink()));
+  UninstallSdlBackend();
+  EXPECT_STREQ(GetBackend().Name(), "headless");
+  EXPECT_EQ(&GetMessageBoxService(), static_cast<MessageBoxService*>(&GetHeadlessMessageBoxSink()));
+  std::string error;
+  ASSERT_TRUE(InstallSdlBackend(&error)) << error;
+}
+
+}  // namespace
+}  // namespace platform::sdl
