@@ -1,0 +1,176 @@
+#include "engine/graphics/MemoryImage.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <utility>
+#include <vector>
+
+using namespace Engine;
+
+namespace {
+
+MemoryImage Make(int width, int height, const std::vector<uint32_t>& pixels)
+{
+    MemoryImage image;
+    image.SetBits(pixels.data(), width, height);
+    return MemoryImage(image);
+}
+
+MemoryImage Uniform(int width, int height, uint32_t pixel)
+{
+    return Make(width, height, std::vector<uint32_t>(static_cast<size_t>(width * height), pixel));
+}
+
+// Source over destination for an untinted blit, channel by channel: red and
+// green round their weighted sum once, blue truncates each term.
+uint32_t ReferenceOver(uint32_t s, uint32_t d)
+{
+    uint32_t m = s >> 24;
+    if (m == 0)
+        return d;
+    uint32_t da = d >> 24;
+    uint32_t a = da + ((255 - da) * m) / 255;
+    uint32_t l = (m * 255) / a, k = 256 - l;
+    auto channel = [&](int shift) { return std::pair<uint32_t, uint32_t>((s >> shift) & 0xFF, (d >> shift) & 0xFF); };
+    auto [sr, dr] = channel(16);
+    auto [sg, dg] = channel(8);
+    auto [sb, db] = channel(0);
+    uint32_t r = (dr * k + sr * l) >> 8, g = (dg * k + sg * l) >> 8, b = ((db * k) >> 8) + ((sb * l) >> 8);
+    return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
+} // namespace
+
+TEST(MemoryImageBlitTest, NormalBlitPathsByTint)
+{
+    struct Case {
+        const char* name;
+        uint32_t source;
+        uint32_t dest;
+        bool destTranslucent; // alpha flags of the destination: fast path only when opaque
+        Color color;
+        uint32_t expected;
+    } cases[] = {
+        {"fast: half black over white masks red and blue", 0x80000000, 0xFFFFFFFF, false, Color::White, 0xFF7F7F7F},
+        {"general: the same", 0x80000000, 0xFFFFFFFF, true, Color::White, 0xFF7F7F7F},
+        {"fast: opaque copies", 0xFF123456, 0xFF000000, false, Color::White, 0xFF123456},
+        {"fast: transparent skips", 0x00FFFFFF, 0xFF010203, false, Color::White, 0xFF010203},
+        {"general: transparent skips", 0x00FFFFFF, 0xFF010203, true, Color::White, 0xFF010203},
+        {"general: over transparent", 0x80FF0000, 0x00000000, true, Color::White, 0x80FE0000},
+        {"grey tint halves the weight", 0xFFFFFFFF, 0xFF000000, false, Color(255, 255, 255, 128), 0xFF7F7F7F},
+        {"grey level darkens", 0xFFFFFFFF, 0xFF000000, false, Color(128, 128, 128, 255), 0xFF7E7F7E},
+        {"colour tint keeps red only", 0xFFFFFFFF, 0xFF000000, false, Color(255, 0, 0, 255), 0xFFFD0000},
+        {"tint of alpha 0 draws nothing", 0xFFFFFFFF, 0xFF000000, false, Color(255, 0, 0, 0), 0xFF000000},
+    };
+    for (const Case& c : cases) {
+        MemoryImage source = Uniform(2, 2, c.source);
+        MemoryImage dest = Uniform(3, 3, c.dest);
+        if (c.destTranslucent)
+            dest.SetAlphaFlags(false, true);
+        dest.Blit(&source, 1, 1, Rect(0, 0, 2, 2), c.color, DRAWMODE_NORMAL);
+        const uint32_t* bits = dest.GetBits();
+        EXPECT_EQ(bits[4], c.expected) << c.name;
+        EXPECT_EQ(bits[8], c.expected) << c.name;
+        EXPECT_EQ(bits[0], c.dest) << c.name;
+        EXPECT_TRUE(source.mDrawn);
+    }
+}
+
+TEST(MemoryImageBlitTest, FastAndGeneralPathsAgreeWithTheReferenceOnRandomPixels)
+{
+    std::mt19937 random(7);
+    const int w = 37, h = 5;
+    std::vector<uint32_t> src(w * h), dst(w * h);
+    for (size_t i = 0; i < src.size(); ++i) {
+        uint32_t alpha = std::vector<uint32_t>{0, 255, static_cast<uint32_t>(random() & 0xFF)}[random() % 3];
+        src[i] = (alpha << 24) | (random() & 0xFFFFFF);
+        dst[i] = 0xFF000000u | (random() & 0xFFFFFF);
+    }
+    MemoryImage source = Make(w, h, src);
+    MemoryImage fast = Make(w, h, dst);
+    MemoryImage general = Make(w, h, dst);
+    general.SetAlphaFlags(false, true);
+    fast.Blit(&source, 0, 0, Rect(0, 0, w, h), Color::White, DRAWMODE_NORMAL);
+    general.Blit(&source, 0, 0, Rect(0, 0, w, h), Color::White, DRAWMODE_NORMAL);
+    // A palettised source draws the same.
+    MemoryImage palettised = Make(4, 1, {0x80FF0000, 0xFF00FF00, 0x00FFFFFF, 0x400000FF});
+    MemoryImage direct(palettised);
+    ASSERT_TRUE(palettised.ConvertToPalette());
+    MemoryImage fromPalette = Make(4, 1, {0xFF808080, 0xFF808080, 0xFF808080, 0xFF808080});
+    MemoryImage fromBits(fromPalette);
+    fromPalette.Blit(&palettised, 0, 0, Rect(0, 0, 4, 1), Color::White, DRAWMODE_NORMAL);
+    fromBits.Blit(&direct, 0, 0, Rect(0, 0, 4, 1), Color::White, DRAWMODE_NORMAL);
+
+    for (size_t i = 0; i < src.size(); ++i) {
+        uint32_t expected = ReferenceOver(src[i], dst[i]);
+        // The fast path copies opaque runs whole; the general path blends them with weight 255.
+        ASSERT_EQ(fast.GetBits()[i], (src[i] >> 24) == 255 ? src[i] : expected) << i;
+        ASSERT_EQ(general.GetBits()[i], expected) << i;
+    }
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(fromPalette.GetBits()[i], fromBits.GetBits()[i]);
+}
+
+TEST(MemoryImageBlitTest, AdditiveBlitAddsAndKeepsTheDestinationAlpha)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> source; // two pixels; a translucent one switches to alpha-weighted terms
+        uint32_t dest;
+        Color color;
+        uint32_t expected; // first pixel
+    } cases[] = {
+        {"white on white stays white", {0xFFFFFFFF, 0xFFFFFFFF}, 0x80FFFFFF, Color::White, 0x80FFFFFF},
+        {"opaque source adds its colour", {0xFF102030, 0xFF000000}, 0xFF010101, Color::White, 0xFF112131},
+        {"transparent pixels add too without translucency", {0x00102030, 0xFF000000}, 0xFF010101, Color::White,
+         0xFF112131},
+        {"translucent source weighs by alpha", {0x80804020, 0xFF000000}, 0xFF000000, Color::White, 0xFF402010},
+        {"tint scales by its alpha", {0xFFFFFFFF, 0xFFFFFFFF}, 0xFF000000, Color(255, 0, 0, 128), 0xFF7F0000},
+        {"tint with translucent source", {0x80FFFFFF, 0xFFFFFFFF}, 0xFF000000, Color(255, 255, 255, 255),
+         0xFF7F7F7F},
+        {"tinted and translucent", {0x80FFFFFF, 0xFFFFFFFF}, 0xFF000000, Color(0, 255, 255, 255), 0xFF007F7F},
+    };
+    for (const Case& c : cases) {
+        MemoryImage source = Make(2, 1, c.source);
+        MemoryImage dest = Uniform(2, 1, c.dest);
+        dest.Blit(&source, 0, 0, Rect(0, 0, 2, 1), c.color, DRAWMODE_ADDITIVE);
+        EXPECT_EQ(dest.GetBits()[0], c.expected) << c.name;
+    }
+
+    MemoryImage source = Uniform(1, 1, 0xFFFFFFFF);
+    MemoryImage dest = Uniform(1, 1, 0xFF000000);
+    dest.Blit(&source, 0, 0, Rect(0, 0, 1, 1), Color::White, 7); // unknown mode
+    EXPECT_EQ(dest.GetBits()[0], 0xFF000000u);
+}
+
+TEST(MemoryImageBlitTest, SourceAndDestinationAreClippedToTheImages)
+{
+    MemoryImage source = Make(3, 2, {0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004, 0xFF000005, 0xFF000006});
+    MemoryImage dest = Uniform(4, 3, 0xFF000000);
+    // Source rect starting left of and above the source: only the part inside is read,
+    // landing where it would have landed.
+    dest.Blit(&source, 0, 0, Rect(-1, -1, 3, 3), Color::White, DRAWMODE_NORMAL);
+    std::vector<uint32_t> expected = {0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000,
+                                      0xFF000000, 0xFF000001, 0xFF000002, 0xFF000000,
+                                      0xFF000000, 0xFF000004, 0xFF000005, 0xFF000000};
+    EXPECT_EQ(std::vector<uint32_t>(dest.GetBits(), dest.GetBits() + 12), expected);
+
+    // Destination positions outside the image are cut, in every mode and tint.
+    for (int mode : {DRAWMODE_NORMAL, DRAWMODE_ADDITIVE})
+        for (const Color& color : {Color::White, Color(10, 20, 30, 128)}) {
+            MemoryImage small = Uniform(2, 2, 0xFF000000);
+            small.Blit(&source, -2, 1, Rect(0, 0, 3, 2), color, mode);
+            small.Blit(&source, 1, -1, Rect(0, 0, 3, 2), color, mode);
+            EXPECT_EQ(small.GetBits()[4], MemoryImage::GuardWord);
+        }
+
+    // A source that is not a memory image draws nothing and is still marked drawn.
+    Image plain;
+    plain.mWidth = 2;
+    plain.mHeight = 2;
+    MemoryImage target = Uniform(2, 2, 0xFF000000);
+    target.Blit(&plain, 0, 0, Rect(0, 0, 2, 2), Color::White, DRAWMODE_NORMAL);
+    EXPECT_TRUE(plain.mDrawn);
+    EXPECT_EQ(target.GetBits()[0], 0xFF000000u);
+}
