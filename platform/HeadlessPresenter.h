@@ -10,6 +10,8 @@ class HeadlessPresenter final : public Presenter {
  public:
   bool Present(const FrameView& frame) override;
   uint64_t PresentedFrames() const override { return mCount; }
+  void SetVSync(bool on) override { mVSync = on; }
+  bool VSync() const override { return mVSync; }
   // The last frame presented (empty before the first).
   const FrameBuffer& LastFrame() const { return mLast; }
   // Writes the last frame as an RGB PNG file; false (with `error` naming the file) on failure.
@@ -18,6 +20,7 @@ class HeadlessPresenter final : public Presenter {
  private:
   FrameBuffer mLast;
   uint64_t mCount = 0;
+  bool mVSync = false;
 };
 
 }  // namespace platform

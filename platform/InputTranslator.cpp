@@ -100,6 +100,12 @@ InputTranslator::Messages InputTranslator::KeyUp(uint32_t vk, bool extended) {
   return out;
 }
 
+void InputTranslator::ForgetKeys() {
+  mKeys.reset();
+  mLeftAltDown = false;
+  mRightAltDown = false;
+}
+
 InputTranslator::Messages InputTranslator::Text(std::wstring_view units) {
   Messages out;
   const bool ctrl = CtrlDown();

@@ -30,6 +30,9 @@ class InputTranslator {
   // held is dropped, as those combinations produce no characters on Windows.
   Messages Text(std::wstring_view units);
   bool IsKeyDown(uint32_t vk) const { return vk < 256 && mKeys.test(vk); }
+  // Forget every held key without records (the keyboard went to another program, which gets
+  // the releases).
+  void ForgetKeys();
 
   // Mouse input in client coordinates (the picture's pixels). `clicks` counts quick presses of
   // the same button in one place: every second one is a double click.

@@ -13,6 +13,9 @@ class Presenter {
   // Shows `frame` (its size may change from frame to frame). False when it could not be shown.
   virtual bool Present(const FrameView& frame) = 0;
   virtual uint64_t PresentedFrames() const = 0;
+  // Whether presenting waits for the display's vertical blank (off by default).
+  virtual void SetVSync(bool on) = 0;
+  virtual bool VSync() const = 0;
 };
 
 }  // namespace platform

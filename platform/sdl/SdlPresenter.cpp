@@ -8,4 +8,8 @@ bool SdlPresenter::Present(const FrameView& frame) {
   return true;
 }
 
+void SdlPresenter::SetVSync(bool on) {
+  if (!mAlive.expired() && mWindow->SetVSync(on)) mVSync = on;
+}
+
 }  // namespace platform::sdl

@@ -14,11 +14,14 @@ class SdlPresenter final : public Presenter {
   // False when the frame is invalid, SDL fails or the window is gone.
   bool Present(const FrameView& frame) override;
   uint64_t PresentedFrames() const override { return mCount; }
+  void SetVSync(bool on) override;
+  bool VSync() const override { return mVSync; }
 
  private:
   SdlWindow* mWindow;
   std::weak_ptr<void> mAlive;
   uint64_t mCount = 0;
+  bool mVSync = false;
 };
 
 }  // namespace platform::sdl

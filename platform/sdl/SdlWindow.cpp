@@ -277,7 +277,12 @@ void SdlWindow::HandleWindowEvent(const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE: PostMessage(WM_CLOSE, 0, 0); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: PostActivation(true); break;
-    case SDL_WINDOWEVENT_FOCUS_LOST: PostActivation(false); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      // SDL releases the held keys before this; anything it missed is forgotten, so that a
+      // stale Alt cannot turn the next keys into system keys.
+      Input().ForgetKeys();
+      PostActivation(false);
+      break;
     case SDL_WINDOWEVENT_MINIMIZED: PostMessage(WM_SIZE, SIZE_MINIMIZED, 0); break;
     case SDL_WINDOWEVENT_MAXIMIZED:
       PostMessage(WM_SIZE, SIZE_MAXIMIZED, MakeLParam(mSize.width, mSize.height));
@@ -290,6 +295,10 @@ void SdlWindow::HandleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_LEAVE: PostMessages(Input().MouseLeave()); break;
     default: break;
   }
+}
+
+bool SdlWindow::SetVSync(bool on) {
+  return mRenderer && SDL_RenderSetVSync(mRenderer, on ? 1 : 0) == 0;
 }
 
 bool SdlWindow::PresentFrame(const FrameView& frame) {

@@ -47,6 +47,8 @@ class SdlWindow final : public Window {
   void HandleEvent(const SDL_Event& event);
   // Shows a frame letterboxed in the window; false when SDL fails.
   bool PresentFrame(const FrameView& frame);
+  // Makes presenting wait for the vertical blank, or not; false when SDL cannot.
+  bool SetVSync(bool on);
   // Whether SDL asked the program to end (a signal such as SIGTERM; posted as WM_ENDSESSION).
   bool EndRequested() const { return mEndRequested; }
   SDL_Window* Handle() const { return mWindow; }

@@ -92,6 +92,11 @@ TEST(InputKeys, KeyUpSetsTransitionBitsAndAltReleaseIsASystemKey) {
   EXPECT_TRUE(input.IsKeyDown(VK_MENU));
   input.KeyUp(VK_MENU, true);
   EXPECT_FALSE(input.IsKeyDown(VK_MENU));
+
+  // Keys forgotten when the keyboard goes elsewhere: a stale Alt makes no system keys.
+  input.KeyDown(VK_MENU);
+  input.ForgetKeys();
+  EXPECT_EQ(input.KeyDown('B'), (Records{{WM_KEYDOWN, 'B', kDown}}));
 }
 
 TEST(InputKeys, TextBecomesCharactersUnlessCtrlOrLeftAltAloneIsHeld) {
