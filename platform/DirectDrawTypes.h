@@ -18,6 +18,7 @@ constexpr Result DDERR_UNSUPPORTED = static_cast<Result>(0x80004001u);
 constexpr Result DDERR_NOINTERFACE = static_cast<Result>(0x80004002u);
 constexpr Result DDERR_GENERIC = static_cast<Result>(0x80004005u);
 constexpr Result DDERR_OUTOFMEMORY = static_cast<Result>(0x8007000Eu);
+constexpr Result DDERR_NOTINITIALIZED = static_cast<Result>(0x800401F0u);
 constexpr Result DDERR_INVALIDPARAMS = static_cast<Result>(0x80070057u);
 constexpr Result DDERR_INVALIDCAPS = MakeResult(100);
 constexpr Result DDERR_INVALIDMODE = MakeResult(125);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace Engine {
 
 // The display's pixel format: what every image reads when it converts colours to
@@ -19,6 +21,14 @@ public:
 
     NativeDisplay() = default;
     virtual ~NativeDisplay() = default;
+
+    // Store the bit count and masks and derive each channel's shift and width.
+    void SetPixelFormat(int rgbBits, uint32_t redMask, uint32_t greenMask, uint32_t blueMask);
+
+    // Position of the lowest set bit of a channel mask (0 for an empty mask).
+    static int ChannelShift(uint32_t mask);
+    // Width of a channel: highest set bit - shift + 1 (0 for an empty mask).
+    static int ChannelBits(uint32_t mask, int shift);
 };
 
 } // namespace Engine

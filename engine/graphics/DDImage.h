@@ -1,0 +1,116 @@
+#pragma once
+
+#include "engine/graphics/MemoryImage.h"
+#include "platform/DirectDraw.h"
+
+#include <functional>
+
+namespace Engine {
+
+class DDInterface;
+
+// An image that can live on a display surface as well as in memory. It keeps the whole
+// memory image state and may own one surface in the display's pixel format. Each draw goes
+// to the 3-D renderer (the display's draw surface in 3-D mode), to the memory image's own
+// drawing (when the surface cannot show the result), or to the surface blitters, which write
+// into the locked surface.
+class DDImage : public MemoryImage {
+public:
+    DDInterface* mDisplayInterface;
+    platform::dd::Surface* mSurface = nullptr;  // one reference owned
+    bool mSurfaceAdopted = false;   // handed in by SetSurface: purges leave the image alone
+    bool mNoLock = false;           // the software surface path is off
+    bool mVideoMemory = false;      // surfaces are made in video memory
+    bool mFirstPixelKey = false;    // the colour key is the first pixel's colour
+    bool mWantsSurface = false;     // a surface was made once; rebuilt after purges
+    bool mDrawToBits = false;       // every draw goes to the memory bits
+    int mLockCount = 0;
+    platform::dd::SurfaceDesc mLockedDesc;  // filled by the outermost lock
+
+    explicit DDImage(DDInterface* display);
+    ~DDImage() override;
+
+    // Drawing, routed per call.
+    bool FillPolygon3D(const IntPoint* points, int count, const Rect* clipRect, const Color& color, int drawMode,
+                       int tx, int ty, bool flag) override;
+    void FillRect(const Rect& rect, const Color& color, int drawMode) override;
+    void DrawLine(double startX, double startY, double endX, double endY, const Color& color,
+                  int drawMode) override;
+    void DrawAntiAliasedLine(double startX, double startY, double endX, double endY, const Color& color,
+                             int drawMode) override;
+    void FillSpansWithCoverage(const Span* spans, int count, const Color& color, int drawMode,
+                               const unsigned char* coverage, int coverX, int coverY, int coverPitch,
+                               int unused) override;
+    void Blit(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode) override;
+    void BlitAtFloat(Image* image, float x, float y, const Rect& srcRect, const Rect& clipRect, const Color& color,
+                     int drawMode) override;
+    void BlitRotated(Image* image, float x, float y, const Rect& srcRect, const Rect& clipRect, const Color& color,
+                     int drawMode, double angle, float rotCenterX, float rotCenterY) override;
+    void BlitStretched(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clipRect,
+                       const Color& color, int drawMode, bool fastStretch) override;
+    void BlitMatrix(Image* image, float x, float y, const Matrix3& matrix, const Rect& clipRect,
+                    const Color& color, int drawMode, const Rect& srcRect, bool blend) override;
+    void BlitTexturedTriangles(Image* image, const TexturedVertex* vertices, int triangleCount,
+                               const Rect& clipRect, const Color& color, int drawMode, float tx, float ty,
+                               bool blend) override;
+    void BlitMirrored(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode) override;
+    void BlitStretchedMirrored(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clipRect,
+                               const Color& color, int drawMode, bool fastStretch) override;
+
+    // Store.
+    void DropBits() override;
+    void FreeAllDerivedData() override;
+    void ReapplyMemoryModes() override;
+    void OnBitsChanged() override;
+    void UpdateAlphaFlags() override;
+    void FreeDisplayFormatData() override;
+    void Create(int width, int height) override;
+    uint32_t* GetBits() override;
+    bool ConvertToPalette() override;
+
+    // Surface.
+    virtual void SetVideoMemory(bool videoMemory);
+    virtual void SetSurfaceColorKey();
+    virtual bool LockSurface();
+    virtual bool UnlockSurface();
+    virtual void SetSurface(platform::dd::Surface* surface);
+    bool MakeSurface();
+    void ReleaseSurface();
+    platform::dd::Surface* GetSurface();
+    void DropMemoryCopies();
+    // ReapplyMemoryModes with its answer: whether the image has its surface again.
+    bool ReapplySurface();
+
+    // The surface blitters by draw mode.
+    virtual void FillRectNormal(const Rect& rect, const Color& color);
+    virtual void FillRectAdditive(const Rect& rect, const Color& color);
+    virtual void BlitNormal(Image* image, int x, int y, const Rect& srcRect, const Color& color);
+    virtual void BlitAdditive(Image* image, int x, int y, const Rect& srcRect, const Color& color);
+    virtual void DrawLineNormal(double startX, double startY, double endX, double endY, const Color& color);
+    virtual void DrawLineAdditive(double startX, double startY, double endX, double endY, const Color& color);
+    virtual void DrawAntiAliasedLineNormal(double startX, double startY, double endX, double endY,
+                                           const Color& color);
+    virtual void DrawAntiAliasedLineAdditive(double startX, double startY, double endX, double endY,
+                                             const Color& color);
+    virtual void BlitMirroredNormal(Image* image, int x, int y, const Rect& srcRect, const Color& color);
+    virtual void BlitMirroredAdditive(Image* image, int x, int y, const Rect& srcRect, const Color& color);
+    void BlitMultiply(Image* image, int x, int y, const Rect& srcRect, const Color& color);
+
+    // Pixel format code of the locked surface for the software rasteriser (0 when unknown).
+    int LockedFormatCode() const;
+
+protected:
+    // The draw-routing tests.
+    bool Is3DScreen() const;
+    bool UsesMemoryPath(bool threeDCounts, bool transparentCounts = false) const;
+    bool IsCursorAreaImage() const;
+    // Runs a memory-image drawing on the pixels of `region` of the surface: they are read into
+    // a memory image, drawn on (with coordinates moved by -region.x, -region.y) and written
+    // back. Without a surface the drawing goes to this image's own memory side.
+    void DrawThroughMemory(const Rect& region, const std::function<void(MemoryImage&, int dx, int dy)>& draw);
+
+private:
+    bool FillSurface();
+};
+
+} // namespace Engine

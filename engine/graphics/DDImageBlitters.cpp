@@ -1,0 +1,202 @@
+// The surface blitters of the surface image, one member per draw mode. These forms draw
+// through a memory image: the touched part of the locked surface is read into one, the
+// memory image's own drawing runs on it, and the result is written back. Without a surface
+// they draw on the image's memory side instead.
+#include "engine/graphics/DDImage.h"
+#include "engine/graphics/DDInterface.h"
+#include "engine/graphics/NativeDisplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace Engine {
+
+using namespace platform::dd;
+
+void DDImage::DrawThroughMemory(const Rect& region, const std::function<void(MemoryImage&, int, int)>& draw)
+{
+    if (!mSurface)
+        MakeSurface();
+    if (!mSurface) {
+        // The picture lives in memory only (for example translucent pixels): draw there.
+        draw(*this, 0, 0);
+        return;
+    }
+    Rect area = region.Intersection(Rect(0, 0, mWidth, mHeight));
+    if (area.mWidth <= 0 || area.mHeight <= 0)
+        return;
+    if (!LockSurface())
+        return;
+
+    const PixelFormat& format = mLockedDesc.ddpfPixelFormat;
+    bool sixteen = format.dwRGBBitCount == 16;
+    uint32_t masks[3] = {format.dwRBitMask, format.dwGBitMask, format.dwBBitMask};
+    int shifts[3], bits[3];
+    for (int c = 0; c < 3; ++c) {
+        shifts[c] = NativeDisplay::ChannelShift(masks[c]);
+        bits[c] = NativeDisplay::ChannelBits(masks[c], shifts[c]);
+    }
+    auto toArgb = [&](uint32_t q) {
+        uint32_t out = 0xFF000000u;
+        for (int c = 0; c < 3; ++c)
+            out |= (((q >> shifts[c]) << (8 - bits[c])) & 0xFF) << (16 - 8 * c);
+        return out;
+    };
+    auto fromArgb = [&](uint32_t p) {
+        uint32_t out = 0;
+        for (int c = 0; c < 3; ++c)
+            out |= ((((p >> (16 - 8 * c)) & 0xFF) >> (8 - bits[c])) << shifts[c]) & masks[c];
+        return out;
+    };
+
+    std::vector<uint32_t> pixels(static_cast<size_t>(area.mWidth) * area.mHeight);
+    uint8_t* rows = static_cast<uint8_t*>(mLockedDesc.lpSurface);
+    for (int y = 0; y < area.mHeight; ++y) {
+        uint8_t* row = rows + static_cast<size_t>(area.mY + y) * mLockedDesc.lPitch;
+        for (int x = 0; x < area.mWidth; ++x) {
+            uint32_t q = 0;
+            if (sixteen) {
+                uint16_t v;
+                std::memcpy(&v, row + (area.mX + x) * 2, 2);
+                q = v;
+            } else {
+                std::memcpy(&q, row + (area.mX + x) * 4, 4);
+            }
+            pixels[static_cast<size_t>(y) * area.mWidth + x] = toArgb(q);
+        }
+    }
+    MemoryImage scratch(mApp);
+    scratch.SetBits(pixels.data(), area.mWidth, area.mHeight);
+    draw(scratch, -area.mX, -area.mY);
+    const uint32_t* drawn = scratch.GetBits();
+    for (int y = 0; y < area.mHeight; ++y) {
+        uint8_t* row = rows + static_cast<size_t>(area.mY + y) * mLockedDesc.lPitch;
+        for (int x = 0; x < area.mWidth; ++x) {
+            uint32_t q = fromArgb(drawn[static_cast<size_t>(y) * area.mWidth + x]);
+            if (sixteen) {
+                uint16_t v = static_cast<uint16_t>(q);
+                std::memcpy(row + (area.mX + x) * 2, &v, 2);
+            } else {
+                std::memcpy(row + (area.mX + x) * 4, &q, 4);
+            }
+        }
+    }
+    UnlockSurface();
+}
+
+namespace {
+
+Rect LineBounds(double x1, double y1, double x2, double y2)
+{
+    int left = static_cast<int>(std::floor(std::min(x1, x2))) - 1;
+    int top = static_cast<int>(std::floor(std::min(y1, y2))) - 1;
+    int right = static_cast<int>(std::ceil(std::max(x1, x2))) + 2;
+    int bottom = static_cast<int>(std::ceil(std::max(y1, y2))) + 2;
+    return Rect(left, top, right - left, bottom - top);
+}
+
+} // namespace
+
+void DDImage::FillRectNormal(const Rect& rect, const Color& color)
+{
+    DrawThroughMemory(rect, [&](MemoryImage& target, int dx, int dy) {
+        target.MemoryImage::FillRect(Rect(rect.mX + dx, rect.mY + dy, rect.mWidth, rect.mHeight), color,
+                                     DRAWMODE_NORMAL);
+    });
+}
+
+void DDImage::FillRectAdditive(const Rect& rect, const Color& color)
+{
+    DrawThroughMemory(rect, [&](MemoryImage& target, int dx, int dy) {
+        target.MemoryImage::FillRect(Rect(rect.mX + dx, rect.mY + dy, rect.mWidth, rect.mHeight), color,
+                                     DRAWMODE_ADDITIVE);
+    });
+}
+
+void DDImage::BlitNormal(Image* image, int x, int y, const Rect& srcRect, const Color& color)
+{
+    DrawThroughMemory(Rect(x, y, srcRect.mWidth, srcRect.mHeight), [&](MemoryImage& target, int dx, int dy) {
+        target.MemoryImage::Blit(image, x + dx, y + dy, srcRect, color, DRAWMODE_NORMAL);
+    });
+}
+
+void DDImage::BlitAdditive(Image* image, int x, int y, const Rect& srcRect, const Color& color)
+{
+    DrawThroughMemory(Rect(x, y, srcRect.mWidth, srcRect.mHeight), [&](MemoryImage& target, int dx, int dy) {
+        target.MemoryImage::Blit(image, x + dx, y + dy, srcRect, color, DRAWMODE_ADDITIVE);
+    });
+}
+
+void DDImage::BlitMultiply(Image* image, int x, int y, const Rect& srcRect, const Color&)
+{
+    image->mDrawn = true;
+    MemoryImage* src = dynamic_cast<MemoryImage*>(image);
+    if (!src)
+        return;
+    const uint32_t* from = src->GetBits();
+    if (!from)
+        return;
+    DrawThroughMemory(Rect(x, y, srcRect.mWidth, srcRect.mHeight), [&](MemoryImage& target, int dx, int dy) {
+        uint32_t* to = target.GetBits();
+        for (int row = 0; row < srcRect.mHeight; ++row) {
+            int ty = y + dy + row, sy = srcRect.mY + row;
+            if (ty < 0 || ty >= target.mHeight || sy < 0 || sy >= src->mHeight)
+                continue;
+            for (int col = 0; col < srcRect.mWidth; ++col) {
+                int tx = x + dx + col, sx = srcRect.mX + col;
+                if (tx < 0 || tx >= target.mWidth || sx < 0 || sx >= src->mWidth)
+                    continue;
+                uint32_t s = from[static_cast<size_t>(sy) * src->mWidth + sx];
+                if ((s & 0xFFFFFF) == 0 || (s >> 24) == 0)
+                    continue;  // black (or absent) source pixels leave the destination
+                uint32_t& d = to[static_cast<size_t>(ty) * target.mWidth + tx];
+                uint32_t out = d & 0xFF000000u;
+                for (int shift = 0; shift < 24; shift += 8)
+                    out |= ((((d >> shift) & 0xFF) * ((s >> shift) & 0xFF)) >> 8) << shift;
+                d = out;
+            }
+        }
+        target.OnBitsChanged();
+    });
+}
+
+void DDImage::DrawLineNormal(double startX, double startY, double endX, double endY, const Color& color)
+{
+    DrawThroughMemory(LineBounds(startX, startY, endX, endY), [&](MemoryImage& target, int dx, int dy) {
+        target.MemoryImage::DrawLine(startX + dx, startY + dy, endX + dx, endY + dy, color, DRAWMODE_NORMAL);
+    });
+}
+
+void DDImage::DrawLineAdditive(double startX, double startY, double endX, double endY, const Color& color)
+{
+    DrawThroughMemory(LineBounds(startX, startY, endX, endY), [&](MemoryImage& target, int dx, int dy) {
+        target.MemoryImage::DrawLine(startX + dx, startY + dy, endX + dx, endY + dy, color, DRAWMODE_ADDITIVE);
+    });
+}
+
+void DDImage::DrawAntiAliasedLineNormal(double startX, double startY, double endX, double endY, const Color& color)
+{
+    DrawThroughMemory(LineBounds(startX, startY, endX, endY), [&](MemoryImage& target, int dx, int dy) {
+        target.MemoryImage::DrawAntiAliasedLine(startX + dx, startY + dy, endX + dx, endY + dy, color,
+                                                DRAWMODE_NORMAL);
+    });
+}
+
+void DDImage::DrawAntiAliasedLineAdditive(double, double, double, double, const Color&) {}
+
+void DDImage::BlitMirroredNormal(Image* image, int x, int y, const Rect& srcRect, const Color& color)
+{
+    DrawThroughMemory(Rect(x, y, srcRect.mWidth, srcRect.mHeight), [&](MemoryImage& target, int dx, int dy) {
+        target.MemoryImage::BlitMirrored(image, x + dx, y + dy, srcRect, color, DRAWMODE_NORMAL);
+    });
+}
+
+void DDImage::BlitMirroredAdditive(Image* image, int x, int y, const Rect& srcRect, const Color& color)
+{
+    DrawThroughMemory(Rect(x, y, srcRect.mWidth, srcRect.mHeight), [&](MemoryImage& target, int dx, int dy) {
+        target.MemoryImage::BlitMirrored(image, x + dx, y + dy, srcRect, color, DRAWMODE_ADDITIVE);
+    });
+}
+
+} // namespace Engine

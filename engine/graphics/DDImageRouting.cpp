@@ -1,0 +1,376 @@
+// Which way each drawing on a surface image goes: to the 3-D renderer, to the memory
+// image's own drawing, or to the surface blitters.
+#include "engine/graphics/D3DInterface.h"
+#include "engine/graphics/DDImage.h"
+#include "engine/graphics/DDInterface.h"
+#include "engine/graphics/Matrix3.h"
+#include "engine/raster/SoftwareTriangle.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+
+using namespace platform::dd;
+
+bool DDImage::Is3DScreen() const
+{
+    return mDisplayInterface->mIs3D && mSurface && mSurface == mDisplayInterface->mDrawSurface;
+}
+
+bool DDImage::UsesMemoryPath(bool threeDCounts, bool transparentCounts) const
+{
+    return mDrawToBits || mHasAlpha || (mHasTrans && (!mFirstPixelKey || transparentCounts)) ||
+           (threeDCounts && mDisplayInterface->mIs3D);
+}
+
+bool DDImage::IsCursorAreaImage() const
+{
+    return this == mDisplayInterface->mOldCursorAreaImage || this == mDisplayInterface->mNewCursorAreaImage;
+}
+
+int DDImage::LockedFormatCode() const
+{
+    const PixelFormat& f = mLockedDesc.ddpfPixelFormat;
+    if (f.dwRGBBitCount == 32)
+        return kPixelFormatRgb888;
+    if (f.dwRGBBitCount == 16) {
+        if (f.dwRBitMask == 0xF800 && f.dwGBitMask == 0x07E0 && f.dwBBitMask == 0x001F)
+            return kPixelFormatRgb565;
+        if (f.dwRBitMask == 0x7C00 && f.dwGBitMask == 0x03E0 && f.dwBBitMask == 0x001F)
+            return kPixelFormatRgb555;
+    }
+    return 0;
+}
+
+bool DDImage::FillPolygon3D(const IntPoint* points, int count, const Rect* clipRect, const Color& color,
+                            int drawMode, int tx, int ty, bool)
+{
+    if (!Is3DScreen())
+        return false;
+    mDisplayInterface->mD3DInterface->FillPoly(points, count, clipRect, color, drawMode, tx, ty);
+    return true;
+}
+
+void DDImage::FillRect(const Rect& rect, const Color& color, int drawMode)
+{
+    if (Is3DScreen()) {
+        mDisplayInterface->mD3DInterface->FillRect(rect, color, drawMode);
+        return;
+    }
+    UpdateAlphaFlags();
+    if (UsesMemoryPath(true)) {
+        MemoryImage::FillRect(rect, color, drawMode);
+        return;
+    }
+    if (drawMode == DRAWMODE_NORMAL)
+        FillRectNormal(rect, color);
+    else if (drawMode == DRAWMODE_ADDITIVE)
+        FillRectAdditive(rect, color);
+    DropMemoryCopies();
+}
+
+void DDImage::DrawLine(double startX, double startY, double endX, double endY, const Color& color, int drawMode)
+{
+    if (Is3DScreen()) {
+        mDisplayInterface->mD3DInterface->DrawLine(startX, startY, endX, endY, color, drawMode);
+        return;
+    }
+    UpdateAlphaFlags();
+    if (UsesMemoryPath(true, true)) {
+        MemoryImage::DrawLine(startX, startY, endX, endY, color, drawMode);
+        return;
+    }
+    int x1 = static_cast<int>(startX), y1 = static_cast<int>(startY);
+    int x2 = static_cast<int>(endX), y2 = static_cast<int>(endY);
+    if (y1 == y2) {
+        FillRect(Rect(std::min(x1, x2), y1, std::abs(x2 - x1) + 1, 1), color, drawMode);
+    } else if (x1 == x2) {
+        FillRect(Rect(x1, std::min(y1, y2), 1, std::abs(y2 - y1) + 1), color, drawMode);
+    } else {
+        if (drawMode == DRAWMODE_NORMAL)
+            DrawLineNormal(startX, startY, endX, endY, color);
+        else if (drawMode == DRAWMODE_ADDITIVE)
+            DrawLineAdditive(startX, startY, endX, endY, color);
+        DropMemoryCopies();
+    }
+}
+
+void DDImage::DrawAntiAliasedLine(double startX, double startY, double endX, double endY, const Color& color,
+                                  int drawMode)
+{
+    if (Is3DScreen()) {
+        mDisplayInterface->mD3DInterface->DrawLine(startX, startY, endX, endY, color, drawMode);
+        return;
+    }
+    UpdateAlphaFlags();
+    if (UsesMemoryPath(true, true)) {
+        MemoryImage::DrawLine(startX, startY, endX, endY, color, drawMode);
+        return;
+    }
+    int x1 = static_cast<int>(startX), y1 = static_cast<int>(startY);
+    int x2 = static_cast<int>(endX), y2 = static_cast<int>(endY);
+    if (y1 == y2) {
+        FillRect(Rect(std::min(x1, x2), y1, std::abs(x2 - x1) + 1, 1), color, drawMode);
+    } else if (x1 == x2) {
+        FillRect(Rect(x1, std::min(y1, y2), 1, std::abs(y2 - y1) + 1), color, drawMode);
+    } else {
+        if (drawMode == DRAWMODE_NORMAL)
+            DrawAntiAliasedLineNormal(startX, startY, endX, endY, color);
+        else if (drawMode == DRAWMODE_ADDITIVE)
+            DrawAntiAliasedLineAdditive(startX, startY, endX, endY, color);
+        DropMemoryCopies();
+    }
+}
+
+void DDImage::FillSpansWithCoverage(const Span* spans, int count, const Color& color, int drawMode,
+                                    const unsigned char* coverage, int coverX, int coverY, int coverPitch,
+                                    int unused)
+{
+    if (count <= 0)
+        return;
+    int left = spans[0].mX, top = spans[0].mY, right = left, bottom = top + 1;
+    for (int i = 0; i < count; ++i) {
+        left = std::min(left, spans[i].mX);
+        right = std::max(right, spans[i].mX + spans[i].mWidth);
+        top = std::min(top, spans[i].mY);
+        bottom = std::max(bottom, spans[i].mY + 1);
+    }
+    if (Is3DScreen())
+        return;  // the 3-D form draws through a temporary image and arrives with the 3-D renderer
+    DrawThroughMemory(Rect(left, top, right - left, bottom - top), [&](MemoryImage& target, int dx, int dy) {
+        std::vector<Span> moved(spans, spans + count);
+        for (Span& span : moved) {
+            span.mX += dx;
+            span.mY += dy;
+        }
+        target.FillSpansWithCoverage(moved.data(), count, color, drawMode, coverage, coverX + dx, coverY + dy,
+                                     coverPitch, unused);
+    });
+    DropMemoryCopies();
+}
+
+void DDImage::Blit(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode)
+{
+    Rect dest = Rect(x, y, srcRect.mWidth, srcRect.mHeight).Intersection(Rect(0, 0, mWidth, mHeight));
+    if (dest.mWidth == 0 || dest.mHeight == 0)
+        return;
+    Rect source(srcRect.mX + dest.mX - x, srcRect.mY + dest.mY - y, dest.mWidth, dest.mHeight);
+    image->mDrawn = true;
+    UpdateAlphaFlags();
+
+    if (Is3DScreen()) {
+        DDImage* src = dynamic_cast<DDImage*>(image);
+        D3DInterface* d3d = mDisplayInterface->mD3DInterface;
+        if (src && src->mSurface && !d3d->HasTransform() && drawMode == DRAWMODE_NORMAL && color == Color::White &&
+            !src->mHasAlpha) {
+            if (mLockCount > 0 && mLockedDesc.lpSurface)
+                mSurface->Unlock(nullptr);
+            DDRect to{dest.mX, dest.mY, dest.mX + dest.mWidth, dest.mY + dest.mHeight};
+            DDRect from{source.mX, source.mY, source.mX + source.mWidth, source.mY + source.mHeight};
+            BltFx fx;
+            fx.dwSize = 100;
+            mSurface->Blt(&to, src->mSurface, &from, DDBLT_WAIT | (src->mHasTrans ? DDBLT_KEYSRC : 0), &fx);
+            if (mLockCount >= 1) {
+                mLockedDesc = SurfaceDesc();
+                mLockedDesc.dwSize = 108;
+                if (Failed(mSurface->Lock(nullptr, &mLockedDesc, DDLOCK_WAIT, nullptr)))
+                    mLockedDesc.lpSurface = nullptr;
+            }
+        } else {
+            d3d->Blt(image, static_cast<float>(dest.mX), static_cast<float>(dest.mY), source, color, drawMode, false);
+        }
+        return;
+    }
+
+    if (UsesMemoryPath(!IsCursorAreaImage())) {
+        MemoryImage::Blit(image, dest.mX, dest.mY, source, color, drawMode);
+        return;
+    }
+    if (drawMode == DRAWMODE_NORMAL)
+        BlitNormal(image, dest.mX, dest.mY, source, color);
+    else if (drawMode == DRAWMODE_ADDITIVE)
+        BlitAdditive(image, dest.mX, dest.mY, source, color);
+    else if (drawMode == 2)
+        BlitMultiply(image, dest.mX, dest.mY, source, color);
+    DropMemoryCopies();
+}
+
+void DDImage::BlitAtFloat(Image* image, float x, float y, const Rect& srcRect, const Rect& clipRect,
+                          const Color& color, int drawMode)
+{
+    if (Is3DScreen()) {
+        image->mDrawn = true;
+        DoubleRect dest(x, y, srcRect.mWidth, srcRect.mHeight);
+        DoubleRect kept = dest.Intersection(DoubleRect(clipRect));
+        if (kept == dest)
+            mDisplayInterface->mD3DInterface->Blt(image, x, y, srcRect, color, drawMode, true);
+        else if (kept.mWidth > 0 && kept.mHeight > 0)
+            mDisplayInterface->mD3DInterface->BltF(image, x, y, srcRect, clipRect, color, drawMode);
+        return;
+    }
+    BlitRotated(image, x, y, srcRect, clipRect, color, drawMode, 0.0, 0.0f, 0.0f);
+}
+
+void DDImage::BlitRotated(Image* image, float x, float y, const Rect& srcRect, const Rect& clipRect,
+                          const Color& color, int drawMode, double angle, float rotCenterX, float rotCenterY)
+{
+    image->mDrawn = true;
+    if (Is3DScreen()) {
+        mDisplayInterface->mD3DInterface->BltRotated(image, x, y, &clipRect, color, drawMode, angle, rotCenterX,
+                                                     rotCenterY, srcRect);
+        return;
+    }
+    UpdateAlphaFlags();
+    if (UsesMemoryPath(true)) {
+        MemoryImage::BlitRotated(image, x, y, srcRect, clipRect, color, drawMode, angle, rotCenterX, rotCenterY);
+        return;
+    }
+    DrawThroughMemory(clipRect, [&](MemoryImage& target, int dx, int dy) {
+        Rect clip(clipRect.mX + dx, clipRect.mY + dy, clipRect.mWidth, clipRect.mHeight);
+        target.BlitRotated(image, x + dx, y + dy, srcRect, clip, color, drawMode, angle, rotCenterX, rotCenterY);
+    });
+    DropMemoryCopies();
+}
+
+void DDImage::BlitStretched(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clipRect,
+                            const Color& color, int drawMode, bool fastStretch)
+{
+    image->mDrawn = true;
+    if (Is3DScreen()) {
+        mDisplayInterface->mD3DInterface->StretchBlt(image, destRect, srcRect, &clipRect, color, drawMode,
+                                                     fastStretch, false);
+        return;
+    }
+    UpdateAlphaFlags();
+    if (UsesMemoryPath(true)) {
+        MemoryImage::BlitStretched(image, destRect, srcRect, clipRect, color, drawMode, fastStretch);
+        return;
+    }
+    DrawThroughMemory(clipRect.Intersection(destRect), [&](MemoryImage& target, int dx, int dy) {
+        Rect dest(destRect.mX + dx, destRect.mY + dy, destRect.mWidth, destRect.mHeight);
+        Rect clip(clipRect.mX + dx, clipRect.mY + dy, clipRect.mWidth, clipRect.mHeight);
+        target.BlitStretched(image, dest, srcRect, clip, color, drawMode, fastStretch);
+    });
+    DropMemoryCopies();
+}
+
+void DDImage::BlitStretchedMirrored(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clipRect,
+                                    const Color& color, int drawMode, bool fastStretch)
+{
+    image->mDrawn = true;
+    UpdateAlphaFlags();
+    if (Is3DScreen()) {
+        mDisplayInterface->mD3DInterface->StretchBlt(image, destRect, srcRect, &clipRect, color, drawMode,
+                                                     fastStretch, true);
+        return;
+    }
+    DrawThroughMemory(clipRect.Intersection(destRect), [&](MemoryImage& target, int dx, int dy) {
+        Rect dest(destRect.mX + dx, destRect.mY + dy, destRect.mWidth, destRect.mHeight);
+        Rect clip(clipRect.mX + dx, clipRect.mY + dy, clipRect.mWidth, clipRect.mHeight);
+        target.BlitStretchedMirrored(image, dest, srcRect, clip, color, drawMode, fastStretch);
+    });
+    DropMemoryCopies();
+}
+
+void DDImage::BlitMatrix(Image* image, float x, float y, const Matrix3& matrix, const Rect& clipRect,
+                         const Color& color, int drawMode, const Rect& srcRect, bool blend)
+{
+    if (Is3DScreen()) {
+        mDisplayInterface->mD3DInterface->BltTransformed(image, &clipRect, color, drawMode, srcRect, matrix, blend,
+                                                         x, y, true);
+        return;
+    }
+    image->mDrawn = true;
+    if (!mSurface)
+        MakeSurface();
+    if (!LockSurface()) {
+        // Without a surface the picture lives in memory: draw it there.
+        if (!mSurface)
+            MemoryImage::BlitMatrix(image, x, y, matrix, clipRect, color, drawMode, srcRect, blend);
+        return;
+    }
+    int format = LockedFormatCode();
+    MemoryImage* src = dynamic_cast<MemoryImage*>(image);
+    Rect clip = clipRect.Intersection(Rect(0, 0, mWidth, mHeight));
+    if (format != 0 && src && src->mWidth > 0 && src->mHeight > 0 && clip.mWidth > 0 && clip.mHeight > 0) {
+        float w = static_cast<float>(srcRect.mWidth), h = static_cast<float>(srcRect.mHeight);
+        float imageW = static_cast<float>(src->mWidth), imageH = static_cast<float>(src->mHeight);
+        float u0 = srcRect.mX / imageW, v0 = srcRect.mY / imageH;
+        float u1 = (srcRect.mX + srcRect.mWidth) / imageW, v1 = (srcRect.mY + srcRect.mHeight) / imageH;
+        TexturedVertex strip[4] = {
+            {-w / 2, -h / 2, u0, v0, 0xFFFFFFFFu},
+            {w / 2, -h / 2, u1, v0, 0xFFFFFFFFu},
+            {-w / 2, h / 2, u0, v1, 0xFFFFFFFFu},
+            {w / 2, h / 2, u1, v1, 0xFFFFFFFFu},
+        };
+        for (TexturedVertex& v : strip) {
+            float tx, ty;
+            matrix.TransformPoint(v.mX, v.mY, tx, ty);
+            v.mX = tx + x - 0.5f;
+            v.mY = ty + y - 0.5f;
+        }
+        SoftwareDrawTriangleStrip(strip, 4, src, color, drawMode, clip, mLockedDesc.lpSurface,
+                                  static_cast<uint32_t>(mLockedDesc.lPitch), format, blend, false);
+    }
+    UnlockSurface();
+    DropMemoryCopies();
+}
+
+void DDImage::BlitTexturedTriangles(Image* image, const TexturedVertex* vertices, int triangleCount,
+                                    const Rect& clipRect, const Color& color, int drawMode, float tx, float ty,
+                                    bool blend)
+{
+    if (Is3DScreen()) {
+        mDisplayInterface->mD3DInterface->DrawTrianglesTex(vertices, triangleCount, color, drawMode, image, tx, ty,
+                                                           blend);
+        return;
+    }
+    if (image)
+        image->mDrawn = true;
+    if (!mSurface)
+        MakeSurface();
+    if (!LockSurface()) {
+        if (!mSurface)
+            MemoryImage::BlitTexturedTriangles(image, vertices, triangleCount, clipRect, color, drawMode, tx, ty,
+                                               blend);
+        return;
+    }
+    int format = LockedFormatCode();
+    MemoryImage* src = dynamic_cast<MemoryImage*>(image);
+    Rect clip = clipRect.Intersection(Rect(0, 0, mWidth, mHeight));
+    if (format != 0 && clip.mWidth > 0 && clip.mHeight > 0) {
+        for (int i = 0; i < triangleCount; ++i) {
+            TexturedVertex strip[3];
+            bool vertexColors = false;
+            for (int k = 0; k < 3; ++k) {
+                strip[k] = vertices[i * 3 + k];
+                strip[k].mX += tx;
+                strip[k].mY += ty;
+                vertexColors = vertexColors || strip[k].mColor != 0;
+            }
+            SoftwareDrawTriangleStrip(strip, 3, src, color, drawMode, clip, mLockedDesc.lpSurface,
+                                      static_cast<uint32_t>(mLockedDesc.lPitch), format, blend, vertexColors);
+        }
+    }
+    UnlockSurface();
+    DropMemoryCopies();
+}
+
+void DDImage::BlitMirrored(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode)
+{
+    image->mDrawn = true;
+    if (Is3DScreen()) {
+        mDisplayInterface->mD3DInterface->BltMirror(image, static_cast<float>(x), static_cast<float>(y), srcRect,
+                                                    color, drawMode, false);
+        return;
+    }
+    UpdateAlphaFlags();
+    if (drawMode == DRAWMODE_NORMAL)
+        BlitMirroredNormal(image, x, y, srcRect, color);
+    else if (drawMode == DRAWMODE_ADDITIVE)
+        BlitMirroredAdditive(image, x, y, srcRect, color);
+    DropMemoryCopies();
+}
+
+} // namespace Engine
