@@ -18,7 +18,9 @@ struct FrameView {
     return reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(pixels) +
                                              static_cast<std::ptrdiff_t>(y) * pitch);
   }
-  bool IsValid() const { return pixels && width > 0 && height > 0 && pitch >= width * 4; }
+  bool IsValid() const {
+    return pixels && width > 0 && height > 0 && static_cast<int64_t>(pitch) >= int64_t{width} * 4;
+  }
 };
 
 // Pixels owned here, rows without gaps.

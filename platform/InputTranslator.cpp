@@ -1,5 +1,6 @@
 #include "platform/InputTranslator.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/Clock.h"
@@ -168,6 +169,8 @@ InputTranslator::Messages InputTranslator::MouseButtonEvent(MouseButton button, 
 
 InputTranslator::Messages InputTranslator::MouseWheel(int notches, int screenX, int screenY) {
   if (notches == 0) return {};
+  // The delta is a signed 16-bit word: an absurd burst is cut to what it can hold.
+  notches = std::clamp(notches, -32768 / WHEEL_DELTA, 32767 / WHEEL_DELTA);
   return {{WM_MOUSEWHEEL, MakeWParam(static_cast<int>(MouseKeyFlags()), notches * WHEEL_DELTA),
            MakeLParam(screenX, screenY)}};
 }

@@ -154,6 +154,7 @@ TEST(InputMouse, ButtonsDoubleClicksWheelAndModifierFlags) {
   EXPECT_EQ(LowWord(wheel[0].wparam), MK_SHIFT | MK_CONTROL);
   EXPECT_EQ(wheel[0].lparam, MakeLParam(500, 400));
   EXPECT_TRUE(input.MouseWheel(0, 0, 0).empty());
+  EXPECT_EQ(GetWheelDeltaWParam(input.MouseWheel(100000, 0, 0)[0].wparam), 273 * 120);
   EXPECT_EQ(input.LastMousePosition(), MakeLParam(1, 2));
 }
 
