@@ -73,6 +73,10 @@ void HeadlessWindow::SetIcon(const FrameView& image) {
     for (int x = 0; x < image.width; ++x) mIcon.At(x, y) = image.Row(y)[x];
 }
 
+void HeadlessWindow::SimulateMaximize() {
+  if (mMaximizeBox) PostMessage(WM_SIZE, SIZE_MAXIMIZED, MakeLParam(mSize.width, mSize.height));
+}
+
 void HeadlessWindow::SimulateFocus(bool focus) {
   if (focus == mFocus) return;
   mFocus = focus;

@@ -20,6 +20,8 @@ class HeadlessWindow final : public Window {
   void SetClientSize(int width, int height) override { mSize = {width, height}; }
   WindowPoint Position() const override { return mPosition; }
   void SetPosition(int x, int y) override { mPosition = {x, y}; }
+  FrameInsets Borders() const override { return mBorders; }
+  void SetMaximizeBox(bool on) override { mMaximizeBox = on; }
   void SetTitle(const std::wstring& title) override { mTitle = title; }
   std::wstring Title() const override { return mTitle; }
   void SetCapture(bool on) override { mCapture = on; }
@@ -33,6 +35,10 @@ class HeadlessWindow final : public Window {
 
   // Simulation: the desktop gives or takes the focus (posts the activation records).
   void SimulateFocus(bool focus);
+  // Simulation: the user maximises the window (only with a maximise box).
+  void SimulateMaximize();
+  void SetBorders(const FrameInsets& borders) { mBorders = borders; }
+  bool HasMaximizeBox() const { return mMaximizeBox; }
   bool HasColorCursor() const { return mColorCursor; }
   const FrameBuffer& Icon() const { return mIcon; }
 
@@ -50,6 +56,8 @@ class HeadlessWindow final : public Window {
   bool mFullScreen = false;
   bool mCapture = false;
   bool mColorCursor = false;
+  bool mMaximizeBox = false;
+  FrameInsets mBorders;
   SystemCursor mCursor = SystemCursor::Arrow;
   FrameBuffer mIcon;
 };

@@ -27,6 +27,15 @@ struct WindowSize {
   friend bool operator==(const WindowSize&, const WindowSize&) = default;
 };
 
+// The thickness of the frame the desktop draws around the client area (caption included).
+struct FrameInsets {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  friend bool operator==(const FrameInsets&, const FrameInsets&) = default;
+};
+
 // The system cursors the program shows, and none.
 enum class SystemCursor {
   Arrow, Hand, IBeam, No, SizeAll, SizeNESW, SizeNS, SizeNWSE, SizeWE, Wait, AppStarting, Cross,
@@ -85,6 +94,11 @@ class Window {
   // Position of the window's client area on the desktop.
   virtual WindowPoint Position() const = 0;
   virtual void SetPosition(int x, int y) = 0;
+  // The desktop's frame around the client area (zero until the window is shown, or when the
+  // desktop draws none).
+  virtual FrameInsets Borders() const = 0;
+  // With a maximise box the window can be maximised (WM_SIZE with SIZE_MAXIMIZED).
+  virtual void SetMaximizeBox(bool on) = 0;
   virtual void SetTitle(const std::wstring& title) = 0;
   virtual std::wstring Title() const = 0;
   virtual void SetCapture(bool on) = 0;

@@ -134,6 +134,18 @@ WindowPoint SdlWindow::Position() const {
 
 void SdlWindow::SetPosition(int x, int y) { SDL_SetWindowPosition(mWindow, x, y); }
 
+FrameInsets SdlWindow::Borders() const {
+  FrameInsets insets;
+  if (SDL_GetWindowBordersSize(mWindow, &insets.top, &insets.left, &insets.bottom, &insets.right) != 0)
+    return {};
+  return insets;
+}
+
+void SdlWindow::SetMaximizeBox(bool on) {
+  // Desktops offer maximising only for resizable windows; any size is letterboxed.
+  SDL_SetWindowResizable(mWindow, on ? SDL_TRUE : SDL_FALSE);
+}
+
 void SdlWindow::SetTitle(const std::wstring& title) {
   mTitle = title;
   SDL_SetWindowTitle(mWindow, WideToUtf8(title).c_str());

@@ -31,6 +31,8 @@ class SdlWindow final : public Window {
   void SetClientSize(int width, int height) override;
   WindowPoint Position() const override;
   void SetPosition(int x, int y) override;
+  FrameInsets Borders() const override;
+  void SetMaximizeBox(bool on) override;
   void SetTitle(const std::wstring& title) override;
   std::wstring Title() const override { return mTitle; }
   void SetCapture(bool on) override;

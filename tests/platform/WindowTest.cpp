@@ -106,6 +106,9 @@ TEST_F(HeadlessWindowTest, ShowingMinimisingAndFocusGiveTheRecordsOfWindows) {
   mWindow.Show(ShowCommand::Minimize);
   mWindow.Show(ShowCommand::Restore);
   mWindow.SimulateFocus(false);
+  mWindow.SimulateMaximize();  // no maximise box: nothing
+  mWindow.SetMaximizeBox(true);
+  mWindow.SimulateMaximize();
   EXPECT_EQ(Drain(mWindow), (std::vector<MessageRecord>{
                                 {WM_ACTIVATEAPP, 1, 0},
                                 {WM_ACTIVATE, WA_ACTIVE, 0},
@@ -115,6 +118,7 @@ TEST_F(HeadlessWindowTest, ShowingMinimisingAndFocusGiveTheRecordsOfWindows) {
                                 {WM_ACTIVATE, WA_INACTIVE, 0},
                                 {WM_ACTIVATEAPP, 0, 0},
                                 {WM_KILLFOCUS, 0, 0},
+                                {WM_SIZE, SIZE_MAXIMIZED, MakeLParam(800, 600)},
                             }));
   EXPECT_TRUE(mWindow.IsVisible());
   EXPECT_FALSE(mWindow.HasFocus());

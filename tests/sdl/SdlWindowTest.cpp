@@ -140,6 +140,7 @@ TEST_F(SdlBackendTest, EventsBecomeWindowsRecords) {
       key(SDL_KEYDOWN, SDL_SCANCODE_C, SDLK_c),
       windowEvent(SDL_WINDOWEVENT_MINIMIZED),
       windowEvent(SDL_WINDOWEVENT_RESTORED),
+      windowEvent(SDL_WINDOWEVENT_MAXIMIZED),
       quit,
       quit,
   };
@@ -186,6 +187,7 @@ TEST_F(SdlBackendTest, EventsBecomeWindowsRecords) {
                          {WM_KEYDOWN, 'C', 1},
                          {WM_SIZE, SIZE_MINIMIZED, 0},
                          {WM_SIZE, SIZE_RESTORED, MakeLParam(800, 600)},
+                         {WM_SIZE, SIZE_MAXIMIZED, MakeLParam(800, 600)},
                          {WM_ENDSESSION, 1, 0},
                      }));
   EXPECT_TRUE(window->EndRequested());
