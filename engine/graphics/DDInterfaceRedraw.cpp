@@ -90,7 +90,8 @@ Result DDInterface::PresentWindowed(const DDRect& dest, const DDRect& src, const
             r = mPrimarySurface->Blt(&destBottom, mDrawSurface, &srcBottom, DDBLT_WAIT, &fx);
         return r;
     }
-    ++mMissedBeamCount;
+    if (mMissedBeamCount < 3)
+        ++mMissedBeamCount;
     mDD->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN, nullptr);
     return mPrimarySurface->Blt(&dest, mDrawSurface, &src, DDBLT_WAIT, &fx);
 }

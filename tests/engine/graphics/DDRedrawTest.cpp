@@ -1,0 +1,153 @@
+#include "DDTestDisplay.h"
+
+#include "engine/app/DirectXErrors.h"
+#include "engine/graphics/D3DInterface.h"
+
+#include <algorithm>
+
+using namespace platform::dd;
+using Engine::Color;
+using Engine::DDImage;
+using Engine::Rect;
+
+namespace {
+
+// The primary's raw values inside `area` (in primary coordinates).
+std::vector<uint32_t> PrimaryRegion(const Rect& area)
+{
+    Surface* primary = AcquirePrimary();
+    EXPECT_NE(primary, nullptr);
+    std::vector<uint32_t> all = DDTest::Raw(primary), out;
+    for (int y = area.mY; y < area.mY + area.mHeight; ++y)
+        for (int x = area.mX; x < area.mX + area.mWidth; ++x)
+            out.push_back(all[static_cast<size_t>(y) * primary->Width() + x]);
+    primary->Release();
+    return out;
+}
+
+void DrawPattern(DDImage* screen)
+{
+    for (int i = 0; i < 8; ++i)
+        screen->FillRect(Rect(i * 9, i * 5, 30, 20), Color(i * 30, 255 - i * 30, i * 17), 0);
+    screen->DrawLine(0, 99, 99, 0, Color(255, 255, 0), 0);
+}
+
+class DDRedrawTest : public ::testing::TestWithParam<DDTest::Setup> {
+protected:
+    DDRedrawTest() : mDisplay(DDTest::ConfigFor(GetParam()))
+    {
+        mDisplay.Settings().mWidth = 100;
+        mDisplay.Settings().mHeight = 100;
+        mDisplay.Settings().mFullScreenBits = 16;
+        if (GetParam().mWindowed) {
+            Engine::DisplaySeam::GetStandInWindow().mClientX = 10;
+            Engine::DisplaySeam::GetStandInWindow().mClientY = 20;
+        }
+    }
+    void SetUp() override { ASSERT_EQ(mDisplay->Init(nullptr, GetParam().mWindowed), 0); }
+    Rect ClientArea() const { return GetParam().mWindowed ? Rect(10, 20, 100, 100) : Rect(0, 0, 100, 100); }
+
+    DDTest::Display mDisplay;
+};
+
+TEST_P(DDRedrawTest, FrameEqualsTheScreenImage)
+{
+    DDImage* screen = mDisplay->GetScreenImage();
+    DrawPattern(screen);
+    ASSERT_TRUE(mDisplay->Redraw());
+    EXPECT_EQ(PrimaryRegion(ClientArea()), DDTest::Raw(mDisplay->mDrawSurface));
+
+    // Presenting by copy instead of page flipping shows the same picture.
+    mDisplay.Settings().mUsePageFlip = false;
+    screen->FillRect(Rect(40, 40, 10, 10), Color(1, 2, 3), 0);
+    ASSERT_TRUE(mDisplay->Redraw());
+    EXPECT_EQ(PrimaryRegion(ClientArea()), DDTest::Raw(mDisplay->mDrawSurface));
+}
+
+TEST_P(DDRedrawTest, PresentingFailureIsReported)
+{
+    InjectFault(GetParam().mWindowed ? "Blt" : "Flip", 1, DDERR_SURFACELOST);
+    EXPECT_FALSE(mDisplay->Redraw());
+    std::string name = GetParam().mWindowed ? "Redraw Windowed: " : "Redraw FullScreen Flip: ";
+    EXPECT_EQ(mDisplay->mErrorString, name + Engine::GetDirectXErrorText(static_cast<uint32_t>(DDERR_SURFACELOST)));
+    EXPECT_TRUE(mDisplay->Redraw());
+}
+
+TEST_P(DDRedrawTest, PendingThreeDErrorTurnsThreeDOff)
+{
+    mDisplay->mIs3D = true;
+    Engine::gD3DErrorText = "DrawPrimitive: failed";
+    int blits = CallCount("Blt") + CallCount("Flip");
+    EXPECT_FALSE(mDisplay->Redraw());
+    EXPECT_FALSE(mDisplay->mIs3D);
+    EXPECT_EQ(CallCount("Blt") + CallCount("Flip"), blits);
+    Engine::gD3DErrorText.clear();
+    EXPECT_TRUE(mDisplay->Redraw());
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, DDRedrawTest, ::testing::ValuesIn(DDTest::kSetups),
+                         [](const auto& info) { return std::string(info.param.mName); });
+
+TEST(DDRedraw, NotInitialisedDrawsNothing)
+{
+    DDTest::Display display;
+    EXPECT_FALSE(display->Redraw());
+}
+
+TEST(DDRedraw, RectangleLimitsTheCopy)
+{
+    DDTest::Display display;
+    display.Settings().mWidth = 100;
+    display.Settings().mHeight = 100;
+    ASSERT_EQ(display->Init(nullptr, true), 0);
+    DrawPattern(display->GetScreenImage());
+    Rect part(20, 30, 10, 5);
+    EnableCallLog(true);
+    ASSERT_TRUE(display->Redraw(&part));
+    std::vector<std::string> log = TakeCallLog();
+    EnableCallLog(false);
+    EXPECT_NE(std::find(log.begin(), log.end(), "Blt (20,30,10,5) <- (20,30,10,5)"), log.end());
+    std::vector<uint32_t> shown = PrimaryRegion(Rect(0, 0, 100, 100));
+    std::vector<uint32_t> drawn = DDTest::Raw(display->mDrawSurface);
+    EXPECT_EQ(shown[35 * 100 + 25], drawn[35 * 100 + 25]);
+    EXPECT_EQ(shown[10 * 100 + 10], 0u);  // outside the rectangle nothing was copied
+}
+
+TEST(DDRedraw, BeamSplitAndItsGivingUp)
+{
+    DisplayConfig config;
+    // Armed at 10, split at 60 (the middle is 50), then the beam wraps to 20.
+    config.scanLines = {{DD_OK, 10}, {DD_OK, 60}, {DD_OK, 80}, {DD_OK, 20}};
+    DDTest::Display display(config);
+    platform::ManualClock clock;
+    platform::SetClock(&clock);
+    display.Settings().mWidth = 100;
+    display.Settings().mHeight = 100;
+    display.Settings().mWaitForVSync = true;
+    display.Settings().mSoftVSyncWindowed = false;
+    ASSERT_EQ(display->Init(nullptr, true), 0);
+    DrawPattern(display->GetScreenImage());
+
+    EnableCallLog(true);
+    ASSERT_TRUE(display->Redraw());
+    std::vector<std::string> log = TakeCallLog();
+    std::vector<std::string> blits;
+    std::copy_if(log.begin(), log.end(), std::back_inserter(blits),
+                 [](const std::string& line) { return line.rfind("Blt", 0) == 0 || line == "WaitForVerticalBlank"; });
+    EXPECT_EQ(blits, (std::vector<std::string>{"Blt (0,0,100,50) <- (0,0,100,50)", "Blt (0,50,100,50) <- (0,50,100,50)"}));
+    EXPECT_EQ(display->mMissedBeamCount, 0);
+    EXPECT_EQ(PrimaryRegion(Rect(0, 0, 100, 100)), DDTest::Raw(display->mDrawSurface));
+
+    // The scan line no longer answers: three misses wait for the blank, then it is not asked again.
+    for (int frame = 1; frame <= 5; ++frame) {
+        int readings = CallCount("GetScanLine");
+        int blanks = CallCount("WaitForVerticalBlank");
+        ASSERT_TRUE(display->Redraw());
+        EXPECT_EQ(CallCount("WaitForVerticalBlank"), blanks + 1);
+        EXPECT_EQ(CallCount("GetScanLine") > readings, frame <= 3) << frame;
+        EXPECT_EQ(display->mMissedBeamCount, std::min(frame, 3));
+    }
+    EnableCallLog(false);
+}
+
+} // namespace
