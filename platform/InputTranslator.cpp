@@ -38,6 +38,12 @@ wchar_t PlainControlCharacter(uint32_t vk) {
 
 }  // namespace
 
+uint8_t* InputTranslator::SidesOf(uint32_t vk) {
+  if (vk == VK_CONTROL) return &mCtrlSides;
+  if (vk == VK_MENU) return &mAltSides;
+  return nullptr;
+}
+
 void InputTranslator::AddCharacter(Messages& out, uint32_t message, wchar_t unit,
                                    intptr_t lparam) const {
   out.push_back({message, static_cast<uintptr_t>(static_cast<uint16_t>(unit)), lparam});
@@ -48,7 +54,7 @@ InputTranslator::Messages InputTranslator::KeyDown(uint32_t vk, bool extended) {
   if (vk == 0 || vk > 255) return out;
   const bool wasDown = mKeys.test(vk);
   mKeys.set(vk);
-  if (vk == VK_MENU) (extended ? mRightAltDown : mLeftAltDown) = true;
+  if (uint8_t* sides = SidesOf(vk)) *sides |= extended ? kRightSide : kLeftSide;
 
   const bool ctrl = CtrlDown();
   const bool alt = AltDown();
@@ -71,9 +77,9 @@ InputTranslator::Messages InputTranslator::KeyDown(uint32_t vk, bool extended) {
     wchar_t c = PlainControlCharacter(vk);
     // Alt with a letter or digit: the key's own character, which the layout's text does not give
     // here (text typed with the left Alt is dropped).
-    if (!c && mLeftAltDown && vk >= 'A' && vk <= 'Z')
+    if (!c && (mAltSides & kLeftSide) && vk >= 'A' && vk <= 'Z')
       c = static_cast<wchar_t>(ShiftDown() ? vk : vk - 'A' + 'a');
-    if (!c && mLeftAltDown && vk >= '0' && vk <= '9') c = static_cast<wchar_t>(vk);
+    if (!c && (mAltSides & kLeftSide) && vk >= '0' && vk <= '9') c = static_cast<wchar_t>(vk);
     if (c) AddCharacter(out, WM_SYSCHAR, c, lparam);
   } else if (!ctrl) {
     if (wchar_t c = PlainControlCharacter(vk)) AddCharacter(out, WM_CHAR, c, lparam);
@@ -92,9 +98,10 @@ InputTranslator::Messages InputTranslator::KeyUp(uint32_t vk, bool extended) {
   if (system && alt) bits |= kKeyContextBit;
   out.push_back({system ? WM_SYSKEYUP : WM_KEYUP, vk, static_cast<intptr_t>(bits)});
 
-  if (vk == VK_MENU) {
-    (extended ? mRightAltDown : mLeftAltDown) = false;
-    if (!mLeftAltDown && !mRightAltDown) mKeys.reset(vk);
+  // Ctrl and Alt stay down while the key of the other side is held.
+  if (uint8_t* sides = SidesOf(vk)) {
+    *sides &= static_cast<uint8_t>(~(extended ? kRightSide : kLeftSide));
+    if (!*sides) mKeys.reset(vk);
   } else {
     mKeys.reset(vk);
   }
@@ -103,14 +110,14 @@ InputTranslator::Messages InputTranslator::KeyUp(uint32_t vk, bool extended) {
 
 void InputTranslator::ForgetKeys() {
   mKeys.reset();
-  mLeftAltDown = false;
-  mRightAltDown = false;
+  mCtrlSides = 0;
+  mAltSides = 0;
 }
 
 InputTranslator::Messages InputTranslator::Text(std::wstring_view units) {
   Messages out;
   const bool ctrl = CtrlDown();
-  if ((ctrl && !AltDown()) || (mLeftAltDown && !ctrl)) return out;
+  if ((ctrl && !AltDown()) || ((mAltSides & kLeftSide) && !ctrl)) return out;
   for (wchar_t unit : units) {
     if (unit < 32 || unit == 127) continue;
     AddCharacter(out, WM_CHAR, unit, 1);

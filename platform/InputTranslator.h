@@ -64,8 +64,12 @@ class InputTranslator {
   void AddCharacter(Messages& out, uint32_t message, wchar_t unit, intptr_t lparam) const;
 
   std::bitset<256> mKeys;
-  bool mLeftAltDown = false;
-  bool mRightAltDown = false;
+  // Which of the two Ctrl and Alt keys are held (the extended flag tells the right ones).
+  static constexpr uint8_t kLeftSide = 1;
+  static constexpr uint8_t kRightSide = 2;
+  uint8_t* SidesOf(uint32_t vk);
+  uint8_t mCtrlSides = 0;
+  uint8_t mAltSides = 0;
 
   int mMouseX = 0;
   int mMouseY = 0;

@@ -116,7 +116,11 @@ void SdlWindow::BringToFront() { SDL_RaiseWindow(mWindow); }
 bool SdlWindow::SetFullScreen(bool on) {
   if (SDL_SetWindowFullscreen(mWindow, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
   mFullScreen = on;
-  if (!on) SDL_SetWindowSize(mWindow, mSize.width, mSize.height);
+  if (!on) {
+    // Back to the picture's size, also when the window had been maximised before.
+    if (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_MAXIMIZED) SDL_RestoreWindow(mWindow);
+    SDL_SetWindowSize(mWindow, mSize.width, mSize.height);
+  }
   return true;
 }
 

@@ -85,13 +85,15 @@ TEST(InputKeys, KeyUpSetsTransitionBitsAndAltReleaseIsASystemKey) {
   EXPECT_EQ(input.KeyUp(VK_MENU), (Records{{WM_SYSKEYUP, VK_MENU, kUp | (1 << 29)}}));
   EXPECT_FALSE(input.IsKeyDown(VK_MENU));
 
-  // Both Alt keys map to one code; it stays down until both are up.
-  input.KeyDown(VK_MENU, false);
-  input.KeyDown(VK_MENU, true);
-  input.KeyUp(VK_MENU, false);
-  EXPECT_TRUE(input.IsKeyDown(VK_MENU));
-  input.KeyUp(VK_MENU, true);
-  EXPECT_FALSE(input.IsKeyDown(VK_MENU));
+  // Both Ctrl keys, and both Alt keys, map to one code; it stays down until both are up.
+  for (uint32_t vk : {VK_CONTROL, VK_MENU}) {
+    input.KeyDown(vk, false);
+    input.KeyDown(vk, true);
+    input.KeyUp(vk, false);
+    EXPECT_TRUE(input.IsKeyDown(vk)) << vk;
+    input.KeyUp(vk, true);
+    EXPECT_FALSE(input.IsKeyDown(vk)) << vk;
+  }
 
   // Keys forgotten when the keyboard goes elsewhere: a stale Alt makes no system keys.
   input.KeyDown(VK_MENU);
