@@ -1,3 +1,4 @@
+#include "engine/graphics/DDImage.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/WidgetManager.h"
@@ -43,6 +44,9 @@ bool WidgetManager::DrawScreen()
 
     Graphics g(mImage);
     mCurG = &g;
+    // A surface image is drawn into while its surface is locked.
+    DDImage* surfaceImage = dynamic_cast<DDImage*>(mImage);
+    const bool locked = surfaceImage != nullptr && surfaceImage->LockSurface();
     bool drewAnything = false;
     if (dirtyCount > 0) {
         Graphics screen(g);
@@ -62,6 +66,8 @@ bool WidgetManager::DrawScreen()
         }
     }
     FlushDeferredOverlays(NoOverlayPriority);
+    if (locked)
+        surfaceImage->UnlockSurface();
     mCurG = nullptr;
     return drewAnything;
 }
