@@ -121,14 +121,15 @@ TEST_F(WrappedTextTest, WrapsAtSpacesBreaksLongWordsAndCountsNewlines)
         int height;
         int maxWidth;
     } cases[] = {
-        // Two lines: line spacing + ascent - padding + descent.
-        {L"abc def", 40, {L"abc", L"def"}, 12 + 8 + 2, 40},
+        // Two lines: line spacing + ascent - padding + descent. A line ended at a
+        // space records its width up to the character that overflowed.
+        {L"abc def", 40, {L"abc", L"def"}, 12 + 8 + 2, 48},
         {L"abc", 40, {L"abc"}, 10, 24},
         {L"abcdefgh", 20, {L"ab", L"cd", L"ef", L"gh"}, 8 + 3 * 12 - 12 + 12 + 2, 16},
         {L"ab\n", 100, {L"ab"}, 22, 101},
         {L"ab\ncd", 100, {L"ab", L"cd"}, 22, 101},
         {L"a    b", 16, {L"a", L"b"}, 22, 24},
-        {L"x^FF0000^yz w", 24, {L"x^FF0000^yz", L"w"}, 22, 32},
+        {L"x^FF0000^yz w", 24, {L"xyz", L"w"}, 22, 32},
     };
     for (const Case& c : cases) {
         mFont.mDrawCalls.clear();
@@ -136,22 +137,21 @@ TEST_F(WrappedTextTest, WrapsAtSpacesBreaksLongWordsAndCountsNewlines)
         int height = mG.DrawWrappedText(Rect(10, 20, c.width, 50), c.text, -1, -1, &maxWidth);
         EXPECT_EQ(height, c.height) << c.text;
         EXPECT_EQ(maxWidth, c.maxWidth) << c.text;
-        EXPECT_EQ(mG.MeasureWrappedTextHeight(c.width, c.text), c.height) << c.text;
-        std::wstring joined;
-        int expectedY = 28;
-        size_t line = 0;
+        // Group the draw calls by baseline: one group per line, 12 pixels apart from 28.
+        std::vector<std::wstring> lines;
         int lastY = -1;
         for (const Call& call : mFont.mDrawCalls) {
             if (call.mY != lastY) {
-                if (lastY >= 0)
-                    ++line;
-                ASSERT_LT(line, c.lines.size()) << c.text;
-                EXPECT_EQ(call.mY, expectedY + static_cast<int>(line) * 12) << c.text;
+                EXPECT_EQ(call.mY, 28 + static_cast<int>(lines.size()) * 12) << c.text;
+                lines.emplace_back();
                 lastY = call.mY;
             }
-            EXPECT_EQ(call.mX >= 10, true);
+            lines.back() += call.mText;
         }
-        EXPECT_EQ(line + 1, c.lines.size()) << c.text;
+        for (std::wstring& line : lines)
+            line.erase(line.find_last_not_of(L' ') + 1);
+        EXPECT_EQ(lines, c.lines) << c.text;
+        EXPECT_EQ(mG.MeasureWrappedTextHeight(c.width, c.text), c.height) << c.text;
     }
     EXPECT_EQ(mG.GetColor(), Color(0, 0, 255, 200)); // restored after each call
 }
@@ -160,21 +160,24 @@ TEST_F(WrappedTextTest, LinesOutsideTheClipAreSkippedAndTheLimitCutsCharacters)
 {
     mG.ClipRect(0, 40, 200, 10);
     mG.DrawWrappedText(Rect(0, 0, 24, 100), L"aaa bbb ccc ddd eee", 12, -1);
-    // Lines at baselines 8, 20, 32, 44 and 56 (last, always drawn); visible window is [40, 62).
+    // Lines at baselines 8, 20, 32, 44 and 56 (the last is always drawn); the window is [40, 62).
     std::vector<std::wstring> drawn;
     for (const Call& call : mFont.mDrawCalls)
         drawn.push_back(call.mText);
-    EXPECT_EQ(drawn, (std::vector<std::wstring>{L"ccc", L"ddd", L"eee"}));
+    EXPECT_EQ(drawn, (std::vector<std::wstring>{L"ddd", L"eee"}));
 
     mFont.mDrawCalls.clear();
     Graphics g(&mImage);
     g.SetFont(&mFont);
     int last = 16;
     g.DrawWrappedText(Rect(0, 0, 40, 100), L"abc def ghi", -1, -1, nullptr, 5, &last);
+    // The first line starts 16 pixels in and breaks at the first space; the limit of
+    // five characters cuts the second line to "d" and leaves nothing of the third.
     ASSERT_EQ(mFont.mDrawCalls.size(), 2u);
-    EXPECT_EQ(mFont.mDrawCalls[0].mText, L"ab"); // starts 16 pixels in, so "abc d" overflows at 'd'
+    EXPECT_EQ(mFont.mDrawCalls[0].mText, L"abc");
     EXPECT_EQ(mFont.mDrawCalls[0].mX, 16);
     EXPECT_EQ(mFont.mDrawCalls[1].mText, L"d");
+    EXPECT_EQ(mFont.mDrawCalls[1].mX, 0);
 }
 
 TEST_F(WrappedTextTest, TheTestFontPaintsBlocksAboveTheBaseline)
