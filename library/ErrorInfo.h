@@ -24,8 +24,8 @@ class ErrorInfo {
   const ErrorInfo* next() const { return m_next; }
   void set_next(const ErrorInfo* next) { m_next = next; }
 
- protected:
-  // Appends the base text after `written` characters already in `out`.
+  // Appends the base text (the cause, then the context) after `written` characters already in
+  // `out`; what every kind writes after its own text.
   size_t append_base_text(char* out, size_t size, size_t written) const;
 
  private:

@@ -129,6 +129,19 @@ std::streamsize BasicFileBuf::showmanyc() {
   return buffered;
 }
 
+std::streamsize BasicFileBuf::remaining() {
+  if (!is_open()) return 0;
+  if (m_output) return -1;
+  std::streamsize buffered = m_input ? egptr() - gptr() : 0;
+  int32_t position = m_file->seek(0, seek_current);
+  if (position < 0) return -1;
+  uint32_t size = m_file->size();
+  if (static_cast<uint32_t>(position) < size) {
+    buffered += static_cast<std::streamsize>(size - static_cast<uint32_t>(position));
+  }
+  return buffered;
+}
+
 BasicFileBuf::pos_type BasicFileBuf::seekoff(off_type offset, std::ios_base::seekdir direction,
                                             std::ios_base::openmode) {
   if (!is_open()) return pos_type(off_type(-1));

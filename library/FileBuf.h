@@ -22,11 +22,13 @@ class BasicFileBuf : public StreamBufEx {
   void attach(AbstractFile* file, const char* name);
   AbstractFile* file() const { return m_file; }
   bool is_open() const { return m_file && m_file->is_open(); }
+  void set_name(const char* name) { m_name = name ? name : ""; }
   // Writes out pending output, leaves input, closes the file; null on failure.
   BasicFileBuf* close();
 
   const ErrorInfo* error_info() const override { return m_file ? m_file->last_error() : nullptr; }
   const char* name() const override { return m_name.c_str(); }
+  std::streamsize remaining() override;
 
  protected:
   std::streambuf* setbuf(char* buffer, std::streamsize size) override;
@@ -38,7 +40,6 @@ class BasicFileBuf : public StreamBufEx {
   int_type underflow() override;
   int_type pbackfail(int_type c) override;
   int_type overflow(int_type c) override;
-  void set_name(const char* name) { m_name = name ? name : ""; }
 
  private:
   bool ensure_buffer();

@@ -18,6 +18,8 @@ class MemBuf : public std::streambuf {
   const char* data() const { return m_block; }
   // Bytes before the put position.
   size_t size() const { return m_block ? static_cast<size_t>(pptr() - m_block) : 0; }
+  // Bytes between the get position and the put position.
+  size_t readable() const { return m_block && pptr() > gptr() ? static_cast<size_t>(pptr() - gptr()) : 0; }
 
  protected:
   int_type overflow(int_type c) override;

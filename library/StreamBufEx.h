@@ -13,6 +13,8 @@ class StreamBufEx : public std::streambuf {
   virtual const ErrorInfo* error_info() const = 0;
   // The text naming the source ("" when none was given).
   virtual const char* name() const = 0;
+  // An upper bound of the bytes that can still be read, or -1 when unknown.
+  virtual std::streamsize remaining() { return -1; }
 };
 
 }  // namespace tovak::io
