@@ -83,7 +83,7 @@ void SoftwareDrawTriangleStrip(const TexturedVertex* vertices, int vertexCount, 
 
     TriangleClipPool pool;
     const TexturedVertex* polygon[kClipListSize];
-    SoftwareTriangleVertex fixed[kClipListSize] = {};
+    SoftwareTriangleVertex fixed[kClipListSize];
     SoftwareTriangleTexture textureRecord{};
 
     for (int j = 0; j + 2 < vertexCount; ++j) {
@@ -103,16 +103,14 @@ void SoftwareDrawTriangleStrip(const TexturedVertex* vertices, int vertexCount, 
             SoftwareTriangleVertex& f = fixed[i];
             f.x = ClampToRange(ToFixed(double(v.mX) * 65536.0), lowX, highX);
             f.y = ClampToRange(ToFixed(double(v.mY) * 65536.0), lowY, highY);
-            if (textured) {
-                f.u = ToFixed(double(v.mU) * texture->GetWidth() * 65536.0);
-                f.v = ToFixed(double(v.mV) * texture->GetHeight() * 65536.0);
-            }
-            if (vertexColors) {
-                f.a = Channel(v.mColor, 24);
-                f.r = Channel(v.mColor, 16);
-                f.g = Channel(v.mColor, 8);
-                f.b = Channel(v.mColor, 0);
-            }
+            // Fields the chosen filler does not read are still given a value, so
+            // that copying a record never copies indeterminate values.
+            f.u = textured ? ToFixed(double(v.mU) * texture->GetWidth() * 65536.0) : 0;
+            f.v = textured ? ToFixed(double(v.mV) * texture->GetHeight() * 65536.0) : 0;
+            f.a = vertexColors ? Channel(v.mColor, 24) : 0;
+            f.r = vertexColors ? Channel(v.mColor, 16) : 0;
+            f.g = vertexColors ? Channel(v.mColor, 8) : 0;
+            f.b = vertexColors ? Channel(v.mColor, 0) : 0;
         }
         if (textured) {
             const uint32_t* bits = texture->GetBits();
