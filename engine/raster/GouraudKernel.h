@@ -55,7 +55,9 @@ struct GouraudKernel {
             const uint32_t sr = (r * sa) >> 24;
             const uint32_t sg = ((g >> 8) * sa) >> 16;
             const uint32_t sb = (blueWide * sa) >> 8;
-            auto mix = [&](uint32_t dc, uint32_t sc) { return ((((dc * da) >> 8) * (256 - sa) + sc * 256) / den) & 0xFF; };
+            auto mix = [&](uint32_t dc, uint32_t sc) {
+                return DivideSmall(((dc * da) >> 8) * (256 - sa) + sc * 256, den) & 0xFF;
+            };
             *p = PackArgb(den - 1, mix((d >> 16) & 0xFF, sr), mix((d >> 8) & 0xFF, sg), mix(d & 0xFF, sb));
         } else if constexpr (Group == GroupRgb888) {
             const uint32_t d = *p;

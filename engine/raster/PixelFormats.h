@@ -22,6 +22,23 @@ inline uint16_t Pack555(uint32_t c)
     return static_cast<uint16_t>(((c >> 9) & 0x7C00) | ((c >> 6) & 0x03E0) | ((c >> 3) & 0x001F));
 }
 
+// n / d for 1 <= d <= 256 and n < 2^24, by a multiplication: with m = ceil(2^32 / d)
+// the error of n x m / 2^32 stays below 1 / d, so the floor is exact.
+struct DivisionTable {
+    uint64_t mFactor[257] = {};
+    constexpr DivisionTable()
+    {
+        for (uint64_t d = 1; d <= 256; ++d)
+            mFactor[d] = ((uint64_t(1) << 32) + d - 1) / d;
+    }
+};
+inline constexpr DivisionTable kDivisionTable{};
+
+inline uint32_t DivideSmall(uint32_t n, uint32_t d)
+{
+    return static_cast<uint32_t>((uint64_t(n) * kDivisionTable.mFactor[d]) >> 32);
+}
+
 // Over operation on a destination that keeps a (not premultiplied) alpha; 256
 // stands for one. Source terms are channel x 256 already weighed by sa. A pixel
 // whose combined alpha would be 0 (nothing over nothing) is left as it is, and a
@@ -34,7 +51,7 @@ inline void BlendArgb8888(uint32_t* p, uint32_t rTerm, uint32_t gTerm, uint32_t 
     if (den == 0)
         return;
     auto mix = [&](uint32_t dc, uint32_t sourceTerm) {
-        const uint32_t q = (((dc * da) >> 8) * (256 - sa) + sourceTerm) / den;
+        const uint32_t q = DivideSmall(((dc * da) >> 8) * (256 - sa) + sourceTerm, den);
         return q > 255 ? 255u : q;
     };
     *p = PackArgb(den - 1, mix((d >> 16) & 0xFF, rTerm), mix((d >> 8) & 0xFF, gTerm), mix(d & 0xFF, bTerm));

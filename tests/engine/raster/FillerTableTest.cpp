@@ -1,5 +1,7 @@
 #include "RasterTestSupport.h"
 
+#include "engine/raster/PixelFormats.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -54,4 +56,12 @@ TEST(FillerTable, EmptyFillerChangesNothing)
     Engine::SoftwareTriangleColor tint{1, 2, 3, 4};
     Table()[0](vertices, pixels.data(), 256, nullptr, &tint);
     EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0xDEADBEEF), 64 * 64);
+}
+
+TEST(PixelArithmetic, DivisionByMultiplicationIsExact)
+{
+    // Every divisor the blends use, over the whole range of their numerators.
+    for (uint32_t d = 1; d <= 256; ++d)
+        for (uint32_t n = 0; n < (1u << 24); n += (n < (1u << 17) ? 1 : 4099))
+            ASSERT_EQ(Engine::Raster::DivideSmall(n, d), n / d) << n << " / " << d;
 }
