@@ -1,0 +1,545 @@
+// The main loop: steps that pump the window messages and replay the deferred ones, fixed-length
+// updates with catch-up and sleeping, the draw pass and the presentation, the deferred deletion
+// of widgets, and the cursor and loading threads.
+#include "engine/app/AppBase.h"
+
+#include "engine/app/Formatting.h"
+#include "engine/graphics/DDInterface.h"
+#include "engine/graphics/DDImage.h"
+#include "engine/graphics/DDInterfaceSeam.h"
+#include "engine/sound/DSoundManager.h"
+#include "engine/sound/MusicInterface.h"
+#include "engine/widgets/Widget.h"
+#include "engine/widgets/WidgetManager.h"
+#include "platform/Clock.h"
+#include "platform/DebugOutput.h"
+#include "platform/DirectDrawEnvironment.h"
+#include "platform/Presenter.h"
+#include "platform/Window.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+namespace Engine {
+
+namespace {
+
+constexpr double kMaxTimeAccumulator = 200.0;
+
+uint32_t Now() { return platform::GetClock().MultimediaTime(); }
+
+void Sleep(uint32_t milliseconds) { platform::GetClock().Sleep(milliseconds); }
+
+} // namespace
+
+void AppBase::Start()
+{
+    if (mShutdown)
+        return;
+
+    if (!mCursorThreadRunning) {
+        mCursorThreadRunning = true;
+        if (mCursorThread.joinable())
+            mCursorThread.join();
+        mCursorThread = std::thread([this] { CursorThreadProc(); });
+    }
+    if (mAutoStartLoadingThread)
+        StartLoadingThread();
+
+    if (mWindow) {
+        mWindow->Show(platform::ShowCommand::Show);
+        mWindow->BringToFront();
+    }
+
+    mInMainLoop = true;
+    mStartTime = Now();
+    mLastTimerTick = mStartTime;
+    mLastInputTime = mStartTime;
+    RunMainLoop();
+    ProcessSafeDeleteList();
+    mInMainLoop = false;
+
+    WaitForLoadingThread();
+
+    char line[96];
+    const uint32_t elapsed = Now() - mStartTime;
+    std::snprintf(line, sizeof(line), "Seconds       = %g\r\n", elapsed * 0.001);
+    platform::DebugOutput(line);
+    std::snprintf(line, sizeof(line), "Sleep Count   = %d\r\n", mSleepCount);
+    platform::DebugOutput(line);
+    std::snprintf(line, sizeof(line), "Update Count  = %d\r\n", mUpdateCount);
+    platform::DebugOutput(line);
+    std::snprintf(line, sizeof(line), "Draw Count    = %d\r\n", mDrawCount.load());
+    platform::DebugOutput(line);
+    std::snprintf(line, sizeof(line), "Draw Time     = %d\r\n", mTotalDrawTime);
+    platform::DebugOutput(line);
+    std::snprintf(line, sizeof(line), "Screen Blt    = %d\r\n", mScreenBltTime);
+    platform::DebugOutput(line);
+    if (mTotalDrawTime + mScreenBltTime > 0) {
+        std::snprintf(line, sizeof(line), "Avg FPS       = %d\r\n",
+                      mDrawCount.load() * 1000 / (mTotalDrawTime + mScreenBltTime));
+        platform::DebugOutput(line);
+    }
+
+    AfterMainLoop();
+    SaveRegistrySettings();
+}
+
+void AppBase::RunMainLoop()
+{
+    while (!mShutdown) {
+        if (mExitToTop)
+            mExitToTop = false;
+        UpdateUntilFrame();
+    }
+}
+
+bool AppBase::UpdateUntilFrame()
+{
+    bool updated = false;
+    while (RunStep(updated)) {
+        if (updated)
+            return true;
+    }
+    return false;
+}
+
+bool AppBase::RunStep(bool& updated)
+{
+    updated = false;
+    if (mExitToTop)
+        return false;
+    if (mStepState == 3)
+        mStepState = 0;
+    ++mStepDepth;
+
+    if (mStepState == 0) {
+        if (mWindow) {
+            mWindow->Pump();
+            platform::MessageRecord record;
+            while (!mShutdown && mWindow->PeekMessage(record))
+                WindowProc(mHWnd, record.message, record.wparam, record.lparam);
+        }
+        HandleDeferredMessages(true);
+        if (mDeferredMessages.empty())
+            mStepState = 1;
+    } else if (mFrameStepMode == 0) {
+        const int32_t before = mUpdateCount;
+        ProcessTiming(true);
+        updated = (mUpdateCount != before);
+    } else if (mFrameStepMode == 2) {
+        Sleep(static_cast<uint32_t>(mFrameTimeMs));
+        mStepState = 3;
+    } else if (mFrameStepMode == 1) {
+        mFrameStepMode = 2;
+        TryUpdate();
+        UpdateFraction(1.0f);
+        DrawChanged();
+    }
+
+    --mStepDepth;
+    return true;
+}
+
+bool AppBase::ProcessTiming(bool allowSleep)
+{
+    if (mShutdownRequested)
+        Shutdown();
+
+    const bool vsyncPaced = !mPlaying && mVSyncUpdates && !mLastDrawSkipped && !mVSyncBroken &&
+                            (!mWindowIsWindowed || (mWaitForVSync && !mSoftVSyncWindowed));
+    double frameMs;
+    double updFrac;
+    if (vsyncPaced) {
+        frameMs = 1000.0 / mRefreshRate / mSpeed;
+        updFrac = 1000.0 / (static_cast<double>(mRefreshRate) * mFrameTimeMs);
+    } else {
+        frameMs = mFrameTimeMs / mSpeed;
+        updFrac = 1.0;
+    }
+
+    if (!mPaused && mSpeed > 0.0) {
+        const uint32_t start = Now();
+        uint32_t slept = 0;
+        if (!vsyncPaced)
+            AccumulateTime();
+
+        bool draw = false;
+        if (mStepState == 1) {
+            ++mUpdatesSinceDraw;
+            bool chooseDraw;
+            if (mUpdatesSinceDraw >= static_cast<int32_t>(std::ceil(mSpeed * 10.0)) && mLoadingFinished)
+                chooseDraw = true;
+            else if (vsyncPaced)
+                chooseDraw = mUpdatedSinceDraw && static_cast<int32_t>(frameMs * 0.75) > mTimeAccumulator;
+            else
+                chooseDraw = mTimeAccumulator < frameMs;
+
+            if (!chooseDraw) {
+                if (!mPlaying && mSpeed == 1.0) {
+                    // Too-fast detector: a second's worth of updates in well under a second, three
+                    // windows in a row, means the refresh pacing does not hold.
+                    ++mFastUpdates;
+                    if (mFastUpdates >= (mFrameTimeMs + 999) / mFrameTimeMs) {
+                        const uint32_t now = Now();
+                        if (now - mFastWindowStart > 800) {
+                            mFastCount = 0;
+                        } else if (++mFastCount >= 3) {
+                            mVSyncBroken = true;
+                        }
+                        mFastWindowStart = now;
+                        mFastUpdates = 0;
+                    }
+                }
+                if (TryUpdate())
+                    mStepState = 2;
+                mUpdatedSinceDraw = true;
+            } else {
+                draw = true;
+            }
+        } else if (mStepState == 2) {
+            mStepState = 3;
+            mUpdateAccumulator += updFrac - 1.0;
+            ProcessSafeDeleteList();
+            while (mUpdateAccumulator >= 1.0) {
+                ++mUpdatesSinceDraw;
+                if (!TryUpdate())
+                    break;
+                ProcessSafeDeleteList();
+                mUpdateAccumulator -= 1.0;
+            }
+            UpdateFraction(static_cast<float>(updFrac));
+            ProcessSafeDeleteList();
+            mTimeAccumulator -= frameMs;
+            if (vsyncPaced) {
+                mTimeAccumulator -= 0.2;
+                if (mTimeAccumulator <= 0.0)
+                    mTimeAccumulator = 0.0;
+            }
+            if (mNoCatchUpMs > 0)
+                mTimeAccumulator = 0.0;
+        } else {
+            draw = true;
+        }
+
+        if (draw) {
+            mStepState = 3;
+            mUpdatesSinceDraw = 0;
+            if (mUpdatedSinceDraw) {
+                DrawChanged();
+            } else {
+                const int wait = static_cast<int>(frameMs - mTimeAccumulator);
+                if (wait > 0) {
+                    if (!allowSleep)
+                        return false;
+                    ++mSleepCount;
+                    Sleep(static_cast<uint32_t>(wait));
+                    slept = static_cast<uint32_t>(wait);
+                }
+            }
+        }
+
+        if (mLoadingBoost) {
+            const int32_t worked = static_cast<int32_t>(Now() - slept - start);
+            const int32_t yield = std::min<int32_t>(worked * 2 - static_cast<int32_t>(slept), 250);
+            if (yield >= 0) {
+                if (!allowSleep)
+                    return false;
+                Sleep(static_cast<uint32_t>(yield));
+            }
+        }
+    } else {
+        // Stopped: the next step pumps messages again, after a frame's rest.
+        mStepState = 3;
+        if (allowSleep)
+            Sleep(static_cast<uint32_t>(mFrameTimeMs));
+    }
+
+    ProcessSafeDeleteList();
+    return true;
+}
+
+void AppBase::AccumulateTime()
+{
+    const uint32_t now = Now();
+    if (mLastTime == 0) {
+        mLastTime = now;
+        return;
+    }
+    const uint32_t elapsed = now - mLastTime;
+    mTimeAccumulator = std::min(mTimeAccumulator + elapsed, kMaxTimeAccumulator);
+    mLastTime = now;
+    if (mNoCatchUpMs > 0)
+        mNoCatchUpMs = std::max<int32_t>(mNoCatchUpMs - static_cast<int32_t>(elapsed), 0);
+}
+
+void AppBase::RestartLoopClock()
+{
+    mTimeAccumulator = 0.0;
+    mLastTime = Now();
+}
+
+bool AppBase::TryUpdate()
+{
+    if (mScreenSaverRunning)
+        return false;
+    if (mLoadingThreadDone && !mLoadingFinished) {
+        mLoadingFinished = true;
+        mLoadingBoost = false;
+        LoadingFinished();
+    }
+    UpdateOnce();
+    return true;
+}
+
+void AppBase::UpdateOnce()
+{
+    ++mUpdateCount;
+    if (!mMinimized && mWidgetManager != nullptr && mWidgetManager->UpdateFrame())
+        ++mChangedUpdateCount;
+    if (mMusicInterface != nullptr)
+        mMusicInterface->Update();
+    CleanSharedImages();
+}
+
+void AppBase::UpdateFraction(float fraction)
+{
+    if (mVSyncUpdates && !mMinimized && mWidgetManager != nullptr)
+        mWidgetManager->UpdateFrameFraction(fraction);
+}
+
+bool AppBase::DrawChanged()
+{
+    if (mDisplayLost) {
+        Redraw(nullptr);
+        mUpdatedSinceDraw = false;
+        mLastDrawSkipped = true;
+        return false;
+    }
+
+    const uint32_t drawStart = Now();
+    if (drawStart - mLastWatchTime > 1000) {
+        mLastWatchTime = drawStart;
+        if (!mIsScreenSaver && mWindowIsWindowed)
+            ScreenSaverWatch(drawStart);
+    }
+    if (mScreenSaverRunning) {
+        mLastDrawSkipped = true;
+        mUpdatedSinceDraw = false;
+        return false;
+    }
+
+    mDrawing = true;
+    const bool changed = mWidgetManager != nullptr && mWidgetManager->mImage != nullptr && mWidgetManager->DrawScreen();
+    mDrawing = false;
+
+    const uint32_t now = Now();
+    const bool due = changed || now - mLastDrawTime >= 1000 || mCustomCursorDrawn;
+    if (!due || static_cast<int32_t>(now - mNextDrawTime.load()) < 0) {
+        mLastDrawSkipped = true;
+        mUpdatedSinceDraw = false;
+        return false;
+    }
+
+    ++mDrawCount;
+    mLastDrawSkipped = false;
+    const int32_t drawTime = static_cast<int32_t>(Now() - drawStart);
+    mFPSTime += drawTime;
+    mTotalDrawTime += drawTime;
+    ++mFPSFrames;
+
+    if (mWaitForVSync && mWindowIsWindowed && mSoftVSyncWindowed && mDDInterface != nullptr) {
+        const uint32_t period = mDDInterface->mMillisecondsPerFrame.load();
+        const uint32_t since = Now() - mLastDrawTime;
+        if (since < period)
+            Sleep(period - since);
+    }
+
+    const uint32_t presentStart = Now();
+    mLastDrawTime = presentStart;
+    Redraw(nullptr);
+    AccumulateTime();
+    mScreenBltTime = static_cast<int32_t>(Now() - presentStart);
+
+    const uint32_t end = Now();
+    if (mLoadingThreadStarted && !mLoadingThreadDone) {
+        const uint32_t spent = std::max<uint32_t>(end - drawStart, 15) + 35;
+        uint32_t next = mNextDrawTime.load() + spent;
+        if (static_cast<int32_t>(next - end) < 0)
+            next = end;
+        mNextDrawTime = next;
+    } else {
+        mNextDrawTime = end;
+    }
+
+    mUpdatedSinceDraw = false;
+    mCustomCursorDrawn = false;
+    return true;
+}
+
+void AppBase::Redraw(const Rect* dirtyRect)
+{
+    if (mDrawing || mShutdown || mScreenSaverRunning || mDDInterface == nullptr)
+        return;
+    if (mDDInterface->Redraw(dirtyRect)) {
+        if (mDisplayLost) {
+            mDisplayLost = false;
+            mDisplayRetryTime = 0;
+        }
+        ++mRedrawCount;
+        PresentToWindow();
+        return;
+    }
+
+    mDisplayLost = true;
+    const uint32_t ticks = platform::GetClock().Ticks();
+    const bool mayRetry = mActive || (ticks - mDisplayRetryTime > 1000 && mWindowIsWindowed);
+    if (!mayRetry || mMinimized)
+        return;
+    mDisplayRetryTime = ticks;
+    if (mWidgetManager != nullptr)
+        mWidgetManager->mImage = nullptr;
+
+    int areaX = 0, areaY = 0, areaWidth = 0, areaHeight = 0;
+    GetWorkArea(areaX, areaY, areaWidth, areaHeight);
+    if (mIsWindowed && (mWidth >= areaWidth || mHeight >= areaHeight)) {
+        if (!mForceWindowed) {
+            mForceFullScreen = true;
+            SwitchScreenMode(false);
+        } else {
+            ShowErrorW(GetLocalizedString("PLEASE_SET_COLOR_DEPTH", L"Please set your desktop color depth to 16 bit."));
+            Shutdown();
+        }
+        return;
+    }
+
+    const int result = ReinitDisplay();
+    if (result == RESULT_INVALID_COLORDEPTH && mWindowIsWindowed) {
+        if (mActive) {
+            SwitchScreenMode(false);
+            mForceFullScreen = true;
+        }
+    } else if (result == RESULT_3D_FAIL) {
+        Set3DAcceleration(false, true);
+    } else if (result == RESULT_OK) {
+        ReapplyImageModes();
+        if (mWidgetManager != nullptr) {
+            mWidgetManager->mImage = mDDInterface->GetScreenImage();
+            mWidgetManager->MarkAllDirty();
+        }
+    }
+}
+
+void AppBase::PresentToWindow()
+{
+    if (!mPresenter)
+        return;
+    platform::dd::Frame frame;
+    if (!platform::dd::CapturePrimary(frame))
+        return;
+    int originX = 0, originY = 0;
+    if (mWindowIsWindowed)
+        DisplaySeam::GetClientOrigin(this, mHWnd, originX, originY);
+    const Rect& area = mDDInterface->mPresentationRect;
+    int x = originX + area.mX;
+    int y = originY + area.mY;
+    int width = std::min(area.mWidth, frame.width - x);
+    int height = std::min(area.mHeight, frame.height - y);
+    if (x < 0 || y < 0 || width <= 0 || height <= 0)
+        return;
+    platform::FrameView view;
+    view.pixels = frame.argb.data() + static_cast<size_t>(y) * frame.width + x;
+    view.width = width;
+    view.height = height;
+    view.pitch = frame.width * 4;
+    mPresenter->Present(view);
+}
+
+// --- Deferred deletion ---
+
+void AppBase::SafeDeleteWidget(Widget* widget)
+{
+    mSafeDeleteList.emplace_back(mStepDepth, widget);
+}
+
+void AppBase::ProcessSafeDeleteList()
+{
+    for (auto it = mSafeDeleteList.begin(); it != mSafeDeleteList.end();) {
+        if (it->first >= mStepDepth) {
+            Widget* widget = it->second;
+            it = mSafeDeleteList.erase(it);
+            delete widget;
+        } else {
+            ++it;
+        }
+    }
+}
+
+// --- Loading thread ---
+
+void AppBase::StartLoadingThread()
+{
+    if (mLoadingThreadStarted)
+        return;
+    mLoadingBoost = true;
+    mLoadingThreadStarted = true;
+    mLoadingThread = std::thread([this] {
+        RunLoadingThread();
+        char line[64];
+        std::snprintf(line, sizeof(line), "Resource Loading Time: %d\r\n",
+                      static_cast<int>(platform::GetClock().Ticks() - mTimeLoaded));
+        platform::DebugOutput(line);
+        mLoadingThreadDone = true;
+    });
+}
+
+void AppBase::WaitForLoadingThread()
+{
+    while (mLoadingThreadStarted && !mLoadingThreadDone)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (mLoadingThread.joinable())
+        mLoadingThread.join();
+}
+
+double AppBase::GetLoadingProgress()
+{
+    if (mLoadingFinished)
+        return 1.0;
+    const int32_t total = mLoadingTasksTotal;
+    if (!mLoadingThreadStarted || total == 0)
+        return 0.0;
+    return std::min(1.0, static_cast<double>(mLoadingTasksDone) / total);
+}
+
+// --- Cursor thread ---
+
+void AppBase::CursorThreadProc()
+{
+    while (!mShutdown) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (mShutdown)
+            break;
+        if (!mWindow || mDDInterface == nullptr || mDrawCount.load() == 0)
+            continue;
+        // The pointer as the window last reported it; the platform window is never called here
+        // beyond that atomic read.
+        const intptr_t packed = mWindow->LastMousePosition();
+        const int x = platform::GetXLParam(packed);
+        const int y = platform::GetYLParam(packed);
+        if (x == mDDInterface->mCursorX.load() && y == mDDInterface->mCursorY.load())
+            continue;
+        const uint32_t now = Now();
+        const uint32_t period = mDDInterface->mMillisecondsPerFrame.load();
+        if (static_cast<int32_t>(now - mNextDrawTime.load()) > static_cast<int32_t>(period + 5)) {
+            mDDInterface->SetCursorPos(x, y);
+        } else {
+            mDDInterface->mNextCursorX = x;
+            mDDInterface->mNextCursorY = y;
+        }
+    }
+    mCursorThreadRunning = false;
+}
+
+} // namespace Engine

@@ -1,0 +1,337 @@
+// Services of the application object: stock dialogs and the table of open dialogs, message
+// boxes and fatal-error boxes, the string table, volumes and muting, sound effects, images by
+// file, the clipboard, web addresses and the crash information text.
+#include "engine/app/AppBase.h"
+
+#include "engine/app/MessageBoxFlags.h"
+#include "engine/graphics/DDInterface.h"
+#include "engine/sound/DSoundInstance.h"
+#include "engine/sound/DSoundManager.h"
+#include "engine/sound/MusicInterface.h"
+#include "engine/widgets/Dialog.h"
+#include "engine/widgets/WidgetManager.h"
+#include "platform/Clock.h"
+#include "platform/CodePage.h"
+#include "platform/Paths.h"
+#include "platform/Window.h"
+
+#include <cstdio>
+#include <ctime>
+#include <sstream>
+
+namespace Engine {
+
+// --- Dialogs ---
+
+Dialog* AppBase::NewDialog(int id, bool isModal, const std::wstring& header, const std::wstring& lines,
+                           const std::wstring& footer, int buttonMode)
+{
+    return new Dialog(nullptr, nullptr, id, isModal, header, lines, footer, buttonMode);
+}
+
+Dialog* AppBase::ShowDialog(int id, bool isModal, const std::wstring& header, const std::wstring& lines,
+                            const std::wstring& footer, int buttonMode)
+{
+    KillDialog(id);
+    Dialog* dialog = NewDialog(id, isModal, header, lines, footer, buttonMode);
+    AddDialog(id, dialog);
+    return dialog;
+}
+
+Dialog* AppBase::GetDialog(int id)
+{
+    auto it = mDialogs.find(id);
+    return it == mDialogs.end() ? nullptr : it->second;
+}
+
+void AppBase::AddDialog(Dialog* dialog) { AddDialog(dialog->mId, dialog); }
+
+void AppBase::AddDialog(int id, Dialog* dialog)
+{
+    KillDialog(id);
+    if (dialog->mWidth == 0) {
+        const int width = mWidth / 2;
+        const int height = dialog->GetPreferredHeight(width);
+        dialog->Resize((mWidth - width) / 2, mHeight / 5, width, height);
+    }
+    mDialogs[id] = dialog;
+    mDialogList.push_back(dialog);
+    if (mWidgetManager != nullptr) {
+        mWidgetManager->AddWidget(dialog);
+        if (dialog->IsModal()) {
+            mWidgetManager->AddBaseModal(dialog);
+            ModalDialogOpened();
+        }
+    }
+}
+
+bool AppBase::KillDialog(Dialog* dialog) { return dialog != nullptr && KillDialog(dialog->mId, true, true); }
+
+bool AppBase::KillDialog(int id) { return KillDialog(id, true, true); }
+
+bool AppBase::KillDialog(int id, bool removeWidget, bool deleteWidget)
+{
+    auto it = mDialogs.find(id);
+    if (it == mDialogs.end())
+        return false;
+    Dialog* dialog = it->second;
+    if (dialog->mResult == Dialog::NoResult || dialog->mResult == -1)
+        dialog->mResult = 0;
+    mDialogList.remove(dialog);
+    mDialogs.erase(it);
+    if ((removeWidget || deleteWidget) && mWidgetManager != nullptr)
+        mWidgetManager->RemoveWidget(dialog);
+    if (dialog->IsModal()) {
+        ModalDialogClosed();
+        if (mWidgetManager != nullptr)
+            mWidgetManager->RemoveBaseModal(dialog);
+    }
+    if (deleteWidget)
+        SafeDeleteWidget(dialog);
+    return true;
+}
+
+int AppBase::GetDialogCount() { return static_cast<int>(mDialogs.size()); }
+
+// --- Pop-ups and message boxes ---
+
+void AppBase::BeginPopup()
+{
+    if (!mWindowIsWindowed && mDDInterface != nullptr && mDDInterface->mDD != nullptr) {
+        mDDInterface->mDD->FlipToGDISurface();
+        mPopupActive = true;
+    }
+}
+
+void AppBase::EndPopup()
+{
+    if (!mWindowIsWindowed)
+        mPopupActive = false;
+    RestartLoopClock();
+    ClearKeyState();
+    if (mWidgetManager != nullptr && mWidgetManager->mDownButtons != 0) {
+        mWidgetManager->ReleaseHeldButtons();
+        if (mWindow)
+            mWindow->SetCapture(false);
+    }
+}
+
+int AppBase::ShowMessageBoxW(const std::wstring& text, const std::wstring& title, int flags)
+{
+    if (mIsScreenSaver) {
+        LogScreenSaverError(platform::WideToCp1251(text));
+        return 1;
+    }
+    BeginPopup();
+    const int answer = ShowSystemMessageBox(text, title, flags);
+    EndPopup();
+    return answer;
+}
+
+int AppBase::ShowMessageBox(const std::string& text, const std::string& title, int flags)
+{
+    return ShowMessageBoxW(platform::Cp1251ToWide(text), platform::Cp1251ToWide(title), flags);
+}
+
+void AppBase::ShowErrorW(const std::wstring& text)
+{
+    if (mIsScreenSaver) {
+        LogScreenSaverError(platform::WideToCp1251(text));
+        return;
+    }
+    BeginPopup();
+    if (!mShutdown)
+        ShowSystemMessageBox(text, GetLocalizedString("FATAL_ERROR", L"FATAL ERROR"), kMessageBoxIconError);
+    EndPopup();
+}
+
+void AppBase::ShowError(const std::string& text) { ShowErrorW(platform::Cp1251ToWide(text)); }
+
+void AppBase::LogScreenSaverError(const std::string& text)
+{
+    static bool firstCall = true;
+    const std::string path = platform::MapPath("ScrError.txt");
+    std::FILE* file = std::fopen(path.c_str(), firstCall ? "w" : "a");
+    firstCall = false;
+    if (file == nullptr)
+        return;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::fprintf(file, "%s %02d:%02d:%02d %u\n", text.c_str(), local.tm_hour, local.tm_min, local.tm_sec,
+                 platform::GetClock().Ticks());
+    std::fclose(file);
+}
+
+// --- String table ---
+
+void AppBase::SetLocalizedString(const std::string& key, const std::wstring& text) { mStrings[key] = text; }
+
+std::wstring AppBase::GetLocalizedString(const std::string& key, const std::wstring& defaultText)
+{
+    auto it = mStrings.find(key);
+    return it == mStrings.end() ? defaultText : it->second;
+}
+
+// --- Volumes and sounds ---
+
+double AppBase::GetMasterVolume() { return mSoundManager != nullptr ? mSoundManager->GetMasterVolume() : 0.0; }
+double AppBase::GetMusicVolume() { return mMusicVolume; }
+double AppBase::GetSfxVolume() { return mSfxVolume; }
+bool AppBase::IsMuted() { return mMuteCount > 0; }
+
+void AppBase::SetMasterVolume(double volume)
+{
+    mSfxVolume = volume;
+    if (mSoundManager != nullptr)
+        mSoundManager->SetMasterVolume(volume);
+}
+
+void AppBase::SetMusicVolume(double volume)
+{
+    mMusicVolume = volume;
+    if (mMusicInterface != nullptr)
+        mMusicInterface->SetVolume(mMuteCount > 0 ? 0.0 : volume);
+}
+
+void AppBase::SetSfxVolume(double volume)
+{
+    mSfxVolume = volume;
+    if (mSoundManager != nullptr)
+        mSoundManager->SetVolume(mMuteCount > 0 ? 0.0 : volume);
+}
+
+void AppBase::Mute(bool automatic)
+{
+    ++mMuteCount;
+    if (automatic)
+        ++mAutoMuteCount;
+    SetMusicVolume(mMusicVolume);
+    SetSfxVolume(mSfxVolume);
+}
+
+void AppBase::Unmute(bool automatic)
+{
+    if (mMuteCount <= 0)
+        return;
+    --mMuteCount;
+    if (automatic)
+        --mAutoMuteCount;
+    SetMusicVolume(mMusicVolume);
+    SetSfxVolume(mSfxVolume);
+}
+
+void AppBase::PlaySample(int id, int pan)
+{
+    if (mSoundManager == nullptr)
+        return;
+    DSoundInstance* instance = mSoundManager->GetSoundInstance(id);
+    if (instance == nullptr)
+        return;
+    instance->SetPan(pan);
+    instance->Play(false, true);
+}
+
+void AppBase::PlaySample(int id)
+{
+    if (mSoundManager == nullptr)
+        return;
+    DSoundInstance* instance = mSoundManager->GetSoundInstance(id);
+    if (instance != nullptr)
+        instance->Play(false, true);
+}
+
+// --- Images ---
+
+DDImage* AppBase::GetImage(const std::string&, bool)
+{
+    // Image files are not read yet: a load that cannot happen gives none, as a failed load does.
+    return nullptr;
+}
+
+SharedImageHandle AppBase::GetSharedImage(const std::string&, const std::string&, bool* isNew)
+{
+    if (isNew != nullptr)
+        *isNew = false;
+    return SharedImageHandle();
+}
+
+// --- Clipboard: kept in the process until the platform offers the desktop's ---
+
+namespace {
+std::string& ClipboardText()
+{
+    static std::string text;
+    return text;
+}
+} // namespace
+
+void AppBase::SetClipboard(const std::string& text)
+{
+    if (!mPlaying)
+        ClipboardText() = text;
+}
+
+std::string AppBase::GetClipboard() { return mPlaying ? std::string() : ClipboardText(); }
+
+// --- Web addresses ---
+
+bool AppBase::OpenURL(const std::string& url, bool shutdownAfter)
+{
+    if (mURLPending && url == mLastURL)
+        return true;
+    mShutdownAfterURL = shutdownAfter;
+    mURLPending = true;
+    mLastURL = url;
+    mURLOpenTime = platform::GetClock().Ticks();
+    // No shell is available to open an address: the request fails at once.
+    URLOpenFailed(url);
+    return false;
+}
+
+void AppBase::URLOpenFailed(const std::string&) { mURLPending = false; }
+
+void AppBase::URLOpenSucceeded(const std::string&)
+{
+    mURLPending = false;
+    if (mShutdownAfterURL)
+        Shutdown();
+}
+
+// --- Product and crash information ---
+
+std::string AppBase::GetProductVersion(const std::string&)
+{
+    // Program files carry no version resource here.
+    return std::string();
+}
+
+void AppBase::HideApplication()
+{
+    SetMusicVolume(0.0);
+    if (mWindow)
+        mWindow->Show(platform::ShowCommand::Hide);
+    mAppHidden = true;
+    ApplyCursor();
+}
+
+std::string AppBase::GetCrashInfoText()
+{
+    const uint32_t elapsed = platform::GetClock().Ticks() - mTimeLoaded;
+    const uint32_t seconds = elapsed / 1000;
+    char time[32];
+    std::snprintf(time, sizeof(time), "%02d:%02d:%02d", static_cast<int>(seconds / 3600),
+                  static_cast<int>((seconds / 60) % 60), static_cast<int>(seconds % 60));
+    std::ostringstream id;
+    id << std::hex << std::uppercase << std::hash<std::thread::id>()(mPrimaryThreadId);
+    return "Product: " + mProductName + "\r\n" + "Version: " + mProductVersion + "\r\n" + "Time Loaded: " + time +
+           "\r\nFullscreen: " + (mIsWindowed ? "No" : "Yes") + "\r\nPrimary ThreadId: " + id.str() + "\r\n";
+}
+
+bool AppBase::DebugKeyDown(int)
+{
+    // No debug keys are served yet.
+    return false;
+}
+
+} // namespace Engine

@@ -1,0 +1,18 @@
+#pragma once
+// Music through the Bass-shaped music library, given the application's invisible window.
+// Until the music libraries land it plays nothing, as the silent base does.
+
+#include "engine/sound/MusicInterface.h"
+#include "platform/DirectDrawTypes.h"
+
+namespace Engine {
+
+class BassMusicInterface : public MusicInterface {
+public:
+    explicit BassMusicInterface(platform::dd::WindowHandle window);
+    ~BassMusicInterface() override;
+
+    platform::dd::WindowHandle mWindow;
+};
+
+} // namespace Engine

@@ -1,0 +1,9 @@
+#include "engine/sound/FModMusicInterface.h"
+
+namespace Engine {
+
+FModMusicInterface::FModMusicInterface(platform::dd::WindowHandle window) : mWindow(window) {}
+
+FModMusicInterface::~FModMusicInterface() = default;
+
+} // namespace Engine

@@ -1,0 +1,106 @@
+#pragma once
+// A headless application under a manual clock: the in-memory display, the in-memory settings
+// store, the message-box sink, and process exits turned into exceptions.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/app/AppBase.h"
+#include "engine/graphics/DDInterfaceSeam.h"
+#include "platform/Backend.h"
+#include "platform/Clock.h"
+#include "platform/DirectDrawEnvironment.h"
+#include "platform/MessageBox.h"
+#include "platform/ProcessExit.h"
+#include "platform/Settings.h"
+
+namespace apptest {
+
+// Thrown in place of ending the process.
+struct ProcessExited {
+    int status;
+};
+
+class TestApp : public Engine::AppBase {
+public:
+    TestApp()
+    {
+        mSingleInstance = false;
+        mAutoStartLoadingThread = false;
+    }
+    void BeforeShutdown() override { ++mShutdownCount; }
+    void CloseRequested() override { ++mCloseRequests; }
+    void OnButtonDown(int id) override { mButtonDowns.push_back(id); }
+    void OnButtonClicked(int id) override { mButtonClicks.push_back(id); }
+
+    int mShutdownCount = 0;
+    int mCloseRequests = 0;
+    std::vector<int> mButtonDowns;
+    std::vector<int> mButtonClicks;
+};
+
+class AppBaseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::SetClock(&mClock);
+        platform::dd::ResetDisplayEnvironment();
+        Engine::DisplaySeam::ResetStandIn();
+        platform::ResetSettingsStore();
+        platform::GetHeadlessMessageBoxSink().Clear();
+        platform::GetHeadlessBackend().SetDesktop(
+            platform::DesktopInfo{{0, 0, 1024, 768}, {0, 0, 1024, 768}, 32, 60});
+        platform::SetExitHandler([](int status) { throw ProcessExited{status}; });
+    }
+
+    void TearDown() override
+    {
+        mApp.reset();
+        platform::SetExitHandler(nullptr);
+        platform::dd::ResetDisplayEnvironment();
+        Engine::DisplaySeam::ResetStandIn();
+        platform::SetClock(nullptr);
+    }
+
+    TestApp& MakeApp()
+    {
+        mApp = std::make_unique<TestApp>();
+        return *mApp;
+    }
+
+    // Init, and the state Start gives the loop, without starting threads.
+    TestApp& MakeRunningApp()
+    {
+        TestApp& app = MakeApp();
+        app.Init();
+        app.mInMainLoop = true;
+        app.mLoadingFinished = true;
+        return app;
+    }
+
+    void Step(int count = 1)
+    {
+        for (int i = 0; i < count; ++i) {
+            bool updated = false;
+            mApp->RunStep(updated);
+        }
+    }
+
+    // Runs steps until the clock reaches `target` (multimedia time).
+    void StepUntil(uint32_t target)
+    {
+        for (int guard = 0; static_cast<int32_t>(mClock.MultimediaTime() - target) < 0 && guard < 100000; ++guard)
+            Step();
+    }
+
+    const std::vector<platform::MessageBoxRequest>& Boxes()
+    {
+        return platform::GetHeadlessMessageBoxSink().Shown();
+    }
+
+    platform::ManualClock mClock{5'000'000};  // 5 s: a multimedia time of 0 means "not yet read"
+    std::unique_ptr<TestApp> mApp;
+};
+
+} // namespace apptest

@@ -1,0 +1,171 @@
+// The main loop under a manual clock: fixed-step updates, catch-up after a stall, sleeping,
+// stopping with speed 0, deferred deletion across nested loops and shutdown requests.
+#include "AppBaseFixture.h"
+
+#include <thread>
+
+#include "engine/widgets/Widget.h"
+#include "engine/widgets/WidgetManager.h"
+#include "platform/Window.h"
+#include "platform/WindowsMessages.h"
+
+namespace apptest {
+namespace {
+
+TEST_F(AppBaseTest, OneSimulatedSecondGivesOneHundredUpdates)
+{
+    TestApp& app = MakeRunningApp();
+    StepUntil(mClock.MultimediaTime() + 100);  // settle: the loop has read the clock
+    const int32_t updates = app.mUpdateCount;
+    const int32_t sleeps = app.mSleepCount;
+    StepUntil(mClock.MultimediaTime() + 1000);
+
+    EXPECT_EQ(app.mUpdateCount - updates, 100);
+    // Idle, the loop sleeps between updates instead of spinning.
+    EXPECT_EQ(app.mSleepCount - sleeps, 100);
+}
+
+TEST_F(AppBaseTest, StallOfOneSecondCatchesUpTwentyUpdates)
+{
+    TestApp& app = MakeRunningApp();
+    StepUntil(mClock.MultimediaTime() + 200);
+    // Finish the current update so that the stall begins between two steps of waiting.
+    const int32_t sleeps = app.mSleepCount;
+    while (app.mSleepCount == sleeps)
+        Step();
+
+    mClock.AdvanceMilliseconds(1000);
+    const int32_t updates = app.mUpdateCount;
+    const int32_t sleepsAfterStall = app.mSleepCount;
+    while (app.mSleepCount == sleepsAfterStall)
+        Step();
+
+    // 200 ms of catch-up at 10 ms a step, not the 100 steps the stall was worth.
+    EXPECT_EQ(app.mUpdateCount - updates, 20);
+}
+
+TEST_F(AppBaseTest, SpeedZeroStopsUpdatesButStillPumpsMessages)
+{
+    TestApp& app = MakeRunningApp();
+    app.mSpeed = 0.0;
+    const int32_t updates = app.mUpdateCount;
+    for (int i = 0; i < 50; ++i) {
+        mClock.AdvanceMilliseconds(10);
+        Step();
+    }
+    EXPECT_EQ(app.mUpdateCount, updates);
+
+    app.GetWindow()->PostMessage(platform::WM_CLOSE);
+    Step(4);
+    EXPECT_TRUE(app.mShutdown);
+}
+
+TEST_F(AppBaseTest, NoCatchUpWindowDropsLostTime)
+{
+    TestApp& app = MakeRunningApp();
+    StepUntil(mClock.MultimediaTime() + 50);
+    app.mNoCatchUpMs = 5000;
+    mClock.AdvanceMilliseconds(1000);
+    const int32_t updates = app.mUpdateCount;
+    const int32_t sleeps = app.mSleepCount;
+    while (app.mSleepCount == sleeps)
+        Step();
+    EXPECT_EQ(app.mUpdateCount - updates, 1);
+    // The window counts down by the stall and the last 10 ms sleep before it.
+    EXPECT_EQ(app.mNoCatchUpMs, 3990);
+}
+
+// A widget that, when clicked, asks for its own deletion and then runs a modal loop.
+class ModalWidget : public Engine::Widget {
+public:
+    ModalWidget(TestApp& app, bool& alive) : mApp(app), mAlive(alive) { mAlive = true; }
+    ~ModalWidget() override { mAlive = false; }
+
+    void MouseDown(int, int, int, int) override
+    {
+        mApp.SafeDeleteWidget(this);
+        for (int i = 0; i < 30; ++i) {
+            bool updated = false;
+            mApp.RunStep(updated);
+            mSurvivedNestedSteps = mSurvivedNestedSteps && mAlive;
+        }
+        mLoopDepth = mApp.mStepDepth;
+    }
+
+    TestApp& mApp;
+    bool& mAlive;
+    bool mSurvivedNestedSteps = true;
+    int mLoopDepth = -1;
+};
+
+TEST_F(AppBaseTest, SafeDeletedWidgetSurvivesNestedLoopAndGoesAtOuterStep)
+{
+    TestApp& app = MakeRunningApp();
+    bool alive = false;
+    auto* widget = new ModalWidget(app, alive);
+    widget->Resize(0, 0, 100, 100);
+    app.mWidgetManager->AddWidget(widget);
+
+    app.GetWindow()->PostMessage(platform::WM_LBUTTONDOWN, platform::MK_LBUTTON, platform::MakeLParam(10, 10));
+    // Pump and replay the click: the handler's nested steps run inside this outer step.
+    while (widget->mLoopDepth < 0 && alive)
+        Step();
+    ASSERT_TRUE(alive);
+    EXPECT_TRUE(widget->mSurvivedNestedSteps);
+    EXPECT_EQ(widget->mLoopDepth, 1);
+    ASSERT_EQ(app.mSafeDeleteList.size(), 1u);
+
+    for (int i = 0; i < 5 && alive; ++i)
+        Step();
+    EXPECT_FALSE(alive);
+    EXPECT_TRUE(app.mSafeDeleteList.empty());
+}
+
+TEST_F(AppBaseTest, ShutdownFromAnotherThreadOnlyRaisesTheRequest)
+{
+    TestApp& app = MakeRunningApp();
+    std::thread worker([&app] { app.Shutdown(); });
+    worker.join();
+    EXPECT_TRUE(app.mShutdownRequested);
+    EXPECT_FALSE(app.mShutdown);
+    EXPECT_EQ(app.mShutdownCount, 0);
+
+    // The next timing pass on the main thread carries it out.
+    for (int i = 0; i < 5 && !app.mShutdown; ++i)
+        Step();
+    EXPECT_TRUE(app.mShutdown);
+    EXPECT_EQ(app.mShutdownCount, 1);
+    app.Shutdown();
+    EXPECT_EQ(app.mShutdownCount, 1);
+}
+
+TEST_F(AppBaseTest, StartRunsUntilCloseWithThreadsAndReturns)
+{
+    TestApp& app = MakeApp();
+    app.mAutoStartLoadingThread = true;
+    app.Init();
+    // The close arrives once the loop has run a while.
+    app.GetWindow()->PostMessage(platform::WM_CLOSE);
+    app.Start();
+    EXPECT_TRUE(app.mShutdown);
+    EXPECT_FALSE(app.mInMainLoop);
+    EXPECT_FALSE(app.mCursorThreadRunning);
+    EXPECT_TRUE(app.mLoadingThreadDone);
+    EXPECT_EQ(app.mShutdownCount, 1);
+}
+
+TEST_F(AppBaseTest, LoadingProgressFollowsTheCounters)
+{
+    TestApp& app = MakeApp();
+    EXPECT_EQ(app.GetLoadingProgress(), 0.0);
+    app.mLoadingThreadStarted = true;
+    app.mLoadingThreadDone = true;
+    app.mLoadingTasksTotal = 4;
+    app.mLoadingTasksDone = 1;
+    EXPECT_DOUBLE_EQ(app.GetLoadingProgress(), 0.25);
+    app.mLoadingTasksDone = 9;
+    EXPECT_DOUBLE_EQ(app.GetLoadingProgress(), 1.0);
+}
+
+} // namespace
+} // namespace apptest

@@ -1,0 +1,256 @@
+// Start-up of the application: window placement, display fall-backs and fatal display errors,
+// start-up failures and their exit status, the command line and the registry settings.
+#include "AppBaseFixture.h"
+
+#include "engine/app/WindowPlacement.h"
+#include "engine/graphics/DDImage.h"
+#include "engine/graphics/DDInterface.h"
+#include "engine/widgets/WidgetManager.h"
+#include "platform/CodePage.h"
+#include "platform/InstanceLock.h"
+#include "platform/Window.h"
+
+#include <unistd.h>
+
+namespace apptest {
+namespace {
+
+TEST(WindowPlacementTest, PlacesOnTheWorkArea)
+{
+    struct Case {
+        Engine::WorkArea area;
+        int preferredX, preferredY;
+        int x, y;
+    };
+    const Case cases[] = {
+        // Centred: horizontally in the middle, 0.382 of the free height from the top.
+        {{0, 0, 1024, 768}, -1, -1, 112, 64},
+        {{100, 30, 1024, 738}, -1, 0, 212, 82},
+        // Preferred corner kept 4 pixels inside every edge.
+        {{0, 0, 1024, 768}, 5000, 10, 220, 10},
+        {{0, 0, 1024, 768}, 10, 5000, 10, 164},
+        {{0, 0, 1024, 768}, -50, -60, 4, 4},
+        {{0, 0, 1024, 768}, 223, 163, 220, 163},
+        {{0, 0, 1024, 768}, 219, 4, 219, 4},
+    };
+    for (const Case& c : cases) {
+        const Engine::WindowPosition pos = Engine::PlaceMainWindow(c.area, 800, 600, c.preferredX, c.preferredY);
+        EXPECT_EQ(pos.mX, c.x) << c.preferredX << "," << c.preferredY;
+        EXPECT_EQ(pos.mY, c.y) << c.preferredX << "," << c.preferredY;
+    }
+}
+
+TEST_F(AppBaseTest, WindowedStartPlacesTheWindowAndSetsTheDisplayUp)
+{
+    TestApp& app = MakeApp();
+    app.mWidth = 800;
+    app.mHeight = 600;
+    app.mPreferredX = 5000;
+    app.mPreferredY = 20;
+    app.Init();
+    ASSERT_NE(app.GetWindow(), nullptr);
+    EXPECT_EQ(app.GetWindow()->Position(), (platform::WindowPoint{220, 20}));
+    EXPECT_EQ(app.GetWindow()->ClientSize(), (platform::WindowSize{800, 600}));
+    EXPECT_TRUE(app.mWindowIsWindowed);
+    EXPECT_TRUE(app.mInitDone);
+    ASSERT_NE(app.mDDInterface, nullptr);
+    EXPECT_EQ(app.mWidgetManager->mImage, static_cast<Engine::Image*>(app.mDDInterface->GetScreenImage()));
+    EXPECT_EQ(app.mRefreshRate, 60);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(AppBaseTest, ScreenLargerThanTheWorkAreaStartsFullScreen)
+{
+    platform::GetHeadlessBackend().SetDesktop(platform::DesktopInfo{{0, 0, 1024, 600}, {0, 0, 1024, 570}, 32, 60});
+    TestApp& app = MakeApp();
+    app.mWidth = 700;
+    app.mHeight = 600;
+    app.Init();
+    EXPECT_TRUE(app.mForceFullScreen);
+    EXPECT_FALSE(app.mIsWindowed);
+    EXPECT_FALSE(app.mWindowIsWindowed);
+    EXPECT_TRUE(app.GetWindow()->IsFullScreen());
+}
+
+TEST_F(AppBaseTest, WrongDesktopDepthSwitchesToFullScreen)
+{
+    // A windowed display on a 24-bit desktop answers 6; the 16-bit full-screen mode then works.
+    platform::dd::DisplayConfig config;
+    config.desktopLayout = platform::dd::Layout::RGB888;
+    platform::dd::ResetDisplayEnvironment(config);
+    TestApp& app = MakeApp();
+    app.Init();
+    EXPECT_TRUE(app.mForceFullScreen);
+    EXPECT_FALSE(app.mWindowIsWindowed);
+    EXPECT_TRUE(app.GetWindow()->IsFullScreen());
+    EXPECT_TRUE(app.mDDInterface->mInitialized);
+    EXPECT_TRUE(Boxes().empty());
+
+    // Alt+Enter cannot go back to a window now.
+    Engine::AppBase::WindowProc(app.mHWnd, platform::WM_SYSKEYDOWN, 13, 0);
+    app.HandleDeferredMessages(false);
+    EXPECT_FALSE(app.mWindowIsWindowed);
+}
+
+TEST_F(AppBaseTest, AltEnterTogglesTheScreenMode)
+{
+    TestApp& app = MakeRunningApp();
+    Engine::AppBase::WindowProc(app.mHWnd, platform::WM_SYSKEYDOWN, 13, 0);
+    app.HandleDeferredMessages(false);
+    EXPECT_FALSE(app.mIsWindowed);
+    EXPECT_TRUE(app.GetWindow()->IsFullScreen());
+    EXPECT_TRUE(app.mDDInterface->mInitialized);
+    Engine::AppBase::WindowProc(app.mHWnd, platform::WM_SYSKEYDOWN, 13, 0);
+    app.HandleDeferredMessages(false);
+    EXPECT_TRUE(app.mIsWindowed);
+    EXPECT_FALSE(app.GetWindow()->IsFullScreen());
+}
+
+TEST_F(AppBaseTest, DisplayCreationFailureShowsItsNameAndExitsNonZero)
+{
+    platform::dd::InjectFault("DirectDrawCreateEx", 1, platform::dd::DDERR_GENERIC);
+    TestApp& app = MakeApp();
+    try {
+        app.Init();
+        FAIL() << "the start-up went on";
+    } catch (const ProcessExited& exited) {
+        EXPECT_EQ(exited.status, 1);
+    }
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].caption, L"FATAL ERROR");
+    EXPECT_EQ(Boxes()[0].text.rfind(L"Failed to initialize DirectDraw: RESULT_DD_CREATE_FAIL", 0), 0u)
+        << platform::WideToUtf8(Boxes()[0].text);
+    EXPECT_EQ(Boxes()[0].icon, platform::MessageIcon::Error);
+}
+
+TEST_F(AppBaseTest, StartupFailuresExitNonZero)
+{
+    struct Case {
+        const char* commandLine;
+        const wchar_t* message;
+    };
+    const Case cases[] = {
+        {"-bogus=1", L"Invalid command line parameter: -bogus"},
+        {"-play", L"Demo file not found: "},
+    };
+    for (const Case& c : cases) {
+        platform::GetHeadlessMessageBoxSink().Clear();
+        TestApp& app = MakeApp();
+        app.mCommandLine = c.commandLine;
+        int status = -1;
+        try {
+            app.Init();
+        } catch (const ProcessExited& exited) {
+            status = exited.status;
+        }
+        EXPECT_EQ(status, 1) << c.commandLine;
+        ASSERT_EQ(Boxes().size(), 1u) << c.commandLine;
+        EXPECT_EQ(Boxes()[0].text.rfind(c.message, 0), 0u) << platform::WideToUtf8(Boxes()[0].text);
+        mApp.reset();
+    }
+}
+
+TEST_F(AppBaseTest, SecondInstanceExitsWithZero)
+{
+    const std::string product = "BrakkenTest" + std::to_string(::getpid());
+    platform::InstanceLock first;
+    ASSERT_TRUE(first.Acquire(product + "Mutex"));
+    TestApp& app = MakeApp();
+    app.mProductName = product;
+    app.mSingleInstance = true;
+    int status = -1;
+    try {
+        app.Init();
+    } catch (const ProcessExited& exited) {
+        status = exited.status;
+    }
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(app.GetWindow(), nullptr);  // it never got as far as a window
+
+    // Allowed to run twice, it goes on.
+    platform::GetHeadlessMessageBoxSink().Clear();
+    TestApp& second = MakeApp();
+    second.mProductName = product;
+    second.mSingleInstance = false;
+    second.Init();
+    EXPECT_TRUE(second.mInitDone);
+}
+
+class SwitchRecorder : public TestApp {
+public:
+    void HandleCommandLineParam(const std::string& name, const std::string& value) override
+    {
+        mSwitches.push_back(name + "|" + value);
+    }
+    std::vector<std::string> mSwitches;
+};
+
+TEST(AppBaseCommandLineTest, SplitsSwitchesWithQuotesAndValues)
+{
+    struct Case {
+        const char* text;
+        std::vector<std::string> switches;
+    };
+    const Case cases[] = {
+        {"-play -demofile=a.dmo", {"-play|", "-demofile|a.dmo"}},
+        {"-changedir=\"c:\\my games\\x\" -screensaver", {"-changedir|c:\\my games\\x", "-screensaver|"}},
+        {"\"-demofile=two words\"-record", {"-demofile|two words", "-record|"}},
+        {"  -a=b=c  ", {"-a|bc"}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        SwitchRecorder app;
+        app.ParseCommandLineText(c.text);
+        EXPECT_EQ(app.mSwitches, c.switches) << c.text;
+    }
+}
+
+TEST_F(AppBaseTest, RegistrySettingsRoundTrip)
+{
+    {
+        TestApp& app = MakeApp();
+        app.mRegistryKey = "Tovak\\Brakken\\";
+        app.LoadRegistrySettings();
+        EXPECT_TRUE(app.mLastSessionClean);
+        app.mMusicVolume = 0.857;
+        app.mSfxVolume = 0.5;
+        app.mIsWindowed = false;
+        app.mPreferredX = 33;
+        app.Mute(false);
+        app.Mute(true);
+        app.SaveRegistrySettings();
+        EXPECT_EQ(platform::GetSettingsStore().GetDWord("SOFTWARE\\Tovak\\Brakken", "MusicVolume"), 85u);
+        EXPECT_EQ(platform::GetSettingsStore().GetDWord("SOFTWARE\\Tovak\\Brakken", "Muted"), 1u);
+        app.Unmute(false);
+        app.SaveRegistrySettings();
+        EXPECT_EQ(platform::GetSettingsStore().GetDWord("SOFTWARE\\Tovak\\Brakken", "Muted"), 0u);
+        EXPECT_TRUE(app.RegistryWriteString("Test3D\\Adapter", "Soft"));
+        mApp.reset();
+    }
+    // A normal end clears "InProgress"; a crash would leave it set.
+    EXPECT_EQ(platform::GetSettingsStore().GetDWord("SOFTWARE\\Tovak\\Brakken", "InProgress"), 0u);
+    platform::GetSettingsStore().SetDWord("SOFTWARE\\Tovak\\Brakken", "InProgress", 1);
+    EXPECT_EQ(platform::GetSettingsStore().GetString("SOFTWARE\\Tovak\\Brakken\\Test3D", "Adapter"), "Soft");
+    TestApp& app = MakeApp();
+    app.mRegistryKey = "Tovak\\Brakken";
+    app.LoadRegistrySettings();
+    EXPECT_DOUBLE_EQ(app.mMusicVolume, 0.85);
+    EXPECT_DOUBLE_EQ(app.mSfxVolume, 0.5);
+    EXPECT_FALSE(app.mIsWindowed);
+    EXPECT_EQ(app.mPreferredX, 33);
+    EXPECT_FALSE(app.mLastSessionClean);
+}
+
+TEST_F(AppBaseTest, ConstructionAndDestructionOwnTheGlobalPointer)
+{
+    EXPECT_EQ(Engine::gApplication, nullptr);
+    TestApp& app = MakeApp();
+    EXPECT_EQ(Engine::gApplication, &app);
+    EXPECT_EQ(app.GetLocalizedString("DIALOG_BUTTON_CANCEL", L"x"), L"CANCEL");
+    EXPECT_EQ(app.GetLocalizedString("FATAL_ERROR", L"FATAL ERROR"), L"FATAL ERROR");
+    mApp.reset();
+    EXPECT_EQ(Engine::gApplication, nullptr);
+}
+
+} // namespace
+} // namespace apptest
