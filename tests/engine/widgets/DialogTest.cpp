@@ -1,5 +1,6 @@
 #include "WidgetTestSupport.h"
 
+#include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
 #include "engine/widgets/Dialog.h"
 #include "engine/widgets/DialogButton.h"
@@ -207,6 +208,40 @@ TEST(Dialog, DrawsBoxTextAndButtons)
     EXPECT_GT(yellow, 0);                           // the body lines
     s.manager.RemoveBaseModal(dialog.get());
     s.manager.RemoveWidget(dialog.get());
+}
+
+} // namespace
+
+namespace {
+
+TEST(DialogButton, NinePartFaceShiftsWhilePressed)
+{
+    MemoryImage face;
+    face.Create(30, 30);
+    for (int i = 0; i < 30 * 30; ++i)
+        face.GetBits()[i] = 0xFF2040A0u;
+    face.mBitsChangedCount++;
+    DialogButton button(&face, 1000, nullptr);
+    button.Resize(0, 0, 60, 24);
+    EXPECT_TRUE(button.mDoFinger);
+    // Whether a pixel was painted (the blit may round the colour; the alpha tells).
+    struct Case {
+        bool pressed;
+        bool topLeft;
+    } cases[] = {{false, true}, {true, false}};
+    for (const Case& c : cases) {
+        button.mIsDown = c.pressed;
+        button.mIsOver = c.pressed;
+        MemoryImage screen;
+        screen.Create(70, 30);
+        Graphics g(&screen);
+        button.Draw(&g);
+        auto painted = [&](int x, int y) { return (screen.GetBits()[y * 70 + x] >> 24) == 0xFF; };
+        EXPECT_EQ(painted(0, 0), c.topLeft) << c.pressed;
+        EXPECT_EQ(painted(60, 24), c.pressed) << c.pressed;
+        EXPECT_FALSE(painted(61, 25)) << c.pressed;
+        EXPECT_EQ(g.mTransX, 0.0f);  // the press shift is undone
+    }
 }
 
 } // namespace
