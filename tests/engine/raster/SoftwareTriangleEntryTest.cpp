@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -332,4 +333,53 @@ TEST(SoftwareTriangleEntry, BilinearDrawKeepsTheFirstRowAndColumn)
         auto scaled = [t](int shift) { return (((t >> shift) & 0xFF) * 254) >> 8; };
         EXPECT_EQ(pixels[size_t(i / 4 * 5 + i % 4)], 0xFF000000u | scaled(16) << 16 | scaled(8) << 8 | scaled(0));
     }
+}
+
+namespace {
+
+class ImageWithoutTexels : public Engine::MemoryImage {
+public:
+    uint32_t* GetBits() override { return nullptr; }
+};
+
+} // namespace
+
+TEST_F(EntryWithRecorders, TrianglesWithoutPositionsOrTexelsAreSkipped)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    EXPECT_TRUE(Draw({At(nan, 1), At(5, 1), At(1, 5)}).empty());
+    EXPECT_TRUE(Draw({At(1, 1), At(5, -inf), At(1, 5)}).empty());
+    // Only the second triangle (1, 3, 2) has finite corners.
+    EXPECT_EQ(Draw({At(nan, 1), At(5, 1), At(1, 5), At(5, 5)}).size(), 1u);
+
+    ImageWithoutTexels texture;
+    texture.mWidth = 4;
+    texture.mHeight = 4;
+    EXPECT_TRUE(Draw({At(1, 1), At(5, 1), At(1, 5)}, Rect(0, 0, 100, 100), &texture).empty());
+}
+
+TEST(SoftwareTriangleEntry, FarAwayVerticesStayInsideTheClip)
+{
+    Table();
+    GuardedSurface<uint32_t> surface(40, 30, 16, 0);
+    const Rect clip(5, 4, 30, 20);
+    const float far[] = {1e30f, -1e30f, 3e9f, -3e9f, 40000.0f, -40000.0f};
+    for (float a : far)
+        for (float b : far) {
+            const TexturedVertex strip[3] = {{a, 10, 0, 0, 0xFFFFFFFF}, {20, b, 1, 0, 0xFFFFFFFF},
+                                             {b, a, 0, 1, 0xFFFFFFFF}};
+            Engine::SoftwareDrawTriangleStrip(strip, 3, nullptr, Color::White, 0, clip, surface.Origin(),
+                                              surface.Pitch(), 0x8888, false, true);
+        }
+    EXPECT_TRUE(surface.GuardIntact());
+    int drawn = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const bool inside = x >= 5 && x < 35 && y >= 4 && y < 24;
+            if (!inside) {
+                EXPECT_EQ(surface.At(x, y), 0u) << x << ", " << y;
+            }
+            drawn += surface.At(x, y) != 0;
+        }
+    EXPECT_GT(drawn, 0);
 }
