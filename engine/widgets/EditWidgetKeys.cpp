@@ -32,6 +32,11 @@ void EditWidget::ProcessKey(int key, wchar_t ch)
     const bool ctrl = mWidgetManager != nullptr && mWidgetManager->IsKeyDown(KeyControl);
     if (key == KeyShift || key == KeyControl)
         return;
+    // The text may have been replaced directly; keep both ends of the selection inside it.
+    const int startLength = static_cast<int>(mString.size());
+    mCursorPos = std::clamp(mCursorPos, 0, startLength);
+    if (mHilitePos > startLength)
+        mHilitePos = startLength;
 
     bool clear = !shift;
     bool undoable = false;

@@ -179,6 +179,16 @@ TEST(EditWidget, RefusedTextRestoresEverything)
     EXPECT_EQ(s.edit.mString, L"abcab");
 }
 
+TEST(EditWidget, TextReplacedBehindItsBackIsEditedSafely)
+{
+    EditScreen s;
+    s.Run("'abcdef shift <37> <37> -shift");
+    s.edit.mString = L"xy";  // the owner swaps the text without SetText
+    s.Run("paste 'z <8>");
+    EXPECT_EQ(s.edit.mString, L"xy");
+    EXPECT_EQ(s.edit.mCursorPos, 2);
+}
+
 TEST(EditWidget, EnterAndExtendedCharacters)
 {
     EditScreen s;
