@@ -17,6 +17,11 @@ struct SettingValue {
   uint32_t dword = 0;
   std::string string;          // narrow 1251 text
   std::vector<uint8_t> binary;
+
+  static SettingValue DWord(uint32_t value);
+  static SettingValue String(std::string value);
+  static SettingValue Binary(std::vector<uint8_t> value);
+  bool operator==(const SettingValue&) const = default;
 };
 
 class SettingsStore {
@@ -24,9 +29,13 @@ class SettingsStore {
   // `filePath` empty: memory only. Otherwise the store loads the file (a damaged file is kept
   // aside with ".bad" and the store starts empty) and writes it back after every change.
   explicit SettingsStore(std::string filePath = {});
+  // Drops every key and starts over as the constructor does, with `filePath`.
+  void Open(std::string filePath);
 
   // Key paths are narrow text such as "SOFTWARE\Tovak\Brakken\Test3D"; matched without case.
   std::optional<SettingValue> Get(const std::string& key, const std::string& name) const;
+  // Setters and deleters answer false when the key path is empty (for Set) or, with a file, when
+  // the file could not be written; the change then stays in memory for this run.
   bool Set(const std::string& key, const std::string& name, const SettingValue& value);
   bool SetDWord(const std::string& key, const std::string& name, uint32_t value);
   bool SetString(const std::string& key, const std::string& name, const std::string& value);
@@ -37,7 +46,7 @@ class SettingsStore {
 
   bool KeyExists(const std::string& key) const;
   bool DeleteValue(const std::string& key, const std::string& name);
-  bool DeleteKey(const std::string& key);  // with its sub-keys
+  bool DeleteKey(const std::string& key);  // with its sub-keys; false when missing
   std::vector<std::string> SubKeys(const std::string& key) const;
   std::vector<std::string> ValueNames(const std::string& key) const;
 
@@ -47,7 +56,8 @@ class SettingsStore {
 
  private:
   bool Save();
-  bool Load();
+  void Load();
+  void AddKey(const std::string& key);
 
   std::string mFilePath;
   mutable std::recursive_mutex mLock;
@@ -57,11 +67,13 @@ class SettingsStore {
   std::string mLastError;
 };
 
-// The process-wide store: memory only until InstallSettingsFile names a file.
+// The process-wide store (always the same object): memory only until InstallSettingsFile names a
+// file.
 SettingsStore& GetSettingsStore();
-// Use the store kept in ConfigFolder()/company/product/"settings.reg".
-void InstallSettingsFile(const std::string& company, const std::string& product);
-// Tests: replace the process-wide store with a fresh memory store.
+// Use the store kept in ConfigFolder()/company/product/"settings.reg" (narrow names; the folders
+// are created). False when the folder cannot be made (the store then stays in memory).
+bool InstallSettingsFile(const std::string& company, const std::string& product);
+// Tests: make the process-wide store an empty memory store again.
 void ResetSettingsStore();
 
 }  // namespace platform

@@ -90,11 +90,13 @@ TEST(AtomicFile, WriterKilledMidWriteLeavesTheOldFileWhole) {
     for (;;) platform::WriteFileAtomically(path, big);  // until killed
   }
   // Kill the writer while one of its temporary files is on disk.
-  while (!HasTemporary(scratch.Path(), "profiles.dat")) usleep(200);
+  while (!HasTemporary(scratch.Path(), "profiles.dat") && waitpid(child, nullptr, WNOHANG) == 0) {
+    usleep(200);
+  }
   kill(child, SIGKILL);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
 
   const std::string now = Slurp(path);
   if (now.size() == oldContent.size()) {
