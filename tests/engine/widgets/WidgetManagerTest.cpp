@@ -245,6 +245,40 @@ TEST(WidgetManager, DrawScreenDrawsOnlyDirtyTopLevelWidgets)
     manager.RemoveAllWidgets();
 }
 
+class LoggingWidget : public RecordingWidget {
+public:
+    using RecordingWidget::RecordingWidget;
+    std::vector<int> mOverlayRequests;
+    void Draw(Graphics*) override
+    {
+        mLog->push_back(mName + " draw");
+        for (int priority : mOverlayRequests)
+            mWidgetManager->DeferOverlay(this, priority);
+    }
+    void DrawOverlay(Graphics*, int priority) override
+    {
+        mLog->push_back(mName + " overlay " + std::to_string(priority));
+    }
+};
+
+TEST(WidgetManager, DeferredOverlaysDrawBeforeWidgetsOfHigherPriority)
+{
+    WidgetManager manager;
+    MemoryImage screen;
+    screen.Create(100, 100);
+    manager.mImage = &screen;
+    std::vector<std::string> log;
+    LoggingWidget a("A", &log, 0, 0, 10, 10), b("B", &log, 20, 0, 10, 10), c("C", &log, 40, 0, 10, 10);
+    a.mOverlayRequests = {7, 1};
+    b.mPriority = 2;
+    manager.AddWidget(&a);
+    manager.AddWidget(&b);
+    manager.AddWidget(&c);
+    manager.DrawScreen();
+    EXPECT_EQ(Join(log), "A draw | A overlay 1 | B draw | C draw | A overlay 7");
+    manager.RemoveAllWidgets();
+}
+
 TEST(WidgetManager, DeletingAWidgetInUseLeavesNoDanglingReference)
 {
     FakeApp app;
