@@ -2,6 +2,7 @@
 // Message boxes. With a display the SDL back end shows a real box; headless, a sink records
 // each box and answers from a script.
 #include <deque>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -30,11 +31,20 @@ class MessageBoxService {
 class MessageBoxSink final : public MessageBoxService {
  public:
   int Show(const MessageBoxRequest& request) override;
-  void Script(int answer) { mAnswers.push_back(answer); }
+  void Script(int answer) {
+    std::lock_guard<std::mutex> lock(mLock);
+    mAnswers.push_back(answer);
+  }
+  // Read it when no other thread is showing boxes.
   const std::vector<MessageBoxRequest>& Shown() const { return mShown; }
-  void Clear() { mShown.clear(); mAnswers.clear(); }
+  void Clear() {
+    std::lock_guard<std::mutex> lock(mLock);
+    mShown.clear();
+    mAnswers.clear();
+  }
 
  private:
+  std::mutex mLock;
   std::vector<MessageBoxRequest> mShown;
   std::deque<int> mAnswers;
 };
