@@ -16,6 +16,7 @@
 #include "library/OStream.h"
 #include "library/Refs.h"
 #include "library/Registry.h"
+#include "library/StreamValues.h"
 
 namespace tovak::io {
 
@@ -125,6 +126,35 @@ void read_weak(IStream& stream, boost::weak_ptr<T>& target) {
 template <class T>
 void write_weak(OStream& stream, const boost::weak_ptr<T>& weak) {
   write_shared(stream, weak.lock());
+}
+
+// The element forms of containers of shared objects.
+template <class T>
+void write_value(OStream& s, const Refs<T>& refs) {
+  write_refs(s, refs);
+}
+template <class T>
+bool read_value(IStream& s, Refs<T>& refs) {
+  read_refs(s, refs);
+  return s.good();
+}
+template <class T>
+void write_value(OStream& s, const boost::shared_ptr<T>& shared) {
+  write_shared(s, shared);
+}
+template <class T>
+bool read_value(IStream& s, boost::shared_ptr<T>& shared) {
+  read_shared(s, shared);
+  return s.good();
+}
+template <class T>
+void write_value(OStream& s, const boost::weak_ptr<T>& weak) {
+  write_weak(s, weak);
+}
+template <class T>
+bool read_value(IStream& s, boost::weak_ptr<T>& weak) {
+  read_weak(s, weak);
+  return s.good();
 }
 
 }  // namespace tovak::io

@@ -3,6 +3,9 @@
 // its elements (a map: each key, then its value, in key order); readers accept the count -2 as
 // an escape followed by the real count, empty the target first and stop at the first element that
 // fails. A bit vector is an int32 number of bits and one byte per bit.
+#include <boost/shared_ptr.hpp>
+#include <boost/weak_ptr.hpp>
+
 #include <cstdint>
 #include <list>
 #include <map>
@@ -15,6 +18,7 @@
 #include "library/Geometry.h"
 #include "library/IStream.h"
 #include "library/OStream.h"
+#include "library/Refs.h"
 
 namespace tovak::io {
 
@@ -63,15 +67,27 @@ inline bool read_value(IStream& s, int64_t& v) {
 inline bool read_value(IStream& s, uint64_t& v) { return s.get64(v); }
 inline bool read_value(IStream& s, std::string& v) { return s.read_string(v); }
 
+// A C string is a string, never a bool.
+inline void write_value(OStream& s, const char* v) { s.write_string(v ? std::string(v) : std::string()); }
+
+// Every composite form is declared before any is defined, so they nest in any order. Counted
+// references and shared pointers (RefsIo.h) are declared here for the same reason.
 template <class A, class B>
-void write_value(OStream& s, const std::pair<A, B>& v) {
-  write_value(s, v.first);
-  write_value(s, v.second);
-}
+void write_value(OStream& s, const std::pair<A, B>& v);
 template <class A, class B>
-bool read_value(IStream& s, std::pair<A, B>& v) {
-  return read_value(s, v.first) && read_value(s, v.second);
-}
+bool read_value(IStream& s, std::pair<A, B>& v);
+template <class T>
+void write_value(OStream& s, const Refs<T>& refs);
+template <class T>
+bool read_value(IStream& s, Refs<T>& refs);
+template <class T>
+void write_value(OStream& s, const boost::shared_ptr<T>& shared);
+template <class T>
+bool read_value(IStream& s, boost::shared_ptr<T>& shared);
+template <class T>
+void write_value(OStream& s, const boost::weak_ptr<T>& weak);
+template <class T>
+bool read_value(IStream& s, boost::weak_ptr<T>& weak);
 
 // Sequences: vector, list, set.
 template <class T>
@@ -83,6 +99,16 @@ void write_value(OStream& s, const std::set<T, C>& c);
 template <class K, class V, class C>
 void write_value(OStream& s, const std::map<K, V, C>& c);
 void write_value(OStream& s, const std::vector<bool>& bits);
+
+template <class A, class B>
+void write_value(OStream& s, const std::pair<A, B>& v) {
+  write_value(s, v.first);
+  write_value(s, v.second);
+}
+template <class A, class B>
+bool read_value(IStream& s, std::pair<A, B>& v) {
+  return read_value(s, v.first) && read_value(s, v.second);
+}
 
 template <class Container>
 void write_sequence(OStream& s, const Container& c) {

@@ -6,6 +6,10 @@
 #include "StreamTestSupport.h"
 #include "library/MemBuf.h"
 #include "library/RefsIo.h"
+#include "library/StreamValues.h"
+
+#include <map>
+#include <vector>
 
 namespace io = tovak::io;
 using tovak::Refs;
@@ -167,6 +171,29 @@ TEST(SharedStream, WeakPointersLiveAsLongAsTheStream) {
   }
   EXPECT_FALSE(weak.expired());
   EXPECT_EQ(weak.lock(), owner);
+}
+
+TEST(SharedStream, ContainersOfSharedObjectsKeepTheSharing) {
+  io::MemBuf buffer;
+  {
+    boost::shared_ptr<Item> shared(new Item(3));
+    std::vector<boost::shared_ptr<Item>> list{shared, boost::shared_ptr<Item>(new Item(4)), shared};
+    std::map<std::string, std::vector<int32_t>> nested{{"a", {1, 2}}, {"b", {}}};
+    io::OStream out(&buffer);
+    out << list << nested << "text";
+  }
+  std::vector<boost::shared_ptr<Item>> list;
+  std::map<std::string, std::vector<int32_t>> nested;
+  std::string text;
+  io::IStream in(&buffer);
+  in >> list >> nested >> text;
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0], list[2]);
+  EXPECT_NE(list[0], list[1]);
+  EXPECT_EQ(list[1]->value, 4);
+  EXPECT_EQ(nested["a"], (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(text, "text");
+  EXPECT_TRUE(in.good());
 }
 
 }  // namespace
