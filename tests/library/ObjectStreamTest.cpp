@@ -11,6 +11,7 @@
 #include "StreamTestSupport.h"
 #include "TestFolder.h"
 #include "library/Failure.h"
+#include "library/Allocator.h"
 #include "library/FileStreams.h"
 #include "library/MemBuf.h"
 #include "library/Registry.h"
@@ -386,6 +387,26 @@ TEST(ObjectStream, OpeningAMissingFileFailsWithTheSystemError) {
   arc.open(path.c_str(), 0, 0);
   EXPECT_FALSE(arc.is_open());
   EXPECT_FALSE(arc.good());
+}
+
+TEST(ObjectStream, RawBlocksAreStoredOnceWithTheirSize) {
+  io::MemBuf buffer;
+  io::OStream out(&buffer);
+  const char record[6] = {'a', 'b', 'c', 'd', 'e', 'f'};
+  out.write_raw_object(record, sizeof record, "struct Record");
+  out.write_raw_object(record, sizeof record, "struct Record");
+  out.write_raw_object(nullptr, 4, "struct Record");
+  EXPECT_EQ(std::string(buffer.data(), buffer.size()),
+            Bytes().i32(2).i32(0).text("struct Record").i32(6).raw("abcdef").i32(2).i32(0).data);
+  io::IStream in(&buffer);
+  void* first = in.read_raw_object();
+  void* again = in.read_raw_object();
+  void* none = in.read_raw_object();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(std::string(static_cast<char*>(first), 6), "abcdef");
+  EXPECT_EQ(again, first);
+  EXPECT_EQ(none, nullptr);
+  tovak::Allocator::free_block(first);
 }
 
 }  // namespace
