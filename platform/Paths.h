@@ -22,8 +22,9 @@ std::string MapPath(std::string_view narrowPath);
 // The same for a path already in UTF-8 (the name on disk as the layer keeps it).
 std::string MapUtf8Path(std::string_view utf8Path);
 
-// Forget the cached directory listings (after the program itself creates or renames files the
-// cache is updated; this is for tests and for outside changes).
+// Forget the cached directory listings. Not needed for correctness: a listing is read again when
+// its folder's modification time changes, when a lookup misses in a recently changed folder, and
+// when a name it holds is gone, so files the program (or anyone) creates are found.
 void ClearPathCache();
 
 }  // namespace platform
