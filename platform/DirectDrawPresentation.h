@@ -1,0 +1,45 @@
+#pragma once
+// Shows the DirectDraw-shaped primary surface through a Presenter of the platform back end.
+// Blits to the primary and flips may happen on any thread (the software cursor draws on the
+// primary from its own thread): they only mark the picture as changed. The main thread calls
+// Present, which copies the visible part of the primary and hands it to the presenter, so the
+// window system is only ever called from the main thread.
+#include <atomic>
+
+#include "platform/DirectDrawTypes.h"
+#include "platform/FrameBuffer.h"
+#include "platform/Presenter.h"
+
+namespace platform::dd {
+
+class PrimaryPresentation {
+ public:
+  // Becomes the layer's present listener while it exists.
+  explicit PrimaryPresentation(Presenter& presenter);
+  ~PrimaryPresentation();
+  PrimaryPresentation(const PrimaryPresentation&) = delete;
+  PrimaryPresentation& operator=(const PrimaryPresentation&) = delete;
+
+  // The part of the primary the window shows: in a window, its client rectangle on the desktop;
+  // null for the whole primary (full screen, which the presenter letterboxes).
+  void SetSourceRect(const DDRect* rect);
+  // Whether the primary changed since the last presentation.
+  bool Changed() const { return mDirty.load(); }
+  // Presents the primary when it changed, or always with `force`. False when there is no
+  // primary, it is locked, the source rectangle lies outside it, or the presenter failed.
+  bool Present(bool force = false);
+  const FrameBuffer& LastFrame() const { return mFrame; }
+
+ private:
+  Presenter& mPresenter;
+  std::atomic<bool> mDirty{true};
+  bool mWhole = true;
+  DDRect mSource;
+  FrameBuffer mFrame;
+};
+
+// Gives the layer the desktop of the back end in use (size, colour depth and refresh rate),
+// keeping the rest of its configuration.
+void ConfigureDisplayFromBackend();
+
+}  // namespace platform::dd
