@@ -5,7 +5,9 @@
 #include "engine/raster/TexelFetch.h"
 #include "engine/raster/TriangleSkeleton.h"
 
+#include <array>
 #include <cstdint>
+#include <type_traits>
 
 // The per-pixel work of the textured fillers for one destination format and one
 // combination of options, all decided at compile time.
