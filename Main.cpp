@@ -1,57 +1,98 @@
-// The game program. For now it opens the window and shows frames until it is asked to close.
+// The game program. Until the game lands it runs a small engine sample: the application object
+// opens its 800 x 600 window and runs the main loop, in which one widget draws through the
+// drawing context and answers clicks, until the window is closed or the session ends.
 #include <cstdio>
 #include <memory>
 #include <string>
 
-#include "platform/Backend.h"
-#include "platform/Clock.h"
-#include "platform/WindowsMessages.h"
+#include "engine/app/AppBase.h"
+#include "engine/graphics/Color.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/widgets/Widget.h"
+#include "engine/widgets/WidgetManager.h"
+#include "platform/DebugOutput.h"
 #include "platform/sdl/SdlBackend.h"
 
 namespace {
 
-int Run() {
-  std::string error;
-  platform::Backend& backend = platform::GetBackend();
-  std::unique_ptr<platform::Window> window = backend.CreateWindow(800, 600, L"Brakken", &error);
-  if (!window) {
-    std::fprintf(stderr, "brakken: %s\n", error.c_str());
-    return 1;
+// Fills the screen, sweeps a bar across it and changes the colour of a centre panel with each
+// click.
+class SampleWidget : public Engine::Widget {
+ public:
+  void Update() override {
+    mSweep = (mSweep + 4) % mWidth;
+    MarkDirty();
   }
-  std::unique_ptr<platform::Presenter> presenter = backend.CreatePresenter(*window, &error);
-  if (!presenter) {
-    std::fprintf(stderr, "brakken: %s\n", error.c_str());
-    return 1;
-  }
-  window->Show(platform::ShowCommand::Show);
 
-  platform::FrameBuffer frame(800, 600, 0x00203848);
-  bool running = true;
-  while (running) {
-    window->Pump();
-    platform::MessageRecord record;
-    while (window->PeekMessage(record)) {
-      // The close box, Alt+F4 and the end of the session (SIGTERM) all end the program.
-      if (record.message == platform::WM_CLOSE || record.message == platform::WM_ENDSESSION)
-        running = false;
-    }
-    if (running) {
-      presenter->Present(frame.View());
-      platform::GetClock().Sleep(15);
-    }
+  void Draw(Engine::Graphics* g) override {
+    g->SetColor(Engine::Color(32, 56, 72));
+    g->FillRect(0, 0, mWidth, mHeight);
+    g->SetColor(Engine::Color(90, 140, 170));
+    g->FillRect(mSweep, mHeight - 40, 60, 16);
+    static const Engine::Color kPanels[] = {
+        Engine::Color(200, 160, 60), Engine::Color(80, 170, 90), Engine::Color(170, 70, 70)};
+    g->SetColor(kPanels[mClicks % 3]);
+    g->FillRect(mWidth / 2 - 100, mHeight / 2 - 60, 200, 120);
+    g->SetColor(Engine::Color(255, 255, 255));
+    g->DrawRect(mWidth / 2 - 100, mHeight / 2 - 60, 199, 119);
   }
-  return 0;
-}
+
+  void MouseDown(int x, int y, int button, int clickCount) override {
+    ++mClicks;
+    char line[96];
+    std::snprintf(line, sizeof(line), "brakken: click %d at %d,%d (button %d, count %d)\n", mClicks, x, y,
+                  button, clickCount);
+    platform::DebugOutput(line);
+    MarkDirty();
+  }
+
+ private:
+  int mSweep = 0;
+  int mClicks = 0;
+};
+
+class SampleApp : public Engine::AppBase {
+ public:
+  SampleApp() {
+    mCompanyName = "Tovak";
+    mProductName = "Brakken";
+    mTitle = L"Brakken";
+    mWidth = 800;
+    mHeight = 600;
+  }
+
+  ~SampleApp() override {
+    if (mWidgetManager != nullptr && mSample != nullptr) mWidgetManager->RemoveWidget(mSample.get());
+  }
+
+  void AfterInit() override {
+    mSample = std::make_unique<SampleWidget>();
+    mSample->Resize(0, 0, mWidth, mHeight);
+    mWidgetManager->AddWidget(mSample.get());
+  }
+
+ private:
+  std::unique_ptr<SampleWidget> mSample;
+};
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   std::string error;
   if (!platform::sdl::InstallSdlBackend(&error)) {
     std::fprintf(stderr, "brakken: %s\n", error.c_str());
     return 1;
   }
-  const int status = Run();
+  auto app = std::make_unique<SampleApp>();
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) app->mCommandLine += ' ';
+    app->mCommandLine += argv[i];
+  }
+  // The close box, Alt+F4 and the end of the session (SIGTERM) all end the loop; start-up
+  // failures end the process from inside with a non-zero status.
+  app->Init();
+  app->Start();
+  app.reset();
   platform::sdl::UninstallSdlBackend();
-  return status;
+  return 0;
 }

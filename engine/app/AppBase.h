@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "engine/app/AspectRatio.h"
 #include "engine/app/CriticalSection.h"
@@ -395,6 +396,7 @@ protected:
 
     std::unique_ptr<platform::Window> mWindow;
     std::unique_ptr<platform::Presenter> mPresenter;
+    std::vector<uint32_t> mPresentPixels;  // the picture converted for the window, when it must be
     std::thread mCursorThread;
     std::thread mLoadingThread;
     char mInvisibleWindow = 0;  // the invisible window is only a handle: its address

@@ -13,6 +13,7 @@
 #include "engine/widgets/WidgetManager.h"
 #include "platform/Clock.h"
 #include "platform/DebugOutput.h"
+#include "platform/DirectDraw.h"
 #include "platform/DirectDrawEnvironment.h"
 #include "platform/Presenter.h"
 #include "platform/Window.h"
@@ -21,6 +22,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace Engine {
 
@@ -432,29 +434,75 @@ void AppBase::Redraw(const Rect* dirtyRect)
     }
 }
 
+namespace {
+
+// One channel of a packed pixel widened to 8 bits.
+uint32_t Channel(uint32_t raw, uint32_t mask)
+{
+    if (mask == 0)
+        return 0;
+    int shift = 0;
+    while (((mask >> shift) & 1u) == 0)
+        ++shift;
+    const uint32_t max = mask >> shift;
+    return (((raw & mask) >> shift) * 255u + max / 2) / max;
+}
+
+} // namespace
+
 void AppBase::PresentToWindow()
 {
     if (!mPresenter)
         return;
-    platform::dd::Frame frame;
-    if (!platform::dd::CapturePrimary(frame))
+    platform::dd::Surface* primary = platform::dd::AcquirePrimary();
+    if (primary == nullptr)
         return;
+    platform::dd::SurfaceDesc desc;
+    desc.dwSize = sizeof(desc);
+    if (platform::dd::Failed(primary->Lock(nullptr, &desc, platform::dd::DDLOCK_WAIT | platform::dd::DDLOCK_READONLY,
+                                           nullptr))) {
+        primary->Release();
+        return;
+    }
     int originX = 0, originY = 0;
     if (mWindowIsWindowed)
         DisplaySeam::GetClientOrigin(this, mHWnd, originX, originY);
     const Rect& area = mDDInterface->mPresentationRect;
-    int x = originX + area.mX;
-    int y = originY + area.mY;
-    int width = std::min(area.mWidth, frame.width - x);
-    int height = std::min(area.mHeight, frame.height - y);
-    if (x < 0 || y < 0 || width <= 0 || height <= 0)
-        return;
-    platform::FrameView view;
-    view.pixels = frame.argb.data() + static_cast<size_t>(y) * frame.width + x;
-    view.width = width;
-    view.height = height;
-    view.pitch = frame.width * 4;
-    mPresenter->Present(view);
+    const int x = originX + area.mX;
+    const int y = originY + area.mY;
+    const int width = std::min<int>(area.mWidth, static_cast<int>(desc.dwWidth) - x);
+    const int height = std::min<int>(area.mHeight, static_cast<int>(desc.dwHeight) - y);
+    const platform::dd::PixelFormat& format = desc.ddpfPixelFormat;
+    const auto* base = static_cast<const uint8_t*>(desc.lpSurface);
+    if (x >= 0 && y >= 0 && width > 0 && height > 0 && base != nullptr) {
+        platform::FrameView view;
+        view.width = width;
+        view.height = height;
+        if (format.dwRGBBitCount == 32 && format.dwRBitMask == 0xFF0000 && format.dwGBitMask == 0xFF00 &&
+            format.dwBBitMask == 0xFF) {
+            // The window takes these pixels as they are.
+            view.pixels = reinterpret_cast<const uint32_t*>(base + static_cast<size_t>(y) * desc.lPitch) + x;
+            view.pitch = desc.lPitch;
+        } else {
+            const int bytes = static_cast<int>(format.dwRGBBitCount / 8);
+            mPresentPixels.resize(static_cast<size_t>(width) * height);
+            for (int row = 0; row < height; ++row) {
+                const uint8_t* src = base + static_cast<size_t>(y + row) * desc.lPitch + static_cast<size_t>(x) * bytes;
+                uint32_t* dst = mPresentPixels.data() + static_cast<size_t>(row) * width;
+                for (int col = 0; col < width; ++col, src += bytes) {
+                    uint32_t raw = 0;
+                    std::memcpy(&raw, src, std::min(bytes, 4));
+                    dst[col] = (Channel(raw, format.dwRBitMask) << 16) | (Channel(raw, format.dwGBitMask) << 8) |
+                               Channel(raw, format.dwBBitMask);
+                }
+            }
+            view.pixels = mPresentPixels.data();
+            view.pitch = width * 4;
+        }
+        mPresenter->Present(view);
+    }
+    primary->Unlock(nullptr);
+    primary->Release();
 }
 
 // --- Deferred deletion ---
