@@ -4,6 +4,7 @@
 #include <string>
 
 #include "TestFolder.h"
+#include "library/Assertion.h"
 #include "library/ErrorInfo.h"
 #include "library/Exception.h"
 #include "library/Logger.h"
@@ -135,6 +136,28 @@ TEST_F(ReportErrorTest, BoxShowsTheLastNineLogLines) {
   for (int i = 12; i <= 20; ++i) expected += "[] entry " + std::to_string(i) + "\n";
   expected += "\n";
   EXPECT_EQ(text, expected);
+}
+
+TEST_F(ReportErrorTest, BreakOnThrowShowsTheAssertionDialog) {
+  tovak::set_break_on_throw(true);
+  sink().Script(platform::IdIgnore);
+  EXPECT_FALSE(tovak::trace_throw(tovak::ThrowPoint{"Gears.cpp", 12, "tovak::gears::Gears::create"},
+                                  std::runtime_error("Could not load image: gear.png")));
+  sink().Script(platform::IdRetry);
+  EXPECT_TRUE(tovak::trace_throw(tovak::ThrowPoint{nullptr, 0, nullptr}, std::logic_error("x")));
+  tovak::set_break_on_throw(false);
+  ASSERT_EQ(sink().Shown().size(), 2u);
+  const platform::MessageBoxRequest& box = sink().Shown()[0];
+  EXPECT_EQ(box.caption, L"Assertion failed!");
+  EXPECT_EQ(box.buttons, platform::MessageButtons::AbortRetryIgnore);
+  std::string text = platform::WideToCp1251(box.text);
+  EXPECT_EQ(text.rfind("Could not load image: gear.png\n\n", 0), 0u) << text;
+  EXPECT_NE(text.find("File:     Gears.cpp\nLine:     12\nFunction: tovak::gears::Gears::create\n\n"
+                      "Press 'Abort'  to stop program execution\n"),
+            std::string::npos)
+      << text;
+  EXPECT_TRUE(tovak::handle_assertion_result(0));
+  EXPECT_FALSE(tovak::handle_assertion_result(1));
 }
 
 TEST(RecentLogLines, LongLinesAreCutAndReadingGoesOn) {
