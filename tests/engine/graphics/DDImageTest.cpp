@@ -73,6 +73,18 @@ TEST_P(DDImageTest, KeyAvoidsEveryOpaqueValue)
     EXPECT_EQ(key, Sixteen() ? 65504u : 1u);
 }
 
+TEST_P(DDImageTest, KeyIsComparedAsTheSurfaceHoldsIt)
+{
+    // The raw transparent pixel is 0x0000FF; on a blue-first surface opaque red is written as
+    // 0x0000FF too, and must not become transparent.
+    auto image = Make(2, 1, {0x000000FF, 0xFFFF0000});
+    ASSERT_NE(image->GetSurface(), nullptr);
+    uint32_t key = Key(*image);
+    std::vector<uint32_t> raw = DDTest::Raw(image->mSurface);
+    EXPECT_EQ(raw[0], key);
+    EXPECT_NE(raw[1], key);
+}
+
 TEST_P(DDImageTest, FirstPixelKeyKeepsItsCollision)
 {
     auto image = Make(2, 1, {0x00000000, 0xFF000000});
