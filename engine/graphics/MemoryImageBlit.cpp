@@ -4,6 +4,7 @@
 #include "engine/graphics/BlitClip.h"
 #include "engine/graphics/BlitKernels.h"
 #include "engine/graphics/PixelBlend.h"
+#include "engine/graphics/PixelBlendSse2.h"
 
 #include <cstring>
 
@@ -41,16 +42,6 @@ void BlitGeneral(uint32_t* dest, int destPitch, Fetch fetch, int srcPitch, const
     }
 }
 
-// Translucent pixels of the fast path: the destination is opaque, so the weight
-// is the source alpha itself and the result is opaque.
-inline uint32_t BlendOverOpaque(uint32_t s, uint32_t d)
-{
-    uint32_t a = Alpha(s), k = 256u - a;
-    uint32_t rb = (((RB(d) * k) >> 8) + ((a * RB(s)) >> 8)) & 0xFF00FFu;
-    uint32_t g = (a * Green(s) + ((G(d) * k) >> 8)) & 0xFF00u;
-    return 0xFF000000u | rb | g;
-}
-
 // Onto an opaque destination with no tint: the source's alpha run lengths let
 // opaque runs be copied whole and transparent runs skipped.
 template <typename Fetch>
@@ -75,8 +66,11 @@ void BlitOverOpaque(uint32_t* dest, int destPitch, Fetch fetch, const uint32_t* 
                     for (int i = 0; i < run; ++i)
                         d[x + i] = fetch(s + i);
             } else if (a != 0) {
-                for (int i = 0; i < run; ++i)
-                    d[x + i] = BlendOverOpaque(fetch(s + i), d[x + i]);
+                if (srcBits)
+                    BlendOverOpaqueRun(srcBits + s, d + x, run);
+                else
+                    for (int i = 0; i < run; ++i)
+                        d[x + i] = BlendOverOpaque(fetch(s + i), d[x + i]);
             }
             x += run;
         }
@@ -91,6 +85,14 @@ void BlitNormal(MemoryImage& destImage, uint32_t* dest, MemoryImage& src, Fetch 
     if (color == Color::White && !destImage.mHasTrans && !destImage.mHasAlpha) {
         const uint8_t* runs = src.GetAlphaRunLengths();
         const uint32_t* srcBits = src.mColorTable ? nullptr : src.mBits;
+        if (srcBits && !src.mForcedMode && !src.mHasTrans && !src.mHasAlpha) {
+            // Every run is opaque: whole rows are copied.
+            for (int y = 0; y < c.mSrc.mHeight; ++y)
+                std::memcpy(dest + static_cast<size_t>(c.mDestY + y) * destPitch + c.mDestX,
+                            srcBits + static_cast<size_t>(c.mSrc.mY + y) * srcPitch + c.mSrc.mX,
+                            static_cast<size_t>(c.mSrc.mWidth) * sizeof(uint32_t));
+            return;
+        }
         BlitOverOpaque(dest, destPitch, fetch, srcBits, runs, srcPitch, c);
     } else {
         WithNormalKernel(color, [&](const auto& kernel) { BlitGeneral(dest, destPitch, fetch, srcPitch, c, kernel); });
@@ -165,10 +167,17 @@ void BlitAdditive(MemoryImage& destImage, uint32_t* dest, MemoryImage& src, Fetc
     src.UpdateAlphaFlags();
     bool translucent = src.mHasAlpha;
     if (color == Color::White) {
-        if (translucent)
+        if (!src.mColorTable) {
+            // Saturating adds, four pixels at a time.
+            for (int y = 0; y < c.mSrc.mHeight; ++y)
+                AddSaturatedRun(src.mBits + static_cast<size_t>(c.mSrc.mY + y) * srcPitch + c.mSrc.mX,
+                                dest + static_cast<size_t>(c.mDestY + y) * destPitch + c.mDestX, c.mSrc.mWidth,
+                                translucent);
+        } else if (translucent) {
             BlitAdd(dest, destPitch, fetch, srcPitch, c, clamp, AddByAlpha{});
-        else
+        } else {
             BlitAdd(dest, destPitch, fetch, srcPitch, c, clamp, AddPlain{});
+        }
         return;
     }
     int f[3] = {color.mRed * color.mAlpha / 255, color.mGreen * color.mAlpha / 255,

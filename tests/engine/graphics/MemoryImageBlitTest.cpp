@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <utility>
 #include <vector>
@@ -81,35 +82,68 @@ TEST(MemoryImageBlitTest, FastAndGeneralPathsAgreeWithTheReferenceOnRandomPixels
 {
     std::mt19937 random(7);
     const int w = 37, h = 5;
-    std::vector<uint32_t> src(w * h), dst(w * h);
-    for (size_t i = 0; i < src.size(); ++i) {
-        uint32_t alpha = std::vector<uint32_t>{0, 255, static_cast<uint32_t>(random() & 0xFF)}[random() % 3];
-        src[i] = (alpha << 24) | (random() & 0xFFFFFF);
-        dst[i] = 0xFF000000u | (random() & 0xFFFFFF);
+    // Mixed runs of every alpha class, long translucent runs (the four-pixel path),
+    // and no translucent pixel at all (additive blits then add the plain colour).
+    enum { Mixed, AllTranslucent, NoTranslucent };
+    for (int picture : {Mixed, AllTranslucent, NoTranslucent}) {
+        std::vector<uint32_t> src(w * h), dst(w * h);
+        for (size_t i = 0; i < src.size(); ++i) {
+            uint32_t alpha = 1 + static_cast<uint32_t>(random() % 254);
+            if (picture == Mixed)
+                alpha = std::vector<uint32_t>{0, 255, alpha}[random() % 3];
+            else if (picture == NoTranslucent)
+                alpha = (random() % 2) ? 255 : 0;
+            src[i] = (alpha << 24) | static_cast<uint32_t>(random() & 0xFFFFFF);
+            dst[i] = 0xFF000000u | static_cast<uint32_t>(random() & 0xFFFFFF);
+        }
+        MemoryImage source = Make(w, h, src);
+        MemoryImage fast = Make(w, h, dst);
+        MemoryImage general = Make(w, h, dst);
+        general.SetAlphaFlags(false, true);
+        fast.Blit(&source, 0, 0, Rect(0, 0, w, h), Color::White, DRAWMODE_NORMAL);
+        general.Blit(&source, 0, 0, Rect(0, 0, w, h), Color::White, DRAWMODE_NORMAL);
+        for (size_t i = 0; i < src.size(); ++i) {
+            uint32_t expected = ReferenceOver(src[i], dst[i]);
+            // The fast path copies opaque runs whole; the general path blends them with weight 255.
+            ASSERT_EQ(fast.GetBits()[i], (src[i] >> 24) == 255 ? src[i] : expected) << i;
+            ASSERT_EQ(general.GetBits()[i], expected) << i;
+        }
+
+        // Additive: clamp(D + S) without translucent pixels, clamp(D + (S * a) >> 8) with them.
+        MemoryImage added = Make(w, h, dst);
+        added.Blit(&source, 0, 0, Rect(0, 0, w, h), Color::White, DRAWMODE_ADDITIVE);
+        for (size_t i = 0; i < src.size(); ++i) {
+            uint32_t expected = dst[i] & 0xFF000000u;
+            for (int shift = 0; shift <= 16; shift += 8) {
+                uint32_t t = (src[i] >> shift) & 0xFF;
+                if (picture != NoTranslucent)
+                    t = (t * (src[i] >> 24)) >> 8;
+                expected |= std::min<uint32_t>(((dst[i] >> shift) & 0xFF) + t, 255) << shift;
+            }
+            ASSERT_EQ(added.GetBits()[i], expected) << i;
+        }
     }
-    MemoryImage source = Make(w, h, src);
-    MemoryImage fast = Make(w, h, dst);
-    MemoryImage general = Make(w, h, dst);
-    general.SetAlphaFlags(false, true);
-    fast.Blit(&source, 0, 0, Rect(0, 0, w, h), Color::White, DRAWMODE_NORMAL);
-    general.Blit(&source, 0, 0, Rect(0, 0, w, h), Color::White, DRAWMODE_NORMAL);
-    // A palettised source draws the same.
+
+    // A palettised source draws the same as its bits.
     MemoryImage palettised = Make(4, 1, {0x80FF0000, 0xFF00FF00, 0x00FFFFFF, 0x400000FF});
     MemoryImage direct(palettised);
     ASSERT_TRUE(palettised.ConvertToPalette());
-    MemoryImage fromPalette = Make(4, 1, {0xFF808080, 0xFF808080, 0xFF808080, 0xFF808080});
-    MemoryImage fromBits(fromPalette);
-    fromPalette.Blit(&palettised, 0, 0, Rect(0, 0, 4, 1), Color::White, DRAWMODE_NORMAL);
-    fromBits.Blit(&direct, 0, 0, Rect(0, 0, 4, 1), Color::White, DRAWMODE_NORMAL);
-
-    for (size_t i = 0; i < src.size(); ++i) {
-        uint32_t expected = ReferenceOver(src[i], dst[i]);
-        // The fast path copies opaque runs whole; the general path blends them with weight 255.
-        ASSERT_EQ(fast.GetBits()[i], (src[i] >> 24) == 255 ? src[i] : expected) << i;
-        ASSERT_EQ(general.GetBits()[i], expected) << i;
+    for (int mode : {DRAWMODE_NORMAL, DRAWMODE_ADDITIVE}) {
+        MemoryImage fromPalette = Make(4, 1, {0xFF808080, 0xFF808080, 0xFF808080, 0xFF808080});
+        MemoryImage fromBits(fromPalette);
+        fromPalette.Blit(&palettised, 0, 0, Rect(0, 0, 4, 1), Color::White, mode);
+        fromBits.Blit(&direct, 0, 0, Rect(0, 0, 4, 1), Color::White, mode);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(fromPalette.GetBits()[i], fromBits.GetBits()[i]);
     }
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(fromPalette.GetBits()[i], fromBits.GetBits()[i]);
+
+    // An opaque source is copied row by row, also into the middle of a larger image.
+    MemoryImage opaque = Make(2, 2, {0xFF010203, 0xFF040506, 0xFF070809, 0xFF0A0B0C});
+    MemoryImage target = Make(3, 3, std::vector<uint32_t>(9, 0xFF000000));
+    target.Blit(&opaque, 1, 1, Rect(0, 0, 2, 2), Color::White, DRAWMODE_NORMAL);
+    EXPECT_EQ(std::vector<uint32_t>(target.GetBits(), target.GetBits() + 9),
+              (std::vector<uint32_t>{0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF010203, 0xFF040506,
+                                     0xFF000000, 0xFF070809, 0xFF0A0B0C}));
 }
 
 TEST(MemoryImageBlitTest, AdditiveBlitAddsAndKeepsTheDestinationAlpha)

@@ -1,0 +1,96 @@
+#pragma once
+
+// Four-pixel forms of the hottest blit kernels. They give exactly the results of
+// the one-pixel kernels beside them; SSE2 is part of every x86-64 target, and
+// other targets take the one-pixel forms.
+
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace Engine {
+namespace PixelBlend {
+
+// A translucent source pixel over an opaque destination: weight a(S) for the
+// source and 256 - a(S) for the destination; red and green round their sum
+// once, blue truncates each term; the result is opaque.
+inline uint32_t BlendOverOpaque(uint32_t s, uint32_t d)
+{
+    uint32_t a = s >> 24, k = 256u - a;
+    uint32_t rb = ((((d & 0xFF00FFu) * k) >> 8) + ((a * (s & 0xFF00FFu)) >> 8)) & 0xFF00FFu;
+    uint32_t g = (a * ((s >> 8) & 0xFFu) + (((d & 0xFF00u) * k) >> 8)) & 0xFF00u;
+    return 0xFF000000u | rb | g;
+}
+
+// Adds the source's colour channels to the destination's, saturating; the
+// destination's alpha stays. weighted: each channel first scaled by (alpha >> 8).
+inline uint32_t AddSaturated(uint32_t s, uint32_t d, bool weighted)
+{
+    uint32_t out = d & 0xFF000000u;
+    uint32_t a = s >> 24;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        uint32_t t = (s >> shift) & 0xFF;
+        if (weighted)
+            t = (t * a) >> 8;
+        uint32_t v = ((d >> shift) & 0xFF) + t;
+        out |= (v > 255 ? 255 : v) << shift;
+    }
+    return out;
+}
+
+inline void BlendOverOpaqueRun(const uint32_t* src, uint32_t* dst, int count)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i k256 = _mm_set1_epi16(256);
+    const __m128i blueLanes = _mm_set_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    auto half = [&](__m128i s16, __m128i d16) {
+        // Alpha of each pixel in all four of its lanes.
+        __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+        __m128i k = _mm_sub_epi16(k256, a);
+        __m128i pd = _mm_mullo_epi16(d16, k);
+        __m128i ps = _mm_mullo_epi16(s16, a);
+        __m128i together = _mm_srli_epi16(_mm_add_epi16(pd, ps), 8);
+        __m128i apart = _mm_add_epi16(_mm_srli_epi16(pd, 8), _mm_srli_epi16(ps, 8));
+        return _mm_or_si128(_mm_andnot_si128(blueLanes, together), _mm_and_si128(blueLanes, apart));
+    };
+    for (; i + 4 <= count; i += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        __m128i lo = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+        __m128i hi = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+    }
+#endif
+    for (; i < count; ++i)
+        dst[i] = BlendOverOpaque(src[i], dst[i]);
+}
+
+inline void AddSaturatedRun(const uint32_t* src, uint32_t* dst, int count, bool weighted)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+    auto scale = [](__m128i s16) {
+        __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+        return _mm_srli_epi16(_mm_mullo_epi16(s16, a), 8);
+    };
+    for (; i + 4 <= count; i += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        if (weighted)
+            s = _mm_packus_epi16(scale(_mm_unpacklo_epi8(s, zero)), scale(_mm_unpackhi_epi8(s, zero)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_adds_epu8(d, _mm_and_si128(s, colour)));
+    }
+#endif
+    for (; i < count; ++i)
+        dst[i] = AddSaturated(src[i], dst[i], weighted);
+}
+
+} // namespace PixelBlend
+} // namespace Engine
