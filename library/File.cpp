@@ -55,16 +55,16 @@ bool File::open(const char* path, int mode) {
   if (fd < 0) {
     capture_error();
     if (mode & mode_in) {
-      io::warning_log().record(1) << "'" << path << "' open failed: " << m_error << std::endl;
+      io::io_warning_log().record(1) << "'" << path << "' open failed: " << m_error << std::endl;
     } else {
-      io::error_log() << "'" << path << "' open failed: " << m_error << std::endl;
+      io::io_error_log() << "'" << path << "' open failed: " << m_error << std::endl;
     }
     return false;
   }
   m_handle = fd;
   m_owns_handle = true;
   m_mode = mode;
-  io::info_log().record(5) << "'" << path << "' file opened." << std::endl;
+  io::io_info_log().record(5) << "'" << path << "' file opened." << std::endl;
   return true;
 }
 
@@ -102,7 +102,7 @@ bool File::flush() {
   if (m_handle < 0) return false;
   if (!platform::SyncFileDescriptor(m_handle)) {
     capture_error();
-    io::error_log() << "flush failed: " << m_error << std::endl;
+    io::io_error_log() << "flush failed: " << m_error << std::endl;
     return false;
   }
   return true;
@@ -113,7 +113,7 @@ size_t File::read(void* buffer, size_t count) {
   int64_t got = platform::ReadFileDescriptor(m_handle, buffer, count);
   if (got < 0) {
     capture_error();
-    io::error_log() << "reading failed: " << m_error << std::endl;
+    io::io_error_log() << "reading failed: " << m_error << std::endl;
     return 0;
   }
   size_t n = static_cast<size_t>(got);
@@ -158,14 +158,14 @@ size_t File::write(const void* buffer, size_t count) {
   while (written < count) {
     if ((m_mode & mode_app) && platform::SeekFileDescriptor(m_handle, 0, 2) < 0) {
       capture_error();
-      io::error_log() << "writing failed: " << m_error << std::endl;
+      io::io_error_log() << "writing failed: " << m_error << std::endl;
       break;
     }
     int64_t n = platform::WriteFileDescriptor(m_handle, data + written, count - written);
     if (n <= 0) {
       if (n == 0) platform::SetLastSystemError(28);  // nothing written: no space left
       capture_error();
-      io::error_log() << "writing failed: " << m_error << std::endl;
+      io::io_error_log() << "writing failed: " << m_error << std::endl;
       break;
     }
     written += static_cast<size_t>(n);

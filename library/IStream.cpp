@@ -95,7 +95,7 @@ bool IStream::get64(double& value) {
 bool IStream::read(void* bytes, size_t count) { return count == 0 ? good() : get_bytes(bytes, count); }
 
 void IStream::fail(const char* message) {
-  error_log() << message << std::endl;
+  io_error_log() << message << std::endl;
   TextualErrorInfo info(message);
   setstate(state_fail | (m_buffer ? 0 : state_bad), &info);
 }
@@ -187,7 +187,7 @@ Object* IStream::read_object(AbstractFactory* factory) {
     if ((m_flags & flag_object_lengths) && !get32(length)) return nullptr;
     if (!skip_body(length)) return nullptr;
     registry.register_read_object(nullptr, identity);
-    warning_log() << "Object skipped." << std::endl;
+    io_warning_log() << "Object skipped." << std::endl;
     setstate(state_object_lost);
     return nullptr;
   }
@@ -216,7 +216,7 @@ Object* IStream::read_object(AbstractFactory* factory) {
     if (framed) {
       int64_t consumed = tellg() - start;
       if (consumed != length) {
-        tovak::error_log << "Object: " << name << " - " << (consumed < length ? "loaded less than must" : "loaded more than must")
+        error_log << "Object: " << name << " - " << (consumed < length ? "loaded less than must" : "loaded more than must")
                   << std::endl;
         setstate(state_bad | state_fail);
       }

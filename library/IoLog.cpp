@@ -2,17 +2,17 @@
 
 namespace tovak::io {
 
-Logger& error_log() {
+Logger& io_error_log() {
   static Logger* logger = new Logger("tovak.io", Logger::error);
   return *logger;
 }
 
-Logger& warning_log() {
+Logger& io_warning_log() {
   static Logger* logger = new Logger("tovak.io", Logger::warning);
   return *logger;
 }
 
-Logger& info_log() {
+Logger& io_info_log() {
   static Logger* logger = new Logger("tovak.io", Logger::info);
   return *logger;
 }
@@ -20,7 +20,7 @@ Logger& info_log() {
 // Made with the other loggers at start-up, so the name is registered before the level file is
 // read.
 namespace {
-[[maybe_unused]] const bool g_registered = (error_log(), warning_log(), info_log(), true);
+[[maybe_unused]] const bool g_registered = (io_error_log(), io_warning_log(), io_info_log(), true);
 }
 
 }  // namespace tovak::io

@@ -4,8 +4,8 @@
 
 namespace tovak::io {
 
-Logger& error_log();
-Logger& warning_log();
-Logger& info_log();
+Logger& io_error_log();
+Logger& io_warning_log();
+Logger& io_info_log();
 
 }  // namespace tovak::io

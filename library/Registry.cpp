@@ -106,24 +106,24 @@ bool BasicRegistry::write_factory_name(OStream& stream, const char* name, uint32
 
 AbstractFactory* BasicRegistry::read_factory_name(IStream& stream, int32_t length, bool warn_if_missing) {
   if (length <= 0 || length > 4096) {
-    error_log() << "Invalid factory name length (" << length << ")." << std::endl;
+    io_error_log() << "Invalid factory name length (" << length << ")." << std::endl;
     InvalidFactoryNameLengthError error(length);
     stream.setstate(state_fail | (stream.rdbuf() ? 0 : state_bad), &error);
     return nullptr;
   }
   std::vector<char> name(static_cast<size_t>(length) + 1, 0);
   if (!stream.read(name.data(), static_cast<size_t>(length))) {
-    error_log() << "Reading factory name failed." << std::endl;
+    io_error_log() << "Reading factory name failed." << std::endl;
     return nullptr;
   }
   AbstractFactory* factory = find_factory(name.data());
   m_factories.push_back(factory);
-  if (!factory && warn_if_missing) warning_log() << "`" << name.data() << "' factory not found." << std::endl;
+  if (!factory && warn_if_missing) io_warning_log() << "`" << name.data() << "' factory not found." << std::endl;
   return factory;
 }
 
 AbstractFactory* BasicRegistry::invalid_factory_id(IStream& stream, uint32_t index) {
-  error_log() << "Invalid factory id (" << index << ") while loading object. There are " << m_factories.size()
+  io_error_log() << "Invalid factory id (" << index << ") while loading object. There are " << m_factories.size()
               << " factories loaded at the time." << std::endl;
   InvalidFactoryIdError error(index, m_factories.size());
   stream.setstate(state_fail | (stream.rdbuf() ? 0 : state_bad), &error);
@@ -141,14 +141,14 @@ bool Registry2::write_factory(OStream& stream, const char* name) {
     stream.put32(0u);
     stream.put32(length);
     if (!stream.good() || !write_factory_name(stream, name, length)) {
-      error_log() << "Failed to write factory name." << std::endl;
+      io_error_log() << "Failed to write factory name." << std::endl;
       return false;
     }
     return true;
   }
   stream.put32(index);
   if (!stream.good()) {
-    error_log() << "Failed to write factory id." << std::endl;
+    io_error_log() << "Failed to write factory id." << std::endl;
     return false;
   }
   return true;
@@ -163,7 +163,7 @@ AbstractFactory* Registry2::read_factory(IStream& stream, bool warn_if_missing) 
   }
   int32_t length = 0;
   if (!stream.get32(length)) {
-    error_log() << "Failed to read factory name length." << std::endl;
+    io_error_log() << "Failed to read factory name length." << std::endl;
     return nullptr;
   }
   return read_factory_name(stream, length, warn_if_missing);
@@ -179,7 +179,7 @@ bool Registry1::write_factory(OStream& stream, const char* name) {
     uint32_t length = static_cast<uint32_t>(std::strlen(name));
     stream.put32(length);
     if (!stream.good() || !write_factory_name(stream, name, length)) {
-      error_log() << "Failed to write factory name." << std::endl;
+      io_error_log() << "Failed to write factory name." << std::endl;
       return false;
     }
     return true;
@@ -187,7 +187,7 @@ bool Registry1::write_factory(OStream& stream, const char* name) {
   stream.put32(0u);
   stream.put32(index);
   if (!stream.good()) {
-    error_log() << "Failed to write factory id." << std::endl;
+    io_error_log() << "Failed to write factory id." << std::endl;
     return false;
   }
   return true;
@@ -199,7 +199,7 @@ AbstractFactory* Registry1::read_factory(IStream& stream, bool warn_if_missing) 
   if (value != 0) return read_factory_name(stream, value, warn_if_missing);
   uint32_t index = 0;
   if (!stream.get32(index)) {
-    error_log() << "Failed to read factory id." << std::endl;
+    io_error_log() << "Failed to read factory id." << std::endl;
     return nullptr;
   }
   if (index >= 1 && index <= m_factories.size()) return m_factories[index - 1];
