@@ -94,23 +94,6 @@ TEST_P(DDImageTest, FirstPixelKeyKeepsItsCollision)
     EXPECT_EQ(DDTest::Raw(image->mSurface), (std::vector<uint32_t>{0, 0}));
 }
 
-TEST_P(DDImageTest, NoFreeKeyRefusesTheSurface)
-{
-    if (GetParam().mSixteenBit != Layout::RGB565 || !Sixteen())
-        GTEST_SKIP() << "only a 5-6-5 surface can have all of its values in use";
-    std::vector<uint32_t> pixels;
-    for (uint32_t v = 0; v < 65536; ++v)
-        pixels.push_back(0xFF000000u | ((v >> 11) << 3) << 16 | (((v >> 5) & 63) << 2) << 8 | ((v & 31) << 3));
-    pixels.push_back(0);  // one transparent pixel
-    pixels.resize(257 * 256, 0xFF000000u);
-    auto image = Make(257, 256, pixels);
-    EXPECT_EQ(image->GetSurface(), nullptr);
-    // The image still draws, from memory.
-    image->FillRect(Rect(0, 0, 1, 1), Color(0, 255, 0), 0);
-    ASSERT_NE(image->mBits, nullptr);
-    EXPECT_EQ(image->mBits[0], 0xFF00FF00u);
-}
-
 TEST_P(DDImageTest, TranslucentImageNeverGetsASurface)
 {
     auto image = Make(2, 1, {0x80FFFFFF, 0xFF000000});
@@ -306,6 +289,26 @@ TEST_P(DDImageTest, VideoMemorySwitch)
     ASSERT_NE(image->mBits, nullptr);
     ASSERT_NE(image->GetSurface(), nullptr);
     EXPECT_TRUE(image->mSurface->Caps() & DDSCAPS_VIDEOMEMORY);
+}
+
+TEST(DDImageKey, NoFreeValueRefusesTheSurface)
+{
+    // Only a 5-6-5 surface can have every one of its values in use.
+    DDTest::Display display(DDTest::ConfigFor(DDTest::kSetups[2]));
+    display.Settings().mFullScreenBits = 16;
+    ASSERT_EQ(display->Init(nullptr, false), 0);
+    std::vector<uint32_t> pixels;
+    for (uint32_t v = 0; v < 65536; ++v)
+        pixels.push_back(0xFF000000u | ((v >> 11) << 3) << 16 | (((v >> 5) & 63) << 2) << 8 | ((v & 31) << 3));
+    pixels.push_back(0);  // one transparent pixel
+    pixels.resize(257 * 256, 0xFF000000u);
+    DDImage image(&*display);
+    image.SetBits(pixels.data(), 257, 256);
+    EXPECT_EQ(image.GetSurface(), nullptr);
+    // The image still draws, from memory.
+    image.FillRect(Rect(0, 0, 1, 1), Color(0, 255, 0), 0);
+    ASSERT_NE(image.mBits, nullptr);
+    EXPECT_EQ(image.mBits[0], 0xFF00FF00u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DDImageTest, ::testing::ValuesIn(DDTest::kSetups),
