@@ -282,6 +282,8 @@ void AppBase::Shutdown()
     if (mMusicInterface != nullptr)
         mMusicInterface->StopAllMusic();
 
+    if (!mWindowIsWindowed && mDDInterface != nullptr && mDDInterface->mDD != nullptr)
+        mDDInterface->mDD->RestoreDisplayMode();
     if (mWindow) {
         if (!mWindowIsWindowed)
             mWindow->SetFullScreen(false);

@@ -31,6 +31,7 @@ class Window;
 
 namespace Engine {
 
+class Buffer;
 class DDImage;
 class DDInterface;
 class DSoundManager;
@@ -153,11 +154,6 @@ public:
     virtual bool UpdateUntilFrame();                                   // 95
     virtual bool IsWindowEnabled();                                    // 96
 
-    // Names later code uses for the same operations.
-    void RunApplication() { Start(); }
-    void SetScreenMode(bool wantWindowed, bool want3D, bool force) { SwitchScreenMode(wantWindowed, want3D, force); }
-    void Popup(const std::string& text) { ShowError(text); }
-
     // --- Widget seams (what the widgets ask of the application) ---
     void SetCursor(int cursorNum) override;
     bool UsesHardware3D() override;
@@ -179,6 +175,11 @@ public:
     void RemoveMemoryImage(MemoryImage* image);
     void DropTexture(MemoryImage* image);
     void CleanSharedImages();
+    // A new surface image (owned by the caller) holding a copy of the image, or of a part of it.
+    DDImage* CopyImage(Image* image);
+    DDImage* CopyImage(Image* image, const Rect& rect);
+    // Reads a whole file into the buffer (cleared first); false when it cannot be opened.
+    bool ReadFileToBuffer(const std::string& path, Buffer& buffer);
     void SetLocalizedString(const std::string& key, const std::wstring& text);
     std::wstring GetLocalizedString(const std::string& key, const std::wstring& defaultText);
     bool RegistryWrite(const std::string& name, uint32_t type, const uint8_t* data, uint32_t length);

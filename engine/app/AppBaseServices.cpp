@@ -3,7 +3,10 @@
 // file, the clipboard, web addresses and the crash information text.
 #include "engine/app/AppBase.h"
 
+#include "engine/app/Buffer.h"
 #include "engine/app/MessageBoxFlags.h"
+#include "engine/graphics/DDImage.h"
+#include "engine/graphics/Graphics.h"
 #include "engine/graphics/DDInterface.h"
 #include "engine/sound/DSoundInstance.h"
 #include "engine/sound/DSoundManager.h"
@@ -17,6 +20,8 @@
 
 #include <cstdio>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace Engine {
@@ -254,6 +259,29 @@ SharedImageHandle AppBase::GetSharedImage(const std::string&, const std::string&
     if (isNew != nullptr)
         *isNew = false;
     return SharedImageHandle();
+}
+
+DDImage* AppBase::CopyImage(Image* image) { return CopyImage(image, Rect(0, 0, image->mWidth, image->mHeight)); }
+
+DDImage* AppBase::CopyImage(Image* image, const Rect& rect)
+{
+    auto* copy = new DDImage(mDDInterface);
+    copy->Create(rect.mWidth, rect.mHeight);
+    Graphics g(copy);
+    g.DrawImage(image, -rect.mX, -rect.mY);
+    copy->CopyAttributes(image);
+    return copy;
+}
+
+bool AppBase::ReadFileToBuffer(const std::string& path, Buffer& buffer)
+{
+    std::ifstream file(platform::MapPath(path), std::ios::binary);
+    if (!file)
+        return false;
+    buffer.Clear();
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    buffer.SetData(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int>(bytes.size()));
+    return true;
 }
 
 // --- Clipboard: kept in the process until the platform offers the desktop's ---

@@ -33,11 +33,17 @@ public:
     void CloseRequested() override { ++mCloseRequests; }
     void OnButtonDown(int id) override { mButtonDowns.push_back(id); }
     void OnButtonClicked(int id) override { mButtonClicks.push_back(id); }
+    void UpdateFraction(float fraction) override
+    {
+        mFractions.push_back(fraction);
+        Engine::AppBase::UpdateFraction(fraction);
+    }
 
     int mShutdownCount = 0;
     int mCloseRequests = 0;
     std::vector<int> mButtonDowns;
     std::vector<int> mButtonClicks;
+    std::vector<float> mFractions;
 };
 
 class AppBaseTest : public ::testing::Test {

@@ -44,6 +44,46 @@ TEST_F(AppBaseTest, StallOfOneSecondCatchesUpTwentyUpdates)
     EXPECT_EQ(app.mUpdateCount - updates, 20);
 }
 
+// A widget that changes every update, so that every draw pass presents.
+class BusyWidget : public Engine::Widget {
+public:
+    void Update() override { MarkDirty(); }
+};
+
+TEST_F(AppBaseTest, RefreshPacedFramesCarryFractionalUpdates)
+{
+    TestApp& app = MakeApp();
+    app.mIsWindowed = false;  // full screen: updates follow the 60 Hz display
+    app.mVSyncUpdates = true;
+    app.Init();
+    app.mInMainLoop = true;
+    app.mLoadingFinished = true;
+    ASSERT_EQ(app.mRefreshRate, 60);
+    BusyWidget widget;
+    widget.Resize(0, 0, 10, 10);
+    app.mWidgetManager->AddWidget(&widget);
+
+    // Each frame is worth 1000 / (60 x 10) = 1.667 update steps: the presents come after 1, then
+    // 2, then 2 more updates.
+    std::vector<int32_t> updatesAtPresent;
+    int32_t draws = app.mDrawCount;
+    for (int guard = 0; updatesAtPresent.size() < 4 && guard < 1000; ++guard) {
+        Step();
+        if (app.mDrawCount != draws) {
+            draws = app.mDrawCount;
+            updatesAtPresent.push_back(app.mUpdateCount);
+        }
+    }
+    app.mWidgetManager->RemoveWidget(&widget);
+    ASSERT_EQ(updatesAtPresent.size(), 4u);
+    EXPECT_EQ(updatesAtPresent[1] - updatesAtPresent[0], 1);
+    EXPECT_EQ(updatesAtPresent[2] - updatesAtPresent[1], 2);
+    EXPECT_EQ(updatesAtPresent[3] - updatesAtPresent[2], 2);
+    ASSERT_FALSE(app.mFractions.empty());
+    EXPECT_NEAR(app.mFractions.back(), 1.6667f, 1e-3);
+    EXPECT_FALSE(app.mVSyncBroken);
+}
+
 TEST_F(AppBaseTest, SpeedZeroStopsUpdatesButStillPumpsMessages)
 {
     TestApp& app = MakeRunningApp();

@@ -5,6 +5,7 @@
 #include "engine/app/WindowPlacement.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/DDInterface.h"
+#include "engine/graphics/MemoryImage.h"
 #include "engine/widgets/WidgetManager.h"
 #include "platform/CodePage.h"
 #include "platform/InstanceLock.h"
@@ -250,6 +251,99 @@ TEST_F(AppBaseTest, ConstructionAndDestructionOwnTheGlobalPointer)
     EXPECT_EQ(app.GetLocalizedString("FATAL_ERROR", L"FATAL ERROR"), L"FATAL ERROR");
     mApp.reset();
     EXPECT_EQ(Engine::gApplication, nullptr);
+}
+
+TEST_F(AppBaseTest, CursorNumbersPickTheShownCursor)
+{
+    TestApp& app = MakeRunningApp();
+    app.mMouseInWindow = true;
+    Engine::MemoryImage image;
+    image.Create(8, 8);
+    struct Case {
+        int number;
+        bool customOn;
+        bool withImage;
+        platform::SystemCursor shown;
+        bool softwareCursor;
+    };
+    const Case cases[] = {
+        {0, false, false, platform::SystemCursor::Arrow, false},
+        {3, false, false, platform::SystemCursor::IBeam, false},
+        {11, false, false, platform::SystemCursor::Hidden, false},
+        {12, false, false, platform::SystemCursor::Hidden, false},
+        // An image for 12 is drawn even with custom cursors off; others need them on.
+        {12, false, true, platform::SystemCursor::Hidden, true},
+        {1, false, true, platform::SystemCursor::Hand, false},
+        {1, true, true, platform::SystemCursor::Hidden, true},
+        {42, false, false, platform::SystemCursor::Arrow, false},
+    };
+    for (const Case& c : cases) {
+        for (Engine::Image*& slot : app.mCursorImages)
+            slot = nullptr;
+        if (c.withImage && c.number < Engine::AppBase::kNumCursors)
+            app.mCursorImages[c.number] = &image;
+        app.mCustomCursorsEnabled = c.customOn;
+        app.SetCursor(c.number);
+        EXPECT_EQ(app.GetCursor(), c.number);
+        EXPECT_EQ(app.GetWindow()->Cursor(), c.shown) << c.number;
+        EXPECT_EQ(app.mDDInterface->mCursorImage != nullptr, c.softwareCursor) << c.number;
+    }
+    for (Engine::Image*& slot : app.mCursorImages)
+        slot = nullptr;
+    app.SetCursor(0);
+    // Outside the window the arrow shows and no software cursor is drawn.
+    app.mCursorImages[12] = &image;
+    app.mMouseInWindow = false;
+    app.SetCursor(12);
+    EXPECT_EQ(app.GetWindow()->Cursor(), platform::SystemCursor::Arrow);
+    EXPECT_EQ(app.mDDInterface->mCursorImage, nullptr);
+    app.mCursorImages[12] = nullptr;
+}
+
+TEST_F(AppBaseTest, MinimiseMutesAndMaximiseGoesFullScreen)
+{
+    TestApp& app = MakeRunningApp();
+    Engine::AppBase::WindowProc(app.mHWnd, platform::WM_SIZE, platform::SIZE_MINIMIZED, 0);
+    EXPECT_TRUE(app.mWindowMinimized);
+    app.HandleDeferredMessages(false);
+    EXPECT_TRUE(app.mMinimized);
+    EXPECT_TRUE(app.IsMuted());
+    EXPECT_FALSE(app.mHasFocus);
+    Engine::AppBase::WindowProc(app.mHWnd, platform::WM_SIZE, platform::SIZE_MAXIMIZED, 0);
+    app.HandleDeferredMessages(false);
+    EXPECT_FALSE(app.mMinimized);
+    EXPECT_FALSE(app.IsMuted());
+    EXPECT_TRUE(app.mHasFocus);
+    EXPECT_FALSE(app.mIsWindowed);
+    EXPECT_TRUE(app.GetWindow()->IsFullScreen());
+}
+
+TEST_F(AppBaseTest, FailedPresentReinitialisesTheDisplay)
+{
+    TestApp& app = MakeRunningApp();
+    platform::dd::InjectFault("Blt", 1, platform::dd::DDERR_GENERIC);
+    app.Redraw(nullptr);
+    EXPECT_TRUE(app.mDisplayLost);
+    EXPECT_TRUE(app.mDDInterface->mInitialized);
+    const int32_t presents = app.mRedrawCount;
+    app.Redraw(nullptr);
+    EXPECT_FALSE(app.mDisplayLost);
+    EXPECT_EQ(app.mRedrawCount, presents + 1);
+    EXPECT_TRUE(app.mIsWindowed);
+}
+
+TEST_F(AppBaseTest, FailedPresentOnADesktopTooSmallGoesFullScreenForGood)
+{
+    TestApp& app = MakeRunningApp();
+    platform::GetHeadlessBackend().SetDesktop(platform::DesktopInfo{{0, 0, 640, 480}, {0, 0, 640, 450}, 32, 60});
+    platform::dd::InjectFault("Blt", 1, platform::dd::DDERR_GENERIC);
+    app.Redraw(nullptr);
+    EXPECT_TRUE(app.mForceFullScreen);
+    EXPECT_FALSE(app.mIsWindowed);
+    EXPECT_TRUE(app.GetWindow()->IsFullScreen());
+    // A switch back to a window is refused from now on.
+    app.SwitchScreenMode(true);
+    EXPECT_FALSE(app.mIsWindowed);
 }
 
 } // namespace
