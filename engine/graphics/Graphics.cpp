@@ -1,5 +1,7 @@
 #include "engine/graphics/Graphics.h"
 
+#include "engine/graphics/DDImage.h"
+#include "engine/graphics/DDInterface.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Matrix3.h"
@@ -17,9 +19,16 @@ Image& EmptyImage()
     return empty;
 }
 
-// Whether the destination is drawn through Direct3D. Nothing draws through 3-D
-// until the display's 3-D path exists.
-bool DrawsThrough3D(Image*) { return false; }
+// Whether the destination is the display's drawing surface while the display
+// draws through Direct3D.
+bool DrawsThrough3D(Image* image)
+{
+    DDImage* surfaceImage = dynamic_cast<DDImage*>(image);
+    if (!surfaceImage || !surfaceImage->mDisplayInterface)
+        return false;
+    const DDInterface* display = surfaceImage->mDisplayInterface;
+    return display->mIs3D && surfaceImage->mSurface && surfaceImage->mSurface == display->mDrawSurface;
+}
 
 } // namespace
 
