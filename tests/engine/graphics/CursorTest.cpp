@@ -161,3 +161,50 @@ TEST_F(CursorTest, CursorThreadAndFramesTogether)
 }
 
 } // namespace
+
+namespace {
+
+TEST(FullScreenCursor, DrawnIntoTheBackBufferAndMovedOnThePrimary)
+{
+    DDTest::Display display;
+    display.Settings().mWidth = 200;
+    display.Settings().mHeight = 150;
+    display.Settings().mFullScreenBits = 32;
+    ASSERT_EQ(display->Init(nullptr, false), 0);
+    display->GetScreenImage()->FillRect(Rect(0, 0, 200, 150), Color(0, 0, 200), 0);
+    display->GetScreenImage()->FillRect(Rect(60, 40, 80, 70), Color(0, 200, 0), 0);
+    std::vector<uint32_t> frame = DDTest::Raw(display->mDrawSurface);
+    MemoryImage cursor;
+    std::vector<uint32_t> red(32 * 32, 0xFFFF0000u);
+    red[0] = 0;  // a transparent corner shows the frame
+    cursor.SetBits(red.data(), 32, 32);
+    display->SetCursorImage(&cursor);
+    display->mNextCursorX = 50;
+    display->mNextCursorY = 60;
+    ASSERT_TRUE(display->Redraw());
+
+    auto expectFrameWithCursorAt = [&](int left, int top) {
+        Surface* primary = AcquirePrimary();
+        std::vector<uint32_t> shown = DDTest::Raw(primary);
+        primary->Release();
+        ASSERT_EQ(shown.size(), frame.size());
+        int wrong = 0;
+        for (int y = 0; y < 150; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                size_t i = static_cast<size_t>(y) * 200 + x;
+                bool cursorPixel = x >= left && x < left + 32 && y >= top && y < top + 32 && !(x == left && y == top);
+                if (shown[i] != (cursorPixel ? kCursorRed : frame[i]))
+                    ++wrong;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << left << "," << top;
+    };
+    expectFrameWithCursorAt(34, 44);
+    EXPECT_EQ(DDTest::Raw(display->mDrawSurface), frame);
+    display->SetCursorPos(60, 70);
+    expectFrameWithCursorAt(44, 54);
+    display->SetCursorPos(150, 100);
+    expectFrameWithCursorAt(134, 84);
+}
+
+} // namespace

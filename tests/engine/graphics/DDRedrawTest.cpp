@@ -2,6 +2,7 @@
 
 #include "engine/app/DirectXErrors.h"
 #include "engine/graphics/D3DInterface.h"
+#include "engine/graphics/D3DTester.h"
 
 #include <algorithm>
 
@@ -148,6 +149,74 @@ TEST(DDRedraw, BeamSplitAndItsGivingUp)
         EXPECT_EQ(display->mMissedBeamCount, std::min(frame, 3));
     }
     EnableCallLog(false);
+}
+
+} // namespace
+
+namespace {
+
+TEST(DDRedraw, DrawSurfaceInVideoMemory)
+{
+    DDTest::Display display;
+    display.Settings().mWidth = 100;
+    display.Settings().mHeight = 100;
+    ASSERT_EQ(display->Init(nullptr, true), 0);
+    display->SetDrawSurfaceInVideoMemory(true);
+    ASSERT_TRUE(display->mDrawInVideoMemory);
+    DDImage* screen = display->GetScreenImage();
+    ASSERT_NE(display->mSecondarySurface, nullptr);
+    EXPECT_EQ(screen->mSurface, display->mSecondarySurface);
+    EXPECT_TRUE(screen->mVideoMemory);
+    EXPECT_TRUE(display->mSecondarySurface->Caps() & DDSCAPS_VIDEOMEMORY);
+    DrawPattern(screen);
+    ASSERT_TRUE(display->Redraw());
+    EXPECT_EQ(PrimaryRegion(Rect(0, 0, 100, 100)), DDTest::Raw(display->mSecondarySurface));
+
+    // Without room in video memory the screen stays in system memory.
+    DisplayConfig small;
+    small.videoMemoryTotal = 1000;
+    DDTest::Display cramped(small);
+    cramped.Settings().mWidth = 100;
+    cramped.Settings().mHeight = 100;
+    ASSERT_EQ(cramped->Init(nullptr, true), 0);
+    cramped->SetDrawSurfaceInVideoMemory(true);
+    EXPECT_FALSE(cramped->mDrawInVideoMemory);
+    EXPECT_EQ(cramped->GetScreenImage()->mSurface, cramped->mDrawSurface);
+}
+
+TEST(DDRedraw, ClearSurfaceLeavesThePitchGap)
+{
+    DDTest::Display display;
+    display.Settings().mWidth = 4;
+    display.Settings().mHeight = 2;
+    ASSERT_EQ(display->Init(nullptr, true), 0);
+    Surface* surface = display->mDrawSurface;
+    SurfaceDesc desc;
+    ASSERT_EQ(surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+    auto* bytes = static_cast<uint8_t*>(desc.lpSurface);
+    std::fill(bytes, bytes + desc.lPitch * 2, 0xAB);
+    ASSERT_EQ(surface->Unlock(nullptr), DD_OK);
+    display->ClearSurface(surface);
+    ASSERT_EQ(surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+    for (int y = 0; y < 2; ++y) {
+        for (int i = 0; i < desc.lPitch; ++i)
+            ASSERT_EQ(bytes[y * desc.lPitch + i], i < 16 ? 0 : 0xAB) << y << " " << i;
+    }
+    ASSERT_EQ(surface->Unlock(nullptr), DD_OK);
+    display->ClearSurface(nullptr);
+}
+
+TEST(DDRedraw, HardwareTestRunsOnceWhenAskedFor)
+{
+    DDTest::Display display;
+    EXPECT_FALSE(display->RunHardwareTest(nullptr));  // neither the test nor automatic 3-D wanted
+    display.Settings().mAutoEnable3D = true;
+    display->mIs3D = true;
+    EXPECT_TRUE(display->RunHardwareTest(nullptr));
+    ASSERT_NE(display->mD3DTester, nullptr);
+    EXPECT_FALSE(display->mD3DTester->mFailureReason.empty());
+    EXPECT_FALSE(display->mIs3D);  // a failure reason keeps 3-D off
+    EXPECT_FALSE(display->RunHardwareTest(nullptr));
 }
 
 } // namespace
