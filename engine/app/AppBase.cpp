@@ -258,6 +258,11 @@ void AppBase::Init()
 void AppBase::FatalExit(int code)
 {
     mFullScreenByModeChange = false;
+    // The cursor thread must not outlive the process's static objects.
+    if (mCursorThread.joinable() && mCursorThread.get_id() != std::this_thread::get_id()) {
+        mShutdown = true;
+        mCursorThread.join();
+    }
     platform::ExitProcess(code);
 }
 

@@ -2,6 +2,7 @@
 // Windows is told, and how the queue is replayed into the widget manager.
 #include "AppBaseFixture.h"
 
+#include "engine/widgets/Dialog.h"
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/WidgetManager.h"
 #include "platform/Window.h"
@@ -184,6 +185,46 @@ TEST_F(AppBaseTest, DialogButtonsBecomeButtonEvents)
     app.OnDialogButtonClicked(9, 1001);
     EXPECT_EQ(app.mButtonDowns, std::vector<int>({2007, 3007}));
     EXPECT_EQ(app.mButtonClicks, std::vector<int>({2009, 3009}));
+}
+
+TEST_F(AppBaseTest, ShowDialogPlacesAndReplacesDialogsById)
+{
+    TestApp& app = MakeRunningApp();
+    Engine::Dialog* first = app.ShowDialog(5, true, L"Header", L"Some lines", L"", Engine::Dialog::BUTTONS_OK_CANCEL);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(app.GetDialog(5), first);
+    EXPECT_EQ(first->mWidth, 320);
+    EXPECT_EQ(first->mX, 160);
+    EXPECT_EQ(first->mY, 96);
+    EXPECT_EQ(app.mWidgetManager->mBaseModalWidget, first);
+
+    Engine::Dialog* second = app.ShowDialog(5, false, L"Again", L"", L"", Engine::Dialog::BUTTONS_YES_NO);
+    EXPECT_EQ(app.GetDialogCount(), 1);
+    EXPECT_EQ(app.GetDialog(5), second);
+    EXPECT_FALSE(app.mWidgetManager->HasWidget(first));
+    EXPECT_NE(app.mWidgetManager->mBaseModalWidget, first);
+    ASSERT_EQ(app.mSafeDeleteList.size(), 1u);  // the old one goes once no step uses it
+    EXPECT_EQ(app.mSafeDeleteList.front().second, first);
+    app.ProcessSafeDeleteList();
+    EXPECT_TRUE(app.mSafeDeleteList.empty());
+
+    EXPECT_TRUE(app.KillDialog(5));
+    EXPECT_FALSE(app.KillDialog(5));
+    EXPECT_EQ(app.GetDialogCount(), 0);
+}
+
+TEST_F(AppBaseTest, MutesCountAndOnlyTheUsersAreRemembered)
+{
+    TestApp& app = MakeRunningApp();
+    app.Mute(true);
+    app.Mute(true);
+    app.Unmute(true);
+    EXPECT_TRUE(app.IsMuted());
+    app.Unmute(true);
+    EXPECT_FALSE(app.IsMuted());
+    app.Unmute(false);  // nothing to take back
+    EXPECT_EQ(app.mMuteCount, 0);
+    EXPECT_EQ(app.mAutoMuteCount, 0);
 }
 
 TEST_F(AppBaseTest, FocusLossMutesAndRestoreUnmutes)
