@@ -167,4 +167,43 @@ TEST_F(DirectDrawDeviceTest, VideoMemoryBudgetAdapterAndPalettes) {
   plain->Release();
 }
 
+TEST_F(DirectDrawDeviceTest, TextureSurfacesInTheirFormats) {
+  DirectDraw* draw = Create(true);
+  PaletteEntry entries[256] = {};
+  Palette* palette = nullptr;
+  ASSERT_EQ(draw->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256 | DDPCAPS_ALPHA, entries, &palette, nullptr), DD_OK);
+  struct Row {
+    PixelFormat format;
+    int pitch;
+    Result paletteResult;
+  } rows[] = {
+      {{DDPF_RGB | DDPF_ALPHAPIXELS, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000}, 64 * 4 + 16, DDERR_NOTPALETTIZED},
+      {{DDPF_RGB | DDPF_ALPHAPIXELS, 16, 0x0F00, 0x00F0, 0x000F, 0xF000}, 64 * 2 + 16, DDERR_NOTPALETTIZED},
+      {MakePixelFormat(Layout::RGB565), 64 * 2 + 16, DDERR_NOTPALETTIZED},
+      {MakePixelFormat(Layout::P8), 64 + 16, DD_OK},
+  };
+  for (const Row& row : rows) {
+    SurfaceDesc2 desc;
+    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
+    desc.dwWidth = desc.dwHeight = 64;
+    desc.ddpfPixelFormat = row.format;
+    desc.ddsCaps.dwCaps = DDSCAPS_TEXTURE;
+    desc.ddsCaps.dwCaps2 = DDSCAPS2_TEXTUREMANAGE;
+    Surface* texture = nullptr;
+    ASSERT_EQ(draw->CreateSurface(&desc, &texture, nullptr), DD_OK);
+    EXPECT_EQ(texture->Pitch(), row.pitch);
+    EXPECT_EQ(texture->SetPalette(palette), row.paletteResult);
+    texture->Release();
+  }
+  palette->Release();
+  SurfaceDesc2 bad;
+  bad.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
+  bad.dwWidth = bad.dwHeight = 8;
+  bad.ddpfPixelFormat.dwRGBBitCount = 12;
+  bad.ddsCaps.dwCaps = DDSCAPS_TEXTURE;
+  Surface* none = nullptr;
+  EXPECT_EQ(draw->CreateSurface(&bad, &none, nullptr), DDERR_INVALIDPIXELFORMAT);
+  EXPECT_EQ(none, nullptr);
+}
+
 }  // namespace
