@@ -1,5 +1,7 @@
 #include "engine/graphics/ApplicationSeam.h"
 
+#include "engine/app/AppBase.h"
+#include "engine/graphics/DDInterface.h"
 #include "engine/graphics/NativeDisplay.h"
 
 #include <mutex>
@@ -30,33 +32,46 @@ StandInApplication& StandIn()
 
 } // namespace
 
-AppBase* GetApplication() { return nullptr; }
+AppBase* GetApplication() { return gApplication; }
 
-void AddMemoryImage(AppBase*, MemoryImage* image)
+void AddMemoryImage(AppBase* application, MemoryImage* image)
 {
+    if (application) {
+        application->AddMemoryImage(image);
+        return;
+    }
     StandInApplication& app = StandIn();
     std::lock_guard<std::recursive_mutex> lock(app.mLock);
     app.mMemoryImages.insert(image);
 }
 
-void RemoveMemoryImage(AppBase*, MemoryImage* image)
+void RemoveMemoryImage(AppBase* application, MemoryImage* image)
 {
+    if (application) {
+        application->RemoveMemoryImage(image);
+        return;
+    }
     StandInApplication& app = StandIn();
     std::lock_guard<std::recursive_mutex> lock(app.mLock);
     app.mMemoryImages.erase(image);
 }
 
-bool HasMemoryImage(AppBase*, MemoryImage* image)
+
+bool HasMemoryImage(AppBase* application, MemoryImage* image)
 {
+    if (application)
+        return application->mMemoryImages.count(image) != 0;
     StandInApplication& app = StandIn();
     std::lock_guard<std::recursive_mutex> lock(app.mLock);
     return app.mMemoryImages.count(image) != 0;
 }
 
-bool UsesHardware3D(AppBase*) { return false; }
+bool UsesHardware3D(AppBase* application) { return application && application->UsesHardware3D(); }
 
-NativeDisplay* GetDisplay(AppBase*)
+NativeDisplay* GetDisplay(AppBase* application)
 {
+    if (application && application->mDDInterface)
+        return application->mDDInterface;
     // The headless stand-in display: 32-bit, 8 bits a channel, red above green above blue.
     static NativeDisplay display = [] {
         NativeDisplay d;
@@ -73,7 +88,11 @@ NativeDisplay* GetDisplay(AppBase*)
     return &display;
 }
 
-void DropTexture(AppBase*, MemoryImage*) {}
+void DropTexture(AppBase* application, MemoryImage* image)
+{
+    if (application)
+        application->DropTexture(image);
+}
 
 bool ReadBackTexture(AppBase*, MemoryImage*, uint32_t*) { return false; }
 

@@ -1,10 +1,10 @@
 #pragma once
 
-// What the images need of the application object, reached through one small
-// seam until the application object exists. ApplicationSeam.cpp holds the
-// stand-in used while there is none: a process-wide image set under a lock, the
-// 2-D path (no hardware 3-D), a 32-bit display format and the additive clamp table.
-// When the application object arrives, only ApplicationSeam.cpp changes.
+// What the images need of the application object, in one small seam. With an
+// application the calls go to it; without one (tools and tests that make images
+// before or without an application) a stand-in serves: a process-wide image set
+// under a lock, the 2-D path (no hardware 3-D), a 32-bit display format. The
+// additive clamp table is the seam's own until the application keeps one.
 
 #include <cstdint>
 

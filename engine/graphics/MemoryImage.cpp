@@ -87,8 +87,7 @@ MemoryImage::MemoryImage(const MemoryImage& other)
 
 MemoryImage::~MemoryImage()
 {
-    AppSeam::RemoveMemoryImage(mApp, this);
-    AppSeam::DropTexture(mApp, this);
+    AppSeam::RemoveMemoryImage(mApp, this); // also drops the image's texture
     FreeBits();
     delete[] mNativeAlphaData;
     delete[] mRLAlphaData;
