@@ -6,6 +6,7 @@
 #include "engine/app/MersenneTwister.h"
 #include "engine/app/PathHelpers.h"
 #include "engine/app/SystemChecks.h"
+#include "engine/app/WindowProcedure.h"
 #include "engine/graphics/D3DTester.h"
 #include "engine/graphics/DDInterface.h"
 #include "engine/graphics/MemoryImage.h"
@@ -117,6 +118,9 @@ AppBase::~AppBase()
         }
     }
 
+    // The invisible window goes first, its user data cleared.
+    ForgetWindow(mInvisHWnd);
+
     // Open dialogs.
     for (Dialog* dialog : mDialogList) {
         if (mWidgetManager != nullptr)
@@ -143,6 +147,8 @@ AppBase::~AppBase()
     mMusicInterface = nullptr;
     delete mSoundManager;
     mSoundManager = nullptr;
+    if (mHWnd != nullptr)
+        ForgetWindow(mHWnd);
     mWindow.reset();
     mHWnd = nullptr;
 
@@ -218,6 +224,10 @@ void AppBase::Init()
         ShowError(message);
         FatalExit(1);
     }
+
+    // The invisible window is a handle only: nothing is ever shown or sent to it by the system.
+    SetWindowUserData(mInvisHWnd, this);
+    SetWindowProcedure(mInvisHWnd, &AppBase::WindowProc);
 
     mHandCursor = 1;
     mDragCursor = 2;

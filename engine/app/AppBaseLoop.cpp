@@ -4,6 +4,7 @@
 #include "engine/app/AppBase.h"
 
 #include "engine/app/Formatting.h"
+#include "engine/app/WindowProcedure.h"
 #include "engine/graphics/DDInterface.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/DDInterfaceSeam.h"
@@ -122,7 +123,7 @@ bool AppBase::RunStep(bool& updated)
             mWindow->Pump();
             platform::MessageRecord record;
             while (!mShutdown && mWindow->PeekMessage(record))
-                WindowProc(mHWnd, record.message, record.wparam, record.lparam);
+                DispatchWindowMessage(mHWnd, record.message, record.wparam, record.lparam);
         }
         HandleDeferredMessages(true);
         if (mDeferredMessages.empty())

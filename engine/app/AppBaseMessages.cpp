@@ -2,6 +2,7 @@
 // replay into the widget manager, focus and activation, and cursors.
 #include "engine/app/AppBase.h"
 
+#include "engine/app/WindowProcedure.h"
 #include "engine/graphics/DDInterface.h"
 #include "engine/widgets/WidgetManager.h"
 #include "platform/Clock.h"
@@ -31,16 +32,17 @@ bool IsQueuedMessage(uint32_t message)
     }
 }
 
-// Default processing: nothing of the system's own handling is needed by the program here (the
-// platform layer already turns Alt+F4 into a close request).
-intptr_t DefaultProcessing(WindowHandle, uint32_t, uintptr_t, intptr_t) { return 0; }
+intptr_t DefaultProcessing(WindowHandle window, uint32_t message, uintptr_t wparam, intptr_t lparam)
+{
+    return DefaultWindowProcedure(window, message, wparam, lparam);
+}
 
 } // namespace
 
 intptr_t AppBase::WindowProc(WindowHandle window, uint32_t message, uintptr_t wparam, intptr_t lparam)
 {
-    AppBase* app = gApplication;
-    if (app == nullptr || (window != app->mHWnd && window != app->mInvisHWnd))
+    auto* app = static_cast<AppBase*>(GetWindowUserData(window));
+    if (app == nullptr)
         return DefaultProcessing(window, message, wparam, lparam);
     return app->HandleWindowMessage(window, message, wparam, lparam);
 }

@@ -3,6 +3,7 @@
 #include "engine/app/AppBase.h"
 
 #include "engine/app/MessageBoxFlags.h"
+#include "engine/app/WindowProcedure.h"
 #include "engine/app/WindowPlacement.h"
 #include "engine/graphics/D3DTester.h"
 #include "engine/graphics/DDImage.h"
@@ -75,6 +76,8 @@ void AppBase::CreateMainWindow()
             FatalExit(1);
         }
         mHWnd = mWindow.get();
+        SetWindowUserData(mHWnd, this);
+        SetWindowProcedure(mHWnd, &AppBase::WindowProc);
     }
     mWindow->SetTitle(mTitle);
 

@@ -2,6 +2,7 @@
 // Windows is told, and how the queue is replayed into the widget manager.
 #include "AppBaseFixture.h"
 
+#include "engine/app/WindowProcedure.h"
 #include "engine/widgets/Dialog.h"
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/WidgetManager.h"
@@ -173,6 +174,40 @@ TEST_F(AppBaseTest, InputReachesWidgetsOneMessagePerStep)
     EXPECT_TRUE(app.mMouseInWindow);
     app.mWidgetManager->RemoveWidget(widget);
     delete widget;
+}
+
+// A layer above the engine that takes over the main window's procedure and can refuse a close.
+intptr_t gRefusingCloses = 0;
+Engine::WindowProcedure gPrevious = nullptr;
+intptr_t GuardingProcedure(Engine::WindowHandle window, uint32_t message, uintptr_t wparam, intptr_t lparam)
+{
+    if (message == WM_CLOSE && gRefusingCloses != 0)
+        return 0;
+    return Engine::CallWindowProcedure(gPrevious, window, message, wparam, lparam);
+}
+
+TEST_F(AppBaseTest, ReplacedWindowProcedureSeesMessagesFirst)
+{
+    TestApp& app = MakeRunningApp();
+    gPrevious = Engine::SetWindowProcedure(app.mHWnd, &GuardingProcedure);
+    ASSERT_EQ(gPrevious, &Engine::AppBase::WindowProc);
+    EXPECT_EQ(Engine::GetWindowUserData(app.mHWnd), &app);
+
+    gRefusingCloses = 1;
+    app.GetWindow()->PostMessage(WM_CLOSE);
+    Step(3);
+    EXPECT_FALSE(app.mShutdown);
+    EXPECT_EQ(app.mCloseRequests, 0);
+
+    // A mode switch keeps the replacement in place.
+    app.SwitchScreenMode(false);
+    EXPECT_EQ(Engine::GetWindowProcedure(app.mHWnd), &GuardingProcedure);
+
+    gRefusingCloses = 0;
+    app.GetWindow()->PostMessage(WM_CLOSE);
+    Step(3);
+    EXPECT_TRUE(app.mShutdown);
+    EXPECT_EQ(app.mCloseRequests, 1);
 }
 
 TEST_F(AppBaseTest, DialogButtonsBecomeButtonEvents)
