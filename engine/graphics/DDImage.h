@@ -95,6 +95,11 @@ public:
     virtual void BlitMirroredNormal(Image* image, int x, int y, const Rect& srcRect, const Color& color);
     virtual void BlitMirroredAdditive(Image* image, int x, int y, const Rect& srcRect, const Color& color);
     void BlitMultiply(Image* image, int x, int y, const Rect& srcRect, const Color& color);
+    // The clipping of the stretched mirrored blit: the destination cut by the clip, and the
+    // source part that lands there (the part cut off on the right comes from the source's left).
+    // False when nothing is left.
+    static bool StretchMirrorClip(const Rect& srcRect, const Rect& clipRect, const Rect& destRect,
+                                  DoubleRect& clippedSrc, Rect& clippedDest);
 
     // Pixel format code of the locked surface for the software rasteriser (0 when unknown).
     int LockedFormatCode() const;

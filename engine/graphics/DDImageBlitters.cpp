@@ -183,6 +183,21 @@ void DDImage::DrawAntiAliasedLineNormal(double startX, double startY, double end
     });
 }
 
+bool DDImage::StretchMirrorClip(const Rect& srcRect, const Rect& clipRect, const Rect& destRect,
+                                DoubleRect& clippedSrc, Rect& clippedDest)
+{
+    clippedDest = destRect.Intersection(clipRect);
+    if (destRect.mWidth == 0 || destRect.mHeight == 0)
+        return false;
+    double kx = static_cast<double>(srcRect.mWidth) / destRect.mWidth;
+    double ky = static_cast<double>(srcRect.mHeight) / destRect.mHeight;
+    clippedSrc.mX = (destRect.mX + destRect.mWidth - clippedDest.mX - clippedDest.mWidth) * kx + srcRect.mX;
+    clippedSrc.mY = (clippedDest.mY - destRect.mY) * ky + srcRect.mY;
+    clippedSrc.mWidth = srcRect.mWidth + kx * (clippedDest.mWidth - destRect.mWidth);
+    clippedSrc.mHeight = srcRect.mHeight + ky * (clippedDest.mHeight - destRect.mHeight);
+    return clippedSrc.mWidth > 0.0 && clippedSrc.mHeight > 0.0;
+}
+
 void DDImage::DrawAntiAliasedLineAdditive(double, double, double, double, const Color&) {}
 
 void DDImage::BlitMirroredNormal(Image* image, int x, int y, const Rect& srcRect, const Color& color)

@@ -311,6 +311,16 @@ TEST(DDImageKey, NoFreeValueRefusesTheSurface)
     EXPECT_EQ(image.mBits[0], 0xFF00FF00u);
 }
 
+TEST(DDImageClip, StretchMirrorClip)
+{
+    Engine::DoubleRect source;
+    Rect dest;
+    ASSERT_TRUE(DDImage::StretchMirrorClip(Rect(0, 0, 10, 1), Rect(0, 0, 50, 10), Rect(0, 0, 100, 10), source, dest));
+    EXPECT_EQ(source, Engine::DoubleRect(5, 0, 5, 1));
+    EXPECT_EQ(dest, Rect(0, 0, 50, 10));
+    EXPECT_FALSE(DDImage::StretchMirrorClip(Rect(0, 0, 10, 1), Rect(200, 0, 50, 10), Rect(0, 0, 100, 10), source, dest));
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, DDImageTest, ::testing::ValuesIn(DDTest::kSetups),
                          [](const auto& info) { return std::string(info.param.mName); });
 
