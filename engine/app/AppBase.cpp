@@ -8,6 +8,7 @@
 #include "engine/app/SystemChecks.h"
 #include "engine/app/WindowProcedure.h"
 #include "engine/graphics/D3DTester.h"
+#include "engine/graphics/DDImage.h"
 #include "engine/graphics/DDInterface.h"
 #include "engine/graphics/MemoryImage.h"
 #include "engine/resources/ResourceManager.h"
@@ -139,6 +140,8 @@ AppBase::~AppBase()
     mWidgetManager = nullptr;
     delete mResourceManager;
     mResourceManager = nullptr;
+    for (auto& entry : mSharedImages)
+        delete entry.second.mImage;
     mSharedImages.clear();
     mPresenter.reset();
     delete mDDInterface;
@@ -360,12 +363,6 @@ void AppBase::DropTexture(MemoryImage* image)
 {
     if (mDDInterface != nullptr)
         mDDInterface->RemoveImageTexture(image);
-}
-
-void AppBase::CleanSharedImages()
-{
-    // Shared images are not served yet: nothing is ever left without references.
-    mSharedImagesDirty = false;
 }
 
 MusicInterface* AppBase::CreateMusicInterface(WindowHandle window)

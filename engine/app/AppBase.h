@@ -19,6 +19,7 @@
 #include "engine/app/AspectRatio.h"
 #include "engine/app/CriticalSection.h"
 #include "engine/app/DeferredMessage.h"
+#include "engine/app/SharedImage.h"
 #include "engine/graphics/Rect.h"
 #include "engine/widgets/ButtonListener.h"
 #include "engine/widgets/WidgetSeams.h"
@@ -42,11 +43,6 @@ class MusicInterface;
 class ResourceManager;
 class Widget;
 class WidgetManager;
-
-// A handle on an image shared by name; empty until shared images are served.
-struct SharedImageHandle {
-    DDImage* mImage = nullptr;
-};
 
 // A cursor as the window shows it: one of the window's system shapes.
 using CursorHandle = int;
@@ -275,8 +271,8 @@ public:
     bool mFastForwardMuted = false;
     bool mMuteOnFocusLoss = true;
     std::set<MemoryImage*> mMemoryImages;
-    std::map<std::pair<std::string, std::string>, SharedImageHandle> mSharedImages;
-    bool mSharedImagesDirty = false;
+    std::map<std::pair<std::string, std::string>, SharedImageEntry> mSharedImages;
+    std::atomic<bool> mSharedImagesDirty{false};
 
     // Timing (the main loop).
     int32_t mFrameTimeMs = 10;

@@ -5,6 +5,7 @@
 
 #include "engine/app/Buffer.h"
 #include "engine/app/MessageBoxFlags.h"
+#include "engine/app/TextHelpers.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/DDInterface.h"
@@ -22,7 +23,9 @@
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
+#include <tuple>
 
 namespace Engine {
 
@@ -254,11 +257,54 @@ DDImage* AppBase::GetImage(const std::string&, bool)
     return nullptr;
 }
 
-SharedImageHandle AppBase::GetSharedImage(const std::string&, const std::string&, bool* isNew)
+SharedImageHandle AppBase::GetSharedImage(const std::string& path, const std::string& variant, bool* isNew)
 {
+    const std::pair<std::string, std::string> key(ToUpper(path), ToUpper(variant));
+    SharedImageHandle handle;
+    bool inserted = false;
+    SharedImageEntry* entry = nullptr;
+    {
+        std::unique_ptr<CriticalSectionLock> lock;
+        if (mDDInterface != nullptr)
+            lock = std::make_unique<CriticalSectionLock>(mDDInterface->mCritSect);
+        auto found = mSharedImages.find(key);
+        if (found == mSharedImages.end()) {
+            found = mSharedImages.emplace(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple())
+                        .first;
+            inserted = true;
+        }
+        entry = &found->second;
+        handle.SetEntry(entry);
+    }
     if (isNew != nullptr)
-        *isNew = false;
-    return SharedImageHandle();
+        *isNew = inserted;
+    if (inserted) {
+        if (!path.empty() && path[0] == '!')
+            entry->mImage = new DDImage(mDDInterface);
+        else
+            entry->mImage = GetImage(path, false);
+        if (entry->mImage == nullptr)
+            return SharedImageHandle();  // the entry goes at the next purge
+    }
+    return handle;
+}
+
+void AppBase::CleanSharedImages()
+{
+    std::unique_ptr<CriticalSectionLock> lock;
+    if (mDDInterface != nullptr)
+        lock = std::make_unique<CriticalSectionLock>(mDDInterface->mCritSect);
+    if (!mSharedImagesDirty)
+        return;
+    for (auto it = mSharedImages.begin(); it != mSharedImages.end();) {
+        if (it->second.mRefCount == 0) {
+            delete it->second.mImage;
+            it = mSharedImages.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    mSharedImagesDirty = false;
 }
 
 DDImage* AppBase::CopyImage(Image* image) { return CopyImage(image, Rect(0, 0, image->mWidth, image->mHeight)); }

@@ -248,6 +248,33 @@ TEST_F(AppBaseTest, ShowDialogPlacesAndReplacesDialogsById)
     EXPECT_EQ(app.GetDialogCount(), 0);
 }
 
+TEST_F(AppBaseTest, SharedImagesAreFoundWhateverTheCaseAndPurgedWhenUnused)
+{
+    TestApp& app = MakeRunningApp();
+    bool isNew = false;
+    {
+        Engine::SharedImageHandle first = app.GetSharedImage("!Canvas", "big", &isNew);
+        EXPECT_TRUE(isNew);
+        ASSERT_NE(first.GetDDImage(), nullptr);
+        Engine::SharedImageHandle second = app.GetSharedImage("!CANVAS", "Big", &isNew);
+        EXPECT_FALSE(isNew);
+        EXPECT_EQ(second.GetDDImage(), first.GetDDImage());
+        EXPECT_EQ(first.GetEntry()->mRefCount, 2);
+        app.UpdateOnce();
+        EXPECT_EQ(app.mSharedImages.size(), 1u);  // still in use
+    }
+    EXPECT_TRUE(app.mSharedImagesDirty);
+    app.UpdateOnce();
+    EXPECT_TRUE(app.mSharedImages.empty());
+    EXPECT_FALSE(app.mSharedImagesDirty);
+
+    // A file that cannot be loaded gives an empty handle, and its entry goes at the next purge.
+    Engine::SharedImageHandle missing = app.GetSharedImage("no such file.png", "", &isNew);
+    EXPECT_EQ(missing.GetImage(), nullptr);
+    app.CleanSharedImages();
+    EXPECT_TRUE(app.mSharedImages.empty());
+}
+
 TEST_F(AppBaseTest, MutesCountAndOnlyTheUsersAreRemembered)
 {
     TestApp& app = MakeRunningApp();
