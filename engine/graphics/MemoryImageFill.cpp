@@ -2,6 +2,7 @@
 
 #include "engine/graphics/ApplicationSeam.h"
 #include "engine/graphics/PixelBlend.h"
+#include "engine/graphics/PixelBlendSse2.h"
 
 #include <algorithm>
 #include <cmath>
@@ -100,11 +101,8 @@ void MemoryImage::FillRect(const Rect& rect, const Color& color, int)
             Composition byAlpha[256];
             for (int d = 0; d < 256; ++d)
                 byAlpha[d] = Compose(d, color.mAlpha);
-            for (int y = r.mY; y < r.mY + r.mHeight; ++y) {
-                uint32_t* row = bits + static_cast<size_t>(y) * mWidth;
-                for (int x = r.mX; x < r.mX + r.mWidth; ++x)
-                    row[x] = BlendChannels(cr, cg, cb, row[x], byAlpha[Alpha(row[x])]);
-            }
+            for (int y = r.mY; y < r.mY + r.mHeight; ++y)
+                FillOverRun(bits + static_cast<size_t>(y) * mWidth + r.mX, r.mWidth, cr, cg, cb, byAlpha);
         }
     }
     OnBitsChanged();

@@ -4,6 +4,8 @@
 // the one-pixel kernels beside them; SSE2 is part of every x86-64 target, and
 // other targets take the one-pixel forms.
 
+#include "engine/graphics/PixelBlend.h"
+
 #include <cstdint>
 
 #if defined(__SSE2__)
@@ -90,6 +92,41 @@ inline void AddSaturatedRun(const uint32_t* src, uint32_t* dst, int count, bool 
 #endif
     for (; i < count; ++i)
         dst[i] = AddSaturated(src[i], dst[i], weighted);
+}
+
+// A colour (cr, cg, cb) over a run of pixels, byAlpha[d] holding the composition
+// over a destination of alpha d. Over an opaque pixel the new alpha is 255 and
+// the weight is the same for all, so four opaque pixels go together; any other
+// pixel, and any colour outside a byte, takes the one-pixel composition.
+inline void FillOverRun(uint32_t* dst, int count, uint32_t cr, uint32_t cg, uint32_t cb,
+                        const Composition* byAlpha)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    if (cr <= 255 && cg <= 255 && cb <= 255) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+        const uint32_t l = static_cast<uint32_t>(byAlpha[255].mWeight);
+        const short rl = static_cast<short>(cr * l), gl = static_cast<short>(cg * l), bl = static_cast<short>(cb * l);
+        const __m128i colour = _mm_set_epi16(0, rl, gl, bl, 0, rl, gl, bl);
+        const __m128i weight = _mm_set1_epi16(static_cast<short>(256 - l));
+        auto half = [&](__m128i d16) {
+            return _mm_srli_epi16(_mm_add_epi16(colour, _mm_mullo_epi16(d16, weight)), 8);
+        };
+        for (; i + 4 <= count; i += 4) {
+            __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, opaque), opaque)) != 0xFFFF) {
+                for (int j = i; j < i + 4; ++j)
+                    dst[j] = BlendChannels(cr, cg, cb, dst[j], byAlpha[dst[j] >> 24]);
+                continue;
+            }
+            __m128i lo = half(_mm_unpacklo_epi8(d, zero)), hi = half(_mm_unpackhi_epi8(d, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+        }
+    }
+#endif
+    for (; i < count; ++i)
+        dst[i] = BlendChannels(cr, cg, cb, dst[i], byAlpha[dst[i] >> 24]);
 }
 
 } // namespace PixelBlend

@@ -53,6 +53,25 @@ TEST(MemoryImageFillTest, FillComposesOverTheDestination)
         EXPECT_EQ(image.GetBits()[1], c.dest);
     }
 
+    // A long row of opaque and translucent destinations: every pixel composes on its own.
+    std::vector<uint32_t> row;
+    for (uint32_t i = 0; i < 23; ++i)
+        row.push_back(((i % 7 == 3) ? 0x40000000u : 0xFF000000u) | (i * 0x0B0907u));
+    MemoryImage wide;
+    wide.SetBits(row.data(), 23, 1);
+    const Color tint(200, 30, 90, 77);
+    wide.FillRect(Rect(0, 0, 23, 1), tint, 0);
+    for (size_t i = 0; i < row.size(); ++i) {
+        int da = static_cast<int>(row[i] >> 24);
+        int a = da + ((255 - da) * tint.mAlpha) / 255, l = tint.mAlpha * 255 / a;
+        auto c = [&](int colour, int shift) {
+            return static_cast<uint32_t>((colour * l + static_cast<int>((row[i] >> shift) & 0xFF) * (256 - l)) >> 8);
+        };
+        uint32_t expected = static_cast<uint32_t>(a) << 24 | c(tint.mRed, 16) << 16 | c(tint.mGreen, 8) << 8 |
+                            c(tint.mBlue, 0);
+        EXPECT_EQ(wide.GetBits()[i], expected) << i;
+    }
+
     // A rectangle reaching outside is cut to the image.
     MemoryImage image = Make(2, 2, 0);
     image.FillRect(Rect(-5, 1, 100, 100), Color(1, 2, 3), 0);
