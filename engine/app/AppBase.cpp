@@ -34,6 +34,7 @@
 namespace Engine {
 
 AppBase* gApplication = nullptr;
+const void* module_instance = nullptr;
 
 namespace {
 

@@ -408,5 +408,8 @@ protected:
 
 // The single application object (null while none exists).
 extern AppBase* gApplication;
+// The program's instance handle, set by the entry code before the application is made; the
+// windows carry it.
+extern const void* module_instance;
 
 } // namespace Engine

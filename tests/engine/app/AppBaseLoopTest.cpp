@@ -84,6 +84,63 @@ TEST_F(AppBaseTest, RefreshPacedFramesCarryFractionalUpdates)
     EXPECT_FALSE(app.mVSyncBroken);
 }
 
+TEST_F(AppBaseTest, RefreshPacingFasterThanRealTimeIsGivenUp)
+{
+    TestApp& app = MakeApp();
+    app.mIsWindowed = false;
+    app.mVSyncUpdates = true;
+    app.Init();
+    app.mInMainLoop = true;
+    app.mLoadingFinished = true;
+    BusyWidget widget;
+    widget.Resize(0, 0, 10, 10);
+    app.mWidgetManager->AddWidget(&widget);
+
+    // A frame every 5 ms makes a second's worth of updates in about 300 ms.
+    int32_t draws = app.mDrawCount;
+    for (int guard = 0; !app.mVSyncBroken && guard < 20000; ++guard) {
+        Step();
+        if (app.mDrawCount != draws) {
+            draws = app.mDrawCount;
+            mClock.AdvanceMilliseconds(5);
+        }
+    }
+    app.mWidgetManager->RemoveWidget(&widget);
+    EXPECT_TRUE(app.mVSyncBroken);
+    // Three fast windows after the first, which only starts the measure.
+    EXPECT_GE(app.mUpdateCount, 300);
+    EXPECT_LT(app.mUpdateCount, 800);
+}
+
+TEST_F(AppBaseTest, DoubleSpeedForcesADrawAfterTwentyUpdateDecisions)
+{
+    TestApp& app = MakeRunningApp();
+    app.mSpeed = 2.0;
+    BusyWidget widget;
+    widget.Resize(0, 0, 10, 10);
+    app.mWidgetManager->AddWidget(&widget);
+    StepUntil(mClock.MultimediaTime() + 100);
+
+    // After a stall 200 ms are caught up at 5 ms a step; the run of updates is cut by draws.
+    mClock.AdvanceMilliseconds(1000);
+    const int32_t sleeps = app.mSleepCount;
+    int32_t draws = app.mDrawCount;
+    int32_t updates = app.mUpdateCount;
+    std::vector<int32_t> runs;
+    while (app.mSleepCount == sleeps) {
+        Step();
+        if (app.mDrawCount != draws) {
+            runs.push_back(app.mUpdateCount - updates);
+            draws = app.mDrawCount;
+            updates = app.mUpdateCount;
+        }
+    }
+    app.mWidgetManager->RemoveWidget(&widget);
+    ASSERT_GE(runs.size(), 2u);
+    EXPECT_EQ(runs[0], 19);
+    EXPECT_EQ(runs[1], 19);
+}
+
 TEST_F(AppBaseTest, SpeedZeroStopsUpdatesButStillPumpsMessages)
 {
     TestApp& app = MakeRunningApp();
