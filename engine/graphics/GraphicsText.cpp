@@ -37,6 +37,8 @@ int ParseColorCode(const std::wstring& text, size_t at, int oldColor)
 int Graphics::DrawFormattedString(const std::wstring& text, int x, int y, int width, int justification, bool draw,
                                   int start, int length, int oldColor)
 {
+    if (!mFont)
+        return 0; // text needs a font; without one nothing is drawn or measured
     if (oldColor == -1)
         oldColor = static_cast<int>(mColor.ToInt());
     int size = static_cast<int>(text.size());
@@ -82,6 +84,8 @@ int Graphics::DrawFormattedString(const std::wstring& text, int x, int y, int wi
 int Graphics::DrawWrappedText(const Rect& rect, const std::wstring& text, int lineSpacing, int justification,
                               int* maxWidth, int maxChars, int* lastWidth)
 {
+    if (!mFont)
+        return 0;
     Color saved = mColor;
     uint32_t packed = saved.ToInt();
     if ((packed >> 24) == 255)

@@ -180,6 +180,15 @@ TEST_F(WrappedTextTest, LinesOutsideTheClipAreSkippedAndTheLimitCutsCharacters)
     EXPECT_EQ(mFont.mDrawCalls[1].mX, 0);
 }
 
+TEST(GraphicsTextWithoutFontTest, DrawsAndMeasuresNothing)
+{
+    Graphics g(nullptr);
+    EXPECT_EQ(g.DrawFormattedString(L"abc", 0, 0, 10, 0), 0);
+    EXPECT_EQ(g.DrawWrappedText(Rect(0, 0, 10, 10), L"abc def"), 0);
+    EXPECT_EQ(g.MeasureWrappedTextHeight(10, L"abc"), 0);
+    g.DrawString(L"abc", 0, 0);
+}
+
 TEST_F(WrappedTextTest, TheTestFontPaintsBlocksAboveTheBaseline)
 {
     mG.SetColor(Color::White);
