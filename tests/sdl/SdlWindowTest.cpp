@@ -14,6 +14,18 @@
 namespace platform::sdl {
 namespace {
 
+// Pumps until the SDL window has the given size: the desktop resizes it on its own time. Gives
+// up after a generous while (the size check that follows then fails).
+void PumpUntilSize(SdlWindow& window, int width, int height) {
+  for (int i = 0; i < 1000; ++i) {
+    window.Pump();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window.Handle(), &w, &h);
+    if (w == width && h == height) return;
+    SDL_Delay(10);
+  }
+}
+
 std::vector<MessageRecord> Drain(Window& window) {
   std::vector<MessageRecord> out;
   MessageRecord record;
@@ -194,7 +206,7 @@ TEST_F(SdlBackendTest, EventsBecomeWindowsRecords) {
   EXPECT_EQ(window->LastMousePosition(), at);
 }
 
-TEST_F(SdlBackendTest, FullScreenLetterboxesAndKeepsPictureCoordinates) {
+TEST_F(SdlBackendTest, FullScreenKeepsThePictureSizeAndComesBack) {
   std::string error;
   auto window = SdlWindow::Create(800, 600, L"full", &error);
   ASSERT_NE(window, nullptr) << error;
@@ -203,34 +215,48 @@ TEST_F(SdlBackendTest, FullScreenLetterboxesAndKeepsPictureCoordinates) {
   window->Pump();
   EXPECT_TRUE(window->IsFullScreen());
   EXPECT_EQ(window->ClientSize(), (WindowSize{800, 600}));
+  EXPECT_TRUE(window->PresentFrame(FrameBuffer(800, 600, 0x808080).View()));
+  ASSERT_TRUE(window->SetFullScreen(false));
+  EXPECT_FALSE(window->IsFullScreen());
+  PumpUntilSize(*window, 800, 600);
   int w = 0, h = 0;
   SDL_GetWindowSize(window->Handle(), &w, &h);
-  const DesktopInfo desktop = GetBackend().Desktop();
-  EXPECT_EQ(w, desktop.bounds.width);
-  EXPECT_EQ(h, desktop.bounds.height);
+  EXPECT_EQ(w, 800);
+  EXPECT_EQ(h, 600);
+}
+
+TEST_F(SdlBackendTest, ALargerWindowLetterboxesAndKeepsPictureCoordinates) {
+  std::string error;
+  auto window = SdlWindow::Create(800, 600, L"large", &error);
+  ASSERT_NE(window, nullptr) << error;
+  window->SetMaximizeBox(true);
+  window->Show(ShowCommand::Show);
+  // The desktop makes the window larger (as full screen does): the picture keeps its size.
+  SDL_SetWindowSize(window->Handle(), 1000, 600);
+  PumpUntilSize(*window, 1000, 600);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window->Handle(), &w, &h);
+  ASSERT_EQ(w, 1000);
+  ASSERT_EQ(h, 600);
+  EXPECT_EQ(window->ClientSize(), (WindowSize{800, 600}));
   EXPECT_TRUE(window->PresentFrame(FrameBuffer(800, 600, 0x808080).View()));
 
-  // The picture's bottom-right pixel, wherever the letterbox puts it.
-  const PixelRect box = LetterboxRect({w, h}, {800, 600});
-  window->Pump();
   Drain(*window);
   SDL_Event motion{};
   motion.type = SDL_MOUSEMOTION;
   motion.motion.windowID = window->Id();
-  motion.motion.x = box.x + box.width - 1;
-  motion.motion.y = box.y + box.height - 1;
-  window->HandleEvent(motion);
-  motion.motion.x = box.x;
-  motion.motion.y = box.y;
-  window->HandleEvent(motion);
-  EXPECT_EQ(Drain(*window), (std::vector<MessageRecord>{{WM_MOUSEMOVE, 0, MakeLParam(799, 599)},
-                                                        {WM_MOUSEMOVE, 0, MakeLParam(0, 0)}}));
-
-  ASSERT_TRUE(window->SetFullScreen(false));
-  window->Pump();
-  SDL_GetWindowSize(window->Handle(), &w, &h);
-  EXPECT_EQ(w, 800);
-  EXPECT_EQ(h, 600);
+  const std::pair<int, int> points[] = {{100, 0}, {899, 599}, {500, 300}, {99, 10}, {900, 10}};
+  for (auto [x, y] : points) {
+    motion.motion.x = x;
+    motion.motion.y = y;
+    window->HandleEvent(motion);
+  }
+  // The picture sits in the middle 800 columns; the bars map outside it.
+  EXPECT_EQ(Drain(*window), (std::vector<MessageRecord>{{WM_MOUSEMOVE, 0, MakeLParam(0, 0)},
+                                                        {WM_MOUSEMOVE, 0, MakeLParam(799, 599)},
+                                                        {WM_MOUSEMOVE, 0, MakeLParam(400, 300)},
+                                                        {WM_MOUSEMOVE, 0, MakeLParam(-1, 10)},
+                                                        {WM_MOUSEMOVE, 0, MakeLParam(800, 10)}}));
 }
 
 TEST_F(SdlBackendTest, AudioDevicePullsFromTheMixer) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks how the game program ends.
 #   check-brakken-exit.sh terminate BRAKKEN   started with a display, it runs until SIGTERM and
-#                                             then exits with status 0
+#                                             then exits with status 0 (Linux: reads /proc)
 #   check-brakken-exit.sh no-display BRAKKEN  without a display it exits non-zero and says why
 set -u
 mode=$1
@@ -11,6 +11,13 @@ case "$mode" in
   terminate)
     "$program" &
     pid=$!
+    # Wait until it talks to the display (SDL has taken over SIGTERM by then), then give it
+    # about a second of running.
+    for _ in $(seq 600); do
+      ls -l "/proc/$pid/fd" 2>/dev/null | grep -q 'socket:' && break
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
     sleep 1
     if ! kill -0 "$pid" 2>/dev/null; then
       wait "$pid"
