@@ -249,8 +249,12 @@ void AppBase::Init()
             mForceFullScreen = true;
         }
     }
-    // Changing the desktop's mode is not done here: full screen is a desktop-sized window.
-    mFullScreenByModeChange = false;
+    // The desktop's display mode is never changed here: a request for it takes the way of a
+    // failed change, full screen in a desktop-sized window.
+    if (mFullScreenByModeChange) {
+        mFullScreenByModeChange = false;
+        mIsWindowed = false;
+    }
 
     CreateMainWindow();
 
