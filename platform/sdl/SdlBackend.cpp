@@ -6,8 +6,10 @@
 
 #include <cstring>
 
+#include "platform/Clipboard.h"
 #include "platform/MessageBox.h"
 #include "platform/sdl/SdlAudioDevice.h"
+#include "platform/sdl/SdlClipboard.h"
 #include "platform/sdl/SdlMessageBox.h"
 #include "platform/sdl/SdlPresenter.h"
 #include "platform/sdl/SdlWindow.h"
@@ -17,6 +19,7 @@ namespace {
 
 SdlBackend gBackend;
 SdlMessageBox gMessageBox;
+SdlClipboard gClipboard;
 bool gInstalled = false;
 
 PixelRect ToRect(const SDL_Rect& r) { return {r.x, r.y, r.w, r.h}; }
@@ -86,6 +89,7 @@ bool InstallSdlBackend(std::string* error) {
   }
   SetBackend(&gBackend);
   SetMessageBoxService(&gMessageBox);
+  SetClipboardService(&gClipboard);
   gInstalled = true;
   return true;
 }
@@ -94,6 +98,7 @@ void UninstallSdlBackend() {
   if (!gInstalled) return;
   SetBackend(nullptr);
   SetMessageBoxService(nullptr);
+  SetClipboardService(nullptr);
   KeepDisplayDriversLoaded();
   SDL_Quit();
   gInstalled = false;

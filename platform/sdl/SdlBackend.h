@@ -1,6 +1,6 @@
 #pragma once
-// The SDL2 back end of the game: a real window, input, frame presentation, sound output and
-// message boxes. The game's main installs it; tests and tools stay headless.
+// The SDL2 back end of the game: a real window, input, frame presentation, sound output,
+// message boxes and the desktop's clipboard. The game's main installs it; tests and tools stay headless.
 #include <memory>
 #include <string>
 
@@ -20,8 +20,8 @@ class SdlBackend final : public Backend {
   DesktopInfo Desktop() const override;
 };
 
-// Starts SDL's video and event parts and makes the SDL back end and message boxes the ones in
-// use. False (with `error`, e.g. when there is no display) when SDL cannot start.
+// Starts SDL's video and event parts and makes the SDL back end, message boxes and clipboard
+// the ones in use. False (with `error`, e.g. when there is no display) when SDL cannot start.
 bool InstallSdlBackend(std::string* error = nullptr);
 // Goes back to headless and shuts SDL down. Windows of the back end must be gone by then.
 void UninstallSdlBackend();

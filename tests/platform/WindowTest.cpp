@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/HeadlessWindow.h"
 #include "platform/VirtualKeys.h"
@@ -136,6 +137,17 @@ TEST(HeadlessBackendTest, IsTheDefaultAndRefusesEmptyWindows) {
   EXPECT_EQ(window->ClientSize(), (WindowSize{640, 480}));
   EXPECT_NE(GetBackend().CreatePresenter(*window), nullptr);
   EXPECT_NE(GetBackend().CreateAudioDevice(), nullptr);
+}
+
+TEST(HeadlessBackendTest, ClipboardKeepsTextInTheProcess) {
+  GetClipboard().SetText(L"\u0442\u0435\u043a\u0441\u0442");
+  EXPECT_EQ(GetClipboard().GetText(), L"\u0442\u0435\u043a\u0441\u0442");
+  MemoryClipboard other;
+  SetClipboardService(&other);
+  EXPECT_EQ(GetClipboard().GetText(), L"");
+  SetClipboardService(nullptr);
+  EXPECT_EQ(GetClipboard().GetText(), L"\u0442\u0435\u043a\u0441\u0442");
+  GetClipboard().SetText(L"");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/Clipboard.h"
 #include "platform/MessageBox.h"
 #include "platform/VirtualKeys.h"
 #include "platform/sdl/SdlBackend.h"
@@ -278,9 +279,16 @@ TEST_F(SdlBackendTest, AudioDevicePullsFromTheMixer) {
   EXPECT_FALSE(device->IsOpen());
 }
 
-TEST_F(SdlBackendTest, InstallsItsMessageBoxesAndUninstallGoesBackToHeadless) {
+TEST_F(SdlBackendTest, InstallsItsMessageBoxesAndClipboardAndUninstallGoesBackToHeadless) {
   EXPECT_NE(&GetMessageBoxService(), static_cast<MessageBoxService*>(&GetHeadlessMessageBoxSink()));
+  const std::wstring text = L"\u041a\u043e\u043f\u0438\u044f copy";
+  GetClipboard().SetText(text);
+  EXPECT_EQ(GetClipboard().GetText(), text);
+  char* utf8 = SDL_GetClipboardText();
+  EXPECT_STREQ(utf8, "\xD0\x9A\xD0\xBE\xD0\xBF\xD0\xB8\xD1\x8F copy");  // the desktop's copy
+  SDL_free(utf8);
   UninstallSdlBackend();
+  EXPECT_EQ(GetClipboard().GetText(), L"");  // the memory clipboard again
   EXPECT_STREQ(GetBackend().Name(), "headless");
   EXPECT_EQ(&GetMessageBoxService(), static_cast<MessageBoxService*>(&GetHeadlessMessageBoxSink()));
   std::string error;
