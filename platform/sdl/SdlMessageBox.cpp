@@ -11,12 +11,12 @@
 namespace platform::sdl {
 namespace {
 
-struct ButtonSpec {
+struct ButtonChoice {
   int answer;
   const char* text;
 };
 
-std::vector<ButtonSpec> ButtonsOf(MessageButtons buttons) {
+std::vector<ButtonChoice> ButtonsOf(MessageButtons buttons) {
   switch (buttons) {
     case MessageButtons::OkCancel: return {{IdOk, "OK"}, {IdCancel, "Cancel"}};
     case MessageButtons::AbortRetryIgnore: return {{IdAbort, "Abort"}, {IdRetry, "Retry"}, {IdIgnore, "Ignore"}};
@@ -43,15 +43,15 @@ Uint32 IconFlag(MessageIcon icon) {
 int SdlMessageBox::Show(const MessageBoxRequest& request) {
   const std::string caption = WideToUtf8(request.caption);
   const std::string text = WideToUtf8(request.text);
-  const std::vector<ButtonSpec> specs = ButtonsOf(request.buttons);
+  const std::vector<ButtonChoice> choices = ButtonsOf(request.buttons);
   std::vector<SDL_MessageBoxButtonData> buttons;
-  for (size_t i = 0; i < specs.size(); ++i) {
+  for (size_t i = 0; i < choices.size(); ++i) {
     SDL_MessageBoxButtonData button{};
-    button.buttonid = specs[i].answer;
-    button.text = specs[i].text;
+    button.buttonid = choices[i].answer;
+    button.text = choices[i].text;
     if (i == 0) button.flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
     // Escape answers Cancel where there is one, else the only button.
-    if (specs[i].answer == IdCancel || specs.size() == 1)
+    if (choices[i].answer == IdCancel || choices.size() == 1)
       button.flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
     buttons.push_back(button);
   }
@@ -69,9 +69,9 @@ int SdlMessageBox::Show(const MessageBoxRequest& request) {
   if (answer >= 0) return answer;
   // Closed without a button: Cancel where there is one, No for a yes/no question, else the
   // first button.
-  for (const ButtonSpec& spec : specs)
-    if (spec.answer == IdCancel) return IdCancel;
-  return request.buttons == MessageButtons::YesNo ? IdNo : specs.front().answer;
+  for (const ButtonChoice& choice : choices)
+    if (choice.answer == IdCancel) return IdCancel;
+  return request.buttons == MessageButtons::YesNo ? IdNo : choices.front().answer;
 }
 
 }  // namespace platform::sdl
