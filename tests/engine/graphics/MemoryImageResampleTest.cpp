@@ -200,3 +200,45 @@ TEST(MemoryImageResampleTest, FilteredStretchAveragesAndHonoursTheTint)
             }
         }
 }
+
+TEST(MemoryImageResampleTest, PalettisedSourcesResampleLikeTheirBits)
+{
+    std::vector<uint32_t> pixels;
+    for (int i = 0; i < 36; ++i)
+        pixels.push_back((i % 5 == 0 ? 0x00000000u : i % 3 == 0 ? 0x80000000u : 0xFF000000u) |
+                         static_cast<uint32_t>(i * 0x060504));
+    MemoryImage direct = Make(6, 6, pixels);
+    MemoryImage palettised(direct);
+    ASSERT_TRUE(palettised.ConvertToPalette());
+
+    using Draw = void (*)(MemoryImage&, MemoryImage&);
+    const Draw draws[] = {
+        [](MemoryImage& d, MemoryImage& s) {
+            d.BlitRotated(&s, 3.5f, 2.25f, Rect(0, 0, 6, 6), Rect(0, 0, 12, 12), Color::White, 0, 0.7, 3.0f, 3.0f);
+        },
+        [](MemoryImage& d, MemoryImage& s) {
+            d.BlitRotated(&s, 3.5f, 2.25f, Rect(1, 1, 5, 5), Rect(0, 0, 12, 12), Color(90, 200, 40, 180), 1, -0.4,
+                          2.0f, 2.0f);
+        },
+        [](MemoryImage& d, MemoryImage& s) {
+            d.BlitStretched(&s, Rect(1, 2, 10, 9), Rect(0, 0, 6, 6), Rect(0, 0, 12, 12), Color(255, 255, 255, 100), 0,
+                            true);
+        },
+        [](MemoryImage& d, MemoryImage& s) {
+            d.BlitStretched(&s, Rect(1, 2, 10, 9), Rect(0, 0, 6, 6), Rect(0, 0, 12, 12), Color::White, 0, false);
+        },
+        [](MemoryImage& d, MemoryImage& s) {
+            d.BlitStretched(&s, Rect(1, 2, 4, 3), Rect(0, 0, 6, 6), Rect(0, 0, 12, 12), Color::White, 0, false);
+        },
+    };
+    for (Draw draw : draws) {
+        MemoryImage fromBits = Uniform(12, 12, 0xFF336699), fromPalette = Uniform(12, 12, 0xFF336699);
+        draw(fromBits, direct);
+        draw(fromPalette, palettised);
+        EXPECT_EQ(std::vector<uint32_t>(fromBits.GetBits(), fromBits.GetBits() + 144),
+                  std::vector<uint32_t>(fromPalette.GetBits(), fromPalette.GetBits() + 144));
+        EXPECT_NE(std::vector<uint32_t>(fromBits.GetBits(), fromBits.GetBits() + 144),
+                  std::vector<uint32_t>(144, 0xFF336699u)); // something was drawn
+    }
+    EXPECT_NE(palettised.mColorTable, nullptr); // drawing from it kept the palette
+}
