@@ -31,6 +31,8 @@ struct Composition {
 
 inline Composition Compose(int destAlpha, int m)
 {
+    if (destAlpha == 255)
+        return Composition{255, m}; // over an opaque pixel: alpha stays, weight m * 255 / 255
     int a = destAlpha + ((255 - destAlpha) * m) / 255;
     int l = a != 0 ? (m * 255) / a : 0;
     return Composition{a, l};
