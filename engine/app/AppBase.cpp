@@ -94,6 +94,11 @@ AppBase::AppBase()
 AppBase::~AppBase()
 {
     Shutdown();
+    // Destroyed away from the main thread, Shutdown only asked: the cursor thread stops here,
+    // before anything it reads goes.
+    mShutdown = true;
+    if (mCursorThread.joinable())
+        mCursorThread.join();
 
     // Hardware acceleration switched during the run: keep the choice, or ask about it.
     if (m3DChanged && mDDInterface != nullptr) {
@@ -157,10 +162,6 @@ AppBase::~AppBase()
     mHWnd = nullptr;
 
     WaitForLoadingThread();
-    if (mLoadingThread.joinable())
-        mLoadingThread.join();
-    if (mCursorThread.joinable())
-        mCursorThread.join();
 
     gApplication = nullptr;
     SetApplicationObjectExists(false);

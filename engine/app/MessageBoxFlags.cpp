@@ -9,7 +9,8 @@ int ShowSystemMessageBox(const std::wstring& text, const std::wstring& title, in
     platform::MessageBoxRequest request;
     request.caption = title;
     request.text = text;
-    request.buttons = static_cast<platform::MessageButtons>(flags & 0x0F);
+    const int buttons = flags & 0x0F;
+    request.buttons = buttons <= 5 ? static_cast<platform::MessageButtons>(buttons) : platform::MessageButtons::Ok;
     switch (flags & 0xF0) {
         case kMessageBoxIconError: request.icon = platform::MessageIcon::Error; break;
         case kMessageBoxIconQuestion: request.icon = platform::MessageIcon::Question; break;
