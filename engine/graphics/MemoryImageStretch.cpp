@@ -118,8 +118,11 @@ void StretchFiltered(uint32_t* dest, int destPitch, const Rect& clipped, Fetch f
     int dw = clipped.mWidth, dh = clipped.mHeight;
     size_t across = static_cast<size_t>(dw + 4);
 
+    // The two cell buffers are kept per thread between calls: a frame-sized
+    // stretch would otherwise map and fault in megabytes every time.
+    thread_local std::vector<Cell> rows, cells;
     // Across: each covered row into dw + 4 cells.
-    std::vector<Cell> rows(across * static_cast<size_t>(height));
+    rows.assign(across * static_cast<size_t>(height), Cell{});
     for (int r = 0; r < height; ++r) {
         Cell* out = &rows[across * static_cast<size_t>(r)];
         size_t srcRow = static_cast<size_t>(top + r) * srcW + left;
@@ -127,7 +130,7 @@ void StretchFiltered(uint32_t* dest, int destPitch, const Rect& clipped, Fetch f
                      [&](int cell, int k, int w) { out[cell].Add(fetch(srcRow + static_cast<size_t>(k)), w); });
     }
     // Down: those rows into dh + 4 rows.
-    std::vector<Cell> cells(across * static_cast<size_t>(dh + 4));
+    cells.assign(across * static_cast<size_t>(dh + 4), Cell{});
     ResampleLine(dh, src.mY, src.mHeight, top, height, 256, [&](int outRow, int r, int w) {
         Cell* out = &cells[across * static_cast<size_t>(outRow)];
         const Cell* in = &rows[across * static_cast<size_t>(r)];
