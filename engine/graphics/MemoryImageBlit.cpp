@@ -61,7 +61,7 @@ void BlitOverOpaque(uint32_t* dest, int destPitch, Fetch fetch, const uint32_t* 
             uint32_t a = Alpha(first);
             if (a == 255) {
                 if (srcBits)
-                    std::memcpy(d + x, srcBits + s, static_cast<size_t>(run) * sizeof(uint32_t));
+                    std::memmove(d + x, srcBits + s, static_cast<size_t>(run) * sizeof(uint32_t));
                 else
                     for (int i = 0; i < run; ++i)
                         d[x + i] = fetch(s + i);
@@ -88,7 +88,7 @@ void BlitNormal(MemoryImage& destImage, uint32_t* dest, MemoryImage& src, Fetch 
         if (srcBits && !src.mForcedMode && !src.mHasTrans && !src.mHasAlpha) {
             // Every run is opaque: whole rows are copied.
             for (int y = 0; y < c.mSrc.mHeight; ++y)
-                std::memcpy(dest + static_cast<size_t>(c.mDestY + y) * destPitch + c.mDestX,
+                std::memmove(dest + static_cast<size_t>(c.mDestY + y) * destPitch + c.mDestX,
                             srcBits + static_cast<size_t>(c.mSrc.mY + y) * srcPitch + c.mSrc.mX,
                             static_cast<size_t>(c.mSrc.mWidth) * sizeof(uint32_t));
             return;
