@@ -1,10 +1,10 @@
 #pragma once
 
 // What the display interface needs of the application object and its window, reached
-// through one small seam until the application object exists. The fields carry the names
-// the application object gives them; DDInterfaceSeam.cpp holds the stand-in used while
-// there is none (one settings record per application pointer, a window at the screen's
-// origin). When the application object arrives, only DDInterfaceSeam.cpp changes.
+// through one small seam. The settings record carries the names the application object
+// gives its fields; the application copies them in before it initialises the display and
+// reads the written ones back afterwards. The window services go to the application's window
+// when there is one, else to a stand-in window that tests place.
 
 #include "engine/app/AspectRatio.h"
 #include "engine/graphics/Rect.h"
