@@ -2,9 +2,11 @@
 
 #include "engine/graphics/BlitKernels.h"
 #include "engine/graphics/PixelBlend.h"
+#include "engine/graphics/PixelBlendSse2.h"
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 namespace Engine {
@@ -34,10 +36,19 @@ void StretchNearest(uint32_t* dest, int destPitch, const Rect& clipped, Fetch fe
     std::vector<int> columns(static_cast<size_t>(clipped.mWidth));
     for (int j = 0; j < clipped.mWidth; ++j)
         columns[static_cast<size_t>(j)] = std::clamp(static_cast<int>(src.mX + j * stepX), 0, srcW - 1);
+    constexpr bool untinted = std::is_same_v<Kernel, WhiteKernel>;
+    std::vector<uint32_t> sampled(untinted ? static_cast<size_t>(clipped.mWidth) : 0);
     for (int i = 0; i < clipped.mHeight; ++i) {
         int sy = std::clamp(static_cast<int>(src.mY + i * stepY), 0, srcH - 1);
         size_t srcRow = static_cast<size_t>(sy) * srcW;
         uint32_t* d = dest + static_cast<size_t>(clipped.mY + i) * destPitch + clipped.mX;
+        if constexpr (untinted) {
+            // Gather the row's samples, then blend them as one run.
+            for (int j = 0; j < clipped.mWidth; ++j)
+                sampled[static_cast<size_t>(j)] = fetch(srcRow + static_cast<size_t>(columns[static_cast<size_t>(j)]));
+            BlendOverRun(sampled.data(), d, clipped.mWidth);
+            continue;
+        }
         for (int j = 0; j < clipped.mWidth; ++j) {
             uint32_t s = fetch(srcRow + static_cast<size_t>(columns[static_cast<size_t>(j)]));
             int m = kernel.EffectiveAlpha(s);

@@ -4,6 +4,7 @@
 // the one-pixel kernels beside them; SSE2 is part of every x86-64 target, and
 // other targets take the one-pixel forms.
 
+#include "engine/graphics/BlitKernels.h"
 #include "engine/graphics/PixelBlend.h"
 
 #include <cstdint>
@@ -70,6 +71,43 @@ inline void BlendOverOpaqueRun(const uint32_t* src, uint32_t* dst, int count)
 #endif
     for (; i < count; ++i)
         dst[i] = BlendOverOpaque(src[i], dst[i]);
+}
+
+// Untinted source-over of a run onto any destination: four pixels go together
+// when all four destinations are opaque and no source is transparent (then the
+// composition is the over-opaque blend); others compose one by one, and
+// transparent sources leave their pixel unchanged.
+inline void BlendOverRun(const uint32_t* src, uint32_t* dst, int count)
+{
+    auto one = [](uint32_t s, uint32_t& d) {
+        uint32_t a = s >> 24;
+        if (a == 0)
+            return;
+        if ((d >> 24) == 255) {
+            d = BlendOverOpaque(s, d);
+            return;
+        }
+        d = WhiteKernel{}.Blend(s, d, Compose(static_cast<int>(d >> 24), static_cast<int>(a)));
+    };
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 4 <= count; i += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        bool destOpaque = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, alphaMask), alphaMask)) == 0xFFFF;
+        bool sourceSeen = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), zero)) == 0;
+        if (destOpaque && sourceSeen) {
+            BlendOverOpaqueRun(src + i, dst + i, 4);
+        } else {
+            for (int j = i; j < i + 4; ++j)
+                one(src[j], dst[j]);
+        }
+    }
+#endif
+    for (; i < count; ++i)
+        one(src[i], dst[i]);
 }
 
 inline void AddSaturatedRun(const uint32_t* src, uint32_t* dst, int count, bool weighted)

@@ -144,6 +144,21 @@ TEST(MemoryImageResampleTest, NearestStretchRepeatsPixelsAndTintsLikeTheBlit)
             EXPECT_EQ(stretched.GetBits()[i], blitted.GetBits()[i]) << i;
     }
 
+    // The same over a wide row of mixed pixels and destinations (four pixels at a time where they can).
+    std::vector<uint32_t> row, under;
+    for (uint32_t i = 0; i < 29; ++i) {
+        row.push_back(std::vector<uint32_t>{0x00u, 0xFFu, 0x80u, 0x11u}[(i * 7) % 4] << 24 | (i * 0x0A0B0C));
+        under.push_back(((i % 9 == 4) ? 0x30000000u : 0xFF000000u) | (i * 0x030201));
+    }
+    MemoryImage wideSource = Make(29, 1, row);
+    MemoryImage wideStretched = Make(29, 1, under), wideBlitted = Make(29, 1, under);
+    wideStretched.BlitStretched(&wideSource, Rect(0, 0, 29, 1), Rect(0, 0, 29, 1), Rect(0, 0, 29, 1), Color::White, 0,
+                                true);
+    wideBlitted.SetAlphaFlags(false, true);
+    wideBlitted.Blit(&wideSource, 0, 0, Rect(0, 0, 29, 1), Color::White, DRAWMODE_NORMAL);
+    for (int i = 0; i < 29; ++i)
+        EXPECT_EQ(wideStretched.GetBits()[i], wideBlitted.GetBits()[i]) << i;
+
     // Outside the clip nothing is drawn; a source rect starting outside the image reads only inside it.
     MemoryImage clipped = Uniform(4, 4, 0xFF000000);
     clipped.BlitStretched(&source, Rect(10, 10, 4, 4), Rect(0, 0, 2, 2), Rect(0, 0, 4, 4), Color::White, 0, true);
