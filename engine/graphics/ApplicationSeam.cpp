@@ -1,6 +1,7 @@
 #include "engine/graphics/ApplicationSeam.h"
 
 #include "engine/app/AppBase.h"
+#include "engine/graphics/D3DInterface.h"
 #include "engine/graphics/DDInterface.h"
 #include "engine/graphics/NativeDisplay.h"
 
@@ -94,7 +95,13 @@ void DropTexture(AppBase* application, MemoryImage* image)
         application->DropTexture(image);
 }
 
-bool ReadBackTexture(AppBase*, MemoryImage*, uint32_t*) { return false; }
+bool ReadBackTexture(AppBase* application, MemoryImage* image, uint32_t*)
+{
+    // The 3-D interface writes the texture's pixels into the image's (just allocated) bits.
+    if (!application || !application->mDDInterface || !application->mDDInterface->mD3DInterface)
+        return false;
+    return application->mDDInterface->mD3DInterface->RecoverBits(image);
+}
 
 const uint8_t* GetClampTable(AppBase*) { return StandIn().mClampTable; }
 
