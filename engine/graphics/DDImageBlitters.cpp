@@ -37,13 +37,19 @@ void DDImage::DrawThroughMemory(const Rect& region, const std::function<void(Mem
         shifts[c] = NativeDisplay::ChannelShift(masks[c]);
         bits[c] = NativeDisplay::ChannelBits(masks[c], shifts[c]);
     }
+    // The common 8-8-8 layout converts by masking alone.
+    bool plain = !sixteen && masks[0] == 0xFF0000u && masks[1] == 0xFF00u && masks[2] == 0xFFu;
     auto toArgb = [&](uint32_t q) {
+        if (plain)
+            return q | 0xFF000000u;
         uint32_t out = 0xFF000000u;
         for (int c = 0; c < 3; ++c)
             out |= (((q >> shifts[c]) << (8 - bits[c])) & 0xFF) << (16 - 8 * c);
         return out;
     };
     auto fromArgb = [&](uint32_t p) {
+        if (plain)
+            return p & 0xFFFFFFu;
         uint32_t out = 0;
         for (int c = 0; c < 3; ++c)
             out |= ((((p >> (16 - 8 * c)) & 0xFF) >> (8 - bits[c])) << shifts[c]) & masks[c];
