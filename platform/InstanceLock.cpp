@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/CodePage.h"
 #include "platform/Folders.h"
 
 namespace platform {
@@ -15,7 +16,7 @@ InstanceLock::~InstanceLock() { Release(); }
 bool InstanceLock::Acquire(const std::string& name) {
   Release();
   std::string safe;
-  for (char c : name) {
+  for (char c : Cp1251ToUtf8(name)) {
     const unsigned char u = static_cast<unsigned char>(c);
     safe += (u < 32 || c == '/' || c == '\\') ? '_' : c;
   }
