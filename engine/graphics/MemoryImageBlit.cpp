@@ -4,6 +4,7 @@
 #include "engine/graphics/BlitClip.h"
 #include "engine/graphics/BlitKernels.h"
 #include "engine/graphics/PixelBlend.h"
+#include "engine/graphics/SourceFetch.h"
 #include "engine/graphics/PixelBlendSse2.h"
 
 #include <cstring>
@@ -13,18 +14,6 @@ namespace Engine {
 using namespace PixelBlend;
 
 namespace {
-
-// Reads the source's pixels either from its 32-bit bits or through its palette.
-struct DirectFetch {
-    const uint32_t* mBits;
-    uint32_t operator()(size_t i) const { return mBits[i]; }
-};
-
-struct PaletteFetch {
-    const uint32_t* mTable;
-    const uint8_t* mIndices;
-    uint32_t operator()(size_t i) const { return mTable[mIndices[i]]; }
-};
 
 template <typename Kernel, typename Fetch>
 void BlitGeneral(uint32_t* dest, int destPitch, Fetch fetch, int srcPitch, const BlitClip& c, const Kernel& kernel)

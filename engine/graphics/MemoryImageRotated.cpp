@@ -2,6 +2,7 @@
 
 #include "engine/graphics/ApplicationSeam.h"
 #include "engine/graphics/PixelBlend.h"
+#include "engine/graphics/SourceFetch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,17 +110,6 @@ struct AdditiveTinted {
         return (d & 0xFF000000u) | (Clamp(mClamp, int(Red(d)) + r) << 16) | (Clamp(mClamp, int(Green(d)) + g) << 8) |
                Clamp(mClamp, int(Blue(d)) + b);
     }
-};
-
-struct DirectFetch {
-    const uint32_t* mBits;
-    uint32_t operator()(size_t i) const { return mBits[i]; }
-};
-
-struct PaletteFetch {
-    const uint32_t* mTable;
-    const uint8_t* mIndices;
-    uint32_t operator()(size_t i) const { return mTable[mIndices[i]]; }
 };
 
 // The column range [first, last] of one destination row whose samples stay

@@ -2,6 +2,7 @@
 
 #include "engine/graphics/BlitKernels.h"
 #include "engine/graphics/PixelBlend.h"
+#include "engine/graphics/SourceFetch.h"
 #include "engine/graphics/PixelBlendSse2.h"
 
 #include <algorithm>
@@ -14,17 +15,6 @@ namespace Engine {
 using namespace PixelBlend;
 
 namespace {
-
-struct DirectFetch {
-    const uint32_t* mBits;
-    uint32_t operator()(size_t i) const { return mBits[i]; }
-};
-
-struct PaletteFetch {
-    const uint32_t* mTable;
-    const uint8_t* mIndices;
-    uint32_t operator()(size_t i) const { return mTable[mIndices[i]]; }
-};
 
 // Nearest pixel: destination column j of the clipped rect samples source column
 // trunc(srcX + j * stepX); columns and rows are held inside the source image.

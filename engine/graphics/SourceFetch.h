@@ -1,0 +1,24 @@
+#pragma once
+
+// How the blits read a source image's pixels: straight from its 32-bit bits, or
+// through its palette when it is palettised.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace Engine {
+namespace PixelBlend {
+
+struct DirectFetch {
+    const uint32_t* mBits;
+    uint32_t operator()(size_t i) const { return mBits[i]; }
+};
+
+struct PaletteFetch {
+    const uint32_t* mTable;
+    const uint8_t* mIndices;
+    uint32_t operator()(size_t i) const { return mTable[mIndices[i]]; }
+};
+
+} // namespace PixelBlend
+} // namespace Engine
