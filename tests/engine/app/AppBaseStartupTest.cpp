@@ -13,6 +13,8 @@
 
 #include <unistd.h>
 
+#include <optional>
+
 namespace apptest {
 namespace {
 
@@ -240,6 +242,23 @@ TEST_F(AppBaseTest, RegistrySettingsRoundTrip)
     EXPECT_FALSE(app.mIsWindowed);
     EXPECT_EQ(app.mPreferredX, 33);
     EXPECT_FALSE(app.mLastSessionClean);
+}
+
+TEST_F(AppBaseTest, ThreeDThatCannotStartFallsBackToTwoD)
+{
+    TestApp& app = MakeApp();
+    app.mRegistryKey = "Tovak\\Brakken";
+    app.Init();
+    // The software 3-D device is not there: the switch falls back and the display stays up.
+    app.Set3DAcceleration(true, true);
+    EXPECT_FALSE(app.UsesHardware3D());
+    EXPECT_TRUE(app.m3DChanged);
+    EXPECT_TRUE(app.mDDInterface->mInitialized);
+    EXPECT_EQ(app.mWidgetManager->mImage, static_cast<Engine::Image*>(app.mDDInterface->GetScreenImage()));
+    // Off at the end of the run, with no stored choice: nothing is asked and nothing stored.
+    mApp.reset();
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(platform::GetSettingsStore().GetDWord("SOFTWARE\\Tovak\\Brakken", "Is3D"), std::nullopt);
 }
 
 TEST_F(AppBaseTest, ConstructionAndDestructionOwnTheGlobalPointer)
