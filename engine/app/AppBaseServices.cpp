@@ -14,6 +14,7 @@
 #include "engine/sound/MusicInterface.h"
 #include "engine/widgets/Dialog.h"
 #include "engine/widgets/WidgetManager.h"
+#include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
@@ -330,23 +331,18 @@ bool AppBase::ReadFileToBuffer(const std::string& path, Buffer& buffer)
     return true;
 }
 
-// --- Clipboard: kept in the process until the platform offers the desktop's ---
-
-namespace {
-std::string& ClipboardText()
-{
-    static std::string text;
-    return text;
-}
-} // namespace
+// --- Clipboard (narrow text in the code page of the program) ---
 
 void AppBase::SetClipboard(const std::string& text)
 {
     if (!mPlaying)
-        ClipboardText() = text;
+        platform::GetClipboard().SetText(platform::Cp1251ToWide(text));
 }
 
-std::string AppBase::GetClipboard() { return mPlaying ? std::string() : ClipboardText(); }
+std::string AppBase::GetClipboard()
+{
+    return mPlaying ? std::string() : platform::WideToCp1251(platform::GetClipboard().GetText());
+}
 
 // --- Web addresses ---
 

@@ -3,6 +3,7 @@
 #include "AppBaseFixture.h"
 
 #include "engine/app/WindowProcedure.h"
+#include "platform/Clipboard.h"
 #include "engine/widgets/Dialog.h"
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/WidgetManager.h"
@@ -273,6 +274,14 @@ TEST_F(AppBaseTest, SharedImagesAreFoundWhateverTheCaseAndPurgedWhenUnused)
     EXPECT_EQ(missing.GetImage(), nullptr);
     app.CleanSharedImages();
     EXPECT_TRUE(app.mSharedImages.empty());
+}
+
+TEST_F(AppBaseTest, ClipboardCarriesNarrowTextThroughTheDesktopsWideText)
+{
+    TestApp& app = MakeApp();
+    app.SetClipboard("\xCF\xF0\xE8\xE2\xE5\xF2 copy");  // Cyrillic in the program's code page
+    EXPECT_EQ(platform::GetClipboard().GetText(), L"\u041F\u0440\u0438\u0432\u0435\u0442 copy");
+    EXPECT_EQ(app.GetClipboard(), "\xCF\xF0\xE8\xE2\xE5\xF2 copy");
 }
 
 TEST_F(AppBaseTest, MutesCountAndOnlyTheUsersAreRemembered)
