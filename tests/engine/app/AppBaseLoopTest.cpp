@@ -251,6 +251,49 @@ TEST_F(AppBaseTest, StartRunsUntilCloseWithThreadsAndReturns)
     EXPECT_EQ(app.mShutdownCount, 1);
 }
 
+// Loads on its own thread, and closes itself once the main thread has seen the loading end.
+class LoadingApp : public TestApp {
+public:
+    void RunLoadingThread() override
+    {
+        mLoadingThreadId = std::this_thread::get_id();
+        mLoadingTasksTotal = 3;
+        for (int i = 0; i < 3; ++i)
+            ++mLoadingTasksDone;
+    }
+    void LoadingFinished() override
+    {
+        mFinishedOnThread = std::this_thread::get_id();
+        mBoostAtFinish = mLoadingBoost;
+        mUpdatesAtFinish = mUpdateCount;
+    }
+    void UpdateOnce() override
+    {
+        TestApp::UpdateOnce();
+        if (mFinishedOnThread != std::thread::id() && mUpdateCount == mUpdatesAtFinish + 3)
+            GetWindow()->PostMessage(platform::WM_CLOSE);
+    }
+    std::thread::id mLoadingThreadId;
+    std::thread::id mFinishedOnThread;
+    bool mBoostAtFinish = true;
+    int32_t mUpdatesAtFinish = -1;
+};
+
+TEST_F(AppBaseTest, LoadingRunsOnItsThreadAndEndsOnTheMainThread)
+{
+    auto app = std::make_unique<LoadingApp>();
+    app->mAutoStartLoadingThread = true;
+    app->Init();
+    EXPECT_EQ(app->GetLoadingProgress(), 0.0);
+    app->Start();
+    EXPECT_NE(app->mLoadingThreadId, std::this_thread::get_id());
+    EXPECT_EQ(app->mFinishedOnThread, std::this_thread::get_id());
+    EXPECT_FALSE(app->mBoostAtFinish);
+    EXPECT_TRUE(app->mLoadingFinished);
+    EXPECT_EQ(app->GetLoadingProgress(), 1.0);
+    EXPECT_TRUE(app->mShutdown);
+}
+
 TEST_F(AppBaseTest, LoadingProgressFollowsTheCounters)
 {
     TestApp& app = MakeApp();
