@@ -71,6 +71,7 @@ protected:
 
     TestApp& MakeApp()
     {
+        mApp.reset();  // one application at a time: the old one clears the global pointer
         mApp = std::make_unique<TestApp>();
         return *mApp;
     }
