@@ -163,7 +163,8 @@ AppBase::~AppBase()
 
     WaitForLoadingThread();
 
-    gApplication = nullptr;
+    if (gApplication == this)
+        gApplication = nullptr;
     SetApplicationObjectExists(false);
     mInstanceMutex.reset();
 }
