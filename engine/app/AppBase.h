@@ -24,6 +24,10 @@
 #include "engine/widgets/ButtonListener.h"
 #include "engine/widgets/WidgetSeams.h"
 
+namespace platform::dd {
+class Surface;
+}  // namespace platform::dd
+
 namespace platform {
 class InstanceLock;
 class Presenter;
@@ -384,6 +388,8 @@ protected:
     void PullDisplaySettings();
     // Shows the last presented frame in the platform window.
     void PresentToWindow();
+    // Shows a part of a surface in the platform window; false when it does not lie inside.
+    bool PresentSurface(platform::dd::Surface* surface, int x, int y, int width, int height);
     // The work area the windowed main window is placed on.
     void GetWorkArea(int& x, int& y, int& width, int& height);
     void FailedDisplay(int result);

@@ -451,59 +451,69 @@ uint32_t Channel(uint32_t raw, uint32_t mask)
 
 } // namespace
 
-void AppBase::PresentToWindow()
+bool AppBase::PresentSurface(platform::dd::Surface* surface, int x, int y, int width, int height)
 {
-    if (!mPresenter)
-        return;
-    platform::dd::Surface* primary = platform::dd::AcquirePrimary();
-    if (primary == nullptr)
-        return;
     platform::dd::SurfaceDesc desc;
     desc.dwSize = sizeof(desc);
-    if (platform::dd::Failed(primary->Lock(nullptr, &desc, platform::dd::DDLOCK_WAIT | platform::dd::DDLOCK_READONLY,
-                                           nullptr))) {
-        primary->Release();
-        return;
+    if (platform::dd::Failed(surface->Lock(nullptr, &desc, platform::dd::DDLOCK_WAIT | platform::dd::DDLOCK_READONLY,
+                                           nullptr)))
+        return false;
+    const auto* base = static_cast<const uint8_t*>(desc.lpSurface);
+    if (base == nullptr || x < 0 || y < 0 || width <= 0 || height <= 0 ||
+        x + width > static_cast<int>(desc.dwWidth) || y + height > static_cast<int>(desc.dwHeight)) {
+        surface->Unlock(nullptr);
+        return false;
     }
+    const platform::dd::PixelFormat& format = desc.ddpfPixelFormat;
+    platform::FrameView view;
+    view.width = width;
+    view.height = height;
+    if (format.dwRGBBitCount == 32 && format.dwRBitMask == 0xFF0000 && format.dwGBitMask == 0xFF00 &&
+        format.dwBBitMask == 0xFF) {
+        // The window takes these pixels as they are.
+        view.pixels = reinterpret_cast<const uint32_t*>(base + static_cast<size_t>(y) * desc.lPitch) + x;
+        view.pitch = desc.lPitch;
+    } else {
+        const int bytes = static_cast<int>(format.dwRGBBitCount / 8);
+        mPresentPixels.resize(static_cast<size_t>(width) * height);
+        for (int row = 0; row < height; ++row) {
+            const uint8_t* src = base + static_cast<size_t>(y + row) * desc.lPitch + static_cast<size_t>(x) * bytes;
+            uint32_t* dst = mPresentPixels.data() + static_cast<size_t>(row) * width;
+            for (int col = 0; col < width; ++col, src += bytes) {
+                uint32_t raw = 0;
+                std::memcpy(&raw, src, std::min(bytes, 4));
+                dst[col] = (Channel(raw, format.dwRBitMask) << 16) | (Channel(raw, format.dwGBitMask) << 8) |
+                           Channel(raw, format.dwBBitMask);
+            }
+        }
+        view.pixels = mPresentPixels.data();
+        view.pitch = width * 4;
+    }
+    mPresenter->Present(view);
+    surface->Unlock(nullptr);
+    return true;
+}
+
+void AppBase::PresentToWindow()
+{
+    if (!mPresenter || mDDInterface == nullptr)
+        return;
     int originX = 0, originY = 0;
     if (mWindowIsWindowed)
         DisplaySeam::GetClientOrigin(this, mHWnd, originX, originY);
     const Rect& area = mDDInterface->mPresentationRect;
-    const int x = originX + area.mX;
-    const int y = originY + area.mY;
-    const int width = std::min<int>(area.mWidth, static_cast<int>(desc.dwWidth) - x);
-    const int height = std::min<int>(area.mHeight, static_cast<int>(desc.dwHeight) - y);
-    const platform::dd::PixelFormat& format = desc.ddpfPixelFormat;
-    const auto* base = static_cast<const uint8_t*>(desc.lpSurface);
-    if (x >= 0 && y >= 0 && width > 0 && height > 0 && base != nullptr) {
-        platform::FrameView view;
-        view.width = width;
-        view.height = height;
-        if (format.dwRGBBitCount == 32 && format.dwRBitMask == 0xFF0000 && format.dwGBitMask == 0xFF00 &&
-            format.dwBBitMask == 0xFF) {
-            // The window takes these pixels as they are.
-            view.pixels = reinterpret_cast<const uint32_t*>(base + static_cast<size_t>(y) * desc.lPitch) + x;
-            view.pitch = desc.lPitch;
-        } else {
-            const int bytes = static_cast<int>(format.dwRGBBitCount / 8);
-            mPresentPixels.resize(static_cast<size_t>(width) * height);
-            for (int row = 0; row < height; ++row) {
-                const uint8_t* src = base + static_cast<size_t>(y + row) * desc.lPitch + static_cast<size_t>(x) * bytes;
-                uint32_t* dst = mPresentPixels.data() + static_cast<size_t>(row) * width;
-                for (int col = 0; col < width; ++col, src += bytes) {
-                    uint32_t raw = 0;
-                    std::memcpy(&raw, src, std::min(bytes, 4));
-                    dst[col] = (Channel(raw, format.dwRBitMask) << 16) | (Channel(raw, format.dwGBitMask) << 8) |
-                               Channel(raw, format.dwBBitMask);
-                }
-            }
-            view.pixels = mPresentPixels.data();
-            view.pitch = width * 4;
-        }
-        mPresenter->Present(view);
+    bool shown = false;
+    if (platform::dd::Surface* primary = platform::dd::AcquirePrimary()) {
+        shown = PresentSurface(primary, originX + area.mX, originY + area.mY, area.mWidth, area.mHeight);
+        primary->Release();
     }
-    primary->Unlock(nullptr);
-    primary->Release();
+    // A window reaching past the screen the display knows of is shown from the frame itself.
+    if (!shown && mWindowIsWindowed) {
+        platform::dd::Surface* frame =
+            mDDInterface->mDrawInVideoMemory ? mDDInterface->mSecondarySurface : mDDInterface->mDrawSurface;
+        if (frame != nullptr)
+            PresentSurface(frame, 0, 0, mDDInterface->mWidth, mDDInterface->mHeight);
+    }
 }
 
 // --- Deferred deletion ---

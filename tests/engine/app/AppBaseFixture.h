@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/DirectDrawEnvironment.h"
 #include "platform/MessageBox.h"
+#include "platform/Presenter.h"
 #include "platform/ProcessExit.h"
 #include "platform/Settings.h"
 
@@ -38,6 +39,8 @@ public:
         mFractions.push_back(fraction);
         Engine::AppBase::UpdateFraction(fraction);
     }
+
+    platform::Presenter* Presenter() const { return mPresenter.get(); }
 
     int mShutdownCount = 0;
     int mCloseRequests = 0;

@@ -4,7 +4,10 @@
 
 #include <thread>
 
+#include "engine/graphics/Color.h"
+#include "engine/graphics/Graphics.h"
 #include "engine/widgets/Widget.h"
+#include "platform/HeadlessPresenter.h"
 #include "engine/widgets/WidgetManager.h"
 #include "platform/Window.h"
 #include "platform/WindowsMessages.h"
@@ -139,6 +142,47 @@ TEST_F(AppBaseTest, DoubleSpeedForcesADrawAfterTwentyUpdateDecisions)
     ASSERT_GE(runs.size(), 2u);
     EXPECT_EQ(runs[0], 19);
     EXPECT_EQ(runs[1], 19);
+}
+
+// Paints its area in one colour.
+class PaintWidget : public Engine::Widget {
+public:
+    void Draw(Engine::Graphics* g) override
+    {
+        g->SetColor(Engine::Color(10, 200, 30));
+        g->FillRect(0, 0, mWidth, mHeight);
+    }
+};
+
+TEST_F(AppBaseTest, PresentedFramesReachTheWindowWhereverItIs)
+{
+    TestApp& app = MakeRunningApp();
+    PaintWidget widget;
+    widget.Resize(0, 0, 640, 480);
+    app.mWidgetManager->AddWidget(&widget);
+    auto* presenter = dynamic_cast<platform::HeadlessPresenter*>(app.Presenter());
+    ASSERT_NE(presenter, nullptr);
+
+    struct Case {
+        int x, y;  // the window's client origin on the desktop
+    };
+    // On the screen, and reaching past its right and bottom edges.
+    const Case cases[] = {{192, 110}, {900, 700}};
+    for (const Case& c : cases) {
+        app.GetWindow()->SetPosition(c.x, c.y);
+        app.mWidgetManager->MarkAllDirty();
+        const uint64_t before = presenter->PresentedFrames();
+        app.mUpdatedSinceDraw = true;
+        ASSERT_TRUE(app.DrawChanged());
+        ASSERT_EQ(presenter->PresentedFrames(), before + 1) << c.x;
+        const platform::FrameBuffer& frame = presenter->LastFrame();
+        ASSERT_EQ(frame.width, 640);
+        ASSERT_EQ(frame.height, 480);
+        EXPECT_EQ(frame.At(0, 0) & 0xFFFFFF, 0x0AC81Eu) << c.x;
+        EXPECT_EQ(frame.At(639, 479) & 0xFFFFFF, 0x0AC81Eu) << c.x;
+        mClock.AdvanceMilliseconds(20);
+    }
+    app.mWidgetManager->RemoveWidget(&widget);
 }
 
 TEST_F(AppBaseTest, SpeedZeroStopsUpdatesButStillPumpsMessages)
