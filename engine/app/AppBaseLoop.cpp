@@ -525,15 +525,18 @@ void AppBase::SafeDeleteWidget(Widget* widget)
 
 void AppBase::ProcessSafeDeleteList()
 {
+    // The due entries leave the list before any is deleted: a destructor may queue or process more.
+    std::vector<Widget*> due;
     for (auto it = mSafeDeleteList.begin(); it != mSafeDeleteList.end();) {
         if (it->first >= mStepDepth) {
-            Widget* widget = it->second;
+            due.push_back(it->second);
             it = mSafeDeleteList.erase(it);
-            delete widget;
         } else {
             ++it;
         }
     }
+    for (Widget* widget : due)
+        delete widget;
 }
 
 // --- Loading thread ---
