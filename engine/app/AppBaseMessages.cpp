@@ -190,8 +190,9 @@ bool AppBase::HandleDeferredMessages(bool oneMessage)
                 case WM_MOVE:
                     if (msg.mHWnd == mHWnd && mWindowIsWindowed && mWindow && !mWindow->IsMinimized()) {
                         const WindowPoint pos = mWindow->Position();
-                        mPreferredX = pos.x;
-                        mPreferredY = pos.y;
+                        const FrameInsets frame = mWindow->Borders();
+                        mPreferredX = pos.x - frame.left;
+                        mPreferredY = pos.y - frame.top;
                     }
                     break;
                 case WM_SIZE: {

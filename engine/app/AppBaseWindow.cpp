@@ -83,12 +83,16 @@ void AppBase::CreateMainWindow()
 
     if (windowed) {
         mWindow->SetFullScreen(false);
+        mWindow->SetMaximizeBox(mShowMaximizeBox);
         mWindow->SetClientSize(mWidth, mHeight);
+        // The window is placed by its outer edges; the platform positions its client area.
+        const platform::FrameInsets frame = mWindow->Borders();
         int areaX = 0, areaY = 0, areaWidth = 0, areaHeight = 0;
         GetWorkArea(areaX, areaY, areaWidth, areaHeight);
-        const WindowPosition pos = PlaceMainWindow(WorkArea{areaX, areaY, areaWidth, areaHeight}, mWidth,
-                                                   mHeight, mPreferredX, mPreferredY);
-        mWindow->SetPosition(pos.mX, pos.mY);
+        const WindowPosition pos =
+            PlaceMainWindow(WorkArea{areaX, areaY, areaWidth, areaHeight}, mWidth + frame.left + frame.right,
+                            mHeight + frame.top + frame.bottom, mPreferredX, mPreferredY);
+        mWindow->SetPosition(pos.mX + frame.left, pos.mY + frame.top);
         mWindowIsWindowed = true;
     } else {
         mWindow->SetClientSize(mWidth, mHeight);

@@ -8,6 +8,7 @@
 #include "engine/graphics/MemoryImage.h"
 #include "engine/widgets/WidgetManager.h"
 #include "platform/CodePage.h"
+#include "platform/HeadlessWindow.h"
 #include "platform/InstanceLock.h"
 #include "platform/Window.h"
 
@@ -60,6 +61,18 @@ TEST_F(AppBaseTest, WindowedStartPlacesTheWindowAndSetsTheDisplayUp)
     EXPECT_EQ(app.mWidgetManager->mImage, static_cast<Engine::Image*>(app.mDDInterface->GetScreenImage()));
     EXPECT_EQ(app.mRefreshRate, 60);
     EXPECT_TRUE(Boxes().empty());
+
+    // With a frame, the outer edges keep the margin and the moved window is remembered by them.
+    auto* window = dynamic_cast<platform::HeadlessWindow*>(app.GetWindow());
+    ASSERT_NE(window, nullptr);
+    window->SetBorders(platform::FrameInsets{4, 30, 4, 4});
+    app.SwitchScreenMode();
+    EXPECT_EQ(window->Position(), (platform::WindowPoint{216, 50}));
+    window->SetPosition(304, 130);
+    Engine::AppBase::WindowProc(app.mHWnd, platform::WM_MOVE, 0, 0);
+    app.HandleDeferredMessages(false);
+    EXPECT_EQ(app.mPreferredX, 300);
+    EXPECT_EQ(app.mPreferredY, 100);
 }
 
 TEST_F(AppBaseTest, ScreenLargerThanTheWorkAreaStartsFullScreen)
