@@ -74,18 +74,7 @@ NativeDisplay* GetDisplay(AppBase* application)
     if (application && application->mDDInterface)
         return application->mDDInterface;
     // The headless stand-in display: 32-bit, 8 bits a channel, red above green above blue.
-    static NativeDisplay display = [] {
-        NativeDisplay d;
-        d.mRGBBits = 32;
-        d.mRedMask = 0xFF0000;
-        d.mGreenMask = 0xFF00;
-        d.mBlueMask = 0xFF;
-        d.mRedBits = d.mGreenBits = d.mBlueBits = 8;
-        d.mRedShift = 16;
-        d.mGreenShift = 8;
-        d.mBlueShift = 0;
-        return d;
-    }();
+    static NativeDisplay display = NativeDisplay::Rgb888();
     return &display;
 }
 

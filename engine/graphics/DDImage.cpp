@@ -49,11 +49,23 @@ struct SurfaceLayout {
     }
 };
 
-size_t PixelCount(const Image& image)
+// A colour-key value no pixel uses: `used` holds one bit per value, set for the values
+// taken. Words are visited in order and each word with a clear bit gives its lowest clear
+// bit; the first such value is taken, or the last one when `lastWord` is set. False when
+// every value is taken.
+bool FindUnusedValue(const std::vector<uint32_t>& used, bool lastWord, uint32_t& key)
 {
-    if (image.mWidth <= 0 || image.mHeight <= 0)
-        return 0;
-    return static_cast<size_t>(image.mWidth) * static_cast<size_t>(image.mHeight);
+    bool found = false;
+    for (uint32_t word = 0; word < used.size() && (lastWord || !found); ++word) {
+        if (used[word] != 0xFFFFFFFFu) {
+            uint32_t bit = 0;
+            while (used[word] & (1u << bit))
+                ++bit;
+            key = word * 32 + bit;
+            found = true;
+        }
+    }
+    return found;
 }
 
 } // namespace
@@ -65,13 +77,19 @@ DDImage::DDImage(DDInterface* display) : MemoryImage(display->mApp), mDisplayInt
 
 DDImage::~DDImage()
 {
-    if (mSurface) {
-        if (mLockCount > 0 && mLockedDesc.lpSurface)
-            mSurface->Unlock(nullptr);
-        mSurface->Release();
-        mSurface = nullptr;
-    }
+    DropSurface();
     mDisplayInterface->RemoveDDImage(this);
+}
+
+void DDImage::DropSurface()
+{
+    if (!mSurface)
+        return;
+    if (mLockCount > 0 && mLockedDesc.lpSurface)
+        mSurface->Unlock(nullptr);
+    mLockedDesc.lpSurface = nullptr;
+    mSurface->Release();
+    mSurface = nullptr;
 }
 
 void DDImage::SetSurface(Surface* surface)
@@ -80,12 +98,7 @@ void DDImage::SetSurface(Surface* surface)
     if (surface != mSurface) {
         if (surface)
             surface->AddRef();
-        if (mSurface) {
-            if (mLockCount > 0 && mLockedDesc.lpSurface)
-                mSurface->Unlock(nullptr);
-            mLockedDesc.lpSurface = nullptr;
-            mSurface->Release();
-        }
+        DropSurface();
         mSurface = surface;
     }
     mSurfaceAdopted = true;
@@ -168,13 +181,11 @@ bool DDImage::MakeSurface()
         return false;
     }
     // A surface that could not be filled is given up, never kept as if it held the picture.
-    if (!LockSurface()) {
-        mSurface->Release();
-        mSurface = nullptr;
-        return false;
+    bool filled = LockSurface();
+    if (filled) {
+        filled = FillSurface();
+        UnlockSurface();
     }
-    bool filled = FillSurface();
-    UnlockSurface();
     if (!filled) {
         mSurface->Release();
         mSurface = nullptr;
@@ -191,7 +202,7 @@ bool DDImage::FillSurface()
         return true;  // the surface keeps the content it was made with
 
     SurfaceLayout layout(mLockedDesc.ddpfPixelFormat);
-    size_t count = PixelCount(*this);
+    size_t count = PixelCount();
     const uint32_t* bits = mBits;
     uint8_t* rows = static_cast<uint8_t*>(mLockedDesc.lpSurface);
     int pitch = mLockedDesc.lPitch;
@@ -221,18 +232,8 @@ bool DDImage::FillSurface()
                 for (size_t i = 0; i < count; ++i)
                     if ((bits[i] >> 24) > 0)
                         used[converted[i] >> 5] |= 1u << (converted[i] & 31);
-                bool found = false;
-                for (uint32_t word = 0; word < 2048; ++word) {
-                    if (used[word] != 0xFFFFFFFFu) {
-                        uint32_t bit = 0;
-                        while (used[word] & (1u << bit))
-                            ++bit;
-                        key = word * 32 + bit;
-                        found = true;
-                    }
-                }
                 // Every value is taken by an opaque pixel: no key can leave them opaque.
-                if (!found)
+                if (!FindUnusedValue(used, true, key))
                     return false;
             }
             for (size_t i = 0; i < count; ++i)
@@ -265,17 +266,7 @@ bool DDImage::FillSurface()
                         used[v >> 5] |= 1u << (v & 31);
                     }
                 }
-                bool found = false;
-                for (uint32_t word = 0; word < 524288 && !found; ++word) {
-                    if (used[word] != 0xFFFFFFFFu) {
-                        uint32_t bit = 0;
-                        while (used[word] & (1u << bit))
-                            ++bit;
-                        key = word * 32 + bit;
-                        found = true;
-                    }
-                }
-                if (!found)
+                if (!FindUnusedValue(used, false, key))
                     return false;
             }
         }
@@ -304,9 +295,7 @@ uint32_t* DDImage::GetBits()
     if (mNoLock || !LockSurface())
         return MemoryImage::GetBits();
 
-    size_t count = PixelCount(*this);
-    mBits = new uint32_t[count + 1];
-    mBits[count] = GuardWord;
+    AllocateBits();
     SurfaceLayout layout(mLockedDesc.ddpfPixelFormat);
     const uint8_t* rows = static_cast<const uint8_t*>(mLockedDesc.lpSurface);
     bool sixteen = mLockedDesc.ddpfPixelFormat.dwRGBBitCount == 16;
@@ -373,18 +362,9 @@ void DDImage::DropMemoryCopies()
     // Only a surface that holds the picture may become its only copy.
     if (!mSurface)
         return;
-    delete[] mBits;
-    mBits = nullptr;
-    delete[] mNativeAlphaData;
-    mNativeAlphaData = nullptr;
-    delete[] mRLAdditiveData;
-    mRLAdditiveData = nullptr;
-    delete[] mRLAlphaData;
-    mRLAlphaData = nullptr;
-    delete[] mColorTable;
-    mColorTable = nullptr;
-    delete[] mColorIndices;
-    mColorIndices = nullptr;
+    FreeBits();
+    FreeDerivedCopies();
+    FreePalette();
 }
 
 void DDImage::ReleaseSurface()
@@ -393,17 +373,12 @@ void DDImage::ReleaseSurface()
         return;
     if (!mColorTable && !mBits && !mD3DData)
         GetBits();
-    if (mLockCount > 0 && mLockedDesc.lpSurface)
-        mSurface->Unlock(nullptr);
-    mLockedDesc.lpSurface = nullptr;
-    mSurface->Release();
-    mSurface = nullptr;
+    DropSurface();
 }
 
 void DDImage::Create(int width, int height)
 {
-    delete[] mBits;
-    mBits = nullptr;
+    FreeBits();
     mWidth = std::max(width, 0);
     mHeight = std::max(height, 0);
     OnBitsChanged();
@@ -412,13 +387,7 @@ void DDImage::Create(int width, int height)
 void DDImage::OnBitsChanged()
 {
     MemoryImage::OnBitsChanged();
-    if (mSurface) {
-        if (mLockCount > 0 && mLockedDesc.lpSurface)
-            mSurface->Unlock(nullptr);
-        mLockedDesc.lpSurface = nullptr;
-        mSurface->Release();
-        mSurface = nullptr;
-    }
+    DropSurface();
 }
 
 void DDImage::UpdateAlphaFlags()
@@ -443,12 +412,8 @@ void DDImage::DropBits()
         return;
     }
     if (mWantsSurface && MakeSurface()) {
-        delete[] mBits;
-        mBits = nullptr;
-        delete[] mColorIndices;
-        mColorIndices = nullptr;
-        delete[] mColorTable;
-        mColorTable = nullptr;
+        FreeBits();
+        FreePalette();
         return;
     }
     MemoryImage::DropBits();
@@ -469,12 +434,7 @@ void DDImage::FreeDisplayFormatData()
 {
     if (mSurfaceAdopted)
         return;
-    if (!mBits && !mColorIndices)
-        GetBits();
-    delete[] mNativeAlphaData;
-    mNativeAlphaData = nullptr;
-    delete[] mRLAdditiveData;
-    mRLAdditiveData = nullptr;
+    MemoryImage::FreeDisplayFormatData();
     ReleaseSurface();
 }
 

@@ -116,6 +116,8 @@ protected:
 
 private:
     bool FillSurface();
+    // Gives up the surface (unlocked first when a lock holds it); the memory side stays.
+    void DropSurface();
 };
 
 } // namespace Engine

@@ -11,13 +11,6 @@ namespace Engine {
 
 namespace {
 
-size_t PixelCount(const Image& image)
-{
-    if (image.mWidth <= 0 || image.mHeight <= 0)
-        return 0;
-    return static_cast<size_t>(image.mWidth) * static_cast<size_t>(image.mHeight);
-}
-
 template <typename T>
 T* CopyArray(const T* from, size_t count)
 {
@@ -36,17 +29,7 @@ const NativeDisplay& DisplayOrDefault(NativeDisplay* display, AppBase* app)
         return *display;
     if (NativeDisplay* d = AppSeam::GetDisplay(app))
         return *d;
-    static const NativeDisplay fallback = [] {
-        NativeDisplay d;
-        d.mRGBBits = 32;
-        d.mRedMask = 0xFF0000;
-        d.mGreenMask = 0xFF00;
-        d.mBlueMask = 0xFF;
-        d.mRedBits = d.mGreenBits = d.mBlueBits = 8;
-        d.mRedShift = 16;
-        d.mGreenShift = 8;
-        return d;
-    }();
+    static const NativeDisplay fallback = NativeDisplay::Rgb888();
     return fallback;
 }
 
@@ -69,11 +52,10 @@ MemoryImage::MemoryImage(const MemoryImage& other)
         source.GetBits();
         rebuilt = true;
     }
-    size_t count = PixelCount(*this);
+    size_t count = PixelCount();
     if (source.mBits) {
-        mBits = new uint32_t[count + 1];
+        AllocateBits();
         std::copy(source.mBits, source.mBits + count, mBits);
-        mBits[count] = GuardWord;
     }
     if (rebuilt)
         source.FreeBits();
@@ -89,15 +71,20 @@ MemoryImage::~MemoryImage()
 {
     AppSeam::RemoveMemoryImage(mApp, this); // also drops the image's texture
     FreeBits();
-    delete[] mNativeAlphaData;
-    delete[] mRLAlphaData;
-    delete[] mRLAdditiveData;
+    FreeDerivedCopies();
     FreePalette();
+}
+
+size_t MemoryImage::PixelCount() const
+{
+    if (mWidth <= 0 || mHeight <= 0)
+        return 0;
+    return static_cast<size_t>(mWidth) * static_cast<size_t>(mHeight);
 }
 
 void MemoryImage::AllocateBits()
 {
-    size_t count = PixelCount(*this);
+    size_t count = PixelCount();
     mBits = new uint32_t[count + 1];
     mBits[count] = GuardWord;
 }
@@ -116,11 +103,26 @@ void MemoryImage::FreePalette()
     mColorTable = nullptr;
 }
 
+void MemoryImage::FreeDisplayFormatCopies()
+{
+    delete[] mNativeAlphaData;
+    mNativeAlphaData = nullptr;
+    delete[] mRLAdditiveData;
+    mRLAdditiveData = nullptr;
+}
+
+void MemoryImage::FreeDerivedCopies()
+{
+    FreeDisplayFormatCopies();
+    delete[] mRLAlphaData;
+    mRLAlphaData = nullptr;
+}
+
 uint32_t* MemoryImage::GetBits()
 {
     if (mBits)
         return mBits;
-    size_t count = PixelCount(*this);
+    size_t count = PixelCount();
     AllocateBits();
 
     if (mColorTable) {
@@ -179,7 +181,7 @@ uint32_t* MemoryImage::GetDisplayFormatBits(NativeDisplay* display)
             mNativeAlphaData[i] = convert(mColorTable[i]);
     } else {
         uint32_t* bits = GetBits();
-        size_t count = PixelCount(*this);
+        size_t count = PixelCount();
         mNativeAlphaData = new uint32_t[std::max<size_t>(count, 1)];
         for (size_t i = 0; i < count; ++i)
             mNativeAlphaData[i] = convert(bits[i]);
@@ -215,7 +217,7 @@ uint8_t* MemoryImage::GetAlphaRunLengths()
     if (mRLAlphaData)
         return mRLAlphaData;
     UpdateAlphaFlags();
-    size_t count = PixelCount(*this);
+    size_t count = PixelCount();
     mRLAlphaData = new uint8_t[std::max<size_t>(count, 1)];
     const uint32_t* bits = nullptr;
     if (!mColorTable)
@@ -233,7 +235,7 @@ uint8_t* MemoryImage::GetColorRunLengths(NativeDisplay* display)
     if (mRLAdditiveData)
         return mRLAdditiveData;
     const uint32_t* native = GetDisplayFormatBits(display);
-    size_t count = PixelCount(*this);
+    size_t count = PixelCount();
     mRLAdditiveData = new uint8_t[std::max<size_t>(count, 1)];
     auto colorClass = [&](size_t i) {
         uint32_t v = mColorTable ? native[mColorIndices[i]] : native[i];
@@ -263,12 +265,7 @@ void MemoryImage::FreeDerivedData()
 {
     if (!mBits && !mColorIndices)
         GetBits();
-    delete[] mNativeAlphaData;
-    mNativeAlphaData = nullptr;
-    delete[] mRLAlphaData;
-    mRLAlphaData = nullptr;
-    delete[] mRLAdditiveData;
-    mRLAdditiveData = nullptr;
+    FreeDerivedCopies();
 }
 
 void MemoryImage::FreeTextureData() { AppSeam::DropTexture(mApp, this); }
@@ -291,12 +288,7 @@ void MemoryImage::OnBitsChanged()
 {
     ++mBitsChangedCount;
     mBitsChanged = true;
-    delete[] mNativeAlphaData;
-    mNativeAlphaData = nullptr;
-    delete[] mRLAlphaData;
-    mRLAlphaData = nullptr;
-    delete[] mRLAdditiveData;
-    mRLAdditiveData = nullptr;
+    FreeDerivedCopies();
 }
 
 void MemoryImage::UpdateAlphaFlags()
@@ -315,7 +307,7 @@ void MemoryImage::UpdateAlphaFlags()
         }
     };
     if (mBits)
-        examine(mBits, PixelCount(*this));
+        examine(mBits, PixelCount());
     else if (mColorTable)
         examine(mColorTable, 256);
     else
@@ -327,16 +319,13 @@ void MemoryImage::FreeDisplayFormatData()
 {
     if (!mBits && !mColorIndices)
         GetBits();
-    delete[] mNativeAlphaData;
-    mNativeAlphaData = nullptr;
-    delete[] mRLAdditiveData;
-    mRLAdditiveData = nullptr;
+    FreeDisplayFormatCopies();
 }
 
 void MemoryImage::ClearBits()
 {
     uint32_t* bits = GetBits();
-    std::fill(bits, bits + PixelCount(*this), 0u);
+    std::fill(bits, bits + PixelCount(), 0u);
     OnBitsChanged();
 }
 
@@ -363,7 +352,7 @@ void MemoryImage::SetBits(const uint32_t* bits, int width, int height, bool comm
         mHeight = std::max(height, 0);
         AllocateBits();
     }
-    size_t count = PixelCount(*this);
+    size_t count = PixelCount();
     if (bits)
         std::copy(bits, bits + count, mBits);
     else
@@ -402,7 +391,7 @@ bool MemoryImage::ConvertToPalette()
     if (!bits)
         return false;
 
-    size_t count = PixelCount(*this);
+    size_t count = PixelCount();
     mColorIndices = new uint8_t[std::max<size_t>(count, 1)];
     mColorTable = new uint32_t[256];
     std::fill(mColorTable, mColorTable + 256, 0u);

@@ -2,6 +2,7 @@
 
 #include "engine/graphics/Image.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace Engine {
@@ -97,10 +98,18 @@ public:
         return mColorTable ? mColorTable[mColorIndices[i]] : mBits[i];
     }
 
-private:
+protected:
+    // Width x height, 0 for an empty image.
+    size_t PixelCount() const;
+    // Allocates width x height + 1 words for the bits, the last one the guard word.
     void AllocateBits();
     void FreeBits();
+    // The palette: its indices and its table.
     void FreePalette();
+    // The forms made for the display's pixel layout: the premultiplied pixels and the colour runs.
+    void FreeDisplayFormatCopies();
+    // Those, and the alpha runs: every form derived from the pixels.
+    void FreeDerivedCopies();
 };
 
 } // namespace Engine

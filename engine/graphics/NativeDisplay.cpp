@@ -33,4 +33,11 @@ void NativeDisplay::SetPixelFormat(int rgbBits, uint32_t redMask, uint32_t green
     mBlueBits = ChannelBits(blueMask, mBlueShift);
 }
 
+NativeDisplay NativeDisplay::Rgb888()
+{
+    NativeDisplay display;
+    display.SetPixelFormat(32, 0xFF0000u, 0xFF00u, 0xFFu);
+    return display;
+}
+
 } // namespace Engine

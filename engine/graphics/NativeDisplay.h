@@ -22,6 +22,10 @@ public:
     NativeDisplay() = default;
     virtual ~NativeDisplay() = default;
 
+    // 32 bits a pixel, 8 bits a channel, red above green above blue: the layout used where
+    // there is no display to ask.
+    static NativeDisplay Rgb888();
+
     // Store the bit count and masks and derive each channel's shift and width.
     void SetPixelFormat(int rgbBits, uint32_t redMask, uint32_t greenMask, uint32_t blueMask);
 
