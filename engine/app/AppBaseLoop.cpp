@@ -498,6 +498,9 @@ void AppBase::PresentToWindow()
 {
     if (!mPresenter || mDDInterface == nullptr)
         return;
+    // The cursor thread draws on the primary under the display's lock; holding it here keeps the
+    // cursor's blit from being refused while the primary is locked for the copy.
+    CriticalSectionLock displayLock(mDDInterface->mCritSect);
     int originX = 0, originY = 0;
     if (mWindowIsWindowed)
         DisplaySeam::GetClientOrigin(this, mHWnd, originX, originY);
