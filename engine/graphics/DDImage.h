@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/graphics/MemoryImage.h"
+#include "engine/graphics/TriangleTarget.h"
 #include "platform/DirectDraw.h"
 
 #include <functional>
@@ -103,6 +104,8 @@ public:
 
     // Pixel format code of the locked surface for the software rasteriser (0 when unknown).
     int LockedFormatCode() const;
+    // The locked surface as the software rasteriser's target, with clipRect cut to the image.
+    TriangleTarget LockedTarget(const Rect& clipRect) const;
 
 protected:
     // The draw-routing tests.
@@ -115,6 +118,10 @@ protected:
     void DrawThroughMemory(const Rect& region, const std::function<void(MemoryImage&, int dx, int dy)>& draw);
 
 private:
+    using LineBlitter = void (DDImage::*)(double, double, double, double, const Color&);
+    // The routing the plain and the anti-aliased line share; they differ in their surface blitters.
+    void RouteLine(double startX, double startY, double endX, double endY, const Color& color, int drawMode,
+                   LineBlitter normal, LineBlitter additive);
     bool FillSurface();
     // Gives up the surface (unlocked first when a lock holds it); the memory side stays.
     void DropSurface();

@@ -3,7 +3,7 @@
 #include "engine/graphics/D3DInterface.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/DDInterface.h"
-#include "engine/graphics/Matrix3.h"
+#include "engine/graphics/TriangleTarget.h"
 #include "engine/raster/SoftwareTriangle.h"
 
 #include <algorithm>
@@ -27,6 +27,12 @@ bool DDImage::UsesMemoryPath(bool threeDCounts, bool transparentCounts) const
 bool DDImage::IsCursorAreaImage() const
 {
     return this == mDisplayInterface->mOldCursorAreaImage || this == mDisplayInterface->mNewCursorAreaImage;
+}
+
+TriangleTarget DDImage::LockedTarget(const Rect& clipRect) const
+{
+    return {mLockedDesc.lpSurface, static_cast<uint32_t>(mLockedDesc.lPitch), LockedFormatCode(),
+            clipRect.Intersection(Rect(0, 0, mWidth, mHeight))};
 }
 
 int DDImage::LockedFormatCode() const
@@ -72,32 +78,18 @@ void DDImage::FillRect(const Rect& rect, const Color& color, int drawMode)
 
 void DDImage::DrawLine(double startX, double startY, double endX, double endY, const Color& color, int drawMode)
 {
-    if (Is3DScreen()) {
-        mDisplayInterface->mD3DInterface->DrawLine(startX, startY, endX, endY, color, drawMode);
-        return;
-    }
-    UpdateAlphaFlags();
-    if (UsesMemoryPath(true, true)) {
-        MemoryImage::DrawLine(startX, startY, endX, endY, color, drawMode);
-        return;
-    }
-    int x1 = static_cast<int>(startX), y1 = static_cast<int>(startY);
-    int x2 = static_cast<int>(endX), y2 = static_cast<int>(endY);
-    if (y1 == y2) {
-        FillRect(Rect(std::min(x1, x2), y1, std::abs(x2 - x1) + 1, 1), color, drawMode);
-    } else if (x1 == x2) {
-        FillRect(Rect(x1, std::min(y1, y2), 1, std::abs(y2 - y1) + 1), color, drawMode);
-    } else {
-        if (drawMode == DRAWMODE_NORMAL)
-            DrawLineNormal(startX, startY, endX, endY, color);
-        else if (drawMode == DRAWMODE_ADDITIVE)
-            DrawLineAdditive(startX, startY, endX, endY, color);
-        DropMemoryCopies();
-    }
+    RouteLine(startX, startY, endX, endY, color, drawMode, &DDImage::DrawLineNormal, &DDImage::DrawLineAdditive);
 }
 
 void DDImage::DrawAntiAliasedLine(double startX, double startY, double endX, double endY, const Color& color,
                                   int drawMode)
+{
+    RouteLine(startX, startY, endX, endY, color, drawMode, &DDImage::DrawAntiAliasedLineNormal,
+              &DDImage::DrawAntiAliasedLineAdditive);
+}
+
+void DDImage::RouteLine(double startX, double startY, double endX, double endY, const Color& color, int drawMode,
+                        LineBlitter normal, LineBlitter additive)
 {
     if (Is3DScreen()) {
         mDisplayInterface->mD3DInterface->DrawLine(startX, startY, endX, endY, color, drawMode);
@@ -108,6 +100,7 @@ void DDImage::DrawAntiAliasedLine(double startX, double startY, double endX, dou
         MemoryImage::DrawLine(startX, startY, endX, endY, color, drawMode);
         return;
     }
+    // Level and upright lines are rectangles one pixel thick.
     int x1 = static_cast<int>(startX), y1 = static_cast<int>(startY);
     int x2 = static_cast<int>(endX), y2 = static_cast<int>(endY);
     if (y1 == y2) {
@@ -116,9 +109,9 @@ void DDImage::DrawAntiAliasedLine(double startX, double startY, double endX, dou
         FillRect(Rect(x1, std::min(y1, y2), 1, std::abs(y2 - y1) + 1), color, drawMode);
     } else {
         if (drawMode == DRAWMODE_NORMAL)
-            DrawAntiAliasedLineNormal(startX, startY, endX, endY, color);
+            (this->*normal)(startX, startY, endX, endY, color);
         else if (drawMode == DRAWMODE_ADDITIVE)
-            DrawAntiAliasedLineAdditive(startX, startY, endX, endY, color);
+            (this->*additive)(startX, startY, endX, endY, color);
         DropMemoryCopies();
     }
 }
@@ -290,29 +283,11 @@ void DDImage::BlitMatrix(Image* image, float x, float y, const Matrix3& matrix, 
             MemoryImage::BlitMatrix(image, x, y, matrix, clipRect, color, drawMode, srcRect, blend);
         return;
     }
-    int format = LockedFormatCode();
     MemoryImage* src = dynamic_cast<MemoryImage*>(image);
-    Rect clip = clipRect.Intersection(Rect(0, 0, mWidth, mHeight));
-    if (format != 0 && src && src->mWidth > 0 && src->mHeight > 0 && clip.mWidth > 0 && clip.mHeight > 0) {
-        float w = static_cast<float>(srcRect.mWidth), h = static_cast<float>(srcRect.mHeight);
-        float imageW = static_cast<float>(src->mWidth), imageH = static_cast<float>(src->mHeight);
-        float u0 = srcRect.mX / imageW, v0 = srcRect.mY / imageH;
-        float u1 = (srcRect.mX + srcRect.mWidth) / imageW, v1 = (srcRect.mY + srcRect.mHeight) / imageH;
-        TexturedVertex strip[4] = {
-            {-w / 2, -h / 2, u0, v0, 0xFFFFFFFFu},
-            {w / 2, -h / 2, u1, v0, 0xFFFFFFFFu},
-            {-w / 2, h / 2, u0, v1, 0xFFFFFFFFu},
-            {w / 2, h / 2, u1, v1, 0xFFFFFFFFu},
-        };
-        for (TexturedVertex& v : strip) {
-            float tx, ty;
-            matrix.TransformPoint(v.mX, v.mY, tx, ty);
-            v.mX = tx + x - 0.5f;
-            v.mY = ty + y - 0.5f;
-        }
-        SoftwareDrawTriangleStrip(strip, 4, src, color, drawMode, clip, mLockedDesc.lpSurface,
-                                  static_cast<uint32_t>(mLockedDesc.lPitch), format, blend, false);
-    }
+    TriangleTarget target = LockedTarget(clipRect);
+    const Rect& clip = target.mClip;
+    if (target.mFormat != 0 && src && src->mWidth > 0 && src->mHeight > 0 && clip.mWidth > 0 && clip.mHeight > 0)
+        target.DrawMatrixQuad(src, srcRect, matrix, x, y, color, drawMode, blend);
     UnlockSurface();
     DropMemoryCopies();
 }
@@ -336,23 +311,10 @@ void DDImage::BlitTexturedTriangles(Image* image, const TexturedVertex* vertices
                                                blend);
         return;
     }
-    int format = LockedFormatCode();
-    MemoryImage* src = dynamic_cast<MemoryImage*>(image);
-    Rect clip = clipRect.Intersection(Rect(0, 0, mWidth, mHeight));
-    if (format != 0 && clip.mWidth > 0 && clip.mHeight > 0) {
-        for (int i = 0; i < triangleCount; ++i) {
-            TexturedVertex strip[3];
-            bool vertexColors = false;
-            for (int k = 0; k < 3; ++k) {
-                strip[k] = vertices[i * 3 + k];
-                strip[k].mX += tx;
-                strip[k].mY += ty;
-                vertexColors = vertexColors || strip[k].mColor != 0;
-            }
-            SoftwareDrawTriangleStrip(strip, 3, src, color, drawMode, clip, mLockedDesc.lpSurface,
-                                      static_cast<uint32_t>(mLockedDesc.lPitch), format, blend, vertexColors);
-        }
-    }
+    TriangleTarget target = LockedTarget(clipRect);
+    if (target.mFormat != 0 && target.mClip.mWidth > 0 && target.mClip.mHeight > 0)
+        target.DrawTriangleList(dynamic_cast<MemoryImage*>(image), vertices, triangleCount, tx, ty, color, drawMode,
+                                blend);
     UnlockSurface();
     DropMemoryCopies();
 }
