@@ -104,34 +104,53 @@ Rect LineBounds(double x1, double y1, double x2, double y2)
 
 } // namespace
 
-void DDImage::FillRectNormal(const Rect& rect, const Color& color)
+void DDImage::FillRectThroughMemory(const Rect& rect, const Color& color, int drawMode)
 {
     DrawThroughMemory(rect, [&](MemoryImage& target, int dx, int dy) {
-        target.MemoryImage::FillRect(Rect(rect.mX + dx, rect.mY + dy, rect.mWidth, rect.mHeight), color,
-                                     DRAWMODE_NORMAL);
+        target.MemoryImage::FillRect(Rect(rect.mX + dx, rect.mY + dy, rect.mWidth, rect.mHeight), color, drawMode);
     });
+}
+
+void DDImage::BlitThroughMemory(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode,
+                                bool mirrored)
+{
+    DrawThroughMemory(Rect(x, y, srcRect.mWidth, srcRect.mHeight), [&](MemoryImage& target, int dx, int dy) {
+        if (mirrored)
+            target.MemoryImage::BlitMirrored(image, x + dx, y + dy, srcRect, color, drawMode);
+        else
+            target.MemoryImage::Blit(image, x + dx, y + dy, srcRect, color, drawMode);
+    });
+}
+
+void DDImage::DrawLineThroughMemory(double startX, double startY, double endX, double endY, const Color& color,
+                                    int drawMode, bool antiAliased)
+{
+    DrawThroughMemory(LineBounds(startX, startY, endX, endY), [&](MemoryImage& target, int dx, int dy) {
+        if (antiAliased)
+            target.MemoryImage::DrawAntiAliasedLine(startX + dx, startY + dy, endX + dx, endY + dy, color, drawMode);
+        else
+            target.MemoryImage::DrawLine(startX + dx, startY + dy, endX + dx, endY + dy, color, drawMode);
+    });
+}
+
+void DDImage::FillRectNormal(const Rect& rect, const Color& color)
+{
+    FillRectThroughMemory(rect, color, DRAWMODE_NORMAL);
 }
 
 void DDImage::FillRectAdditive(const Rect& rect, const Color& color)
 {
-    DrawThroughMemory(rect, [&](MemoryImage& target, int dx, int dy) {
-        target.MemoryImage::FillRect(Rect(rect.mX + dx, rect.mY + dy, rect.mWidth, rect.mHeight), color,
-                                     DRAWMODE_ADDITIVE);
-    });
+    FillRectThroughMemory(rect, color, DRAWMODE_ADDITIVE);
 }
 
 void DDImage::BlitNormal(Image* image, int x, int y, const Rect& srcRect, const Color& color)
 {
-    DrawThroughMemory(Rect(x, y, srcRect.mWidth, srcRect.mHeight), [&](MemoryImage& target, int dx, int dy) {
-        target.MemoryImage::Blit(image, x + dx, y + dy, srcRect, color, DRAWMODE_NORMAL);
-    });
+    BlitThroughMemory(image, x, y, srcRect, color, DRAWMODE_NORMAL, false);
 }
 
 void DDImage::BlitAdditive(Image* image, int x, int y, const Rect& srcRect, const Color& color)
 {
-    DrawThroughMemory(Rect(x, y, srcRect.mWidth, srcRect.mHeight), [&](MemoryImage& target, int dx, int dy) {
-        target.MemoryImage::Blit(image, x + dx, y + dy, srcRect, color, DRAWMODE_ADDITIVE);
-    });
+    BlitThroughMemory(image, x, y, srcRect, color, DRAWMODE_ADDITIVE, false);
 }
 
 void DDImage::BlitMultiply(Image* image, int x, int y, const Rect& srcRect, const Color&)
@@ -169,24 +188,17 @@ void DDImage::BlitMultiply(Image* image, int x, int y, const Rect& srcRect, cons
 
 void DDImage::DrawLineNormal(double startX, double startY, double endX, double endY, const Color& color)
 {
-    DrawThroughMemory(LineBounds(startX, startY, endX, endY), [&](MemoryImage& target, int dx, int dy) {
-        target.MemoryImage::DrawLine(startX + dx, startY + dy, endX + dx, endY + dy, color, DRAWMODE_NORMAL);
-    });
+    DrawLineThroughMemory(startX, startY, endX, endY, color, DRAWMODE_NORMAL, false);
 }
 
 void DDImage::DrawLineAdditive(double startX, double startY, double endX, double endY, const Color& color)
 {
-    DrawThroughMemory(LineBounds(startX, startY, endX, endY), [&](MemoryImage& target, int dx, int dy) {
-        target.MemoryImage::DrawLine(startX + dx, startY + dy, endX + dx, endY + dy, color, DRAWMODE_ADDITIVE);
-    });
+    DrawLineThroughMemory(startX, startY, endX, endY, color, DRAWMODE_ADDITIVE, false);
 }
 
 void DDImage::DrawAntiAliasedLineNormal(double startX, double startY, double endX, double endY, const Color& color)
 {
-    DrawThroughMemory(LineBounds(startX, startY, endX, endY), [&](MemoryImage& target, int dx, int dy) {
-        target.MemoryImage::DrawAntiAliasedLine(startX + dx, startY + dy, endX + dx, endY + dy, color,
-                                                DRAWMODE_NORMAL);
-    });
+    DrawLineThroughMemory(startX, startY, endX, endY, color, DRAWMODE_NORMAL, true);
 }
 
 bool DDImage::StretchMirrorClip(const Rect& srcRect, const Rect& clipRect, const Rect& destRect,
@@ -208,16 +220,12 @@ void DDImage::DrawAntiAliasedLineAdditive(double, double, double, double, const 
 
 void DDImage::BlitMirroredNormal(Image* image, int x, int y, const Rect& srcRect, const Color& color)
 {
-    DrawThroughMemory(Rect(x, y, srcRect.mWidth, srcRect.mHeight), [&](MemoryImage& target, int dx, int dy) {
-        target.MemoryImage::BlitMirrored(image, x + dx, y + dy, srcRect, color, DRAWMODE_NORMAL);
-    });
+    BlitThroughMemory(image, x, y, srcRect, color, DRAWMODE_NORMAL, true);
 }
 
 void DDImage::BlitMirroredAdditive(Image* image, int x, int y, const Rect& srcRect, const Color& color)
 {
-    DrawThroughMemory(Rect(x, y, srcRect.mWidth, srcRect.mHeight), [&](MemoryImage& target, int dx, int dy) {
-        target.MemoryImage::BlitMirrored(image, x + dx, y + dy, srcRect, color, DRAWMODE_ADDITIVE);
-    });
+    BlitThroughMemory(image, x, y, srcRect, color, DRAWMODE_ADDITIVE, true);
 }
 
 } // namespace Engine

@@ -368,18 +368,23 @@ int DDInterface::InitWindowed()
     if (CheckResult(result, "CreateSurface Windowed Primary"))
         return result == DDERR_INVALIDPIXELFORMAT ? RESULT_INVALID_COLORDEPTH : RESULT_SURFACE_FAIL;
 
-    desc = SurfaceDesc2();
+    return CreateDrawSurfaceAndClipper("Windowed");
+}
+
+int DDInterface::CreateDrawSurfaceAndClipper(const std::string& mode)
+{
+    SurfaceDesc2 desc;
     desc.dwSize = 124;
     desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
     desc.dwWidth = static_cast<uint32_t>(mWidth);
     desc.dwHeight = static_cast<uint32_t>(mHeight);
     desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN |
                           (mIs3D ? DDSCAPS_VIDEOMEMORY | DDSCAPS_3DDEVICE : DDSCAPS_SYSTEMMEMORY);
-    if (CheckResult(CreateSurface(&desc, &mDrawSurface), "CreateSurface Windowed DrawSurface"))
+    if (CheckResult(CreateSurface(&desc, &mDrawSurface), ("CreateSurface " + mode + " DrawSurface").c_str()))
         return RESULT_SURFACE_FAIL;
 
     Clipper* clipper = nullptr;
-    if (CheckResult(mDD->CreateClipper(0, &clipper, nullptr), "CreateClipper Windowed"))
+    if (CheckResult(mDD->CreateClipper(0, &clipper, nullptr), ("CreateClipper " + mode).c_str()))
         return RESULT_FAIL;
     if (!Failed(clipper->SetHWnd(0, mHWnd)))
         mPrimarySurface->SetClipper(clipper);
@@ -433,22 +438,8 @@ int DDInterface::InitFullScreen()
         ClearSurface(mSecondarySurface);
     }
 
-    desc = SurfaceDesc2();
-    desc.dwSize = 124;
-    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-    desc.dwWidth = static_cast<uint32_t>(mWidth);
-    desc.dwHeight = static_cast<uint32_t>(mHeight);
-    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN |
-                          (mIs3D ? DDSCAPS_VIDEOMEMORY | DDSCAPS_3DDEVICE : DDSCAPS_SYSTEMMEMORY);
-    if (CheckResult(CreateSurface(&desc, &mDrawSurface), "CreateSurface FullScreen DrawSurface"))
-        return RESULT_SURFACE_FAIL;
-
-    Clipper* clipper = nullptr;
-    if (CheckResult(mDD->CreateClipper(0, &clipper, nullptr), "CreateClipper FullScreen"))
-        return RESULT_FAIL;
-    if (!Failed(clipper->SetHWnd(0, mHWnd)))
-        mPrimarySurface->SetClipper(clipper);
-    clipper->Release();
+    if (int drawResult = CreateDrawSurfaceAndClipper("FullScreen"); drawResult != RESULT_OK)
+        return drawResult;
 
     if (!settings.mUsePageFlip)
         mDD->FlipToGDISurface();

@@ -132,6 +132,9 @@ public:
 private:
     int InitWindowed();
     int InitFullScreen();
+    // The draw surface (the logical screen) and the clipper that ties the primary surface to
+    // the window; mode names the caller in the failure messages.
+    int CreateDrawSurfaceAndClipper(const std::string& mode);
     void DebugLine(const char* format, int width, int height, const AspectRatio& aspect);
     platform::dd::Result PresentWindowed(const platform::dd::DDRect& dest, const platform::dd::DDRect& src,
                                          const platform::dd::BltFx& fx);
