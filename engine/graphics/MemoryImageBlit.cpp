@@ -187,18 +187,12 @@ void MemoryImage::Blit(Image* image, int x, int y, const Rect& srcRect, const Co
     if (src && (drawMode == DRAWMODE_NORMAL || drawMode == DRAWMODE_ADDITIVE)) {
         BlitClip c = ClipBlit(x, y, srcRect, src->mWidth, src->mHeight, mWidth, mHeight);
         if (!c.mEmpty) {
-            if (!src->mColorTable)
-                src->GetBits();
-            auto run = [&](auto fetch) {
+            WithSourceFetch(*src, [&](auto fetch) {
                 if (drawMode == DRAWMODE_NORMAL)
                     BlitNormal(*this, dest, *src, fetch, c, color);
                 else
                     BlitAdditive(*this, dest, *src, fetch, c, color);
-            };
-            if (src->mColorTable)
-                run(PaletteFetch{src->mColorTable, src->mColorIndices});
-            else
-                run(DirectFetch{src->mBits});
+            });
         }
     }
     OnBitsChanged();

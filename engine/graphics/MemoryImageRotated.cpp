@@ -223,7 +223,7 @@ void MemoryImage::BlitRotated(Image* image, float x, float y, const Rect& srcRec
         DoubleRect box = DoubleRect(minX, minY, maxX - minX, maxY - minY).Intersection(DoubleRect(clip));
         if (box.mWidth > 0 && box.mHeight > 0) {
             size_t base = static_cast<size_t>(srcPart.mY) * src->mWidth + srcPart.mX;
-            auto run = [&](auto fetch) {
+            WithSourceFetch(*src, [&](auto fetch) {
                 auto rows = [&](const auto& path) {
                     RotateRows(dest, mWidth, fetch, base, src->mWidth, srcPart.mWidth, srcPart.mHeight, box, px, py,
                                cx, cy, c, s, path);
@@ -242,11 +242,7 @@ void MemoryImage::BlitRotated(Image* image, float x, float y, const Rect& srcRec
                     rows(AdditiveTinted{clamp, color.mRed * color.mAlpha / 255, color.mGreen * color.mAlpha / 255,
                                         color.mBlue * color.mAlpha / 255});
                 }
-            };
-            if (src->mColorTable)
-                run(PaletteFetch{src->mColorTable, src->mColorIndices});
-            else
-                run(DirectFetch{src->GetBits()});
+            });
         }
     }
     OnBitsChanged();

@@ -185,18 +185,14 @@ void MemoryImage::BlitStretched(Image* image, const Rect& destRect, const Rect& 
                         srcRect.mWidth + (clipped.mWidth - destRect.mWidth) * sx,
                         srcRect.mHeight + (clipped.mHeight - destRect.mHeight) * sy);
         if (part.mWidth > 0 && part.mHeight > 0) {
-            auto run = [&](auto fetch) {
+            WithSourceFetch(*src, [&](auto fetch) {
                 if (fastStretch)
                     WithNormalKernel(color, [&](const auto& kernel) {
                         StretchNearest(dest, mWidth, clipped, fetch, src->mWidth, src->mHeight, part, kernel);
                     });
                 else
                     StretchFiltered(dest, mWidth, clipped, fetch, src->mWidth, src->mHeight, part, color);
-            };
-            if (src->mColorTable)
-                run(PaletteFetch{src->mColorTable, src->mColorIndices});
-            else
-                run(DirectFetch{src->GetBits()});
+            });
         }
     }
     OnBitsChanged();
