@@ -149,42 +149,27 @@ template <class K, class V, class C>
 bool read_value(IStream& s, std::map<K, V, C>& c);
 bool read_value(IStream& s, std::vector<bool>& bits);
 
-template <class T>
-bool read_value(IStream& s, std::vector<T>& c) {
+// Reads a counted sequence into c (emptied first), adding each element at the end; stops at the
+// first element that fails.
+template <class Element, class Container>
+bool read_sequence(IStream& s, Container& c, size_t minimum_element_size = 1) {
   c.clear();
   int32_t count;
-  if (!s.read_count(count)) return false;
+  if (!s.read_count(count, minimum_element_size)) return false;
   for (int32_t i = 0; i < count; ++i) {
-    T element{};
+    Element element{};
     if (!read_value(s, element)) return false;
-    c.push_back(std::move(element));
+    c.insert(c.end(), std::move(element));
   }
   return true;
 }
+
 template <class T>
-bool read_value(IStream& s, std::list<T>& c) {
-  c.clear();
-  int32_t count;
-  if (!s.read_count(count)) return false;
-  for (int32_t i = 0; i < count; ++i) {
-    T element{};
-    if (!read_value(s, element)) return false;
-    c.push_back(std::move(element));
-  }
-  return true;
-}
+bool read_value(IStream& s, std::vector<T>& c) { return read_sequence<T>(s, c); }
+template <class T>
+bool read_value(IStream& s, std::list<T>& c) { return read_sequence<T>(s, c); }
 template <class T, class C>
-bool read_value(IStream& s, std::set<T, C>& c) {
-  c.clear();
-  int32_t count;
-  if (!s.read_count(count)) return false;
-  for (int32_t i = 0; i < count; ++i) {
-    T element{};
-    if (!read_value(s, element)) return false;
-    c.insert(std::move(element));
-  }
-  return true;
-}
+bool read_value(IStream& s, std::set<T, C>& c) { return read_sequence<T>(s, c); }
 template <class K, class V, class C>
 bool read_value(IStream& s, std::map<K, V, C>& c) {
   c.clear();
@@ -198,17 +183,7 @@ bool read_value(IStream& s, std::map<K, V, C>& c) {
   }
   return true;
 }
-inline bool read_value(IStream& s, std::vector<bool>& bits) {
-  bits.clear();
-  int32_t count;
-  if (!s.read_count(count)) return false;
-  for (int32_t i = 0; i < count; ++i) {
-    uint8_t b;
-    if (!s.get8(b)) return false;
-    bits.push_back(b != 0);
-  }
-  return true;
-}
+inline bool read_value(IStream& s, std::vector<bool>& bits) { return read_sequence<bool>(s, bits); }
 
 // The stream operators the game's records use.
 template <class T>
@@ -275,15 +250,7 @@ void write_string_list(OStream& s, const Container& strings) {
 }
 template <class Container>
 bool read_string_list(IStream& s, Container& strings) {
-  strings.clear();
-  int32_t count;
-  if (!s.read_count(count, 4)) return false;
-  for (int32_t i = 0; i < count; ++i) {
-    std::string text;
-    if (!s.read_string(text)) return false;
-    strings.push_back(std::move(text));
-  }
-  return true;
+  return read_sequence<std::string>(s, strings, 4);
 }
 
 }  // namespace tovak::io
