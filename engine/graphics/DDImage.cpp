@@ -168,12 +168,8 @@ bool DDImage::MakeSurface()
     if (!mBits && (mColorTable || mNativeAlphaData))
         GetBits();
 
-    SurfaceDesc2 desc;
-    desc.dwSize = 124;
-    desc.dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH;
-    desc.dwWidth = static_cast<uint32_t>(mWidth);
-    desc.dwHeight = static_cast<uint32_t>(mHeight);
-    desc.ddsCaps.dwCaps = mVideoMemory ? DDSCAPS_VIDEOMEMORY : DDSCAPS_SYSTEMMEMORY;
+    SurfaceDesc2 desc =
+        DDInterface::SizedSurfaceDesc(mWidth, mHeight, mVideoMemory ? DDSCAPS_VIDEOMEMORY : DDSCAPS_SYSTEMMEMORY);
 
     CriticalSectionLock lock(mDisplayInterface->mCritSect);
     if (Failed(mDisplayInterface->CreateSurface(&desc, &mSurface))) {

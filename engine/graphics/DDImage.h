@@ -116,11 +116,13 @@ protected:
     // a memory image, drawn on (with coordinates moved by -region.x, -region.y) and written
     // back. Without a surface the drawing goes to this image's own memory side.
     void DrawThroughMemory(const Rect& region, const std::function<void(MemoryImage&, int dx, int dy)>& draw);
-    // The memory image's own fill, blit (plain or mirrored) and line (plain or anti-aliased)
-    // run on the touched part of the surface in the given draw mode.
+    // The memory image's own fill, blit and stretched blit (plain or mirrored) and line (plain
+    // or anti-aliased) run on the touched part of the surface in the given draw mode.
     void FillRectThroughMemory(const Rect& rect, const Color& color, int drawMode);
     void BlitThroughMemory(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode,
                            bool mirrored);
+    void StretchThroughMemory(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clipRect,
+                              const Color& color, int drawMode, bool fastStretch, bool mirrored);
     void DrawLineThroughMemory(double startX, double startY, double endX, double endY, const Color& color,
                                int drawMode, bool antiAliased);
 

@@ -122,6 +122,19 @@ void DDImage::BlitThroughMemory(Image* image, int x, int y, const Rect& srcRect,
     });
 }
 
+void DDImage::StretchThroughMemory(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clipRect,
+                                   const Color& color, int drawMode, bool fastStretch, bool mirrored)
+{
+    DrawThroughMemory(clipRect.Intersection(destRect), [&](MemoryImage& target, int dx, int dy) {
+        Rect dest(destRect.mX + dx, destRect.mY + dy, destRect.mWidth, destRect.mHeight);
+        Rect clip(clipRect.mX + dx, clipRect.mY + dy, clipRect.mWidth, clipRect.mHeight);
+        if (mirrored)
+            target.BlitStretchedMirrored(image, dest, srcRect, clip, color, drawMode, fastStretch);
+        else
+            target.BlitStretched(image, dest, srcRect, clip, color, drawMode, fastStretch);
+    });
+}
+
 void DDImage::DrawLineThroughMemory(double startX, double startY, double endX, double endY, const Color& color,
                                     int drawMode, bool antiAliased)
 {

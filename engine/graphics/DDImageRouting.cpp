@@ -240,11 +240,7 @@ void DDImage::BlitStretched(Image* image, const Rect& destRect, const Rect& srcR
         MemoryImage::BlitStretched(image, destRect, srcRect, clipRect, color, drawMode, fastStretch);
         return;
     }
-    DrawThroughMemory(clipRect.Intersection(destRect), [&](MemoryImage& target, int dx, int dy) {
-        Rect dest(destRect.mX + dx, destRect.mY + dy, destRect.mWidth, destRect.mHeight);
-        Rect clip(clipRect.mX + dx, clipRect.mY + dy, clipRect.mWidth, clipRect.mHeight);
-        target.BlitStretched(image, dest, srcRect, clip, color, drawMode, fastStretch);
-    });
+    StretchThroughMemory(image, destRect, srcRect, clipRect, color, drawMode, fastStretch, false);
     DropMemoryCopies();
 }
 
@@ -258,11 +254,7 @@ void DDImage::BlitStretchedMirrored(Image* image, const Rect& destRect, const Re
                                                      fastStretch, true);
         return;
     }
-    DrawThroughMemory(clipRect.Intersection(destRect), [&](MemoryImage& target, int dx, int dy) {
-        Rect dest(destRect.mX + dx, destRect.mY + dy, destRect.mWidth, destRect.mHeight);
-        Rect clip(clipRect.mX + dx, clipRect.mY + dy, clipRect.mWidth, clipRect.mHeight);
-        target.BlitStretchedMirrored(image, dest, srcRect, clip, color, drawMode, fastStretch);
-    });
+    StretchThroughMemory(image, destRect, srcRect, clipRect, color, drawMode, fastStretch, true);
     DropMemoryCopies();
 }
 

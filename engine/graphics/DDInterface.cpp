@@ -61,6 +61,17 @@ std::string DDInterface::ResultToString(int code)
     }
 }
 
+SurfaceDesc2 DDInterface::SizedSurfaceDesc(int width, int height, uint32_t caps)
+{
+    SurfaceDesc2 desc;
+    desc.dwSize = 124;
+    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+    desc.dwWidth = static_cast<uint32_t>(width);
+    desc.dwHeight = static_cast<uint32_t>(height);
+    desc.ddsCaps.dwCaps = caps;
+    return desc;
+}
+
 bool DDInterface::CheckResult(Result result, const char* name)
 {
     if (!Failed(result))
@@ -214,12 +225,7 @@ void DDInterface::SetDrawSurfaceInVideoMemory(bool videoMemory)
     CriticalSectionLock lock(mCritSect);
     mDrawInVideoMemory = videoMemory;
     if (mDrawInVideoMemory && !mSecondarySurface) {
-        SurfaceDesc2 desc;
-        desc.dwSize = 124;
-        desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-        desc.dwWidth = static_cast<uint32_t>(mWidth);
-        desc.dwHeight = static_cast<uint32_t>(mHeight);
-        desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_VIDEOMEMORY;
+        SurfaceDesc2 desc = SizedSurfaceDesc(mWidth, mHeight, DDSCAPS_OFFSCREENPLAIN | DDSCAPS_VIDEOMEMORY);
         if (Failed(CreateSurface(&desc, &mSecondarySurface)))
             mDrawInVideoMemory = false;
     }
@@ -295,12 +301,8 @@ int DDInterface::Init(WindowHandle window, bool windowed)
     Surface** areas[2] = {&mOldCursorArea, &mNewCursorArea};
     DDImage** areaImages[2] = {&mOldCursorAreaImage, &mNewCursorAreaImage};
     for (int i = 0; i < 2; ++i) {
-        SurfaceDesc2 desc;
-        desc.dwSize = 124;
-        desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-        desc.dwWidth = static_cast<uint32_t>(mCursorWidth);
-        desc.dwHeight = static_cast<uint32_t>(mCursorHeight);
-        desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
+        SurfaceDesc2 desc =
+            SizedSurfaceDesc(mCursorWidth, mCursorHeight, DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY);
         if (CheckResult(CreateSurface(&desc, areas[i]), areaNames[i]))
             return RESULT_SURFACE_FAIL;
         *areaImages[i] = new DDImage(this);
@@ -373,13 +375,8 @@ int DDInterface::InitWindowed()
 
 int DDInterface::CreateDrawSurfaceAndClipper(const std::string& mode)
 {
-    SurfaceDesc2 desc;
-    desc.dwSize = 124;
-    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-    desc.dwWidth = static_cast<uint32_t>(mWidth);
-    desc.dwHeight = static_cast<uint32_t>(mHeight);
-    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN |
-                          (mIs3D ? DDSCAPS_VIDEOMEMORY | DDSCAPS_3DDEVICE : DDSCAPS_SYSTEMMEMORY);
+    SurfaceDesc2 desc = SizedSurfaceDesc(
+        mWidth, mHeight, DDSCAPS_OFFSCREENPLAIN | (mIs3D ? DDSCAPS_VIDEOMEMORY | DDSCAPS_3DDEVICE : DDSCAPS_SYSTEMMEMORY));
     if (CheckResult(CreateSurface(&desc, &mDrawSurface), ("CreateSurface " + mode + " DrawSurface").c_str()))
         return RESULT_SURFACE_FAIL;
 

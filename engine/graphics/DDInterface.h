@@ -109,6 +109,8 @@ public:
     void Cleanup();
     bool Redraw(const Rect* rect = nullptr);
     platform::dd::Result CreateSurface(platform::dd::SurfaceDesc2* desc, platform::dd::Surface** surface);
+    // The description of a width x height surface with the given capabilities.
+    static platform::dd::SurfaceDesc2 SizedSurfaceDesc(int width, int height, uint32_t caps);
     void ClearSurface(platform::dd::Surface* surface);
     DDImage* GetScreenImage() { return mScreenImage; }
     void SetDrawSurfaceInVideoMemory(bool videoMemory);

@@ -107,42 +107,37 @@ void Graphics::DrawLine(int startX, int startY, int endX, int endY)
         mDestImage->DrawLine(x1, y1, x2, y2, mColor, mDrawMode);
 }
 
-bool Graphics::ClipLine(double& x1, double& y1, double& x2, double& y2)
+namespace {
+
+// Cuts a line to start .. start + size - 1 along one axis (a), moving the other coordinate (b)
+// along the line; the ends are first put in increasing a. False when the line misses the span.
+bool ClipLineAxis(double& a1, double& b1, double& a2, double& b2, double start, double size)
 {
-    double cx = mClipRect.mX, cy = mClipRect.mY, cw = mClipRect.mWidth, ch = mClipRect.mHeight;
-    if (x1 > x2) {
-        std::swap(x1, x2);
-        std::swap(y1, y2);
+    if (a1 > a2) {
+        std::swap(a1, a2);
+        std::swap(b1, b2);
     }
-    if (x1 < cx) {
-        if (x2 < cx)
+    if (a1 < start) {
+        if (a2 < start)
             return false;
-        y1 += (y2 - y1) / (x2 - x1) * (cx - x1);
-        x1 = cx;
+        b1 += (b2 - b1) / (a2 - a1) * (start - a1);
+        a1 = start;
     }
-    if (x2 >= cx + cw) {
-        if (x1 >= cx + cw)
+    if (a2 >= start + size) {
+        if (a1 >= start + size)
             return false;
-        y2 += (y2 - y1) / (x2 - x1) * ((cx + cw - 1) - x2);
-        x2 = cx + cw - 1;
-    }
-    if (y1 > y2) {
-        std::swap(x1, x2);
-        std::swap(y1, y2);
-    }
-    if (y1 < cy) {
-        if (y2 < cy)
-            return false;
-        x1 += (x2 - x1) / (y2 - y1) * (cy - y1);
-        y1 = cy;
-    }
-    if (y2 >= cy + ch) {
-        if (y1 >= cy + ch)
-            return false;
-        x2 += (x2 - x1) / (y2 - y1) * ((cy + ch - 1) - y2);
-        y2 = cy + ch - 1;
+        b2 += (b2 - b1) / (a2 - a1) * ((start + size - 1) - a2);
+        a2 = start + size - 1;
     }
     return true;
+}
+
+} // namespace
+
+bool Graphics::ClipLine(double& x1, double& y1, double& x2, double& y2)
+{
+    return ClipLineAxis(x1, y1, x2, y2, mClipRect.mX, mClipRect.mWidth) &&
+           ClipLineAxis(y1, x1, y2, x2, mClipRect.mY, mClipRect.mHeight);
 }
 
 void Graphics::DrawString(const std::wstring& text, int x, int y)
