@@ -132,8 +132,9 @@ struct SurfaceCaps2 {
   uint32_t dwCaps4 = 0;
 };
 
-// The short surface description.
-struct SurfaceDesc {
+// The members both surface descriptions share; they differ only in their caps record.
+template <class Caps>
+struct SurfaceDescFields {
   uint32_t dwSize = 0;
   uint32_t dwFlags = 0;
   uint32_t dwHeight = 0;
@@ -149,27 +150,14 @@ struct SurfaceDesc {
   ColorKey ddckCKSrcOverlay;
   ColorKey ddckCKSrcBlt;
   PixelFormat ddpfPixelFormat;
-  SurfaceCaps ddsCaps;
+  Caps ddsCaps;
 };
 
+// The short surface description.
+struct SurfaceDesc : SurfaceDescFields<SurfaceCaps> {};
+
 // The extended surface description (seventh interface).
-struct SurfaceDesc2 {
-  uint32_t dwSize = 0;
-  uint32_t dwFlags = 0;
-  uint32_t dwHeight = 0;
-  uint32_t dwWidth = 0;
-  int32_t lPitch = 0;
-  uint32_t dwBackBufferCount = 0;
-  uint32_t dwMipMapCount = 0;
-  uint32_t dwAlphaBitDepth = 0;
-  uint32_t dwReserved = 0;
-  void* lpSurface = nullptr;
-  ColorKey ddckCKDestOverlay;
-  ColorKey ddckCKDestBlt;
-  ColorKey ddckCKSrcOverlay;
-  ColorKey ddckCKSrcBlt;
-  PixelFormat ddpfPixelFormat;
-  SurfaceCaps2 ddsCaps;
+struct SurfaceDesc2 : SurfaceDescFields<SurfaceCaps2> {
   uint32_t dwTextureStage = 0;
 };
 
