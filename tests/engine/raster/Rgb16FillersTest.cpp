@@ -1,4 +1,5 @@
 #include "RasterTestSupport.h"
+#include "TexelCases.h"
 
 #include <gtest/gtest.h>
 
@@ -32,23 +33,6 @@ struct SampleCase {
     uint32_t destination;
     uint32_t expected;
 };
-
-void Check(const Case* cases, size_t count)
-{
-    for (size_t i = 0; i < count; ++i) {
-        const Case& c = cases[i];
-        SCOPED_TRACE(c.name);
-        OnePixel p;
-        p.index = c.index;
-        p.texels = {c.texel};
-        p.tint = c.tint;
-        p.vertexColor = c.vertexColor;
-        p.destination = c.destination;
-        bool untouched = false;
-        EXPECT_EQ(p.Draw(&untouched), c.expected);
-        EXPECT_TRUE(untouched);
-    }
-}
 
 void Check(const SampleCase* cases, size_t count)
 {
@@ -97,7 +81,7 @@ TEST(Rgb16OpaqueFillers, PixelExamples)
         {"118: vertex white, half tint, over black", 118, 0xFFFFFFFF, kHalf, 0, Fields555(15, 15, 15)},
         {"118: vertex white, half tint, over white", 118, 0xFFFFFFFF, kHalf, 0x7FFF, Fields555(30, 30, 30)},
     };
-    Check(cases, std::size(cases));
+    CheckTexelCases(cases);
 
     OnePixel outside;
     outside.index = 80;
@@ -137,7 +121,7 @@ TEST(Rgb16BlendedFillers, PixelExamples)
         {"120: blended clears bit 15", 120, 0x80FFFFFF, kWhite, 0xFFFF, Fields555(29, 29, 29)},
         {"126: tint times white vertices", 126, 0xFFFFFFFF, {100, 200, 150, 50}, 0, Fields555(9, 7, 2)},
     };
-    Check(cases, std::size(cases));
+    CheckTexelCases(cases);
 
     OnePixel outside;
     outside.index = 88;

@@ -1,4 +1,5 @@
 #include "RasterTestSupport.h"
+#include "TexelCases.h"
 
 #include <gtest/gtest.h>
 
@@ -37,18 +38,7 @@ TEST(Rgb888Fillers, PixelExamples)
         {"58: opaque texel, tint alpha 0", 58, 0xFFFFFFFF, {0, 255, 255, 255}, 0xFFFFFFFF, 0x00FF0100, 0xFFFE0000},
         {"63: both colours, opaque", 63, 0xFFFFFFFF, kWhite, 0xFFFFFFFF, 0, 0xFFF9F9F9},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        OnePixel p;
-        p.index = c.index;
-        p.texels = {c.texel};
-        p.tint = c.tint;
-        p.vertexColor = c.vertexColor;
-        p.destination = c.destination;
-        bool untouched = false;
-        EXPECT_EQ(p.Draw(&untouched), c.expected);
-        EXPECT_TRUE(untouched);
-    }
+    CheckTexelCases(cases);
 }
 
 TEST(Rgb888Fillers, BilinearBlendFadesOutsideTheTexture)
