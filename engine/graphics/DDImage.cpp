@@ -4,7 +4,6 @@
 #include "engine/graphics/DDInterface.h"
 #include "engine/graphics/NativeDisplay.h"
 
-#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -374,9 +373,7 @@ void DDImage::ReleaseSurface()
 
 void DDImage::Create(int width, int height)
 {
-    FreeBits();
-    mWidth = std::max(width, 0);
-    mHeight = std::max(height, 0);
+    FreeBitsAndResize(width, height);
     OnBitsChanged();
 }
 

@@ -95,6 +95,13 @@ void MemoryImage::FreeBits()
     mBits = nullptr;
 }
 
+void MemoryImage::FreeBitsAndResize(int width, int height)
+{
+    FreeBits();
+    mWidth = std::max(width, 0);
+    mHeight = std::max(height, 0);
+}
+
 void MemoryImage::FreePalette()
 {
     delete[] mColorIndices;
@@ -347,9 +354,7 @@ void MemoryImage::SetBits(const uint32_t* bits, int width, int height, bool comm
         return;
     FreePalette();
     if (width != mWidth || height != mHeight || !mBits) {
-        FreeBits();
-        mWidth = std::max(width, 0);
-        mHeight = std::max(height, 0);
+        FreeBitsAndResize(width, height);
         AllocateBits();
     }
     size_t count = PixelCount();
@@ -365,9 +370,7 @@ void MemoryImage::SetBits(const uint32_t* bits, int width, int height, bool comm
 
 void MemoryImage::Create(int width, int height)
 {
-    FreeBits();
-    mWidth = std::max(width, 0);
-    mHeight = std::max(height, 0);
+    FreeBitsAndResize(width, height);
     mHasTrans = true;
     mHasAlpha = true;
     OnBitsChanged();

@@ -104,6 +104,8 @@ protected:
     // Allocates width x height + 1 words for the bits, the last one the guard word.
     void AllocateBits();
     void FreeBits();
+    // Frees the bits and takes the new size (a negative size counts as 0).
+    void FreeBitsAndResize(int width, int height);
     // The palette: its indices and its table.
     void FreePalette();
     // The forms made for the display's pixel layout: the premultiplied pixels and the colour runs.
