@@ -3,6 +3,7 @@
 #include "engine/graphics/ApplicationSeam.h"
 #include "engine/graphics/DDInterface.h"
 #include "engine/graphics/NativeDisplay.h"
+#include "engine/graphics/SurfaceLayout.h"
 
 #include <cstring>
 #include <vector>
@@ -12,41 +13,6 @@ namespace Engine {
 using namespace platform::dd;
 
 namespace {
-
-// Channel layout of a locked surface: its masks with the shift and width of each channel.
-struct SurfaceLayout {
-    uint32_t mRedMask, mGreenMask, mBlueMask;
-    int mRedShift, mGreenShift, mBlueShift;
-    int mRedBits, mGreenBits, mBlueBits;
-
-    explicit SurfaceLayout(const PixelFormat& format)
-        : mRedMask(format.dwRBitMask), mGreenMask(format.dwGBitMask), mBlueMask(format.dwBBitMask)
-    {
-        mRedShift = NativeDisplay::ChannelShift(mRedMask);
-        mGreenShift = NativeDisplay::ChannelShift(mGreenMask);
-        mBlueShift = NativeDisplay::ChannelShift(mBlueMask);
-        mRedBits = NativeDisplay::ChannelBits(mRedMask, mRedShift);
-        mGreenBits = NativeDisplay::ChannelBits(mGreenMask, mGreenShift);
-        mBlueBits = NativeDisplay::ChannelBits(mBlueMask, mBlueShift);
-    }
-
-    // 0xAARRGGBB to the surface layout; alpha is dropped.
-    uint32_t FromArgb(uint32_t p) const
-    {
-        return (((p >> (24 - mRedBits)) << mRedShift) & mRedMask) |
-               (((p >> (16 - mGreenBits)) << mGreenShift) & mGreenMask) |
-               (((p >> (8 - mBlueBits)) << mBlueShift) & mBlueMask);
-    }
-
-    // The surface layout to opaque 0xFFRRGGBB.
-    uint32_t ToArgb(uint32_t q) const
-    {
-        uint32_t red = ((q >> mRedShift) << (8 - mRedBits)) & 0xFF;
-        uint32_t green = ((q >> mGreenShift) << (8 - mGreenBits)) & 0xFF;
-        uint32_t blue = ((q >> mBlueShift) << (8 - mBlueBits)) & 0xFF;
-        return 0xFF000000u | red << 16 | green << 8 | blue;
-    }
-};
 
 // A colour-key value no pixel uses: `used` holds one bit per value, set for the values
 // taken. Words are visited in order and each word with a clear bit gives its lowest clear
@@ -293,21 +259,11 @@ uint32_t* DDImage::GetBits()
     AllocateBits();
     SurfaceLayout layout(mLockedDesc.ddpfPixelFormat);
     const uint8_t* rows = static_cast<const uint8_t*>(mLockedDesc.lpSurface);
-    bool sixteen = mLockedDesc.ddpfPixelFormat.dwRGBBitCount == 16;
     for (int y = 0; y < mHeight; ++y) {
         const uint8_t* row = rows + static_cast<size_t>(y) * mLockedDesc.lPitch;
         uint32_t* to = mBits + static_cast<size_t>(y) * mWidth;
-        for (int x = 0; x < mWidth; ++x) {
-            uint32_t q;
-            if (sixteen) {
-                uint16_t v;
-                std::memcpy(&v, row + x * 2, 2);
-                q = v;
-            } else {
-                std::memcpy(&q, row + x * 4, 4);
-            }
-            to[x] = layout.ToArgb(q);
-        }
+        for (int x = 0; x < mWidth; ++x)
+            to[x] = layout.ToArgb(layout.Read(row, x));
     }
     UnlockSurface();
     return mBits;

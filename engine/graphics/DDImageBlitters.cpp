@@ -4,11 +4,11 @@
 // they draw on the image's memory side instead.
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/DDInterface.h"
-#include "engine/graphics/NativeDisplay.h"
+#include "engine/graphics/SurfaceLayout.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <vector>
 
 namespace Engine {
 
@@ -29,48 +29,13 @@ void DDImage::DrawThroughMemory(const Rect& region, const std::function<void(Mem
     if (!LockSurface())
         return;
 
-    const PixelFormat& format = mLockedDesc.ddpfPixelFormat;
-    bool sixteen = format.dwRGBBitCount == 16;
-    uint32_t masks[3] = {format.dwRBitMask, format.dwGBitMask, format.dwBBitMask};
-    int shifts[3], bits[3];
-    for (int c = 0; c < 3; ++c) {
-        shifts[c] = NativeDisplay::ChannelShift(masks[c]);
-        bits[c] = NativeDisplay::ChannelBits(masks[c], shifts[c]);
-    }
-    // The common 8-8-8 layout converts by masking alone.
-    bool plain = !sixteen && masks[0] == 0xFF0000u && masks[1] == 0xFF00u && masks[2] == 0xFFu;
-    auto toArgb = [&](uint32_t q) {
-        if (plain)
-            return q | 0xFF000000u;
-        uint32_t out = 0xFF000000u;
-        for (int c = 0; c < 3; ++c)
-            out |= (((q >> shifts[c]) << (8 - bits[c])) & 0xFF) << (16 - 8 * c);
-        return out;
-    };
-    auto fromArgb = [&](uint32_t p) {
-        if (plain)
-            return p & 0xFFFFFFu;
-        uint32_t out = 0;
-        for (int c = 0; c < 3; ++c)
-            out |= ((((p >> (16 - 8 * c)) & 0xFF) >> (8 - bits[c])) << shifts[c]) & masks[c];
-        return out;
-    };
-
+    SurfaceLayout layout(mLockedDesc.ddpfPixelFormat);
     std::vector<uint32_t> pixels(static_cast<size_t>(area.mWidth) * area.mHeight);
     uint8_t* rows = static_cast<uint8_t*>(mLockedDesc.lpSurface);
     for (int y = 0; y < area.mHeight; ++y) {
         uint8_t* row = rows + static_cast<size_t>(area.mY + y) * mLockedDesc.lPitch;
-        for (int x = 0; x < area.mWidth; ++x) {
-            uint32_t q = 0;
-            if (sixteen) {
-                uint16_t v;
-                std::memcpy(&v, row + (area.mX + x) * 2, 2);
-                q = v;
-            } else {
-                std::memcpy(&q, row + (area.mX + x) * 4, 4);
-            }
-            pixels[static_cast<size_t>(y) * area.mWidth + x] = toArgb(q);
-        }
+        for (int x = 0; x < area.mWidth; ++x)
+            pixels[static_cast<size_t>(y) * area.mWidth + x] = layout.ToArgb(layout.Read(row, area.mX + x));
     }
     MemoryImage scratch(mApp);
     scratch.SetBits(pixels.data(), area.mWidth, area.mHeight);
@@ -78,15 +43,8 @@ void DDImage::DrawThroughMemory(const Rect& region, const std::function<void(Mem
     const uint32_t* drawn = scratch.GetBits();
     for (int y = 0; y < area.mHeight; ++y) {
         uint8_t* row = rows + static_cast<size_t>(area.mY + y) * mLockedDesc.lPitch;
-        for (int x = 0; x < area.mWidth; ++x) {
-            uint32_t q = fromArgb(drawn[static_cast<size_t>(y) * area.mWidth + x]);
-            if (sixteen) {
-                uint16_t v = static_cast<uint16_t>(q);
-                std::memcpy(row + (area.mX + x) * 2, &v, 2);
-            } else {
-                std::memcpy(row + (area.mX + x) * 4, &q, 4);
-            }
-        }
+        for (int x = 0; x < area.mWidth; ++x)
+            layout.Write(row, area.mX + x, layout.FromArgb(drawn[static_cast<size_t>(y) * area.mWidth + x]));
     }
     UnlockSurface();
 }
