@@ -35,37 +35,26 @@ inline void write_value(OStream& s, int64_t v) { s.put64(static_cast<uint64_t>(v
 inline void write_value(OStream& s, uint64_t v) { s.put64(v); }
 inline void write_value(OStream& s, const std::string& v) { s.write_string(v); }
 
-inline bool read_value(IStream& s, bool& v) {
-  uint8_t b;
-  if (!s.get8(b)) return false;
-  v = b != 0;
-  return true;
-}
 inline bool read_value(IStream& s, uint8_t& v) { return s.get8(v); }
-inline bool read_value(IStream& s, int8_t& v) {
-  uint8_t b;
-  if (!s.get8(b)) return false;
-  v = static_cast<int8_t>(b);
-  return true;
-}
-inline bool read_value(IStream& s, char& v) {
-  uint8_t b;
-  if (!s.get8(b)) return false;
-  v = static_cast<char>(b);
-  return true;
-}
 inline bool read_value(IStream& s, int32_t& v) { return s.get32(v); }
 inline bool read_value(IStream& s, uint32_t& v) { return s.get32(v); }
 inline bool read_value(IStream& s, float& v) { return s.get32(v); }
 inline bool read_value(IStream& s, double& v) { return s.get64(v); }
-inline bool read_value(IStream& s, int64_t& v) {
-  uint64_t u;
-  if (!s.get64(u)) return false;
-  v = static_cast<int64_t>(u);
-  return true;
-}
 inline bool read_value(IStream& s, uint64_t& v) { return s.get64(v); }
 inline bool read_value(IStream& s, std::string& v) { return s.read_string(v); }
+
+// A value stored in another form of its size: reads that form and converts it; v is kept on failure.
+template <class Stored, class T>
+bool read_converted(IStream& s, T& v) {
+  Stored stored;
+  if (!read_value(s, stored)) return false;
+  v = static_cast<T>(stored);
+  return true;
+}
+inline bool read_value(IStream& s, bool& v) { return read_converted<uint8_t>(s, v); }
+inline bool read_value(IStream& s, int8_t& v) { return read_converted<uint8_t>(s, v); }
+inline bool read_value(IStream& s, char& v) { return read_converted<uint8_t>(s, v); }
+inline bool read_value(IStream& s, int64_t& v) { return read_converted<uint64_t>(s, v); }
 
 // A C string is a string, never a bool.
 inline void write_value(OStream& s, const char* v) { s.write_string(v ? std::string(v) : std::string()); }

@@ -11,26 +11,35 @@
 
 namespace io = tovak::io;
 
-TEST(StreamSequences, ListsSetsAndNestedSequencesRoundTripAndReplaceTheTarget) {
+TEST(StreamSequences, SequencesOfEveryKindRoundTripAndReplaceTheTarget) {
   io::MemBuf buffer;
   io::OStream out(&buffer);
   const std::list<int32_t> numbers{3, -1, 7};
   const std::set<std::string> names{"b", "a", ""};
   const std::vector<std::list<int32_t>> nested{{1, 2}, {}, {5}};
   const std::vector<bool> bits{true, false, false, true};
-  out << numbers << names << nested << bits;
+  const std::vector<int8_t> small{-5, 127, -128};
+  const std::vector<char> letters{'a', '\xE9'};
+  const std::vector<int64_t> wide{-3, INT64_MIN};
+  out << numbers << names << nested << bits << small << letters << wide;
 
   io::IStream in(&buffer);
   std::list<int32_t> numbers2{9, 9};
   std::set<std::string> names2{"stale"};
   std::vector<std::list<int32_t>> nested2{{8}};
   std::vector<bool> bits2{false};
-  in >> numbers2 >> names2 >> nested2 >> bits2;
+  std::vector<int8_t> small2;
+  std::vector<char> letters2;
+  std::vector<int64_t> wide2;
+  in >> numbers2 >> names2 >> nested2 >> bits2 >> small2 >> letters2 >> wide2;
   EXPECT_TRUE(in.good());
   EXPECT_EQ(numbers2, numbers);
   EXPECT_EQ(names2, names);
   EXPECT_EQ(nested2, nested);
   EXPECT_EQ(bits2, bits);
+  EXPECT_EQ(small2, small);
+  EXPECT_EQ(letters2, letters);
+  EXPECT_EQ(wide2, wide);
 }
 
 TEST(StreamSequences, EscapedCountsAndTruncatedSequences) {
