@@ -50,6 +50,16 @@ void Check(const SampleCase* cases, size_t count)
     }
 }
 
+// The pixel a filler draws over 0x1234 when its sample lies beyond the one-texel texture.
+uint32_t DrawBeyondTheTexture(int index)
+{
+    OnePixel outside;
+    outside.index = index;
+    outside.u = 3 << 16;
+    outside.destination = 0x1234;
+    return outside.Draw();
+}
+
 } // namespace
 
 TEST(Rgb16OpaqueFillers, PixelExamples)
@@ -83,11 +93,7 @@ TEST(Rgb16OpaqueFillers, PixelExamples)
     };
     CheckTexelCases(cases);
 
-    OnePixel outside;
-    outside.index = 80;
-    outside.u = 3 << 16;
-    outside.destination = 0x1234;
-    EXPECT_EQ(outside.Draw(), 0u);
+    EXPECT_EQ(DrawBeyondTheTexture(80), 0u);
 
     const SampleCase samples[] = {
         {"81: texel centre", 81, 0x18000, kWhite, 0, 0xFFFF},
@@ -123,11 +129,7 @@ TEST(Rgb16BlendedFillers, PixelExamples)
     };
     CheckTexelCases(cases);
 
-    OnePixel outside;
-    outside.index = 88;
-    outside.u = 3 << 16;
-    outside.destination = 0x1234;
-    EXPECT_EQ(outside.Draw(), 0x1234u);
+    EXPECT_EQ(DrawBeyondTheTexture(88), 0x1234u);
 
     const SampleCase samples[] = {
         {"89: texel centre", 89, 0x18000, kWhite, 0, 0xFFFF},
