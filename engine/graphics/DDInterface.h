@@ -142,6 +142,8 @@ private:
                                          const platform::dd::BltFx& fx);
     bool WaitForBeamSplit(const platform::dd::DDRect& dest, uint32_t& startLine);
     void ClientOrigin(bool onScreen, int& x, int& y);
+    // Moves the cursor to the position last asked for and draws it into a frame about to be shown.
+    void DrawCursorAtRequest(platform::dd::Surface* target);
     bool CopyToArea(platform::dd::Surface* area, const Rect& areaPart, platform::dd::Surface* target,
                     Rect& targetRect);
 };

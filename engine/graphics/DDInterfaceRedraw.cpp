@@ -96,6 +96,13 @@ Result DDInterface::PresentWindowed(const DDRect& dest, const DDRect& src, const
     return mPrimarySurface->Blt(&dest, mDrawSurface, &src, DDBLT_WAIT, &fx);
 }
 
+void DDInterface::DrawCursorAtRequest(Surface* target)
+{
+    mCursorX = mNextCursorX.load();
+    mCursorY = mNextCursorY.load();
+    DrawCursorTo(target, false);
+}
+
 bool DDInterface::Redraw(const Rect* rect)
 {
     CriticalSectionLock lock(mCritSect);
@@ -147,9 +154,7 @@ bool DDInterface::Redraw(const Rect* rect)
 
     bool failed;
     if (mIsWindowed && !mDrawInVideoMemory) {
-        mCursorX = mNextCursorX.load();
-        mCursorY = mNextCursorY.load();
-        DrawCursorTo(mDrawSurface, false);
+        DrawCursorAtRequest(mDrawSurface);
         Result r = PresentWindowed(dest, src, fx);
         if (mHasOldCursorArea) {
             RestoreCursorArea(mDrawSurface, false);
@@ -159,17 +164,13 @@ bool DDInterface::Redraw(const Rect* rect)
     } else if (mIsWindowed) {
         if (settings.mWaitForVSync && !settings.mSoftVSyncWindowed)
             mDD->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN, nullptr);
-        mCursorX = mNextCursorX.load();
-        mCursorY = mNextCursorY.load();
-        DrawCursorTo(mSecondarySurface, false);
+        DrawCursorAtRequest(mSecondarySurface);
         failed = CheckResult(mPrimarySurface->Blt(&dest, mSecondarySurface, &src, bltFlags, &fx), "Redraw Windowed");
     } else if (!settings.mPopupActive && settings.mUsePageFlip) {
         Result r = DD_OK;
         if (!mDrawInVideoMemory)
             r = mSecondarySurface->Blt(&dest, mDrawSurface, &src, bltFlags, &fx);
-        mCursorX = mNextCursorX.load();
-        mCursorY = mNextCursorY.load();
-        DrawCursorTo(mSecondarySurface, false);
+        DrawCursorAtRequest(mSecondarySurface);
         if (!Failed(r))
             r = mPrimarySurface->Flip(nullptr, DDFLIP_WAIT);
         failed = CheckResult(r, "Redraw FullScreen Flip");
