@@ -5,6 +5,21 @@
 #include "library/Registry.h"
 
 namespace tovak::io {
+namespace {
+
+// Clears the stream, sets its exception mask and opens the file buffer on the path; a failure sets
+// the stream's state with the file's error, named by the path. Answers whether the file opened.
+bool open_file_buf(Stream& stream, FileBuf& file_buf, const char* path, int mode, int exception_mask) {
+  stream.clear(0);
+  stream.exceptions(exception_mask);
+  file_buf.set_name(path);
+  if (file_buf.open(path, mode)) return true;
+  ErrorInfo info(path, file_buf.error_info());
+  stream.setstate(state_fail | (stream.rdbuf() ? 0 : state_bad), &info);
+  return false;
+}
+
+}  // namespace
 
 IFStream::IFStream() { init(&m_file_buf, nullptr); }
 
@@ -20,15 +35,9 @@ void IFStream::open(const char* path, int mode, int exception_mask) {
     drop_tables();
     if (registry()) registry()->clear();
   }
-  clear(0);
-  exceptions(exception_mask);
-  m_file_buf.set_name(path);
-  if (m_file_buf.open(path, mode | mode_in | mode_binary)) {
-    if (!(m_flags & flag_no_header)) read_header();
-    return;
-  }
-  ErrorInfo info(path, m_file_buf.error_info());
-  setstate(state_fail | (m_buffer ? 0 : state_bad), &info);
+  if (open_file_buf(*this, m_file_buf, path, mode | mode_in | mode_binary, exception_mask) &&
+      !(m_flags & flag_no_header))
+    read_header();
 }
 
 void IFStream::close() {
@@ -53,15 +62,9 @@ void OFStream::open(const char* path, int mode, int exception_mask) {
     if (registry()) registry()->clear();
     reset_identities();
   }
-  clear(0);
-  exceptions(exception_mask);
-  m_file_buf.set_name(path);
-  if (m_file_buf.open(path, mode | mode_out | mode_binary)) {
-    if (!(m_flags & flag_no_header)) write_header();
-    return;
-  }
-  ErrorInfo info(path, m_file_buf.error_info());
-  setstate(state_fail | (m_buffer ? 0 : state_bad), &info);
+  if (open_file_buf(*this, m_file_buf, path, mode | mode_out | mode_binary, exception_mask) &&
+      !(m_flags & flag_no_header))
+    write_header();
 }
 
 void OFStream::open_with_folders(const char* path, int mode, int exception_mask) {
