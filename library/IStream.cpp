@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "library/Allocator.h"
@@ -178,7 +179,13 @@ Object* IStream::read_object(AbstractFactory* factory) {
   ReadResult result;
   result.factory = factory;
   uint32_t identity = 0;
-  if (!registry.read_object_id(*this, result, identity)) return static_cast<Object*>(result.object);
+  if (!registry.read_object_id(*this, result, identity)) {
+    if (result.object && registry.raw_block_maker(identity)) {
+      fail("Object reference names a shared block.");
+      return nullptr;
+    }
+    return static_cast<Object*>(result.object);
+  }
   m_last_object_identity = identity;
   if (!good()) return nullptr;
 
@@ -203,6 +210,12 @@ Object* IStream::read_object(AbstractFactory* factory) {
     }
     start = tellg();
   }
+  // Each object read inside another's body takes stack: a damaged file must not nest them
+  // deeply enough to overflow it.
+  if (m_depth >= kMaxObjectNesting) {
+    fail(("Objects nested deeper than " + std::to_string(kMaxObjectNesting) + " levels.").c_str());
+    return nullptr;
+  }
   const std::string& name = result.factory->name();
   Object* object = static_cast<Object*>(result.factory->create());
   auto discard = [&] {
@@ -212,6 +225,11 @@ Object* IStream::read_object(AbstractFactory* factory) {
   // Registered before its body is read, so references to it inside the body resolve.
   registry.register_read_object(object, identity);
   try {
+    struct Nesting {
+      int& depth;
+      explicit Nesting(int& d) : depth(d) { ++depth; }
+      ~Nesting() { --depth; }
+    } nesting(m_depth);
     object->read(*this);
     if (framed) {
       int64_t consumed = tellg() - start;
@@ -235,7 +253,18 @@ void* IStream::read_raw_object(AbstractFactory* factory) {
   ReadResult result;
   result.factory = factory;
   uint32_t identity = 0;
-  if (!registry.read_object_id(*this, result, identity)) return result.object;
+  if (!registry.read_object_id(*this, result, identity)) {
+    // A back-reference must name a block made the way this one would be made: an object or a
+    // block of another maker used as this block would be read or released as the wrong thing.
+    if (result.object) {
+      const std::type_info* maker = registry.raw_block_maker(identity);
+      if (!maker || *maker != (factory ? typeid(*factory) : typeid(void))) {
+        fail("Shared block reference names another kind of block.");
+        return nullptr;
+      }
+    }
+    return result.object;
+  }
   if (!good()) return nullptr;
   int32_t size = 0;
   if (!get32(size)) return nullptr;
@@ -251,7 +280,7 @@ void* IStream::read_raw_object(AbstractFactory* factory) {
     if (!read(bytes.data(), bytes.size())) return nullptr;
     void* block = factory->create();
     factory->fill_block(block, bytes.data(), bytes.size());
-    registry.register_read_object(block, identity);
+    registry.register_read_raw_object(block, identity, typeid(*factory));
     m_last_raw_new = true;
     return block;
   }
@@ -271,7 +300,7 @@ void* IStream::read_raw_object(AbstractFactory* factory) {
     Allocator::free_block(block);
     return nullptr;
   }
-  registry.register_read_object(block, identity);
+  registry.register_read_raw_object(block, identity, typeid(void));
   m_last_raw_new = true;
   return block;
 }

@@ -19,6 +19,9 @@ class Registry1;
 
 class IStream : public virtual Stream {
  public:
+  // Objects read inside the bodies of others: deeper nesting fails the stream.
+  static constexpr int kMaxObjectNesting = 1000;
+
   explicit IStream(std::streambuf* buffer, Registry* registry = nullptr);
   ~IStream() override;
 
@@ -71,6 +74,7 @@ class IStream : public virtual Stream {
   bool m_last_object_new = false;
   uint32_t m_last_object_identity = 0;
   bool m_last_raw_new = false;
+  int m_depth = 0;  // objects being read
 };
 
 }  // namespace tovak::io

@@ -110,6 +110,13 @@ void read_shared(IStream& stream, boost::shared_ptr<T>& target) {
     target = known;
     return;
   }
+  // An object that counted references read from this stream already own cannot be handed to a
+  // shared pointer as well: both would delete it.
+  if (refs.use_count() != 1) {
+    target.reset();
+    stream.fail("Shared pointer to an object held by counted references.");
+    return;
+  }
   boost::shared_ptr<T> owner(refs.get());
   registry.add(owner, refs);
   target = owner;

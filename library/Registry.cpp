@@ -43,6 +43,7 @@ BasicRegistry::BasicRegistry() {
 
 void BasicRegistry::clear_objects() {
   m_read_objects.clear();
+  m_raw_makers.clear();
   m_written.clear();
 }
 
@@ -78,11 +79,26 @@ bool BasicRegistry::read_object_id(IStream& stream, ReadResult& result, uint32_t
 }
 
 void BasicRegistry::register_read_object(void* object, uint32_t identity) {
-  if (identity != 1) m_read_objects[identity] = object;
+  if (identity == 1) return;
+  m_read_objects[identity] = object;
+  m_raw_makers.erase(identity);
 }
 
 void BasicRegistry::forget_read_object(uint32_t identity) {
-  if (identity != 1) m_read_objects.erase(identity);
+  if (identity == 1) return;
+  m_read_objects.erase(identity);
+  m_raw_makers.erase(identity);
+}
+
+void BasicRegistry::register_read_raw_object(void* block, uint32_t identity, const std::type_info& maker) {
+  if (identity == 1) return;
+  m_read_objects[identity] = block;
+  m_raw_makers[identity] = &maker;
+}
+
+const std::type_info* BasicRegistry::raw_block_maker(uint32_t identity) const {
+  auto it = m_raw_makers.find(identity);
+  return it == m_raw_makers.end() ? nullptr : it->second;
 }
 
 bool BasicRegistry::skip_object_id(IStream& stream) {

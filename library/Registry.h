@@ -4,6 +4,7 @@
 // for legacy streams without header).
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -41,6 +42,12 @@ class Registry {
   virtual void register_read_object(void* object, uint32_t identity) = 0;
   virtual void forget_read_object(uint32_t identity) = 0;
   virtual bool skip_object_id(IStream& stream) = 0;
+  // Shared raw blocks share the identities of objects. A block read is registered with what made
+  // it (the type of its factory, or typeid(void) for the allocator), so that a back-reference of
+  // the wrong kind in a damaged file is refused instead of being used as an object or count block.
+  virtual void register_read_raw_object(void* block, uint32_t identity, const std::type_info& maker) = 0;
+  // What made the raw block read under `identity`; none when the identity names no raw block.
+  virtual const std::type_info* raw_block_maker(uint32_t identity) const = 0;
 };
 
 class BasicRegistry : public Registry {
@@ -53,6 +60,8 @@ class BasicRegistry : public Registry {
   void register_read_object(void* object, uint32_t identity) override;
   void forget_read_object(uint32_t identity) override;
   bool skip_object_id(IStream& stream) override;
+  void register_read_raw_object(void* block, uint32_t identity, const std::type_info& maker) override;
+  const std::type_info* raw_block_maker(uint32_t identity) const override;
 
   virtual bool write_factory(OStream& stream, const char* name) = 0;
   virtual AbstractFactory* read_factory(IStream& stream, bool warn_if_missing) = 0;
@@ -67,6 +76,7 @@ class BasicRegistry : public Registry {
   uint32_t written_index(const char* name) const;
 
   std::unordered_map<uint32_t, void*> m_read_objects;
+  std::unordered_map<uint32_t, const std::type_info*> m_raw_makers;  // the raw blocks among them
   std::vector<AbstractFactory*> m_factories;
   std::unordered_set<uint32_t> m_written;
   std::unordered_map<std::string, uint32_t> m_written_names;

@@ -4,6 +4,8 @@
 #include <boost/weak_ptr.hpp>
 
 #include "StreamTestSupport.h"
+#include "library/Allocator.h"
+#include "library/Failure.h"
 #include "library/MemBuf.h"
 #include "library/RefsIo.h"
 #include "library/StreamValues.h"
@@ -108,6 +110,60 @@ TEST(RefsStream, MismatchedCountBlocksAreRefused) {
     EXPECT_FALSE(b);
   }
   EXPECT_EQ(Counted::alive, alive);
+}
+
+TEST(RefsStream, BackReferencesOfTheWrongKindAreRefused) {
+  // Objects and shared blocks share one identity space; a damaged file may name one for the other.
+  const std::string item_and_block = Bytes().i32(2).i32(0).text(kItemName).i32(4).i32(7).i32(3).i32(0).text("long").i32(4).i32(0).data;
+  struct Case {
+    const char* label;
+    std::string bytes;
+    int kind;  // 0: two counted references; 1: a plain block, then a counted reference; 2: a counted reference, then a shared pointer
+    const char* failure;
+  };
+  const Case cases[] = {
+      {"object names the count block", Bytes().raw(item_and_block).i32(3).i32(3).data, 0, "Object reference names a shared block."},
+      {"count block names the object", Bytes().raw(item_and_block).i32(2).i32(2).data, 0,
+       "Shared block reference names another kind of block."},
+      {"count block names a plain block",
+       Bytes().i32(2).i32(0).text("long").i32(4).i32(0).i32(3).i32(0).text(kItemName).i32(4).i32(7).i32(2).data, 1,
+       "Shared block reference names another kind of block."},
+      {"shared pointer to a counted object", Bytes().raw(item_and_block).i32(2).i32(3).data, 2,
+       "Shared pointer to an object held by counted references."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    io::MemBuf buffer;
+    io::OStream out(&buffer);
+    out.write(c.bytes.data(), c.bytes.size());
+    int alive = Counted::alive;
+    {
+      io::IStream in(&buffer);
+      Refs<Item> first, second;
+      boost::shared_ptr<Item> shared;
+      void* plain = nullptr;
+      std::string failure;
+      try {
+        if (c.kind == 1) {
+          plain = in.read_raw_object();
+        } else {
+          io::read_refs(in, first);
+        }
+        if (c.kind == 2) {
+          io::read_shared(in, shared);
+        } else {
+          io::read_refs(in, second);
+        }
+      } catch (const io::Failure& e) {
+        failure = e.what();
+      }
+      EXPECT_NE(failure.find(c.failure), std::string::npos) << failure;
+      EXPECT_FALSE(second);
+      EXPECT_FALSE(shared);
+      tovak::Allocator::free_block(plain);
+    }
+    EXPECT_EQ(Counted::alive, alive);
+  }
 }
 
 TEST(SharedStream, CopiesOfASharedPointerComeBackAsOneObject) {
