@@ -98,6 +98,9 @@ void MemoryImage::FreeBits()
 void MemoryImage::FreeBitsAndResize(int width, int height)
 {
     FreeBits();
+    // The palette's indices are sized for the old picture; a new size starts without them,
+    // so the next GetBits gives zero pixels instead of reading past the indices.
+    FreePalette();
     mWidth = std::max(width, 0);
     mHeight = std::max(height, 0);
 }

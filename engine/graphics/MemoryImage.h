@@ -104,7 +104,7 @@ protected:
     // Allocates width x height + 1 words for the bits, the last one the guard word.
     void AllocateBits();
     void FreeBits();
-    // Frees the bits and takes the new size (a negative size counts as 0).
+    // Frees the bits and the palette and takes the new size (a negative size counts as 0).
     void FreeBitsAndResize(int width, int height);
     // The palette: its indices and its table.
     void FreePalette();

@@ -33,6 +33,20 @@ TEST(MemoryImageStoreTest, NewImageHasZeroPixelsAndTheGuardWord)
     EXPECT_FALSE(image.mHasAlpha);
 }
 
+TEST(MemoryImageStoreTest, CreateOnAPalettisedImageStartsFromZeroPixels)
+{
+    // A larger size must not rebuild the pixels from the old, smaller palette indices.
+    MemoryImage image;
+    Fill(image, 2, 1, {0xFF112233, 0xFF445566});
+    ASSERT_TRUE(image.ConvertToPalette());
+    image.Create(4, 3);
+    EXPECT_EQ(image.mColorTable, nullptr);
+    EXPECT_EQ(image.mColorIndices, nullptr);
+    uint32_t* bits = image.GetBits();
+    EXPECT_EQ(std::vector<uint32_t>(bits, bits + 13),
+              (std::vector<uint32_t>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, MemoryImage::GuardWord}));
+}
+
 TEST(MemoryImageStoreTest, RegistersWithTheApplicationForItsLifetime)
 {
     MemoryImage* image = new MemoryImage();
