@@ -33,10 +33,10 @@ void StretchNearest(uint32_t* dest, int destPitch, const Rect& clipped, Fetch fe
         size_t srcRow = static_cast<size_t>(sy) * srcW;
         uint32_t* d = dest + static_cast<size_t>(clipped.mY + i) * destPitch + clipped.mX;
         if constexpr (untinted) {
-            // Gather the row's samples, then blend them as one run.
+            // Gather the row's samples, then blend them as one run, channel by channel.
             for (int j = 0; j < clipped.mWidth; ++j)
                 sampled[static_cast<size_t>(j)] = fetch(srcRow + static_cast<size_t>(columns[static_cast<size_t>(j)]));
-            BlendOverRun(sampled.data(), d, clipped.mWidth);
+            BlendOverRunApart(sampled.data(), d, clipped.mWidth);
             continue;
         }
         for (int j = 0; j < clipped.mWidth; ++j) {

@@ -73,37 +73,50 @@ inline void BlendOverOpaqueRun(const uint32_t* src, uint32_t* dst, int count)
         dst[i] = BlendOverOpaque(src[i], dst[i]);
 }
 
-// Untinted source-over of a run onto any destination: four pixels go together
-// when all four destinations are opaque and no source is transparent (then the
-// composition is the over-opaque blend); others compose one by one, and
-// transparent sources leave their pixel unchanged.
-inline void BlendOverRun(const uint32_t* src, uint32_t* dst, int count)
+// Source-over as the nearest-pixel stretch composes: each channel's two terms
+// truncated on their own, ((D_c * (256 - l)) >> 8) + ((S_c * l) >> 8), alpha A.
+inline uint32_t BlendChannelsApart(uint32_t s, uint32_t d, const Composition& c)
+{
+    uint32_t l = static_cast<uint32_t>(c.mWeight), k = 256u - l;
+    uint32_t r = ((Red(d) * k) >> 8) + ((Red(s) * l) >> 8);
+    uint32_t g = ((Green(d) * k) >> 8) + ((Green(s) * l) >> 8);
+    uint32_t b = ((Blue(d) * k) >> 8) + ((Blue(s) * l) >> 8);
+    return Pack(static_cast<uint32_t>(c.mAlpha), r, g, b);
+}
+
+// A run of untinted sources composed channel by channel; transparent sources
+// leave their pixel unchanged. Four opaque destinations under four visible
+// sources go together (over an opaque pixel the weight is the source's alpha).
+inline void BlendOverRunApart(const uint32_t* src, uint32_t* dst, int count)
 {
     auto one = [](uint32_t s, uint32_t& d) {
         uint32_t a = s >> 24;
-        if (a == 0)
-            return;
-        if ((d >> 24) == 255) {
-            d = BlendOverOpaque(s, d);
-            return;
-        }
-        d = WhiteKernel{}.Blend(s, d, Compose(static_cast<int>(d >> 24), static_cast<int>(a)));
+        if (a != 0)
+            d = BlendChannelsApart(s, d, Compose(static_cast<int>(d >> 24), static_cast<int>(a)));
     };
     int i = 0;
 #if defined(__SSE2__)
     const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     const __m128i zero = _mm_setzero_si128();
+    const __m128i k256 = _mm_set1_epi16(256);
+    auto half = [&](__m128i s16, __m128i d16) {
+        __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+        __m128i k = _mm_sub_epi16(k256, a);
+        return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(d16, k), 8), _mm_srli_epi16(_mm_mullo_epi16(s16, a), 8));
+    };
     for (; i + 4 <= count; i += 4) {
         __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
         __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
         bool destOpaque = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, alphaMask), alphaMask)) == 0xFFFF;
         bool sourceSeen = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), zero)) == 0;
-        if (destOpaque && sourceSeen) {
-            BlendOverOpaqueRun(src + i, dst + i, 4);
-        } else {
+        if (!destOpaque || !sourceSeen) {
             for (int j = i; j < i + 4; ++j)
                 one(src[j], dst[j]);
+            continue;
         }
+        __m128i lo = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+        __m128i hi = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(_mm_packus_epi16(lo, hi), alphaMask));
     }
 #endif
     for (; i < count; ++i)

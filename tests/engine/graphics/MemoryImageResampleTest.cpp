@@ -22,6 +22,22 @@ MemoryImage Uniform(int width, int height, uint32_t pixel)
 
 uint32_t Channel(uint32_t p, int shift) { return (p >> shift) & 0xFF; }
 
+// The untinted nearest stretch's composition of one pixel: each channel's two
+// terms truncated apart, ((D * (256 - l)) >> 8) + ((S * l) >> 8), alpha A.
+uint32_t NearestOver(uint32_t s, uint32_t d)
+{
+    int m = static_cast<int>(s >> 24);
+    if (m == 0)
+        return d;
+    int da = static_cast<int>(d >> 24);
+    int a = da + ((255 - da) * m) / 255;
+    uint32_t l = static_cast<uint32_t>((m * 255) / a);
+    uint32_t out = static_cast<uint32_t>(a) << 24;
+    for (int shift : {0, 8, 16})
+        out |= (((Channel(d, shift) * (256 - l)) >> 8) + ((Channel(s, shift) * l) >> 8)) << shift;
+    return out;
+}
+
 } // namespace
 
 TEST(MemoryImageResampleTest, BlitAtFloatOnWholePixelsDropsTheLastColumnAndRow)
@@ -132,9 +148,17 @@ TEST(MemoryImageResampleTest, NearestStretchRepeatsPixelsAndTintsLikeTheBlit)
         for (int x = 0; x < 4; ++x) // composed with weight 255 over black
             EXPECT_EQ(bits[y * 4 + x], 0xFF000000u | ((blues[x / 2 + 2 * (y / 2)] * 255) >> 8)) << x << "," << y;
 
-    // At scale 1 the nearest stretch equals the normal blit, tint included.
+    // Untinted, each channel's two terms are truncated apart: 0x80 blue over 0xC1 blue
+    // gives (0xC1 * 127 >> 8) + (0x80 * 129 >> 8) = 95 + 64, where one rounding of the
+    // sum would give 160.
+    MemoryImage half = Make(1, 1, {0x81000080});
+    MemoryImage over = Uniform(1, 1, 0xFFC1C1C1);
+    over.BlitStretched(&half, Rect(0, 0, 1, 1), Rect(0, 0, 1, 1), Rect(0, 0, 1, 1), Color::White, 0, true);
+    EXPECT_EQ(over.GetBits()[0], 0xFF5F5F9Fu);
+
+    // At scale 1 a tinted nearest stretch equals the tinted normal blit.
     MemoryImage art = Make(3, 1, {0xFFFF8040, 0x80FFFFFF, 0x00FFFFFF});
-    for (const Color& tint : {Color::White, Color(255, 255, 255, 128), Color(200, 200, 200, 255), Color(255, 0, 0, 90)}) {
+    for (const Color& tint : {Color(255, 255, 255, 128), Color(200, 200, 200, 255), Color(255, 0, 0, 90)}) {
         MemoryImage stretched = Uniform(3, 1, 0xFF204060);
         MemoryImage blitted = Uniform(3, 1, 0xFF204060);
         stretched.BlitStretched(&art, Rect(0, 0, 3, 1), Rect(0, 0, 3, 1), Rect(0, 0, 3, 1), tint, 0, true);
@@ -144,20 +168,19 @@ TEST(MemoryImageResampleTest, NearestStretchRepeatsPixelsAndTintsLikeTheBlit)
             EXPECT_EQ(stretched.GetBits()[i], blitted.GetBits()[i]) << i;
     }
 
-    // The same over a wide row of mixed pixels and destinations (four pixels at a time where they can).
+    // Untinted over a wide row of mixed pixels and destinations (four pixels at a time where they can).
     std::vector<uint32_t> row, under;
     for (uint32_t i = 0; i < 29; ++i) {
-        row.push_back(std::vector<uint32_t>{0x00u, 0xFFu, 0x80u, 0x11u}[(i * 7) % 4] << 24 | (i * 0x0A0B0C));
-        under.push_back(((i % 9 == 4) ? 0x30000000u : 0xFF000000u) | (i * 0x030201));
+        row.push_back(std::vector<uint32_t>{0x00u, 0xFFu, 0x80u, 0x11u}[(i * 7) % 4] << 24 | (i * 0x0A0B0C + 0x7F));
+        under.push_back(((i % 9 == 4) ? 0x30000000u : 0xFF000000u) | (i * 0x030201 + 0xC1C1));
     }
     MemoryImage wideSource = Make(29, 1, row);
-    MemoryImage wideStretched = Make(29, 1, under), wideBlitted = Make(29, 1, under);
+    MemoryImage wideStretched = Make(29, 1, under);
     wideStretched.BlitStretched(&wideSource, Rect(0, 0, 29, 1), Rect(0, 0, 29, 1), Rect(0, 0, 29, 1), Color::White, 0,
                                 true);
-    wideBlitted.SetAlphaFlags(false, true);
-    wideBlitted.Blit(&wideSource, 0, 0, Rect(0, 0, 29, 1), Color::White, DRAWMODE_NORMAL);
     for (int i = 0; i < 29; ++i)
-        EXPECT_EQ(wideStretched.GetBits()[i], wideBlitted.GetBits()[i]) << i;
+        EXPECT_EQ(wideStretched.GetBits()[i], NearestOver(row[static_cast<size_t>(i)], under[static_cast<size_t>(i)]))
+            << i;
 
     // Outside the clip nothing is drawn; a source rect starting outside the image reads only inside it.
     MemoryImage clipped = Uniform(4, 4, 0xFF000000);
