@@ -2,6 +2,7 @@
 // replay into the widget manager, focus and activation, and cursors.
 #include "engine/app/AppBase.h"
 
+#include "engine/app/AppBaseCursors.h"
 #include "engine/app/WindowProcedure.h"
 #include "engine/graphics/DDInterface.h"
 #include "engine/widgets/WidgetManager.h"
@@ -444,10 +445,15 @@ void AppBase::ApplyCursor()
         mWindow->SetCursor(mPlaying ? SystemCursor::No : SystemCursor::Hidden);
         return;
     }
-    SystemCursor cursor = StockCursor(mCursorNum);
-    if (mCursorOverride >= 0)
-        cursor = StockCursor(mCursorOverride);
-    mWindow->SetCursor(cursor);
+    // An override replaces every number; the hand and the drag cursor are the program's own.
+    const int number = mCursorOverride >= 0 ? mCursorOverride : mCursorNum;
+    bool shown = false;
+    if (number == 1 || number == 2) {
+        const BitmapCursor& bitmap = number == 1 ? GetHandCursor() : GetDragCursor();
+        shown = mWindow->SetColorCursor(bitmap.mImage, bitmap.mHotX, bitmap.mHotY);
+    }
+    if (!shown)
+        mWindow->SetCursor(StockCursor(number));
     if (mDDInterface->SetCursorImage(nullptr))
         mCustomCursorDrawn = true;
 }

@@ -305,7 +305,6 @@ TEST_F(AppBaseTest, CursorNumbersPickTheShownCursor)
         {12, false, false, platform::SystemCursor::Hidden, false},
         // An image for 12 is drawn even with custom cursors off; others need them on.
         {12, false, true, platform::SystemCursor::Hidden, true},
-        {1, false, true, platform::SystemCursor::Hand, false},
         {1, true, true, platform::SystemCursor::Hidden, true},
         {42, false, false, platform::SystemCursor::Arrow, false},
     };
