@@ -126,6 +126,11 @@ size_t current_directory(PathBuffer& out) {
   return put_folder(out, platform::CurrentFolder(), false);
 }
 
+std::string current_directory() {
+  std::string folder = platform::CurrentFolder();
+  return folder.empty() ? std::string() : platform::Utf8ToCp1251(folder);
+}
+
 size_t temp_folder(PathBuffer& out) { return put_folder(out, platform::TempFolder(), true); }
 
 size_t module_file_name(PathBuffer& out) {

@@ -21,6 +21,8 @@ bool remove_directory_tree(const char* path);
 // Folders and names written into a path buffer; each answers the length written, 0 on failure
 // (also when the text does not fit).
 size_t current_directory(PathBuffer& out);
+// The process's current folder as text (empty when it cannot be read); not bounded by a buffer.
+std::string current_directory();
 size_t temp_folder(PathBuffer& out);  // ends with a separator
 size_t module_file_name(PathBuffer& out);
 // The program's folder, ending with a separator.

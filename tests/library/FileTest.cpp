@@ -177,6 +177,12 @@ TEST(FileSystem, MoveDeleteAndExistence) {
   EXPECT_FALSE(tovak::delete_file((folder / "new").c_str())) << "folders are not deleted as files";
 }
 
+TEST(FileSystem, CurrentDirectoryAsTextMatchesTheBufferForm) {
+  tovak::PathBuffer buffer;
+  ASSERT_GT(tovak::current_directory(buffer), 0u);
+  EXPECT_EQ(tovak::current_directory(), std::string(buffer.view()));
+}
+
 TEST(OpenWithFallbacks, WritingKeepsThePreviousFileAndFallsBackInOrder) {
   TestFolder folder;
   std::string program = platform::ProgramFolder();
