@@ -61,6 +61,10 @@ Dialog::Dialog(Image* componentImage, Image* buttonComponentImage, int dialogId,
 
 Dialog::~Dialog()
 {
+    for (WaitState* wait = mWaitState; wait != nullptr; wait = wait->mOuter) {
+        wait->mAlive = false;
+        wait->mResult = mResult;
+    }
     delete mYesButton;
     delete mNoButton;
     delete mHeaderFont;
@@ -304,15 +308,24 @@ void Dialog::OnButtonClicked(int id)
 int Dialog::WaitForResult(bool autoKill)
 {
     WidgetSeams* app = GetApp();
-    while (app != nullptr && mWidgetManager != nullptr && mResult == NoResult) {
+    if (app == nullptr)
+        return mResult;
+    WaitState wait;
+    wait.mOuter = mWaitState;
+    mWaitState = &wait;
+    // The step runs first; its answer, the attachment and the result decide whether another runs.
+    for (;;) {
         bool updated = false;
-        if (!app->RunStep(updated))
+        const bool goesOn = app->RunStep(updated);
+        if (!wait.mAlive || !goesOn || mWidgetManager == nullptr || mResult != NoResult)
             break;
     }
+    if (!wait.mAlive)
+        return wait.mResult; // deleted during a step: it was removed already
+    mWaitState = wait.mOuter;
     const int result = mResult;
-    const int id = mId;
-    if (autoKill && app != nullptr)
-        app->KillDialog(id);
+    if (autoKill)
+        app->KillDialog(mId);
     return result;
 }
 

@@ -91,6 +91,15 @@ public:
     void OnButtonClicked(int id) override;
 
 private:
+    // What a running WaitForResult learns when the dialog is deleted during one of its steps
+    // (the application may remove and delete it there). Waits may nest: each links the outer.
+    struct WaitState {
+        bool mAlive = true;
+        int mResult = NoResult;
+        WaitState* mOuter = nullptr;
+    };
+    WaitState* mWaitState = nullptr;
+
     void EnsureFonts();
     WidgetSeams* GetApp() const;
 };

@@ -71,14 +71,16 @@ TEST(Dialog, WaitForResultAnswersTheClickedButton)
 TEST(Dialog, WaitForResultWithoutAnAnswer)
 {
     {
-        // Removed from the manager first: no step runs, the answer is the largest int.
+        // Removed from the manager first: the one step runs, then the detached dialog ends the
+        // wait with the largest int.
         DialogScreen s;
         auto dialog = s.Show(Dialog::BUTTONS_OK_CANCEL);
         s.manager.RemoveBaseModal(dialog.get());
         s.manager.RemoveWidget(dialog.get());
         EXPECT_FALSE(s.manager.HasWidget(dialog->mYesButton));
+        s.app.mStep = [] { return true; };
         EXPECT_EQ(dialog->WaitForResult(false), INT_MAX);
-        EXPECT_EQ(s.app.mSteps, 0);
+        EXPECT_EQ(s.app.mSteps, 1);
         EXPECT_TRUE(s.app.mKilledDialogs.empty());
     }
     {
@@ -101,6 +103,35 @@ TEST(Dialog, WaitForResultWithoutAnAnswer)
         EXPECT_EQ(dialog->WaitForResult(false), INT_MAX);
         s.manager.RemoveBaseModal(dialog.get());
         s.manager.RemoveWidget(dialog.get());
+    }
+}
+
+TEST(Dialog, WaitForResultSurvivesTheDialogBeingDeletedDuringAStep)
+{
+    struct Case {
+        const char* name;
+        bool clickFirst;
+        int expected;
+    } cases[] = {
+        {"deleted unanswered", false, INT_MAX},
+        {"answered, then deleted in the same step", true, 1001},
+    };
+    for (const Case& c : cases) {
+        DialogScreen s;
+        Dialog* dialog = s.Show(Dialog::BUTTONS_YES_NO).release();
+        s.app.mStep = [&] {
+            if (c.clickFirst)
+                s.Click(dialog->mNoButton);
+            // The application removes and deletes the dialog inside the step.
+            s.manager.RemoveBaseModal(dialog);
+            s.manager.RemoveWidget(dialog);
+            delete dialog;
+            return true;
+        };
+        EXPECT_EQ(dialog->WaitForResult(true), c.expected) << c.name;
+        EXPECT_EQ(s.app.mSteps, 1) << c.name;
+        // Already gone: no removal is asked for (a new dialog may carry the id by now).
+        EXPECT_TRUE(s.app.mKilledDialogs.empty()) << c.name;
     }
 }
 
