@@ -27,6 +27,20 @@ ScrollbarWidget::~ScrollbarWidget()
     delete mDownButton;
 }
 
+void ScrollbarWidget::RemoveAllWidgets(bool doDelete, bool recursive)
+{
+    if (doDelete) {
+        for (ScrollbuttonWidget* arrow : {mUpButton, mDownButton}) {
+            if (arrow == nullptr || !HasWidget(arrow))
+                continue;
+            RemoveWidget(arrow);
+            if (recursive)
+                arrow->RemoveAllWidgets(doDelete, recursive);
+        }
+    }
+    Widget::RemoveAllWidgets(doDelete, recursive);
+}
+
 void ScrollbarWidget::SetHideWhenNotNeeded(bool hide)
 {
     mHideWhenNotNeeded = hide;

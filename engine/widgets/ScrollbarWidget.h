@@ -52,6 +52,9 @@ public:
     virtual void SetThumbPosition(int position);
     virtual int CompareWithThumb(int x, int y);
 
+    // The arrows belong to the bar, which deletes them itself: a deleting removal takes them off
+    // the bar without deleting them, so that they are never deleted twice.
+    void RemoveAllWidgets(bool doDelete = false, bool recursive = false) override;
     void Update() override;
     void Draw(Graphics* g) override;
     void MouseDown(int x, int y, int button, int clickCount) override;

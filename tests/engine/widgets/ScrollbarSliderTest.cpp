@@ -159,6 +159,24 @@ TEST(ScrollbarWidget, DraggingTheThumb)
     EXPECT_FALSE(s.bar.mPressedOnThumb);
 }
 
+TEST(ScrollbarWidget, DeletingRemovalOfTheTreeDeletesTheArrowsOnce)
+{
+    // The application's last clean-up removes and deletes every widget, recursively; the bar's
+    // arrows are its children and its own. ASan reports a second deletion.
+    Recorder recorder;
+    WidgetManager manager;
+    auto* panel = new Widget();
+    auto* bar = new ScrollbarWidget(1, &recorder);
+    auto* extra = new Widget();
+    bar->ResizeScrollbar(0, 0, 10, 70);
+    bar->AddWidget(extra);  // anything else on the bar is deleted as usual
+    panel->AddWidget(bar);
+    manager.AddWidget(panel);
+    manager.AddWidget(new ScrollbarWidget(2, &recorder));
+    manager.RemoveAllWidgets(true, true);
+    EXPECT_TRUE(manager.mWidgets.empty());
+}
+
 struct SliderScreen {
     FakeApp app;
     WidgetManager manager{&app};
