@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <list>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -63,4 +64,44 @@ TEST(StreamSequences, EscapedCountsAndTruncatedSequences) {
   EXPECT_FALSE(io::read_value(in, numbers));
   EXPECT_EQ(numbers, (std::vector<int32_t>{10, 20}));
   EXPECT_FALSE(in.good());
+}
+
+TEST(StreamSequences, EveryElementHasItsStoredBytes) {
+  // Files of earlier runs are read back: each form is little-endian, field by field.
+  struct Case {
+    const char* label;
+    void (*write)(io::OStream&);
+    std::string bytes;
+  };
+  using namespace std::string_literals;
+  const Case cases[] = {
+      {"bool", [](io::OStream& s) { s << true << false; }, "\x01\x00"s},
+      {"byte and char", [](io::OStream& s) { s << uint8_t(0xFE) << 'A' << int8_t(-1); }, "\xFE" "A\xFF"s},
+      {"int32", [](io::OStream& s) { s << int32_t(-2) << uint32_t(0x01020304); }, "\xFE\xFF\xFF\xFF\x04\x03\x02\x01"s},
+      {"float", [](io::OStream& s) { s << 1.5f; }, "\x00\x00\xC0\x3F"s},
+      {"double", [](io::OStream& s) { s << 2.5; }, "\x00\x00\x00\x00\x00\x00\x04\x40"s},
+      {"int64", [](io::OStream& s) { s << int64_t(-3); }, "\xFD\xFF\xFF\xFF\xFF\xFF\xFF\xFF"s},
+      {"string", [](io::OStream& s) { s << std::string("ab") << ""; }, "\x02\x00\x00\x00" "ab" "\x00\x00\x00\x00"s},
+      {"vector", [](io::OStream& s) { s << std::vector<int32_t>{7, -1}; },
+       "\x02\x00\x00\x00\x07\x00\x00\x00\xFF\xFF\xFF\xFF"s},
+      {"set in key order", [](io::OStream& s) { s << std::set<int32_t>{3, 1}; },
+       "\x02\x00\x00\x00\x01\x00\x00\x00\x03\x00\x00\x00"s},
+      {"map: key then value, in key order", [](io::OStream& s) { s << std::map<std::string, uint8_t>{{"b", 1}, {"a", 2}}; },
+       "\x02\x00\x00\x00" "\x01\x00\x00\x00" "a\x02" "\x01\x00\x00\x00" "b\x01"s},
+      {"bit vector", [](io::OStream& s) { s << std::vector<bool>{true, false, true}; }, "\x03\x00\x00\x00\x01\x00\x01"s},
+      {"string list", [](io::OStream& s) { io::write_string_list(s, std::list<std::string>{"x", ""}); },
+       "\x02\x00\x00\x00" "\x01\x00\x00\x00" "x" "\x00\x00\x00\x00"s},
+      {"vector2", [](io::OStream& s) { io::write_vector2(s, tovak::math::Vector2<float>{1.5f, -2.0f}); },
+       "\x00\x00\xC0\x3F\x00\x00\x00\xC0"s},
+      {"pair", [](io::OStream& s) { io::write_pair8(s, std::pair<int32_t, float>(1, 1.5f)); },
+       "\x01\x00\x00\x00\x00\x00\xC0\x3F"s},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    io::MemBuf buffer;
+    io::OStream out(&buffer);
+    c.write(out);
+    EXPECT_TRUE(out.good());
+    EXPECT_EQ(std::string(buffer.data(), buffer.size()), c.bytes);
+  }
 }
