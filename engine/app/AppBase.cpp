@@ -99,6 +99,8 @@ AppBase::~AppBase()
     mShutdown = true;
     if (mCursorThread.joinable())
         mCursorThread.join();
+    // Loading work still running reaches the managers and images deleted below: it ends first.
+    WaitForLoadingThread();
 
     // Hardware acceleration switched during the run: keep the choice, or ask about it.
     if (m3DChanged && mDDInterface != nullptr) {
@@ -160,8 +162,6 @@ AppBase::~AppBase()
         ForgetWindow(mHWnd);
     mWindow.reset();
     mHWnd = nullptr;
-
-    WaitForLoadingThread();
 
     if (gApplication == this)
         gApplication = nullptr;

@@ -18,9 +18,12 @@
 #include "platform/Window.h"
 #include "platform/WindowsMessages.h"
 
+#include <atomic>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace apptest {
 namespace {
@@ -276,6 +279,31 @@ TEST_F(AppBaseTest, HandAndDragCursorsShowTheProgramsBitmaps)
     app.SetCursor(1);
     EXPECT_FALSE(window.HasColorCursor());
     EXPECT_EQ(window.Cursor(), SystemCursor::Wait);
+}
+
+// Loading work still running when the application goes (no main loop waited for it).
+class SlowLoadingApp : public TestApp {
+public:
+    void RunLoadingThread() override { Work(this); }
+    static void Work(Engine::AppBase* app)
+    {
+        sStarted = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        sSawManagers = app->mResourceManager != nullptr && app->mWidgetManager != nullptr;
+    }
+    static inline std::atomic<bool> sStarted{false};
+    static inline std::atomic<bool> sSawManagers{false};
+};
+
+TEST_F(AppBaseTest, DestructionLetsLoadingWorkEndBeforeTakingTheManagersAway)
+{
+    auto app = std::make_unique<SlowLoadingApp>();
+    app->Init();
+    app->StartLoadingThread();
+    while (!SlowLoadingApp::sStarted)
+        std::this_thread::yield();
+    app.reset();
+    EXPECT_TRUE(SlowLoadingApp::sSawManagers);
 }
 
 // A run in which 3-D acceleration was switched on: what the end of the application asks and keeps.
