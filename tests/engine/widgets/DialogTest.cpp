@@ -196,6 +196,31 @@ TEST(Dialog, ButtonRowLayout)
     EXPECT_EQ(single.mYesButton->GetRect(), Rect(24, 152, 252, 24));
 }
 
+TEST(Dialog, ButtonsStayInFrontOfTheDialogWhenItIsReordered)
+{
+    DialogScreen s;
+    std::vector<std::string> log;
+    RecordingWidget other("W", &log, 0, 0, 10, 10);
+    auto dialog = s.Show(Dialog::BUTTONS_YES_NO);
+    s.manager.AddWidget(&other);
+    s.manager.BringToFront(dialog.get());
+    auto position = [&](Widget* w) {
+        int i = 0;
+        for (Widget* child : s.manager.mWidgets) {
+            if (child == w)
+                return i;
+            ++i;
+        }
+        return -1;
+    };
+    EXPECT_EQ(position(&other), 0);
+    EXPECT_GT(position(dialog->mYesButton), position(dialog.get()));
+    EXPECT_GT(position(dialog->mNoButton), position(dialog.get()));
+    s.manager.RemoveBaseModal(dialog.get());
+    s.manager.RemoveWidget(dialog.get());
+    s.manager.RemoveWidget(&other);
+}
+
 TEST(Dialog, DraggingStopsEightPixelsPastTheEdge)
 {
     DialogScreen s;

@@ -228,6 +228,54 @@ TEST(EditWidget, ClickInAScrolledFieldAndCaretBlink)
     EXPECT_FALSE(s.edit.mHasFocus);
 }
 
+TEST(EditWidget, PixelLimitsCutTheTextFromTheEnd)
+{
+    // Every character of the test font is 8 pixels wide.
+    struct Case {
+        const char* name;
+        int maxPixels;
+        int checkFontLimit;  // 0: no width-check font
+        const wchar_t* text;
+    } cases[] = {
+        {"own font", 20, 0, L"ab"},
+        {"no limit", -1, 0, L"abcd"},
+        {"width-check font with its own limit", 20, 30, L"abc"},
+        {"width-check font falls back to the field's limit", 20, -1, L"ab"},
+        {"width-check font without any limit", -1, -1, L"abcd"},
+    };
+    for (const Case& c : cases) {
+        EditScreen s;
+        TestFont font;
+        s.edit.SetFont(&font);
+        s.edit.mMaxPixels = c.maxPixels;
+        if (c.checkFontLimit != 0)
+            s.edit.AddWidthCheckFont(&font, c.checkFontLimit);
+        s.Run("'abcd");
+        EXPECT_EQ(s.edit.mString, c.text) << c.name;
+        EXPECT_EQ(s.edit.mCursorPos, static_cast<int>(s.edit.mString.size())) << c.name;
+    }
+}
+
+TEST(EditWidget, DraggingSelectsAndTypingReplacesTheSelection)
+{
+    EditScreen s;
+    s.Run("'abcd");
+    // A character boundary is taken 5 pixels past the middle of the character before it.
+    s.manager.MouseDown(10 + 10, 20, 1);
+    EXPECT_EQ(s.edit.mCursorPos, 1);
+    s.manager.MouseMove(10 + 26, 20);
+    s.manager.MouseUp(10 + 26, 20, 1);
+    EXPECT_EQ(s.edit.mHilitePos, 1);
+    EXPECT_EQ(s.edit.mCursorPos, 3);
+    s.Run("'z");
+    EXPECT_EQ(s.edit.mString, L"azd");
+    EXPECT_EQ(s.edit.mCursorPos, 2);
+    // A click without a drag leaves no selection.
+    s.manager.MouseDown(10 + 10, 20, 1);
+    s.manager.MouseUp(10 + 10, 20, 1);
+    EXPECT_EQ(s.edit.mHilitePos, -1);
+}
+
 TEST(EditWidget, IsPartOfWord)
 {
     EditWidget edit(1, nullptr);

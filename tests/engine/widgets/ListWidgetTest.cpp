@@ -1,5 +1,7 @@
 #include "WidgetTestSupport.h"
 
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/MemoryImage.h"
 #include "engine/widgets/ListListener.h"
 #include "engine/widgets/ListWidget.h"
 #include "engine/widgets/ScrollbarWidget.h"
@@ -154,6 +156,50 @@ TEST(ListWidget, PageSizeWheelAndScrolling)
     EXPECT_EQ(bar.mMaximum, 0.0);
     EXPECT_EQ(column.GetLineCount(), 0);
     EXPECT_EQ(list.GetPreferredWidth(), 16);
+}
+
+TEST(ListWidget, DrawsTheVisibleLinesInTheirColours)
+{
+    struct Case {
+        const char* name;
+        size_t colourCount;
+        unsigned selectedText;
+    } cases[] = {
+        {"selected text in colour 5", 6, 0xFFFFFFFFu},
+        {"five colours: the line's own colour", 5, 0xFF000000u},
+    };
+    for (const Case& c : cases) {
+        TestFont font;
+        ListWidget list(1, &font, nullptr);
+        for (const wchar_t* line : {L"a", L"b", L"c", L"d"})
+            list.AddLine(line, false);
+        list.Resize(0, 0, 100, 100);
+        list.mColors.resize(c.colourCount);
+        list.SetLineColor(L"b", Color(255, 0, 0));
+        list.OnScrollPositionChanged(0, 1.0);  // the first line is scrolled away
+        list.SetSelection(2);
+        list.mHiliteIdx = 3;
+        MemoryImage screen;
+        screen.Create(100, 100);
+        Graphics g(&screen);
+        list.Draw(&g);
+        // Line i is drawn at y = (i - position) * 10 + 4, text on its baseline 8 below.
+        ASSERT_EQ(font.mDrawCalls.size(), 3u) << c.name;
+        const struct {
+            const wchar_t* text;
+            int y;
+            unsigned colour;
+        } expected[] = {{L"b", 12, 0xFFFF0000u}, {L"c", 22, c.selectedText}, {L"d", 32, 0xFF00C000u}};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(font.mDrawCalls[i].mText, expected[i].text) << c.name;
+            EXPECT_EQ(font.mDrawCalls[i].mX, 4) << c.name;
+            EXPECT_EQ(font.mDrawCalls[i].mY, expected[i].y) << c.name;
+            EXPECT_EQ(font.mDrawCalls[i].mColor, expected[i].colour) << c.name;
+        }
+        const uint32_t* bits = screen.GetBits();
+        EXPECT_EQ(bits[18 * 100 + 50], 0xFF000080u) << c.name;  // selection fill of line 2
+        EXPECT_EQ(bits[8 * 100 + 50], 0xFFFFFFFFu) << c.name;   // background
+    }
 }
 
 TEST(ListWidget, HighlightFollowsTheMouseAndClicksReportIt)
