@@ -313,6 +313,16 @@ int Dialog::WaitForResult(bool autoKill)
     WaitState wait;
     wait.mOuter = mWaitState;
     mWaitState = &wait;
+    // Unlinks the wait again however the loop ends, unless the dialog is gone.
+    struct Unlink {
+        Dialog* mDialog;
+        WaitState& mWait;
+        ~Unlink()
+        {
+            if (mWait.mAlive)
+                mDialog->mWaitState = mWait.mOuter;
+        }
+    } unlink{this, wait};
     // The step runs first; its answer, the attachment and the result decide whether another runs.
     for (;;) {
         bool updated = false;
@@ -322,7 +332,6 @@ int Dialog::WaitForResult(bool autoKill)
     }
     if (!wait.mAlive)
         return wait.mResult; // deleted during a step: it was removed already
-    mWaitState = wait.mOuter;
     const int result = mResult;
     if (autoKill)
         app->KillDialog(mId);
