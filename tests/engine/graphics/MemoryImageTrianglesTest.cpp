@@ -88,3 +88,25 @@ TEST(MemoryImageTrianglesTest, TexturedTrianglesAreMovedByTheOffset)
     EXPECT_EQ(CountOf(dest, 0xFF00FF00, &bounds), 16);
     EXPECT_EQ(bounds, Rect(5, 6, 4, 4));
 }
+
+TEST(MemoryImageTrianglesTest, TextureCoordinatesBeyondTheSourceReadOnlyItsPixels)
+{
+    // A source rect reaching past every edge of the image, and triangles whose texture
+    // positions run beyond 0..1, nearest and filtered: the guard word of a source held
+    // inside a larger picture stays, and nothing outside the pixels is read (ASan).
+    InitSoftwareTriangleFillers();
+    MemoryImage source = Uniform(6, 5, 0x80FF8000);
+    Matrix3 turned;
+    turned.Rotate(0.4f);
+    turned.Scale(1.5f, 1.5f);
+    for (bool blend : {false, true}) {
+        MemoryImage dest = Uniform(30, 30, 0xFF000000);
+        dest.BlitMatrix(&source, 15.0f, 15.0f, turned, Rect(0, 0, 30, 30), Color::White, DRAWMODE_NORMAL,
+                        Rect(-4, -3, 14, 11), blend);
+        TexturedVertex vertices[3] = {{1, 1, -0.7f, -0.9f, 0}, {29, 2, 1.8f, -0.2f, 0}, {3, 28, 0.3f, 2.1f, 0}};
+        dest.BlitTexturedTriangles(&source, vertices, 1, Rect(0, 0, 30, 30), Color(200, 100, 50, 180), 0, 0.0f,
+                                   0.0f, blend);
+        EXPECT_EQ(dest.GetBits()[30 * 30], MemoryImage::GuardWord);
+        EXPECT_GT(30 * 30 - CountOf(dest, 0xFF000000), 100);
+    }
+}
