@@ -92,8 +92,8 @@ TEST(MemoryImageTrianglesTest, TexturedTrianglesAreMovedByTheOffset)
 TEST(MemoryImageTrianglesTest, TextureCoordinatesBeyondTheSourceReadOnlyItsPixels)
 {
     // A source rect reaching past every edge of the image, and triangles whose texture
-    // positions run beyond 0..1, nearest and filtered: the guard word of a source held
-    // inside a larger picture stays, and nothing outside the pixels is read (ASan).
+    // positions run beyond 0..1, nearest and filtered: the destination's guard word stays
+    // and nothing outside either picture is read (ASan).
     InitSoftwareTriangleFillers();
     MemoryImage source = Uniform(6, 5, 0x80FF8000);
     Matrix3 turned;
