@@ -129,6 +129,27 @@ const Script kScripts[] = {
          t.manager.MouseUp(20, 20, 1);
      },
      "A enter | A move 10,10 | A gotfocus | A down 10,10 b0 c1 | A leave | A up 10,10 b0 c1 | A lostfocus"},
+    {"Tab and Shift+Tab move the focus along the tab chain",
+     [](Tree& t) {
+         t.a.mTabNext = &t.b;
+         t.b.mTabPrev = &t.a;
+         t.manager.SetFocus(&t.a);
+         t.manager.KeyDown(9);
+         t.manager.KeyUp(9);
+         t.manager.KeyDown(16);
+         t.manager.KeyDown(9);
+     },
+     "A gotfocus | A keydown 9 | A lostfocus | B gotfocus | B keyup 9 | B keydown 16 | B keydown 9 | B lostfocus | "
+     "A gotfocus"},
+    {"losing the activation with Ctrl+Tab held releases Ctrl only",
+     [](Tree& t) {
+         t.manager.SetFocus(&t.a);
+         t.manager.KeyDown(17);
+         t.manager.KeyDown(9);
+         t.manager.LostFocus();
+         t.log.push_back(t.manager.IsKeyDown(9) || t.manager.IsKeyDown(17) ? "keys held" : "keys clear");
+     },
+     "A gotfocus | A keydown 17 | A keydown 9 | A keyup 17 | A lostfocus | keys clear"},
     {"the mouse leaving the window leaves the widget; wheel goes to the focus",
      [](Tree& t) {
          t.manager.SetFocus(&t.b);
