@@ -242,6 +242,7 @@ bool AppBase::HandleDeferredMessages(bool oneMessage)
                     }
                     if (key == 'D' && mWidgetManager != nullptr && mWidgetManager->IsKeyDown(17) &&
                         mWidgetManager->IsKeyDown(18)) {
+                        // No confirming system sound exists here to play with the toggle.
                         mDebugKeysEnabled = !mDebugKeysEnabled;
                     }
                     if (mDebugKeysEnabled && DebugKeyDown(key))

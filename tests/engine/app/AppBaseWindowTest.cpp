@@ -6,6 +6,7 @@
 
 #include "engine/app/AppBaseCursors.h"
 #include "engine/graphics/D3DTester.h"
+#include "engine/graphics/DDImage.h"
 #include "engine/graphics/DDInterface.h"
 #include "engine/graphics/MemoryImage.h"
 #include "engine/sound/BassMusicInterface.h"
@@ -222,6 +223,75 @@ TEST_F(AppBaseTest, EndOfTheMainLoopReportsItsCounts)
               std::string::npos)
         << output;
     EXPECT_EQ(output.find("Avg FPS"), std::string::npos);
+}
+
+TEST_F(AppBaseTest, ScreenSaverTakesMonitorWakingForNoInput)
+{
+    TestApp& app = MakeApp();
+    app.mCommandLine = "-screensaver";
+    app.Init();
+    Window& window = *app.GetWindow();
+    // The monitor powering down and up again brings activation changes and a move: not the user.
+    Send(app, WM_SYSCOMMAND, SC_MONITORPOWER, 0);
+    Send(app, WM_ACTIVATEAPP, 0);
+    Send(app, WM_CLOSE);
+    EXPECT_FALSE(window.IsQueued(WM_CLOSE));
+    // A key is the user, even then.
+    Send(app, WM_KEYDOWN, 'A');
+    EXPECT_TRUE(window.IsQueued(WM_CLOSE));
+}
+
+TEST_F(AppBaseTest, ScreenSaverClosesOnActivationLossOnceTheMonitorIsAwake)
+{
+    TestApp& app = MakeApp();
+    app.mCommandLine = "-screensaver";
+    app.Init();
+    Send(app, WM_SYSCOMMAND, SC_MONITORPOWER, 0);
+    mClock.AdvanceMilliseconds(1001);
+    Send(app, WM_ACTIVATEAPP, 1);  // gaining activation is no reason to close
+    EXPECT_FALSE(app.GetWindow()->IsQueued(WM_CLOSE));
+    Send(app, WM_ACTIVATEAPP, 0);
+    EXPECT_TRUE(app.GetWindow()->IsQueued(WM_CLOSE));
+}
+
+TEST_F(AppBaseTest, CtrlAltDTogglesTheDebugKeys)
+{
+    TestApp& app = MakeRunningApp();
+    auto press = [&app](uintptr_t key) {
+        Send(app, WM_KEYDOWN, key);
+        app.HandleDeferredMessages(false);
+    };
+    auto release = [&app](uintptr_t key) {
+        Send(app, WM_KEYUP, key);
+        app.HandleDeferredMessages(false);
+    };
+    press('D');
+    release('D');
+    EXPECT_FALSE(app.mDebugKeysEnabled);
+    press(17);
+    press('D');
+    release('D');
+    EXPECT_FALSE(app.mDebugKeysEnabled);  // Ctrl alone
+    press(18);
+    press('D');
+    EXPECT_TRUE(app.mDebugKeysEnabled);
+    release('D');
+    press('D');
+    EXPECT_FALSE(app.mDebugKeysEnabled);
+}
+
+TEST_F(AppBaseTest, ScreenInVideoMemoryHandsTheWidgetsTheNewScreen)
+{
+    TestApp& app = MakeRunningApp();
+    const Engine::Image* before = app.mWidgetManager->mImage;
+    ASSERT_NE(before, nullptr);
+    app.SetScreenInVideoMemory(true);
+    EXPECT_TRUE(app.mScreenInVideoMemory);
+    EXPECT_TRUE(app.mDDInterface->mDrawInVideoMemory);
+    EXPECT_EQ(app.mWidgetManager->mImage, static_cast<Engine::Image*>(app.mDDInterface->GetScreenImage()));
+    app.SetScreenInVideoMemory(false);
+    EXPECT_FALSE(app.mDDInterface->mDrawInVideoMemory);
+    EXPECT_EQ(app.mWidgetManager->mImage, static_cast<Engine::Image*>(app.mDDInterface->GetScreenImage()));
 }
 
 TEST(BitmapCursorTest, HandAndFistAreOutlinedWithTheHotSpotOnThem)
