@@ -120,6 +120,68 @@ TEST(ButtonWidget, FrameWithoutImagesAndWithoutLabel)
     EXPECT_EQ(s.Pixel(11, 11), 0xFF848484u);
 }
 
+TEST(ButtonWidget, ImageStateByPressOverDisableAndFade)
+{
+    auto solid = [](MemoryImage& image, uint32_t colour) {
+        image.Create(20, 10);
+        for (int i = 0; i < 200; ++i)
+            image.GetBits()[i] = colour;
+        image.mBitsChangedCount++;
+    };
+    MemoryImage normal, over, down, disabled;
+    solid(normal, 0xFFFF0000u);
+    solid(over, 0xFF00FF00u);
+    solid(down, 0xFF0000FFu);
+    solid(disabled, 0xFF808080u);
+    // Which image a pixel came from: r(ed) normal, g(reen) over, b(lue) down, d(isabled), m(ix), -.
+    auto kind = [](uint32_t p) {
+        int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        if ((p >> 24) == 0)
+            return '-';
+        if (r > 100 && g > 100 && r < 160 && g < 160 && b > 100)
+            return 'd';
+        if (r > 200 && g < 50 && b < 50)
+            return 'r';
+        if (g > 200 && r < 50 && b < 50)
+            return 'g';
+        if (b > 200 && r < 50 && g < 50)
+            return 'b';
+        return r > 50 && g > 50 ? 'm' : '?';
+    };
+    struct Case {
+        const char* name;
+        bool isDown, isOver, isDisabled, hasDown;
+        double overAlpha;
+        char at00, at11;
+    } cases[] = {
+        {"up", false, false, false, true, 0.0, 'r', 'r'},
+        {"mouse over", false, true, false, true, 0.0, 'g', 'g'},
+        {"pressed", true, true, false, true, 0.0, 'b', 'b'},
+        {"pressed without a down image: over image shifted", true, true, false, false, 0.0, '-', 'g'},
+        {"held with the mouse off it", true, false, false, true, 0.0, 'g', 'g'},
+        {"disabled", false, false, true, true, 0.0, 'd', 'd'},
+        {"fading: normal under a translucent over image", false, false, false, true, 0.5, 'm', 'm'},
+    };
+    for (const Case& c : cases) {
+        ButtonWidget button(1, nullptr);
+        button.Resize(0, 0, 20, 10);
+        button.mButtonImage = &normal;
+        button.mOverImage = &over;
+        button.mDownImage = c.hasDown ? &down : nullptr;
+        button.mDisabledImage = &disabled;
+        button.mIsDown = c.isDown;
+        button.mIsOver = c.isOver;
+        button.mDisabled = c.isDisabled;
+        button.mOverAlpha = c.overAlpha;
+        MemoryImage screen;
+        screen.Create(20, 10);
+        Graphics g(&screen);
+        button.Draw(&g);
+        EXPECT_EQ(kind(screen.GetBits()[0]), c.at00) << c.name;
+        EXPECT_EQ(kind(screen.GetBits()[1 * 20 + 1]), c.at11) << c.name;
+    }
+}
+
 TEST(ButtonWidget, DefaultLabelFontDrawsVisibleText)
 {
     ButtonScreen s;
