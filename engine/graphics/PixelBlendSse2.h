@@ -49,7 +49,10 @@ inline void BlendOverOpaqueRun(const uint32_t* src, uint32_t* dst, int count)
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i k256 = _mm_set1_epi16(256);
-    const __m128i blueLanes = _mm_set_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+    // Blue drops the fractions of both its terms before they are added, so that the one
+    // shift below truncates red and green once and blue term by term.
+    const __m128i termMask = _mm_set_epi16(-1, -1, -1, static_cast<short>(0xFF00), -1, -1, -1,
+                                           static_cast<short>(0xFF00));
     const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     auto half = [&](__m128i s16, __m128i d16) {
         // Alpha of each pixel in all four of its lanes.
@@ -57,9 +60,8 @@ inline void BlendOverOpaqueRun(const uint32_t* src, uint32_t* dst, int count)
         __m128i k = _mm_sub_epi16(k256, a);
         __m128i pd = _mm_mullo_epi16(d16, k);
         __m128i ps = _mm_mullo_epi16(s16, a);
-        __m128i together = _mm_srli_epi16(_mm_add_epi16(pd, ps), 8);
-        __m128i apart = _mm_add_epi16(_mm_srli_epi16(pd, 8), _mm_srli_epi16(ps, 8));
-        return _mm_or_si128(_mm_andnot_si128(blueLanes, together), _mm_and_si128(blueLanes, apart));
+        // d * k + s * a stays below 256 * 255, inside a 16-bit lane.
+        return _mm_srli_epi16(_mm_add_epi16(_mm_and_si128(pd, termMask), _mm_and_si128(ps, termMask)), 8);
     };
     for (; i + 4 <= count; i += 4) {
         __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
