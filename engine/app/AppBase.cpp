@@ -5,6 +5,7 @@
 #include "engine/app/DataFolders.h"
 #include "engine/app/MersenneTwister.h"
 #include "engine/app/PathHelpers.h"
+#include "engine/app/RuntimeRandom.h"
 #include "engine/app/SystemChecks.h"
 #include "engine/app/WindowProcedure.h"
 #include "engine/graphics/D3DTester.h"
@@ -230,6 +231,7 @@ void AppBase::Init()
         ShowError(message);
         FatalExit(1);
     }
+    SeedRuntimeRand(clock.Ticks());
 
     // The invisible window is a handle only: nothing is ever shown or sent to it by the system.
     SetWindowUserData(mInvisHWnd, this);

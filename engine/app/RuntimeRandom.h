@@ -1,0 +1,15 @@
+#pragma once
+// The run-time library's small random generator (values 0 to 32767) as the program has always
+// used it, so that seeded sequences come out the same on every system: s = s * 214013 + 2531011,
+// the value is bits 16 to 30 of s. Each thread has its own state, starting as if seeded with 1;
+// the application seeds the main thread's at start-up.
+#include <cstdint>
+
+namespace Engine {
+
+constexpr int kRuntimeRandMax = 32767;
+
+void SeedRuntimeRand(uint32_t seed);
+int RuntimeRand();
+
+} // namespace Engine
