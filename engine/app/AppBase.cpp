@@ -198,7 +198,8 @@ void AppBase::Init()
     // The writable-data folder beside the user's data, and the demo file in it.
     std::string dataFolder = platform::UserDataFolder();
     if (!dataFolder.empty()) {
-        dataFolder = RemoveTrailingSlash(dataFolder);
+        // The folder on disk is UTF-8; the program's paths are narrow text.
+        dataFolder = RemoveTrailingSlash(platform::Utf8ToCp1251(dataFolder));
         SetAppDataFolder(dataFolder + "\\" + mCompanyName + "\\" + mProductName + "\\");
         if (IsRelativeDemoPath(mDemoFileName))
             mDemoFileName = GetAppDataFolder() + mDemoFileName;

@@ -5,6 +5,7 @@
 #include "AppBaseFixture.h"
 
 #include "engine/app/AppBaseCursors.h"
+#include "engine/app/DataFolders.h"
 #include "engine/graphics/D3DTester.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/DDInterface.h"
@@ -15,7 +16,9 @@
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/WidgetManager.h"
 #include "platform/DebugOutput.h"
+#include "platform/Folders.h"
 #include "platform/HeadlessWindow.h"
+#include "platform/Paths.h"
 #include "platform/Window.h"
 #include "platform/WindowsMessages.h"
 
@@ -292,6 +295,22 @@ TEST_F(AppBaseTest, ScreenInVideoMemoryHandsTheWidgetsTheNewScreen)
     app.SetScreenInVideoMemory(false);
     EXPECT_FALSE(app.mDDInterface->mDrawInVideoMemory);
     EXPECT_EQ(app.mWidgetManager->mImage, static_cast<Engine::Image*>(app.mDDInterface->GetScreenImage()));
+}
+
+TEST_F(AppBaseTest, WritableDataFolderIsNarrowTextUnderTheUsersData)
+{
+    // A Cyrillic home folder, as UTF-8 on disk.
+    platform::OverrideUserDataFolder("/home/\xD0\xB8\xD0\xB2\xD0\xB0\xD0\xBD/.local/share");
+    TestApp& app = MakeApp();
+    app.mCompanyName = "Tovak";
+    app.mProductName = "Brakken";
+    app.Init();
+    platform::OverrideUserDataFolder("");
+    EXPECT_EQ(Engine::GetAppDataFolder(), "/home/\xE8\xE2\xE0\xED/.local/share\\Tovak\\Brakken\\");
+    EXPECT_EQ(app.mDemoFileName, Engine::GetAppDataFolder() + "engineapp.dmo");
+    EXPECT_EQ(platform::MapPath(Engine::GetAppDataFolder() + "x.dat"),
+              "/home/\xD0\xB8\xD0\xB2\xD0\xB0\xD0\xBD/.local/share/Tovak/Brakken/x.dat");
+    Engine::SetAppDataFolder("");
 }
 
 TEST(BitmapCursorTest, HandAndFistAreOutlinedWithTheHotSpotOnThem)
