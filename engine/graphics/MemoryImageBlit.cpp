@@ -8,6 +8,7 @@
 #include "engine/graphics/PixelBlendSse2.h"
 
 #include <cstring>
+#include <type_traits>
 
 namespace Engine {
 
@@ -84,7 +85,17 @@ void BlitNormal(MemoryImage& destImage, uint32_t* dest, MemoryImage& src, Fetch 
         }
         BlitOverOpaque(dest, destPitch, fetch, srcBits, runs, srcPitch, c);
     } else {
-        WithNormalKernel(color, [&](const auto& kernel) { BlitGeneral(dest, destPitch, fetch, srcPitch, c, kernel); });
+        WithNormalKernel(color, [&](const auto& kernel) {
+            using K = std::decay_t<decltype(kernel)>;
+            if constexpr (!std::is_same_v<K, WhiteKernel> && std::is_same_v<Fetch, DirectFetch>) {
+                // Tinted rows from 32-bit bits: four pixels at a time over opaque destinations.
+                for (int y = 0; y < c.mSrc.mHeight; ++y)
+                    TintOverRun(fetch.mBits + static_cast<size_t>(c.mSrc.mY + y) * srcPitch + c.mSrc.mX,
+                                dest + static_cast<size_t>(c.mDestY + y) * destPitch + c.mDestX, c.mSrc.mWidth, kernel);
+            } else {
+                BlitGeneral(dest, destPitch, fetch, srcPitch, c, kernel);
+            }
+        });
     }
 }
 

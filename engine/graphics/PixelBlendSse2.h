@@ -8,6 +8,7 @@
 #include "engine/graphics/PixelBlend.h"
 
 #include <cstdint>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -112,6 +113,85 @@ inline void BlendOverRunApart(const uint32_t* src, uint32_t* dst, int count)
         bool destOpaque = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, alphaMask), alphaMask)) == 0xFFFF;
         bool sourceSeen = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), zero)) == 0;
         if (!destOpaque || !sourceSeen) {
+            for (int j = i; j < i + 4; ++j)
+                one(src[j], dst[j]);
+            continue;
+        }
+        __m128i lo = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+        __m128i hi = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(_mm_packus_epi16(lo, hi), alphaMask));
+    }
+#endif
+    for (; i < count; ++i)
+        one(src[i], dst[i]);
+}
+
+// A tinted source-over of a run (kernel: a GreyKernel or a TintKernel). Four
+// pixels over four opaque destinations go together: there the weight is
+// l = C.alpha * a(S) / 255 and k = 256 - l, and each channel's 24-bit product
+// S_c * l * C_c is split into its high and low 16 bits, which gives the kernel's
+// truncations exactly in 16-bit lanes (l = 0 leaves a pixel as it was). Any other
+// destination takes the kernel one pixel at a time.
+template <typename Kernel>
+inline void TintOverRun(const uint32_t* src, uint32_t* dst, int count, const Kernel& kernel)
+{
+    auto one = [&kernel](uint32_t s, uint32_t& d) {
+        int m = kernel.EffectiveAlpha(s);
+        if (m != 0)
+            d = kernel.Blend(s, d, Compose(static_cast<int>(d >> 24), m));
+    };
+    int count4 = count;
+    int i = 0;
+#if defined(__SSE2__)
+    // The lanes hold bytes: a colour outside them takes the one-pixel form.
+    bool inBytes = kernel.mAlpha <= 255;
+    if constexpr (std::is_same_v<Kernel, GreyKernel>)
+        inBytes = inBytes && kernel.mLevel <= 255;
+    else
+        inBytes = inBytes && kernel.mRed <= 255 && kernel.mGreen <= 255 && kernel.mBlue <= 255;
+    if (!inBytes)
+        count4 = 0;
+    constexpr bool grey = std::is_same_v<Kernel, GreyKernel>;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i one16 = _mm_set1_epi16(1);
+    const __m128i k256 = _mm_set1_epi16(256);
+    const __m128i colorAlpha = _mm_set1_epi16(static_cast<short>(kernel.mAlpha));
+    __m128i tint;
+    if constexpr (grey)
+        tint = _mm_set1_epi16(static_cast<short>(kernel.mLevel));
+    else
+        tint = _mm_set_epi16(0, static_cast<short>(kernel.mRed), static_cast<short>(kernel.mGreen),
+                             static_cast<short>(kernel.mBlue), 0, static_cast<short>(kernel.mRed),
+                             static_cast<short>(kernel.mGreen), static_cast<short>(kernel.mBlue));
+    // Lanes (low to high) of each pixel: blue, green, red, alpha.
+    const __m128i greenLanes = _mm_set_epi16(0, 0, -1, 0, 0, 0, -1, 0);
+    const __m128i notBlue = _mm_set_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
+    const __m128i blueApart = _mm_set_epi16(-1, -1, -1, static_cast<short>(0xFF00), -1, -1, -1,
+                                            static_cast<short>(0xFF00));
+    auto half = [&](__m128i s16, __m128i d16) {
+        __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+        __m128i x = _mm_mullo_epi16(a, colorAlpha); // at most 255 * 255
+        __m128i l = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one16), _mm_srli_epi16(x, 8)), 8); // x / 255
+        __m128i dk = _mm_mullo_epi16(d16, _mm_sub_epi16(k256, l));
+        __m128i p = _mm_mullo_epi16(s16, l);
+        __m128i hi = _mm_mulhi_epu16(p, tint), lo = _mm_srli_epi16(_mm_mullo_epi16(p, tint), 8);
+        if constexpr (grey) {
+            // Red and blue scale by the level first, then by the weight; green as a tint.
+            __m128i q = _mm_mullo_epi16(_mm_srli_epi16(_mm_mullo_epi16(s16, tint), 8), l);
+            __m128i redBlue = _mm_srli_epi16(_mm_add_epi16(_mm_and_si128(q, blueApart), _mm_and_si128(dk, blueApart)), 8);
+            __m128i green = _mm_add_epi16(hi, _mm_srli_epi16(_mm_add_epi16(lo, dk), 8));
+            return _mm_or_si128(_mm_and_si128(greenLanes, green), _mm_andnot_si128(greenLanes, redBlue));
+        } else {
+            return _mm_add_epi16(hi, _mm_srli_epi16(_mm_add_epi16(_mm_and_si128(lo, notBlue), dk), 8));
+        }
+    };
+    for (; i + 4 <= count4; i += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), zero)) == 0xFFFF)
+            continue; // four transparent sources change nothing
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, alphaMask), alphaMask)) != 0xFFFF) {
             for (int j = i; j < i + 4; ++j)
                 one(src[j], dst[j]);
             continue;

@@ -41,7 +41,69 @@ uint32_t ReferenceOver(uint32_t s, uint32_t d)
     return (a << 24) | (r << 16) | (g << 8) | b;
 }
 
+// A tinted source over a destination, written out word by word: a grey colour
+// scales red and blue by its level before the weight, any other colour tints
+// each channel after it.
+uint32_t ReferenceTinted(uint32_t s, uint32_t d, const Color& c)
+{
+    uint32_t m = static_cast<uint32_t>(c.mAlpha) * (s >> 24) / 255;
+    if (m == 0)
+        return d;
+    uint32_t da = d >> 24;
+    uint32_t a = da + ((255 - da) * m) / 255;
+    uint32_t l = (m * 255) / a, k = 256 - l;
+    uint32_t out = a << 24;
+    if (c.mRed == c.mGreen && c.mGreen == c.mBlue) {
+        uint32_t e = static_cast<uint32_t>(c.mRed);
+        out |= ((((((s & 0xFF00FF) * e) >> 8) & 0xFF00FF) * l >> 8) + (((d & 0xFF00FF) * k) >> 8)) & 0xFF00FF;
+        out |= ((((s & 0xFF00) * l * e) >> 16) + (((d & 0xFF00) * k) >> 8)) & 0xFF00;
+    } else {
+        out |= ((((((s & 0xFF0000) * l) >> 8) * static_cast<uint32_t>(c.mRed)) >> 8) + (((d & 0xFF0000) * k) >> 8)) &
+               0xFF0000;
+        out |= ((((s & 0xFF00) * l * static_cast<uint32_t>(c.mGreen)) >> 16) + (((d & 0xFF00) * k) >> 8)) & 0xFF00;
+        out |= ((((s & 0xFF) * l * static_cast<uint32_t>(c.mBlue)) >> 16) + (((d & 0xFF) * k) >> 8)) & 0xFF;
+    }
+    return out;
+}
+
 } // namespace
+
+TEST(MemoryImageBlitTest, TintedBlitsAgreeWithTheReferenceOnRandomPixels)
+{
+    // Rows long enough for four pixels at a time, over opaque destinations with a few
+    // translucent ones between them, from direct and palettised sources.
+    std::mt19937 random(11);
+    const int w = 41, h = 3;
+    std::vector<uint32_t> src(w * h), dst(w * h);
+    for (size_t i = 0; i < src.size(); ++i) {
+        uint32_t alpha = std::vector<uint32_t>{0, 255, 1 + static_cast<uint32_t>(random() % 254)}[random() % 3];
+        src[i] = (alpha << 24) | static_cast<uint32_t>(random() & 0xFFFFFF);
+        uint32_t destAlpha = (random() % 7 == 0) ? static_cast<uint32_t>(random() % 255) : 255;
+        dst[i] = (destAlpha << 24) | static_cast<uint32_t>(random() & 0xFFFFFF);
+    }
+    const Color colors[] = {Color(255, 255, 255, 128), Color(200, 200, 200, 255), Color(0, 0, 0, 77),
+                            Color(255, 0, 0, 90),      Color(13, 250, 77, 201),   Color(255, 255, 254, 255),
+                            Color(1, 2, 3, 1)};
+    for (const Color& color : colors) {
+        for (bool palettised : {false, true}) {
+            std::vector<uint32_t> pixels = src;
+            if (palettised) { // at most 256 distinct values
+                for (size_t i = 0; i < pixels.size(); ++i)
+                    pixels[i] = src[i % 97];
+            }
+            MemoryImage source = Make(w, h, pixels);
+            if (palettised) {
+                ASSERT_TRUE(source.ConvertToPalette());
+            }
+            MemoryImage dest = Make(w, h, dst);
+            dest.Blit(&source, 0, 0, Rect(0, 0, w, h), color, DRAWMODE_NORMAL);
+            for (size_t i = 0; i < pixels.size(); ++i)
+                ASSERT_EQ(dest.GetBits()[i], ReferenceTinted(pixels[i], dst[i], color))
+                    << i << " colour " << color.mRed << "," << color.mGreen << "," << color.mBlue << ","
+                    << color.mAlpha;
+        }
+    }
+}
 
 TEST(MemoryImageBlitTest, NormalBlitPathsByTint)
 {
