@@ -88,8 +88,9 @@ inline uint32_t BlendChannelsApart(uint32_t s, uint32_t d, const Composition& c)
 }
 
 // A run of untinted sources composed channel by channel; transparent sources
-// leave their pixel unchanged. Four opaque destinations under four visible
-// sources go together (over an opaque pixel the weight is the source's alpha).
+// leave their pixel unchanged. Four opaque destinations go together: over an
+// opaque pixel the weight is the source's alpha, and a weight of 0 gives back
+// the destination exactly.
 inline void BlendOverRunApart(const uint32_t* src, uint32_t* dst, int count)
 {
     auto one = [](uint32_t s, uint32_t& d) {
@@ -109,10 +110,10 @@ inline void BlendOverRunApart(const uint32_t* src, uint32_t* dst, int count)
     };
     for (; i + 4 <= count; i += 4) {
         __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), zero)) == 0xFFFF)
+            continue; // four transparent sources change nothing
         __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-        bool destOpaque = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, alphaMask), alphaMask)) == 0xFFFF;
-        bool sourceSeen = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), zero)) == 0;
-        if (!destOpaque || !sourceSeen) {
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, alphaMask), alphaMask)) != 0xFFFF) {
             for (int j = i; j < i + 4; ++j)
                 one(src[j], dst[j]);
             continue;
