@@ -1,5 +1,7 @@
 #include "library/FileStreams.h"
 
+#include <exception>
+
 #include "library/FileSystem.h"
 #include "library/ProfileTimeMeasure.h"
 #include "library/Registry.h"
@@ -7,14 +9,17 @@
 namespace tovak::io {
 namespace {
 
-// Clears the stream, sets its exception mask and opens the file buffer on the path; a failure sets
-// the stream's state with the file's error, named by the path. Answers whether the file opened.
-bool open_file_buf(Stream& stream, FileBuf& file_buf, const char* path, int mode, int exception_mask) {
+// Clears the stream, sets its exception mask and opens the file buffer on `path`; a failure sets
+// the stream's state with the file's error. Buffer and failures are named by `name` (the path,
+// unless the bytes go to a stand-in file). Answers whether the file opened.
+bool open_file_buf(Stream& stream, FileBuf& file_buf, const char* path, int mode, int exception_mask,
+                   const char* name = nullptr) {
+  if (!name) name = path;
   stream.clear(0);
   stream.exceptions(exception_mask);
-  file_buf.set_name(path);
+  file_buf.set_name(name);
   if (file_buf.open(path, mode)) return true;
-  ErrorInfo info(path, file_buf.error_info());
+  ErrorInfo info(name, file_buf.error_info());
   stream.setstate(state_fail | (stream.rdbuf() ? 0 : state_bad), &info);
   return false;
 }
@@ -53,18 +58,49 @@ OFStream::OFStream(const char* path, int mode, int exception_mask) : OFStream() 
   open(path, mode, exception_mask);
 }
 
-OFStream::~OFStream() { m_file_buf.close(); }
+OFStream::~OFStream() {
+  // A stream abandoned by an exception, or failed, leaves the old file as it was.
+  finish(good() && std::uncaught_exceptions() <= m_uncaught_at_open);
+}
+
+bool OFStream::finish(bool keep) {
+  if (!m_file_buf.is_open()) {
+    m_target.clear();
+    return true;
+  }
+  bool replacing = !m_target.empty();
+  bool ok = true;
+  if (keep) {
+    ok = m_file_buf.pubsync() == 0;
+    // On the disk before it takes the old file's place.
+    if (ok && replacing) ok = m_file_buf.file()->flush();
+  }
+  if (!m_file_buf.close()) ok = false;
+  if (replacing) {
+    std::string temporary = m_target + kTemporarySuffix;
+    if (keep && ok) ok = move_file(temporary.c_str(), m_target.c_str());
+    if (!keep || !ok) delete_file(temporary.c_str());
+    m_target.clear();
+  }
+  return ok;
+}
 
 void OFStream::open(const char* path, int mode, int exception_mask) {
   if (m_file_buf.is_open()) {
-    m_file_buf.close();
+    finish(good());
     drop_tables();
     if (registry()) registry()->clear();
     reset_identities();
   }
-  if (open_file_buf(*this, m_file_buf, path, mode | mode_out | mode_binary, exception_mask) &&
-      !(m_flags & flag_no_header))
-    write_header();
+  mode |= mode_out | mode_binary;
+  // A file written afresh is written beside the old one and takes its place when complete, so a
+  // failed or abandoned save never leaves a damaged file.
+  bool replace = path && *path && (mode & mode_trunc) && !(mode & (mode_in | mode_app));
+  std::string temporary = replace ? std::string(path) + kTemporarySuffix : std::string();
+  m_uncaught_at_open = std::uncaught_exceptions();
+  if (!open_file_buf(*this, m_file_buf, replace ? temporary.c_str() : path, mode, exception_mask, path)) return;
+  if (replace) m_target = path;
+  if (!(m_flags & flag_no_header)) write_header();
 }
 
 void OFStream::open_with_folders(const char* path, int mode, int exception_mask) {
@@ -73,14 +109,20 @@ void OFStream::open_with_folders(const char* path, int mode, int exception_mask)
 }
 
 void OFStream::close() {
-  if (!m_file_buf.close() && good() && m_file_buf.file()) {
-    // The last bytes could not be written.
+  bool was_open = m_file_buf.is_open();
+  if (!finish(good()) && was_open && good()) {
+    // The last bytes could not be written, or the new file could not take the old one's place.
     setstate(state_bad | state_fail);
   }
   drop_tables();
   if (registry()) registry()->clear();
   reset_identities();
+  // The state survives, so a caller without exceptions learns whether the file was saved.
+  int state = m_state;
+  int mask = m_exceptions;
   init(&m_file_buf, nullptr);
+  m_state = state;
+  m_exceptions = mask;
 }
 
 ArcFormatsManager& ArcFormatsManager::instance() {

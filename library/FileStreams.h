@@ -3,6 +3,7 @@
 // and the int32 format flags) when it opens, the input stream reads it (a file without it is a
 // legacy stream). Opening failures raise Failure under the exception mask, naming the file.
 #include <memory>
+#include <string>
 
 #include "library/FileBuf.h"
 #include "library/IStream.h"
@@ -44,9 +45,21 @@ class OFStream : public OStream, public FStreamMixin {
   // Creates the missing folders first; when that fails the stream stays unopened, no error.
   void open_with_folders(const char* path, int mode = mode_out | mode_trunc,
                          int exception_mask = state_bad | state_fail | state_object_lost);
-  // Writes pending bytes and closes the file.
+  // Writes pending bytes and closes the file. A file opened with truncation is written beside
+  // the old one (its name plus ".tmp") and replaces it here, only when the stream is still good;
+  // otherwise the old file stays and the stream is failed. The state survives closing.
   void close();
   bool is_open() const { return m_file_buf.is_open(); }
+
+  static constexpr const char* kTemporarySuffix = ".tmp";
+
+ private:
+  // Closes the file; with `keep`, a stand-in file takes the target's place, else it is deleted.
+  // False when something failed.
+  bool finish(bool keep);
+
+  std::string m_target;  // the file a stand-in replaces; empty when written in place
+  int m_uncaught_at_open = 0;
 };
 
 // Opens input buffers for paths; with no archive formats registered, the plain file.
