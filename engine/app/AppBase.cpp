@@ -25,6 +25,7 @@
 #include "platform/CodePage.h"
 #include "platform/Folders.h"
 #include "platform/InstanceLock.h"
+#include "platform/InstanceNotify.h"
 #include "platform/ProcessExit.h"
 #include "platform/Presenter.h"
 #include "platform/Window.h"
@@ -167,6 +168,7 @@ AppBase::~AppBase()
     if (gApplication == this)
         gApplication = nullptr;
     SetApplicationObjectExists(false);
+    mInstanceNotifier.reset();
     mInstanceMutex.reset();
 }
 
@@ -218,6 +220,10 @@ void AppBase::Init()
     if (!mInstanceMutex->Acquire(mProductName + "Mutex")) {
         mInstanceMutex.reset();
         OnSecondInstance();
+    } else {
+        // A later start reaches this one under the same name and asks for the window.
+        mInstanceNotifier = std::make_unique<platform::InstanceNotifier>();
+        mInstanceNotifier->Listen(mProductName + "Mutex");
     }
 
     platform::Clock& clock = platform::GetClock();

@@ -30,6 +30,7 @@ class Surface;
 
 namespace platform {
 class InstanceLock;
+class InstanceNotifier;
 class Presenter;
 class Window;
 }  // namespace platform
@@ -231,6 +232,7 @@ public:
     bool mUseFModMusic = false;
     bool mCommandLineParsed = false;
     std::unique_ptr<platform::InstanceLock> mInstanceMutex;
+    std::unique_ptr<platform::InstanceNotifier> mInstanceNotifier;  // where a second start reaches us
     bool mSingleInstance = true;
     uint32_t mNotifyMessage = 0;
     CriticalSection mCritSect;

@@ -8,6 +8,7 @@
 #include "engine/widgets/WidgetManager.h"
 #include "platform/Clock.h"
 #include "platform/DebugOutput.h"
+#include "platform/InstanceNotify.h"
 #include "platform/Window.h"
 #include "platform/WindowsMessages.h"
 
@@ -339,6 +340,10 @@ void AppBase::HandleWindowTimer()
     if (now - mLastTimerTick > 500)
         mTimerGapStart = now;
     mLastTimerTick = now;
+
+    // A second start asked for the window: it comes as the registered message to the window.
+    if (mInstanceNotifier && mInstanceNotifier->TakeNotification() && mWindow && mNotifyMessage != 0)
+        mWindow->PostMessage(mNotifyMessage, 0, 0);
 
     if (mURLPending && now - mTimerGapStart > 5000) {
         if (now - mURLOpenTime > 8000 && !mActive)

@@ -14,6 +14,7 @@
 #include "platform/Backend.h"
 #include "platform/CodePage.h"
 #include "platform/DirectDrawEnvironment.h"
+#include "platform/InstanceNotify.h"
 #include "platform/Presenter.h"
 #include "platform/Window.h"
 
@@ -289,7 +290,8 @@ bool AppBase::OnSecondInstance()
 {
     if (!mSingleInstance)
         return false;
-    // The first instance cannot be reached from here: it keeps its window as it is.
+    if (mNotifyMessage != 0)
+        platform::InstanceNotifier::Notify(mProductName + "Mutex");
     FatalExit(0);
 }
 

@@ -18,9 +18,13 @@
 #include "platform/DebugOutput.h"
 #include "platform/Folders.h"
 #include "platform/HeadlessWindow.h"
+#include "platform/InstanceLock.h"
+#include "platform/InstanceNotify.h"
 #include "platform/Paths.h"
 #include "platform/Window.h"
 #include "platform/WindowsMessages.h"
+
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -311,6 +315,50 @@ TEST_F(AppBaseTest, WritableDataFolderIsNarrowTextUnderTheUsersData)
     EXPECT_EQ(platform::MapPath(Engine::GetAppDataFolder() + "x.dat"),
               "/home/\xD0\xB8\xD0\xB2\xD0\xB0\xD0\xBD/.local/share/Tovak/Brakken/x.dat");
     Engine::SetAppDataFolder("");
+}
+
+TEST_F(AppBaseTest, SecondStartBringsTheFirstWindowBack)
+{
+    const std::string product = "BrakkenNotify" + std::to_string(::getpid());
+    TestApp& app = MakeApp();
+    app.mProductName = product;
+    app.mSingleInstance = true;
+    app.Init();
+    app.mInMainLoop = true;
+    Window& window = *app.GetWindow();
+    window.Show(ShowCommand::Minimize);
+
+    // The second start finds the lock taken and tells the first before it ends.
+    platform::InstanceLock taken;
+    EXPECT_FALSE(taken.Acquire(product + "Mutex"));
+    EXPECT_TRUE(platform::InstanceNotifier::Notify(product + "Mutex"));
+
+    // The first sees it at its next window tick, as the registered message to its window.
+    Send(app, WM_TIMER, 100);
+    app.HandleDeferredMessages(false);
+    EXPECT_TRUE(window.IsQueued(app.mNotifyMessage));
+    Step();
+    EXPECT_FALSE(window.IsMinimized());
+}
+
+TEST_F(AppBaseTest, SecondInstanceTellsTheFirstAndExitsWithZero)
+{
+    const std::string product = "BrakkenSecond" + std::to_string(::getpid());
+    platform::InstanceLock firstLock;
+    ASSERT_TRUE(firstLock.Acquire(product + "Mutex"));
+    platform::InstanceNotifier first;
+    ASSERT_TRUE(first.Listen(product + "Mutex"));
+    TestApp& app = MakeApp();
+    app.mProductName = product;
+    app.mSingleInstance = true;
+    int status = -1;
+    try {
+        app.Init();
+    } catch (const ProcessExited& exited) {
+        status = exited.status;
+    }
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(first.TakeNotification());
 }
 
 TEST(BitmapCursorTest, HandAndFistAreOutlinedWithTheHotSpotOnThem)
