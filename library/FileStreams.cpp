@@ -104,7 +104,12 @@ void OFStream::open(const char* path, int mode, int exception_mask) {
 }
 
 void OFStream::open_with_folders(const char* path, int mode, int exception_mask) {
-  if (!path || !create_directories(path)) return;
+  if (!path) return;
+  if (!create_directories(path)) {
+    // Unopened and not failed yet; what the caller writes next fails, and names the file.
+    m_file_buf.set_name(path);
+    return;
+  }
   open(path, mode, exception_mask);
 }
 
