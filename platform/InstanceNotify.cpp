@@ -1,6 +1,7 @@
 #include "platform/InstanceNotify.h"
 
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -37,7 +38,11 @@ bool InstanceNotifier::Listen(const std::string& name) {
   if (fd < 0) return false;
   sockaddr_un address;
   const socklen_t length = MakeAddress(name, address);
-  if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
+  // Abstract names carry no file permissions, so every datagram brings its sender's credentials
+  // and only this user's are taken.
+  const int on = 1;
+  if (::setsockopt(fd, SOL_SOCKET, SO_PASSCRED, &on, sizeof(on)) != 0 ||
+      ::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
     ::close(fd);
     return false;
   }
@@ -55,8 +60,24 @@ void InstanceNotifier::Stop() {
 bool InstanceNotifier::TakeNotification() {
   if (mFd < 0) return false;
   bool any = false;
-  char byte = 0;
-  while (::recv(mFd, &byte, 1, 0) >= 0) any = true;
+  for (;;) {
+    char byte = 0;
+    iovec data{&byte, 1};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))];
+    msghdr message{};
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof(control);
+    if (::recvmsg(mFd, &message, 0) < 0) break;
+    for (cmsghdr* header = CMSG_FIRSTHDR(&message); header != nullptr; header = CMSG_NXTHDR(&message, header)) {
+      if (header->cmsg_level == SOL_SOCKET && header->cmsg_type == SCM_CREDENTIALS) {
+        ucred sender;
+        std::memcpy(&sender, CMSG_DATA(header), sizeof(sender));
+        if (sender.uid == ::getuid()) any = true;
+      }
+    }
+  }
   return any;
 }
 
