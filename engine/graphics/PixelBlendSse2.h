@@ -87,27 +87,17 @@ inline uint32_t BlendChannelsApart(uint32_t s, uint32_t d, const Composition& c)
     return Pack(static_cast<uint32_t>(c.mAlpha), r, g, b);
 }
 
-// A run of untinted sources composed channel by channel; transparent sources
-// leave their pixel unchanged. Four opaque destinations go together: over an
-// opaque pixel the weight is the source's alpha, and a weight of 0 gives back
-// the destination exactly.
-inline void BlendOverRunApart(const uint32_t* src, uint32_t* dst, int count)
-{
-    auto one = [](uint32_t s, uint32_t& d) {
-        uint32_t a = s >> 24;
-        if (a != 0)
-            d = BlendChannelsApart(s, d, Compose(static_cast<int>(d >> 24), static_cast<int>(a)));
-    };
-    int i = 0;
 #if defined(__SSE2__)
+// Walks the first `count` pixels of a run four at a time and returns where it stopped: four
+// transparent sources are skipped, four opaque destinations are composed by `half` (applied to
+// each half of the four pixels, unpacked to 16-bit lanes, alpha forced to 255), and any other
+// four go through `one` pixel by pixel.
+template <typename Half, typename One>
+inline int BlendQuadsOverOpaque(const uint32_t* src, uint32_t* dst, int count, Half& half, One& one)
+{
     const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     const __m128i zero = _mm_setzero_si128();
-    const __m128i k256 = _mm_set1_epi16(256);
-    auto half = [&](__m128i s16, __m128i d16) {
-        __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
-        __m128i k = _mm_sub_epi16(k256, a);
-        return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(d16, k), 8), _mm_srli_epi16(_mm_mullo_epi16(s16, a), 8));
-    };
+    int i = 0;
     for (; i + 4 <= count; i += 4) {
         __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), zero)) == 0xFFFF)
@@ -122,6 +112,30 @@ inline void BlendOverRunApart(const uint32_t* src, uint32_t* dst, int count)
         __m128i hi = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(_mm_packus_epi16(lo, hi), alphaMask));
     }
+    return i;
+}
+#endif
+
+// A run of untinted sources composed channel by channel; transparent sources
+// leave their pixel unchanged. Four opaque destinations go together: over an
+// opaque pixel the weight is the source's alpha, and a weight of 0 gives back
+// the destination exactly.
+inline void BlendOverRunApart(const uint32_t* src, uint32_t* dst, int count)
+{
+    auto one = [](uint32_t s, uint32_t& d) {
+        uint32_t a = s >> 24;
+        if (a != 0)
+            d = BlendChannelsApart(s, d, Compose(static_cast<int>(d >> 24), static_cast<int>(a)));
+    };
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i k256 = _mm_set1_epi16(256);
+    auto half = [&](__m128i s16, __m128i d16) {
+        __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+        __m128i k = _mm_sub_epi16(k256, a);
+        return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(d16, k), 8), _mm_srli_epi16(_mm_mullo_epi16(s16, a), 8));
+    };
+    i = BlendQuadsOverOpaque(src, dst, count, half, one);
 #endif
     for (; i < count; ++i)
         one(src[i], dst[i]);
@@ -153,8 +167,6 @@ inline void TintOverRun(const uint32_t* src, uint32_t* dst, int count, const Ker
     if (!inBytes)
         count4 = 0;
     constexpr bool grey = std::is_same_v<Kernel, GreyKernel>;
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     const __m128i one16 = _mm_set1_epi16(1);
     const __m128i k256 = _mm_set1_epi16(256);
     const __m128i colorAlpha = _mm_set1_epi16(static_cast<short>(kernel.mAlpha));
@@ -187,20 +199,7 @@ inline void TintOverRun(const uint32_t* src, uint32_t* dst, int count, const Ker
             return _mm_add_epi16(hi, _mm_srli_epi16(_mm_add_epi16(_mm_and_si128(lo, notBlue), dk), 8));
         }
     };
-    for (; i + 4 <= count4; i += 4) {
-        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), zero)) == 0xFFFF)
-            continue; // four transparent sources change nothing
-        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, alphaMask), alphaMask)) != 0xFFFF) {
-            for (int j = i; j < i + 4; ++j)
-                one(src[j], dst[j]);
-            continue;
-        }
-        __m128i lo = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
-        __m128i hi = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(_mm_packus_epi16(lo, hi), alphaMask));
-    }
+    i = BlendQuadsOverOpaque(src, dst, count4, half, one);
 #endif
     for (; i < count; ++i)
         one(src[i], dst[i]);
