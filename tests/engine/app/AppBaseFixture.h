@@ -23,6 +23,18 @@ struct ProcessExited {
     int status;
 };
 
+// Runs `Init` and gives the status the process would have ended with, or -1 when it went on.
+template <typename App>
+int InitExitStatus(App& app)
+{
+    try {
+        app.Init();
+    } catch (const ProcessExited& exited) {
+        return exited.status;
+    }
+    return -1;
+}
+
 class TestApp : public Engine::AppBase {
 public:
     TestApp()

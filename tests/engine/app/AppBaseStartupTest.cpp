@@ -126,12 +126,7 @@ TEST_F(AppBaseTest, DisplayCreationFailureShowsItsNameAndExitsNonZero)
 {
     platform::dd::InjectFault("DirectDrawCreateEx", 1, platform::dd::DDERR_GENERIC);
     TestApp& app = MakeApp();
-    try {
-        app.Init();
-        FAIL() << "the start-up went on";
-    } catch (const ProcessExited& exited) {
-        EXPECT_EQ(exited.status, 1);
-    }
+    EXPECT_EQ(InitExitStatus(app), 1) << "the start-up went on or ended otherwise";
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].caption, L"FATAL ERROR");
     EXPECT_EQ(Boxes()[0].text.rfind(L"Failed to initialize DirectDraw: RESULT_DD_CREATE_FAIL", 0), 0u)
@@ -153,12 +148,7 @@ TEST_F(AppBaseTest, StartupFailuresExitNonZero)
         platform::GetHeadlessMessageBoxSink().Clear();
         TestApp& app = MakeApp();
         app.mCommandLine = c.commandLine;
-        int status = -1;
-        try {
-            app.Init();
-        } catch (const ProcessExited& exited) {
-            status = exited.status;
-        }
+        const int status = InitExitStatus(app);
         EXPECT_EQ(status, 1) << c.commandLine;
         ASSERT_EQ(Boxes().size(), 1u) << c.commandLine;
         EXPECT_EQ(Boxes()[0].text.rfind(c.message, 0), 0u) << platform::WideToUtf8(Boxes()[0].text);
@@ -174,12 +164,7 @@ TEST_F(AppBaseTest, SecondInstanceExitsWithZero)
     TestApp& app = MakeApp();
     app.mProductName = product;
     app.mSingleInstance = true;
-    int status = -1;
-    try {
-        app.Init();
-    } catch (const ProcessExited& exited) {
-        status = exited.status;
-    }
+    const int status = InitExitStatus(app);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(app.GetWindow(), nullptr);  // it never got as far as a window
 

@@ -351,12 +351,7 @@ TEST_F(AppBaseTest, SecondInstanceTellsTheFirstAndExitsWithZero)
     TestApp& app = MakeApp();
     app.mProductName = product;
     app.mSingleInstance = true;
-    int status = -1;
-    try {
-        app.Init();
-    } catch (const ProcessExited& exited) {
-        status = exited.status;
-    }
+    const int status = InitExitStatus(app);
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(first.TakeNotification());
 }
