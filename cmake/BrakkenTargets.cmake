@@ -18,15 +18,21 @@ function(brakken_library name dir)
   target_link_libraries(${name} PUBLIC brakken_options ${ARGN})
 endfunction()
 
-# brakken_test_suite(NAME DIR [DEPS ...]): one GoogleTest program of the .cpp files in DIR.
+# brakken_test_suite(NAME DIR [DEPS ...] [ENVIRONMENT VAR=VALUE]): one GoogleTest program of the
+# .cpp files in DIR; ENVIRONMENT replaces the tests' default environment setting.
 function(brakken_test_suite name dir)
+  cmake_parse_arguments(PARSE_ARGV 2 SUITE "" "ENVIRONMENT" "")
+  if(NOT SUITE_ENVIRONMENT)
+    set(SUITE_ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE brakken_options GTest::gtest GTest::gmock GTest::gtest_main ${ARGN})
+  target_link_libraries(${name} PRIVATE brakken_options GTest::gtest GTest::gmock GTest::gtest_main
+    ${SUITE_UNPARSED_ARGUMENTS})
   target_compile_definitions(${name} PRIVATE BRAKKEN_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+    PROPERTIES ENVIRONMENT "${SUITE_ENVIRONMENT}")
 endfunction()
