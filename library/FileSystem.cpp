@@ -32,23 +32,6 @@ size_t put_folder(PathBuffer& out, const std::string& utf8Folder, bool withSepar
   return put(out, narrow);
 }
 
-bool remove_tree_on_disk(const std::string& folder) {
-  std::vector<platform::DirectoryEntry> entries;
-  if (!platform::ListDirectory(folder, entries)) return false;
-  bool ok = true;
-  for (const auto& entry : entries) {
-    if (entry.name == "." || entry.name == "..") continue;
-    std::string path = folder + "/" + entry.name;
-    if (entry.status.isDirectory && !entry.status.isSymbolicLink) {
-      remove_tree_on_disk(path);
-      continue;
-    }
-    if (entry.status.isReadOnly && !entry.status.isSymbolicLink) platform::SetWritable(path);
-    if (!platform::RemoveFile(path)) ok = false;
-  }
-  return ok && platform::RemoveEmptyDirectory(folder);
-}
-
 }  // namespace
 
 bool delete_file(const char* path) {
@@ -115,11 +98,8 @@ bool remove_directory_tree(const char* path) {
   std::string folder(path);
   if (is_path_separator(folder.back())) folder.pop_back();
   if (folder.empty()) return false;
-  std::string onDisk = disk(folder);
-  platform::FileStatus status;
-  // The folder itself must be a real folder: a link to one is not followed.
-  if (!platform::GetFileStatus(onDisk, status, false) || !status.isDirectory) return false;
-  return remove_tree_on_disk(onDisk);
+  // Links, the folder itself included, are never followed.
+  return platform::RemoveDirectoryTree(disk(folder));
 }
 
 size_t current_directory(PathBuffer& out) {

@@ -250,6 +250,34 @@ bool RemoveEmptyDirectory(const std::string& path) {
   return true;
 }
 
+namespace {
+
+bool RemoveTreeContents(const std::string& folder) {
+  std::vector<DirectoryEntry> entries;
+  if (!ListDirectory(folder, entries)) return false;
+  bool ok = true;
+  for (const DirectoryEntry& entry : entries) {
+    if (entry.name == "." || entry.name == "..") continue;
+    const std::string path = folder + "/" + entry.name;
+    if (entry.status.isDirectory && !entry.status.isSymbolicLink) {
+      if (!RemoveTreeContents(path) || !RemoveEmptyDirectory(path)) ok = false;
+      continue;
+    }
+    if (entry.status.isReadOnly && !entry.status.isSymbolicLink) SetWritable(path);
+    if (!RemoveFile(path)) ok = false;
+  }
+  return ok;
+}
+
+}  // namespace
+
+bool RemoveDirectoryTree(const std::string& path) {
+  FileStatus status;
+  if (!GetFileStatus(path, status, false) || !status.isDirectory || status.isSymbolicLink) return false;
+  const bool emptied = RemoveTreeContents(path);
+  return RemoveEmptyDirectory(path) && emptied;
+}
+
 bool RenameFile(const std::string& from, const std::string& to) {
   if (::rename(from.c_str(), to.c_str()) != 0) {
     RecordErrno();

@@ -65,6 +65,10 @@ bool MakeDirectory(const std::string& path);
 // Removes a file or a symbolic link (never what a link points to); folders are refused.
 bool RemoveFile(const std::string& path);
 bool RemoveEmptyDirectory(const std::string& path);
+// Removes a folder with everything in it. Links inside are removed as links, never followed, and
+// read-only entries are made writable first. The folder itself must be a real folder (not a link).
+// False when anything is left.
+bool RemoveDirectoryTree(const std::string& path);
 // Moves a file or folder; an existing target file is replaced.
 bool RenameFile(const std::string& from, const std::string& to);
 // Gives the owner write permission (the read-only attribute cleared).
