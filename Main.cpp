@@ -10,9 +10,8 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/WidgetManager.h"
-#include "platform/Backend.h"
 #include "platform/DebugOutput.h"
-#include "platform/DirectDrawEnvironment.h"
+#include "platform/DirectDrawPresentation.h"
 #include "platform/sdl/SdlBackend.h"
 
 namespace {
@@ -86,16 +85,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   // The display layer's screen is the desktop the program runs on.
-  const platform::DesktopInfo desktop = platform::GetBackend().Desktop();
-  platform::dd::DisplayConfig display;
-  if (desktop.bounds.width > 0 && desktop.bounds.height > 0) {
-    display.desktopWidth = desktop.bounds.width;
-    display.desktopHeight = desktop.bounds.height;
-  }
-  display.desktopLayout =
-      desktop.bitsPerPixel == 16 ? platform::dd::Layout::RGB565 : platform::dd::Layout::XRGB8888;
-  display.refreshRate = static_cast<uint32_t>(desktop.refreshRate > 0 ? desktop.refreshRate : 0);
-  platform::dd::ResetDisplayEnvironment(display);
+  platform::dd::ConfigureDisplayFromBackend();
 
   auto app = std::make_unique<SampleApp>();
   for (int i = 1; i < argc; ++i) {

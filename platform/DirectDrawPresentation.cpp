@@ -50,8 +50,10 @@ bool PrimaryPresentation::Present(bool force) {
 void ConfigureDisplayFromBackend() {
   DesktopInfo desktop = GetBackend().Desktop();
   DisplayConfig config = GetDisplayConfig();
-  config.desktopWidth = desktop.bounds.width;
-  config.desktopHeight = desktop.bounds.height;
+  if (desktop.bounds.width > 0 && desktop.bounds.height > 0) {  // else keep the size it has
+    config.desktopWidth = desktop.bounds.width;
+    config.desktopHeight = desktop.bounds.height;
+  }
   if (desktop.bitsPerPixel == 16) config.desktopLayout = Layout::RGB565;
   else if (desktop.bitsPerPixel == 32 || desktop.bitsPerPixel == 24) config.desktopLayout = Layout::XRGB8888;
   config.refreshRate = desktop.refreshRate > 0 ? static_cast<uint32_t>(desktop.refreshRate) : 0;
