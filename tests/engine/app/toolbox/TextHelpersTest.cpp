@@ -1,8 +1,8 @@
-#include "engine/app/TextHelpers.h"
+#include "engine/app/toolbox/TextHelpers.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/app/XmlEntities.h"
+#include "engine/app/toolbox/XmlEntities.h"
 
 namespace {
 

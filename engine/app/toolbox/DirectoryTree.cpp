@@ -1,4 +1,4 @@
-#include "engine/app/DirectoryTree.h"
+#include "engine/app/toolbox/DirectoryTree.h"
 
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"

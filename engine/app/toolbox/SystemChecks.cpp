@@ -1,4 +1,4 @@
-#include "engine/app/SystemChecks.h"
+#include "engine/app/toolbox/SystemChecks.h"
 
 namespace Engine {
 

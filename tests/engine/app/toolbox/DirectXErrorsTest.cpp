@@ -1,4 +1,4 @@
-#include "engine/app/DirectXErrors.h"
+#include "engine/app/toolbox/DirectXErrors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/app/TextHelpers.h"
+#include "engine/app/toolbox/TextHelpers.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "engine/graphics/Rect.h"
+#include "engine/graphics/types/Rect.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "engine/app/CriticalSection.h"
+#include "engine/app/toolbox/CriticalSection.h"
 
 namespace Engine {
 

@@ -1,4 +1,4 @@
-#include "engine/app/NumberParsing.h"
+#include "engine/app/toolbox/NumberParsing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/app/MersenneTwister.h"
+#include "engine/app/toolbox/MersenneTwister.h"
 
 namespace Engine {
 

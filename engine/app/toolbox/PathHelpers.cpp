@@ -1,4 +1,4 @@
-#include "engine/app/PathHelpers.h"
+#include "engine/app/toolbox/PathHelpers.h"
 
 namespace Engine {
 namespace {

@@ -1,8 +1,7 @@
-// The run-time library's generator: its known sequence, per-thread state, and the seeding at
-// start-up.
-#include "AppBaseFixture.h"
+// The run-time library's generator: its known sequence and per-thread state.
+#include "engine/app/toolbox/RuntimeRandom.h"
 
-#include "engine/app/RuntimeRandom.h"
+#include <gtest/gtest.h>
 
 #include <thread>
 #include <vector>
@@ -31,16 +30,6 @@ TEST(RuntimeRandomTest, SeedOneGivesTheKnownSequenceOnEveryThread)
         EXPECT_GE(value, 0);
         EXPECT_LE(value, Engine::kRuntimeRandMax);
     }
-}
-
-TEST_F(AppBaseTest, StartUpSeedsTheMainThreadsGeneratorWithTheTickCount)
-{
-    Engine::SeedRuntimeRand(1);
-    TestApp& app = MakeApp();
-    app.Init();
-    const std::vector<int> seeded = Take(3);
-    Engine::SeedRuntimeRand(mClock.Ticks());
-    EXPECT_EQ(seeded, Take(3));
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "engine/app/RuntimeRandom.h"
+#include "engine/app/toolbox/RuntimeRandom.h"
 
 namespace Engine {
 

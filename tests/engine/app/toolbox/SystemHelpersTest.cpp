@@ -3,11 +3,11 @@
 #include <random>
 #include <thread>
 
-#include "engine/app/AspectRatio.h"
-#include "engine/app/CriticalSection.h"
-#include "engine/app/HighResTimer.h"
-#include "engine/app/MersenneTwister.h"
-#include "engine/app/SystemChecks.h"
+#include "engine/app/toolbox/AspectRatio.h"
+#include "engine/app/toolbox/CriticalSection.h"
+#include "engine/app/toolbox/HighResTimer.h"
+#include "engine/app/toolbox/MersenneTwister.h"
+#include "engine/app/toolbox/SystemChecks.h"
 #include "platform/Clock.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/app/XmlEntities.h"
+#include "engine/app/toolbox/XmlEntities.h"
 
 namespace Engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/app/Buffer.h"
+#include "engine/app/toolbox/Buffer.h"
 
 namespace Engine {
 

@@ -1,4 +1,4 @@
-#include "engine/graphics/Color.h"
+#include "engine/graphics/types/Color.h"
 
 namespace Engine {
 

@@ -1,10 +1,10 @@
-#include "engine/app/Formatting.h"
+#include "engine/app/toolbox/Formatting.h"
 
 #include <cstdio>
 #include <cwchar>
 #include <vector>
 
-#include "engine/app/TextHelpers.h"
+#include "engine/app/toolbox/TextHelpers.h"
 #include "platform/DebugOutput.h"
 
 namespace Engine {

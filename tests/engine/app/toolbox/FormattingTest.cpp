@@ -1,4 +1,4 @@
-#include "engine/app/Formatting.h"
+#include "engine/app/toolbox/Formatting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/app/Profiler.h"
+#include "engine/app/toolbox/Profiler.h"
 
 #include <charconv>
 #include <map>

@@ -1,4 +1,4 @@
-#include "engine/app/HighResTimer.h"
+#include "engine/app/toolbox/HighResTimer.h"
 
 #include "platform/Clock.h"
 

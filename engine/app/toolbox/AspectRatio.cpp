@@ -1,4 +1,4 @@
-#include "engine/app/AspectRatio.h"
+#include "engine/app/toolbox/AspectRatio.h"
 
 #include <cstdint>
 
