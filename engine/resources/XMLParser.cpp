@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "engine/app/TextHelpers.h"
-#include "engine/app/XmlEntities.h"
+#include "engine/app/toolbox/TextHelpers.h"
+#include "engine/app/toolbox/XmlEntities.h"
 #include "engine/resources/PakInterface.h"
 
 namespace Engine {
