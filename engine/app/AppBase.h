@@ -20,6 +20,7 @@
 #include "engine/app/toolbox/CriticalSection.h"
 #include "engine/app/DeferredMessage.h"
 #include "engine/app/SharedImage.h"
+#include "engine/graphics/DDInterfaceSeam.h"
 #include "engine/graphics/types/Rect.h"
 #include "engine/widgets/ButtonListener.h"
 #include "engine/widgets/WidgetSeams.h"
@@ -52,7 +53,7 @@ class WidgetManager;
 // A cursor as the window shows it: one of the window's system shapes.
 using CursorHandle = int;
 
-class AppBase : public ButtonListener, public DialogListener, public WidgetSeams {
+class AppBase : public ButtonListener, public DialogListener, public WidgetSeams, public DDInterfaceSeam {
 public:
     AppBase();
     ~AppBase() override;  // slot 17
@@ -144,7 +145,7 @@ public:
     virtual bool DebugKeyDown(int key);                                // 84
     virtual bool PreviewKeyDown(int key, bool ctrl, bool alt);         // 85
     virtual void CloseRequested();                                     // 86
-    virtual void HardwareTestFinished();                               // 87
+    void HardwareTestFinished() override;                              // 87
     virtual std::string GetCrashAttachment();                          // 88
     virtual bool SpareHook(int a, int b);                              // 89
     virtual bool DrawChanged();                                        // 90
@@ -162,6 +163,16 @@ public:
     std::string GetClipboard() override;
     DialogListener* GetDialogListener() override { return this; }
 
+    // --- Display and image seams (what the display and the images ask of the application) ---
+    DisplaySettings GetDisplaySettings() override;
+    void SetVSyncBroken(bool broken) override;
+    void SetPresentationRect(const Rect& rect) override;
+    void GetClientOrigin(platform::dd::WindowHandle window, int& x, int& y) override;
+    void SetClientArea(platform::dd::WindowHandle window, int x, int y, int width, int height) override;
+    bool HasMemoryImage(MemoryImage* image) override;
+    NativeDisplay* GetDisplay() override;
+    bool ReadBackTexture(MemoryImage* image) override;
+
     // --- Non-virtual operations ---
     int GetCursor() const { return mCursorNum; }
     void EnableCustomCursors(bool on);
@@ -172,9 +183,9 @@ public:
     bool HandleDeferredMessages(bool oneMessage);
     void RecomputeFocus();
     void ClearKeyState();
-    void AddMemoryImage(MemoryImage* image);
-    void RemoveMemoryImage(MemoryImage* image);
-    void DropTexture(MemoryImage* image);
+    void AddMemoryImage(MemoryImage* image) override;
+    void RemoveMemoryImage(MemoryImage* image) override;
+    void DropTexture(MemoryImage* image) override;
     void CleanSharedImages();
     // A new surface image (owned by the caller) holding a copy of the image, or of a part of it.
     DDImage* CopyImage(Image* image);
@@ -386,8 +397,6 @@ public:
 
 protected:
     // Copies the fields the display reads into its settings record, and reads back those it writes.
-    void PushDisplaySettings();
-    void PullDisplaySettings();
     // Shows the last presented frame in the platform window.
     void PresentToWindow();
     // Shows a part of a surface in the platform window; false when it does not lie inside.
