@@ -12,6 +12,7 @@
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/DDInterface.h"
 #include "engine/graphics/MemoryImage.h"
+#include "engine/raster/SoftwareTriangleFillers.h"
 #include "engine/resources/PakInterface.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/sound/BassMusicInterface.h"
@@ -194,6 +195,8 @@ void AppBase::Init()
     mPrimaryThreadId = std::this_thread::get_id();
     if (mShutdown)
         return;
+    // Matrix and triangle drawing finds its fillers in this table: filled before the first draw.
+    InitSoftwareTriangleFillers();
 
     BeforeInit();
     LoadRegistrySettings();
