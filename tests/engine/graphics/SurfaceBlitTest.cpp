@@ -124,6 +124,7 @@ TEST_P(SurfaceBlit, EveryFormEqualsTheReference)
                     });
         }
     }
+    ExpectEachComparisonDrew();
 }
 
 TEST_P(SurfaceBlit, RefusedLockDrawsNothing)

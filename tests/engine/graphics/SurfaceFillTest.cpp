@@ -141,6 +141,7 @@ TEST_P(SurfaceFill, EveryFormEqualsTheReference)
                     SurfaceRef::CoverageSpans(f, px, spans, color, coverage, -2, -3, 40);
                 });
     }
+    ExpectEachComparisonDrew();
 }
 
 TEST_P(SurfaceFill, RefusedLockDrawsNothing)

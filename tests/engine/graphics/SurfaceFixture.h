@@ -5,6 +5,7 @@
 #include "SurfaceReference.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -137,7 +138,8 @@ protected:
     int Random(int from, int to) { return from + static_cast<int>(mRandom() % static_cast<uint32_t>(to - from + 1)); }
 
     // Draws on a fresh target and on the reference copy of it; the surfaces must agree
-    // everywhere, and the lock count must be back where it was.
+    // everywhere, and the lock count must be back where it was. Counts the draws that changed
+    // something, so that a test can tell that its cases draw.
     void Compare(const std::string& what, int width, int height, const std::function<void(DDImage&)>& draw,
                  const std::function<void(const SurfaceRef::Format&, SurfaceRef::Pixels&)>& reference)
     {
@@ -145,7 +147,11 @@ protected:
         auto target = Target(width, height);
         SurfaceRef::Format format = FormatOf(*target);
         SurfaceRef::Pixels expected = RawOf(*target);
+        std::vector<uint32_t> before = expected.mRaw;
         reference(format, expected);
+        ++mCompared[what];
+        if (expected.mRaw != before)
+            ++mChanged[what];
         draw(*target);
         EXPECT_EQ(target->mLockCount, 0);
         ASSERT_NE(target->mSurface, nullptr);
@@ -173,8 +179,16 @@ protected:
         EXPECT_EQ(DDTest::Raw(target->mSurface), before);
     }
 
+    // Every kind of comparison drew something in some of its cases.
+    void ExpectEachComparisonDrew()
+    {
+        for (const auto& [what, count] : mCompared)
+            EXPECT_GT(mChanged[what], 0) << what << ", " << count << " cases";
+    }
+
     DDTest::Display mDisplay;
     std::mt19937 mRandom{12345};
+    std::map<std::string, int> mCompared, mChanged;
 };
 
 inline std::string SetupName(const ::testing::TestParamInfo<DDTest::Setup>& info) { return info.param.mName; }
