@@ -3,15 +3,16 @@
 #include "engine/app/AppBase.h"
 
 #include "engine/app/DataFolders.h"
-#include "engine/app/MersenneTwister.h"
-#include "engine/app/PathHelpers.h"
-#include "engine/app/RuntimeRandom.h"
-#include "engine/app/SystemChecks.h"
+#include "engine/app/toolbox/MersenneTwister.h"
+#include "engine/app/toolbox/PathHelpers.h"
+#include "engine/app/toolbox/RuntimeRandom.h"
+#include "engine/app/toolbox/SystemChecks.h"
 #include "engine/app/WindowProcedure.h"
 #include "engine/graphics/D3DTester.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/DDInterface.h"
 #include "engine/graphics/MemoryImage.h"
+#include "engine/resources/PakInterface.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/sound/BassMusicInterface.h"
 #include "engine/sound/DSoundManager.h"
@@ -214,6 +215,10 @@ void AppBase::Init()
 
     if (!ChangeDirectoryHook(mProgramFolder) && !mProgramFolder.empty())
         platform::SetCurrentFolder(mProgramFolder);
+
+    // Data files are read from the archive first; without one every file comes from the disk.
+    if (PakInterface* pak = GetPakInterface())
+        pak->AddArchive("main.pak");
 
     mNotifyMessage = RegisterWindowMessage(mProductName + "Notify");
     mInstanceMutex = std::make_unique<platform::InstanceLock>();

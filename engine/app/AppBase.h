@@ -16,11 +16,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/app/AspectRatio.h"
-#include "engine/app/CriticalSection.h"
+#include "engine/app/toolbox/AspectRatio.h"
+#include "engine/app/toolbox/CriticalSection.h"
 #include "engine/app/DeferredMessage.h"
 #include "engine/app/SharedImage.h"
-#include "engine/graphics/Rect.h"
+#include "engine/graphics/types/Rect.h"
 #include "engine/widgets/ButtonListener.h"
 #include "engine/widgets/WidgetSeams.h"
 
