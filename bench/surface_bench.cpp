@@ -9,7 +9,7 @@
 // interiors), fills, a tinted and an additive blit and a stretch through Graphics onto the
 // screen image, locked once for the frame as the widget manager does.
 
-#include "engine/graphics/Color.h"
+#include "engine/graphics/types/Color.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/DDInterface.h"
 #include "engine/graphics/DDInterfaceSeam.h"

@@ -5,7 +5,7 @@
 // process-wide channel-order flag; a scoped lock; and the 16-bit spread helpers with which
 // three channels blend in one multiplication.
 
-#include "engine/graphics/Color.h"
+#include "engine/graphics/types/Color.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/DDInterface.h"
 

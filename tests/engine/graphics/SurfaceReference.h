@@ -2,7 +2,7 @@
 // The surface drawing written the plain way, pixel by pixel with no form chosen ahead: the
 // oracle that the surface image's drawing members are compared with. It works on a copy of a
 // surface's raw pixel values (rows without the pitch gap).
-#include "engine/graphics/Color.h"
+#include "engine/graphics/types/Color.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/DDInterface.h"
 #include "engine/graphics/MemoryImage.h"
