@@ -3,6 +3,7 @@
 #include "engine/app/AppBase.h"
 
 #include "engine/app/DataFolders.h"
+#include "engine/app/DebugOverlays.h"
 #include "engine/app/MersenneTwister.h"
 #include "engine/app/PathHelpers.h"
 #include "engine/app/RuntimeRandom.h"
@@ -96,6 +97,7 @@ AppBase::AppBase()
 AppBase::~AppBase()
 {
     Shutdown();
+    WriteDemoFile();
     // Destroyed away from the main thread, Shutdown only asked: the cursor thread stops here,
     // before anything it reads goes.
     mShutdown = true;
@@ -146,6 +148,7 @@ AppBase::~AppBase()
         delete entry.second;
     mSafeDeleteList.clear();
 
+    mOverlays.reset();
     delete mWidgetManager;
     mWidgetManager = nullptr;
     delete mResourceManager;
@@ -231,12 +234,13 @@ void AppBase::Init()
     SeedRandom(static_cast<uint32_t>(mRandomSeed));
 
     if (mPlaying) {
-        // Demo playback is not served yet: a demo file that cannot be read is a start-up failure;
-        // a readable one is not played.
-        const std::string message = "Demo file not found: " + mDemoFileName;
-        mPlaying = false;
-        ShowError(message);
-        FatalExit(1);
+        // The demo's seed replaces the one just taken.
+        std::string message;
+        if (!ReadDemoFile(message)) {
+            mPlaying = false;
+            ShowError(message);
+            FatalExit(1);
+        }
     }
     SeedRuntimeRand(clock.Ticks());
 
@@ -268,6 +272,8 @@ void AppBase::Init()
     }
 
     CreateMainWindow();
+    if (mPlaying)
+        ReadDemoDisplayMode();
 
     if (mSoundManager == nullptr)
         mSoundManager = new DSoundManager(mNoSound ? nullptr : mHWnd, mUseFModMusic);
