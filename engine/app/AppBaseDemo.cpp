@@ -104,7 +104,10 @@ void AppBase::RecordDeferredMessage(const DeferredMessage& msg)
         mWidgetManager->MapMousePoint(x, y);
         const int dx = x - mDemoMouseX;
         const int dy = y - mDemoMouseY;
-        if (dx != 0 || dy != 0) {
+        // Every mouse message reaches the widget manager as a move first, even where the
+        // position did not change (a button held there makes it a drag): an unchanged position
+        // is written as a relative move of nothing, so the replay makes the same call.
+        {
             if (std::abs(dx) < 32 && std::abs(dy) < 32) {
                 WriteDemoMessage(true, kShortMouse);
                 mDemoBuffer.WriteBits(static_cast<uint32_t>(dx), 6);
