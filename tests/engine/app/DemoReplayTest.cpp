@@ -284,6 +284,9 @@ TEST_F(DemoReplayTest, ReplayGivesTheWidgetsTheSameCallsAndTheSameScreen)
     EXPECT_TRUE(replayedScreen == recordedScreen);
     // The replay left the settings alone.
     EXPECT_EQ(platform::GetSettingsStore().GetDWord("SOFTWARE\\Tovak\\DemoTest", "Clicks"), 77u);
+    mPlayer.reset();  // shutting down saves the settings, which a replay does not
+    EXPECT_EQ(platform::GetSettingsStore().GetDWord("SOFTWARE\\Tovak\\DemoTest", "MusicVolume"), std::nullopt);
+    EXPECT_EQ(platform::GetSettingsStore().ValueNames("SOFTWARE\\Tovak\\DemoTest").size(), 2u);  // Clicks, InProgress
 }
 
 TEST_F(DemoReplayTest, ClosingTheWindowEndsThePlaybackCleanly)
