@@ -224,6 +224,8 @@ public:
     void DrawFPSOverlay();
     void DrawMouseOverlay(int x, int y);
     void DrawDemoTimeOverlay();
+    // Draws the overlay images on the screen image before a present.
+    void DrawOverlays();
     void TakeScreenshot();
     void ShowVideoStats();
     void DumpImages();
@@ -422,6 +424,7 @@ public:
     bool mDisplayLost = false;
     uint32_t mDisplayRetryTime = 0;
     uint32_t mLastWatchTime = 0;
+    std::unique_ptr<DebugOverlays> mOverlays;  // the developer overlays, made on first use
     bool mDemoBroken = false;          // the demo read out of step or damaged: nothing more is played
     uint32_t mFastForwardTimer = 0;    // tick count of the last draw while fast-forwarding
 
@@ -450,8 +453,6 @@ protected:
     bool DemoMessageDue() const;
     // The fast-forward of ProcessTiming; true when it ran.
     bool DemoFastForward(double updFrac);
-    // Draws the overlay images on the screen image before a present.
-    void DrawOverlays();
 
     // Copies the fields the display reads into its settings record, and reads back those it writes.
     void PushDisplaySettings();
@@ -469,7 +470,6 @@ protected:
 
     std::unique_ptr<platform::Window> mWindow;
     std::unique_ptr<platform::Presenter> mPresenter;
-    std::unique_ptr<DebugOverlays> mOverlays;
     std::vector<uint32_t> mPresentPixels;  // the picture converted for the window, when it must be
     std::thread mCursorThread;
     std::thread mLoadingThread;

@@ -66,7 +66,7 @@ void DrawOverlayText(AppBase& app, std::unique_ptr<Font>& font, std::unique_ptr<
     g.SetFont(font.get());
     g.SetColor(Color(255, 255, 255));
     g.DrawString(platform::Cp1251ToWide(text), 2, font->GetAscent());
-    image->OnBitsChanged();
+    ++image->mBitsChangedCount;
 }
 
 } // namespace
