@@ -164,12 +164,6 @@ int AppBase::ReinitDisplay()
     return RESULT_OK;
 }
 
-void AppBase::RecordDisplayMode()
-{
-    if (mDDInterface != nullptr)
-        mRefreshRate = static_cast<int32_t>(mDDInterface->mRefreshRate);
-}
-
 void AppBase::Set3DAcceleration(bool on, bool reinit)
 {
     if (mDDInterface == nullptr || mDDInterface->mIs3D == on)
