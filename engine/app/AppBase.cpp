@@ -12,6 +12,7 @@
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/DDInterface.h"
 #include "engine/graphics/MemoryImage.h"
+#include "engine/resources/ImageLib.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/sound/BassMusicInterface.h"
 #include "engine/sound/DSoundManager.h"
@@ -91,6 +92,7 @@ AppBase::AppBase()
 
     mWidgetManager = new WidgetManager(this);
     mResourceManager = new ResourceManager(this);
+    ImageLib::LoadJPEG2000Codec();
 }
 
 AppBase::~AppBase()
@@ -313,6 +315,7 @@ void AppBase::Shutdown()
     if (mCursorThread.joinable())
         mCursorThread.join();
 
+    ImageLib::FreeJPEG2000Codec();
     if (mMusicInterface != nullptr)
         mMusicInterface->StopAllMusic();
 

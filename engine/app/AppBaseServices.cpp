@@ -9,6 +9,7 @@
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/DDInterface.h"
+#include "engine/resources/ImageLib.h"
 #include "engine/sound/DSoundInstance.h"
 #include "engine/sound/DSoundManager.h"
 #include "engine/sound/MusicInterface.h"
@@ -252,10 +253,15 @@ void AppBase::PlaySample(int id)
 
 // --- Images ---
 
-DDImage* AppBase::GetImage(const std::string&, bool)
+DDImage* AppBase::GetImage(const std::string& path, bool commitBits)
 {
-    // Image files are not read yet: a load that cannot happen gives none, as a failed load does.
-    return nullptr;
+    std::unique_ptr<ImageLib::Image> loaded(ImageLib::GetImage(path, true));
+    if (!loaded)
+        return nullptr;
+    auto* image = new DDImage(mDDInterface);
+    image->mFilePath = path;
+    image->SetBits(loaded->mBits, loaded->mWidth, loaded->mHeight, commitBits);
+    return image;
 }
 
 SharedImageHandle AppBase::GetSharedImage(const std::string& path, const std::string& variant, bool* isNew)
