@@ -13,6 +13,7 @@
 #include "engine/graphics/DDInterface.h"
 #include "engine/graphics/MemoryImage.h"
 #include "engine/resources/ImageLib.h"
+#include "engine/resources/PakInterface.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/sound/BassMusicInterface.h"
 #include "engine/sound/DSoundManager.h"
@@ -216,6 +217,10 @@ void AppBase::Init()
 
     if (!ChangeDirectoryHook(mProgramFolder) && !mProgramFolder.empty())
         platform::SetCurrentFolder(mProgramFolder);
+
+    // Data files are read from the archive first; without one every file comes from the disk.
+    if (PakInterface* pak = GetPakInterface())
+        pak->AddArchive("main.pak");
 
     mNotifyMessage = RegisterWindowMessage(mProductName + "Notify");
     mInstanceMutex = std::make_unique<platform::InstanceLock>();

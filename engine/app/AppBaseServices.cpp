@@ -7,6 +7,7 @@
 #include "engine/app/MessageBoxFlags.h"
 #include "engine/app/TextHelpers.h"
 #include "engine/graphics/DDImage.h"
+#include "engine/resources/PakInterface.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/DDInterface.h"
 #include "engine/resources/ImageLib.h"
@@ -328,12 +329,17 @@ DDImage* AppBase::CopyImage(Image* image, const Rect& rect)
 
 bool AppBase::ReadFileToBuffer(const std::string& path, Buffer& buffer)
 {
-    std::ifstream file(platform::MapPath(path), std::ios::binary);
-    if (!file)
+    PakFileHandle* file = PakOpen(path.c_str(), "rb");
+    if (file == nullptr)
         return false;
+    PakSeek(file, 0, SEEK_END);
+    const long size = PakTell(file);
+    PakSeek(file, 0, SEEK_SET);
+    std::vector<uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
+    const size_t read = bytes.empty() ? 0 : PakRead(bytes.data(), 1, bytes.size(), file);
+    PakClose(file);
     buffer.Clear();
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    buffer.SetData(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int>(bytes.size()));
+    buffer.SetData(bytes.data(), static_cast<int>(read));
     return true;
 }
 

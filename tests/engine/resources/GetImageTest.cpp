@@ -2,7 +2,10 @@
 #include "engine/resources/ImageLib.h"
 
 #include "ImageFixtures.h"
+#include "engine/resources/PakInterface.h"
+#include "platform/AtomicFile.h"
 #include "tests/platform/ScratchFolder.h"
+#include "tools/pak/PakBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +140,23 @@ TEST_F(GetImageTest, WrittenFilesReadBack)
     ASSERT_NE(jpg, nullptr);
     EXPECT_EQ(jpg->mWidth, 4);
     EXPECT_EQ(jpg->mBits[0] >> 24, 0xFFu);
+}
+
+TEST_F(GetImageTest, ArchiveEntriesComeBeforeDiskFiles)
+{
+    mFolder.Put("art/sky.png", Png(0xFF0000FF));
+    mFolder.Put("art/sun.png", Png(0xFFFFFF00));
+    ASSERT_TRUE(platform::WriteFileAtomically(
+        mFolder / "main.pak", tools::MakePak({{"art\\sky.png", Png(0xFF00FF00)}, {"art\\_sky.png", Png(0xFF000040)}})));
+    // The process-wide file layer keeps the archive: its names are used by no other test.
+    ASSERT_NE(GetPakInterface(), nullptr);
+    ASSERT_TRUE(GetPakInterface()->AddArchive(mFolder / "main.pak"));
+    ImagePtr sky(ImageLib::GetImage("art\\sky", true));
+    ASSERT_NE(sky, nullptr);
+    EXPECT_EQ(sky->mBits[0], 0x4000FF00u);
+    ImagePtr sun(ImageLib::GetImage("art/sun", true));
+    ASSERT_NE(sun, nullptr);
+    EXPECT_EQ(sun->mBits[0], 0xFFFFFF00u);
 }
 
 } // namespace
