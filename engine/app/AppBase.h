@@ -161,6 +161,9 @@ public:
     void SetClipboard(const std::string& text) override;
     std::string GetClipboard() override;
     DialogListener* GetDialogListener() override { return this; }
+    // A system font of this application (the fixed-advance test font with the headless back end).
+    Font* CreateSysFont(const std::string& face, int pointSize, int charSet, bool bold = false, bool italic = false,
+                        bool underline = false) override;
 
     // --- Non-virtual operations ---
     int GetCursor() const { return mCursorNum; }

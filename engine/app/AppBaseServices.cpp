@@ -10,7 +10,9 @@
 #include "engine/resources/PakInterface.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/DDInterface.h"
+#include "engine/graphics/TestFont.h"
 #include "engine/resources/ImageLib.h"
+#include "engine/resources/SysFont.h"
 #include "engine/sound/DSoundInstance.h"
 #include "engine/sound/DSoundManager.h"
 #include "engine/sound/MusicInterface.h"
@@ -20,6 +22,7 @@
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
+#include "platform/SystemFont.h"
 #include "platform/Window.h"
 
 #include <cstdio>
@@ -250,6 +253,17 @@ void AppBase::PlaySample(int id)
     DSoundInstance* instance = mSoundManager->GetSoundInstance(id);
     if (instance != nullptr)
         instance->Play(false, true);
+}
+
+// --- Fonts ---
+
+Font* AppBase::CreateSysFont(const std::string& face, int pointSize, int charSet, bool bold, bool italic,
+                             bool underline)
+{
+    // Headless layouts measure with the fixed-advance font, so that their numbers are exact.
+    if (platform::ActiveSystemFontRasterizer() == platform::SystemFontRasterizer::TestFont)
+        return new TestFont();
+    return new SysFont(this, face, pointSize, charSet, bold, italic, underline);
 }
 
 // --- Images ---
