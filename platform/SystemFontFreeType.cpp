@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cstdlib>
 #include <mutex>
 
 #include "platform/SystemFont.h"
@@ -30,6 +31,14 @@ struct FaceFile {
 
 // The file of the face fontconfig picks for the request, substituting missing families.
 bool MatchFace(const SystemFontRequest& request, FaceFile& out) {
+  // fontconfig's configuration lives until the process ends; it is freed then, so that nothing
+  // of it is left behind.
+  static const bool initialised = [] {
+    const bool ok = FcInit() == FcTrue;
+    if (ok) std::atexit([] { FcFini(); });
+    return ok;
+  }();
+  if (!initialised) return false;
   FcPattern* pattern = FcPatternCreate();
   if (!pattern) return false;
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(request.face.c_str()));
