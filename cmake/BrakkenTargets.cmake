@@ -11,10 +11,22 @@ if(BRAKKEN_SANITIZE)
   target_link_options(brakken_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# The platform boundary: code outside platform/ (and tests/, bench/, tools/) gets a header that
+# turns the C library's and POSIX's file, time, environment and process calls into compile
+# errors, and headers that stop SDL, <filesystem> and the like, each naming what to use instead.
+add_library(brakken_boundary INTERFACE)
+target_compile_options(brakken_boundary INTERFACE
+  "SHELL:-include ${PROJECT_SOURCE_DIR}/platform/boundary/PlatformBoundary.h")
+target_include_directories(brakken_boundary BEFORE INTERFACE ${PROJECT_SOURCE_DIR}/platform/boundary/include)
+
 # brakken_library(NAME DIR [DEPS ...]): a static library of the .cpp files directly in DIR.
 function(brakken_library name dir)
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   add_library(${name} STATIC ${sources})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${dir})
+  if(NOT folder MATCHES "^platform(/|$)")
+    target_link_libraries(${name} PRIVATE brakken_boundary)
+  endif()
   target_link_libraries(${name} PUBLIC brakken_options ${ARGN})
 endfunction()
 
@@ -30,7 +42,7 @@ function(brakken_test_suite name dir)
     return()
   endif()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE brakken_options GTest::gtest GTest::gmock GTest::gtest_main
+  target_link_libraries(${name} PRIVATE brakken_options GTest::gtest GTest::gmock GTest::gtest_main test_support
     ${SUITE_UNPARSED_ARGUMENTS})
   target_compile_definitions(${name} PRIVATE BRAKKEN_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60

@@ -1,10 +1,8 @@
 #include "engine/app/DataFolders.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "engine/app/toolbox/SystemChecks.h"
 #include "platform/CodePage.h"
+#include "platform/FileSystem.h"
 #include "platform/Folders.h"
 
 namespace Engine {
@@ -42,10 +40,10 @@ const std::string& GetUserDataFolder() {
   Folders& folders = GetFolders();
   if (folders.userDataCache.empty() && folders.applicationExists) {
     const std::string root = platform::UserDataFolder();
-    std::error_code error;
     // The user's data folder is made when missing (only it: the sub-path is the game's to make).
-    if (!root.empty()) std::filesystem::create_directories(root, error);
-    const bool ok = !root.empty() && !error && std::filesystem::is_directory(root, error);
+    platform::FileStatus status;
+    const bool ok = !root.empty() && platform::CreateFolderTree(root) && platform::GetFileStatus(root, status) &&
+                    status.isDirectory;
     if (ok && !folders.userDataSubPath.empty())
       folders.userDataCache = platform::Utf8ToCp1251(root) + folders.userDataSubPath;
   }

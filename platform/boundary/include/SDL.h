@@ -1,0 +1,2 @@
+// Stops the build outside platform/ (see platform/boundary/PlatformBoundary.h).
+#error "platform boundary: <SDL.h> is the platform layer's: use its interfaces under platform/"
