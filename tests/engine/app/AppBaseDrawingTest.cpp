@@ -2,12 +2,12 @@
 // a rotated image and a textured triangle reach the screen.
 #include "AppBaseFixture.h"
 
-#include "engine/graphics/Color.h"
+#include "engine/graphics/types/Color.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/DDInterface.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
-#include "engine/graphics/TexturedVertex.h"
+#include "engine/graphics/types/TexturedVertex.h"
 
 #include <vector>
 
