@@ -41,7 +41,8 @@ public:
     void RemoveImageTexture(MemoryImage* image);
     bool RecoverBits(MemoryImage* image);
 
-    void Blt(Image* image, float x, float y, const Rect& srcRect, const Color& color, int drawMode, bool linear);
+    virtual void Blt(Image* image, float x, float y, const Rect& srcRect, const Color& color, int drawMode,
+                     bool linear);
     void BltF(Image* image, float x, float y, const Rect& srcRect, const Rect& clipRect, const Color& color,
               int drawMode);
     void BltMirror(Image* image, float x, float y, const Rect& srcRect, const Color& color, int drawMode,
