@@ -30,13 +30,18 @@ function(brakken_library name dir)
   target_link_libraries(${name} PUBLIC brakken_options ${ARGN})
 endfunction()
 
-# brakken_test_suite(NAME DIR [DEPS ...] [ENVIRONMENT VAR=VALUE]): one GoogleTest program of the
-# .cpp files in DIR; ENVIRONMENT replaces the tests' default environment setting.
+# What every test runs with, so that CTest alone runs them in any build folder: no audio device,
+# and sanitizers that report where a fault happened and stop there.
+set(BRAKKEN_TEST_ENVIRONMENT
+  "SDL_AUDIODRIVER=dummy"
+  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+
+# brakken_test_suite(NAME DIR [DEPS ...] [ENVIRONMENT VAR=VALUE ...] [DISPLAY]): one GoogleTest
+# program of the .cpp files in DIR. ENVIRONMENT adds to (or overrides) BRAKKEN_TEST_ENVIRONMENT;
+# DISPLAY runs each test with DISPLAY set to the virtual X server of the test fixture
+# "virtual_display" (tests/CMakeLists.txt).
 function(brakken_test_suite name dir)
-  cmake_parse_arguments(PARSE_ARGV 2 SUITE "" "ENVIRONMENT" "")
-  if(NOT SUITE_ENVIRONMENT)
-    set(SUITE_ENVIRONMENT "SDL_AUDIODRIVER=dummy")
-  endif()
+  cmake_parse_arguments(PARSE_ARGV 2 SUITE "DISPLAY" "" "ENVIRONMENT")
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT sources)
     return()
@@ -45,6 +50,12 @@ function(brakken_test_suite name dir)
   target_link_libraries(${name} PRIVATE brakken_options GTest::gtest GTest::gmock GTest::gtest_main test_support
     ${SUITE_UNPARSED_ARGUMENTS})
   target_compile_definitions(${name} PRIVATE BRAKKEN_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${SUITE_ENVIRONMENT}")
+  set(environment ${BRAKKEN_TEST_ENVIRONMENT} ${SUITE_ENVIRONMENT})
+  set(properties ENVIRONMENT "${environment}")
+  if(SUITE_DISPLAY)
+    set_target_properties(${name} PROPERTIES
+      CROSSCOMPILING_EMULATOR "${BRAKKEN_VIRTUAL_DISPLAY_RUN}")
+    list(APPEND properties FIXTURES_REQUIRED virtual_display)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
