@@ -1,15 +1,20 @@
 #include "engine/resources/XMLParser.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <cwchar>
 
-#include "engine/app/TextHelpers.h"
-#include "engine/app/XmlEntities.h"
+#include "engine/app/toolbox/TextHelpers.h"
+#include "engine/app/toolbox/XmlEntities.h"
 #include "engine/resources/PakInterface.h"
 
 namespace Engine {
 namespace {
 
 bool IsBlank(wchar_t c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
+
+bool IsSlash(const std::wstring& text) { return text.size() == 1 && text[0] == L'/'; }
 
 bool EndsWith(const std::wstring& text, const wchar_t* tail, size_t n)
 {
@@ -19,7 +24,7 @@ bool EndsWith(const std::wstring& text, const wchar_t* tail, size_t n)
 // References are rare: most texts pass unchanged and uncopied.
 const std::wstring& Decoded(const std::wstring& text, std::wstring& room)
 {
-    if (text.find(L'&') == std::wstring::npos)
+    if (std::find(text.begin(), text.end(), L'&') == text.end())
         return text;
     room = DecodeXmlEntities(text);
     return room;
@@ -41,9 +46,13 @@ void XMLParser::CloseFile()
 bool XMLParser::OpenFile(const std::string& fileName)
 {
     CloseFile();
-    mBytes.clear();
-    mPos = 0;
+    mBytes.reset();
+    mByteCount = 0;
+    mBytePos = 0;
     mPendingUnit = 0;
+    mChars.reset();
+    mCharCount = 0;
+    mPos = 0;
     mPushBack.clear();
     mFile = PakOpen(fileName.c_str(), "r");
     if (mFile == nullptr) {
@@ -55,15 +64,15 @@ bool XMLParser::OpenFile(const std::string& fileName)
     const long size = PakTell(mFile);
     PakSeek(mFile, 0, SEEK_SET);
     if (size > 0) {
-        mBytes.resize(static_cast<size_t>(size));
-        mBytes.resize(PakRead(mBytes.data(), 1, mBytes.size(), mFile));
+        mBytes = std::make_unique_for_overwrite<unsigned char[]>(static_cast<size_t>(size));
+        mByteCount = PakRead(mBytes.get(), 1, static_cast<size_t>(size), mFile);
     }
 
     // The byte-order mark stays in place: the decoder itself drops it.
     mEncoding = ENCODING_SINGLE_BYTE;
-    if (mBytes.size() >= 2 && ((mBytes[0] == 0xFF && mBytes[1] == 0xFE) || (mBytes[0] == 0xFE && mBytes[1] == 0xFF)))
+    if (mByteCount >= 2 && ((mBytes[0] == 0xFF && mBytes[1] == 0xFE) || (mBytes[0] == 0xFE && mBytes[1] == 0xFF)))
         mEncoding = ENCODING_UTF16;
-    else if (mBytes.size() >= 3 && mBytes[0] == 0xEF && mBytes[1] == 0xBB && mBytes[2] == 0xBF)
+    else if (mByteCount >= 3 && mBytes[0] == 0xEF && mBytes[1] == 0xBB && mBytes[2] == 0xBF)
         mEncoding = ENCODING_UTF8;
 
     mFileName = fileName;
@@ -73,6 +82,7 @@ bool XMLParser::OpenFile(const std::string& fileName)
     mHasFailed = false;
     mFirstChar = true;
     mByteSwap = false;
+    DecodeAll();
     return true;
 }
 
@@ -85,9 +95,9 @@ void XMLParser::Fail(const std::wstring& text)
 XMLParser::CharResult XMLParser::DecodeUtf8(wchar_t& c)
 {
     for (;;) {
-        if (mPos >= mBytes.size())
+        if (mBytePos >= mByteCount)
             return CHAR_END;
-        const unsigned lead = mBytes[mPos++];
+        const unsigned lead = mBytes[mBytePos++];
         if (lead < 0x80) {
             c = static_cast<wchar_t>(lead);
             return CHAR_OK;
@@ -109,9 +119,9 @@ XMLParser::CharResult XMLParser::DecodeUtf8(wchar_t& c)
         uint32_t code = lead & ~mask & 0xFF;
         unsigned first = 0;
         for (int i = 0; i < length; ++i) {
-            if (mPos >= mBytes.size())
+            if (mBytePos >= mByteCount)
                 return CHAR_ILLEGAL;
-            const unsigned next = mBytes[mPos++];
+            const unsigned next = mBytes[mBytePos++];
             if ((next & 0xC0) != 0x80)
                 return CHAR_ILLEGAL;
             if (i == 0)
@@ -147,10 +157,10 @@ XMLParser::CharResult XMLParser::DecodeUtf16(wchar_t& c)
         return mByteSwap ? ((unit >> 8) | (unit << 8)) & 0xFFFF : unit;
     };
     for (;;) {
-        if (mPos + 2 > mBytes.size())
+        if (mBytePos + 2 > mByteCount)
             return CHAR_END;
-        const unsigned unit = unitAt(mPos);
-        mPos += 2;
+        const unsigned unit = unitAt(mBytePos);
+        mBytePos += 2;
         if (mFirstChar) {
             mFirstChar = false;
             if (unit == 0xFEFF)
@@ -162,12 +172,12 @@ XMLParser::CharResult XMLParser::DecodeUtf16(wchar_t& c)
         }
         if (unit >= 0xD800 && unit <= 0xDFFF) {
             // A surrogate must be followed by a low surrogate; the pair is kept as it is.
-            if (mPos + 2 > mBytes.size())
+            if (mBytePos + 2 > mByteCount)
                 return CHAR_END;
-            const unsigned low = unitAt(mPos);
+            const unsigned low = unitAt(mBytePos);
             if (low < 0xDC00 || low > 0xDFFF)
                 return CHAR_END;
-            mPos += 2;
+            mBytePos += 2;
             mPendingUnit = static_cast<wchar_t>(low);
         }
         c = static_cast<wchar_t>(unit);
@@ -176,13 +186,8 @@ XMLParser::CharResult XMLParser::DecodeUtf16(wchar_t& c)
 }
 
 // Carriage returns never reach the reader: the files were written to be read in text mode.
-inline XMLParser::CharResult XMLParser::NextChar(wchar_t& c)
+XMLParser::CharResult XMLParser::Decode(wchar_t& c)
 {
-    if (!mPushBack.empty()) {
-        c = mPushBack.back();
-        mPushBack.pop_back();
-        return CHAR_OK;
-    }
     if (mPendingUnit != 0) {
         c = mPendingUnit;
         mPendingUnit = 0;
@@ -191,9 +196,9 @@ inline XMLParser::CharResult XMLParser::NextChar(wchar_t& c)
     for (;;) {
         CharResult result;
         if (mEncoding == ENCODING_SINGLE_BYTE) {
-            if (mPos >= mBytes.size())
+            if (mBytePos >= mByteCount)
                 return CHAR_END;
-            c = static_cast<wchar_t>(mBytes[mPos++]);
+            c = static_cast<wchar_t>(mBytes[mBytePos++]);
             result = CHAR_OK;
         } else if (mEncoding == ENCODING_UTF8) {
             result = DecodeUtf8(c);
@@ -205,10 +210,173 @@ inline XMLParser::CharResult XMLParser::NextChar(wchar_t& c)
     }
 }
 
+// The whole file is decoded when it is opened; a bad sequence ends the characters there, and is
+// reported when the reader reaches it.
+void XMLParser::DecodeAll()
+{
+    // No more characters than bytes, and one more for a surrogate pair's second half.
+    mChars = std::make_unique_for_overwrite<wchar_t[]>(mByteCount + 1);
+    wchar_t* out = mChars.get();
+    if (mEncoding == ENCODING_SINGLE_BYTE) {
+        // Widened run by run between carriage returns.
+        const unsigned char* p = mBytes.get();
+        const unsigned char* end = p + mByteCount;
+        while (p < end) {
+            const auto* cr = static_cast<const unsigned char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
+            const unsigned char* stop = cr ? cr : end;
+            for (; p < stop; ++p)
+                *out++ = static_cast<wchar_t>(*p);
+            p = cr ? cr + 1 : end;
+        }
+        mEndResult = CHAR_END;
+    } else if (mEncoding == ENCODING_UTF16 && mByteCount >= 2 && mBytes[0] == 0xFF && mBytes[1] == 0xFE) {
+        // Little-endian: plain units are copied at once; a unit that needs care takes the decoder.
+        mBytePos = 2;
+        mFirstChar = false;
+        const size_t last = mByteCount & ~size_t(1);
+        for (;;) {
+            while (mBytePos < last) {
+                const unsigned unit = mBytes[mBytePos] | (mBytes[mBytePos + 1] << 8);
+                if (unit == 0x0D || (unit >= 0xD800 && unit <= 0xDFFF))
+                    break;
+                *out++ = static_cast<wchar_t>(unit);
+                mBytePos += 2;
+            }
+            wchar_t c;
+            mEndResult = Decode(c);
+            if (mEndResult != CHAR_OK)
+                break;
+            *out++ = c;
+            if (mPendingUnit != 0) {
+                *out++ = mPendingUnit;
+                mPendingUnit = 0;
+            }
+        }
+    } else {
+        wchar_t c;
+        while ((mEndResult = Decode(c)) == CHAR_OK)
+            *out++ = c;
+    }
+    mCharCount = static_cast<size_t>(out - mChars.get());
+    // A quote after the end stops every run without a test for the end.
+    mChars[mCharCount] = L'"';
+    mBytes.reset();
+    mByteCount = 0;
+}
+
+inline XMLParser::CharResult XMLParser::NextChar(wchar_t& c)
+{
+    if (!mPushBack.empty()) {
+        c = mPushBack.back();
+        mPushBack.pop_back();
+        return CHAR_OK;
+    }
+    if (mPos < mCharCount) {
+        c = mChars[mPos++];
+        return CHAR_OK;
+    }
+    return mEndResult;
+}
+
+namespace {
+
+// Characters that end a run outside quotes (bit 1), also between attributes (bit 2), and those
+// that end a text (bit 4: as bit 1 but blanks go on).
+struct StopTable {
+    unsigned char stop[128] = {};
+    constexpr StopTable()
+    {
+        for (int c = 0; c <= 0x20; ++c)
+            stop[c] = 1 | 4;
+        for (int c : {' ', '\t', '\n', '\v', '\f', '\r'})
+            stop[c] = 1;
+        for (int c : {'"', '<', '>'})
+            stop[c] = 1 | 4;
+        stop['='] = 2;
+    }
+};
+constexpr StopTable kStops;
+
+// The first character from p on that stops for `mask` (the text ends with a quote, which stops).
+inline const wchar_t* ScanTo(const wchar_t* p, unsigned char mask)
+{
+    for (;;) {
+        const unsigned c = static_cast<unsigned>(*p);
+        if (c < 128 && (kStops.stop[c] & mask))
+            return p;
+        ++p;
+    }
+}
+
+} // namespace
+
+// The characters after an ordinary one that would go the same way one by one are taken together:
+// inside quotes everything up to the closing quote, outside them everything but blanks, control
+// characters, quotes, "<", ">" and, between attributes, "=".
+void XMLParser::AppendRun(std::wstring& target, bool inQuote, bool stopAtEquals)
+{
+    if (!mPushBack.empty())
+        return;
+    const wchar_t* begin = mChars.get() + mPos;
+    const wchar_t* p;
+    if (inQuote) {
+        for (p = begin; *p != L'"'; ++p)
+            if (*p == L'\n')
+                ++mLineNum;
+    } else {
+        p = ScanTo(begin, stopAtEquals ? 3 : 1);
+    }
+    target.append(begin, p);
+    mPos += static_cast<size_t>(p - begin);
+}
+
+// Outside quotes, text and end-tag names go on past blanks: each run of blanks becomes one space
+// when more of the text follows it, and is left pending when the text stops after it.
+void XMLParser::AppendText(std::wstring& target, bool& spacePending)
+{
+    if (!mPushBack.empty())
+        return;
+    const wchar_t* begin = mChars.get() + mPos;
+    const wchar_t* end = ScanTo(begin, 4);
+    const size_t old = target.size();
+    target.resize(old + static_cast<size_t>(end - begin));
+    wchar_t* out = target.data() + old;
+    bool blank = false;
+    for (const wchar_t* p = begin; p < end; ++p) {
+        const wchar_t c = *p;
+        if (IsBlank(c)) {
+            if (!blank)
+                *out++ = L' ';
+            blank = true;
+            if (c == L'\n')
+                ++mLineNum;
+        } else {
+            *out++ = c;
+            blank = false;
+        }
+    }
+    if (blank) {
+        --out; // trailing blanks wait for what follows
+        spacePending = true;
+    }
+    target.resize(static_cast<size_t>(out - target.data()));
+    mPos += static_cast<size_t>(end - begin);
+}
+
+// Blanks after a blank change nothing more.
+void XMLParser::SkipBlanks()
+{
+    if (!mPushBack.empty())
+        return;
+    for (; mPos < mCharCount && IsBlank(mChars[mPos]); ++mPos)
+        if (mChars[mPos] == L'\n')
+            ++mLineNum;
+}
+
 bool XMLParser::AddAttribute(XMLElement* element, const std::wstring& name, const std::wstring& value)
 {
     const bool added = element->mAttributes.insert_or_assign(name, value);
-    if (name != L"/")
+    if (!IsSlash(name))
         element->mAttributeOrder.push_back(name);
     return added;
 }
@@ -221,7 +389,7 @@ void XMLParser::FlushAttribute(XMLElement* element)
 bool XMLParser::EndStartTag(XMLElement* element)
 {
     bool empty = false;
-    if (mAttrName == L"/") {
+    if (IsSlash(mAttrName)) {
         empty = true;
     } else if (!mAttrName.empty()) {
         FlushAttribute(element);
@@ -360,9 +528,10 @@ bool XMLParser::NextElement(XMLElement* element)
             } else if (IsBlank(c)) {
                 if (!value.empty()) {
                     spacePending = true;
-                    if (type == T::TYPE_START && value == L"!--")
+                    if (type == T::TYPE_START && value.size() == 3 && value.compare(L"!--") == 0)
                         element->mType = T::TYPE_COMMENT;
                 }
+                SkipBlanks();
                 continue;
             } else if (c <= 0x20) {
                 Fail(L"Illegal Character");
@@ -381,6 +550,10 @@ bool XMLParser::NextElement(XMLElement* element)
                     spacePending = false;
                 }
                 value.push_back(c);
+                if (inQuote)
+                    AppendRun(value, true, false);
+                else
+                    AppendText(value, spacePending);
                 continue;
             }
             if (spacePending) {
@@ -395,15 +568,17 @@ bool XMLParser::NextElement(XMLElement* element)
                 }
                 spacePending = false;
             }
-            if (!inAttributes)
+            if (!inAttributes) {
                 value.push_back(c);
-            else if (c == L'=' && !inQuote) {
+                AppendRun(value, inQuote, false);
+            } else if (c == L'=' && !inQuote) {
                 inValue = true;
                 quoteClosed = false;
-            } else if (inValue)
-                mAttrValue.push_back(c);
-            else
-                mAttrName.push_back(c);
+            } else {
+                std::wstring& target = inValue ? mAttrValue : mAttrName;
+                target.push_back(c);
+                AppendRun(target, inQuote, true);
+            }
         }
 
         // The item is complete.
@@ -412,7 +587,7 @@ bool XMLParser::NextElement(XMLElement* element)
             mAttrName.clear();
             mAttrValue.clear();
         }
-        if (value.find(L'&') != std::wstring::npos)
+        if (std::find(value.begin(), value.end(), L'&') != value.end())
             value = DecodeXmlEntities(value);
         if (element->mType != T::TYPE_COMMENT)
             return true;

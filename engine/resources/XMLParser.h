@@ -5,6 +5,7 @@
 // comments (skipped), a fixed set of character references, and three encodings chosen by the
 // byte-order mark (UTF-16 either way round, UTF-8, else one character per byte). Texts are wide
 // strings of 16-bit units; a character beyond U+FFFF is kept as its surrogate pair.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,13 @@ private:
     enum CharResult { CHAR_OK, CHAR_END, CHAR_ILLEGAL };
 
     CharResult NextChar(wchar_t& c);
+    CharResult Decode(wchar_t& c);
+    void DecodeAll();
     CharResult DecodeUtf8(wchar_t& c);
     CharResult DecodeUtf16(wchar_t& c);
+    void AppendRun(std::wstring& target, bool inQuote, bool stopAtEquals);
+    void AppendText(std::wstring& target, bool& spacePending);
+    void SkipBlanks();
     void Fail(const std::wstring& text);
     void FlushAttribute(XMLElement* element);
     bool EndStartTag(XMLElement* element);
@@ -63,9 +69,15 @@ private:
     bool mFirstChar = false;
     bool mByteSwap = false;
 
-    std::vector<unsigned char> mBytes; // the whole file
-    size_t mPos = 0;
+    std::unique_ptr<unsigned char[]> mBytes; // the whole file
+    size_t mByteCount = 0;
+    size_t mBytePos = 0;
     wchar_t mPendingUnit = 0; // the low half of a surrogate pair still to deliver
+    // The file decoded at once (carriage returns left out), and how the decoding ended.
+    std::unique_ptr<wchar_t[]> mChars;
+    size_t mCharCount = 0;
+    size_t mPos = 0;
+    CharResult mEndResult = CHAR_END;
 
     // Texts of the item being read, kept to reuse their room.
     std::wstring mAttrName;

@@ -1,9 +1,11 @@
 #include "engine/app/toolbox/XmlEntities.h"
 
+#include <string_view>
+
 namespace Engine {
 namespace {
 
-wchar_t EntityReplacement(const std::wstring& name) {
+wchar_t EntityReplacement(std::wstring_view name) {
   static const struct {
     const wchar_t* name;
     wchar_t replacement;
@@ -21,18 +23,22 @@ wchar_t EntityReplacement(const std::wstring& name) {
 std::wstring DecodeXmlEntities(const std::wstring& text) {
   std::wstring result;
   result.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != L'&') {
-      result.push_back(text[i]);
-      continue;
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t ampersand = text.find(L'&', i);
+    if (ampersand == std::wstring::npos) {
+      result.append(text, i, std::wstring::npos);
+      break;
     }
-    const size_t semicolon = text.find(L';', i);
+    result.append(text, i, ampersand - i);
+    const size_t semicolon = text.find(L';', ampersand);
     if (semicolon == std::wstring::npos) {
-      result.push_back(L'&');
-      continue;
+      // No reference can follow: the rest stays as it is.
+      result.append(text, ampersand, std::wstring::npos);
+      break;
     }
-    result.push_back(EntityReplacement(text.substr(i + 1, semicolon - i - 1)));
-    i = semicolon;
+    result.push_back(EntityReplacement(std::wstring_view(text).substr(ampersand + 1, semicolon - ampersand - 1)));
+    i = semicolon + 1;
   }
   return result;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/DirectDrawTypes.h"
+
 namespace {
 
 TEST(DirectXErrorsTest, NamesAndUnknownCodes) {
@@ -36,6 +38,49 @@ TEST(DirectXErrorsTest, NamesAndUnknownCodes) {
       {0x8876000Au, "DDERR_CANNOTATTACHSURFACE"},  // the same number in another facility
   };
   for (const auto& c : cases) EXPECT_EQ(Engine::GetDirectXErrorText(c.code), c.text) << std::hex << c.code;
+}
+
+// Every result the display layer gives is shown by its name in the program's messages; the codes
+// shared with COM results print the name the shared table gives them.
+TEST(DirectXErrorsTest, EveryDisplayLayerResultPrintsItsName) {
+  namespace dd = platform::dd;
+  const struct {
+    dd::Result code;
+    const char* name;
+  } cases[] = {
+#define DISPLAY_RESULT(n) {dd::n, #n}
+      DISPLAY_RESULT(DDERR_UNSUPPORTED),
+      {dd::DDERR_NOINTERFACE, "DSERR_NOINTERFACE"},
+      {dd::DDERR_GENERIC, "DSERR_GENERIC"},
+      {dd::DDERR_OUTOFMEMORY, "E_OUTOFMEMORY"},
+      DISPLAY_RESULT(DDERR_NOTINITIALIZED),
+      DISPLAY_RESULT(DDERR_INVALIDPARAMS),
+      DISPLAY_RESULT(DDERR_INVALIDCAPS),
+      DISPLAY_RESULT(DDERR_INVALIDMODE),
+      DISPLAY_RESULT(DDERR_INVALIDOBJECT),
+      DISPLAY_RESULT(DDERR_INVALIDPIXELFORMAT),
+      DISPLAY_RESULT(DDERR_INVALIDRECT),
+      DISPLAY_RESULT(DDERR_NOEXCLUSIVEMODE),
+      DISPLAY_RESULT(DDERR_NOTFOUND),
+      DISPLAY_RESULT(DDERR_OUTOFVIDEOMEMORY),
+      DISPLAY_RESULT(DDERR_COLORKEYNOTSET),
+      DISPLAY_RESULT(DDERR_SURFACEBUSY),
+      DISPLAY_RESULT(DDERR_CANTLOCKSURFACE),
+      DISPLAY_RESULT(DDERR_SURFACELOST),
+      DISPLAY_RESULT(DDERR_SURFACENOTATTACHED),
+      DISPLAY_RESULT(DDERR_VERTICALBLANKINPROGRESS),
+      DISPLAY_RESULT(DDERR_WASSTILLDRAWING),
+      DISPLAY_RESULT(DDERR_PRIMARYSURFACEALREADYEXISTS),
+      DISPLAY_RESULT(DDERR_NOTFLIPPABLE),
+      DISPLAY_RESULT(DDERR_NOTLOCKED),
+      DISPLAY_RESULT(DDERR_NOTPALETTIZED),
+      DISPLAY_RESULT(DDERR_UNSUPPORTEDMODE),
+#undef DISPLAY_RESULT
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Engine::GetDirectXErrorText(static_cast<uint32_t>(c.code)), c.name);
+  }
+  EXPECT_EQ(static_cast<uint32_t>(dd::DDERR_INVALIDMODE), 0x88760078u);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The memory image's rules that depend on the application it is registered with.
 #include "engine/graphics/DDInterface.h"
 #include "engine/graphics/MemoryImage.h"
-#include "tests/engine/app/AppBaseFixture.h"
+#include "AppBaseFixture.h"
 
 #include <gtest/gtest.h>
 
