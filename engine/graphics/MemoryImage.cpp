@@ -185,16 +185,38 @@ uint32_t* MemoryImage::GetDisplayFormatBits(NativeDisplay* display)
                channel((h >> 8) & 0xFF, static_cast<uint32_t>(d.mGreenMask), d.mGreenBits, d.mGreenShift) |
                channel(h & 0xFF, static_cast<uint32_t>(d.mBlueMask), d.mBlueBits, d.mBlueShift);
     };
+    // Red, green and blue of 8 bits each, red highest or lowest: the channels are premultiplied
+    // two at a time (each product fits its 16-bit lane), with the same results as one by one.
+    bool eightBit = d.mRedBits == 8 && d.mGreenBits == 8 && d.mBlueBits == 8 && d.mGreenShift == 8 &&
+                    static_cast<uint32_t>(d.mGreenMask) == 0xFF00u && static_cast<uint32_t>(d.mRedMask) == (0xFFu << d.mRedShift) &&
+                    static_cast<uint32_t>(d.mBlueMask) == (0xFFu << d.mBlueShift) &&
+                    ((d.mRedShift == 16 && d.mBlueShift == 0) || (d.mRedShift == 0 && d.mBlueShift == 16));
+    bool swapped = d.mRedShift == 0;
+    auto convertEight = [swapped](uint32_t h) -> uint32_t {
+        uint32_t k = (h >> 24) + 1u;
+        uint32_t rb = (((h & 0xFF00FFu) * k) >> 8) & 0xFF00FFu;
+        uint32_t g = (((h & 0xFF00u) * k) >> 8) & 0xFF00u;
+        if (swapped)
+            rb = ((rb & 0xFFu) << 16) | (rb >> 16);
+        return (h & 0xFF000000u) | rb | g;
+    };
+    auto convertAll = [&](const uint32_t* from, uint32_t* to, size_t count) {
+        if (eightBit) {
+            for (size_t i = 0; i < count; ++i)
+                to[i] = convertEight(from[i]);
+        } else {
+            for (size_t i = 0; i < count; ++i)
+                to[i] = convert(from[i]);
+        }
+    };
     if (mColorTable) {
         mNativeAlphaData = new uint32_t[256];
-        for (int i = 0; i < 256; ++i)
-            mNativeAlphaData[i] = convert(mColorTable[i]);
+        convertAll(mColorTable, mNativeAlphaData, 256);
     } else {
         uint32_t* bits = GetBits();
         size_t count = PixelCount();
         mNativeAlphaData = new uint32_t[std::max<size_t>(count, 1)];
-        for (size_t i = 0; i < count; ++i)
-            mNativeAlphaData[i] = convert(bits[i]);
+        convertAll(bits, mNativeAlphaData, count);
     }
     return mNativeAlphaData;
 }
@@ -208,14 +230,16 @@ void BuildRunLengths(uint8_t* out, int width, int height, ClassOf classOf)
 {
     for (int y = 0; y < height; ++y) {
         size_t row = static_cast<size_t>(y) * static_cast<size_t>(width);
-        int x = width - 1;
-        int run = 0;
-        int previous = -1;
-        for (; x >= 0; --x) {
+        // Each run is found going forward, then counted down to its end.
+        for (int x = 0; x < width;) {
             int c = classOf(row + static_cast<size_t>(x));
-            run = (c == previous) ? run + 1 : 1;
-            previous = c;
-            out[row + static_cast<size_t>(x)] = static_cast<uint8_t>(std::min(run, 255));
+            int end = x + 1;
+            while (end < width && classOf(row + static_cast<size_t>(end)) == c)
+                ++end;
+            uint8_t* to = out + row;
+            for (int i = x; i < end; ++i)
+                to[i] = static_cast<uint8_t>(std::min(end - i, 255));
+            x = end;
         }
     }
 }
@@ -232,11 +256,12 @@ uint8_t* MemoryImage::GetAlphaRunLengths()
     const uint32_t* bits = nullptr;
     if (!mColorTable)
         bits = mNativeAlphaData ? mNativeAlphaData : GetBits();
-    auto alphaClass = [&](size_t i) {
-        uint32_t a = (mColorTable ? mColorTable[mColorIndices[i]] : bits[i]) >> 24;
-        return a == 0 ? 0 : (a == 255 ? 1 : 2);
-    };
-    BuildRunLengths(mRLAlphaData, mWidth, mHeight, alphaClass);
+    auto classOf = [](uint32_t a) { return static_cast<int>(a != 0) + static_cast<int>(a - 1u < 254u); };
+    if (mColorTable)
+        BuildRunLengths(mRLAlphaData, mWidth, mHeight,
+                        [&](size_t i) { return classOf(mColorTable[mColorIndices[i]] >> 24); });
+    else
+        BuildRunLengths(mRLAlphaData, mWidth, mHeight, [&](size_t i) { return classOf(bits[i] >> 24); });
     return mRLAlphaData;
 }
 
@@ -307,14 +332,15 @@ void MemoryImage::UpdateAlphaFlags()
         return;
     mHasAlpha = false;
     auto examine = [this](const uint32_t* words, size_t count) {
-        mHasTrans = false;
+        // Counted without branches: a transparent pixel has alpha 0, a translucent one 1 to 254.
+        uint32_t transparent = 0, translucent = 0;
         for (size_t i = 0; i < count; ++i) {
             uint32_t a = words[i] >> 24;
-            if (a == 0)
-                mHasTrans = true;
-            else if (a != 255)
-                mHasAlpha = true;
+            transparent |= a == 0;
+            translucent |= a - 1u < 254u;
         }
+        mHasTrans = transparent != 0;
+        mHasAlpha = mHasAlpha || translucent != 0;
     };
     if (mBits)
         examine(mBits, PixelCount());

@@ -114,29 +114,27 @@ void MemoryImage::BlitRotated(Image* image, float x, float y, const Rect& srcRec
     Rotated::Setup setup;
     if (src && setup.Compute(srcRect, src->mWidth, src->mHeight, x, y, angle, rotCenterX, rotCenterY, clipRect, mWidth,
                              mHeight)) {
-        {
-            const Rect& srcPart = setup.mSrcPart;
-            size_t base = static_cast<size_t>(srcPart.mY) * src->mWidth + srcPart.mX;
-            WithSourceFetch(*src, [&](auto fetch) {
-                auto rows = [&](const auto& path) {
-                    RotateRows(dest, mWidth, fetch, base, src->mWidth, setup, path);
-                };
-                const uint8_t* clamp = AppSeam::GetClampTable(mApp);
-                bool white = color == Color::White;
-                if (drawMode == DRAWMODE_NORMAL) {
-                    if (white)
-                        rows(NormalWhite{});
-                    else
-                        rows(NormalTinted{static_cast<uint32_t>(color.mAlpha), static_cast<uint32_t>(color.mRed),
-                                          static_cast<uint32_t>(color.mGreen), static_cast<uint32_t>(color.mBlue)});
-                } else if (white) {
-                    rows(AdditiveWhite{clamp});
-                } else {
-                    rows(AdditiveTinted{clamp, color.mRed * color.mAlpha / 255, color.mGreen * color.mAlpha / 255,
-                                        color.mBlue * color.mAlpha / 255});
-                }
-            });
-        }
+        const Rect& srcPart = setup.mSrcPart;
+        size_t base = static_cast<size_t>(srcPart.mY) * src->mWidth + srcPart.mX;
+        WithSourceFetch(*src, [&](auto fetch) {
+            auto rows = [&](const auto& path) {
+                RotateRows(dest, mWidth, fetch, base, src->mWidth, setup, path);
+            };
+            const uint8_t* clamp = AppSeam::GetClampTable(mApp);
+            bool white = color == Color::White;
+            if (drawMode == DRAWMODE_NORMAL) {
+                if (white)
+                    rows(NormalWhite{});
+                else
+                    rows(NormalTinted{static_cast<uint32_t>(color.mAlpha), static_cast<uint32_t>(color.mRed),
+                                      static_cast<uint32_t>(color.mGreen), static_cast<uint32_t>(color.mBlue)});
+            } else if (white) {
+                rows(AdditiveWhite{clamp});
+            } else {
+                rows(AdditiveTinted{clamp, color.mRed * color.mAlpha / 255, color.mGreen * color.mAlpha / 255,
+                                    color.mBlue * color.mAlpha / 255});
+            }
+        });
     }
     OnBitsChanged();
 }

@@ -20,6 +20,9 @@ struct StretchNormalWhite {
     bool Skips(uint32_t D) const { return (D >> 24) == 0; }
     uint32_t operator()(uint32_t D, uint32_t d) const
     {
+        // Opaque: the kept part of d is below every channel of 8 bits or less, so D stands alone.
+        if ((D >> 24) == 255)
+            return D & 0x00FFFFFFu;
         uint32_t k = 256 - (D >> 24), sum = D;
         for (uint32_t m : mMask)
             sum += (((d & m) * k) >> 8) & m;
