@@ -53,6 +53,7 @@ bool XMLParser::OpenFile(const std::string& fileName)
     mChars.reset();
     mCharCount = 0;
     mPos = 0;
+    mPendingEndTag = false;
     mPushBack.clear();
     mFile = PakOpen(fileName.c_str(), "r");
     if (mFile == nullptr) {
@@ -400,15 +401,23 @@ bool XMLParser::EndStartTag(XMLElement* element)
     if (!mLastFlushed.empty()) {
         auto found = element->mAttributes.find(mLastFlushed);
         if (found != element->mAttributes.end() && !found->second.empty() && found->second.back() == L'/') {
-            std::wstring value = found->second.substr(0, found->second.size() - 1);
-            AddAttribute(element, mLastFlushed, value);
+            // Stored again without its "/" (and so listed again).
+            found->second.pop_back();
+            element->mAttributeOrder.push_back(mLastFlushed);
             empty = true;
         }
     } else if (!element->mValue.empty() && element->mValue.back() == L'/') {
         element->mValue.pop_back();
         empty = true;
     }
-    if (empty) {
+    const auto plain = [](wchar_t c) {
+        return c > 0x20 && c != L'"' && c != L'<' && c != L'>' && c != L'/' && c != L'?';
+    };
+    if (empty && mPushBack.empty() && !element->mValue.empty() &&
+        std::all_of(element->mValue.begin(), element->mValue.end(), plain)) {
+        // The end tag is made at once, as reading "</name>" would make it.
+        mPendingEndTag = true;
+    } else if (empty) {
         // "</name>" is read next, giving the matching end tag.
         mPushBack.push_back(L'>');
         mPushBack.insert(mPushBack.end(), element->mValue.rbegin(), element->mValue.rend());
@@ -440,6 +449,20 @@ bool XMLParser::EndEndTag(XMLElement* element)
 bool XMLParser::NextElement(XMLElement* element)
 {
     using T = XMLElement;
+    if (mPendingEndTag) {
+        mPendingEndTag = false;
+        element->mType = T::TYPE_END;
+        element->mSection.assign(mSection);
+        const size_t slash = mSection.rfind(L'/');
+        element->mValue.assign(mSection, slash == std::wstring::npos ? 0 : slash + 1);
+        element->mInstruction.clear();
+        element->mAttributes.clear();
+        element->mAttributeOrder.clear();
+        EndEndTag(element);
+        if (std::find(element->mValue.begin(), element->mValue.end(), L'&') != element->mValue.end())
+            element->mValue = DecodeXmlEntities(element->mValue);
+        return true;
+    }
     for (;;) {
         element->mType = T::TYPE_NONE;
         element->mSection.assign(mSection);
@@ -528,7 +551,7 @@ bool XMLParser::NextElement(XMLElement* element)
             } else if (IsBlank(c)) {
                 if (!value.empty()) {
                     spacePending = true;
-                    if (type == T::TYPE_START && value.size() == 3 && value.compare(L"!--") == 0)
+                    if (type == T::TYPE_START && value.size() == 3 && value[0] == L'!' && value[1] == L'-' && value[2] == L'-')
                         element->mType = T::TYPE_COMMENT;
                 }
                 SkipBlanks();
