@@ -6,8 +6,8 @@
 #include <cwchar>
 #include <type_traits>
 
-#include "engine/app/TextHelpers.h"
-#include "engine/app/XmlEntities.h"
+#include "engine/app/toolbox/TextHelpers.h"
+#include "engine/app/toolbox/XmlEntities.h"
 #include "engine/resources/PakInterface.h"
 
 namespace Engine {
