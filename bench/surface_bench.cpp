@@ -118,7 +118,7 @@ Engine::DDInterface& Display()
     static Engine::DDInterface* display = [] {
         platform::dd::ResetDisplayEnvironment();
         Engine::DisplaySeam::ResetStandIn();
-        Engine::DisplaySettings& settings = Engine::DisplaySeam::GetDisplaySettings(nullptr);
+        Engine::DisplaySettings& settings = Engine::DisplaySeam::GetStandInSettings();
         settings.mWidth = kWidth;
         settings.mHeight = kHeight;
         auto* d = new Engine::DDInterface(nullptr);
