@@ -13,6 +13,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -177,14 +178,20 @@ private:
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    // The repetitions of all cases are interleaved, so that a busy moment of the machine does not
+    // fall on one side of a comparison only.
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     for (const char* name : kCases) {
         benchmark::RegisterBenchmark((std::string("BM_Ours/") + name).c_str(), BM_Ours, std::string(name))
-            ->Repetitions(5)
+            ->Repetitions(9)
             ->ReportAggregatesOnly(true)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("BM_Pugixml/") + name).c_str(), BM_Pugixml, std::string(name))
-            ->Repetitions(5)
+            ->Repetitions(9)
             ->ReportAggregatesOnly(true)
             ->Unit(benchmark::kMillisecond);
     }

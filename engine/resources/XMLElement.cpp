@@ -34,7 +34,7 @@ size_t XMLAttributes::LowerBound(const std::wstring& name) const
     size_t low = 0, high = mCount;
     while (low < high) {
         const size_t middle = (low + high) / 2;
-        if (Less(mSlots[middle].first, name))
+        if (Less(mSlots[mOrder[middle]].first, name))
             low = middle + 1;
         else
             high = middle;
@@ -45,30 +45,34 @@ size_t XMLAttributes::LowerBound(const std::wstring& name) const
 XMLAttributes::iterator XMLAttributes::find(const std::wstring& name)
 {
     const size_t at = LowerBound(name);
-    return at < mCount && Equal(mSlots[at].first, name) ? begin() + at : end();
+    return at < mCount && Equal(mSlots[mOrder[at]].first, name) ? iterator(mSlots.data(), mOrder.data() + at) : end();
 }
 
 XMLAttributes::const_iterator XMLAttributes::find(const std::wstring& name) const
 {
     const size_t at = LowerBound(name);
-    return at < mCount && Equal(mSlots[at].first, name) ? begin() + at : end();
+    return at < mCount && Equal(mSlots[mOrder[at]].first, name) ? const_iterator(mSlots.data(), mOrder.data() + at)
+                                                                 : end();
 }
 
 std::wstring& XMLAttributes::operator[](const std::wstring& name)
 {
     const size_t at = LowerBound(name);
-    if (at < mCount && Equal(mSlots[at].first, name))
-        return mSlots[at].second;
-    if (mCount == mSlots.size())
+    if (at < mCount && Equal(mSlots[mOrder[at]].first, name))
+        return mSlots[mOrder[at]].second;
+    if (mCount == mSlots.size()) {
         mSlots.emplace_back();
+        mOrder.push_back(0);
+    }
     value_type& slot = mSlots[mCount];
     slot.first.assign(name);
     slot.second.clear();
-    // Move the new pair down into place; swapping keeps every slot's room.
-    for (size_t i = mCount; i > at; --i)
-        std::swap(mSlots[i], mSlots[i - 1]);
+    std::copy_backward(mOrder.begin() + static_cast<std::ptrdiff_t>(at),
+                       mOrder.begin() + static_cast<std::ptrdiff_t>(mCount),
+                       mOrder.begin() + static_cast<std::ptrdiff_t>(mCount + 1));
+    mOrder[at] = static_cast<uint32_t>(mCount);
     ++mCount;
-    return mSlots[at].second;
+    return slot.second;
 }
 
 bool XMLAttributes::insert_or_assign(const std::wstring& name, const std::wstring& value)

@@ -2,6 +2,8 @@
 // One item read by the XML parser. The record is meant to be reused from item to item: clearing
 // it keeps the room its texts had, so a pass over a large file allocates almost nothing.
 #include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,16 +11,52 @@
 namespace Engine {
 
 // Attribute names to values, ordered by plain 16-bit comparison of the names; lookups are exact.
+// The pairs stay where they were first put; a list of their places gives the order.
 class XMLAttributes {
 public:
     using value_type = std::pair<std::wstring, std::wstring>;
-    using iterator = value_type*;
-    using const_iterator = const value_type*;
 
-    iterator begin() { return mSlots.data(); }
-    iterator end() { return mSlots.data() + mCount; }
-    const_iterator begin() const { return mSlots.data(); }
-    const_iterator end() const { return mSlots.data() + mCount; }
+    template <class Pair>
+    class Iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = XMLAttributes::value_type;
+        using difference_type = std::ptrdiff_t;
+        using pointer = Pair*;
+        using reference = Pair&;
+
+        Iterator() = default;
+        Iterator(Pair* slots, const uint32_t* at) : mSlots(slots), mAt(at) {}
+        template <class Other>
+        Iterator(const Iterator<Other>& other) : mSlots(other.mSlots), mAt(other.mAt) {}
+        Pair& operator*() const { return mSlots[*mAt]; }
+        Pair* operator->() const { return &mSlots[*mAt]; }
+        Iterator& operator++()
+        {
+            ++mAt;
+            return *this;
+        }
+        Iterator operator++(int)
+        {
+            Iterator before = *this;
+            ++mAt;
+            return before;
+        }
+        friend bool operator==(const Iterator& a, const Iterator& b) { return a.mAt == b.mAt; }
+
+    private:
+        template <class>
+        friend class Iterator;
+        Pair* mSlots = nullptr;
+        const uint32_t* mAt = nullptr;
+    };
+    using iterator = Iterator<value_type>;
+    using const_iterator = Iterator<const value_type>;
+
+    iterator begin() { return iterator(mSlots.data(), mOrder.data()); }
+    iterator end() { return iterator(mSlots.data(), mOrder.data() + mCount); }
+    const_iterator begin() const { return const_iterator(mSlots.data(), mOrder.data()); }
+    const_iterator end() const { return const_iterator(mSlots.data(), mOrder.data() + mCount); }
     size_t size() const { return mCount; }
     bool empty() const { return mCount == 0; }
     void clear() { mCount = 0; }
@@ -32,9 +70,11 @@ public:
     bool insert_or_assign(const std::wstring& name, const std::wstring& value);
 
 private:
+    // The position in the order where `name` is or would go.
     size_t LowerBound(const std::wstring& name) const;
 
-    std::vector<value_type> mSlots; // the first mCount are in use
+    std::vector<value_type> mSlots;  // the first mCount are in use, in the order they came
+    std::vector<uint32_t> mOrder;    // slots by name
     size_t mCount = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <type_traits>
 
 #include "engine/app/toolbox/TextHelpers.h"
 #include "engine/app/toolbox/XmlEntities.h"
@@ -53,6 +54,7 @@ bool XMLParser::OpenFile(const std::string& fileName)
     mChars.reset();
     mCharCount = 0;
     mPos = 0;
+    mPendingEndTag = false;
     mPushBack.clear();
     mFile = PakOpen(fileName.c_str(), "r");
     if (mFile == nullptr) {
@@ -63,8 +65,11 @@ bool XMLParser::OpenFile(const std::string& fileName)
     PakSeek(mFile, 0, SEEK_END);
     const long size = PakTell(mFile);
     PakSeek(mFile, 0, SEEK_SET);
+    if (size <= 0)
+        mBytes = std::make_unique_for_overwrite<unsigned char[]>(1);
     if (size > 0) {
-        mBytes = std::make_unique_for_overwrite<unsigned char[]>(static_cast<size_t>(size));
+        // One more byte for the end mark of the characters.
+        mBytes = std::make_unique_for_overwrite<unsigned char[]>(static_cast<size_t>(size) + 1);
         mByteCount = PakRead(mBytes.get(), 1, static_cast<size_t>(size), mFile);
     }
 
@@ -214,22 +219,32 @@ XMLParser::CharResult XMLParser::Decode(wchar_t& c)
 // reported when the reader reaches it.
 void XMLParser::DecodeAll()
 {
-    // No more characters than bytes, and one more for a surrogate pair's second half.
-    mChars = std::make_unique_for_overwrite<wchar_t[]>(mByteCount + 1);
-    wchar_t* out = mChars.get();
     if (mEncoding == ENCODING_SINGLE_BYTE) {
-        // Widened run by run between carriage returns.
-        const unsigned char* p = mBytes.get();
-        const unsigned char* end = p + mByteCount;
+        // Every byte is its character: the bytes are read as they are, less carriage returns.
+        mNarrow = true;
+        unsigned char* bytes = mBytes.get();
+        unsigned char* out = bytes;
+        const unsigned char* p = bytes;
+        const unsigned char* end = bytes + mByteCount;
         while (p < end) {
             const auto* cr = static_cast<const unsigned char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
             const unsigned char* stop = cr ? cr : end;
-            for (; p < stop; ++p)
-                *out++ = static_cast<wchar_t>(*p);
+            if (out != p)
+                std::memmove(out, p, static_cast<size_t>(stop - p));
+            out += stop - p;
             p = cr ? cr + 1 : end;
         }
+        mCharCount = static_cast<size_t>(out - bytes);
+        // A quote after the end stops every run without a test for the end.
+        bytes[mCharCount] = '"';
         mEndResult = CHAR_END;
-    } else if (mEncoding == ENCODING_UTF16 && mByteCount >= 2 && mBytes[0] == 0xFF && mBytes[1] == 0xFE) {
+        return;
+    }
+    mNarrow = false;
+    // No more characters than bytes, and one more for a surrogate pair's second half.
+    mChars = std::make_unique_for_overwrite<wchar_t[]>(mByteCount + 1);
+    wchar_t* out = mChars.get();
+    if (mEncoding == ENCODING_UTF16 && mByteCount >= 2 && mBytes[0] == 0xFF && mBytes[1] == 0xFE) {
         // Little-endian: plain units are copied at once; a unit that needs care takes the decoder.
         mBytePos = 2;
         mFirstChar = false;
@@ -272,7 +287,7 @@ inline XMLParser::CharResult XMLParser::NextChar(wchar_t& c)
         return CHAR_OK;
     }
     if (mPos < mCharCount) {
-        c = mChars[mPos++];
+        c = mNarrow ? static_cast<wchar_t>(mBytes[mPos++]) : mChars[mPos++];
         return CHAR_OK;
     }
     return mEndResult;
@@ -298,7 +313,8 @@ struct StopTable {
 constexpr StopTable kStops;
 
 // The first character from p on that stops for `mask` (the text ends with a quote, which stops).
-inline const wchar_t* ScanTo(const wchar_t* p, unsigned char mask)
+template <class CharT>
+inline const CharT* ScanTo(const CharT* p, unsigned char mask)
 {
     for (;;) {
         const unsigned c = static_cast<unsigned>(*p);
@@ -308,48 +324,55 @@ inline const wchar_t* ScanTo(const wchar_t* p, unsigned char mask)
     }
 }
 
-} // namespace
-
-// The characters after an ordinary one that would go the same way one by one are taken together:
-// inside quotes everything up to the closing quote, outside them everything but blanks, control
-// characters, quotes, "<", ">" and, between attributes, "=".
-void XMLParser::AppendRun(std::wstring& target, bool inQuote, bool stopAtEquals)
+template <class CharT>
+void Append(std::wstring& target, const CharT* begin, const CharT* end)
 {
-    if (!mPushBack.empty())
-        return;
-    const wchar_t* begin = mChars.get() + mPos;
-    const wchar_t* p;
+    if constexpr (std::is_same_v<CharT, wchar_t>) {
+        target.append(begin, end);
+    } else {
+        const size_t old = target.size();
+        target.resize(old + static_cast<size_t>(end - begin));
+        wchar_t* out = target.data() + old;
+        for (const CharT* p = begin; p < end; ++p)
+            *out++ = static_cast<wchar_t>(*p);
+    }
+}
+
+// Inside quotes everything up to the closing quote, outside them everything but blanks, control
+// characters, quotes, "<", ">" and, between attributes, "="; the number of characters taken.
+template <class CharT>
+size_t AppendRunOf(std::wstring& target, const CharT* begin, bool inQuote, bool stopAtEquals, int& lines)
+{
+    const CharT* p;
     if (inQuote) {
-        for (p = begin; *p != L'"'; ++p)
-            if (*p == L'\n')
-                ++mLineNum;
+        for (p = begin; *p != '"'; ++p)
+            if (*p == '\n')
+                ++lines;
     } else {
         p = ScanTo(begin, stopAtEquals ? 3 : 1);
     }
-    target.append(begin, p);
-    mPos += static_cast<size_t>(p - begin);
+    Append(target, begin, p);
+    return static_cast<size_t>(p - begin);
 }
 
-// Outside quotes, text and end-tag names go on past blanks: each run of blanks becomes one space
-// when more of the text follows it, and is left pending when the text stops after it.
-void XMLParser::AppendText(std::wstring& target, bool& spacePending)
+// Each run of blanks becomes one space when more of the text follows it, and is left pending when
+// the text stops after it; the number of characters taken.
+template <class CharT>
+size_t AppendTextOf(std::wstring& target, const CharT* begin, bool& spacePending, int& lines)
 {
-    if (!mPushBack.empty())
-        return;
-    const wchar_t* begin = mChars.get() + mPos;
-    const wchar_t* end = ScanTo(begin, 4);
+    const CharT* end = ScanTo(begin, 4);
     const size_t old = target.size();
     target.resize(old + static_cast<size_t>(end - begin));
     wchar_t* out = target.data() + old;
     bool blank = false;
-    for (const wchar_t* p = begin; p < end; ++p) {
-        const wchar_t c = *p;
+    for (const CharT* p = begin; p < end; ++p) {
+        const wchar_t c = static_cast<wchar_t>(*p);
         if (IsBlank(c)) {
             if (!blank)
                 *out++ = L' ';
             blank = true;
             if (c == L'\n')
-                ++mLineNum;
+                ++lines;
         } else {
             *out++ = c;
             blank = false;
@@ -360,7 +383,27 @@ void XMLParser::AppendText(std::wstring& target, bool& spacePending)
         spacePending = true;
     }
     target.resize(static_cast<size_t>(out - target.data()));
-    mPos += static_cast<size_t>(end - begin);
+    return static_cast<size_t>(end - begin);
+}
+
+} // namespace
+
+// The characters after an ordinary one that would go the same way one by one are taken together.
+void XMLParser::AppendRun(std::wstring& target, bool inQuote, bool stopAtEquals)
+{
+    if (!mPushBack.empty())
+        return;
+    mPos += mNarrow ? AppendRunOf(target, mBytes.get() + mPos, inQuote, stopAtEquals, mLineNum)
+                    : AppendRunOf(target, mChars.get() + mPos, inQuote, stopAtEquals, mLineNum);
+}
+
+// Outside quotes, text and end-tag names go on past blanks.
+void XMLParser::AppendText(std::wstring& target, bool& spacePending)
+{
+    if (!mPushBack.empty())
+        return;
+    mPos += mNarrow ? AppendTextOf(target, mBytes.get() + mPos, spacePending, mLineNum)
+                    : AppendTextOf(target, mChars.get() + mPos, spacePending, mLineNum);
 }
 
 // Blanks after a blank change nothing more.
@@ -368,9 +411,13 @@ void XMLParser::SkipBlanks()
 {
     if (!mPushBack.empty())
         return;
-    for (; mPos < mCharCount && IsBlank(mChars[mPos]); ++mPos)
-        if (mChars[mPos] == L'\n')
+    for (; mPos < mCharCount; ++mPos) {
+        const wchar_t c = mNarrow ? static_cast<wchar_t>(mBytes[mPos]) : mChars[mPos];
+        if (!IsBlank(c))
+            break;
+        if (c == L'\n')
             ++mLineNum;
+    }
 }
 
 bool XMLParser::AddAttribute(XMLElement* element, const std::wstring& name, const std::wstring& value)
@@ -400,15 +447,23 @@ bool XMLParser::EndStartTag(XMLElement* element)
     if (!mLastFlushed.empty()) {
         auto found = element->mAttributes.find(mLastFlushed);
         if (found != element->mAttributes.end() && !found->second.empty() && found->second.back() == L'/') {
-            std::wstring value = found->second.substr(0, found->second.size() - 1);
-            AddAttribute(element, mLastFlushed, value);
+            // Stored again without its "/" (and so listed again).
+            found->second.pop_back();
+            element->mAttributeOrder.push_back(mLastFlushed);
             empty = true;
         }
     } else if (!element->mValue.empty() && element->mValue.back() == L'/') {
         element->mValue.pop_back();
         empty = true;
     }
-    if (empty) {
+    const auto plain = [](wchar_t c) {
+        return c > 0x20 && c != L'"' && c != L'<' && c != L'>' && c != L'/' && c != L'?';
+    };
+    if (empty && mPushBack.empty() && !element->mValue.empty() &&
+        std::all_of(element->mValue.begin(), element->mValue.end(), plain)) {
+        // The end tag is made at once, as reading "</name>" would make it.
+        mPendingEndTag = true;
+    } else if (empty) {
         // "</name>" is read next, giving the matching end tag.
         mPushBack.push_back(L'>');
         mPushBack.insert(mPushBack.end(), element->mValue.rbegin(), element->mValue.rend());
@@ -440,6 +495,20 @@ bool XMLParser::EndEndTag(XMLElement* element)
 bool XMLParser::NextElement(XMLElement* element)
 {
     using T = XMLElement;
+    if (mPendingEndTag) {
+        mPendingEndTag = false;
+        element->mType = T::TYPE_END;
+        element->mSection.assign(mSection);
+        const size_t slash = mSection.rfind(L'/');
+        element->mValue.assign(mSection, slash == std::wstring::npos ? 0 : slash + 1);
+        element->mInstruction.clear();
+        element->mAttributes.clear();
+        element->mAttributeOrder.clear();
+        EndEndTag(element);
+        if (std::find(element->mValue.begin(), element->mValue.end(), L'&') != element->mValue.end())
+            element->mValue = DecodeXmlEntities(element->mValue);
+        return true;
+    }
     for (;;) {
         element->mType = T::TYPE_NONE;
         element->mSection.assign(mSection);
@@ -528,7 +597,7 @@ bool XMLParser::NextElement(XMLElement* element)
             } else if (IsBlank(c)) {
                 if (!value.empty()) {
                     spacePending = true;
-                    if (type == T::TYPE_START && value.size() == 3 && value.compare(L"!--") == 0)
+                    if (type == T::TYPE_START && value.size() == 3 && value[0] == L'!' && value[1] == L'-' && value[2] == L'-')
                         element->mType = T::TYPE_COMMENT;
                 }
                 SkipBlanks();

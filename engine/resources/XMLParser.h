@@ -78,6 +78,8 @@ private:
     size_t mCharCount = 0;
     size_t mPos = 0;
     CharResult mEndResult = CHAR_END;
+    bool mPendingEndTag = false; // an empty-element tag's end half comes next
+    bool mNarrow = false;        // the characters are the bytes themselves
 
     // Texts of the item being read, kept to reuse their room.
     std::wstring mAttrName;
