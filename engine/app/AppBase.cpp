@@ -278,6 +278,9 @@ void AppBase::Init()
         mSoundManager = new DSoundManager(mNoSound ? nullptr : mHWnd, mUseFModMusic);
     SetSfxVolume(mSfxVolume);
     mMusicInterface = CreateMusicInterface(mInvisHWnd);
+    // A sound library that is missing has been shown to the player: the start fails.
+    if (mSoundManager->StartFailed() || (mMusicInterface != nullptr && mMusicInterface->StartFailed()))
+        FatalExit(1);
     SetMusicVolume(mMusicVolume);
 
     if (mIsScreenSaver) {

@@ -10,7 +10,7 @@
 #include "engine/resources/PakInterface.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/DDInterface.h"
-#include "engine/sound/DSoundInstance.h"
+#include "engine/sound/SoundInstance.h"
 #include "engine/sound/DSoundManager.h"
 #include "engine/sound/MusicInterface.h"
 #include "engine/widgets/Dialog.h"
@@ -235,7 +235,7 @@ void AppBase::PlaySample(int id, int pan)
 {
     if (mSoundManager == nullptr)
         return;
-    DSoundInstance* instance = mSoundManager->GetSoundInstance(id);
+    SoundInstance* instance = mSoundManager->GetSoundInstance(id);
     if (instance == nullptr)
         return;
     instance->SetPan(pan);
@@ -246,7 +246,7 @@ void AppBase::PlaySample(int id)
 {
     if (mSoundManager == nullptr)
         return;
-    DSoundInstance* instance = mSoundManager->GetSoundInstance(id);
+    SoundInstance* instance = mSoundManager->GetSoundInstance(id);
     if (instance != nullptr)
         instance->Play(false, true);
 }

@@ -1,0 +1,24 @@
+#pragma once
+// One playing copy of a loaded sound effect. The manager that made it deletes it: callers give
+// it up with Release (or let an auto-release instance go once it has finished).
+
+namespace Engine {
+
+class SoundInstance {
+public:
+    virtual ~SoundInstance() = default;
+    virtual void Release() = 0;
+    virtual void SetBaseVolume(double volume) = 0;
+    virtual void SetBasePan(int pan) = 0;
+    // Semitones up (or down, when negative) from the sound's own frequency.
+    virtual void AdjustPitch(double semitones) = 0;
+    virtual void SetVolume(double volume) = 0;
+    virtual void SetPan(int pan) = 0;
+    virtual bool Play(bool looping, bool autoRelease) = 0;
+    virtual void Stop() = 0;
+    virtual bool IsPlaying() = 0;
+    virtual bool IsReleased() = 0;
+    virtual double GetVolume() = 0;
+};
+
+}  // namespace Engine
