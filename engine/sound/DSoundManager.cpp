@@ -214,6 +214,12 @@ int DSoundManager::GetFreeSoundId()
     return -1;
 }
 
+int DSoundManager::GetNumInstances() const
+{
+    return static_cast<int>(std::count_if(mPlayingSounds.begin(), mPlayingSounds.end(),
+                                          [](const DSoundInstance* instance) { return instance != nullptr; }));
+}
+
 int DSoundManager::GetNumSounds()
 {
     return static_cast<int>(std::count_if(mSourceSounds.begin(), mSourceSounds.end(),

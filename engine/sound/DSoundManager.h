@@ -49,6 +49,8 @@ public:
     // The FMOD-shaped library was asked for and is missing: the start has failed.
     bool StartFailed() const { return mStartFailed; }
     double GetVolume() const { return mMasterVolume; }
+    // Instances the manager holds now (playing, or released and not yet collected).
+    int GetNumInstances() const;
     platform::ds::DirectSound* GetDirectSound() const { return mDirectSound.get(); }
     const std::string& GetSoundName(int soundId) const { return mSourceFileNames[static_cast<size_t>(soundId)]; }
     uint32_t GetSoundLength(int soundId) const { return mSourceDataSizes[static_cast<size_t>(soundId)]; }
