@@ -277,9 +277,11 @@ void AppBase::Init()
     if (mSoundManager == nullptr)
         mSoundManager = new DSoundManager(mNoSound ? nullptr : mHWnd, mUseFModMusic);
     SetSfxVolume(mSfxVolume);
-    mMusicInterface = CreateMusicInterface(mInvisHWnd);
     // A sound library that is missing has been shown to the player: the start fails.
-    if (mSoundManager->StartFailed() || (mMusicInterface != nullptr && mMusicInterface->StartFailed()))
+    if (mSoundManager->StartFailed())
+        FatalExit(1);
+    mMusicInterface = CreateMusicInterface(mInvisHWnd);
+    if (mMusicInterface != nullptr && mMusicInterface->StartFailed())
         FatalExit(1);
     SetMusicVolume(mMusicVolume);
 
