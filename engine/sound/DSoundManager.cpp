@@ -123,6 +123,8 @@ bool DSoundManager::SetBasePan(int soundId, int pan)
 
 void DSoundManager::DeleteInstance(int channel)
 {
+    if (mPlayingSounds[static_cast<size_t>(channel)] != nullptr)
+        NotifySoundInstanceDeleted(mPlayingSounds[static_cast<size_t>(channel)]);
     delete mPlayingSounds[static_cast<size_t>(channel)];
     mPlayingSounds[static_cast<size_t>(channel)] = nullptr;
 }

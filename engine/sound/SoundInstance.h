@@ -21,4 +21,10 @@ public:
     virtual double GetVolume() = 0;
 };
 
+// Called with every instance a sound manager deletes (collected, ReleaseChannels, the manager's
+// end), so that whoever still holds its pointer forgets it. One hook; nullptr removes it.
+using SoundInstanceDeletedHook = void (*)(SoundInstance* instance);
+void SetSoundInstanceDeletedHook(SoundInstanceDeletedHook hook);
+void NotifySoundInstanceDeleted(SoundInstance* instance);
+
 }  // namespace Engine
