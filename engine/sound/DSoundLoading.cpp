@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/DataFolders.h"
-#include "engine/app/DirectoryTree.h"
-#include "engine/app/PathHelpers.h"
+#include "engine/app/toolbox/DataFolders.h"
+#include "engine/app/toolbox/DirectoryTree.h"
+#include "engine/app/toolbox/PathHelpers.h"
 #include "engine/resources/PakInterface.h"
 #include "engine/sound/DSoundManager.h"
 #include "engine/sound/FModBinding.h"

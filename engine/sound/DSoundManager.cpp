@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/app/DirectXErrors.h"
+#include "engine/app/toolbox/DirectXErrors.h"
 #include "engine/sound/DSoundInstance.h"
 #include "engine/sound/FModBinding.h"
 #include "platform/Clock.h"

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "engine/app/DataFolders.h"
-#include "engine/app/DirectoryTree.h"
-#include "engine/app/PathHelpers.h"
+#include "engine/app/toolbox/DataFolders.h"
+#include "engine/app/toolbox/DirectoryTree.h"
+#include "engine/app/toolbox/PathHelpers.h"
 #include "engine/sound/FModBinding.h"
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"

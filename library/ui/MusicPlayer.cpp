@@ -4,7 +4,7 @@
 #include <list>
 #include <vector>
 
-#include "engine/app/RuntimeRandom.h"
+#include "engine/app/toolbox/RuntimeRandom.h"
 #include "engine/resources/PakInterface.h"
 #include "library/ui/SoundHelper.h"
 

@@ -102,6 +102,17 @@ TEST_F(SoundLoadingTest, AChangedSourceOnDiskRebuildsTheCache)
     EXPECT_NE(platform::test::Slurp(cacheFile), first);
 }
 
+TEST_F(SoundLoadingTest, MP3FilesAreReadOnlyWithTheFModLibrary)
+{
+    sound.Scratch().Put("sounds/tune.mp3", soundtest::ReadFixture("tone44100.mp3"));
+    EXPECT_FALSE(manager.LoadSound(0, "sounds\\tune"));
+    DSoundManager withFMod(soundtest::TestWindow(), true);
+    ASSERT_TRUE(withFMod.LoadSound(0, "sounds\\tune"));
+    EXPECT_GE(withFMod.GetSoundLength(0), 11025u * 2);
+    const std::string cache = platform::test::Slurp(sound.AppData("cached/sounds/tune.wav"));
+    EXPECT_EQ(cache.substr(46, 15), "sounds\\tune.mp3");
+}
+
 TEST_F(SoundLoadingTest, CacheKeysAndMissingKeyChunksReadAsPlainData)
 {
     const std::string samples = soundtest::Samples16({100, -100});

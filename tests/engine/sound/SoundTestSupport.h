@@ -3,7 +3,7 @@
 // current, the application-data folder inside it, and the platform's fault tables cleared.
 #include <string>
 
-#include "engine/app/DataFolders.h"
+#include "engine/app/toolbox/DataFolders.h"
 #include "platform/MessageBox.h"
 #include "platform/audio/DirectSound.h"
 #include "platform/audio/SoundLibrary.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/app/AppBase.h"
-#include "engine/app/DataFolders.h"
-#include "engine/app/RuntimeRandom.h"
+#include "engine/app/toolbox/DataFolders.h"
+#include "engine/app/toolbox/RuntimeRandom.h"
 #include "engine/sound/BassMusicInterface.h"
 #include "engine/sound/DSoundManager.h"
 #include "library/ui/MusicPlayer.h"

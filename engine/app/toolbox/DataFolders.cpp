@@ -1,0 +1,57 @@
+#include "engine/app/toolbox/DataFolders.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "engine/app/toolbox/SystemChecks.h"
+#include "platform/CodePage.h"
+#include "platform/Folders.h"
+
+namespace Engine {
+namespace {
+
+// Main thread only.
+struct Folders {
+  std::string appData;
+  std::string userDataSubPath;
+  std::string userDataCache;
+  bool applicationExists = false;
+};
+
+Folders& GetFolders() {
+  static Folders folders;
+  return folders;
+}
+
+}  // namespace
+
+void SetAppDataFolder(const std::string& path) {
+  if (!IsWindowsVistaOrLater()) return;
+  std::string folder = path;
+  if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder.push_back('\\');
+  GetFolders().appData = folder;
+}
+
+std::string GetAppDataFolder() { return GetFolders().appData; }
+
+void SetUserDataSubfolder(const char* subPath) {
+  GetFolders().userDataSubPath = subPath != nullptr ? subPath : "";
+}
+
+const std::string& GetUserDataFolder() {
+  Folders& folders = GetFolders();
+  if (folders.userDataCache.empty() && folders.applicationExists) {
+    const std::string root = platform::UserDataFolder();
+    std::error_code error;
+    // The user's data folder is made when missing (only it: the sub-path is the game's to make).
+    if (!root.empty()) std::filesystem::create_directories(root, error);
+    const bool ok = !root.empty() && !error && std::filesystem::is_directory(root, error);
+    if (ok && !folders.userDataSubPath.empty())
+      folders.userDataCache = platform::Utf8ToCp1251(root) + folders.userDataSubPath;
+  }
+  return folders.userDataCache;
+}
+
+void SetApplicationObjectExists(bool exists) { GetFolders().applicationExists = exists; }
+
+}  // namespace Engine
