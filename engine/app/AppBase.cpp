@@ -14,6 +14,7 @@
 #include "engine/graphics/DDInterface.h"
 #include "engine/graphics/MemoryImage.h"
 #include "engine/raster/SoftwareTriangleFillers.h"
+#include "engine/resources/ImageLib.h"
 #include "engine/resources/PakInterface.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/sound/BassMusicInterface.h"
@@ -94,6 +95,7 @@ AppBase::AppBase()
 
     mWidgetManager = new WidgetManager(this);
     mResourceManager = new ResourceManager(this);
+    ImageLib::LoadJPEG2000Codec();
 }
 
 AppBase::~AppBase()
@@ -332,6 +334,7 @@ void AppBase::Shutdown()
     if (mCursorThread.joinable())
         mCursorThread.join();
 
+    ImageLib::FreeJPEG2000Codec();
     if (mMusicInterface != nullptr)
         mMusicInterface->StopAllMusic();
 

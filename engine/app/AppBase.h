@@ -20,8 +20,9 @@
 #include "engine/app/toolbox/CriticalSection.h"
 #include "engine/app/toolbox/Buffer.h"
 #include "engine/app/DeferredMessage.h"
-#include "engine/app/SharedImage.h"
+#include "engine/graphics/SharedImage.h"
 #include "engine/graphics/DDInterfaceSeam.h"
+#include "engine/resources/ResourceHost.h"
 #include "engine/graphics/types/Rect.h"
 #include "engine/widgets/ButtonListener.h"
 #include "engine/widgets/WidgetSeams.h"
@@ -55,7 +56,8 @@ class WidgetManager;
 // A cursor as the window shows it: one of the window's system shapes.
 using CursorHandle = int;
 
-class AppBase : public ButtonListener, public DialogListener, public WidgetSeams, public DDInterfaceSeam {
+class AppBase : public ButtonListener, public DialogListener, public WidgetSeams, public DDInterfaceSeam,
+                public ResourceHost {
 public:
     AppBase();
     ~AppBase() override;  // slot 17
@@ -164,9 +166,19 @@ public:
     void SetClipboard(const std::string& text) override;
     std::string GetClipboard() override;
     DialogListener* GetDialogListener() override { return this; }
+    // A system font of this application (the fixed-advance test font with the headless back end).
+    Font* CreateSysFont(const std::string& face, int pointSize, int charSet, bool bold = false, bool italic = false,
+                        bool underline = false) override;
 
     // --- Display and image seams (what the display and the images ask of the application) ---
     DisplaySettings GetDisplaySettings() override;
+    // The fonts' and resources' calls (ResourceHost).
+    void HostShowError(const std::string& text) override;
+    SharedImageHandle HostGetSharedImage(const std::string& path, const std::string& variant,
+                                         bool* isNew) override;
+    DDImage* HostCopyImage(Image* image) override;
+    bool HostHasDisplay() override;
+    ApplicationSeam* HostImageApplication() override;
     void SetVSyncBroken(bool broken) override;
     void SetPresentationRect(const Rect& rect) override;
     void GetClientOrigin(platform::dd::WindowHandle window, int& x, int& y) override;

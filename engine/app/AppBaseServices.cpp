@@ -11,6 +11,9 @@
 #include "engine/resources/PakInterface.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/DDInterface.h"
+#include "engine/graphics/TestFont.h"
+#include "engine/resources/ImageLib.h"
+#include "engine/resources/SysFont.h"
 #include "engine/sound/SoundInstance.h"
 #include "engine/sound/DSoundManager.h"
 #include "engine/sound/MusicInterface.h"
@@ -23,6 +26,7 @@
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 #include "platform/UrlOpener.h"
+#include "platform/SystemFont.h"
 #include "platform/Window.h"
 
 #include <atomic>
@@ -250,6 +254,17 @@ void AppBase::PlaySample(int id)
         instance->Play(false, true);
 }
 
+// --- Fonts ---
+
+Font* AppBase::CreateSysFont(const std::string& face, int pointSize, int charSet, bool bold, bool italic,
+                             bool underline)
+{
+    // Headless layouts measure with the fixed-advance font, so that their numbers are exact.
+    if (platform::ActiveSystemFontRasterizer() == platform::SystemFontRasterizer::TestFont)
+        return new TestFont();
+    return new SysFont(this, face, pointSize, charSet, bold, italic, underline);
+}
+
 // --- Images ---
 
 DDImage* AppBase::GetImage(const std::string& path, bool commitBits)
@@ -291,6 +306,7 @@ SharedImageHandle AppBase::GetSharedImage(const std::string& path, const std::st
     auto inserted =
         mSharedImages.emplace(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple()).first;
     inserted->second.mImage = image;
+    inserted->second.mOwnerDirty = &mSharedImagesDirty;
     return SharedImageHandle(&inserted->second);
 }
 

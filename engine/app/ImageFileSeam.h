@@ -1,7 +1,7 @@
 #pragma once
 // Where the application reaches the image library: loading an image file, and writing PNG and
-// JPEG files (screenshots and the image dump). The library plugs its functions in at start-up;
-// until it does, loads give nothing and writes fail. Tests plug in recording doubles.
+// JPEG files (screenshots and the image dump). The image library serves them; tests plug in
+// recording doubles.
 #include <cstdint>
 #include <string>
 #include <vector>

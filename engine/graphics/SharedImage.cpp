@@ -1,6 +1,5 @@
-#include "engine/app/SharedImage.h"
+#include "engine/graphics/SharedImage.h"
 
-#include "engine/app/AppBase.h"
 #include "engine/graphics/DDImage.h"
 
 namespace Engine {
@@ -39,8 +38,8 @@ void SharedImageHandle::Release()
     mUnsharedImage = nullptr;
     mOwnsUnshared = false;
     if (mSharedImage != nullptr) {
-        if (--mSharedImage->mRefCount == 0 && gApplication != nullptr)
-            gApplication->mSharedImagesDirty = true;
+        if (--mSharedImage->mRefCount == 0 && mSharedImage->mOwnerDirty != nullptr)
+            *mSharedImage->mOwnerDirty = true;
         mSharedImage = nullptr;
     }
 }
