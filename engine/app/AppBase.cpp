@@ -2,7 +2,7 @@
 // forwarding, the image bookkeeping and the default forms of its hooks.
 #include "engine/app/AppBase.h"
 
-#include "engine/app/DataFolders.h"
+#include "engine/app/toolbox/DataFolders.h"
 #include "engine/app/toolbox/MersenneTwister.h"
 #include "engine/app/toolbox/PathHelpers.h"
 #include "engine/app/toolbox/RuntimeRandom.h"
@@ -288,7 +288,12 @@ void AppBase::Init()
     if (mSoundManager == nullptr)
         mSoundManager = new DSoundManager(mNoSound ? nullptr : mHWnd, mUseFModMusic);
     SetSfxVolume(mSfxVolume);
+    // A sound library that is missing has been shown to the player: the start fails.
+    if (mSoundManager->StartFailed())
+        FatalExit(1);
     mMusicInterface = CreateMusicInterface(mInvisHWnd);
+    if (mMusicInterface != nullptr && mMusicInterface->StartFailed())
+        FatalExit(1);
     SetMusicVolume(mMusicVolume);
 
     if (mIsScreenSaver) {

@@ -2,7 +2,7 @@
 // screenshots, the video statistics and the dump of every image in memory.
 #include "engine/app/AppBase.h"
 
-#include "engine/app/DataFolders.h"
+#include "engine/app/toolbox/DataFolders.h"
 #include "engine/app/DebugOverlays.h"
 #include "engine/app/DeveloperEntries.h"
 #include "engine/app/toolbox/DirectoryTree.h"

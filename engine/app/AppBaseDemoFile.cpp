@@ -1,7 +1,7 @@
 // Demo files: reading and writing ".dmo" files, and the numbered demos of the command line.
 #include "engine/app/AppBase.h"
 
-#include "engine/app/DataFolders.h"
+#include "engine/app/toolbox/DataFolders.h"
 #include "engine/app/toolbox/DirectoryTree.h"
 #include "engine/app/toolbox/MersenneTwister.h"
 #include "engine/app/toolbox/PathHelpers.h"

@@ -14,7 +14,7 @@
 #include "engine/graphics/TestFont.h"
 #include "engine/resources/ImageLib.h"
 #include "engine/resources/SysFont.h"
-#include "engine/sound/DSoundInstance.h"
+#include "engine/sound/SoundInstance.h"
 #include "engine/sound/DSoundManager.h"
 #include "engine/sound/MusicInterface.h"
 #include "engine/widgets/Dialog.h"
@@ -238,7 +238,7 @@ void AppBase::PlaySample(int id, int pan)
 {
     if (mSoundManager == nullptr)
         return;
-    DSoundInstance* instance = mSoundManager->GetSoundInstance(id);
+    SoundInstance* instance = mSoundManager->GetSoundInstance(id);
     if (instance == nullptr)
         return;
     instance->SetPan(pan);
@@ -249,7 +249,7 @@ void AppBase::PlaySample(int id)
 {
     if (mSoundManager == nullptr)
         return;
-    DSoundInstance* instance = mSoundManager->GetSoundInstance(id);
+    SoundInstance* instance = mSoundManager->GetSoundInstance(id);
     if (instance != nullptr)
         instance->Play(false, true);
 }

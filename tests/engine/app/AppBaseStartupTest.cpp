@@ -11,6 +11,7 @@
 #include "platform/HeadlessWindow.h"
 #include "platform/InstanceLock.h"
 #include "platform/Window.h"
+#include "platform/audio/SoundLibrary.h"
 
 #include <unistd.h>
 
@@ -367,3 +368,29 @@ TEST_F(AppBaseTest, FailedPresentOnADesktopTooSmallGoesFullScreenForGood)
 
 } // namespace
 } // namespace apptest
+
+namespace apptest {
+namespace {
+
+TEST_F(AppBaseTest, AMissingMusicLibraryIsShownAndFailsTheStart)
+{
+    const struct {
+        bool fmod;
+        const char* library;
+        const wchar_t* message;
+    } cases[] = {{false, "bass.dll", L"Can't find bass.dll."}, {true, "fmod.dll", L"Can't find fmod.dll."}};
+    for (const auto& c : cases) {
+        platform::GetHeadlessMessageBoxSink().Clear();
+        platform::audio::WithholdLibrary(c.library);
+        TestApp& app = MakeApp();
+        app.mUseFModMusic = c.fmod;
+        EXPECT_EQ(InitExitStatus(app), 1) << c.library;
+        ASSERT_EQ(Boxes().size(), 1u) << c.library;
+        EXPECT_EQ(Boxes()[0].text, c.message);
+        platform::audio::ClearWithheld();
+        mApp.reset();
+    }
+}
+
+}  // namespace
+}  // namespace apptest

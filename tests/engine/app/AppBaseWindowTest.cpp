@@ -5,7 +5,7 @@
 #include "AppBaseFixture.h"
 
 #include "engine/app/AppBaseCursors.h"
-#include "engine/app/DataFolders.h"
+#include "engine/app/toolbox/DataFolders.h"
 #include "engine/graphics/D3DTester.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/DDInterface.h"

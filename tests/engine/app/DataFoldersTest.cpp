@@ -1,4 +1,4 @@
-#include "engine/app/DataFolders.h"
+#include "engine/app/toolbox/DataFolders.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "AppBaseFixture.h"
-#include "engine/app/DataFolders.h"
+#include "engine/app/toolbox/DataFolders.h"
 #include "platform/CodePage.h"
 #include "platform/Folders.h"
 #include "platform/PlayerDialogs.h"

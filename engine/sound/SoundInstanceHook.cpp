@@ -1,0 +1,18 @@
+#include <atomic>
+
+#include "engine/sound/SoundInstance.h"
+
+namespace Engine {
+namespace {
+std::atomic<SoundInstanceDeletedHook> gHook{nullptr};
+}  // namespace
+
+void SetSoundInstanceDeletedHook(SoundInstanceDeletedHook hook) { gHook = hook; }
+
+void NotifySoundInstanceDeleted(SoundInstance* instance)
+{
+    if (SoundInstanceDeletedHook hook = gHook)
+        hook(instance);
+}
+
+}  // namespace Engine
