@@ -348,3 +348,23 @@ void AddGlow(Canvas& canvas, float cx, float cy, float radius, const Rgba& color
 }
 
 }  // namespace datagen
+
+namespace datagen {
+
+float SdPolygon(float x, float y, const std::vector<float>& v) {
+  size_t n = v.size() / 2;
+  float d = (x - v[0]) * (x - v[0]) + (y - v[1]) * (y - v[1]);
+  float s = 1;
+  for (size_t i = 0, j = n - 1; i < n; j = i, ++i) {
+    float ex = v[2 * j] - v[2 * i], ey = v[2 * j + 1] - v[2 * i + 1];
+    float wx = x - v[2 * i], wy = y - v[2 * i + 1];
+    float t = Clamp01((wx * ex + wy * ey) / (ex * ex + ey * ey));
+    float bx = wx - ex * t, by = wy - ey * t;
+    d = std::min(d, bx * bx + by * by);
+    bool c1 = y >= v[2 * i + 1], c2 = y < v[2 * j + 1], c3 = ex * wy > ey * wx;
+    if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
+  }
+  return s * std::sqrt(d);
+}
+
+}  // namespace datagen

@@ -112,3 +112,8 @@ inline float SmoothMin(float a, float b, float k) {
 }
 
 }  // namespace datagen
+
+namespace datagen {
+// Signed distance to a closed polygon given as x, y pairs.
+float SdPolygon(float x, float y, const std::vector<float>& points);
+}  // namespace datagen

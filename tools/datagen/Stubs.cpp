@@ -1,8 +1,0 @@
-#include "tools/datagen/Areas.h"
-namespace datagen {
-void GenerateCursors(Area&) {}
-
-
-void GenerateSounds(Area&) {}
-void GenerateMusic(Area&) {}
-}
