@@ -379,6 +379,11 @@ void GenerateInterface(Area& area) {
   PlaceButton(area, {"select-player/new-player", "dialog", "new", 178, 318});
   PlaceButton(area, {"select-player/remove-player", "dialog", "remove", 312, 318});
 
+  // The wave that carries dialogs in and out: half a second, rippling gently.
+  XmlNode& wave = area.commonSkin.At("wave_push_screen_effect");
+  wave.attributes = {{"fade_time", "0.45"}, {"segment_height", "4"}, {"wave_speed", "9"},
+                     {"wave_amplitude_max", "14"}, {"wave_stretching", "0.06"}};
+
   // Captions and texts.
   text.SetText("window_name", "Brakken");
   const std::pair<const char*, const char*> captions[] = {
