@@ -1,6 +1,7 @@
 // The main-menu scene: a moonlit river valley at dusk. The background, the animated pieces that
 // the menu lays over it (water, fog, lamps, owl eyes, spider and web), the corner pictures
 // (bridge car, tree), the title's masks and star, and the skin values that place them.
+#include <array>
 #include <cmath>
 #include <thread>
 
@@ -12,7 +13,10 @@ namespace datagen {
 
 namespace scene {
 
-float RiverCentre(float y) { return 660 - 290 * std::pow(std::max(0.0f, RiverT(y)), 1.25f); }
+float RiverCentre(float y) {
+  float t = std::max(0.0f, RiverT(y));
+  return 660 - 300 * std::pow(t, 1.2f) + 78 * std::sin(t * 5.5f) * std::pow(t, 0.75f);
+}
 float RiverHalfWidth(float y) { return 4 + 165 * std::pow(std::max(0.0f, RiverT(y)), 1.1f); }
 
 }  // namespace scene
@@ -40,6 +44,79 @@ float Ridge(float x, uint32_t seed, float base, float amplitude, float scale) {
 float RiverDistance(float x, float y) {
   if (y < kHorizon + 1) return 1e6f;
   return std::fabs(x - RiverCentre(y)) - RiverHalfWidth(y);
+}
+
+// An anti-aliased stroke painted only over its own bounding box (for many small strokes).
+void Stroke(Canvas& c, float ax, float ay, float bx, float by, float width, const Rgba& color) {
+  int x0 = int(std::min(ax, bx) - width - 2), x1 = int(std::max(ax, bx) + width + 2);
+  int y0 = int(std::min(ay, by) - width - 2), y1 = int(std::max(ay, by) + width + 2);
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) {
+      float d = SdSegment(x + 0.5f, y + 0.5f, ax, ay, bx, by, width / 2);
+      float cov = Clamp01(0.5f - d);
+      if (cov > 0) c.Blend(x, y, color, cov);
+    }
+}
+
+// Reeds along both banks, taller and darker towards the viewer.
+void Reeds(Canvas& c) {
+  Rng rng("gui/backgrounds/menu-title reeds");
+  for (int i = 0; i < 420; ++i) {
+    float y = kHorizon + 12 + std::pow(rng.Uniform(), 0.8f) * (kHeight - kHorizon - 12);
+    float t = RiverT(y);
+    float side = rng.Uniform() < 0.5f ? -1 : 1;
+    float x = RiverCentre(y) + side * (RiverHalfWidth(y) + rng.Range(-4, 10) * (0.4f + t));
+    float h = (6 + 34 * t) * rng.Range(0.5f, 1.2f);
+    float lean = rng.Range(-0.35f, 0.35f) * h;
+    Rgba col = Mix(Hex(0x1A2440), Hex(0x070B16), t);
+    Stroke(c, x, y, x + lean, y - h, 0.6f + 1.6f * t, col);
+    if (rng.Uniform() < 0.3f) {
+      // A cattail head catching the moon on its right side.
+      float hx = x + lean * 0.9f, hy = y - h * 0.9f;
+      Stroke(c, hx, hy, hx + lean * 0.08f, hy - 3 - 6 * t, 1.6f + 2.4f * t, Mix(Hex(0x2A2230), Hex(0x120C14), t));
+      Stroke(c, hx + 0.8f + t, hy - 1, hx + 0.8f + t, hy - 2 - 5 * t, 0.6f, Hex(0x7A88B8, 0.6f));
+    }
+  }
+}
+
+// Poplars and round trees along the horizon, dark against the haze.
+void DistantTrees(Canvas& c) {
+  Rng rng("gui/backgrounds/menu-title trees");
+  for (int i = 0; i < 34; ++i) {
+    float x = rng.Range(0, 560);
+    if (x > 140 && x < 265) continue;  // the hamlet
+    float base = kHorizon + rng.Range(-3, 6), h = rng.Range(14, 38), w = h * rng.Range(0.18f, 0.4f);
+    bool round = rng.Uniform() < 0.4f;
+    for (int py = int(base - h - 2); py <= int(base + 1); ++py)
+      for (int px = int(x - w - 2); px <= int(x + w + 2); ++px) {
+        float fx = px + 0.5f, fy = py + 0.5f;
+        float d = round ? SdCircle(fx, fy, x, base - h * 0.55f, w * 1.3f) : SdEllipse(fx, fy, x, base - h / 2, w, h / 2);
+        d = std::min(d, SdSegment(fx, fy, x, base, x, base - h * 0.3f, 1.0f));
+        float cov = Clamp01(0.5f - d);
+        float lit = Clamp01((fx - x) / w) * 0.5f;
+        if (cov > 0) c.Blend(px, py, Mix(Hex(0x0B1022), Hex(0x323C66), lit), cov);
+      }
+  }
+}
+
+// Dark bushes on the far bank, breaking the line where the valley meets the hills.
+void Bushes(Canvas& c) {
+  Rng rng("gui/backgrounds/menu-title bushes");
+  for (int i = 0; i < 46; ++i) {
+    float x = rng.Range(250, 640), y = kHorizon + rng.Range(-2, 10);
+    if (std::fabs(x - RiverCentre(y)) < RiverHalfWidth(y) + 6) continue;
+    float r = rng.Range(3, 9);
+    for (int k = 0; k < 4; ++k) {
+      float cx = x + rng.Range(-r, r), cy = y - rng.Range(0, r);
+      float rr = r * rng.Range(0.6f, 1.0f);
+      for (int py = int(cy - rr - 1); py <= int(cy + rr + 1); ++py)
+        for (int px = int(cx - rr - 1); px <= int(cx + rr + 1); ++px) {
+          float cov = Clamp01(0.5f - SdCircle(px + 0.5f, py + 0.5f, cx, cy, rr));
+          float lit = Clamp01((px - cx) / rr) * Clamp01((cy - py) / rr);
+          if (cov > 0) c.Blend(px, py, Mix(Hex(0x0E1428), Hex(0x3A4676), lit * 0.7f), cov);
+        }
+    }
+  }
 }
 
 Canvas PaintBackground(const Canvas& letters) {
@@ -77,10 +154,14 @@ Canvas PaintBackground(const Canvas& letters) {
       if (y > hill || y > kHorizon + 8) col = land;
       if (bank < 0) {
         // Water mirrors the sky above the horizon and shivers with small ripples.
-        float mirror = kHorizon - (y - kHorizon) * 1.6f;
-        Rgba water = Scale(SkyAt(std::max(0.0f, mirror)), 0.78f);
-        float ripple = Fbm(x / 30.0f, y / (2.0f + 6 * t), landSeed + 9, 4);
-        water = Mix(water, Hex(0x0A0F24), 0.35f + 0.3f * ripple);
+        float mirror = kHorizon - (y - kHorizon) * 1.2f;
+        Rgba water = Scale(SkyAt(std::max(0.0f, mirror)), 0.95f);
+        float ripple = Fbm(x / 40.0f, y / (1.5f + 5 * t), landSeed + 9, 5);
+        water = Mix(water, Hex(0x0C1230), 0.15f + 0.45f * ripple);
+        // Streaks of the lit sky on the ripples, and the dark bank mirrored along the edges.
+        water = Mix(water, Hex(0x8A8AB8), SmoothStep(0.62f, 0.8f, ripple) * 0.35f * (1 - t));
+        water = Mix(water, Hex(0x060914), (1 - SmoothStep(-RiverHalfWidth(y) * 0.5f, -2, bank)) * 0.0f +
+                                             SmoothStep(-8 - 20 * t, 0, bank) * 0.55f);
         float glint = std::exp(-std::pow((x - kMoonX) / (14 + 60 * t), 2.0f)) * SmoothStep(0.55f, 0.8f, ripple);
         water = Mix(water, Hex(0xD8E2FF), glint * 0.65f);
         float edge = SmoothStep(-3, 0, bank);
@@ -89,6 +170,9 @@ Canvas PaintBackground(const Canvas& letters) {
     }
     px = col;
   });
+  DistantTrees(c);
+  Bushes(c);
+  Reeds(c);
   // Stars in the upper sky.
   Rng rng("gui/backgrounds/menu-title stars");
   for (int i = 0; i < 260; ++i) {
@@ -379,13 +463,20 @@ Canvas Tree() {
     d += (Fbm(x / (6.0f * s), y / (14.0f * s), 3, 3) - 0.5f) * 5 * s;
     return d;
   };
-  // Willow fronds: clumps hanging from the upper branches.
+  // Willow fronds: clumps around the ends of the upper limbs.
   std::vector<std::array<float, 3>> clumps;
-  for (int i = 0; i < 26; ++i) clumps.push_back({rng.Range(10, 255), rng.Range(20, 200), rng.Range(18, 34)});
+  for (const Limb& l : limbs) {
+    if (l.r > 12) continue;
+    for (int k = 0; k < 3; ++k) {
+      float t = rng.Range(0.4f, 1.1f);
+      clumps.push_back({l.ax + (l.bx - l.ax) * t + rng.Range(-10, 10), l.ay + (l.by - l.ay) * t + rng.Range(-6, 14),
+                        rng.Range(13, 22)});
+    }
+  }
   auto leaves = [&](float x, float y) {
     float d = 1e6f;
-    for (auto& k : clumps) d = SmoothMin(d, SdEllipse(x, y, k[0] * s, k[1] * s, k[2] * 1.1f * s, k[2] * 0.8f * s), 8.0f * s);
-    float strands = (Fbm(x / (3.0f * s), y / (26.0f * s), 9, 4) - 0.5f) * 26 * s;
+    for (auto& k : clumps) d = SmoothMin(d, SdEllipse(x, y, k[0] * s, k[1] * s, k[2] * 1.2f * s, k[2] * 0.75f * s), 6.0f * s);
+    float strands = (Fbm(x / (2.5f * s), y / (30.0f * s), 9, 4) - 0.5f) * 22 * s;
     return d + strands;
   };
   Material leaf;
