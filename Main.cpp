@@ -6,10 +6,11 @@
 #include <string>
 
 #include "engine/app/AppBase.h"
-#include "engine/graphics/Color.h"
+#include "engine/graphics/types/Color.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/WidgetManager.h"
+#include "platform/CommandLine.h"
 #include "platform/DebugOutput.h"
 #include "platform/DirectDrawPresentation.h"
 #include "platform/Folders.h"
@@ -90,11 +91,9 @@ int main(int argc, char** argv) {
   // The display layer's screen is the desktop the program runs on.
   platform::dd::ConfigureDisplayFromBackend();
 
+  // The switches reach the application as the one command line it parses.
+  platform::SetProcessArguments(argc, argv);
   auto app = std::make_unique<SampleApp>();
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) app->mCommandLine += ' ';
-    app->mCommandLine += argv[i];
-  }
   // The close box, Alt+F4 and the end of the session (SIGTERM) all end the loop; start-up
   // failures end the process from inside with a non-zero status.
   app->Init();

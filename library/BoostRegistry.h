@@ -34,6 +34,9 @@ class BoostRegistry {
     return boost::static_pointer_cast<T>(it->second.shared);
   }
 
+  // Whether shared pointers paired here own the object at `object`.
+  bool knows(const void* object) const { return object && m_entries.count(object) != 0; }
+
   // Pairs `shared` with `refs` (replacing an earlier pair); the registry takes one count.
   template <class T>
   void add(const boost::shared_ptr<T>& shared, const Refs<T>& refs) {

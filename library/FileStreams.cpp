@@ -3,6 +3,8 @@
 #include <exception>
 
 #include "library/FileSystem.h"
+#include "platform/AtomicFile.h"
+#include "platform/Paths.h"
 #include "library/ProfileTimeMeasure.h"
 #include "library/Registry.h"
 
@@ -77,10 +79,10 @@ bool OFStream::finish(bool keep) {
   }
   if (!m_file_buf.close()) ok = false;
   if (replacing) {
-    std::string temporary = m_target + kTemporarySuffix;
-    if (keep && ok) ok = move_file(temporary.c_str(), m_target.c_str());
-    if (!keep || !ok) delete_file(temporary.c_str());
+    if (keep && ok) ok = move_file(m_temporary.c_str(), m_target.c_str());
+    if (!keep || !ok) delete_file(m_temporary.c_str());
     m_target.clear();
+    m_temporary.clear();
   }
   return ok;
 }
@@ -96,10 +98,30 @@ void OFStream::open(const char* path, int mode, int exception_mask) {
   // A file written afresh is written beside the old one and takes its place when complete, so a
   // failed or abandoned save never leaves a damaged file.
   bool replace = path && *path && (mode & mode_trunc) && !(mode & (mode_in | mode_app));
-  std::string temporary = replace ? std::string(path) + kTemporarySuffix : std::string();
+  // Each save has a stand-in of its own, so two writers of one file never share one; the next
+  // save removes those that killed writers left behind.
+  std::string temporary;
+  bool made = false;
+  if (replace) {
+    std::string disk = platform::MapPath(path);
+    std::string disk_temporary;
+    if (platform::CreateTemporaryBeside(disk, disk_temporary) && disk_temporary.size() > disk.size()) {
+      temporary = std::string(path) + disk_temporary.substr(disk.size());
+      made = true;
+    } else {
+      // The stand-in cannot be made (no folder, no permission): opening it fails the same way.
+      temporary = std::string(path) + kTemporarySuffix;
+    }
+  }
   m_uncaught_at_open = std::uncaught_exceptions();
-  if (!open_file_buf(*this, m_file_buf, replace ? temporary.c_str() : path, mode, exception_mask, path)) return;
-  if (replace) m_target = path;
+  if (!open_file_buf(*this, m_file_buf, replace ? temporary.c_str() : path, mode, exception_mask, path)) {
+    if (made) delete_file(temporary.c_str());
+    return;
+  }
+  if (replace) {
+    m_target = path;
+    m_temporary = temporary;
+  }
   if (!(m_flags & flag_no_header)) write_header();
 }
 

@@ -46,8 +46,9 @@ class OFStream : public OStream, public FStreamMixin {
   void open_with_folders(const char* path, int mode = mode_out | mode_trunc,
                          int exception_mask = state_bad | state_fail | state_object_lost);
   // Writes pending bytes and closes the file. A file opened with truncation is written beside
-  // the old one (its name plus ".tmp") and replaces it here, only when the stream is still good;
-  // otherwise the old file stays and the stream is failed. The state survives closing.
+  // the old one (its name plus ".tmp", the process id and numbers unique to this save) and
+  // replaces it here, only when the stream is still good; otherwise the old file stays, the
+  // stand-in is removed and the stream is failed. The state survives closing.
   void close();
   bool is_open() const { return m_file_buf.is_open(); }
 
@@ -58,7 +59,8 @@ class OFStream : public OStream, public FStreamMixin {
   // False when something failed.
   bool finish(bool keep);
 
-  std::string m_target;  // the file a stand-in replaces; empty when written in place
+  std::string m_target;     // the file a stand-in replaces; empty when written in place
+  std::string m_temporary;  // the stand-in
   int m_uncaught_at_open = 0;
 };
 

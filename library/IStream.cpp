@@ -13,6 +13,7 @@
 #include "library/Logger.h"
 #include "library/MemBuf.h"
 #include "library/Object.h"
+#include "library/Refs.h"
 #include "library/Registry.h"
 
 namespace tovak::io {
@@ -22,7 +23,66 @@ IStream::IStream() = default;
 IStream::IStream(std::streambuf* buffer, Registry* registry) { init(buffer, registry); }
 
 IStream::~IStream() {
+  while (!m_held_blocks.empty()) release_count_block(m_held_blocks.begin()->first);
   if (m_legacy_registry && registry() == m_legacy_registry.get()) set_registry(nullptr);
+}
+
+namespace {
+
+PtrRefs* block_of(void* use_count) { return static_cast<PtrRefs*>(reinterpret_cast<PtrRefsData*>(use_count)); }
+
+}  // namespace
+
+bool IStream::counted_object_in_progress(uint32_t identity) const {
+  for (const Reading& reading : m_reading) {
+    if (reading.identity == identity) return reading.counted;
+  }
+  return false;
+}
+
+void IStream::hold_count_block(uint32_t identity, void* use_count, const void* object) {
+  if (!use_count || m_held_blocks.count(identity)) return;
+  block_of(use_count)->add_ref();
+  m_held_blocks.emplace(identity, Held{use_count, object});
+}
+
+bool IStream::holds_count_block(const void* use_count) const {
+  for (const auto& held : m_held_blocks) {
+    if (held.second.use_count == use_count) return true;
+  }
+  return false;
+}
+
+void IStream::release_count_block(uint32_t identity) {
+  auto it = m_held_blocks.find(identity);
+  if (it == m_held_blocks.end()) return;
+  PtrRefs* block = block_of(it->second.use_count);
+  m_held_blocks.erase(it);
+  block->release();
+}
+
+bool IStream::discard_held_object(uint32_t identity) {
+  auto it = m_held_blocks.find(identity);
+  if (it == m_held_blocks.end()) return false;
+  PtrRefs* block = block_of(it->second.use_count);
+  const bool shared = shares(it->second.object);
+  m_held_blocks.erase(it);
+  // Disposing clears the block's object, so the references of the cycle that go with it, and
+  // any left, release the block without deleting the object again.
+  if (!shared) block->dispose();
+  block->release();
+  return true;
+}
+
+void IStream::forget_last_object() {
+  if (!m_last_object_new || !registry()) return;
+  // Its body, and what was read after it (at most its count block).
+  registry()->forget_registered_since(m_last_body_begin);
+  registry()->forget_read_object(m_last_object_identity);
+}
+
+void IStream::forget_last_raw_object() {
+  if (m_last_raw_new && registry()) registry()->forget_read_object(m_last_raw_identity);
 }
 
 void IStream::drop_legacy_registry() {
@@ -172,7 +232,11 @@ bool IStream::skip_body(int32_t length) {
   return false;
 }
 
-Object* IStream::read_object(AbstractFactory* factory) {
+Object* IStream::read_object(AbstractFactory* factory) { return read_object_(factory, false); }
+
+Object* IStream::read_counted_object() { return read_object_(nullptr, true); }
+
+Object* IStream::read_object_(AbstractFactory* factory, bool counted) {
   Registry& registry = ensure_registry();
   m_last_object_new = false;
   m_last_object_identity = 0;
@@ -180,6 +244,7 @@ Object* IStream::read_object(AbstractFactory* factory) {
   result.factory = factory;
   uint32_t identity = 0;
   if (!registry.read_object_id(*this, result, identity)) {
+    m_last_object_identity = identity;
     if (result.object && registry.raw_block_maker(identity)) {
       fail("Object reference names a shared block.");
       return nullptr;
@@ -212,24 +277,17 @@ Object* IStream::read_object(AbstractFactory* factory) {
   }
   // Each object read inside another's body takes stack: a damaged file must not nest them
   // deeply enough to overflow it.
-  if (m_depth >= kMaxObjectNesting) {
+  if (m_reading.size() >= static_cast<size_t>(kMaxObjectNesting)) {
     fail(("Objects nested deeper than " + std::to_string(kMaxObjectNesting) + " levels.").c_str());
     return nullptr;
   }
   const std::string& name = result.factory->name();
   Object* object = static_cast<Object*>(result.factory->create());
-  auto discard = [&] {
-    registry.forget_read_object(identity);
-    result.factory->destroy(object);
-  };
   // Registered before its body is read, so references to it inside the body resolve.
   registry.register_read_object(object, identity);
+  const size_t body = registry.registrations();
+  m_reading.push_back({identity, counted});
   try {
-    struct Nesting {
-      int& depth;
-      explicit Nesting(int& d) : depth(d) { ++depth; }
-      ~Nesting() { --depth; }
-    } nesting(m_depth);
     object->read(*this);
     if (framed) {
       int64_t consumed = tellg() - start;
@@ -240,20 +298,30 @@ Object* IStream::read_object(AbstractFactory* factory) {
       }
     }
   } catch (...) {
-    discard();
+    m_reading.pop_back();
+    // Nothing read while its body was read stays reachable: the object takes what it owns with it.
+    registry.forget_registered_since(body);
+    registry.forget_read_object(identity);
+    if (!discard_held_object(identity)) result.factory->destroy(object);
     throw;
   }
+  m_reading.pop_back();
   m_last_object_new = true;
+  m_last_object_identity = identity;
+  m_last_body_begin = body;
   return object;
 }
 
 void* IStream::read_raw_object(AbstractFactory* factory) {
   Registry& registry = ensure_registry();
   m_last_raw_new = false;
+  m_last_raw_identity = 0;
   ReadResult result;
   result.factory = factory;
   uint32_t identity = 0;
-  if (!registry.read_object_id(*this, result, identity)) {
+  const bool body_follows = registry.read_object_id(*this, result, identity);
+  m_last_raw_identity = identity;
+  if (!body_follows) {
     // A back-reference must name a block made the way this one would be made: an object or a
     // block of another maker used as this block would be read or released as the wrong thing.
     if (result.object) {

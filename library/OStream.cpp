@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "library/Factory.h"
+#include "library/IoLog.h"
 #include "library/LogStream.h"
 #include "library/Logger.h"
 #include "library/Object.h"
@@ -118,6 +119,19 @@ void OStream::write_object(const Object* object, const char* name, bool untracke
     trace_log() << "<reference/>" << std::endl;
     return;
   }
+  // What the reader would refuse is not saved: the save fails before the old file is replaced.
+  if (m_depth >= kMaxObjectNesting) {
+    const std::string message = "Objects nested deeper than " + std::to_string(kMaxObjectNesting) + " levels.";
+    io_error_log() << message << std::endl;
+    TextualErrorInfo info(message.c_str());
+    setstate(state_fail | (m_buffer ? 0 : state_bad), &info);
+    return;
+  }
+  struct Nesting {
+    int& depth;
+    explicit Nesting(int& d) : depth(d) { ++depth; }
+    ~Nesting() { --depth; }
+  } nesting(m_depth);
   trace_log() << "<object tag=\"" << escaped_tag(name) << "\">" << std::endl;
   if (m_flags & flag_object_lengths) {
     int64_t start = tellp();

@@ -52,6 +52,7 @@ class OStream : public virtual Stream {
   void put_bytes(const void* bytes, size_t count);
 
   int32_t m_header_length = 0;
+  int m_depth = 0;  // object bodies being written
   std::unordered_map<const void*, uint32_t> m_identities;
   uint32_t m_next_identity = 2;
 };

@@ -41,15 +41,17 @@ void write_refs(OStream& stream, const Refs<T>& refs) {
 
 template <class T>
 void read_refs(IStream& stream, Refs<T>& target) {
-  Object* read = stream.read_object();
-  bool object_new = stream.last_object_new();
-  uint32_t identity = stream.last_object_identity();
+  Object* read = stream.read_counted_object();
+  const bool object_new = stream.last_object_new();
+  const uint32_t identity = stream.last_object_identity();
+  Registry& registry = stream.ensure_registry();
   T* object = read ? dynamic_cast<T*>(read) : nullptr;
+  // A new object that is not kept leaves the stream's table with what its body read, and goes
+  // (through its count block when references inside its own body made one).
   auto drop_new_object = [&] {
-    if (object_new) {
-      stream.ensure_registry().forget_read_object(identity);
-      delete read;
-    }
+    if (!object_new) return;
+    stream.forget_last_object();
+    if (!stream.discard_held_object(identity)) delete read;
   };
   if (read && !object) {
     drop_new_object();
@@ -64,19 +66,28 @@ void read_refs(IStream& stream, Refs<T>& target) {
     drop_new_object();
     throw;
   }
+  const bool block_new = use_count && stream.last_raw_object_new();
   PtrRefs* block = use_count ? RefsIoFactory<T>::block_of(use_count) : nullptr;
-  // A new object comes with a new count block, a known one with the block it was read with.
-  bool consistent = true;
-  if (object && block) {
-    auto* typed = dynamic_cast<typename RefsIoFactory<T>::Block*>(block);
-    consistent = stream.last_raw_object_new() == object_new && typed && typed->get() == object;
-  } else if (block) {
-    consistent = false;
-  } else if (object && !object_new) {
-    consistent = false;  // a second count block for a known object would delete it twice
+  // Each object has one count block, made with the first reference to it that the stream holds:
+  // the reference that holds it, or one inside its own body that points back to it while it is
+  // still being read (a cycle, or a child's pointer to its parent). Every later reference names
+  // that block. Anything else would delete the object twice.
+  void* known = object ? registry.count_block(identity) : nullptr;
+  bool consistent;
+  if (!object) {
+    consistent = !block;
+  } else if (!block) {
+    consistent = object_new && !known;
+  } else if (block_new) {
+    consistent = !known && (object_new || stream.counted_object_in_progress(identity));
+  } else {
+    consistent = known == use_count;
   }
   if (!consistent) {
-    if (block && stream.last_raw_object_new()) block->destroy();
+    if (block_new) {
+      stream.forget_last_raw_object();
+      block->destroy();
+    }
     drop_new_object();
     stream.fail("Counted reference does not match its object.");
     return;
@@ -86,6 +97,12 @@ void read_refs(IStream& stream, Refs<T>& target) {
     return;
   }
   target.reset(object, block);
+  if (block_new) {
+    registry.set_count_block(identity, use_count);
+    // An object still being read stays alive until the reference that holds it is complete.
+    if (!object_new) stream.hold_count_block(identity, use_count, object);
+  }
+  if (object_new) stream.release_count_block(identity);
 }
 
 template <class T>
@@ -112,7 +129,8 @@ void read_shared(IStream& stream, boost::shared_ptr<T>& target) {
   }
   // An object that counted references read from this stream already own cannot be handed to a
   // shared pointer as well: both would delete it.
-  if (refs.use_count() != 1) {
+  const int32_t held_by_stream = stream.holds_count_block(RefsIoFactory<T>::use_count_address(refs.refs())) ? 1 : 0;
+  if (refs.use_count() != 1 + held_by_stream) {
     target.reset();
     stream.fail("Shared pointer to an object held by counted references.");
     return;

@@ -44,6 +44,8 @@ BasicRegistry::BasicRegistry() {
 void BasicRegistry::clear_objects() {
   m_read_objects.clear();
   m_raw_makers.clear();
+  m_count_blocks.clear();
+  m_read_log.clear();
   m_written.clear();
 }
 
@@ -82,18 +84,36 @@ void BasicRegistry::register_read_object(void* object, uint32_t identity) {
   if (identity == 1) return;
   m_read_objects[identity] = object;
   m_raw_makers.erase(identity);
+  m_count_blocks.erase(identity);
+  m_read_log.push_back(identity);
 }
 
 void BasicRegistry::forget_read_object(uint32_t identity) {
   if (identity == 1) return;
   m_read_objects.erase(identity);
   m_raw_makers.erase(identity);
+  m_count_blocks.erase(identity);
 }
 
 void BasicRegistry::register_read_raw_object(void* block, uint32_t identity, const std::type_info& maker) {
   if (identity == 1) return;
   m_read_objects[identity] = block;
   m_raw_makers[identity] = &maker;
+  m_count_blocks.erase(identity);
+  m_read_log.push_back(identity);
+}
+
+void BasicRegistry::forget_registered_since(size_t mark) {
+  for (size_t i = mark; i < m_read_log.size(); ++i) forget_read_object(m_read_log[i]);
+}
+
+void* BasicRegistry::count_block(uint32_t identity) const {
+  auto it = m_count_blocks.find(identity);
+  return it == m_count_blocks.end() ? nullptr : it->second;
+}
+
+void BasicRegistry::set_count_block(uint32_t identity, void* block) {
+  if (identity > 1) m_count_blocks[identity] = block;
 }
 
 const std::type_info* BasicRegistry::raw_block_maker(uint32_t identity) const {

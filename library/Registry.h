@@ -48,6 +48,14 @@ class Registry {
   virtual void register_read_raw_object(void* block, uint32_t identity, const std::type_info& maker) = 0;
   // What made the raw block read under `identity`; none when the identity names no raw block.
   virtual const std::type_info* raw_block_maker(uint32_t identity) const = 0;
+  // How many identities were registered while reading so far: a mark for forget_registered_since.
+  virtual size_t registrations() const = 0;
+  // Forgets every identity registered after `mark` (what the body of a destroyed object read).
+  virtual void forget_registered_since(size_t mark) = 0;
+  // The count block that counted references read for the object of `identity` share (the address
+  // of its use count); none before the first of them. Forgotten with the object.
+  virtual void* count_block(uint32_t identity) const = 0;
+  virtual void set_count_block(uint32_t identity, void* block) = 0;
 };
 
 class BasicRegistry : public Registry {
@@ -62,6 +70,10 @@ class BasicRegistry : public Registry {
   bool skip_object_id(IStream& stream) override;
   void register_read_raw_object(void* block, uint32_t identity, const std::type_info& maker) override;
   const std::type_info* raw_block_maker(uint32_t identity) const override;
+  size_t registrations() const override { return m_read_log.size(); }
+  void forget_registered_since(size_t mark) override;
+  void* count_block(uint32_t identity) const override;
+  void set_count_block(uint32_t identity, void* block) override;
 
   virtual bool write_factory(OStream& stream, const char* name) = 0;
   virtual AbstractFactory* read_factory(IStream& stream, bool warn_if_missing) = 0;
@@ -77,6 +89,8 @@ class BasicRegistry : public Registry {
 
   std::unordered_map<uint32_t, void*> m_read_objects;
   std::unordered_map<uint32_t, const std::type_info*> m_raw_makers;  // the raw blocks among them
+  std::unordered_map<uint32_t, void*> m_count_blocks;                // by object identity
+  std::vector<uint32_t> m_read_log;                                   // identities in the order read
   std::vector<AbstractFactory*> m_factories;
   std::unordered_set<uint32_t> m_written;
   std::unordered_map<std::string, uint32_t> m_written_names;

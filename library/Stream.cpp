@@ -60,6 +60,8 @@ void Stream::init(std::streambuf* buffer, Registry* registry) {
   m_owns_registry = false;
 }
 
+bool Stream::shares(const void* object) const { return m_boost_registry && m_boost_registry->knows(object); }
+
 void Stream::drop_tables() {
   m_boost_registry.reset();
   m_keep_alive.reset();

@@ -39,6 +39,10 @@ inline constexpr size_t kStreamSignatureLength = 17;
 
 class Stream {
  public:
+  // Objects written or read inside the bodies of others: deeper nesting fails the stream, the
+  // same for writer and reader, so that nothing is saved that cannot be loaded.
+  static constexpr int kMaxObjectNesting = 1000;
+
   // A format error of the stream (codes 1 to 5 have texts), then the file's own error.
   class Error : public ErrorInfo {
    public:
@@ -88,6 +92,9 @@ class Stream {
   // kept alive while the stream lives.
   stream::BoostRegistry& boost_registry();
   KeepAliveSet& keep_alive_set();
+  // Whether shared pointers met in this stream own the object at `object` (its address as the
+  // shared pointers hold it).
+  bool shares(const void* object) const;
 
   // What failures name: the file buffer's name, else the buffer's class, else the stream's name.
   std::string failure_context() const;

@@ -157,8 +157,24 @@ template <class T>
 bool read_value(IStream& s, std::vector<T>& c) { return read_sequence<T>(s, c); }
 template <class T>
 bool read_value(IStream& s, std::list<T>& c) { return read_sequence<T>(s, c); }
+// A key met twice is a damaged file: keeping either element would let go of what the other holds
+// while the stream still knows it, so the stream fails.
 template <class T, class C>
-bool read_value(IStream& s, std::set<T, C>& c) { return read_sequence<T>(s, c); }
+bool read_value(IStream& s, std::set<T, C>& c) {
+  c.clear();
+  int32_t count;
+  if (!s.read_count(count)) return false;
+  for (int32_t i = 0; i < count; ++i) {
+    T element{};
+    if (!read_value(s, element)) return false;
+    if (c.count(element)) {
+      s.fail("Repeated element in a set.");
+      return false;
+    }
+    c.insert(std::move(element));
+  }
+  return true;
+}
 template <class K, class V, class C>
 bool read_value(IStream& s, std::map<K, V, C>& c) {
   c.clear();
@@ -166,9 +182,14 @@ bool read_value(IStream& s, std::map<K, V, C>& c) {
   if (!s.read_count(count, 2)) return false;
   for (int32_t i = 0; i < count; ++i) {
     K key{};
+    if (!read_value(s, key)) return false;
+    if (c.count(key)) {
+      s.fail("Repeated key in a map.");
+      return false;
+    }
     V value{};
-    if (!read_value(s, key) || !read_value(s, value)) return false;
-    c[std::move(key)] = std::move(value);
+    if (!read_value(s, value)) return false;
+    c.emplace(std::move(key), std::move(value));
   }
   return true;
 }

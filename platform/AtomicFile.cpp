@@ -2,11 +2,14 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -23,12 +26,45 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
+constexpr std::string_view kTemporaryMark = ".tmp";
+
+// The process id in a temporary name "<name>.tmp<pid>-<counter>-<random>"; 0 when `entry` is not
+// a temporary file of `name`.
+pid_t WriterOf(std::string_view entry, std::string_view name) {
+  if (entry.size() <= name.size() + kTemporaryMark.size() || entry.substr(0, name.size()) != name ||
+      entry.substr(name.size(), kTemporaryMark.size()) != kTemporaryMark) {
+    return 0;
+  }
+  std::string_view rest = entry.substr(name.size() + kTemporaryMark.size());
+  long long pid = 0;
+  int numbers = 0;
+  bool digits = false;
+  for (char c : rest) {
+    if (c >= '0' && c <= '9') {
+      if (numbers == 0 && (pid = pid * 10 + (c - '0')) > 0x7FFFFFFF) return 0;
+      digits = true;
+    } else if (c == '-' && digits && numbers < 2) {
+      ++numbers;
+      digits = false;
+    } else {
+      return 0;
+    }
+  }
+  return numbers == 2 && digits ? static_cast<pid_t>(pid) : 0;
+}
+
+bool WriterRunning(pid_t pid) {
+  if (pid == getpid()) return true;
+  return kill(pid, 0) == 0 || errno != ESRCH;
+}
+
 // A fresh temporary file beside `path`, created exclusively; -1 when none could be made.
 int CreateTemporary(const std::string& path, std::string& tempPath, int& code) {
+  RemoveStaleTemporaries(path);
   static std::atomic<unsigned> counter{0};
   std::random_device seed;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    tempPath = path + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(counter++) + "-" +
+    tempPath = path + std::string(kTemporaryMark) + std::to_string(getpid()) + "-" + std::to_string(counter++) + "-" +
                std::to_string(seed() % 1000000);
     const int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) return fd;
@@ -61,7 +97,51 @@ void SyncFolder(const std::string& folder) {
   close(fd);
 }
 
+// Gives a new file the permissions of the file it replaces.
+void KeepPermissions(int fd, const std::string& path) {
+  struct stat old{};
+  if (stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) fchmod(fd, old.st_mode & 07777);
+}
+
 }  // namespace
+
+int RemoveStaleTemporaries(const std::string& utf8Path) {
+  const size_t slash = utf8Path.rfind('/');
+  const std::string name = slash == std::string::npos ? utf8Path : utf8Path.substr(slash + 1);
+  if (name.empty()) return 0;
+  const std::string folder = FolderOf(utf8Path);
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return 0;
+  std::vector<std::string> stale;
+  while (const dirent* entry = readdir(dir)) {
+    const pid_t writer = WriterOf(entry->d_name, name);
+    if (writer > 0 && !WriterRunning(writer)) stale.emplace_back(entry->d_name);
+  }
+  closedir(dir);
+  int removed = 0;
+  const std::string prefix = slash == std::string::npos ? std::string() : utf8Path.substr(0, slash + 1);
+  for (const std::string& entry : stale) {
+    if (unlink((prefix + entry).c_str()) == 0) ++removed;
+  }
+  return removed;
+}
+
+bool CreateTemporaryBeside(const std::string& utf8Path, std::string& tempPath, std::string* error) {
+  if (utf8Path.empty() || utf8Path.back() == '/') {
+    Fail(error, utf8Path, "not a file name", EINVAL);
+    return false;
+  }
+  int code = 0;
+  const int fd = CreateTemporary(utf8Path, tempPath, code);
+  if (fd < 0) {
+    Fail(error, utf8Path, "cannot create a temporary file", code);
+    return false;
+  }
+  KeepPermissions(fd, utf8Path);
+  close(fd);
+  if (error) error->clear();
+  return true;
+}
 
 bool WriteFileAtomically(const std::string& utf8Path, std::string_view bytes, std::string* error) {
   if (utf8Path.empty() || utf8Path.back() == '/') {
@@ -76,8 +156,7 @@ bool WriteFileAtomically(const std::string& utf8Path, std::string_view bytes, st
     return false;
   }
   // A replaced file keeps its permissions.
-  struct stat old{};
-  if (stat(utf8Path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) fchmod(fd, old.st_mode & 07777);
+  KeepPermissions(fd, utf8Path);
 
   const char* step = nullptr;
   if (!WriteAll(fd, bytes, code)) {

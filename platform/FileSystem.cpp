@@ -48,12 +48,13 @@ bool MatchFolded(const wchar_t* p, const wchar_t* pe, const wchar_t* n, const wc
   const wchar_t* starP = nullptr;
   const wchar_t* starN = nullptr;
   while (n != ne) {
-    if (p != pe && (*p == L'?' || *p == *n)) {
-      ++p;
-      ++n;
-    } else if (p != pe && *p == L'*') {
+    if (p != pe && *p == L'*') {
+      // A "*" of the pattern is always a wildcard, also over a "*" of the name (legal here).
       starP = ++p;
       starN = n;
+    } else if (p != pe && (*p == L'?' || *p == *n)) {
+      ++p;
+      ++n;
     } else if (starP) {
       p = starP;
       n = ++starN;

@@ -3,15 +3,19 @@
 #include "engine/app/AppBase.h"
 
 #include "engine/app/DataFolders.h"
-#include "engine/app/MersenneTwister.h"
-#include "engine/app/PathHelpers.h"
-#include "engine/app/RuntimeRandom.h"
-#include "engine/app/SystemChecks.h"
+#include "engine/app/toolbox/MersenneTwister.h"
+#include "engine/app/toolbox/PathHelpers.h"
+#include "engine/app/toolbox/RuntimeRandom.h"
+#include "engine/app/toolbox/SystemChecks.h"
+#include "engine/app/DebugOverlays.h"
 #include "engine/app/WindowProcedure.h"
 #include "engine/graphics/D3DTester.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/DDInterface.h"
 #include "engine/graphics/MemoryImage.h"
+#include "engine/raster/SoftwareTriangleFillers.h"
+#include "engine/resources/ImageLib.h"
+#include "engine/resources/PakInterface.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/sound/BassMusicInterface.h"
 #include "engine/sound/DSoundManager.h"
@@ -91,11 +95,13 @@ AppBase::AppBase()
 
     mWidgetManager = new WidgetManager(this);
     mResourceManager = new ResourceManager(this);
+    ImageLib::LoadJPEG2000Codec();
 }
 
 AppBase::~AppBase()
 {
     Shutdown();
+    WriteDemoFile();
     // Destroyed away from the main thread, Shutdown only asked: the cursor thread stops here,
     // before anything it reads goes.
     mShutdown = true;
@@ -146,6 +152,7 @@ AppBase::~AppBase()
         delete entry.second;
     mSafeDeleteList.clear();
 
+    mOverlays.reset();
     delete mWidgetManager;
     mWidgetManager = nullptr;
     delete mResourceManager;
@@ -193,6 +200,8 @@ void AppBase::Init()
     mPrimaryThreadId = std::this_thread::get_id();
     if (mShutdown)
         return;
+    // Matrix and triangle drawing finds its fillers in this table: filled before the first draw.
+    InitSoftwareTriangleFillers();
 
     BeforeInit();
     LoadRegistrySettings();
@@ -215,6 +224,10 @@ void AppBase::Init()
     if (!ChangeDirectoryHook(mProgramFolder) && !mProgramFolder.empty())
         platform::SetCurrentFolder(mProgramFolder);
 
+    // Data files are read from the archive first; without one every file comes from the disk.
+    if (PakInterface* pak = GetPakInterface())
+        pak->AddArchive("main.pak");
+
     mNotifyMessage = RegisterWindowMessage(mProductName + "Notify");
     mInstanceMutex = std::make_unique<platform::InstanceLock>();
     if (!mInstanceMutex->Acquire(mProductName + "Mutex")) {
@@ -231,12 +244,13 @@ void AppBase::Init()
     SeedRandom(static_cast<uint32_t>(mRandomSeed));
 
     if (mPlaying) {
-        // Demo playback is not served yet: a demo file that cannot be read is a start-up failure;
-        // a readable one is not played.
-        const std::string message = "Demo file not found: " + mDemoFileName;
-        mPlaying = false;
-        ShowError(message);
-        FatalExit(1);
+        // The demo's seed replaces the one just taken.
+        std::string message;
+        if (!ReadDemoFile(message)) {
+            mPlaying = false;
+            ShowError(message);
+            FatalExit(1);
+        }
     }
     SeedRuntimeRand(clock.Ticks());
 
@@ -268,6 +282,8 @@ void AppBase::Init()
     }
 
     CreateMainWindow();
+    if (mPlaying)
+        ReadDemoDisplayMode();
 
     if (mSoundManager == nullptr)
         mSoundManager = new DSoundManager(mNoSound ? nullptr : mHWnd, mUseFModMusic);
@@ -313,6 +329,7 @@ void AppBase::Shutdown()
     if (mCursorThread.joinable())
         mCursorThread.join();
 
+    ImageLib::FreeJPEG2000Codec();
     if (mMusicInterface != nullptr)
         mMusicInterface->StopAllMusic();
 

@@ -16,11 +16,14 @@
 #include <utility>
 #include <vector>
 
-#include "engine/app/AspectRatio.h"
-#include "engine/app/CriticalSection.h"
+#include "engine/app/toolbox/AspectRatio.h"
+#include "engine/app/toolbox/CriticalSection.h"
+#include "engine/app/toolbox/Buffer.h"
 #include "engine/app/DeferredMessage.h"
-#include "engine/app/SharedImage.h"
-#include "engine/graphics/Rect.h"
+#include "engine/graphics/SharedImage.h"
+#include "engine/graphics/DDInterfaceSeam.h"
+#include "engine/resources/ResourceHost.h"
+#include "engine/graphics/types/Rect.h"
 #include "engine/widgets/ButtonListener.h"
 #include "engine/widgets/WidgetSeams.h"
 
@@ -40,6 +43,7 @@ namespace Engine {
 class Buffer;
 class DDImage;
 class DDInterface;
+struct DebugOverlays;
 class DSoundManager;
 class Dialog;
 class Image;
@@ -52,7 +56,8 @@ class WidgetManager;
 // A cursor as the window shows it: one of the window's system shapes.
 using CursorHandle = int;
 
-class AppBase : public ButtonListener, public DialogListener, public WidgetSeams {
+class AppBase : public ButtonListener, public DialogListener, public WidgetSeams, public DDInterfaceSeam,
+                public ResourceHost {
 public:
     AppBase();
     ~AppBase() override;  // slot 17
@@ -144,7 +149,7 @@ public:
     virtual bool DebugKeyDown(int key);                                // 84
     virtual bool PreviewKeyDown(int key, bool ctrl, bool alt);         // 85
     virtual void CloseRequested();                                     // 86
-    virtual void HardwareTestFinished();                               // 87
+    void HardwareTestFinished() override;                              // 87
     virtual std::string GetCrashAttachment();                          // 88
     virtual bool SpareHook(int a, int b);                              // 89
     virtual bool DrawChanged();                                        // 90
@@ -161,6 +166,26 @@ public:
     void SetClipboard(const std::string& text) override;
     std::string GetClipboard() override;
     DialogListener* GetDialogListener() override { return this; }
+    // A system font of this application (the fixed-advance test font with the headless back end).
+    Font* CreateSysFont(const std::string& face, int pointSize, int charSet, bool bold = false, bool italic = false,
+                        bool underline = false) override;
+
+    // --- Display and image seams (what the display and the images ask of the application) ---
+    DisplaySettings GetDisplaySettings() override;
+    // The fonts' and resources' calls (ResourceHost).
+    void HostShowError(const std::string& text) override;
+    SharedImageHandle HostGetSharedImage(const std::string& path, const std::string& variant,
+                                         bool* isNew) override;
+    DDImage* HostCopyImage(Image* image) override;
+    bool HostHasDisplay() override;
+    ApplicationSeam* HostImageApplication() override;
+    void SetVSyncBroken(bool broken) override;
+    void SetPresentationRect(const Rect& rect) override;
+    void GetClientOrigin(platform::dd::WindowHandle window, int& x, int& y) override;
+    void SetClientArea(platform::dd::WindowHandle window, int x, int y, int width, int height) override;
+    bool HasMemoryImage(MemoryImage* image) override;
+    NativeDisplay* GetDisplay() override;
+    bool ReadBackTexture(MemoryImage* image) override;
 
     // --- Non-virtual operations ---
     int GetCursor() const { return mCursorNum; }
@@ -172,9 +197,9 @@ public:
     bool HandleDeferredMessages(bool oneMessage);
     void RecomputeFocus();
     void ClearKeyState();
-    void AddMemoryImage(MemoryImage* image);
-    void RemoveMemoryImage(MemoryImage* image);
-    void DropTexture(MemoryImage* image);
+    void AddMemoryImage(MemoryImage* image) override;
+    void RemoveMemoryImage(MemoryImage* image) override;
+    void DropTexture(MemoryImage* image) override;
     void CleanSharedImages();
     // A new surface image (owned by the caller) holding a copy of the image, or of a part of it.
     DDImage* CopyImage(Image* image);
@@ -198,6 +223,35 @@ public:
     void RestartLoopClock();
     bool ScreenSaverFilter(uint32_t message, uint32_t wparam, int32_t lparam, intptr_t& result);
     void ScreenSaverWatch(uint32_t now);
+
+    // --- Demo recording and playback ---
+    // Writes the header delta (with fillers) of a message about to be recorded; counts it.
+    void WriteDemoHeader();
+    // Reads the next header when none is pending; whether its message is due now.
+    bool ReadDemoHeader();
+    void PlayDemoMessages();
+    // Records the buffer's bytes, or replaces them with the recorded ones.
+    void SyncDemoBuffer(Buffer& buffer);
+    void SyncDemoString(std::string& text);
+    void SyncDemoByte(uint8_t& value);
+    bool ReadDemoFile(std::string& errorText);
+    void WriteDemoFile();
+    int GetMaxDemoFileNumber(const std::string& prefix, int keep, bool deleteOldest);
+    void ShowMarkerList();
+    void ShowJumpToTime();
+    void ToggleSound();
+    // A character typed while a demo plays: the player's keys.
+    void DemoPlayerKey(uint32_t ch);
+
+    // --- Debug overlays and developer aids ---
+    void DrawFPSOverlay();
+    void DrawMouseOverlay(int x, int y);
+    void DrawDemoTimeOverlay();
+    // Draws the overlay images on the screen image before a present.
+    void DrawOverlays();
+    void TakeScreenshot();
+    void ShowVideoStats();
+    void DumpImages();
 
     // The window procedure of both windows; finds the application attached to the window.
     static intptr_t WindowProc(WindowHandle window, uint32_t message, uintptr_t wparam, intptr_t lparam);
@@ -326,8 +380,8 @@ public:
     bool mWindowMinimized = false;
     bool mWindowDisabled = false;
     bool mHasFocus = true;
-    bool mShowFPS = false;      // the debug overlay (frame rate or mouse position)
-    int32_t mShowFPSMode = 0;
+    bool mShowOverlay = false;  // the debug overlay
+    int32_t mOverlayMode = 1;   // 0 frame rate, 1 mouse position
     std::atomic<bool> mShutdownRequested{false};
     std::atomic<bool> mCursorThreadRunning{false};
     bool mCustomCursorsEnabled = false;
@@ -343,17 +397,27 @@ public:
     std::atomic<int32_t> mLoadingTasksTotal{0};
     std::atomic<int32_t> mLoadingTasksDone{0};
 
-    // Demo recording and playback (only the flags their callers test, until demos are served).
+    // Demo recording and playback.
     bool mRecording = false;
     bool mPlaying = false;
     bool mDemoClosed = false;
-    bool mDemoToEnd = false;
-    bool mDemoStepOnce = false;
-    bool mDemoLoadingComplete = false;
-    int32_t mDemoJumpTarget = 0;
-    int32_t mDemoNextUpdate = -1;
     std::string mDemoPrefix;
     std::string mDemoFileName;
+    Buffer mDemoBuffer;
+    int32_t mDemoTotalUpdates = 0;
+    int32_t mDemoMouseX = 0;
+    int32_t mDemoMouseY = 0;
+    int32_t mDemoNextUpdate = 0;
+    bool mDemoNeedHeader = true;
+    bool mDemoShortMessage = false;
+    int32_t mDemoMessageCode = 0;
+    int32_t mDemoMessageCount = 0;
+    int32_t mDemoMessageBitPos = 0;
+    bool mDemoLoadingComplete = false;
+    std::list<std::pair<std::string, int32_t>> mDemoMarkers;
+    int32_t mDemoJumpTarget = 0;
+    bool mDemoToEnd = false;
+    bool mDemoStepOnce = false;
 
     bool mDebugKeysEnabled = false;
     bool mCtrlDown = false;
@@ -383,11 +447,36 @@ public:
     bool mDisplayLost = false;
     uint32_t mDisplayRetryTime = 0;
     uint32_t mLastWatchTime = 0;
+    std::unique_ptr<DebugOverlays> mOverlays;  // the developer overlays, made on first use
+    bool mDemoBroken = false;          // the demo read out of step or damaged: nothing more is played
+    uint32_t mFastForwardTimer = 0;    // tick count of the last draw while fast-forwarding
 
 protected:
-    // Copies the fields the display reads into its settings record, and reads back those it writes.
-    void PushDisplaySettings();
-    void PullDisplaySettings();
+    // Demo recording: the form and code of a message after its header, and the messages taken
+    // from the deferred queue.
+    void WriteDemoMessage(bool shortForm, int code);
+    void RecordDeferredMessage(const DeferredMessage& msg);
+    // Bits of the demo not yet played; a message needs at least a header's worth.
+    int DemoBitsLeft() const;
+    bool DemoExhausted() const;
+    // Playback: the synchronised readers take the next message, which must have this code.
+    bool TakeSyncMessage(int code);
+    // A damaged or out-of-step demo: logged, and nothing more is played.
+    void AbandonDemo(const char* reason);
+    void PlayDemoMessage();
+    void ReadDemoDisplayMode();
+    // The registry primitives' part in demos: while playing, the recorded answer (true when it
+    // was taken from the demo); while recording, the answer is written.
+    bool PlayDemoRegistryWrite(bool& succeeded);
+    void RecordRegistryWrite(bool succeeded);
+    bool PlayDemoRegistryRead(uint32_t* type, uint8_t* data, uint32_t* length, bool& found);
+    void RecordRegistryRead(bool found, uint32_t type, const uint8_t* data, uint32_t length);
+    void RecordLoadingComplete();
+    // A message's header is read and it is due at the current update count.
+    bool DemoMessageDue() const;
+    // The fast-forward of ProcessTiming; true when it ran.
+    bool DemoFastForward(double updFrac);
+
     // Shows the last presented frame in the platform window.
     void PresentToWindow();
     // Shows a part of a surface in the platform window; false when it does not lie inside.

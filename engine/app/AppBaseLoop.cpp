@@ -3,7 +3,7 @@
 // of widgets, and the cursor and loading threads.
 #include "engine/app/AppBase.h"
 
-#include "engine/app/Formatting.h"
+#include "engine/app/toolbox/Formatting.h"
 #include "engine/app/WindowProcedure.h"
 #include "engine/graphics/DDInterface.h"
 #include "engine/graphics/DDImage.h"
@@ -125,6 +125,7 @@ bool AppBase::RunStep(bool& updated)
             while (!mShutdown && mWindow->PeekMessage(record))
                 DispatchWindowMessage(mHWnd, record.message, record.wparam, record.lparam);
         }
+        PlayDemoMessages();
         HandleDeferredMessages(true);
         if (mDeferredMessages.empty())
             mStepState = 1;
@@ -163,6 +164,13 @@ bool AppBase::ProcessTiming(bool allowSleep)
         updFrac = 1.0;
     }
 
+    if (mPlaying && !mPaused && DemoFastForward(updFrac)) {
+        // The next step pumps the window, so the player's keys still reach it.
+        mStepState = 3;
+        ProcessSafeDeleteList();
+        return true;
+    }
+
     if (!mPaused && mSpeed > 0.0) {
         const uint32_t start = Now();
         uint32_t slept = 0;
@@ -198,6 +206,8 @@ bool AppBase::ProcessTiming(bool allowSleep)
                 }
                 if (TryUpdate())
                     mStepState = 2;
+                else if (mPlaying)
+                    mStepState = 3;  // a demo message is due first: the next step plays it
                 mUpdatedSinceDraw = true;
             } else {
                 draw = true;
@@ -207,6 +217,7 @@ bool AppBase::ProcessTiming(bool allowSleep)
             mUpdateAccumulator += updFrac - 1.0;
             ProcessSafeDeleteList();
             while (mUpdateAccumulator >= 1.0) {
+                PlayDemoMessages();
                 ++mUpdatesSinceDraw;
                 if (!TryUpdate())
                     break;
@@ -288,10 +299,20 @@ bool AppBase::TryUpdate()
 {
     if (mScreenSaverRunning)
         return false;
-    if (mLoadingThreadDone && !mLoadingFinished) {
+    if (mPlaying) {
+        // Loading ends where it ended in the recording, and a due message is played first.
+        if (mLoadingThreadDone && !mLoadingFinished && mDemoLoadingComplete) {
+            mLoadingFinished = true;
+            mLoadingBoost = false;
+            LoadingFinished();
+        }
+        if (mLoadingFinished != mDemoLoadingComplete || DemoMessageDue())
+            return false;
+    } else if (mLoadingThreadDone && !mLoadingFinished) {
         mLoadingFinished = true;
         mLoadingBoost = false;
         LoadingFinished();
+        RecordLoadingComplete();
     }
     UpdateOnce();
     return true;
@@ -334,6 +355,15 @@ bool AppBase::DrawChanged()
         return false;
     }
 
+    if (mShowOverlay) {
+        if (mOverlayMode == 0)
+            DrawFPSOverlay();
+        else if (mWidgetManager != nullptr)
+            DrawMouseOverlay(mWidgetManager->mLastMouseX, mWidgetManager->mLastMouseY);
+        if (mPlaying)
+            DrawDemoTimeOverlay();
+    }
+
     mDrawing = true;
     const bool changed = mWidgetManager != nullptr && mWidgetManager->mImage != nullptr && mWidgetManager->DrawScreen();
     mDrawing = false;
@@ -359,6 +389,9 @@ bool AppBase::DrawChanged()
         if (since < period)
             Sleep(period - since);
     }
+
+    if (mShowOverlay)
+        DrawOverlays();
 
     const uint32_t presentStart = Now();
     mLastDrawTime = presentStart;

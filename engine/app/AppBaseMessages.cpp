@@ -144,6 +144,8 @@ intptr_t AppBase::HandleWindowMessage(WindowHandle window, uint32_t message, uin
     // 2. While a demo plays, its player takes the keyboard (still queued afterwards).
     if (mPlaying && message == WM_KEYDOWN)
         DebugKeyDown(static_cast<int>(wparam));
+    if (mPlaying && message == WM_CHAR)
+        DemoPlayerKey(static_cast<uint32_t>(wparam));
 
     // 3. Queue, dropping what would only repeat or follow a close.
     bool queue = true;
@@ -186,6 +188,13 @@ bool AppBase::HandleDeferredMessages(bool oneMessage)
         const DeferredMessage msg = mDeferredMessages.front();
         mDeferredMessages.pop_front();
 
+        if (mRecording && !mShutdown)
+            RecordDeferredMessage(msg);
+        if (mPlaying && msg.mMessage == WM_CLOSE && (msg.mHWnd == mHWnd || msg.mHWnd == mInvisHWnd)) {
+            // The one message of the desktop a replay still obeys: the program can be closed.
+            mDemoClosed = true;
+            Shutdown();
+        }
         if (!mPlaying) {
             const uint32_t message = msg.mMessage;
             switch (message) {
@@ -300,6 +309,8 @@ void AppBase::HandleMouseMessage(const DeferredMessage& msg)
     mLastInputTime = mLastTimerTick;
     mWidgetManager->MouseMove(x, y);
     if (!mMouseInWindow) {
+        if (mRecording && !mShutdown)
+            WriteDemoMessage(false, 7);
         mMouseInWindow = true;
         ApplyCursor();
     }
@@ -359,6 +370,8 @@ void AppBase::HandleWindowTimer()
                         cursor.x < mDDInterface->mDisplayWidth && cursor.y < mDDInterface->mDisplayHeight;
     if (inside == mMouseInWindow)
         return;
+    if (mRecording && !mShutdown)
+        WriteDemoMessage(false, inside ? 7 : 8);
     if (inside) {
         mMouseInWindow = true;
         ApplyCursor();

@@ -3,9 +3,13 @@
 #include "engine/app/AppBase.h"
 
 #include "engine/app/DataFolders.h"
+#include "engine/app/DeveloperEntries.h"
+#include "platform/CommandLine.h"
 #include "platform/CodePage.h"
 #include "platform/Settings.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace Engine {
@@ -46,8 +50,10 @@ bool AppBase::RegistryWrite(const std::string& name, uint32_t type, const uint8_
 {
     if (mRegistryKey.empty())
         return false;
-    if (mPlaying)
-        return true;  // a replayed run leaves the settings as they are
+    // A replayed run leaves the settings as they are and is told what the recorded run was.
+    bool succeeded = false;
+    if (PlayDemoRegistryWrite(succeeded))
+        return succeeded;
     std::string keyPath, valueName;
     SplitValueName(mRegistryKey, name, keyPath, valueName);
     platform::SettingValue value;
@@ -63,7 +69,9 @@ bool AppBase::RegistryWrite(const std::string& name, uint32_t type, const uint8_
     } else {
         value = platform::SettingValue::Binary(std::vector<uint8_t>(data, data + length));
     }
-    return platform::GetSettingsStore().Set(keyPath, valueName, value);
+    succeeded = platform::GetSettingsStore().Set(keyPath, valueName, value);
+    RecordRegistryWrite(succeeded);
+    return succeeded;
 }
 
 bool AppBase::RegistryWriteString(const std::string& name, const std::string& text)
@@ -81,13 +89,18 @@ bool AppBase::RegistryWriteInteger(const std::string& name, uint32_t value)
 
 bool AppBase::RegistryRead(const std::string& name, uint32_t* type, uint8_t* data, uint32_t* length)
 {
-    if (mRegistryKey.empty() || mPlaying)
+    if (mRegistryKey.empty())
         return false;
+    bool found = false;
+    if (PlayDemoRegistryRead(type, data, length, found))
+        return found;
     std::string keyPath, valueName;
     SplitValueName(mRegistryKey, name, keyPath, valueName);
     const std::optional<platform::SettingValue> value = platform::GetSettingsStore().Get(keyPath, valueName);
-    if (!value)
+    if (!value) {
+        RecordRegistryRead(false, 0, nullptr, 0);
         return false;
+    }
     std::vector<uint8_t> bytes;
     uint32_t kind = kRegBinary;
     switch (value->kind) {
@@ -105,13 +118,16 @@ bool AppBase::RegistryRead(const std::string& name, uint32_t* type, uint8_t* dat
             bytes = value->binary;
             break;
     }
-    if (bytes.size() > *length)
+    if (bytes.size() > *length) {
+        RecordRegistryRead(false, 0, nullptr, 0);
         return false;  // the buffer is too small: nothing is read
+    }
     if (type != nullptr)
         *type = kind;
     if (!bytes.empty())
         std::memcpy(data, bytes.data(), bytes.size());
     *length = static_cast<uint32_t>(bytes.size());
+    RecordRegistryRead(true, kind, data, *length);
     return true;
 }
 
@@ -179,7 +195,8 @@ void AppBase::LoadRegistrySettings()
 
 void AppBase::SaveRegistrySettings()
 {
-    if (mRegistryKey.empty() || mPlaying)
+    // While a demo plays the writes take the recorded answers and leave the store alone.
+    if (mRegistryKey.empty())
         return;
     RegistryWriteInteger("MusicVolume", static_cast<uint32_t>(static_cast<int>(mMusicVolume * 100)));
     RegistryWriteInteger("SfxVolume", static_cast<uint32_t>(static_cast<int>(mSfxVolume * 100)));
@@ -197,7 +214,24 @@ void AppBase::SaveRegistrySettings()
 void AppBase::ParseCommandLine()
 {
     mCommandLineParsed = true;
-    ParseCommandLineText(mCommandLine);
+    if (!mCommandLine.empty()) {
+        // Switches given by the program that embeds the application.
+        ParseCommandLineText(mCommandLine);
+        return;
+    }
+    // The process's command line: the program's name (perhaps quoted), then the switches.
+    const std::string& text = platform::ProcessCommandLine();
+    size_t start = 0;
+    if (!text.empty() && text[0] == '"') {
+        const size_t close = text.find('"', 1);
+        if (close == std::string::npos)
+            return;
+        start = close + 1;
+    }
+    const size_t space = text.find(' ', start);
+    if (space == std::string::npos)
+        return;
+    ParseCommandLineText(text.substr(space + 1));
 }
 
 void AppBase::ParseCommandLineText(const std::string& text)
@@ -234,16 +268,30 @@ void AppBase::HandleCommandLineParam(const std::string& name, const std::string&
     auto absolute = [](const std::string& path) {
         return IsRelativeDemoPath(path) ? GetAppDataFolder() + path : path;
     };
-    if (name == "-play" || name == "-playnum") {
+    if (name == "-play") {
         mPlaying = true;
         mRecording = false;
-    } else if (name == "-record" || name == "-recnum") {
+    } else if (name == "-record") {
         mRecording = true;
         mPlaying = false;
+    } else if (name == "-recnum") {
+        int keep = std::atoi(value.c_str());
+        if (keep <= 0)
+            keep = 5;
+        const int newest = GetMaxDemoFileNumber(mDemoPrefix, keep, true);
+        mDemoFileName = absolute(mDemoPrefix + std::to_string(newest + 1) + ".dmo");
+        mRecording = true;
+        mPlaying = false;
+    } else if (name == "-playnum") {
+        const int back = std::max(std::atoi(value.c_str()) - 1, 0);
+        const int newest = GetMaxDemoFileNumber(mDemoPrefix, back, false);
+        mDemoFileName = absolute(mDemoPrefix + std::to_string(newest - back) + ".dmo");
+        mPlaying = true;
+        mRecording = false;
     } else if (name == "-demofile") {
         mDemoFileName = absolute(value);
     } else if (name == "-crash") {
-        // The crash reporter is not installed yet: nothing to hand over to.
+        ProvokeCrashReport();
     } else if (name == "-screensaver") {
         mIsScreenSaver = true;
     } else if (name == "-changedir") {

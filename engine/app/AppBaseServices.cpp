@@ -3,12 +3,17 @@
 // file, the clipboard, web addresses and the crash information text.
 #include "engine/app/AppBase.h"
 
-#include "engine/app/Buffer.h"
+#include "engine/app/toolbox/Buffer.h"
+#include "engine/app/ImageFileSeam.h"
 #include "engine/app/MessageBoxFlags.h"
-#include "engine/app/TextHelpers.h"
+#include "engine/app/toolbox/TextHelpers.h"
 #include "engine/graphics/DDImage.h"
+#include "engine/resources/PakInterface.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/DDInterface.h"
+#include "engine/graphics/TestFont.h"
+#include "engine/resources/ImageLib.h"
+#include "engine/resources/SysFont.h"
 #include "engine/sound/DSoundInstance.h"
 #include "engine/sound/DSoundManager.h"
 #include "engine/sound/MusicInterface.h"
@@ -17,11 +22,15 @@
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
+#include "platform/LocalTime.h"
 #include "platform/Paths.h"
+#include "platform/TextFile.h"
+#include "platform/UrlOpener.h"
+#include "platform/SystemFont.h"
 #include "platform/Window.h"
 
+#include <atomic>
 #include <cstdio>
-#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -158,18 +167,13 @@ void AppBase::ShowError(const std::string& text) { ShowErrorW(platform::Cp1251To
 
 void AppBase::LogScreenSaverError(const std::string& text)
 {
-    static bool firstCall = true;
-    const std::string path = platform::MapPath("ScrError.txt");
-    std::FILE* file = std::fopen(path.c_str(), firstCall ? "w" : "a");
-    firstCall = false;
-    if (file == nullptr)
-        return;
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    std::fprintf(file, "%s %02d:%02d:%02d %u\n", text.c_str(), local.tm_hour, local.tm_min, local.tm_sec,
-                 platform::GetClock().Ticks());
-    std::fclose(file);
+    static std::atomic<bool> firstCall{true};
+    const platform::LocalTime now = platform::GetLocalTime();
+    char stamp[48];
+    std::snprintf(stamp, sizeof(stamp), " %02d:%02d:%02d %u\n", now.hour, now.minute, now.second,
+                  platform::GetClock().Ticks());
+    // Created afresh by the first report of the process, appended to afterwards.
+    platform::WriteTextFile("ScrError.txt", text + stamp, !firstCall.exchange(false));
 }
 
 // --- String table ---
@@ -250,44 +254,60 @@ void AppBase::PlaySample(int id)
         instance->Play(false, true);
 }
 
+// --- Fonts ---
+
+Font* AppBase::CreateSysFont(const std::string& face, int pointSize, int charSet, bool bold, bool italic,
+                             bool underline)
+{
+    // Headless layouts measure with the fixed-advance font, so that their numbers are exact.
+    if (platform::ActiveSystemFontRasterizer() == platform::SystemFontRasterizer::TestFont)
+        return new TestFont();
+    return new SysFont(this, face, pointSize, charSet, bold, italic, underline);
+}
+
 // --- Images ---
 
-DDImage* AppBase::GetImage(const std::string&, bool)
+DDImage* AppBase::GetImage(const std::string& path, bool commitBits)
 {
-    // Image files are not read yet: a load that cannot happen gives none, as a failed load does.
-    return nullptr;
+    LoadedImagePixels loaded;
+    if (!LoadImageFile(path, true, loaded) || loaded.mWidth <= 0 || loaded.mHeight <= 0 ||
+        loaded.mPixels.size() < static_cast<size_t>(loaded.mWidth) * loaded.mHeight)
+        return nullptr;
+    auto* image = new DDImage(mDDInterface);
+    image->mFilePath = path;
+    image->SetBits(loaded.mPixels.data(), loaded.mWidth, loaded.mHeight, commitBits);
+    return image;
 }
 
 SharedImageHandle AppBase::GetSharedImage(const std::string& path, const std::string& variant, bool* isNew)
 {
     const std::pair<std::string, std::string> key(ToUpper(path), ToUpper(variant));
-    SharedImageHandle handle;
-    bool inserted = false;
-    SharedImageEntry* entry = nullptr;
-    {
-        std::unique_ptr<CriticalSectionLock> lock;
-        if (mDDInterface != nullptr)
-            lock = std::make_unique<CriticalSectionLock>(mDDInterface->mCritSect);
-        auto found = mSharedImages.find(key);
-        if (found == mSharedImages.end()) {
-            found = mSharedImages.emplace(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple())
-                        .first;
-            inserted = true;
-        }
-        entry = &found->second;
-        handle.SetEntry(entry);
+    // The entry is published with its image under the display's lock: another thread asking for
+    // the same key meanwhile waits, and never sees an entry without an image. The lock is the
+    // display's recursive one, which image creation takes too.
+    std::unique_ptr<CriticalSectionLock> lock;
+    if (mDDInterface != nullptr)
+        lock = std::make_unique<CriticalSectionLock>(mDDInterface->mCritSect);
+    auto found = mSharedImages.find(key);
+    if (found != mSharedImages.end()) {
+        if (isNew != nullptr)
+            *isNew = false;
+        return SharedImageHandle(&found->second);
     }
+    DDImage* image = nullptr;
+    if (!path.empty() && path[0] == '!')
+        image = new DDImage(mDDInterface);
+    else
+        image = GetImage(path, false);
     if (isNew != nullptr)
-        *isNew = inserted;
-    if (inserted) {
-        if (!path.empty() && path[0] == '!')
-            entry->mImage = new DDImage(mDDInterface);
-        else
-            entry->mImage = GetImage(path, false);
-        if (entry->mImage == nullptr)
-            return SharedImageHandle();  // the entry goes at the next purge
-    }
-    return handle;
+        *isNew = image != nullptr;
+    if (image == nullptr)
+        return SharedImageHandle();  // a file that does not load leaves no entry
+    auto inserted =
+        mSharedImages.emplace(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple()).first;
+    inserted->second.mImage = image;
+    inserted->second.mOwnerDirty = &mSharedImagesDirty;
+    return SharedImageHandle(&inserted->second);
 }
 
 void AppBase::CleanSharedImages()
@@ -322,12 +342,17 @@ DDImage* AppBase::CopyImage(Image* image, const Rect& rect)
 
 bool AppBase::ReadFileToBuffer(const std::string& path, Buffer& buffer)
 {
-    std::ifstream file(platform::MapPath(path), std::ios::binary);
-    if (!file)
+    PakFileHandle* file = PakOpen(path.c_str(), "rb");
+    if (file == nullptr)
         return false;
+    PakSeek(file, 0, SEEK_END);
+    const long size = PakTell(file);
+    PakSeek(file, 0, SEEK_SET);
+    std::vector<uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
+    const size_t read = bytes.empty() ? 0 : PakRead(bytes.data(), 1, bytes.size(), file);
+    PakClose(file);
     buffer.Clear();
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    buffer.SetData(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int>(bytes.size()));
+    buffer.SetData(bytes.data(), static_cast<int>(read));
     return true;
 }
 
@@ -341,7 +366,11 @@ void AppBase::SetClipboard(const std::string& text)
 
 std::string AppBase::GetClipboard()
 {
-    return mPlaying ? std::string() : platform::WideToCp1251(platform::GetClipboard().GetText());
+    std::string text;
+    if (!mPlaying)
+        text = platform::WideToCp1251(platform::GetClipboard().GetText());
+    SyncDemoString(text);
+    return text;
 }
 
 // --- Web addresses ---
@@ -354,7 +383,8 @@ bool AppBase::OpenURL(const std::string& url, bool shutdownAfter)
     mURLPending = true;
     mLastURL = url;
     mURLOpenTime = platform::GetClock().Ticks();
-    // No shell is available to open an address: the request fails at once.
+    if (platform::GetUrlOpener().Open(platform::Cp1251ToUtf8(url)))
+        return true;
     URLOpenFailed(url);
     return false;
 }
@@ -396,12 +426,6 @@ std::string AppBase::GetCrashInfoText()
     id << std::hex << std::uppercase << std::hash<std::thread::id>()(mPrimaryThreadId);
     return "Product: " + mProductName + "\r\n" + "Version: " + mProductVersion + "\r\n" + "Time Loaded: " + time +
            "\r\nFullscreen: " + (mIsWindowed ? "No" : "Yes") + "\r\nPrimary ThreadId: " + id.str() + "\r\n";
-}
-
-bool AppBase::DebugKeyDown(int)
-{
-    // No debug keys are served yet.
-    return false;
 }
 
 } // namespace Engine

@@ -29,32 +29,6 @@ void AppBase::GetWorkArea(int& x, int& y, int& width, int& height)
     height = desktop.workArea.height;
 }
 
-void AppBase::PushDisplaySettings()
-{
-    DisplaySettings& settings = DisplaySeam::GetDisplaySettings(this);
-    settings.mWidth = mWidth;
-    settings.mHeight = mHeight;
-    settings.mFullScreenBits = mFullScreenBits;
-    settings.mUsePageFlip = mUsePageFlip;
-    settings.mPopupActive = mPopupActive;
-    settings.mForceAspect = mForceAspect;
-    settings.mAspectRatio = mAspectRatio;
-    settings.mWidenToAspect = mWidenToAspect;
-    settings.mRunHardwareTest = mRunHardwareTest;
-    settings.mAutoEnable3D = mAutoEnable3D;
-    settings.mMinVideoMemory3D = mMinVideoMemory3D;
-    settings.mRecommendedVideoMemory3D = mRecommendedVideoMemory3D;
-    settings.mWaitForVSync = mWaitForVSync;
-    settings.mSoftVSyncWindowed = mSoftVSyncWindowed;
-    settings.mVSyncBroken = mVSyncBroken;
-}
-
-void AppBase::PullDisplaySettings()
-{
-    const DisplaySettings& settings = DisplaySeam::GetDisplaySettings(this);
-    mVSyncBroken = settings.mVSyncBroken;
-}
-
 void AppBase::CreateMainWindow()
 {
     platform::Backend& backend = platform::GetBackend();
@@ -177,9 +151,7 @@ int AppBase::ReinitDisplay()
 {
     BeforeDisplayInit();
     FreeImageDisplayData();
-    PushDisplaySettings();
     const int result = mDDInterface->Init(mHWnd, mWindowIsWindowed);
-    PullDisplaySettings();
     RecordDisplayMode();
     if (result != RESULT_OK)
         return result;
@@ -190,12 +162,6 @@ int AppBase::ReinitDisplay()
         mWidgetManager->SetMouseRects(mMouseDestRect, mDDInterface->mPresentationRect);
     AfterDisplayInit();
     return RESULT_OK;
-}
-
-void AppBase::RecordDisplayMode()
-{
-    if (mDDInterface != nullptr)
-        mRefreshRate = static_cast<int32_t>(mDDInterface->mRefreshRate);
 }
 
 void AppBase::Set3DAcceleration(bool on, bool reinit)

@@ -1,17 +1,15 @@
 #include "engine/graphics/ApplicationSeam.h"
 
-#include "engine/app/AppBase.h"
-#include "engine/graphics/D3DInterface.h"
-#include "engine/graphics/DDInterface.h"
 #include "engine/graphics/NativeDisplay.h"
 
 #include <mutex>
 #include <set>
 
 namespace Engine {
-namespace AppSeam {
 
 namespace {
+
+ApplicationSeam* gCurrentApplication = nullptr;
 
 struct StandInApplication {
     std::recursive_mutex mLock;
@@ -33,9 +31,25 @@ StandInApplication& StandIn()
 
 } // namespace
 
-AppBase* GetApplication() { return gApplication; }
+ApplicationSeam::ApplicationSeam(bool isApplication)
+{
+    if (isApplication)
+        gCurrentApplication = this;
+}
 
-void AddMemoryImage(AppBase* application, MemoryImage* image)
+ApplicationSeam::~ApplicationSeam()
+{
+    if (gCurrentApplication == this)
+        gCurrentApplication = nullptr;
+}
+
+ApplicationSeam* ApplicationSeam::GetApplication() { return gCurrentApplication; }
+
+namespace AppSeam {
+
+ApplicationSeam* GetApplication() { return ApplicationSeam::GetApplication(); }
+
+void AddMemoryImage(ApplicationSeam* application, MemoryImage* image)
 {
     if (application) {
         application->AddMemoryImage(image);
@@ -46,7 +60,7 @@ void AddMemoryImage(AppBase* application, MemoryImage* image)
     app.mMemoryImages.insert(image);
 }
 
-void RemoveMemoryImage(AppBase* application, MemoryImage* image)
+void RemoveMemoryImage(ApplicationSeam* application, MemoryImage* image)
 {
     if (application) {
         application->RemoveMemoryImage(image);
@@ -57,42 +71,40 @@ void RemoveMemoryImage(AppBase* application, MemoryImage* image)
     app.mMemoryImages.erase(image);
 }
 
-
-bool HasMemoryImage(AppBase* application, MemoryImage* image)
+bool HasMemoryImage(ApplicationSeam* application, MemoryImage* image)
 {
     if (application)
-        return application->mMemoryImages.count(image) != 0;
+        return application->HasMemoryImage(image);
     StandInApplication& app = StandIn();
     std::lock_guard<std::recursive_mutex> lock(app.mLock);
     return app.mMemoryImages.count(image) != 0;
 }
 
-bool UsesHardware3D(AppBase* application) { return application && application->UsesHardware3D(); }
+bool UsesHardware3D(ApplicationSeam* application) { return application && application->UsesHardware3D(); }
 
-NativeDisplay* GetDisplay(AppBase* application)
+NativeDisplay* GetDisplay(ApplicationSeam* application)
 {
-    if (application && application->mDDInterface)
-        return application->mDDInterface;
+    if (application)
+        if (NativeDisplay* display = application->GetDisplay())
+            return display;
     // The headless stand-in display: 32-bit, 8 bits a channel, red above green above blue.
     static NativeDisplay display = NativeDisplay::Rgb888();
     return &display;
 }
 
-void DropTexture(AppBase* application, MemoryImage* image)
+void DropTexture(ApplicationSeam* application, MemoryImage* image)
 {
     if (application)
         application->DropTexture(image);
 }
 
-bool ReadBackTexture(AppBase* application, MemoryImage* image, uint32_t*)
+bool ReadBackTexture(ApplicationSeam* application, MemoryImage* image, uint32_t*)
 {
     // The 3-D interface writes the texture's pixels into the image's (just allocated) bits.
-    if (!application || !application->mDDInterface || !application->mDDInterface->mD3DInterface)
-        return false;
-    return application->mDDInterface->mD3DInterface->RecoverBits(image);
+    return application && application->ReadBackTexture(image);
 }
 
-const uint8_t* GetClampTable(AppBase*) { return StandIn().mClampTable; }
+const uint8_t* GetClampTable(ApplicationSeam*) { return StandIn().mClampTable; }
 
 } // namespace AppSeam
 } // namespace Engine

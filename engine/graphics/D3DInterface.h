@@ -5,10 +5,10 @@
 // initialisation reports that 3-D drawing is not available, so the display stays on its
 // 2-D path.
 
-#include "engine/graphics/Color.h"
+#include "engine/graphics/types/Color.h"
 #include "engine/graphics/Image.h"
-#include "engine/graphics/Rect.h"
-#include "engine/graphics/TexturedVertex.h"
+#include "engine/graphics/types/Rect.h"
+#include "engine/graphics/types/TexturedVertex.h"
 
 #include <cstdint>
 #include <string>
@@ -41,7 +41,8 @@ public:
     void RemoveImageTexture(MemoryImage* image);
     bool RecoverBits(MemoryImage* image);
 
-    void Blt(Image* image, float x, float y, const Rect& srcRect, const Color& color, int drawMode, bool linear);
+    virtual void Blt(Image* image, float x, float y, const Rect& srcRect, const Color& color, int drawMode,
+                     bool linear);
     void BltF(Image* image, float x, float y, const Rect& srcRect, const Rect& clipRect, const Color& color,
               int drawMode);
     void BltMirror(Image* image, float x, float y, const Rect& srcRect, const Color& color, int drawMode,

@@ -2,6 +2,7 @@
 
 #include "engine/graphics/ApplicationSeam.h"
 #include "engine/graphics/DDInterface.h"
+#include "engine/graphics/DDInterfaceSeam.h"
 #include "engine/graphics/NativeDisplay.h"
 #include "engine/graphics/SurfaceLayout.h"
 

@@ -4,11 +4,13 @@
 #include "engine/graphics/TriangleTarget.h"
 #include "platform/DirectDraw.h"
 
-#include <functional>
 
 namespace Engine {
 
 class DDInterface;
+namespace Rotated {
+struct Setup;
+}
 
 // An image that can live on a display surface as well as in memory. It keeps the whole
 // memory image state and may own one surface in the display's pixel format. Each draw goes
@@ -112,19 +114,6 @@ protected:
     bool Is3DScreen() const;
     bool UsesMemoryPath(bool threeDCounts, bool transparentCounts = false) const;
     bool IsCursorAreaImage() const;
-    // Runs a memory-image drawing on the pixels of `region` of the surface: they are read into
-    // a memory image, drawn on (with coordinates moved by -region.x, -region.y) and written
-    // back. Without a surface the drawing goes to this image's own memory side.
-    void DrawThroughMemory(const Rect& region, const std::function<void(MemoryImage&, int dx, int dy)>& draw);
-    // The memory image's own fill, blit and stretched blit (plain or mirrored) and line (plain
-    // or anti-aliased) run on the touched part of the surface in the given draw mode.
-    void FillRectThroughMemory(const Rect& rect, const Color& color, int drawMode);
-    void BlitThroughMemory(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode,
-                           bool mirrored);
-    void StretchThroughMemory(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clipRect,
-                              const Color& color, int drawMode, bool fastStretch, bool mirrored);
-    void DrawLineThroughMemory(double startX, double startY, double endX, double endY, const Color& color,
-                               int drawMode, bool antiAliased);
 
 private:
     using LineBlitter = void (DDImage::*)(double, double, double, double, const Color&);
@@ -132,6 +121,24 @@ private:
     void RouteLine(double startX, double startY, double endX, double endY, const Color& color, int drawMode,
                    LineBlitter normal, LineBlitter additive);
     bool FillSurface();
+    // The surface branch of the coverage fill.
+    void SurfaceCoverageSpans(const Span* spans, int count, const Color& color, const unsigned char* coverage,
+                              int coverX, int coverY, int coverWidth);
+    // The blit forms: the general form of the normal blit (plain or mirrored), the volatile
+    // source's form, and the additive and multiply blits over colour runs. Positions and
+    // source parts arrive clipped to both images.
+    void GeneralNormal(MemoryImage& src, int x, int y, const Rect& part, const Color& color, bool mirrored);
+    void VolatileBlit(MemoryImage& src, int x, int y, const Rect& part);
+    void ColorRunBlit(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode,
+                      bool mirrored);
+    // The source's surface copied by DirectDraw, this surface unlocked around the copy when a
+    // lock holds it (the lock count stays). False when the lock could not be taken again.
+    bool BlitByDirectDraw(DDImage* src, int x, int y, const Rect& srcRect);
+    bool BltAroundLock(DDImage* src, const platform::dd::DDRect& to, const platform::dd::DDRect& from);
+    // The nearest-pixel stretch of the part of src onto dest (inside this image), into the locked surface.
+    void NearestStretch(MemoryImage& src, const Rect& dest, const DoubleRect& part, const Color& color, int drawMode,
+                        bool mirrored);
+    void RotatedOntoSurface(MemoryImage& src, const Rotated::Setup& setup, const Color& color, int drawMode);
     // Gives up the surface (unlocked first when a lock holds it); the memory side stays.
     void DropSurface();
 };

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Engine {
 
@@ -120,27 +121,42 @@ void DDImage::FillSpansWithCoverage(const Span* spans, int count, const Color& c
                                     const unsigned char* coverage, int coverX, int coverY, int coverPitch,
                                     int unused)
 {
+    if (!Is3DScreen() && UsesMemoryPath(false)) {
+        MemoryImage::FillSpansWithCoverage(spans, count, color, drawMode, coverage, coverX, coverY, coverPitch, unused);
+        return;
+    }
+    if (!Is3DScreen()) {
+        SurfaceCoverageSpans(spans, count, color, coverage, coverX, coverY, coverPitch);
+        DropMemoryCopies();
+        return;
+    }
     if (count <= 0)
         return;
-    int left = spans[0].mX, top = spans[0].mY, right = left, bottom = top + 1;
+    // The 3-D screen takes the spans as one picture: drawn into a memory image of their box,
+    // then blitted.
+    int left = spans[0].mX, top = spans[0].mY, right = left + spans[0].mWidth - 1, bottom = top;
     for (int i = 0; i < count; ++i) {
         left = std::min(left, spans[i].mX);
-        right = std::max(right, spans[i].mX + spans[i].mWidth);
+        right = std::max(right, spans[i].mX + spans[i].mWidth - 1);
         top = std::min(top, spans[i].mY);
-        bottom = std::max(bottom, spans[i].mY + 1);
+        bottom = std::max(bottom, spans[i].mY);
     }
-    if (Is3DScreen())
-        return;  // the 3-D form draws through a temporary image and arrives with the 3-D renderer
-    DrawThroughMemory(Rect(left, top, right - left, bottom - top), [&](MemoryImage& target, int dx, int dy) {
-        std::vector<Span> moved(spans, spans + count);
-        for (Span& span : moved) {
-            span.mX += dx;
-            span.mY += dy;
-        }
-        target.FillSpansWithCoverage(moved.data(), count, color, drawMode, coverage, coverX + dx, coverY + dy,
-                                     coverPitch, unused);
-    });
-    DropMemoryCopies();
+    int width = right - left + 1, height = bottom - top + 1;
+    if (width <= 0 || height <= 0)
+        return;
+    // The caller's spans are left as they were: the box's copy is moved instead.
+    std::vector<Span> moved(spans, spans + count);
+    for (Span& span : moved) {
+        span.mX -= left;
+        span.mY -= top;
+    }
+    MemoryImage scratch(mApp);
+    scratch.Create(width, height);
+    scratch.SetAlphaFlags(true, true);
+    scratch.OnBitsChanged();
+    scratch.MemoryImage::FillSpansWithCoverage(moved.data(), count, color, drawMode, coverage, coverX - left,
+                                               coverY - top, coverPitch, unused);
+    Blit(&scratch, left, top, Rect(0, 0, width, height), Color::White, drawMode);
 }
 
 void DDImage::Blit(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode)
@@ -157,19 +173,7 @@ void DDImage::Blit(Image* image, int x, int y, const Rect& srcRect, const Color&
         D3DInterface* d3d = mDisplayInterface->mD3DInterface;
         if (src && src->mSurface && !d3d->HasTransform() && drawMode == DRAWMODE_NORMAL && color == Color::White &&
             !src->mHasAlpha) {
-            if (mLockCount > 0 && mLockedDesc.lpSurface)
-                mSurface->Unlock(nullptr);
-            DDRect to{dest.mX, dest.mY, dest.mX + dest.mWidth, dest.mY + dest.mHeight};
-            DDRect from{source.mX, source.mY, source.mX + source.mWidth, source.mY + source.mHeight};
-            BltFx fx;
-            fx.dwSize = 100;
-            mSurface->Blt(&to, src->mSurface, &from, DDBLT_WAIT | (src->mHasTrans ? DDBLT_KEYSRC : 0), &fx);
-            if (mLockCount >= 1) {
-                mLockedDesc = SurfaceDesc();
-                mLockedDesc.dwSize = 108;
-                if (Failed(mSurface->Lock(nullptr, &mLockedDesc, DDLOCK_WAIT, nullptr)))
-                    mLockedDesc.lpSurface = nullptr;
-            }
+            BlitByDirectDraw(src, dest.mX, dest.mY, source);
         } else {
             d3d->Blt(image, static_cast<float>(dest.mX), static_cast<float>(dest.mY), source, color, drawMode, false);
         }
@@ -203,59 +207,6 @@ void DDImage::BlitAtFloat(Image* image, float x, float y, const Rect& srcRect, c
         return;
     }
     BlitRotated(image, x, y, srcRect, clipRect, color, drawMode, 0.0, 0.0f, 0.0f);
-}
-
-void DDImage::BlitRotated(Image* image, float x, float y, const Rect& srcRect, const Rect& clipRect,
-                          const Color& color, int drawMode, double angle, float rotCenterX, float rotCenterY)
-{
-    image->mDrawn = true;
-    if (Is3DScreen()) {
-        mDisplayInterface->mD3DInterface->BltRotated(image, x, y, &clipRect, color, drawMode, angle, rotCenterX,
-                                                     rotCenterY, srcRect);
-        return;
-    }
-    UpdateAlphaFlags();
-    if (UsesMemoryPath(true)) {
-        MemoryImage::BlitRotated(image, x, y, srcRect, clipRect, color, drawMode, angle, rotCenterX, rotCenterY);
-        return;
-    }
-    DrawThroughMemory(clipRect, [&](MemoryImage& target, int dx, int dy) {
-        Rect clip(clipRect.mX + dx, clipRect.mY + dy, clipRect.mWidth, clipRect.mHeight);
-        target.BlitRotated(image, x + dx, y + dy, srcRect, clip, color, drawMode, angle, rotCenterX, rotCenterY);
-    });
-    DropMemoryCopies();
-}
-
-void DDImage::BlitStretched(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clipRect,
-                            const Color& color, int drawMode, bool fastStretch)
-{
-    image->mDrawn = true;
-    if (Is3DScreen()) {
-        mDisplayInterface->mD3DInterface->StretchBlt(image, destRect, srcRect, &clipRect, color, drawMode,
-                                                     fastStretch, false);
-        return;
-    }
-    UpdateAlphaFlags();
-    if (UsesMemoryPath(true)) {
-        MemoryImage::BlitStretched(image, destRect, srcRect, clipRect, color, drawMode, fastStretch);
-        return;
-    }
-    StretchThroughMemory(image, destRect, srcRect, clipRect, color, drawMode, fastStretch, false);
-    DropMemoryCopies();
-}
-
-void DDImage::BlitStretchedMirrored(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clipRect,
-                                    const Color& color, int drawMode, bool fastStretch)
-{
-    image->mDrawn = true;
-    UpdateAlphaFlags();
-    if (Is3DScreen()) {
-        mDisplayInterface->mD3DInterface->StretchBlt(image, destRect, srcRect, &clipRect, color, drawMode,
-                                                     fastStretch, true);
-        return;
-    }
-    StretchThroughMemory(image, destRect, srcRect, clipRect, color, drawMode, fastStretch, true);
-    DropMemoryCopies();
 }
 
 void DDImage::BlitMatrix(Image* image, float x, float y, const Matrix3& matrix, const Rect& clipRect,
@@ -320,6 +271,10 @@ void DDImage::BlitMirrored(Image* image, int x, int y, const Rect& srcRect, cons
         return;
     }
     UpdateAlphaFlags();
+    if (UsesMemoryPath(false)) {
+        MemoryImage::BlitMirrored(image, x, y, srcRect, color, drawMode);
+        return;
+    }
     if (drawMode == DRAWMODE_NORMAL)
         BlitMirroredNormal(image, x, y, srcRect, color);
     else if (drawMode == DRAWMODE_ADDITIVE)

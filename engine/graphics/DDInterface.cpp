@@ -1,7 +1,7 @@
 #include "engine/graphics/DDInterface.h"
 
-#include "engine/app/DirectXErrors.h"
-#include "engine/app/Formatting.h"
+#include "engine/app/toolbox/DirectXErrors.h"
+#include "engine/app/toolbox/Formatting.h"
 #include "engine/graphics/D3DInterface.h"
 #include "engine/graphics/D3DTester.h"
 #include "engine/graphics/DDImage.h"
@@ -34,7 +34,7 @@ void ReleaseAndClear(T*& object)
 
 } // namespace
 
-DDInterface::DDInterface(AppBase* app) : mApp(app), mD3DInterface(new D3DInterface())
+DDInterface::DDInterface(DDInterfaceSeam* app) : mApp(app), mD3DInterface(new D3DInterface())
 {
     gDirectDrawCreate = LookUpDirectDrawCreate();
     gDirectDrawCreateEx = LookUpDirectDrawCreateEx();
@@ -183,7 +183,7 @@ void DDInterface::DebugLine(const char* format, int width, int height, const Asp
 
 bool DDInterface::RunHardwareTest(WindowHandle window)
 {
-    DisplaySettings& settings = DisplaySeam::GetDisplaySettings(mApp);
+    const DisplaySettings settings = DisplaySeam::GetDisplaySettings(mApp);
     if (mD3DTester)
         return false;
     if (!settings.mRunHardwareTest && !settings.mAutoEnable3D)
@@ -255,7 +255,7 @@ int DDInterface::Init(WindowHandle window, bool windowed)
     if (RunHardwareTest(window) && !mD3DTester->mResultsFromStore)
         DisplaySeam::HardwareTestFinished(mApp);
 
-    DisplaySettings& settings = DisplaySeam::GetDisplaySettings(mApp);
+    const DisplaySettings settings = DisplaySeam::GetDisplaySettings(mApp);
     mHWnd = window;
     mWidth = settings.mWidth;
     mHeight = settings.mHeight;
@@ -269,7 +269,7 @@ int DDInterface::Init(WindowHandle window, bool windowed)
     mDisplayAspect = mAspect;
     mIsWidescreen = false;
     mPresentationRect = Rect(0, 0, mWidth, mHeight);
-    settings.mPresentationRect = mPresentationRect;
+    DisplaySeam::Of(mApp).SetPresentationRect(mPresentationRect);
     mFullscreenBits = settings.mFullScreenBits;
     mIsWindowed = windowed;
     mHasOldCursorArea = false;
@@ -288,10 +288,10 @@ int DDInterface::Init(WindowHandle window, bool windowed)
     uint32_t hertz = 0;
     Result frequency = mDD->GetMonitorFrequency(&hertz);
     if (Failed(frequency) || hertz < 60) {
-        settings.mVSyncBroken = true;
+        DisplaySeam::Of(mApp).SetVSyncBroken(true);
         hertz = 60;
     } else if (hertz > 100) {
-        settings.mVSyncBroken = true;
+        DisplaySeam::Of(mApp).SetVSyncBroken(true);
         hertz = 100;
     }
     mRefreshRate = hertz;
@@ -336,7 +336,7 @@ int DDInterface::Init(WindowHandle window, bool windowed)
 
 int DDInterface::InitWindowed()
 {
-    DisplaySettings& settings = DisplaySeam::GetDisplaySettings(mApp);
+    const DisplaySettings settings = DisplaySeam::GetDisplaySettings(mApp);
     platform::DebugOutput(FormatToString("Hack aspect is                   [%2d:%2d]\n",
                                          settings.mAspectRatio.mNumerator, settings.mAspectRatio.mDenominator));
     if (settings.mForceAspect && mAspect.IsNarrowerThan(settings.mAspectRatio)) {
@@ -356,7 +356,7 @@ int DDInterface::InitWindowed()
         } else {
             mPresentationRect = Rect((mDisplayWidth - mWidth) / 2, 0, mWidth, mHeight);
         }
-        settings.mPresentationRect = mPresentationRect;
+        DisplaySeam::Of(mApp).SetPresentationRect(mPresentationRect);
     }
     DebugLine("Window is            %4lu x %4lu [%2d:%2d]\n", mDisplayWidth, mDisplayHeight, mDisplayAspect);
 
@@ -391,7 +391,7 @@ int DDInterface::CreateDrawSurfaceAndClipper(const std::string& mode)
 
 int DDInterface::InitFullScreen()
 {
-    DisplaySettings& settings = DisplaySeam::GetDisplaySettings(mApp);
+    const DisplaySettings settings = DisplaySeam::GetDisplaySettings(mApp);
     DebugLine("Desktop is           %4lu x %4lu [%2d:%2d]\n", mDesktopWidth, mDesktopHeight, mDesktopAspect);
     if (mIs3D && mAspect.IsNarrowerThan(mDesktopAspect)) {
         mIsWidescreen = true;
@@ -406,7 +406,7 @@ int DDInterface::InitFullScreen()
             int width = mWidth * mDesktopHeight / mHeight;
             mPresentationRect = Rect((mDesktopWidth - width) / 2, 0, width, mDesktopHeight);
         }
-        settings.mPresentationRect = mPresentationRect;
+        DisplaySeam::Of(mApp).SetPresentationRect(mPresentationRect);
     }
     DebugLine("Display is           %4lu x %4lu [%2d:%2d]\n", mDisplayWidth, mDisplayHeight, mDisplayAspect);
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/app/AspectRatio.h"
-#include "engine/app/CriticalSection.h"
+#include "engine/app/toolbox/AspectRatio.h"
+#include "engine/app/toolbox/CriticalSection.h"
 #include "engine/graphics/NativeDisplay.h"
-#include "engine/graphics/Rect.h"
+#include "engine/graphics/types/Rect.h"
 #include "platform/DirectDraw.h"
 
 #include <atomic>
@@ -13,7 +13,7 @@
 
 namespace Engine {
 
-class AppBase;
+class DDInterfaceSeam;
 class D3DInterface;
 class D3DTester;
 class DDImage;
@@ -42,7 +42,7 @@ enum DisplayResult {
 // lock serialises both.
 class DDInterface : public NativeDisplay {
 public:
-    AppBase* mApp;
+    DDInterfaceSeam* mApp;
     D3DInterface* mD3DInterface;
     D3DTester* mD3DTester = nullptr;
     bool mIs3D = false;
@@ -100,7 +100,7 @@ public:
 
     std::string mErrorString;         // text of the last failed DirectDraw call
 
-    explicit DDInterface(AppBase* app);
+    explicit DDInterface(DDInterfaceSeam* app);
     ~DDInterface() override;
     DDInterface(const DDInterface&) = delete;
     DDInterface& operator=(const DDInterface&) = delete;

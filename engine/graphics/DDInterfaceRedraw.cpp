@@ -22,7 +22,7 @@ constexpr int kMaxFailedReadings = 100000;
 
 bool DDInterface::WaitForBeamSplit(const DDRect& dest, uint32_t& startLine)
 {
-    DisplaySettings& settings = DisplaySeam::GetDisplaySettings(mApp);
+    const DisplaySettings settings = DisplaySeam::GetDisplaySettings(mApp);
     uint32_t midLine = static_cast<uint32_t>(dest.top + settings.mHeight / 2);
     uint32_t screenHeight = static_cast<uint32_t>(mDesktopHeight);
     platform::Clock& clock = platform::GetClock();
@@ -52,7 +52,7 @@ bool DDInterface::WaitForBeamSplit(const DDRect& dest, uint32_t& startLine)
 
 Result DDInterface::PresentWindowed(const DDRect& dest, const DDRect& src, const BltFx& fx)
 {
-    DisplaySettings& settings = DisplaySeam::GetDisplaySettings(mApp);
+    const DisplaySettings settings = DisplaySeam::GetDisplaySettings(mApp);
     bool waitForBlank = settings.mWaitForVSync && !settings.mSoftVSyncWindowed;
     if (!waitForBlank)
         return mPrimarySurface->Blt(&dest, mDrawSurface, &src, DDBLT_WAIT, &fx);
@@ -109,7 +109,7 @@ bool DDInterface::Redraw(const Rect* rect)
     if (!mInitialized)
         return false;
     mRedrawing = true;
-    DisplaySettings& settings = DisplaySeam::GetDisplaySettings(mApp);
+    const DisplaySettings settings = DisplaySeam::GetDisplaySettings(mApp);
 
     if (mIs3D) {
         if (!gD3DErrorText.empty()) {

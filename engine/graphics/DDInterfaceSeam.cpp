@@ -1,7 +1,6 @@
 #include "engine/graphics/DDInterfaceSeam.h"
 
-#include "engine/app/AppBase.h"
-#include "platform/Window.h"
+#include "engine/graphics/NativeDisplay.h"
 
 #include <algorithm>
 
@@ -10,63 +9,73 @@ namespace DisplaySeam {
 
 namespace {
 
-DisplaySettings& StandInSettings()
-{
-    static DisplaySettings settings;
-    return settings;
-}
+// Serves the display while it has no application: the settings and the window are records
+// that tests fill in; images go to the images' own stand-in.
+class StandInDisplaySeam : public DDInterfaceSeam {
+public:
+    StandInDisplaySeam() : DDInterfaceSeam(false) {}
 
-// The application's window, when there is an application with one.
-platform::Window* WindowOf(AppBase* app) { return app ? app->GetWindow() : nullptr; }
+    DisplaySettings mSettings;
+    StandInWindow mWindow;
+
+    DisplaySettings GetDisplaySettings() override { return mSettings; }
+    void SetVSyncBroken(bool broken) override { mSettings.mVSyncBroken = broken; }
+    void SetPresentationRect(const Rect& rect) override { mSettings.mPresentationRect = rect; }
+    void HardwareTestFinished() override {}
+    void GetClientOrigin(platform::dd::WindowHandle, int& x, int& y) override
+    {
+        x = mWindow.mClientX;
+        y = mWindow.mClientY;
+    }
+    void SetClientArea(platform::dd::WindowHandle, int x, int y, int width, int height) override
+    {
+        mWindow.mClientX = std::max(x, 0);
+        mWindow.mClientY = std::max(y, 0);
+        mWindow.mClientWidth = width;
+        mWindow.mClientHeight = height;
+    }
+
+    void AddMemoryImage(MemoryImage* image) override { AppSeam::AddMemoryImage(nullptr, image); }
+    void RemoveMemoryImage(MemoryImage* image) override { AppSeam::RemoveMemoryImage(nullptr, image); }
+    bool HasMemoryImage(MemoryImage* image) override { return AppSeam::HasMemoryImage(nullptr, image); }
+    bool UsesHardware3D() override { return false; }
+    NativeDisplay* GetDisplay() override { return AppSeam::GetDisplay(nullptr); }
+    void DropTexture(MemoryImage*) override {}
+    bool ReadBackTexture(MemoryImage*) override { return false; }
+};
+
+StandInDisplaySeam& StandIn()
+{
+    static StandInDisplaySeam seam;
+    return seam;
+}
 
 } // namespace
 
-DisplaySettings& GetDisplaySettings(AppBase*) { return StandInSettings(); }
+DDInterfaceSeam& Of(DDInterfaceSeam* app) { return app ? *app : StandIn(); }
 
-void HardwareTestFinished(AppBase* app)
+DisplaySettings GetDisplaySettings(DDInterfaceSeam* app) { return Of(app).GetDisplaySettings(); }
+
+void HardwareTestFinished(DDInterfaceSeam* app) { Of(app).HardwareTestFinished(); }
+
+void GetClientOrigin(DDInterfaceSeam* app, platform::dd::WindowHandle window, int& x, int& y)
 {
-    if (app)
-        app->HardwareTestFinished();
+    Of(app).GetClientOrigin(window, x, y);
 }
 
-StandInWindow& GetStandInWindow()
+void SetClientArea(DDInterfaceSeam* app, platform::dd::WindowHandle window, int x, int y, int width, int height)
 {
-    static StandInWindow window;
-    return window;
+    Of(app).SetClientArea(window, x, y, width, height);
 }
 
-void GetClientOrigin(AppBase* app, platform::dd::WindowHandle, int& x, int& y)
-{
-    if (platform::Window* window = WindowOf(app)) {
-        platform::WindowPoint origin = window->Position();
-        x = origin.x;
-        y = origin.y;
-        return;
-    }
-    x = GetStandInWindow().mClientX;
-    y = GetStandInWindow().mClientY;
-}
+DisplaySettings& GetStandInSettings() { return StandIn().mSettings; }
 
-void SetClientArea(AppBase* app, platform::dd::WindowHandle, int x, int y, int width, int height)
-{
-    if (platform::Window* window = WindowOf(app)) {
-        // The frame's top-left corner stays on the desktop.
-        platform::FrameInsets frame = window->Borders();
-        window->SetClientSize(width, height);
-        window->SetPosition(std::max(x - frame.left, 0) + frame.left, std::max(y - frame.top, 0) + frame.top);
-        return;
-    }
-    StandInWindow& window = GetStandInWindow();
-    window.mClientX = std::max(x, 0);
-    window.mClientY = std::max(y, 0);
-    window.mClientWidth = width;
-    window.mClientHeight = height;
-}
+StandInWindow& GetStandInWindow() { return StandIn().mWindow; }
 
 void ResetStandIn()
 {
-    StandInSettings() = DisplaySettings();
-    GetStandInWindow() = StandInWindow();
+    StandIn().mSettings = DisplaySettings();
+    StandIn().mWindow = StandInWindow();
 }
 
 } // namespace DisplaySeam

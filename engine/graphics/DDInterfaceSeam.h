@@ -1,20 +1,20 @@
 #pragma once
 
-// What the display interface needs of the application object and its window, reached
-// through one small seam. The settings record carries the names the application object
-// gives its fields; the application copies them in before it initialises the display and
-// reads the written ones back afterwards. The window services go to the application's window
-// when there is one, else to a stand-in window that tests place.
+// What the display interface needs of the application object and its window, in one
+// interface that the application implements. The display reads the application's settings
+// through it whenever it needs them (so a change such as a popup over the full-screen display
+// counts at once) and reports back what it found. Without an application a stand-in serves: a
+// settings record and a window that tests place.
 
-#include "engine/app/AspectRatio.h"
-#include "engine/graphics/Rect.h"
+#include "engine/app/toolbox/AspectRatio.h"
+#include "engine/graphics/ApplicationSeam.h"
+#include "engine/graphics/types/Rect.h"
 #include "platform/DirectDrawTypes.h"
 
 namespace Engine {
 
-class AppBase;
 
-// The application's settings that the display reads, and the two it writes.
+// The application's settings that the display reads, and the two it reports back.
 struct DisplaySettings {
     int mWidth = 640;                 // logical screen size
     int mHeight = 480;
@@ -30,25 +30,44 @@ struct DisplaySettings {
     int mRecommendedVideoMemory3D = 14;
     bool mWaitForVSync = false;       // wait for the vertical blank when presenting
     bool mSoftVSyncWindowed = true;   // windowed frames are paced by sleeping instead
-    bool mVSyncBroken = false;        // written: the refresh rate is unusable for pacing
-    Rect mPresentationRect;           // written: the application's copy of the presentation rectangle
+    bool mVSyncBroken = false;        // reported: the refresh rate is unusable for pacing
+    Rect mPresentationRect;           // reported: where the picture lies in the window
+};
+
+class DDInterfaceSeam : public ApplicationSeam {
+public:
+    using ApplicationSeam::ApplicationSeam;
+
+    // The settings as they are now.
+    virtual DisplaySettings GetDisplaySettings() = 0;
+    // The display found the refresh rate unusable for pacing frames.
+    virtual void SetVSyncBroken(bool broken) = 0;
+    // The display placed the picture here in the window.
+    virtual void SetPresentationRect(const Rect& rect) = 0;
+
+    // Hook called after the display ran a fresh hardware test.
+    virtual void HardwareTestFinished() = 0;
+
+    // The window's client area: its top-left corner on the screen.
+    virtual void GetClientOrigin(platform::dd::WindowHandle window, int& x, int& y) = 0;
+    // Place the window so that its client area lies at (x, y) on the screen with the given size;
+    // the frame is added around it and its top-left corner kept at 0 or more.
+    virtual void SetClientArea(platform::dd::WindowHandle window, int x, int y, int width, int height) = 0;
 };
 
 namespace DisplaySeam {
 
-// The settings record of the application (a stand-in record while none exists).
-DisplaySettings& GetDisplaySettings(AppBase* app);
+// The application, or the stand-in while none is given.
+DDInterfaceSeam& Of(DDInterfaceSeam* app);
 
-// Hook called after the display ran a fresh hardware test.
-void HardwareTestFinished(AppBase* app);
+// The calls the display makes, through Of(app).
+DisplaySettings GetDisplaySettings(DDInterfaceSeam* app);
+void HardwareTestFinished(DDInterfaceSeam* app);
+void GetClientOrigin(DDInterfaceSeam* app, platform::dd::WindowHandle window, int& x, int& y);
+void SetClientArea(DDInterfaceSeam* app, platform::dd::WindowHandle window, int x, int y, int width, int height);
 
-// The window's client area: its top-left corner on the screen.
-void GetClientOrigin(AppBase* app, platform::dd::WindowHandle window, int& x, int& y);
-// Place the window so that its client area lies at (x, y) on the screen with the given size;
-// the frame is added around it and its top-left corner kept at 0 or more.
-void SetClientArea(AppBase* app, platform::dd::WindowHandle window, int x, int y, int width, int height);
-
-// Stand-in window used while no application exists: tests set the client origin here.
+// The stand-in's settings record and window: tests set and read them here.
+DisplaySettings& GetStandInSettings();
 struct StandInWindow {
     int mClientX = 0;
     int mClientY = 0;

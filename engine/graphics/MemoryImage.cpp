@@ -23,7 +23,7 @@ T* CopyArray(const T* from, size_t count)
 
 // The display layout to convert with: the one given, else the application's,
 // else 32-bit 8-8-8 (so that no colour is lost without a display).
-const NativeDisplay& DisplayOrDefault(NativeDisplay* display, AppBase* app)
+const NativeDisplay& DisplayOrDefault(NativeDisplay* display, ApplicationSeam* app)
 {
     if (display)
         return *display;
@@ -37,7 +37,7 @@ const NativeDisplay& DisplayOrDefault(NativeDisplay* display, AppBase* app)
 
 MemoryImage::MemoryImage() : MemoryImage(AppSeam::GetApplication()) {}
 
-MemoryImage::MemoryImage(AppBase* app) : mApp(app) { AppSeam::AddMemoryImage(mApp, this); }
+MemoryImage::MemoryImage(ApplicationSeam* app) : mApp(app) { AppSeam::AddMemoryImage(mApp, this); }
 
 MemoryImage::MemoryImage(const MemoryImage& other)
     : Image(other), mBitsChangedCount(other.mBitsChangedCount), mD3DFlags(other.mD3DFlags),

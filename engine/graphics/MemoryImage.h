@@ -7,7 +7,7 @@
 
 namespace Engine {
 
-class AppBase;
+class ApplicationSeam;
 class ImageTextures;
 class NativeDisplay;
 
@@ -37,10 +37,10 @@ public:
     uint8_t* mRLAlphaData = nullptr;      // run lengths by alpha class
     uint8_t* mRLAdditiveData = nullptr;   // run lengths by black / not black
     bool mBitsChanged = false;            // the alpha flags are out of date
-    AppBase* mApp = nullptr;
+    ApplicationSeam* mApp = nullptr;
 
     MemoryImage();
-    explicit MemoryImage(AppBase* app);
+    explicit MemoryImage(ApplicationSeam* app);
     MemoryImage(const MemoryImage& other);
     MemoryImage& operator=(const MemoryImage&) = delete;
     ~MemoryImage() override;

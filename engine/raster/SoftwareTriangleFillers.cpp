@@ -1,6 +1,7 @@
 #include "engine/raster/SoftwareTriangleFillers.h"
 
 #include <array>
+#include <mutex>
 #include <utility>
 
 namespace Engine {
@@ -46,9 +47,14 @@ constexpr std::array<SoftwareTriangleFiller, kSoftwareTriangleFillerCount> MakeL
 
 void InitSoftwareTriangleFillers()
 {
-    static constexpr auto kLayout = MakeLayout(std::make_index_sequence<kSoftwareTriangleFillerCount>());
-    for (int i = 0; i < kSoftwareTriangleFillerCount; ++i)
-        gSoftwareTriangleFillers[i] = kLayout[i];
+    // Filled once, before the first draw; later calls find it filled and do nothing, so no draw
+    // running on another thread ever sees the table being written.
+    static std::once_flag filled;
+    std::call_once(filled, [] {
+        static constexpr auto kLayout = MakeLayout(std::make_index_sequence<kSoftwareTriangleFillerCount>());
+        for (int i = 0; i < kSoftwareTriangleFillerCount; ++i)
+            gSoftwareTriangleFillers[i] = kLayout[i];
+    });
 }
 
 } // namespace Engine

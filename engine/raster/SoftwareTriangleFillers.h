@@ -19,7 +19,8 @@ constexpr int kSoftwareTriangleFillerCount = 128;
 // draws nothing until then.
 extern SoftwareTriangleFiller gSoftwareTriangleFillers[kSoftwareTriangleFillerCount];
 
-// Stores the 128 fillers. Calling it again stores the same values.
+// Stores the 128 fillers; the application's start calls it before anything is drawn. A second
+// call does nothing.
 void InitSoftwareTriangleFillers();
 
 // The filler that changes nothing (untextured triangles without vertex colours).

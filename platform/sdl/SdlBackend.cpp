@@ -8,6 +8,7 @@
 
 #include "platform/Clipboard.h"
 #include "platform/MessageBox.h"
+#include "platform/UrlOpener.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlClipboard.h"
 #include "platform/sdl/SdlMessageBox.h"
@@ -20,6 +21,7 @@ namespace {
 SdlBackend gBackend;
 SdlMessageBox gMessageBox;
 SdlClipboard gClipboard;
+DesktopUrlOpener gUrlOpener;
 bool gInstalled = false;
 
 PixelRect ToRect(const SDL_Rect& r) { return {r.x, r.y, r.w, r.h}; }
@@ -90,6 +92,7 @@ bool InstallSdlBackend(std::string* error) {
   SetBackend(&gBackend);
   SetMessageBoxService(&gMessageBox);
   SetClipboardService(&gClipboard);
+  SetUrlOpener(&gUrlOpener);
   gInstalled = true;
   return true;
 }
@@ -99,6 +102,7 @@ void UninstallSdlBackend() {
   SetBackend(nullptr);
   SetMessageBoxService(nullptr);
   SetClipboardService(nullptr);
+  SetUrlOpener(nullptr);
   KeepDisplayDriversLoaded();
   SDL_Quit();
   gInstalled = false;

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "StreamTestSupport.h"
+#include "TestFolder.h"
 #include "library/Failure.h"
+#include "library/FileStreams.h"
+#include "library/RefsIo.h"
 #include "library/MemBuf.h"
 
 namespace io = tovak::io;
+using tovak::Refs;
 using tovak::test::Bytes;
 
 namespace {
@@ -77,6 +82,67 @@ TEST(ObjectNesting, DeepNestingFailsTheStreamInsteadOfTheStack) {
     }
     delete read;
   }
+}
+
+// A chain of counted references, each held inside the body of the one before.
+struct Chained : io::Object {
+  Refs<Chained> next;
+  ~Chained() override {
+    // Let go of the chain from the front, so that a long one is not destroyed recursively.
+    Refs<Chained> rest = std::move(next);
+    while (rest && rest.use_count() == 1) {
+      Refs<Chained> after = std::move(rest->next);
+      rest = std::move(after);
+    }
+  }
+  void write(io::OStream& s) const override { io::write_refs(s, next); }
+  void read(io::IStream& s) override { io::read_refs(s, next); }
+};
+tovak::Factory<Chained> g_chained_factory("class tovak::test::Chained");
+
+Refs<Chained> chained(int depth) {
+  Refs<Chained> head;
+  for (int k = 0; k < depth; ++k) {
+    Refs<Chained> link(new Chained);
+    link->next = head;
+    head = link;
+  }
+  return head;
+}
+
+// The writer refuses what the reader would refuse, before the old file is replaced; what it
+// accepts loads.
+TEST(ObjectNesting, SavesNestedDeeperThanTheReaderAcceptsFailAndKeepTheOldFile) {
+  const int limit = io::Stream::kMaxObjectNesting;
+  tovak::test::TestFolder folder;
+  const std::string path = folder / "chain.dat";
+  const std::string old = "the previous save";
+  tovak::test::write_file(path, old);
+  std::string failure;
+  try {
+    io::OFStream out(path.c_str());
+    io::write_refs(out, chained(1500));
+    out.close();
+  } catch (const io::Failure& e) {
+    failure = e.what();
+  }
+  EXPECT_NE(failure.find("Objects nested deeper than " + std::to_string(limit) + " levels."), std::string::npos)
+      << failure;
+  EXPECT_EQ(tovak::test::read_file(path), old);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator()), 1);
+
+  {
+    io::OFStream out(path.c_str());
+    io::write_refs(out, chained(limit));
+    out.close();
+    EXPECT_TRUE(out.good());
+  }
+  io::IFStream in(path.c_str());
+  Refs<Chained> head;
+  io::read_refs(in, head);
+  int depth = 0;
+  for (const Chained* link = head.get(); link; link = link->next.get()) ++depth;
+  EXPECT_EQ(depth, limit);
 }
 
 }  // namespace

@@ -110,4 +110,37 @@ TEST(AtomicFile, WriterKilledMidWriteLeavesTheOldFileWhole) {
   EXPECT_EQ(Slurp(path), "after");
 }
 
+// What killed writers leave goes with the next save of the file; what running writers are writing
+// stays, and so does every other file.
+TEST(AtomicFile, TheNextSaveRemovesOnlyTheLeftoversOfWritersThatAreGone) {
+  ScratchFolder scratch;
+  const pid_t gone = fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) _exit(0);
+  ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+  const std::string dead = std::to_string(gone);
+  const std::string alive = std::to_string(getpid());
+  const struct {
+    std::string name;
+    bool stays;
+  } files[] = {
+      {"save.dat.tmp" + dead + "-0-123", false},
+      {"save.dat.tmp" + dead + "-17-0", false},
+      {"save.dat.tmp" + alive + "-0-123", true},  // a writer of this program
+      {"save.dat.tmp1-0-5", true},                // a running process of another user
+      {"save.dat.tmp", true},
+      {"save.dat.tmp" + dead, true},
+      {"save.dat.tmp" + dead + "-0-1x", true},
+      {"save.dat.tmp" + dead + "-0-1-2", true},
+      {"other.dat.tmp" + dead + "-0-123", true},
+      {"xsave.dat.tmp" + dead + "-0-123", true},
+  };
+  for (const auto& file : files) scratch.Put(file.name, "left over");
+  ASSERT_TRUE(platform::WriteFileAtomically(scratch / "save.dat", "new"));
+  for (const auto& file : files) {
+    EXPECT_EQ(std::filesystem::exists(scratch / file.name), file.stays) << file.name;
+  }
+  EXPECT_EQ(Slurp(scratch / "save.dat"), "new");
+}
+
 }  // namespace

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/FileSystem.h"
@@ -36,6 +38,56 @@ TEST(FileSystem, WildcardsMatchAsWindowsDoes) {
   for (const Case& c : cases) {
     EXPECT_EQ(platform::MatchWildcard(c.pattern, c.name), c.match) << c.pattern << " / " << c.name;
   }
+}
+
+// The plain definition: "*" takes any run, "?" any one character, the rest itself.
+bool ReferenceMatch(std::string_view pattern, std::string_view name) {
+  if (pattern.empty()) return name.empty();
+  if (pattern[0] == '*') {
+    for (size_t skip = 0; skip <= name.size(); ++skip) {
+      if (ReferenceMatch(pattern.substr(1), name.substr(skip))) return true;
+    }
+    return false;
+  }
+  return !name.empty() && (pattern[0] == '?' || pattern[0] == name[0]) &&
+         ReferenceMatch(pattern.substr(1), name.substr(1));
+}
+
+TEST(FileSystem, StarsInNamesMatchAsAnyOtherCharacter) {
+  const struct {
+    const char* pattern;
+    const char* name;
+  } shown[] = {{"*.dat", "*a.dat"}, {"a*", "a*b"}, {"*b", "**b"}, {"*a*", "**a**"}, {"?*", "*"}};
+  for (const auto& c : shown) EXPECT_TRUE(platform::MatchWildcard(c.pattern, c.name)) << c.pattern << " / " << c.name;
+
+  // Every pattern and name of up to four characters from a small alphabet, against the plain
+  // definition. Patterns ending in ".*" and the catch-alls keep their looser meanings, so they
+  // are left to the table above.
+  const std::string alphabet = "ab*?";
+  auto all = [&](size_t length, std::string_view letters) {
+    std::vector<std::string> out{""};
+    for (size_t i = 0; i < length; ++i) {
+      std::vector<std::string> next;
+      for (const std::string& s : out) {
+        next.push_back(s);
+        for (char c : letters) next.push_back(s + c);
+      }
+      out = next;
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+  };
+  int checked = 0;
+  for (const std::string& pattern : all(4, alphabet)) {
+    if (pattern == "*") continue;
+    for (const std::string& name : all(4, "ab*")) {
+      if (name.empty()) continue;
+      ASSERT_EQ(platform::MatchWildcard(pattern, name), ReferenceMatch(pattern, name)) << pattern << " / " << name;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 10000);
 }
 
 TEST(FileSystem, ListingsReportLinksAsLinksAndErrorsAreKept) {

@@ -1,12 +1,14 @@
 // The data-folder check on small hand-made folders: a clean one passes, and each broken one
 // fails for its own reason, naming the file and the key.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "tools/datagen/lint/DataLint.h"
 
@@ -15,14 +17,19 @@ namespace {
 namespace fs = std::filesystem;
 using datalint::Kind;
 
-// A PNG as far as the check reads it: signature and header chunk.
+// A small transparent PNG picture.
 std::string PngHeader(int width, int height) {
-  std::string b = "\x89PNG\r\n\x1A\n";
-  b += std::string("\0\0\0\x0D", 4) + "IHDR";
-  for (int v : {width, height})
-    for (int shift = 24; shift >= 0; shift -= 8) b += char((v >> shift) & 255);
-  b += std::string("\x08\x06\0\0\0", 5) + std::string(4, '\0');
-  return b;
+  std::vector<uint8_t> pixels(size_t(width) * height * 4, 0);
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = png_uint_32(width);
+  image.height = png_uint_32(height);
+  image.format = PNG_FORMAT_RGBA;
+  png_alloc_size_t size = 0;
+  png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
+  std::string bytes(size, '\0');
+  png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, nullptr);
+  return bytes;
 }
 
 std::string Utf16(const std::string& ascii) {

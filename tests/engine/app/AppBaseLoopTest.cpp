@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "engine/graphics/Color.h"
+#include "engine/graphics/types/Color.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/widgets/Widget.h"
 #include "platform/HeadlessPresenter.h"
@@ -178,8 +178,10 @@ TEST_F(AppBaseTest, PresentedFramesReachTheWindowWhereverItIs)
         const platform::FrameBuffer& frame = presenter->LastFrame();
         ASSERT_EQ(frame.width, 640);
         ASSERT_EQ(frame.height, 480);
-        EXPECT_EQ(frame.At(0, 0) & 0xFFFFFF, 0x0AC81Eu) << c.x;
-        EXPECT_EQ(frame.At(639, 479) & 0xFFFFFF, 0x0AC81Eu) << c.x;
+        // The colour (10, 200, 30) as the screen's opaque fill writes it: each 8-bit channel
+        // scaled by 255 / 256.
+        EXPECT_EQ(frame.At(0, 0) & 0xFFFFFF, 0x09C71Du) << c.x;
+        EXPECT_EQ(frame.At(639, 479) & 0xFFFFFF, 0x09C71Du) << c.x;
         mClock.AdvanceMilliseconds(20);
     }
     app.mWidgetManager->RemoveWidget(&widget);

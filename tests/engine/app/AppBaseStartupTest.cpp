@@ -142,6 +142,7 @@ TEST_F(AppBaseTest, StartupFailuresExitNonZero)
     };
     const Case cases[] = {
         {"-bogus=1", L"Invalid command line parameter: -bogus"},
+        {"-x", L"Invalid command line parameter: -x"},
         {"-play", L"Demo file not found: "},
     };
     for (const Case& c : cases) {
@@ -152,6 +153,7 @@ TEST_F(AppBaseTest, StartupFailuresExitNonZero)
         EXPECT_EQ(status, 1) << c.commandLine;
         ASSERT_EQ(Boxes().size(), 1u) << c.commandLine;
         EXPECT_EQ(Boxes()[0].text.rfind(c.message, 0), 0u) << platform::WideToUtf8(Boxes()[0].text);
+        EXPECT_EQ(Boxes()[0].caption, L"FATAL ERROR");
         mApp.reset();
     }
 }
@@ -196,6 +198,7 @@ TEST(AppBaseCommandLineTest, SplitsSwitchesWithQuotesAndValues)
         {"-play -demofile=a.dmo", {"-play|", "-demofile|a.dmo"}},
         {"-changedir=\"c:\\my games\\x\" -screensaver", {"-changedir|c:\\my games\\x", "-screensaver|"}},
         {"\"-demofile=two words\"-record", {"-demofile|two words", "-record|"}},
+        {"-demofile=\"a b.dmo\" -screensaver", {"-demofile|a b.dmo", "-screensaver|"}},
         {"  -a=b=c  ", {"-a|bc"}},
         {"", {}},
     };

@@ -50,7 +50,7 @@ public:
     }
     Engine::DDInterface* operator->() { return mDisplay.get(); }
     Engine::DDInterface& operator*() { return *mDisplay; }
-    Engine::DisplaySettings& Settings() { return Engine::DisplaySeam::GetDisplaySettings(nullptr); }
+    Engine::DisplaySettings& Settings() { return Engine::DisplaySeam::GetStandInSettings(); }
 
 private:
     std::unique_ptr<Engine::DDInterface> mDisplay;

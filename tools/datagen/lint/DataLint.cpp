@@ -7,8 +7,16 @@
 #include <cctype>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
+
+#include <unistd.h>
+
+#include "engine/resources/ImageLib.h"
+#include "engine/resources/PakInterface.h"
+#include "engine/resources/XMLParser.h"
+#include "platform/CodePage.h"
 
 namespace datalint {
 
@@ -240,13 +248,32 @@ class XmlReader {
   bool mEmpty = false;
 };
 
-// Skin keys of a file, as the skin stores them: element path + "/@" + attribute, text under the
-// element path.
-void Flatten(const Element& e, const std::string& section, std::map<std::string, std::string>& keys) {
-  std::string path = section.empty() ? e.name : section + "/" + e.name;
-  for (const auto& [name, value] : e.attributes) keys[(section.empty() ? "/" + path : path) + "/@" + name] = value;
-  if (!e.text.empty()) keys[path] = e.text;
-  for (const Element& c : e.children) Flatten(c, path, keys);
+// Reads a file with the game's own XML parser the way the skin does: every attribute of a start
+// tag under section + "/" + name + "/@" + attribute, every text under the section. A parse error
+// is reported with its line; what was read before it stays.
+bool ReadWithGameParser(const fs::path& data, const std::string& rel, std::map<std::string, std::string>* keys,
+                        std::vector<Finding>& findings) {
+  Engine::XMLParser parser;
+  if (!parser.OpenFile((data / rel).string())) {
+    findings.push_back({rel, "", platform::WideToUtf8(parser.GetErrorText())});
+    return false;
+  }
+  Engine::XMLElement e;
+  while (parser.NextElement(&e)) {
+    if (keys == nullptr) continue;
+    std::string section = platform::WideToUtf8(e.mSection);
+    if (e.mType == Engine::XMLElement::TYPE_START)
+      for (const auto& [name, value] : e.mAttributes)
+        (*keys)[section + "/" + platform::WideToUtf8(e.mValue) + "/@" + platform::WideToUtf8(name)] = platform::WideToUtf8(value);
+    else if (e.mType == Engine::XMLElement::TYPE_TEXT)
+      (*keys)[section] = platform::WideToUtf8(e.mValue);
+  }
+  if (parser.HasFailed()) {
+    findings.push_back({rel, "line " + std::to_string(parser.GetCurrentLineNum()),
+                        "the game's XML parser fails: " + platform::WideToUtf8(parser.GetErrorText())});
+    return false;
+  }
+  return true;
 }
 
 // --- Files ---
@@ -256,25 +283,11 @@ struct PictureSize {
   bool ok = false;
 };
 
+// The picture as the game's image loader decodes it.
 PictureSize ReadPictureSize(const fs::path& file) {
-  std::string b = ReadBytes(file);
-  PictureSize s;
-  auto be32 = [&](size_t i) { return int((uint8_t(b[i]) << 24) | (uint8_t(b[i + 1]) << 16) | (uint8_t(b[i + 2]) << 8) | uint8_t(b[i + 3])); };
-  if (b.size() >= 24 && b.compare(0, 8, "\x89PNG\r\n\x1A\n") == 0 && b.compare(12, 4, "IHDR") == 0) {
-    s = {be32(16), be32(20), true};
-  } else if (b.size() > 4 && uint8_t(b[0]) == 0xFF && uint8_t(b[1]) == 0xD8) {
-    for (size_t i = 2; i + 9 < b.size();) {
-      if (uint8_t(b[i]) != 0xFF) break;
-      uint8_t marker = uint8_t(b[i + 1]);
-      int length = (uint8_t(b[i + 2]) << 8) | uint8_t(b[i + 3]);
-      if (marker >= 0xC0 && marker <= 0xC3) {
-        s = {(uint8_t(b[i + 7]) << 8) | uint8_t(b[i + 8]), (uint8_t(b[i + 5]) << 8) | uint8_t(b[i + 6]), true};
-        break;
-      }
-      i += size_t(length) + 2;
-    }
-  }
-  return s;
+  std::unique_ptr<ImageLib::Image> image(ImageLib::GetImage(file.string(), false));
+  if (!image) return {};
+  return {image->GetWidth(), image->GetHeight(), true};
 }
 
 const char* const kPictureExtensions[] = {".tga", ".jpg", ".gif", ".png", ".j2k", ".jp2"};
@@ -356,16 +369,17 @@ class Lint {
     bool parsed = reader.Parse(root);
     for (auto& f : found) mFindings.push_back(std::move(f));
     if (parsed) mXml[rel] = std::move(root);
+    ReadWithGameParser(mData, rel, nullptr, mFindings);
   }
 
+  // The skins and texts as the game will read them: through its own parser.
   void LoadXml() {
     auto flat = [&](const std::string& file, std::map<std::string, std::string>& keys) {
-      auto it = mXml.find(file);
-      if (it == mXml.end()) {
-        Report(file, "", "missing or unreadable");
+      if (!fs::is_regular_file(mData / file)) {
+        Report(file, "", "missing");
         return;
       }
-      Flatten(it->second, "", keys);
+      ReadWithGameParser(mData, file, &keys, mFindings);
     };
     flat("skin_en.xml", mSkin);
     flat("common_skin.xml", mCommon);
@@ -452,7 +466,7 @@ class Lint {
           if (!FindOne(file, key, full, r.name == "Sound", &found) || r.name != "Image") continue;
           PictureSize size = ReadPictureSize(found);
           if (!size.ok) {
-            Report(file, key, "unreadable picture " + found.filename().string());
+            Report(file, key, "the game's image loader cannot read " + found.filename().string());
             continue;
           }
           for (const char* grid : {"rows", "cols"}) {
@@ -744,6 +758,39 @@ class Lint {
 std::vector<Finding> LintDataFolder(const fs::path& data, const std::vector<Required>& table) {
   if (!fs::is_directory(data)) return {{data.string(), "", "no such folder"}};
   return Lint(data).Run(table);
+}
+
+std::vector<Finding> CheckArchive(const fs::path& data, const fs::path& archive) {
+  std::vector<Finding> findings;
+  // The archive goes into the published file layer (this one, unless one exists already).
+  PakInterface local;
+  PakInterface* pak = GetPakInterface();
+  if (pak == nullptr || !pak->AddArchive(fs::absolute(archive).string()))
+    return {{archive.string(), "", "not a readable archive"}};
+  fs::path dataAbsolute = fs::absolute(data);
+  fs::path empty = fs::temp_directory_path() / ("sample-data-pak-" + std::to_string(::getpid()));
+  fs::create_directories(empty);
+  fs::path previous = fs::current_path();
+  fs::current_path(empty);
+  for (const auto& entry : fs::recursive_directory_iterator(dataAbsolute)) {
+    if (!entry.is_regular_file()) continue;
+    std::string rel = fs::relative(entry.path(), dataAbsolute).generic_string();
+    std::string name = "data/" + rel;
+    PakFileHandle* file = PakOpen(name.c_str(), "rb");
+    if (file == nullptr) {
+      findings.push_back({rel, "", "not found in " + archive.filename().string()});
+      continue;
+    }
+    std::string bytes;
+    char buffer[65536];
+    size_t n;
+    while ((n = PakRead(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
+    PakClose(file);
+    if (bytes != ReadBytes(entry.path())) findings.push_back({rel, "", "differs in " + archive.filename().string()});
+  }
+  fs::current_path(previous);
+  fs::remove_all(empty);
+  return findings;
 }
 
 std::string ToText(const Finding& f) {

@@ -42,6 +42,10 @@ struct Finding {
 // Checks the data folder against the general rules and the given table; no findings means pass.
 std::vector<Finding> LintDataFolder(const std::filesystem::path& data, const std::vector<Required>& table);
 
+// Every file of the data folder read back through the game's file layer with only the archive
+// to read from (the check runs from an empty folder): same bytes under "data/...".
+std::vector<Finding> CheckArchive(const std::filesystem::path& data, const std::filesystem::path& archive);
+
 std::string ToText(const Finding& f);
 
 }  // namespace datalint

@@ -1,0 +1,430 @@
+// The surface image's drawing on the display layer's 800 x 600 screen, each case beside its
+// yardsticks in the same run: memcpy of the drawn rectangles, pixman compositing the same
+// pixels, and the memory image doing the same draw. Within a case the sides take turns, each
+// iteration in a different order; every side's median time is reported, with the ratios of
+// ours to each yardstick ("x_pixman" 2.0 means twice pixman's time). Allocations made while
+// drawing are counted too.
+//
+// The frame case draws about 200 mixed sprites (16 to 256 pixels, antialiased edges, opaque
+// interiors), fills, a tinted and an additive blit and a stretch through Graphics onto the
+// screen image, locked once for the frame as the widget manager does.
+
+#include "engine/graphics/types/Color.h"
+#include "engine/graphics/DDImage.h"
+#include "engine/graphics/DDInterface.h"
+#include "engine/graphics/DDInterfaceSeam.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/MemoryImage.h"
+#include "platform/DirectDrawEnvironment.h"
+
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <new>
+#include <random>
+#include <string>
+#include <vector>
+
+// Counts every allocation of the program, so that a case can say how many its draws made.
+// (The replaced operators pair malloc with free; the compiler cannot see that they are ours.)
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+namespace {
+std::atomic<long> gAllocations{0};
+}
+void* operator new(std::size_t size)
+{
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using Engine::Color;
+using Engine::DDImage;
+using Engine::MemoryImage;
+using Engine::Rect;
+
+constexpr int kWidth = 800, kHeight = 600;
+
+// ---- Pictures --------------------------------------------------------------------------
+
+enum Picture { Opaque, Sprite };
+
+// A sprite: a disc with an opaque body, a translucent rim and transparent corners.
+std::vector<uint32_t> PixelsOf(Picture picture, int w, int h, uint32_t seed = 1)
+{
+    std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
+    double rx = w / 2.0, ry = h / 2.0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint32_t rgb = (uint32_t(x * 3 + seed) & 0xFF) << 16 | (uint32_t(y * 5 + seed) & 0xFF) << 8 |
+                           uint32_t((x + y) & 0xFF);
+            uint32_t alpha = 255;
+            if (picture == Sprite) {
+                double dx = (x + 0.5 - rx) / rx, dy = (y + 0.5 - ry) / ry, r = std::sqrt(dx * dx + dy * dy);
+                double edge = 3.0 / std::max(rx, 1.0);
+                alpha = r < 1.0 - edge ? 255 : r < 1.0 ? uint32_t(255 * (1.0 - r) / edge) : 0;
+            }
+            pixels[static_cast<size_t>(y) * w + x] = alpha << 24 | rgb;
+        }
+    }
+    return pixels;
+}
+
+std::vector<uint32_t> Premultiplied(std::vector<uint32_t> pixels)
+{
+    for (uint32_t& p : pixels) {
+        uint32_t a = p >> 24;
+        auto c = [a](uint32_t v) { return (v * a + 127) / 255; };
+        p = a << 24 | c((p >> 16) & 0xFF) << 16 | c((p >> 8) & 0xFF) << 8 | c(p & 0xFF);
+    }
+    return pixels;
+}
+
+// A picture for pixman, premultiplied, with its image.
+struct PixmanPicture {
+    std::vector<uint32_t> mPixels;
+    pixman_image_t* mImage = nullptr;
+    PixmanPicture(std::vector<uint32_t> argb, int w, int h, bool alpha = true) : mPixels(Premultiplied(std::move(argb)))
+    {
+        mImage = pixman_image_create_bits(alpha ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8, w, h, mPixels.data(), w * 4);
+    }
+    ~PixmanPicture() { pixman_image_unref(mImage); }
+    PixmanPicture(const PixmanPicture&) = delete;
+};
+
+// ---- The display ---------------------------------------------------------------------
+
+// The display layer with an 800 x 600 32-bit screen, made once.
+Engine::DDInterface& Display()
+{
+    static Engine::DDInterface* display = [] {
+        platform::dd::ResetDisplayEnvironment();
+        Engine::DisplaySeam::ResetStandIn();
+        Engine::DisplaySettings& settings = Engine::DisplaySeam::GetDisplaySettings(nullptr);
+        settings.mWidth = kWidth;
+        settings.mHeight = kHeight;
+        auto* d = new Engine::DDInterface(nullptr);
+        if (d->Init(nullptr, true) != 0) {
+            std::fprintf(stderr, "display set-up failed\n");
+            std::exit(1);
+        }
+        return d;
+    }();
+    return *display;
+}
+
+DDImage* Screen()
+{
+    DDImage* screen = Display().GetScreenImage();
+    static bool filled = false;
+    if (!filled) {
+        MemoryImage background;
+        std::vector<uint32_t> pixels = PixelsOf(Opaque, kWidth, kHeight, 7);
+        background.SetBits(pixels.data(), kWidth, kHeight);
+        screen->Blit(&background, 0, 0, Rect(0, 0, kWidth, kHeight), Color::White, 0);
+        filled = true;
+    }
+    return screen;
+}
+
+std::unique_ptr<DDImage> SurfaceImage(const std::vector<uint32_t>& pixels, int w, int h)
+{
+    auto image = std::make_unique<DDImage>(&Display());
+    image->SetBits(pixels.data(), w, h);
+    return image;
+}
+
+// ---- Turns -----------------------------------------------------------------------------
+
+struct Side {
+    const char* mName;
+    std::function<void()> mRun;
+};
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// Runs the sides in turn, rotating who goes first; the first side is ours. Reports each side's
+// median time in microseconds and ours against each yardstick, and our allocations per run.
+void Turns(benchmark::State& state, const std::vector<Side>& sides)
+{
+    std::vector<std::vector<double>> times(sides.size());
+    long allocations = 0, runs = 0;
+    size_t turn = 0;
+    for (auto _ : state) {
+        for (size_t k = 0; k < sides.size(); ++k) {
+            size_t i = (k + turn) % sides.size();
+            long before = gAllocations.load(std::memory_order_relaxed);
+            auto start = std::chrono::steady_clock::now();
+            sides[i].mRun();
+            auto end = std::chrono::steady_clock::now();
+            if (i == 0) {
+                allocations += gAllocations.load(std::memory_order_relaxed) - before;
+                ++runs;
+            }
+            times[i].push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        }
+        benchmark::ClobberMemory();
+        ++turn;
+    }
+    double ours = Median(times[0]);
+    state.counters[std::string(sides[0].mName) + "_us"] = ours;
+    for (size_t i = 1; i < sides.size(); ++i) {
+        double other = Median(times[i]);
+        state.counters[std::string(sides[i].mName) + "_us"] = other;
+        state.counters[std::string("x_") + sides[i].mName] = other > 0 ? ours / other : 0.0;
+    }
+    state.counters["allocs"] = runs ? double(allocations) / double(runs) : 0.0;
+}
+
+// A memcpy of the rectangle (x, y, w, h) between two 800 x 600 buffers.
+struct CopyYardstick {
+    std::vector<uint32_t> mFrom = PixelsOf(Opaque, kWidth, kHeight, 3), mTo = std::vector<uint32_t>(kWidth * kHeight);
+    void Copy(int x, int y, int w, int h)
+    {
+        for (int row = 0; row < h; ++row)
+            std::memcpy(&mTo[static_cast<size_t>(y + row) * kWidth + x], &mFrom[static_cast<size_t>(row) * kWidth],
+                        static_cast<size_t>(w) * 4);
+        benchmark::DoNotOptimize(mTo.data());
+    }
+};
+
+// ---- Blits -------------------------------------------------------------------------------
+
+// One blit of a w x h picture at the screen's centre, with the three yardsticks.
+void BlitCase(benchmark::State& state, Picture picture, int w, int h, Color color, int mode, bool changing)
+{
+    DDImage* screen = Screen();
+    std::vector<uint32_t> pixels = PixelsOf(picture, w, h);
+    auto sprite = SurfaceImage(pixels, w, h);
+    int x = (kWidth - w) / 2, y = (kHeight - h) / 2;
+    Rect all(0, 0, w, h);
+    screen->Blit(sprite.get(), x, y, all, color, mode);  // caches made, as in the game
+
+    MemoryImage memoryScreen;
+    std::vector<uint32_t> screenPixels = PixelsOf(Opaque, kWidth, kHeight, 7);
+    memoryScreen.SetBits(screenPixels.data(), kWidth, kHeight);
+    MemoryImage memorySprite;
+    memorySprite.SetBits(pixels.data(), w, h);
+    memoryScreen.Blit(&memorySprite, x, y, all, color, mode);
+
+    PixmanPicture pixmanSprite(pixels, w, h);
+    PixmanPicture pixmanScreen(screenPixels, kWidth, kHeight, false);
+    pixman_color_t tint = {uint16_t(color.mRed * color.mAlpha / 255 * 257), uint16_t(color.mGreen * color.mAlpha / 255 * 257),
+                           uint16_t(color.mBlue * color.mAlpha / 255 * 257), uint16_t(color.mAlpha * 257)};
+    pixman_image_t* mask = color == Color::White ? nullptr : pixman_image_create_solid_fill(&tint);
+    pixman_op_t op = mode == 1 ? PIXMAN_OP_ADD : picture == Opaque && !mask ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
+    CopyYardstick copy;
+
+    uint32_t change = 0;
+    Turns(state, {{"ours",
+                   [&] {
+                       if (changing) {
+                           sprite->GetBits()[w / 2] ^= 0x010101u + (change++ & 1);
+                           sprite->OnBitsChanged();
+                       }
+                       screen->Blit(sprite.get(), x, y, all, color, mode);
+                   }},
+                  {"pixman",
+                   [&] {
+                       pixman_image_composite32(op, pixmanSprite.mImage, mask, pixmanScreen.mImage, 0, 0, 0, 0, x, y, w,
+                                                h);
+                   }},
+                  {"memcpy", [&] { copy.Copy(x, y, w, h); }},
+                  {"memory", [&] { memoryScreen.Blit(&memorySprite, x, y, all, color, mode); }}});
+    if (mask)
+        pixman_image_unref(mask);
+}
+
+void BM_OpaqueBlit64(benchmark::State& s) { BlitCase(s, Opaque, 64, 64, Color::White, 0, false); }
+void BM_OpaqueBlit256(benchmark::State& s) { BlitCase(s, Opaque, 256, 256, Color::White, 0, false); }
+void BM_OpaqueBlitScreen(benchmark::State& s) { BlitCase(s, Opaque, kWidth, kHeight, Color::White, 0, false); }
+void BM_SpriteBlit64(benchmark::State& s) { BlitCase(s, Sprite, 64, 64, Color::White, 0, false); }
+void BM_SpriteBlit256(benchmark::State& s) { BlitCase(s, Sprite, 256, 256, Color::White, 0, false); }
+void BM_SpriteBlitScreen(benchmark::State& s) { BlitCase(s, Sprite, kWidth, kHeight, Color::White, 0, false); }
+void BM_TintedBlit256(benchmark::State& s) { BlitCase(s, Sprite, 256, 256, Color(255, 255, 255, 128), 0, false); }
+void BM_ColouredBlit256(benchmark::State& s) { BlitCase(s, Sprite, 256, 256, Color(255, 160, 40, 200), 0, false); }
+void BM_AdditiveBlit256(benchmark::State& s) { BlitCase(s, Sprite, 256, 256, Color::White, 1, false); }
+void BM_ChangedSpriteBlit64(benchmark::State& s) { BlitCase(s, Sprite, 64, 64, Color::White, 0, true); }
+void BM_ChangedSpriteBlit256(benchmark::State& s) { BlitCase(s, Sprite, 256, 256, Color::White, 0, true); }
+
+// ---- Stretches ---------------------------------------------------------------------------
+
+// A 400 x 300 picture stretched to 600 x 450 at (100, 75): the same destination pixels on
+// every side; the memcpy side copies that rectangle.
+void StretchCase(benchmark::State& state, bool fast, bool onSurface)
+{
+    constexpr int sw = 400, sh = 300, dx = 100, dy = 75, dw = 600, dh = 450;
+    std::vector<uint32_t> pixels = PixelsOf(Opaque, sw, sh);
+    std::vector<uint32_t> screenPixels = PixelsOf(Opaque, kWidth, kHeight, 7);
+    DDImage* screen = Screen();
+    MemoryImage memoryScreen;
+    memoryScreen.SetBits(screenPixels.data(), kWidth, kHeight);
+    MemoryImage memorySource;
+    memorySource.SetBits(pixels.data(), sw, sh);
+    Engine::Image* target = onSurface ? static_cast<Engine::Image*>(screen) : &memoryScreen;
+    // A memory image as the source on both sides: the surface side takes no DirectDraw copy.
+    Engine::Image* from = &memorySource;
+    Rect dest(dx, dy, dw, dh), src(0, 0, sw, sh), clip(0, 0, kWidth, kHeight);
+    target->BlitStretched(from, dest, src, clip, Color::White, 0, fast);
+
+    PixmanPicture pixmanSource(pixels, sw, sh);
+    PixmanPicture pixmanScreen(screenPixels, kWidth, kHeight, false);
+    pixman_transform_t transform;
+    pixman_transform_init_scale(&transform, pixman_double_to_fixed(double(sw) / dw), pixman_double_to_fixed(double(sh) / dh));
+    pixman_image_set_transform(pixmanSource.mImage, &transform);
+    pixman_image_set_filter(pixmanSource.mImage, fast ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    CopyYardstick copy;
+    Turns(state, {{"ours", [&] { target->BlitStretched(from, dest, src, clip, Color::White, 0, fast); }},
+                  {"pixman",
+                   [&] {
+                       pixman_image_composite32(PIXMAN_OP_SRC, pixmanSource.mImage, nullptr, pixmanScreen.mImage, 0, 0, 0,
+                                                0, dx, dy, dw, dh);
+                   }},
+                  {"memcpy", [&] { copy.Copy(dx, dy, dw, dh); }}});
+}
+
+void BM_StretchNearestSurface(benchmark::State& s) { StretchCase(s, true, true); }
+void BM_StretchFilteredSurface(benchmark::State& s) { StretchCase(s, false, true); }
+void BM_StretchNearestMemory(benchmark::State& s) { StretchCase(s, true, false); }
+void BM_StretchFilteredMemory(benchmark::State& s) { StretchCase(s, false, false); }
+
+// ---- The frame ---------------------------------------------------------------------------
+
+struct FrameSprite {
+    int mX, mY, mW, mH;
+    std::unique_ptr<DDImage> mImage;
+    std::unique_ptr<PixmanPicture> mPixman;
+};
+
+void BM_Frame(benchmark::State& state)
+{
+    DDImage* screen = Screen();
+    std::mt19937 random(2024);
+    std::vector<FrameSprite> sprites;
+    for (int i = 0; i < 200; ++i) {
+        // Mostly small sprites, some large: about 1.5 million pixels in all.
+        int w = 16 + static_cast<int>(random() % (i % 10 == 0 ? 241 : 96));
+        int h = 16 + static_cast<int>(random() % (i % 10 == 0 ? 241 : 96));
+        int x = static_cast<int>(random() % (kWidth - w)), y = static_cast<int>(random() % (kHeight - h));
+        std::vector<uint32_t> pixels = PixelsOf(Sprite, w, h, static_cast<uint32_t>(i));
+        sprites.push_back({x, y, w, h, SurfaceImage(pixels, w, h), std::make_unique<PixmanPicture>(pixels, w, h)});
+    }
+    std::vector<uint32_t> stretchPixels = PixelsOf(Opaque, 100, 80);
+    MemoryImage stretchSource;
+    stretchSource.SetBits(stretchPixels.data(), 100, 80);
+    PixmanPicture pixmanStretch(stretchPixels, 100, 80);
+    pixman_transform_t transform;
+    pixman_transform_init_scale(&transform, pixman_double_to_fixed(0.5), pixman_double_to_fixed(0.5));
+    pixman_image_set_transform(pixmanStretch.mImage, &transform);
+    pixman_image_set_filter(pixmanStretch.mImage, PIXMAN_FILTER_NEAREST, nullptr, 0);
+    const Rect fills[] = {Rect(0, 0, 800, 40), Rect(20, 500, 300, 80), Rect(600, 100, 150, 300)};
+    const Color fillColor(20, 40, 60, 160);
+    const Color tint(255, 200, 120, 180);
+
+    double pixels = 0;
+    for (const FrameSprite& s : sprites)
+        pixels += double(s.mW) * s.mH;
+
+    auto ours = [&] {
+        screen->LockSurface();
+        Engine::Graphics g(screen);
+        g.SetColor(fillColor);
+        for (const Rect& r : fills)
+            g.FillRect(r);
+        g.SetColor(Color::White);
+        for (size_t i = 0; i < sprites.size(); ++i) {
+            const FrameSprite& s = sprites[i];
+            if (i == 10) {
+                g.SetColorizeImages(true);
+                g.SetColor(tint);
+            } else if (i == 11) {
+                g.SetColor(Color::White);
+                g.SetDrawMode(1);
+            }
+            g.DrawImage(s.mImage.get(), s.mX, s.mY);
+            if (i == 11) {
+                g.SetColorizeImages(false);
+                g.SetDrawMode(0);
+            }
+        }
+        g.SetFastStretch(true);
+        g.DrawImage(&stretchSource, 300, 200, 200, 160);
+        screen->UnlockSurface();
+    };
+    ours();  // caches made
+
+    PixmanPicture pixmanScreen(PixelsOf(Opaque, kWidth, kHeight, 7), kWidth, kHeight, false);
+    pixman_color_t fill = {uint16_t(20 * 160 / 255 * 257), uint16_t(40 * 160 / 255 * 257), uint16_t(60 * 160 / 255 * 257),
+                           uint16_t(160 * 257)};
+    pixman_image_t* solid = pixman_image_create_solid_fill(&fill);
+    pixman_color_t tintColor = {uint16_t(255 * 180 / 255 * 257), uint16_t(200 * 180 / 255 * 257),
+                                uint16_t(120 * 180 / 255 * 257), uint16_t(180 * 257)};
+    pixman_image_t* mask = pixman_image_create_solid_fill(&tintColor);
+    auto pixman = [&] {
+        for (const Rect& r : fills)
+            pixman_image_composite32(PIXMAN_OP_OVER, solid, nullptr, pixmanScreen.mImage, 0, 0, 0, 0, r.mX, r.mY, r.mWidth,
+                                     r.mHeight);
+        for (size_t i = 0; i < sprites.size(); ++i) {
+            const FrameSprite& s = sprites[i];
+            pixman_image_composite32(i == 11 ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, s.mPixman->mImage, i == 10 ? mask : nullptr,
+                                     pixmanScreen.mImage, 0, 0, 0, 0, s.mX, s.mY, s.mW, s.mH);
+        }
+        pixman_image_composite32(PIXMAN_OP_SRC, pixmanStretch.mImage, nullptr, pixmanScreen.mImage, 0, 0, 0, 0, 300, 200,
+                                 200, 160);
+    };
+    CopyYardstick copy;
+    auto memcpyAll = [&] {
+        for (const Rect& r : fills)
+            copy.Copy(r.mX, r.mY, r.mWidth, r.mHeight);
+        for (const FrameSprite& s : sprites)
+            copy.Copy(s.mX, s.mY, s.mW, s.mH);
+        copy.Copy(300, 200, 200, 160);
+    };
+    Turns(state, {{"ours", ours}, {"pixman", pixman}, {"memcpy", memcpyAll}});
+    state.counters["sprite_pixels"] = pixels;
+    pixman_image_unref(solid);
+    pixman_image_unref(mask);
+}
+
+void Configure(benchmark::internal::Benchmark* b) { b->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond); }
+
+BENCHMARK(BM_OpaqueBlit64)->Apply(Configure);
+BENCHMARK(BM_OpaqueBlit256)->Apply(Configure);
+BENCHMARK(BM_OpaqueBlitScreen)->Apply(Configure);
+BENCHMARK(BM_SpriteBlit64)->Apply(Configure);
+BENCHMARK(BM_SpriteBlit256)->Apply(Configure);
+BENCHMARK(BM_SpriteBlitScreen)->Apply(Configure);
+BENCHMARK(BM_TintedBlit256)->Apply(Configure);
+BENCHMARK(BM_ColouredBlit256)->Apply(Configure);
+BENCHMARK(BM_AdditiveBlit256)->Apply(Configure);
+BENCHMARK(BM_ChangedSpriteBlit64)->Apply(Configure);
+BENCHMARK(BM_ChangedSpriteBlit256)->Apply(Configure);
+BENCHMARK(BM_StretchNearestSurface)->Apply(Configure);
+BENCHMARK(BM_StretchFilteredSurface)->Apply(Configure);
+BENCHMARK(BM_StretchNearestMemory)->Apply(Configure);
+BENCHMARK(BM_StretchFilteredMemory)->Apply(Configure);
+BENCHMARK(BM_Frame)->Apply(Configure);
+
+} // namespace

@@ -1,0 +1,466 @@
+// The blits of a surface image by draw mode: the normal blit (volatile, DirectDraw, keyed-copy
+// and general forms), the additive and multiply blits, and their mirrored forms. Sources are
+// read through the memory image's caches: the native alpha data and the run-length tables.
+#include "engine/graphics/BlitClip.h"
+#include "engine/graphics/DDImage.h"
+#include "engine/graphics/SourceFetch.h"
+#include "engine/graphics/SurfaceBlitKernels.h"
+#include "engine/graphics/SurfacePixels.h"
+
+#include <array>
+#include <cstring>
+
+namespace Engine {
+
+using namespace SurfaceKernels;
+using PixelBlend::DirectFetch;
+using PixelBlend::PaletteFetch;
+
+namespace {
+
+// One blit onto the locked surface: where the source rect lands, and the source's caches.
+struct BlitJob {
+    const SurfacePixels* mS;
+    int mX, mY;          // destination of the source rect's top-left pixel (its top-right when mirrored)
+    Rect mSrc;           // inside the source image
+    int mSrcWidth;       // row length of the source's arrays
+    const uint32_t* mNative;
+    const uint8_t* mIndices;  // palette indices, or null
+    const uint8_t* mRuns;
+    Color mColor;
+};
+
+template <typename Pixel, bool Mirrored>
+inline Pixel* DestRow(const BlitJob& job, int row)
+{
+    return job.mS->Row<Pixel>(job.mY + row) + job.mX;
+}
+
+// Column i of the destination row: left to right, or right to left from the row's last pixel.
+template <bool Mirrored>
+inline int Column(const BlitJob& job, int i)
+{
+    return Mirrored ? job.mSrc.mWidth - 1 - i : i;
+}
+
+// An opaque stretch of native alpha values onto a 32-bit row, without their alpha byte.
+inline void CopyChannels(uint32_t* dest, const uint32_t* from, int count)
+{
+    for (int i = 0; i < count; ++i)
+        dest[i] = from[i] & kChannels32;
+}
+
+// Walks the runs of one source row: calls run(class pixel index, first column, length).
+template <typename Run>
+inline void WalkRuns(const BlitJob& job, size_t rowStart, Run run)
+{
+    int width = job.mSrc.mWidth;
+    for (int i = 0; i < width;) {
+        int length = std::min<int>(std::max<int>(job.mRuns[rowStart + i], 1), width - i);
+        run(rowStart + i, i, length);
+        i += length;
+    }
+}
+
+// The general form: transparent runs skipped, opaque runs copied or scaled, translucent ones blended.
+template <typename Pixel, typename Kernel, typename Fetch, bool Mirrored>
+void GeneralRows(const BlitJob& job, const Kernel& kernel, Fetch fetch)
+{
+    for (int row = 0; row < job.mSrc.mHeight; ++row) {
+        Pixel* dest = DestRow<Pixel, Mirrored>(job, row);
+        size_t rowStart = static_cast<size_t>(job.mSrc.mY + row) * job.mSrcWidth + job.mSrc.mX;
+        WalkRuns(job, rowStart, [&](size_t first, int i, int length) {
+            uint32_t A = fetch(first) >> 24;
+            if (A == 0)
+                return;
+            if (A == 255) {
+                if constexpr (Kernel::kCopiesOpaque && !Mirrored && sizeof(Pixel) == 4 &&
+                              std::is_same_v<Fetch, DirectFetch>) {
+                    CopyChannels(dest + i, job.mNative + first, length);
+                } else {
+                    for (int k = 0; k < length; ++k) {
+                        Pixel& p = dest[Column<Mirrored>(job, i + k)];
+                        p = static_cast<Pixel>(kernel.Opaque(fetch(first + k), p));
+                    }
+                }
+                return;
+            }
+            for (int k = 0; k < length; ++k) {
+                Pixel& p = dest[Column<Mirrored>(job, i + k)];
+                p = static_cast<Pixel>(kernel.Blend(fetch(first + k), p));
+            }
+        });
+    }
+}
+
+// The forms of the general blit, by surface layout and tint.
+enum GeneralForm { Copy16, Copy32, WhiteSpread16, WhiteChannels16, WhiteGroups32, GreySpread16, GreyGroups32, Channels16, Channels32,
+                   kGeneralForms };
+
+template <GeneralForm Form, typename Fetch, bool Mirrored>
+void GeneralBlit(const BlitJob& job, Fetch fetch)
+{
+    const SurfacePixels& s = *job.mS;
+    uint32_t spread = s.mMask[1] == 0x07E0 ? kSpread565 : kSpread555;
+    uint32_t a = Component(job.mColor.mAlpha);
+    uint32_t m[3] = {Component(job.mColor.mRed) * a / 255, Component(job.mColor.mGreen) * a / 255,
+                     Component(job.mColor.mBlue) * a / 255};
+    bool scales = a == 255;
+    if constexpr (Form == Copy16)
+        GeneralRows<uint16_t, Copy<0xFFFFu>, Fetch, Mirrored>(job, Copy<0xFFFFu>{}, fetch);
+    else if constexpr (Form == Copy32)
+        GeneralRows<uint32_t, Copy<kChannels32>, Fetch, Mirrored>(job, Copy<kChannels32>{}, fetch);
+    else if constexpr (Form == WhiteSpread16)
+        GeneralRows<uint16_t, WhiteSpread, Fetch, Mirrored>(job, WhiteSpread{spread}, fetch);
+    else if constexpr (Form == WhiteChannels16)
+        GeneralRows<uint16_t, WhiteGeneric16, Fetch, Mirrored>(
+            job, WhiteGeneric16{{s.mMask[0], s.mMask[1], s.mMask[2]}}, fetch);
+    else if constexpr (Form == WhiteGroups32)
+        GeneralRows<uint32_t, White32, Fetch, Mirrored>(job, White32{}, fetch);
+    else if constexpr (Form == GreySpread16)
+        GeneralRows<uint16_t, GreySpread, Fetch, Mirrored>(job, GreySpread{spread, m[0] >> 3, a, scales}, fetch);
+    else if constexpr (Form == GreyGroups32)
+        GeneralRows<uint32_t, Grey32, Fetch, Mirrored>(job, Grey32{m[0], a, scales}, fetch);
+    else {
+        using Pixel = std::conditional_t<Form == Channels16, uint16_t, uint32_t>;
+        PerChannel kernel{{s.mMask[0], s.mMask[1], s.mMask[2]}, {m[0], m[1], m[2]}, a, scales};
+        GeneralRows<Pixel, PerChannel, Fetch, Mirrored>(job, kernel, fetch);
+    }
+}
+
+using BlitRows = void (*)(const BlitJob&);
+
+template <GeneralForm Form, bool Palette, bool Mirrored>
+void GeneralEntry(const BlitJob& job)
+{
+    if constexpr (Palette)
+        GeneralBlit<Form, PaletteFetch, Mirrored>(job, PaletteFetch{job.mNative, job.mIndices});
+    else
+        GeneralBlit<Form, DirectFetch, Mirrored>(job, DirectFetch{job.mNative});
+}
+
+// Every general form, indexed by form, palettised source and mirroring.
+template <size_t... F>
+constexpr auto MakeGeneralTable(std::index_sequence<F...>)
+{
+    return std::array<std::array<std::array<BlitRows, 2>, 2>, sizeof...(F)>{
+        {{{{GeneralEntry<GeneralForm(F), false, false>, GeneralEntry<GeneralForm(F), false, true>},
+           {GeneralEntry<GeneralForm(F), true, false>, GeneralEntry<GeneralForm(F), true, true>}}}...}};
+}
+constexpr auto kGeneralTable = MakeGeneralTable(std::make_index_sequence<kGeneralForms>());
+
+GeneralForm ChooseGeneralForm(const SurfacePixels& s, const Color& color)
+{
+    bool sixteen = s.mBitCount == 16;
+    bool spread = sixteen && (s.mMask[1] == 0x07E0 || s.mMask[1] == 0x03E0);
+    if (color == Color::White)
+        return !sixteen ? WhiteGroups32 : spread ? WhiteSpread16 : WhiteChannels16;
+    uint32_t a = Component(color.mAlpha);
+    uint32_t r = Component(color.mRed) * a / 255, g = Component(color.mGreen) * a / 255,
+             b = Component(color.mBlue) * a / 255;
+    bool grey = r == g && g == b;
+    if (grey && spread)
+        return GreySpread16;
+    if (grey && !sixteen)
+        return GreyGroups32;
+    return sixteen ? Channels16 : Channels32;
+}
+
+// The additive and multiply blits: black colour runs skipped, every other pixel combined.
+template <typename Pixel, typename Op, typename Fetch, bool Mirrored>
+void ColorRunRows(const BlitJob& job, const Op& op, Fetch fetch)
+{
+    for (int row = 0; row < job.mSrc.mHeight; ++row) {
+        Pixel* dest = DestRow<Pixel, Mirrored>(job, row);
+        size_t rowStart = static_cast<size_t>(job.mSrc.mY + row) * job.mSrcWidth + job.mSrc.mX;
+        WalkRuns(job, rowStart, [&](size_t first, int i, int length) {
+            if ((fetch(first) & 0xFFFFFFu) == 0)
+                return;
+            for (int k = 0; k < length; ++k) {
+                Pixel& p = dest[Column<Mirrored>(job, i + k)];
+                p = static_cast<Pixel>(op(fetch(first + k), p));
+            }
+        });
+    }
+}
+
+template <typename Op, bool Mirrored>
+void ColorRunForm(const BlitJob& job, const Op& op)
+{
+    auto rows = [&](auto fetch) {
+        if (job.mS->mBitCount == 16)
+            ColorRunRows<uint16_t, Op, decltype(fetch), Mirrored>(job, op, fetch);
+        else
+            ColorRunRows<uint32_t, Op, decltype(fetch), Mirrored>(job, op, fetch);
+    };
+    if (job.mIndices)
+        rows(PaletteFetch{job.mNative, job.mIndices});
+    else
+        rows(DirectFetch{job.mNative});
+}
+
+// The one-to-one destination of a blit inside the image, with the source part that lands
+// there; when mirrored, a part cut off on one side of the destination is taken from the other
+// side of the source. Callers clip; this keeps any other caller inside both images.
+bool ClipOneToOne(const DDImage& image, const MemoryImage& src, int& x, int& y, Rect& srcRect, bool mirrored)
+{
+    Rect part = srcRect.Intersection(Rect(0, 0, src.mWidth, src.mHeight));
+    if (mirrored)
+        x += (srcRect.mX + srcRect.mWidth) - (part.mX + part.mWidth);
+    else
+        x += part.mX - srcRect.mX;
+    y += part.mY - srcRect.mY;
+    Rect dest = Rect(x, y, part.mWidth, part.mHeight).Intersection(Rect(0, 0, image.mWidth, image.mHeight));
+    if (dest.mWidth <= 0 || dest.mHeight <= 0)
+        return false;
+    int cutLeft = dest.mX - x, cutRight = (x + part.mWidth) - (dest.mX + dest.mWidth);
+    int srcX = mirrored ? part.mX + cutRight : part.mX + cutLeft;
+    srcRect = Rect(srcX, part.mY + dest.mY - y, dest.mWidth, dest.mHeight);
+    x = dest.mX;
+    y = dest.mY;
+    return true;
+}
+
+} // namespace
+
+bool DDImage::BlitByDirectDraw(DDImage* src, int x, int y, const Rect& srcRect)
+{
+    platform::dd::DDRect to{x, y, x + srcRect.mWidth, y + srcRect.mHeight};
+    platform::dd::DDRect from{srcRect.mX, srcRect.mY, srcRect.mX + srcRect.mWidth, srcRect.mY + srcRect.mHeight};
+    return BltAroundLock(src, to, from);
+}
+
+bool DDImage::BltAroundLock(DDImage* src, const platform::dd::DDRect& to, const platform::dd::DDRect& from)
+{
+    using namespace platform::dd;
+    if (mLockCount > 0 && mLockedDesc.lpSurface)
+        mSurface->Unlock(nullptr);
+    BltFx fx;
+    fx.dwSize = 100;
+    DDRect dest = to, source = from;
+    mSurface->Blt(&dest, src->mSurface, &source, DDBLT_WAIT | (src->mHasTrans ? DDBLT_KEYSRC : 0), &fx);
+    if (mLockCount > 0) {
+        mLockedDesc = SurfaceDesc();
+        mLockedDesc.dwSize = 108;
+        if (Failed(mSurface->Lock(nullptr, &mLockedDesc, DDLOCK_WAIT, nullptr))) {
+            mLockedDesc.lpSurface = nullptr;
+            return false;
+        }
+    }
+    return true;
+}
+
+void DDImage::BlitNormal(Image* image, int x, int y, const Rect& srcRect, const Color& color)
+{
+    image->mDrawn = true;
+    MemoryImage* src = dynamic_cast<MemoryImage*>(image);
+    if (!src)
+        return;
+    src->UpdateAlphaFlags();
+    DDImage* srcSurface = dynamic_cast<DDImage*>(src);
+    bool srcOwnsSurface = srcSurface && srcSurface->mSurface;
+    bool white = color == Color::White;
+    Rect part = srcRect;
+    if (!ClipOneToOne(*this, *src, x, y, part, false))
+        return;
+
+    if (src->mIsVolatile && !srcOwnsSurface && !mNoLock && white) {
+        VolatileBlit(*src, x, y, part);
+        return;
+    }
+    if (!src->mHasAlpha && white) {
+        if (srcOwnsSurface && (mVideoMemory || !srcSurface->mVideoMemory)) {
+            if (GetSurface())
+                BlitByDirectDraw(srcSurface, x, y, part);
+            return;
+        }
+        if (mNoLock)
+            return;
+        SurfaceLockHolder lock(*this);
+        if (!lock)
+            return;
+        SurfacePixels s(*this);
+        if (!s.Drawable())
+            return;
+        const uint32_t* native = src->GetDisplayFormatBits(mDisplayInterface);
+        const uint8_t* indices = src->mColorTable ? src->mColorIndices : nullptr;
+        if (!src->mHasTrans) {
+            // Opaque: every pixel copied, row by row.
+            auto rows = [&](auto pixel) {
+                using Pixel = decltype(pixel);
+                for (int row = 0; row < part.mHeight; ++row) {
+                    Pixel* dest = s.Row<Pixel>(y + row) + x;
+                    size_t from = static_cast<size_t>(part.mY + row) * src->mWidth + part.mX;
+                    if constexpr (sizeof(Pixel) == 4) {
+                        if (!indices) {
+                            CopyChannels(dest, native + from, part.mWidth);
+                            continue;
+                        }
+                    }
+                    for (int i = 0; i < part.mWidth; ++i)
+                        dest[i] = static_cast<Pixel>((indices ? native[indices[from + i]] : native[from + i]) &
+                                                     kChannels32);
+                }
+            };
+            if (s.mBitCount == 16)
+                rows(uint16_t());
+            else
+                rows(uint32_t());
+            return;
+        }
+        // Keyed: the runs of transparent pixels are skipped, every other pixel copied.
+        BlitJob job{&s, x, y, part, src->mWidth, native, indices, src->GetAlphaRunLengths(), color};
+        kGeneralTable[s.mBitCount == 16 ? Copy16 : Copy32][indices != nullptr][false](job);
+        return;
+    }
+    GeneralNormal(*src, x, y, part, color, false);
+}
+
+void DDImage::GeneralNormal(MemoryImage& src, int x, int y, const Rect& part, const Color& color, bool mirrored)
+{
+    if (mNoLock)
+        return;
+    SurfaceLockHolder lock(*this);
+    if (!lock)
+        return;
+    SurfacePixels s(*this);
+    if (!s.Drawable())
+        return;
+    const uint32_t* native = src.GetDisplayFormatBits(mDisplayInterface);
+    const uint8_t* runs = src.GetAlphaRunLengths();
+    BlitJob job{&s, x, y, part, src.mWidth, native, src.mColorTable ? src.mColorIndices : nullptr, runs, color};
+    kGeneralTable[ChooseGeneralForm(s, color)][job.mIndices != nullptr][mirrored](job);
+}
+
+void DDImage::VolatileBlit(MemoryImage& src, int x, int y, const Rect& part)
+{
+    const uint32_t* bits = src.mColorTable ? nullptr : src.GetBits();
+    if (!src.mColorTable && !bits)
+        return;
+    SurfaceLockHolder lock(*this);
+    if (!lock)
+        return;
+    SurfacePixels s(*this);
+    if (!s.Drawable())
+        return;
+    auto rows = [&](auto fetch, auto pixel, auto blend) {
+        using Pixel = decltype(pixel);
+        for (int row = 0; row < part.mHeight; ++row) {
+            Pixel* dest = s.Row<Pixel>(y + row) + x;
+            size_t from = static_cast<size_t>(part.mY + row) * src.mWidth + part.mX;
+            for (int i = 0; i < part.mWidth; ++i)
+                dest[i] = static_cast<Pixel>(blend(fetch(from + i), dest[i]));
+        }
+    };
+    auto withFetch = [&](auto pixel, auto blend) {
+        if (src.mColorTable)
+            rows(PaletteFetch{src.mColorTable, src.mColorIndices}, pixel, blend);
+        else
+            rows(DirectFetch{bits}, pixel, blend);
+    };
+    if (s.mBitCount == 16 && s.mRgbOrder && (s.mMask[1] == 0x07E0 || s.mMask[1] == 0x03E0)) {
+        bool six = s.mMask[1] == 0x07E0;
+        uint32_t mask = six ? kSpread565 : kSpread555;
+        withFetch(uint16_t(), [six, mask](uint32_t p, uint32_t d) {
+            uint32_t source = six ? SpreadColor565(p) : SpreadColor555(p);
+            uint32_t old = Spread(d, mask);
+            return Fold((old + (((source - old) * ((p >> 24) >> 3)) >> 5)) & mask);
+        });
+    } else if (s.mBitCount == 16) {
+        withFetch(uint16_t(), [&s](uint32_t p, uint32_t d) {
+            uint32_t A = p >> 24, c[3] = {(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF}, sum = 0;
+            for (int i = 0; i < 3; ++i) {
+                uint32_t m = s.mMask[i];
+                sum += (((d & m) * (256 - A) + (m >> 1) + ((c[i] * A * m) >> 8)) >> 8) & m;
+            }
+            return sum;
+        });
+    } else if (s.mRgbOrder) {
+        withFetch(uint32_t(), [](uint32_t p, uint32_t d) {
+            uint32_t A = p >> 24, out = 0;
+            for (uint32_t m : {0x00FF00FFu, 0x0000FF00u})
+                out |= ((d & m) + ((((p & m) - (d & m)) * A) >> 8)) & m;
+            return out;
+        });
+    } else {
+        withFetch(uint32_t(), [&s](uint32_t p, uint32_t d) {
+            uint32_t A = p >> 24, c[3] = {(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF}, sum = 0;
+            for (int i = 0; i < 3; ++i) {
+                uint32_t m = s.mMask[i];
+                sum += (((d & m) * (256 - A) + (m >> 1) + ((c[i] * A) >> 8) * m) >> 8) & m;
+            }
+            return sum;
+        });
+    }
+}
+
+void DDImage::ColorRunBlit(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode,
+                           bool mirrored)
+{
+    image->mDrawn = true;
+    MemoryImage* src = dynamic_cast<MemoryImage*>(image);
+    if (!src || mNoLock)
+        return;
+    Rect part = srcRect;
+    if (!ClipOneToOne(*this, *src, x, y, part, mirrored))
+        return;
+    SurfaceLockHolder lock(*this);
+    if (!lock)
+        return;
+    const uint32_t* native = src->GetDisplayFormatBits(mDisplayInterface);
+    src->UpdateAlphaFlags();
+    // The colour runs are read under a second lock, as the caches may be rebuilt meanwhile.
+    SurfaceLockHolder second(*this);
+    if (!second)
+        return;
+    const uint8_t* runs = src->GetColorRunLengths(mDisplayInterface);
+    SurfacePixels s(*this);
+    if (!s.Drawable() || !s.HasTables())
+        return;
+    BlitJob job{&s, x, y, part, src->mWidth, native, src->mColorTable ? src->mColorIndices : nullptr, runs, color};
+    auto run = [&](const auto& op) {
+        if (mirrored)
+            ColorRunForm<std::decay_t<decltype(op)>, true>(job, op);
+        else
+            ColorRunForm<std::decay_t<decltype(op)>, false>(job, op);
+    };
+    if (drawMode == DRAWMODE_MULTIPLY) {
+        run(Multiply{s});
+    } else if (color == Color::White) {
+        run(AddWhite{s});
+    } else {
+        uint32_t a = Component(color.mAlpha);
+        run(AddTinted{s, {Component(color.mRed) * a / 255, Component(color.mGreen) * a / 255,
+                          Component(color.mBlue) * a / 255}});
+    }
+}
+
+void DDImage::BlitAdditive(Image* image, int x, int y, const Rect& srcRect, const Color& color)
+{
+    ColorRunBlit(image, x, y, srcRect, color, DRAWMODE_ADDITIVE, false);
+}
+
+void DDImage::BlitMultiply(Image* image, int x, int y, const Rect& srcRect, const Color& color)
+{
+    ColorRunBlit(image, x, y, srcRect, color, DRAWMODE_MULTIPLY, false);
+}
+
+void DDImage::BlitMirroredNormal(Image* image, int x, int y, const Rect& srcRect, const Color& color)
+{
+    image->mDrawn = true;
+    MemoryImage* src = dynamic_cast<MemoryImage*>(image);
+    if (!src)
+        return;
+    src->UpdateAlphaFlags();
+    Rect part = srcRect;
+    if (!ClipOneToOne(*this, *src, x, y, part, true))
+        return;
+    GeneralNormal(*src, x, y, part, color, true);
+}
+
+void DDImage::BlitMirroredAdditive(Image* image, int x, int y, const Rect& srcRect, const Color& color)
+{
+    ColorRunBlit(image, x, y, srcRect, color, DRAWMODE_ADDITIVE, true);
+}
+
+} // namespace Engine

@@ -1,0 +1,229 @@
+// The rotated blit of a surface image: the memory image's geometry and bilinear samples,
+// written into the locked surface in one of the forms below, chosen once per call.
+#include "engine/graphics/D3DInterface.h"
+#include "engine/graphics/DDImage.h"
+#include "engine/graphics/RotatedGeometry.h"
+#include "engine/graphics/SourceFetch.h"
+#include "engine/graphics/SurfacePixels.h"
+
+#include <array>
+
+namespace Engine {
+
+using PixelBlend::DirectFetch;
+using PixelBlend::PaletteFetch;
+using Rotated::Sample;
+
+namespace {
+
+struct RotateJob {
+    const SurfacePixels* mS;
+    const Rotated::Setup* mSetup;
+    size_t mBase;     // index of the source part's top-left pixel
+    int mSrcWidth;
+    const uint32_t* mBits;     // ARGB pixels, or the palette
+    const uint8_t* mIndices;   // palette indices, or null
+    uint32_t mTint[4];         // red, green, blue, alpha of the colour, 0..255
+};
+
+// The colour of the summed channels, 0x00RRGGBB.
+inline uint32_t SampleColor(const Sample& s)
+{
+    return (((s.mSumR + s.mSumB) >> 8) & 0x00FF00FFu) | ((s.mSumG >> 8) & 0x0000FF00u);
+}
+
+template <uint32_t SpreadMask>
+struct SpreadForm {
+    using Pixel = uint16_t;
+    explicit SpreadForm(const RotateJob&) {}
+    uint32_t operator()(const Sample& s, uint32_t d) const
+    {
+        uint32_t keep = 256 - s.mT;
+        uint32_t c = SampleColor(s);
+        uint32_t colour = SpreadMask == kSpread565 ? SpreadColor565(c) : SpreadColor555(c);
+        // The colour sits in spread position too, so the whole sum is folded.
+        return Fold(((((keep >> 3) * Spread(d, SpreadMask)) >> 5) & SpreadMask) + colour);
+    }
+};
+
+// The generic forms: each channel's sum moved to its place, plus the kept part of d.
+template <typename PixelType, bool Tinted>
+struct GenericForm {
+    using Pixel = PixelType;
+    const SurfacePixels& mS;
+    uint32_t mA, mPlus[3];
+    explicit GenericForm(const RotateJob& job)
+        : mS(*job.mS), mA(job.mTint[3]), mPlus{job.mTint[0] + 1, job.mTint[1] + 1, job.mTint[2] + 1}
+    {
+    }
+    uint32_t operator()(Sample s, uint32_t d) const
+    {
+        if constexpr (Tinted) {
+            // The weights take the colour's alpha first.
+            s.mT = s.mSumR = s.mSumG = s.mSumB = 0;
+            for (int i = 0; i < 4; ++i) {
+                uint32_t k = (mA * s.mK[i]) >> 8;
+                s.mT += k;
+                s.mSumR += (s.mP[i] & 0xFF0000u) * k;
+                s.mSumG += (s.mP[i] & 0xFF00u) * k;
+                s.mSumB += (s.mP[i] & 0xFFu) * k;
+            }
+            s.mSumR = (s.mSumR >> 8) * mPlus[0];
+            s.mSumG = (s.mSumG >> 8) * mPlus[1];
+            s.mSumB = (s.mSumB >> 8) * mPlus[2];
+        }
+        uint32_t keep = 256 - s.mT;
+        const uint32_t* m = mS.mMask;
+        uint32_t red = ((s.mSumR >> (32 - mS.mBits[0])) << mS.mShift[0]) + ((((d & m[0]) * keep) >> 8) & m[0]);
+        uint32_t green = ((s.mSumG >> (24 - mS.mBits[1])) << mS.mShift[1]) + ((((d & m[1]) * keep) >> 8) & m[1]);
+        uint32_t blue = ((s.mSumB >> (16 - mS.mBits[2])) << mS.mShift[2]) + ((((d & m[2]) * keep) >> 8) & m[2]);
+        return red | green | blue;
+    }
+};
+
+struct GroupsForm {
+    using Pixel = uint32_t;
+    explicit GroupsForm(const RotateJob&) {}
+    uint32_t operator()(const Sample& s, uint32_t d) const
+    {
+        uint32_t keep = 256 - s.mT;
+        return (((s.mSumR + s.mSumB + (d & 0x00FF00FFu) * keep) >> 8) & 0x00FF00FFu) |
+               (((s.mSumG + (d & 0x0000FF00u) * keep) >> 8) & 0x0000FF00u);
+    }
+};
+
+template <typename PixelType>
+struct AdditiveForm {
+    using Pixel = PixelType;
+    const SurfacePixels& mS;
+    uint32_t mF[3];
+    explicit AdditiveForm(const RotateJob& job)
+        : mS(*job.mS), mF{job.mTint[0] * job.mTint[3] / 255, job.mTint[1] * job.mTint[3] / 255,
+                          job.mTint[2] * job.mTint[3] / 255}
+    {
+    }
+    uint32_t operator()(const Sample& s, uint32_t d) const
+    {
+        uint32_t add[3] = {((s.mSumR >> (32 - mS.mBits[0])) * mF[0]) >> 8,
+                           (s.mSumG * mF[1]) >> (24 - mS.mBits[1] + 8), (s.mSumB * mF[2]) >> (16 - mS.mBits[2] + 8)};
+        uint32_t out = 0;
+        for (int i = 0; i < 3; ++i) {
+            int sh = mS.mShift[i];
+            out |= static_cast<uint32_t>(mS.mTable[i][((d & mS.mMask[i]) >> sh) + add[i]]) << sh;
+        }
+        return out;
+    }
+};
+
+// The one row loop of every variant.
+template <typename Form, typename Fetch>
+void RotateRows(const RotateJob& job, Fetch fetch)
+{
+    Form form(job);
+    using Pixel = typename Form::Pixel;
+    job.mSetup->ForEachRow([&](int row, int x, int32_t u, int32_t v, int32_t du, int32_t dv, int count) {
+        Pixel* d = job.mS->Row<Pixel>(row) + x;
+        for (int col = 0; col < count; ++col) {
+            Sample sample = Rotated::BilinearSample(fetch, job.mBase, job.mSrcWidth, u, v);
+            d[col] = static_cast<Pixel>(form(sample, d[col]));
+            u += du;
+            v += dv;
+        }
+    });
+}
+
+template <typename Form, bool Palette>
+void RotateEntry(const RotateJob& job)
+{
+    if constexpr (Palette)
+        RotateRows<Form>(job, PaletteFetch{job.mBits, job.mIndices});
+    else
+        RotateRows<Form>(job, DirectFetch{job.mBits});
+}
+
+enum RotateForm { Spread565, Spread555, Generic16, Tinted16, Groups32, Generic32, Tinted32, Additive16, Additive32,
+                  kRotateForms };
+
+using RotateFn = void (*)(const RotateJob&);
+
+template <bool Palette>
+constexpr std::array<RotateFn, kRotateForms> RotateRow()
+{
+    return {RotateEntry<SpreadForm<kSpread565>, Palette>,    RotateEntry<SpreadForm<kSpread555>, Palette>,
+            RotateEntry<GenericForm<uint16_t, false>, Palette>, RotateEntry<GenericForm<uint16_t, true>, Palette>,
+            RotateEntry<GroupsForm, Palette>,                  RotateEntry<GenericForm<uint32_t, false>, Palette>,
+            RotateEntry<GenericForm<uint32_t, true>, Palette>,  RotateEntry<AdditiveForm<uint16_t>, Palette>,
+            RotateEntry<AdditiveForm<uint32_t>, Palette>};
+}
+
+// Indexed by palettised source, then form.
+constexpr std::array<std::array<RotateFn, kRotateForms>, 2> kRotateTable = {RotateRow<false>(), RotateRow<true>()};
+
+RotateForm ChooseRotateForm(const SurfacePixels& s, const Color& color, int drawMode)
+{
+    bool sixteen = s.mBitCount == 16;
+    if (drawMode != DRAWMODE_NORMAL)
+        return sixteen ? Additive16 : Additive32;
+    if (color != Color::White)
+        return sixteen ? Tinted16 : Tinted32;
+    if (!sixteen)
+        return s.mRgbOrder ? Groups32 : Generic32;
+    if (s.mRgbOrder && s.mMask[1] == 0x07E0)
+        return Spread565;
+    if (s.mRgbOrder && s.mMask[1] == 0x03E0)
+        return Spread555;
+    return Generic16;
+}
+
+} // namespace
+
+void DDImage::BlitRotated(Image* image, float x, float y, const Rect& srcRect, const Rect& clipRect,
+                          const Color& color, int drawMode, double angle, float rotCenterX, float rotCenterY)
+{
+    image->mDrawn = true;
+    if (mNoLock)
+        return;
+    UpdateAlphaFlags();
+    if (Is3DScreen()) {
+        mDisplayInterface->mD3DInterface->BltRotated(image, x, y, &clipRect, color, drawMode, angle, rotCenterX,
+                                                     rotCenterY, srcRect);
+        return;
+    }
+    if (UsesMemoryPath(true)) {
+        MemoryImage::BlitRotated(image, x, y, srcRect, clipRect, color, drawMode, angle, rotCenterX, rotCenterY);
+        return;
+    }
+    MemoryImage* src = dynamic_cast<MemoryImage*>(image);
+    Rotated::Setup setup;
+    if (!setup.Compute(srcRect, image->mWidth, image->mHeight, x, y, angle, rotCenterX, rotCenterY, clipRect, mWidth,
+                       mHeight))
+        return;
+    if (src)
+        RotatedOntoSurface(*src, setup, color, drawMode);
+    DropMemoryCopies();
+}
+
+void DDImage::RotatedOntoSurface(MemoryImage& src, const Rotated::Setup& setup, const Color& color, int drawMode)
+{
+    src.UpdateAlphaFlags();
+    const uint32_t* bits = src.mColorTable ? src.mColorTable : src.GetBits();
+    if (!bits)
+        return;
+    SurfaceLockHolder lock(*this);
+    if (!lock)
+        return;
+    SurfacePixels s(*this);
+    if (!s.Drawable() || (drawMode != DRAWMODE_NORMAL && !s.HasTables()))
+        return;
+    const Rect& part = setup.mSrcPart;
+    RotateJob job{&s,
+                  &setup,
+                  static_cast<size_t>(part.mY) * src.mWidth + part.mX,
+                  src.mWidth,
+                  bits,
+                  src.mColorTable ? src.mColorIndices : nullptr,
+                  {Component(color.mRed), Component(color.mGreen), Component(color.mBlue), Component(color.mAlpha)}};
+    kRotateTable[job.mIndices != nullptr][ChooseRotateForm(s, color, drawMode)](job);
+}
+
+} // namespace Engine

@@ -1,0 +1,258 @@
+// The stretched blits of a surface image: nearest-pixel (through DirectDraw when it can, else
+// into the locked surface), filtered (through a memory image, then one blit), and mirrored.
+#include "engine/graphics/D3DInterface.h"
+#include "engine/graphics/DDImage.h"
+#include "engine/graphics/SourceFetch.h"
+#include "engine/graphics/SurfacePixels.h"
+
+#include <vector>
+
+namespace Engine {
+
+using PixelBlend::DirectFetch;
+using PixelBlend::PaletteFetch;
+
+namespace {
+
+// The four pixel forms of the nearest stretch.
+struct StretchNormalWhite {
+    uint32_t mMask[3];
+    bool Skips(uint32_t D) const { return (D >> 24) == 0; }
+    uint32_t operator()(uint32_t D, uint32_t d) const
+    {
+        uint32_t k = 256 - (D >> 24), sum = D;
+        for (uint32_t m : mMask)
+            sum += (((d & m) * k) >> 8) & m;
+        return sum & 0x00FFFFFFu;  // the alpha byte is not a colour
+    }
+};
+
+struct StretchNormalTinted {
+    uint32_t mMask[3];
+    uint32_t mM[3];
+    uint32_t mA;
+    bool Skips(uint32_t D) const { return ((D >> 24) * mA) / 255 == 0; }
+    uint32_t operator()(uint32_t D, uint32_t d) const
+    {
+        uint32_t W = ((D >> 24) * mA) / 255, sum = 0;
+        for (int i = 0; i < 3; ++i)
+            sum += (((d & mMask[i]) * (256 - W) + (D & mMask[i]) * mM[i]) >> 8) & mMask[i];
+        return sum;
+    }
+};
+
+struct StretchAddWhite {
+    SurfacePixels mS;
+    bool Skips(uint32_t D) const { return D == 0; }
+    uint32_t operator()(uint32_t D, uint32_t d) const
+    {
+        uint32_t out = 0;
+        for (int i = 0; i < 3; ++i) {
+            uint32_t m = mS.mMask[i];
+            out |= static_cast<uint32_t>(mS.mTable[i][((d & m) + (D & m)) >> mS.mShift[i]]) << mS.mShift[i];
+        }
+        return out;
+    }
+};
+
+struct StretchAddTinted {
+    SurfacePixels mS;
+    uint32_t mF[3];
+    bool Skips(uint32_t D) const { return D == 0; }
+    uint32_t operator()(uint32_t D, uint32_t d) const
+    {
+        uint32_t out = 0;
+        for (int i = 0; i < 3; ++i) {
+            uint32_t m = mS.mMask[i];
+            int sh = mS.mShift[i];
+            out |= static_cast<uint32_t>(mS.mTable[i][((d & m) >> sh) + (mF[i] * ((D & m) >> sh)) / 256]) << sh;
+        }
+        return out;
+    }
+};
+
+// The source columns of the destination columns, kept per thread between calls.
+std::vector<int>& ColumnTable()
+{
+    thread_local std::vector<int> columns;
+    return columns;
+}
+
+template <typename Pixel, typename Fetch, typename Form>
+void StretchRows(const SurfacePixels& s, const Rect& dest, const DoubleRect& src, int srcWidth, int srcHeight,
+                 bool mirrored, Fetch fetch, const Form& form)
+{
+    int32_t stepX = static_cast<int32_t>(src.mWidth * 65536 / dest.mWidth);
+    int32_t stepY = static_cast<int32_t>(src.mHeight * 65536 / dest.mHeight);
+    int64_t startX = static_cast<int64_t>(src.mX * 65536), startY = static_cast<int64_t>(src.mY * 65536);
+    // Positions are kept inside the source: the rounding of a caller's rectangle must not read past it.
+    std::vector<int>& columns = ColumnTable();
+    columns.resize(static_cast<size_t>(dest.mWidth));
+    for (int i = 0; i < dest.mWidth; ++i)
+        columns[static_cast<size_t>(i)] = static_cast<int>(std::clamp<int64_t>((startX + int64_t(i) * stepX) >> 16, 0, srcWidth - 1));
+    for (int j = 0; j < dest.mHeight; ++j) {
+        int64_t row = std::clamp<int64_t>((startY + int64_t(j) * stepY) >> 16, 0, srcHeight - 1);
+        size_t from = static_cast<size_t>(row) * srcWidth;
+        Pixel* out = s.Row<Pixel>(dest.mY + j) + dest.mX;
+        for (int i = 0; i < dest.mWidth; ++i) {
+            uint32_t D = fetch(from + static_cast<size_t>(columns[static_cast<size_t>(i)]));
+            if (form.Skips(D))
+                continue;
+            Pixel& p = out[mirrored ? dest.mWidth - 1 - i : i];
+            p = static_cast<Pixel>(form(D, p));
+        }
+    }
+}
+
+} // namespace
+
+void DDImage::NearestStretch(MemoryImage& src, const Rect& dest, const DoubleRect& part, const Color& color,
+                             int drawMode, bool mirrored)
+{
+    src.UpdateAlphaFlags();
+    const uint32_t* native = src.GetDisplayFormatBits(mDisplayInterface);
+    SurfaceLockHolder lock(*this);
+    if (!lock)
+        return;
+    SurfacePixels s(*this);
+    Rect inside = dest.Intersection(Rect(0, 0, mWidth, mHeight));
+    if (!s.Drawable() || inside != dest || src.mWidth <= 0 || src.mHeight <= 0)
+        return;
+    if (drawMode != DRAWMODE_NORMAL && !s.HasTables())
+        return;
+    uint32_t a = Component(color.mAlpha);
+    uint32_t m[3] = {Component(color.mRed) * a / 255, Component(color.mGreen) * a / 255,
+                     Component(color.mBlue) * a / 255};
+    auto run = [&](const auto& form) {
+        auto rows = [&](auto fetch) {
+            if (s.mBitCount == 16)
+                StretchRows<uint16_t>(s, dest, part, src.mWidth, src.mHeight, mirrored, fetch, form);
+            else
+                StretchRows<uint32_t>(s, dest, part, src.mWidth, src.mHeight, mirrored, fetch, form);
+        };
+        if (src.mColorTable)
+            rows(PaletteFetch{native, src.mColorIndices});
+        else
+            rows(DirectFetch{native});
+    };
+    bool white = color == Color::White;
+    if (drawMode == DRAWMODE_NORMAL && white)
+        run(StretchNormalWhite{{s.mMask[0], s.mMask[1], s.mMask[2]}});
+    else if (drawMode == DRAWMODE_NORMAL)
+        run(StretchNormalTinted{{s.mMask[0], s.mMask[1], s.mMask[2]}, {m[0], m[1], m[2]}, a});
+    else if (white)
+        run(StretchAddWhite{s});
+    else
+        run(StretchAddTinted{s, {m[0], m[1], m[2]}});
+}
+
+void DDImage::BlitStretched(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clipRect,
+                            const Color& color, int drawMode, bool fastStretch)
+{
+    image->mDrawn = true;
+    UpdateAlphaFlags();
+    if (Is3DScreen()) {
+        mDisplayInterface->mD3DInterface->StretchBlt(image, destRect, srcRect, &clipRect, color, drawMode,
+                                                     fastStretch, false);
+        return;
+    }
+    // An image whose picture cannot live on a surface is drawn in memory (the surface path
+    // would draw nothing on it).
+    if (UsesMemoryPath(false)) {
+        MemoryImage::BlitStretched(image, destRect, srcRect, clipRect, color, drawMode, fastStretch);
+        return;
+    }
+    Rect clipped = destRect.Intersection(clipRect.Intersection(Rect(0, 0, mWidth, mHeight)));
+    if (clipped.mWidth <= 0 || clipped.mHeight <= 0 || destRect.mWidth <= 0 || destRect.mHeight <= 0)
+        return;
+    double kx = static_cast<double>(srcRect.mWidth) / destRect.mWidth;
+    double ky = static_cast<double>(srcRect.mHeight) / destRect.mHeight;
+    DoubleRect part(srcRect.mX + (clipped.mX - destRect.mX) * kx, srcRect.mY + (clipped.mY - destRect.mY) * ky,
+                    srcRect.mWidth + (clipped.mWidth - destRect.mWidth) * kx,
+                    srcRect.mHeight + (clipped.mHeight - destRect.mHeight) * ky);
+    if (!(part.mWidth > 0.0) || !(part.mHeight > 0.0))
+        return;
+    MemoryImage* src = dynamic_cast<MemoryImage*>(image);
+
+    if (fastStretch) {
+        DDImage* srcSurface = dynamic_cast<DDImage*>(image);
+        if (srcSurface && color == Color::White && drawMode == DRAWMODE_NORMAL) {
+            srcSurface->UpdateAlphaFlags();
+            if (!srcSurface->mHasAlpha && srcSurface->GetSurface()) {
+                if (GetSurface()) {
+                    platform::dd::DDRect from{static_cast<int>(part.mX), static_cast<int>(part.mY),
+                                              static_cast<int>(part.mX + part.mWidth),
+                                              static_cast<int>(part.mY + part.mHeight)};
+                    platform::dd::DDRect to{clipped.mX, clipped.mY, clipped.mX + clipped.mWidth,
+                                            clipped.mY + clipped.mHeight};
+                    BltAroundLock(srcSurface, to, from);
+                }
+                DropMemoryCopies();
+                return;
+            }
+        }
+        if (src)
+            NearestStretch(*src, clipped, part, color, drawMode, false);
+        DropMemoryCopies();
+        return;
+    }
+
+    // Filtered: straight into memory when the surface cannot show the result; else into a
+    // temporary image of the clipped size, which one blit then lays on this image with the
+    // call's colour and mode (the stretch itself is untinted, so the colour counts once).
+    if (mHasTrans || mDisplayInterface->mIs3D) {
+        MemoryImage::BlitStretched(image, destRect, srcRect, clipRect, color, drawMode, false);
+        return;
+    }
+    if (src) {
+        MemoryImage scratch(mApp);
+        scratch.Create(clipped.mWidth, clipped.mHeight);
+        Rect shifted(destRect.mX - clipped.mX, destRect.mY - clipped.mY, destRect.mWidth, destRect.mHeight);
+        scratch.MemoryImage::BlitStretched(image, shifted, srcRect, Rect(0, 0, clipped.mWidth, clipped.mHeight),
+                                           Color::White, DRAWMODE_NORMAL, false);
+        Blit(&scratch, clipped.mX, clipped.mY, Rect(0, 0, clipped.mWidth, clipped.mHeight), color, drawMode);
+    }
+    DropMemoryCopies();
+}
+
+void DDImage::BlitStretchedMirrored(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clipRect,
+                                    const Color& color, int drawMode, bool fastStretch)
+{
+    image->mDrawn = true;
+    UpdateAlphaFlags();
+    if (Is3DScreen()) {
+        mDisplayInterface->mD3DInterface->StretchBlt(image, destRect, srcRect, &clipRect, color, drawMode,
+                                                     fastStretch, true);
+        return;
+    }
+    if (UsesMemoryPath(false)) {
+        MemoryImage::BlitStretchedMirrored(image, destRect, srcRect, clipRect, color, drawMode, fastStretch);
+        return;
+    }
+    DoubleRect part;
+    Rect clipped;
+    if (!StretchMirrorClip(srcRect, clipRect.Intersection(Rect(0, 0, mWidth, mHeight)), destRect, part, clipped))
+        return;
+    if (MemoryImage* src = dynamic_cast<MemoryImage*>(image)) {
+        if (clipped.mWidth > 0 && clipped.mHeight > 0)
+            NearestStretch(*src, clipped, part, color, drawMode, true);
+    }
+    DropMemoryCopies();
+}
+
+bool DDImage::StretchMirrorClip(const Rect& srcRect, const Rect& clipRect, const Rect& destRect,
+                                DoubleRect& clippedSrc, Rect& clippedDest)
+{
+    clippedDest = destRect.Intersection(clipRect);
+    if (destRect.mWidth == 0 || destRect.mHeight == 0)
+        return false;
+    double kx = static_cast<double>(srcRect.mWidth) / destRect.mWidth;
+    double ky = static_cast<double>(srcRect.mHeight) / destRect.mHeight;
+    clippedSrc.mX = (destRect.mX + destRect.mWidth - clippedDest.mX - clippedDest.mWidth) * kx + srcRect.mX;
+    clippedSrc.mY = (clippedDest.mY - destRect.mY) * ky + srcRect.mY;
+    clippedSrc.mWidth = srcRect.mWidth + kx * (clippedDest.mWidth - destRect.mWidth);
+    clippedSrc.mHeight = srcRect.mHeight + ky * (clippedDest.mHeight - destRect.mHeight);
+    return clippedSrc.mWidth > 0.0 && clippedSrc.mHeight > 0.0;
+}
+
+} // namespace Engine

@@ -1,0 +1,22 @@
+#include "engine/resources/ImageLib.h"
+
+namespace ImageLib {
+
+int gAlphaComposeColor = 0xFFFFFF;
+bool gAutoLoadAlphaImage = true;
+bool gIgnoreJPEG2000Alpha = true;
+
+Image::Image(int width, int height)
+    : mWidth(width), mHeight(height),
+      mBits(new uint32_t[static_cast<size_t>(width) * static_cast<size_t>(height)]())
+{
+}
+
+Image::~Image() { delete[] mBits; }
+
+bool IsAcceptableSize(long long width, long long height)
+{
+    return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide;
+}
+
+} // namespace ImageLib

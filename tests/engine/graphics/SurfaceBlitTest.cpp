@@ -1,0 +1,149 @@
+// The surface image's blits by draw mode: normal (volatile, DirectDraw, copy and general forms),
+// additive, multiply, and the mirrored forms.
+#include "SurfaceFixture.h"
+
+using namespace SurfaceTest;
+
+namespace {
+
+class SurfaceBlit : public Fixture {
+protected:
+    // Each channel of a surface value, as a number of its own width.
+    std::vector<uint32_t> ChannelsOf(uint32_t v)
+    {
+        SurfaceRef::Format f = FormatOf(*mDisplay->GetScreenImage());
+        return {(v & f.mMask[0]) >> f.mShift[0], (v & f.mMask[1]) >> f.mShift[1], (v & f.mMask[2]) >> f.mShift[2]};
+    }
+    std::vector<uint32_t> Max()
+    {
+        Engine::DDInterface& d = *mDisplay;
+        return {(1u << d.mRedBits) - 1, (1u << d.mGreenBits) - 1, (1u << d.mBlueBits) - 1};
+    }
+};
+
+TEST_P(SurfaceBlit, OpaqueSourceIsCopiedFromItsNativeValues)
+{
+    auto [source, ref] = Source(Kind::Opaque, 3, 2);
+    auto target = Solid(5, 4, 0xFF000000);
+    target->Blit(source.get(), 1, 1, Rect(0, 0, 3, 2), Color::White, 0);
+    const uint32_t* native = source->GetDisplayFormatBits(&*mDisplay);
+    std::vector<uint32_t> raw = DDTest::Raw(target->mSurface);
+    uint32_t channels = Sixteen() ? 0xFFFFu : 0xFFFFFFu;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(raw[static_cast<size_t>(y + 1) * 5 + x + 1], native[y * 3 + x] & channels);
+    EXPECT_EQ(raw[0], 0u);
+}
+
+TEST_P(SurfaceBlit, FixedCases)
+{
+    std::vector<uint32_t> max = Max();
+    std::vector<uint32_t> half, lessOne;
+    for (uint32_t m : max) {
+        half.push_back((m * 128) >> 8);
+        lessOne.push_back((m * m) >> (m == 31 ? 5 : m == 63 ? 6 : 8));
+    }
+    std::vector<uint32_t> zero = {0, 0, 0};
+    struct Case {
+        const char* mName;
+        uint32_t mSource, mBackground;  // ARGB
+        Color mColor;
+        int mMode;
+        const std::vector<uint32_t>* mExpected;  // channels; null: unchanged
+    } cases[] = {
+        {"transparent", 0x00FFFFFF, 0xFF000000, Color::White, 0, nullptr},
+        {"transparent, tinted", 0x00FFFFFF, 0xFF000000, Color(10, 200, 30, 99), 0, nullptr},
+        {"tint 128 over black", 0xFFFFFFFF, 0xFF000000, Color(255, 255, 255, 128), 0, &half},
+        {"tint 128 over white", 0xFFFFFFFF, 0xFFFFFFFF, Color(255, 255, 255, 128), 0, &max},
+        {"additive black", 0xFF000000, 0xFF808080, Color::White, 1, nullptr},
+        {"additive white on white", 0xFFFFFFFF, 0xFFFFFFFF, Color::White, 1, &max},
+        {"additive white on black, tinted to nothing", 0xFFFFFFFF, 0xFF000000, Color(0, 0, 0, 255), 1, &zero},
+        {"multiply full by full", 0xFFFFFFFF, 0xFFFFFFFF, Color::White, 2, &lessOne},
+        {"multiply black", 0xFF000000, 0xFFFFFFFF, Color::White, 2, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        auto source = Image(2, 2, std::vector<uint32_t>(4, c.mSource));
+        auto target = Solid(4, 4, c.mBackground);
+        std::vector<uint32_t> before = DDTest::Raw(target->mSurface);
+        target->Blit(source.get(), 1, 1, Rect(0, 0, 2, 2), c.mColor, c.mMode);
+        std::vector<uint32_t> after = DDTest::Raw(target->mSurface);
+        for (int i = 0; i < 16; ++i) {
+            bool inside = i % 4 >= 1 && i % 4 <= 2 && i / 4 >= 1 && i / 4 <= 2;
+            if (!inside || !c.mExpected)
+                EXPECT_EQ(after[i], before[i]) << i;
+            else
+                EXPECT_EQ(ChannelsOf(after[i]), *c.mExpected) << i;
+        }
+    }
+}
+
+TEST_P(SurfaceBlit, DirectDrawCopiesOnlyIntoVideoMemoryOrFromSystemMemory)
+{
+    for (bool sourceInVideo : {true, false}) {
+        SCOPED_TRACE(sourceInVideo ? "video-memory source" : "system-memory source");
+        auto source = Solid(3, 3, 0xFF336699);
+        source->SetVideoMemory(sourceInVideo);
+        ASSERT_NE(source->GetSurface(), nullptr);
+        auto target = Solid(6, 6, 0xFF000000);
+        int blts = platform::dd::CallCount("Blt");
+        ASSERT_TRUE(target->LockSurface());  // the blit runs inside a frame's lock
+        target->Blit(source.get(), 2, 1, Rect(0, 0, 3, 3), Color::White, 0);
+        EXPECT_EQ(target->mLockCount, 1);
+        EXPECT_TRUE(target->mSurface->IsLocked());
+        ASSERT_TRUE(target->UnlockSurface());
+        EXPECT_EQ(platform::dd::CallCount("Blt"), blts + (sourceInVideo ? 0 : 1));
+        std::vector<uint32_t> raw = DDTest::Raw(target->mSurface);
+        EXPECT_EQ(raw[1 * 6 + 2], DDTest::Raw(source->mSurface)[0]);
+        EXPECT_EQ(raw[3 * 6 + 4], DDTest::Raw(source->mSurface)[8]);
+        EXPECT_EQ(raw[4 * 6 + 4], 0u);
+    }
+}
+
+TEST_P(SurfaceBlit, EveryFormEqualsTheReference)
+{
+    for (int trial = 0; trial < 60; ++trial) {
+        for (Kind kind : kKinds) {
+            auto [source, ref] = Source(kind, Random(2, 14), Random(2, 10));
+            Rect srcRect(Random(0, ref.mWidth - 1), Random(0, ref.mHeight - 1), 0, 0);
+            srcRect.mWidth = Random(1, ref.mWidth - srcRect.mX);
+            srcRect.mHeight = Random(1, ref.mHeight - srcRect.mY);
+            int x = Random(-6, 20), y = Random(-6, 16);
+            Color color = RandomTint();
+            int mode = trial % 3;
+            std::string what = std::string(KindName(kind)) + " mode " + std::to_string(mode);
+            Compare(what, 20, 16, [&](DDImage& i) { i.Blit(source.get(), x, y, srcRect, color, mode); },
+                    [&](const SurfaceRef::Format& f, SurfaceRef::Pixels& px) {
+                        SurfaceRef::Blit(f, px, ref, x, y, srcRect, color, mode, false);
+                    });
+            if (mode == 2)
+                continue;
+            Compare(what + " mirrored", 20, 16, [&](DDImage& i) { i.BlitMirrored(source.get(), x, y, srcRect, color, mode); },
+                    [&](const SurfaceRef::Format& f, SurfaceRef::Pixels& px) {
+                        SurfaceRef::Blit(f, px, ref, x, y, srcRect, color, mode, true);
+                    });
+        }
+    }
+    ExpectEachComparisonDrew();
+}
+
+TEST_P(SurfaceBlit, RefusedLockDrawsNothing)
+{
+    for (Kind kind : kKinds) {
+        auto [source, ref] = Source(kind, 6, 5);
+        Rect all(0, 0, 6, 5);
+        std::string name = KindName(kind);
+        ExpectNothingWhenLockFails(name, [&](DDImage& i) { i.Blit(source.get(), 2, 2, all, Color::White, 0); });
+        ExpectNothingWhenLockFails(name + " tinted", [&](DDImage& i) { i.Blit(source.get(), 2, 2, all, Color(1, 2, 3), 0); });
+        ExpectNothingWhenLockFails(name + " additive", [&](DDImage& i) { i.Blit(source.get(), 2, 2, all, Color::White, 1); });
+        ExpectNothingWhenLockFails(name + " multiply", [&](DDImage& i) { i.Blit(source.get(), 2, 2, all, Color::White, 2); });
+        ExpectNothingWhenLockFails(name + " mirrored",
+                                   [&](DDImage& i) { i.BlitMirrored(source.get(), 2, 2, all, Color::White, 0); });
+        ExpectNothingWhenLockFails(name + " mirrored additive",
+                                   [&](DDImage& i) { i.BlitMirrored(source.get(), 2, 2, all, Color::White, 1); });
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SurfaceBlit, ::testing::ValuesIn(DDTest::kSetups), SetupName);
+
+} // namespace
