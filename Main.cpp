@@ -13,6 +13,9 @@
 #include "platform/CommandLine.h"
 #include "platform/DebugOutput.h"
 #include "platform/DirectDrawPresentation.h"
+#include "platform/Folders.h"
+#include "platform/PngReader.h"
+#include "platform/Window.h"
 #include "platform/sdl/SdlBackend.h"
 
 namespace {
@@ -94,6 +97,13 @@ int main(int argc, char** argv) {
   // The close box, Alt+F4 and the end of the session (SIGTERM) all end the loop; start-up
   // failures end the process from inside with a non-zero status.
   app->Init();
+  // The window icon is the data folder's picture; without it the desktop's default stays.
+  platform::FrameBuffer icon;
+  std::string iconError;
+  if (app->GetWindow() != nullptr && platform::ReadPng(platform::ProgramFolder() + "/data/gui/icon.png", icon, &iconError))
+    app->GetWindow()->SetIcon(icon.View());
+  else if (!iconError.empty())
+    platform::DebugOutput(("brakken: " + iconError + "\n").c_str());
   app->Start();
   app.reset();
   platform::sdl::UninstallSdlBackend();

@@ -1,0 +1,51 @@
+#pragma once
+// The check of a generated data folder: what start-up reads is there, of the right type, and
+// written in the form the game's readers take. Every finding names the file and the key.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace datalint {
+
+// A value the game reads, with the type its reader needs.
+enum class Kind {
+  Point,      // "x; y" (position, offset)
+  Size,       // "w; h" (dimensions)
+  Color,      // "r; g; b[; a]"
+  Int,        // a whole float read (animation rows)
+  Float,      // read without default: missing or malformed raises
+  FloatPair,  // "a; b"
+  Bool,       // "true" or "false"
+  Text,       // any non-empty text
+  Picture,    // a picture file below the data folder, named without extension
+  File,       // a file below the data folder, named with its extension
+  ImageId,    // an image resource declared in "Init" or "Common"
+  InitImageId,  // an image resource that must load with "Init" (before the loading screen)
+  FontId,     // a font resource declared in "Init" or "Common"
+};
+
+struct Required {
+  const char* file;  // "skin_en.xml", "common_skin.xml", "en.xml", or "" for a file below data/
+  const char* key;   // skin key "menu/main/@dimensions", text key, or the file's path
+  Kind kind;
+};
+
+// What start-up reads up to the main menu.
+const std::vector<Required>& StartupTable();
+
+struct Finding {
+  std::string file;  // below the data folder
+  std::string key;
+  std::string problem;
+};
+
+// Checks the data folder against the general rules and the given table; no findings means pass.
+std::vector<Finding> LintDataFolder(const std::filesystem::path& data, const std::vector<Required>& table);
+
+// Every file of the data folder read back through the game's file layer with only the archive
+// to read from (the check runs from an empty folder): same bytes under "data/...".
+std::vector<Finding> CheckArchive(const std::filesystem::path& data, const std::filesystem::path& archive);
+
+std::string ToText(const Finding& f);
+
+}  // namespace datalint
