@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "engine/resources/PakInterface.h"
-#include "platform/Paths.h"
+#include "platform/StdioFile.h"
 
 namespace Engine {
 namespace PakDisk {
@@ -12,7 +12,7 @@ PakFileHandle* Open(const char* name, const char* mode)
 {
     if (name == nullptr || mode == nullptr)
         return nullptr;
-    std::FILE* stream = std::fopen(platform::MapPath(name).c_str(), mode);
+    std::FILE* stream = platform::OpenStdioFile(name, mode);
     if (stream == nullptr)
         return nullptr;
     auto* file = new PakFileHandle;
