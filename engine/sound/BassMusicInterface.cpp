@@ -2,7 +2,7 @@
 
 namespace Engine {
 
-BassMusicInterface::BassMusicInterface(platform::dd::WindowHandle window) : mWindow(window) {}
+BassMusicInterface::BassMusicInterface(platform::WindowHandle window) : mWindow(window) {}
 
 BassMusicInterface::~BassMusicInterface() = default;
 

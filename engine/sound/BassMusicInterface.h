@@ -3,16 +3,16 @@
 // Until the music libraries land it plays nothing, as the silent base does.
 
 #include "engine/sound/MusicInterface.h"
-#include "platform/DirectDrawTypes.h"
+#include "platform/WindowHandle.h"
 
 namespace Engine {
 
 class BassMusicInterface : public MusicInterface {
 public:
-    explicit BassMusicInterface(platform::dd::WindowHandle window);
+    explicit BassMusicInterface(platform::WindowHandle window);
     ~BassMusicInterface() override;
 
-    platform::dd::WindowHandle mWindow;
+    platform::WindowHandle mWindow;
 };
 
 } // namespace Engine

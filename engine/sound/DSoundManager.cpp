@@ -4,7 +4,7 @@
 
 namespace Engine {
 
-DSoundManager::DSoundManager(platform::dd::WindowHandle window, bool useFMod) : mWindow(window), mUseFMod(useFMod)
+DSoundManager::DSoundManager(platform::WindowHandle window, bool useFMod) : mWindow(window), mUseFMod(useFMod)
 {
 }
 
@@ -18,7 +18,7 @@ double DSoundManager::GetMasterVolume() { return mMasterVolume; }
 
 void DSoundManager::SetMasterVolume(double volume) { mMasterVolume = std::clamp(volume, 0.0, 1.0); }
 
-void DSoundManager::SetCooperativeWindow(platform::dd::WindowHandle window, bool windowed)
+void DSoundManager::SetCooperativeWindow(platform::WindowHandle window, bool windowed)
 {
     mWindow = window;
     mWindowed = windowed;

@@ -2,7 +2,7 @@
 // The sound-effect manager: 256 sound slots, their volume and the system's wave-output volume.
 // Until sound output lands this form holds no sounds and plays nothing; the volumes are kept.
 
-#include "platform/DirectDrawTypes.h"
+#include "platform/WindowHandle.h"
 
 namespace Engine {
 
@@ -13,7 +13,7 @@ public:
     static constexpr int MaxSounds = 256;
 
     // `window` is null when sound is switched off; `useFMod` selects the FMOD music library.
-    DSoundManager(platform::dd::WindowHandle window, bool useFMod);
+    DSoundManager(platform::WindowHandle window, bool useFMod);
     virtual ~DSoundManager();
     DSoundManager(const DSoundManager&) = delete;
     DSoundManager& operator=(const DSoundManager&) = delete;
@@ -28,11 +28,11 @@ public:
     virtual double GetMasterVolume();
     virtual void SetMasterVolume(double volume);
     // The window and mode changed after a screen-mode switch.
-    virtual void SetCooperativeWindow(platform::dd::WindowHandle window, bool windowed);
+    virtual void SetCooperativeWindow(platform::WindowHandle window, bool windowed);
     virtual void StopAllSounds();
     virtual int GetNumSounds();
 
-    platform::dd::WindowHandle mWindow;
+    platform::WindowHandle mWindow;
     bool mUseFMod;
     bool mWindowed = true;
 

@@ -2,7 +2,7 @@
 
 namespace Engine {
 
-FModMusicInterface::FModMusicInterface(platform::dd::WindowHandle window) : mWindow(window) {}
+FModMusicInterface::FModMusicInterface(platform::WindowHandle window) : mWindow(window) {}
 
 FModMusicInterface::~FModMusicInterface() = default;
 

@@ -3,16 +3,16 @@
 // Until the music libraries land it plays nothing, as the silent base does.
 
 #include "engine/sound/MusicInterface.h"
-#include "platform/DirectDrawTypes.h"
+#include "platform/WindowHandle.h"
 
 namespace Engine {
 
 class FModMusicInterface : public MusicInterface {
 public:
-    explicit FModMusicInterface(platform::dd::WindowHandle window);
+    explicit FModMusicInterface(platform::WindowHandle window);
     ~FModMusicInterface() override;
 
-    platform::dd::WindowHandle mWindow;
+    platform::WindowHandle mWindow;
 };
 
 } // namespace Engine
