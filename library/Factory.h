@@ -60,7 +60,7 @@ class FactoryExc : public Exception {
 
  private:
   std::string m_class_name;
-  int32_t m_code;
+  [[maybe_unused]] int32_t m_code;  // kept for the record; the message names only the class
 };
 
 [[noreturn]] void throw_factory_exception(const char* class_name);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/WindowHandle.h"
+
 namespace platform::dd {
 
 using Result = int32_t;
@@ -193,6 +195,6 @@ struct DeviceIdentifier {
 enum class InterfaceId { DirectDraw, DirectDraw7 };
 
 // The window a display is bound to; the layer only stores it.
-using WindowHandle = const void*;
+using platform::WindowHandle;
 
 }  // namespace platform::dd

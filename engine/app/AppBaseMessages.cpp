@@ -11,6 +11,7 @@
 #include "platform/InstanceNotify.h"
 #include "platform/Window.h"
 #include "platform/WindowsMessages.h"
+#include "platform/VirtualKeys.h"
 
 #include <cstdio>
 
@@ -133,9 +134,9 @@ intptr_t AppBase::HandleWindowMessage(WindowHandle window, uint32_t message, uin
     // 1. Key state, and the chance to swallow a key before it is queued.
     if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN || message == WM_KEYUP || message == WM_SYSKEYUP) {
         const bool down = (message == WM_KEYDOWN || message == WM_SYSKEYDOWN);
-        if (wparam == 17)
+        if (wparam == platform::VK_CONTROL)
             mCtrlDown = down;
-        if (wparam == 18)
+        if (wparam == platform::VK_MENU)
             mAltDown = down;
         if (down && PreviewKeyDown(static_cast<int>(wparam), mCtrlDown, mAltDown))
             return 0;
@@ -245,13 +246,13 @@ bool AppBase::HandleDeferredMessages(bool oneMessage)
                 case WM_SYSKEYDOWN: {
                     mLastInputTime = mLastTimerTick;
                     const int key = static_cast<int>(msg.mWParam);
-                    if (message == WM_SYSKEYDOWN && key == 13 && !mForceFullScreen && !mForceWindowed) {
+                    if (message == WM_SYSKEYDOWN && key == platform::VK_RETURN && !mForceFullScreen && !mForceWindowed) {
                         SwitchScreenMode(!mIsWindowed);
                         ClearKeyState();
                         break;
                     }
-                    if (key == 'D' && mWidgetManager != nullptr && mWidgetManager->IsKeyDown(17) &&
-                        mWidgetManager->IsKeyDown(18)) {
+                    if (key == 'D' && mWidgetManager != nullptr && mWidgetManager->IsKeyDown(platform::VK_CONTROL) &&
+                        mWidgetManager->IsKeyDown(platform::VK_MENU)) {
                         // No confirming system sound exists here to play with the toggle.
                         mDebugKeysEnabled = !mDebugKeysEnabled;
                     }

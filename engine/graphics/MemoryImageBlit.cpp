@@ -84,10 +84,10 @@ void BlitNormal(MemoryImage& destImage, uint32_t* dest, MemoryImage& src, Fetch 
             return;
         }
         BlitOverOpaque(dest, destPitch, fetch, srcBits, runs, srcPitch, c);
-    } else {
+    } else if constexpr (std::is_same_v<Fetch, DirectFetch>) {
         WithNormalKernel(color, [&](const auto& kernel) {
             using K = std::decay_t<decltype(kernel)>;
-            if constexpr (!std::is_same_v<K, WhiteKernel> && std::is_same_v<Fetch, DirectFetch>) {
+            if constexpr (!std::is_same_v<K, WhiteKernel>) {
                 // Tinted rows from 32-bit bits: four pixels at a time over opaque destinations.
                 for (int y = 0; y < c.mSrc.mHeight; ++y)
                     TintOverRun(fetch.mBits + static_cast<size_t>(c.mSrc.mY + y) * srcPitch + c.mSrc.mX,
@@ -96,6 +96,8 @@ void BlitNormal(MemoryImage& destImage, uint32_t* dest, MemoryImage& src, Fetch 
                 BlitGeneral(dest, destPitch, fetch, srcPitch, c, kernel);
             }
         });
+    } else {
+        WithNormalKernel(color, [&](const auto& kernel) { BlitGeneral(dest, destPitch, fetch, srcPitch, c, kernel); });
     }
 }
 

@@ -17,7 +17,9 @@ void TestFont::DrawString(Graphics* g, int x, int y, const std::wstring& text, c
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == L' ')
             continue;
-        Rect glyph(left + static_cast<int>(i) * Advance, top, Advance - 1, Ascent);
+        const platform::headless_font::GlyphBox box =
+            platform::headless_font::BoxAt(left + static_cast<int>(i) * Advance, top);
+        Rect glyph(box.x, box.y, box.width, box.height);
         Rect r = glyph.Intersection(clipRect);
         if (r.mWidth > 0 && r.mHeight > 0 && color.mAlpha != 0)
             g->mDestImage->FillRect(r, color, 0);

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "engine/graphics/Font.h"
+#include "platform/HeadlessFont.h"
 
 #include <string>
 #include <vector>
 
 namespace Engine {
 
-// The fixed-advance font of the headless build: every character advances 8
+// The fixed-advance font of the headless layer (platform/HeadlessFont.h): every character advances 8
 // pixels, line height 10, ascent 8, line-spacing offset 2, no ascent padding.
 // Drawing fills one rectangle per visible character (advance - 1 wide, ascent
 // high, above the baseline) in the colour, clipped, and records each call, so
@@ -21,10 +22,10 @@ public:
         unsigned mColor;   // packed 0xAARRGGBB
     };
 
-    static constexpr int Advance = 8;
-    static constexpr int Height = 10;
-    static constexpr int Ascent = 8;
-    static constexpr int LineSpacingOffset = 2;
+    static constexpr int Advance = platform::headless_font::kAdvance;
+    static constexpr int Height = platform::headless_font::kHeight;
+    static constexpr int Ascent = platform::headless_font::kAscent;
+    static constexpr int LineSpacingOffset = platform::headless_font::kLineSpacingOffset;
 
     std::vector<DrawCall> mDrawCalls; // every DrawString, in order (not copied by Duplicate)
 

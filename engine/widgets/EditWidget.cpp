@@ -5,6 +5,7 @@
 #include "engine/widgets/EditListener.h"
 #include "engine/widgets/WidgetManager.h"
 #include "engine/widgets/WidgetSeams.h"
+#include "platform/VirtualKeys.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,7 +14,6 @@ namespace Engine {
 
 namespace {
 const int kEditColors[][3] = {{255, 255, 255}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {255, 255, 255}};
-constexpr int KeyTab = 9;
 } // namespace
 
 EditWidget::EditWidget(int id, EditListener* listener) : mId(id), mEditListener(listener)
@@ -206,9 +206,9 @@ void EditWidget::KeyChar(wchar_t ch) { ProcessKey(0, ch); }
 void EditWidget::KeyDown(int key)
 {
     // The letter keys A to Y arrive as characters through KeyChar.
-    if ((key < 65 || key >= 90) && (mEditListener == nullptr || mEditListener->AcceptsKey(mId, key)))
+    if ((key < 'A' || key >= 'Z') && (mEditListener == nullptr || mEditListener->AcceptsKey(mId, key)))
         ProcessKey(key, 0);
-    if (key == KeyTab)
+    if (key == platform::VK_TAB)
         Widget::KeyDown(key);
 }
 

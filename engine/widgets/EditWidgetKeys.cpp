@@ -4,22 +4,13 @@
 #include "engine/widgets/WidgetManager.h"
 #include "engine/widgets/WidgetSeams.h"
 #include "platform/CodePage.h"
+#include "platform/VirtualKeys.h"
 
 #include <algorithm>
 
 namespace Engine {
 
 namespace {
-constexpr int KeyBackspace = 8;
-constexpr int KeyEnter = 13;
-constexpr int KeyShift = 16;
-constexpr int KeyControl = 17;
-constexpr int KeyEnd = 35;
-constexpr int KeyHome = 36;
-constexpr int KeyLeft = 37;
-constexpr int KeyRight = 39;
-constexpr int KeyDelete = 46;
-
 constexpr wchar_t CharCopy = 3;
 constexpr wchar_t CharPaste = 22;
 constexpr wchar_t CharCut = 24;
@@ -28,9 +19,9 @@ constexpr wchar_t CharUndo = 26;
 
 void EditWidget::ProcessKey(int key, wchar_t ch)
 {
-    const bool shift = mWidgetManager != nullptr && mWidgetManager->IsKeyDown(KeyShift);
-    const bool ctrl = mWidgetManager != nullptr && mWidgetManager->IsKeyDown(KeyControl);
-    if (key == KeyShift || key == KeyControl)
+    const bool shift = mWidgetManager != nullptr && mWidgetManager->IsKeyDown(platform::VK_SHIFT);
+    const bool ctrl = mWidgetManager != nullptr && mWidgetManager->IsKeyDown(platform::VK_CONTROL);
+    if (key == platform::VK_SHIFT || key == platform::VK_CONTROL)
         return;
     // The text may have been replaced directly; keep both ends of the selection inside it.
     const int startLength = static_cast<int>(mString.size());
@@ -104,7 +95,7 @@ void EditWidget::ProcessKey(int key, wchar_t ch)
         const std::wstring& display = GetDisplayString();
         const int length = static_cast<int>(mString.size());
         switch (key) {
-        case KeyBackspace:
+        case platform::VK_BACK:
             if (mString.empty())
                 break;
             if (HasSelection()) {
@@ -118,17 +109,17 @@ void EditWidget::ProcessKey(int key, wchar_t ch)
                 mLastModifyIdx = oldCursor - 2;
             }
             break;
-        case KeyEnter:
+        case platform::VK_RETURN:
             if (mEditListener != nullptr)
                 mEditListener->OnEditEnter(mId, mString);
             break;
-        case KeyEnd:
+        case platform::VK_END:
             mCursorPos = length;
             break;
-        case KeyHome:
+        case platform::VK_HOME:
             mCursorPos = 0;
             break;
-        case KeyLeft:
+        case platform::VK_LEFT:
             if (ctrl) {
                 while (mCursorPos > 0 && !IsPartOfWord(display[static_cast<size_t>(mCursorPos - 1)]))
                     --mCursorPos;
@@ -140,7 +131,7 @@ void EditWidget::ProcessKey(int key, wchar_t ch)
                 mCursorPos = selectionLow();
             }
             break;
-        case KeyRight:
+        case platform::VK_RIGHT:
             if (ctrl) {
                 while (mCursorPos < length - 1 && IsPartOfWord(display[static_cast<size_t>(mCursorPos + 1)]))
                     ++mCursorPos;
@@ -152,7 +143,7 @@ void EditWidget::ProcessKey(int key, wchar_t ch)
             else
                 mCursorPos = selectionHigh();
             break;
-        case KeyDelete:
+        case platform::VK_DELETE:
             if (mString.empty())
                 break;
             if (HasSelection()) {

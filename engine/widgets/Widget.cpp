@@ -5,6 +5,7 @@
 #include "engine/graphics/Image.h"
 #include "engine/widgets/WidgetManager.h"
 #include "engine/widgets/WidgetSeams.h"
+#include "platform/VirtualKeys.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,8 +13,6 @@
 namespace Engine {
 
 namespace {
-constexpr int KeyTab = 9;
-constexpr int KeyShift = 16;
 
 // The context's colour codes are switched on for one text call and restored after it.
 class ColorCodesOn {
@@ -144,9 +143,9 @@ void Widget::KeyChar(wchar_t) {}
 
 void Widget::KeyDown(int key)
 {
-    if (key != KeyTab || mWidgetManager == nullptr)
+    if (key != platform::VK_TAB || mWidgetManager == nullptr)
         return;
-    Widget* target = mWidgetManager->IsKeyDown(KeyShift) ? mTabPrev : mTabNext;
+    Widget* target = mWidgetManager->IsKeyDown(platform::VK_SHIFT) ? mTabPrev : mTabNext;
     if (target != nullptr)
         mWidgetManager->SetFocus(target);
 }

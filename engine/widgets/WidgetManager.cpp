@@ -2,6 +2,7 @@
 
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/WidgetSeams.h"
+#include "platform/VirtualKeys.h"
 
 namespace Engine {
 
@@ -161,7 +162,7 @@ void WidgetManager::LostFocus()
             continue;
         mLastInputUpdateCnt = mUpdateCnt;
         mKeyDown[key] = false;
-        if (key == 9 && mKeyDown[17])
+        if (key == platform::VK_TAB && mKeyDown[platform::VK_CONTROL])
             continue;
         if (mFocusWidget != nullptr)
             mFocusWidget->KeyUp(key);

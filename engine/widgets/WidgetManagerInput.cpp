@@ -1,11 +1,10 @@
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/WidgetManager.h"
+#include "platform/VirtualKeys.h"
 
 namespace Engine {
 
 namespace {
-constexpr int KeyTab = 9;
-constexpr int KeyControl = 17;
 } // namespace
 
 Widget* WidgetManager::SearchAt(WidgetContainer* node, int x, int y, int flags, int& localX, int& localY)
@@ -218,7 +217,7 @@ void WidgetManager::MouseWheel(int delta)
 bool WidgetManager::KeyChar(wchar_t ch)
 {
     mLastInputUpdateCnt = mUpdateCnt;
-    if (ch == KeyTab && mKeyDown[KeyControl]) {
+    if (ch == platform::VK_TAB && mKeyDown[platform::VK_CONTROL]) {
         if (mDefaultTab != nullptr)
             mDefaultTab->KeyChar(ch);
         return true;
@@ -243,7 +242,7 @@ bool WidgetManager::KeyUp(int key)
     mLastInputUpdateCnt = mUpdateCnt;
     if (key >= 0 && key < KeyCount)
         mKeyDown[key] = false;
-    if (key == KeyTab && mKeyDown[KeyControl])
+    if (key == platform::VK_TAB && mKeyDown[platform::VK_CONTROL])
         return true;
     if (mFocusWidget != nullptr)
         mFocusWidget->KeyUp(key);
