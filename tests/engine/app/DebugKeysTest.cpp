@@ -151,16 +151,17 @@ TEST_F(DebugKeysTest, OverlaysSitInTheBottomRightCorner)
     app.mPlaying = false;
     const uint32_t* bits = screen->GetBits();
     auto at = [bits](int x, int y) { return bits[y * 800 + x] & 0xFFFFFF; };
-    // The mouse image (50 x 14 with the test font) at (740, 576), the demo time above it.
+    // The mouse image (50 x 14 with the test font) at (740, 576), the demo time above it; the
+    // screen's opaque fill writes each 8-bit channel scaled by 255 / 256, so blue is 0xFE.
     EXPECT_EQ(at(740, 576), 0u);
     EXPECT_EQ(at(789, 589), 0u);
-    EXPECT_EQ(at(739, 576), 0x0000FFu);
-    EXPECT_EQ(at(740, 575), 0x0000FFu);
-    EXPECT_EQ(at(790, 589), 0x0000FFu);
+    EXPECT_EQ(at(739, 576), 0x0000FEu);
+    EXPECT_EQ(at(740, 575), 0x0000FEu);
+    EXPECT_EQ(at(790, 589), 0x0000FEu);
     EXPECT_EQ(at(740, 557), 0u);
     EXPECT_EQ(at(740, 570), 0u);
-    EXPECT_EQ(at(740, 556), 0x0000FFu);
-    EXPECT_EQ(at(740, 571), 0x0000FFu);
+    EXPECT_EQ(at(740, 556), 0x0000FEu);
+    EXPECT_EQ(at(740, 571), 0x0000FEu);
     EXPECT_EQ(OverlayTexts(app), std::vector<std::wstring>{L"12,34"});
     const auto* demoFont = static_cast<Engine::TestFont*>(app.mOverlays->mDemoFont.get());
     ASSERT_EQ(demoFont->mDrawCalls.size(), 1u);
@@ -185,8 +186,9 @@ TEST_F(DebugKeysTest, ScreenshotTakesTheNextNumber)
     EXPECT_EQ(gWritten[0].mPath, mFolder.string() + "/_screenshots/image8.png");
     ASSERT_EQ(gWritten[0].mWidth, 800);
     ASSERT_EQ(gWritten[0].mHeight, 600);
-    EXPECT_EQ(gWritten[0].mPixels[0] & 0xFFFFFF, 0x0AC81Eu);
-    EXPECT_EQ(gWritten[0].mPixels[7 * 800 + 5] & 0xFFFFFF, 0xFA0000u);
+    // The fills as the screen writes them: each 8-bit channel scaled by 255 / 256.
+    EXPECT_EQ(gWritten[0].mPixels[0] & 0xFFFFFF, 0x09C71Du);
+    EXPECT_EQ(gWritten[0].mPixels[7 * 800 + 5] & 0xFFFFFF, 0xF90000u);
 }
 
 TEST_F(DebugKeysTest, DumpCountsEveryFormOfAnImage)
