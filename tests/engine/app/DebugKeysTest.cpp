@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "AppBaseFixture.h"
-#include "engine/app/toolbox/DataFolders.h"
+#include "engine/app/DataFolders.h"
 #include "engine/app/DebugOverlays.h"
 #include "engine/app/ImageFileSeam.h"
 #include "engine/graphics/DDInterface.h"
@@ -147,23 +147,21 @@ TEST_F(DebugKeysTest, OverlaysSitInTheBottomRightCorner)
     Engine::Graphics g(screen);
     g.SetColor(Engine::Color(0, 0, 255));
     g.FillRect(0, 0, 800, 600);
-    // Opaque fills of a 32-bit surface scale each channel by 255/256, so read the blue back.
-    const uint32_t blue = screen->GetBits()[0] & 0xFFFFFF;
-    ASSERT_GE(blue, 0x0000FEu);
     app.DrawOverlays();
     app.mPlaying = false;
     const uint32_t* bits = screen->GetBits();
     auto at = [bits](int x, int y) { return bits[y * 800 + x] & 0xFFFFFF; };
-    // The mouse image (50 x 14 with the test font) at (740, 576), the demo time above it.
+    // The mouse image (50 x 14 with the test font) at (740, 576), the demo time above it; the
+    // screen's opaque fill writes each 8-bit channel scaled by 255 / 256, so blue is 0xFE.
     EXPECT_EQ(at(740, 576), 0u);
     EXPECT_EQ(at(789, 589), 0u);
-    EXPECT_EQ(at(739, 576), blue);
-    EXPECT_EQ(at(740, 575), blue);
-    EXPECT_EQ(at(790, 589), blue);
+    EXPECT_EQ(at(739, 576), 0x0000FEu);
+    EXPECT_EQ(at(740, 575), 0x0000FEu);
+    EXPECT_EQ(at(790, 589), 0x0000FEu);
     EXPECT_EQ(at(740, 557), 0u);
     EXPECT_EQ(at(740, 570), 0u);
-    EXPECT_EQ(at(740, 556), blue);
-    EXPECT_EQ(at(740, 571), blue);
+    EXPECT_EQ(at(740, 556), 0x0000FEu);
+    EXPECT_EQ(at(740, 571), 0x0000FEu);
     EXPECT_EQ(OverlayTexts(app), std::vector<std::wstring>{L"12,34"});
     const auto* demoFont = static_cast<Engine::TestFont*>(app.mOverlays->mDemoFont.get());
     ASSERT_EQ(demoFont->mDrawCalls.size(), 1u);
@@ -183,17 +181,14 @@ TEST_F(DebugKeysTest, ScreenshotTakesTheNextNumber)
     g.FillRect(0, 0, 800, 600);
     g.SetColor(Engine::Color(250, 0, 0));
     g.FillRect(5, 7, 3, 3);
-    const uint32_t* screen = app.mDDInterface->GetScreenImage()->GetBits();
-    const uint32_t green = screen[0] & 0xFFFFFF;
-    const uint32_t red = screen[7 * 800 + 5] & 0xFFFFFF;
-    EXPECT_EQ(red >> 16, 0xF9u);  // 250 scaled by 255/256, like every opaque fill of this surface
     EXPECT_TRUE(Press(app, kF11));
     ASSERT_EQ(gWritten.size(), 1u);
     EXPECT_EQ(gWritten[0].mPath, mFolder.string() + "/_screenshots/image8.png");
     ASSERT_EQ(gWritten[0].mWidth, 800);
     ASSERT_EQ(gWritten[0].mHeight, 600);
-    EXPECT_EQ(gWritten[0].mPixels[0] & 0xFFFFFF, green);
-    EXPECT_EQ(gWritten[0].mPixels[7 * 800 + 5] & 0xFFFFFF, red);
+    // The fills as the screen writes them: each 8-bit channel scaled by 255 / 256.
+    EXPECT_EQ(gWritten[0].mPixels[0] & 0xFFFFFF, 0x09C71Du);
+    EXPECT_EQ(gWritten[0].mPixels[7 * 800 + 5] & 0xFFFFFF, 0xF90000u);
 }
 
 TEST_F(DebugKeysTest, DumpCountsEveryFormOfAnImage)
