@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/app/AppBase.h"
-#include "engine/graphics/Color.h"
+#include "engine/graphics/types/Color.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/WidgetManager.h"

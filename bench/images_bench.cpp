@@ -4,7 +4,7 @@
 // (premultiplied, as pixman wants them) and beside memcpy of the frame. Prints
 // pixels per second and, at the end, each case's time against its yardstick.
 
-#include "engine/graphics/Color.h"
+#include "engine/graphics/types/Color.h"
 #include "engine/graphics/MemoryImage.h"
 
 #include <benchmark/benchmark.h>

@@ -4,7 +4,7 @@
 // memcpy of the destination as a yardstick. Prints pixels per second and, at the
 // end, the ratio of each case against SDL2.
 
-#include "engine/graphics/MemoryImage.h"
+#include "engine/graphics/types/TextureView.h"
 #include "engine/raster/SoftwareTriangle.h"
 #include "engine/raster/SoftwareTriangleFillers.h"
 
@@ -68,9 +68,14 @@ void DrawOurs(benchmark::State& state)
     const Variant variant = Variant(state.range(0));
     const Mesh mesh(int(state.range(1)));
     Engine::InitSoftwareTriangleFillers();
-    Engine::MemoryImage texture;
     const std::vector<uint32_t> texels = TextureTexels(variant);
-    texture.SetBits(texels.data(), kWidth, kHeight);
+    Engine::TextureView texture;
+    texture.mBits = texels.data();
+    texture.mWidth = texture.mPitch = kWidth;
+    texture.mHeight = kHeight;
+    for (uint32_t t : texels)
+        texture.mFlags |= (t >> 24) == 0 ? Engine::TextureView::kHasTrans
+                                         : (t >> 24) != 255 ? Engine::TextureView::kHasAlpha : 0u;
     std::vector<uint32_t> destination(size_t(kWidth) * kHeight, 0xFF204060);
     const Engine::Color color = variant == Coloured ? Engine::Color(255, 200, 150, 255) : Engine::Color::White;
     const bool blend = variant == Bilinear;

@@ -3,11 +3,11 @@
 #include "engine/app/AppBase.h"
 
 #include "engine/app/DataFolders.h"
+#include "engine/app/toolbox/MersenneTwister.h"
+#include "engine/app/toolbox/PathHelpers.h"
+#include "engine/app/toolbox/RuntimeRandom.h"
+#include "engine/app/toolbox/SystemChecks.h"
 #include "engine/app/DebugOverlays.h"
-#include "engine/app/MersenneTwister.h"
-#include "engine/app/PathHelpers.h"
-#include "engine/app/RuntimeRandom.h"
-#include "engine/app/SystemChecks.h"
 #include "engine/app/WindowProcedure.h"
 #include "engine/graphics/D3DTester.h"
 #include "engine/graphics/DDImage.h"
@@ -29,6 +29,7 @@
 #include "platform/InstanceLock.h"
 #include "platform/InstanceNotify.h"
 #include "platform/ProcessExit.h"
+#include "platform/DirectDrawPresentation.h"
 #include "platform/Presenter.h"
 #include "platform/Window.h"
 
@@ -157,6 +158,7 @@ AppBase::~AppBase()
     for (auto& entry : mSharedImages)
         delete entry.second.mImage;
     mSharedImages.clear();
+    mPresentation.reset();
     mPresenter.reset();
     delete mDDInterface;
     mDDInterface = nullptr;

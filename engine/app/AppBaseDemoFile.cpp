@@ -2,9 +2,9 @@
 #include "engine/app/AppBase.h"
 
 #include "engine/app/DataFolders.h"
-#include "engine/app/DirectoryTree.h"
-#include "engine/app/MersenneTwister.h"
-#include "engine/app/PathHelpers.h"
+#include "engine/app/toolbox/DirectoryTree.h"
+#include "engine/app/toolbox/MersenneTwister.h"
+#include "engine/app/toolbox/PathHelpers.h"
 #include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"

@@ -3,10 +3,10 @@
 // file, the clipboard, web addresses and the crash information text.
 #include "engine/app/AppBase.h"
 
-#include "engine/app/Buffer.h"
+#include "engine/app/toolbox/Buffer.h"
 #include "engine/app/ImageFileSeam.h"
 #include "engine/app/MessageBoxFlags.h"
-#include "engine/app/TextHelpers.h"
+#include "engine/app/toolbox/TextHelpers.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/resources/PakInterface.h"
 #include "engine/graphics/Graphics.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/app/SystemChecks.h"
+#include "engine/app/toolbox/SystemChecks.h"
 #include "platform/CodePage.h"
 #include "platform/Folders.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/app/HighResTimer.h"
+#include "engine/app/toolbox/HighResTimer.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/Font.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/Rect.h"
+#include "engine/graphics/types/Rect.h"
 
 namespace Engine {
 

@@ -5,7 +5,7 @@
 // source pixel (0 skips it) and blends it over a destination pixel with the
 // composition formed from that alpha.
 
-#include "engine/graphics/Color.h"
+#include "engine/graphics/types/Color.h"
 #include "engine/graphics/PixelBlend.h"
 
 #include <cstdint>

@@ -5,10 +5,10 @@
 // initialisation reports that 3-D drawing is not available, so the display stays on its
 // 2-D path.
 
-#include "engine/graphics/Color.h"
+#include "engine/graphics/types/Color.h"
 #include "engine/graphics/Image.h"
-#include "engine/graphics/Rect.h"
-#include "engine/graphics/TexturedVertex.h"
+#include "engine/graphics/types/Rect.h"
+#include "engine/graphics/types/TexturedVertex.h"
 
 #include <cstdint>
 #include <string>

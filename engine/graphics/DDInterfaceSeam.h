@@ -6,8 +6,8 @@
 // reads the written ones back afterwards. The window services go to the application's window
 // when there is one, else to a stand-in window that tests place.
 
-#include "engine/app/AspectRatio.h"
-#include "engine/graphics/Rect.h"
+#include "engine/app/toolbox/AspectRatio.h"
+#include "engine/graphics/types/Rect.h"
 #include "platform/DirectDrawTypes.h"
 
 namespace Engine {

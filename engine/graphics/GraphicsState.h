@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/graphics/Color.h"
-#include "engine/graphics/Rect.h"
+#include "engine/graphics/types/Color.h"
+#include "engine/graphics/types/Rect.h"
 
 namespace Engine {
 

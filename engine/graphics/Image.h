@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/graphics/Color.h"
+#include "engine/graphics/types/Color.h"
 #include "engine/graphics/DrawMode.h"
-#include "engine/graphics/Rect.h"
-#include "engine/graphics/TexturedVertex.h"
+#include "engine/graphics/types/Rect.h"
+#include "engine/graphics/types/TexturedVertex.h"
 
 #include <string>
 

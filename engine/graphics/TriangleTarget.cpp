@@ -5,6 +5,28 @@
 #include "engine/raster/SoftwareTriangle.h"
 
 namespace Engine {
+namespace {
+
+// The rasteriser's view of a memory image (its alpha flags brought up to date); null stays null.
+struct TextureOf {
+    TextureView mView;
+    const TextureView* mTexture = nullptr;
+
+    explicit TextureOf(MemoryImage* image)
+    {
+        if (!image)
+            return;
+        image->UpdateAlphaFlags();
+        mView.mBits = image->GetBits();
+        mView.mWidth = image->GetWidth();
+        mView.mHeight = image->GetHeight();
+        mView.mPitch = image->GetWidth();
+        mView.mFlags = (image->mHasAlpha ? TextureView::kHasAlpha : 0u) | (image->mHasTrans ? TextureView::kHasTrans : 0u);
+        mTexture = &mView;
+    }
+};
+
+} // namespace
 
 void TriangleTarget::DrawMatrixQuad(MemoryImage* texture, const Rect& srcRect, const Matrix3& matrix, float x,
                                     float y, const Color& color, int drawMode, bool blend) const
@@ -25,12 +47,13 @@ void TriangleTarget::DrawMatrixQuad(MemoryImage* texture, const Rect& srcRect, c
         v.mX = tx + x - 0.5f;
         v.mY = ty + y - 0.5f;
     }
-    SoftwareDrawTriangleStrip(strip, 4, texture, color, drawMode, mClip, mBits, mPitch, mFormat, blend, false);
+    SoftwareDrawTriangleStrip(strip, 4, TextureOf(texture).mTexture, color, drawMode, mClip, mBits, mPitch, mFormat, blend, false);
 }
 
 void TriangleTarget::DrawTriangleList(MemoryImage* texture, const TexturedVertex* vertices, int triangleCount,
                                       float tx, float ty, const Color& color, int drawMode, bool blend) const
 {
+    const TextureOf source(texture);
     for (int i = 0; i < triangleCount; ++i) {
         TexturedVertex strip[3];
         bool vertexColors = false;
@@ -40,7 +63,7 @@ void TriangleTarget::DrawTriangleList(MemoryImage* texture, const TexturedVertex
             strip[k].mY += ty;
             vertexColors = vertexColors || strip[k].mColor != 0;
         }
-        SoftwareDrawTriangleStrip(strip, 3, texture, color, drawMode, mClip, mBits, mPitch, mFormat, blend,
+        SoftwareDrawTriangleStrip(strip, 3, source.mTexture, color, drawMode, mClip, mBits, mPitch, mFormat, blend,
                                   vertexColors);
     }
 }

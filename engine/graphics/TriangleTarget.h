@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/graphics/Color.h"
-#include "engine/graphics/Rect.h"
-#include "engine/graphics/TexturedVertex.h"
+#include "engine/graphics/types/Color.h"
+#include "engine/graphics/types/Rect.h"
+#include "engine/graphics/types/TexturedVertex.h"
 
 #include <cstdint>
 

@@ -1,6 +1,5 @@
 #include "engine/raster/SoftwareTriangle.h"
 
-#include "engine/graphics/MemoryImage.h"
 #include "engine/raster/SoftwareTriangleFillers.h"
 #include "engine/raster/TriangleClipper.h"
 
@@ -49,7 +48,7 @@ int32_t Channel(uint32_t color, int shift) { return static_cast<int32_t>(((color
 
 } // namespace
 
-void SoftwareDrawTriangleStrip(const TexturedVertex* vertices, int vertexCount, MemoryImage* texture,
+void SoftwareDrawTriangleStrip(const TexturedVertex* vertices, int vertexCount, const TextureView* texture,
                                const Color& color, int /*drawMode*/, const Rect& clipRect, void* destBits,
                                uint32_t destPitch, int pixelFormat, bool blend, bool vertexColors)
 {
@@ -64,10 +63,8 @@ void SoftwareDrawTriangleStrip(const TexturedVertex* vertices, int vertexCount, 
     const bool modulated = color != Color::White;
     const bool textured = texture != nullptr;
     bool blended = false;
-    if (textured) {
-        texture->UpdateAlphaFlags();
-        blended = texture->mHasAlpha || texture->mHasTrans || blend;
-    }
+    if (textured)
+        blended = (texture->mFlags & (TextureView::kHasAlpha | TextureView::kHasTrans)) != 0 || blend;
     if (vertexCount < 3)
         return;
 
@@ -105,21 +102,21 @@ void SoftwareDrawTriangleStrip(const TexturedVertex* vertices, int vertexCount, 
             f.y = ClampToRange(ToFixed(double(v.mY) * 65536.0), lowY, highY);
             // Fields the chosen filler does not read are still given a value, so
             // that copying a record never copies indeterminate values.
-            f.u = textured ? ToFixed(double(v.mU) * texture->GetWidth() * 65536.0) : 0;
-            f.v = textured ? ToFixed(double(v.mV) * texture->GetHeight() * 65536.0) : 0;
+            f.u = textured ? ToFixed(double(v.mU) * texture->mWidth * 65536.0) : 0;
+            f.v = textured ? ToFixed(double(v.mV) * texture->mHeight * 65536.0) : 0;
             f.a = vertexColors ? Channel(v.mColor, 24) : 0;
             f.r = vertexColors ? Channel(v.mColor, 16) : 0;
             f.g = vertexColors ? Channel(v.mColor, 8) : 0;
             f.b = vertexColors ? Channel(v.mColor, 0) : 0;
         }
         if (textured) {
-            const uint32_t* bits = texture->GetBits();
-            if (!bits)
+            const uint32_t* bits = texture->mBits;
+            if (!bits || texture->mPitch != texture->mWidth)
                 continue;
             textureRecord.bits = bits;
-            textureRecord.width = texture->GetWidth();
+            textureRecord.width = texture->mWidth;
             textureRecord.size =
-                static_cast<uint32_t>(texture->GetWidth()) * static_cast<uint32_t>(texture->GetHeight());
+                static_cast<uint32_t>(texture->mWidth) * static_cast<uint32_t>(texture->mHeight);
         }
 
         const SoftwareTriangleFiller filler = gSoftwareTriangleFillers[index];

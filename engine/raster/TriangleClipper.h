@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/TexturedVertex.h"
+#include "engine/graphics/types/TexturedVertex.h"
 
 namespace Engine {
 

@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "engine/graphics/Color.h"
+#include "engine/graphics/types/Color.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/widgets/Widget.h"
 #include "platform/HeadlessPresenter.h"

@@ -12,7 +12,7 @@
 
 #include "AppBaseFixture.h"
 #include "DemoFixture.h"
-#include "engine/graphics/Color.h"
+#include "engine/graphics/types/Color.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/TestFont.h"
 #include "engine/widgets/ButtonWidget.h"

@@ -1,8 +1,8 @@
-#include "engine/graphics/Color.h"
+#include "engine/graphics/types/Color.h"
 #include "engine/graphics/DrawMode.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/ImageAnimInfo.h"
-#include "engine/graphics/Rect.h"
+#include "engine/graphics/types/Rect.h"
 
 #include "RecordingImage.h"
 

@@ -1,6 +1,6 @@
 #include "DDTestDisplay.h"
 
-#include "engine/app/DirectXErrors.h"
+#include "engine/app/toolbox/DirectXErrors.h"
 #include "engine/graphics/D3DInterface.h"
 #include "engine/graphics/D3DTester.h"
 

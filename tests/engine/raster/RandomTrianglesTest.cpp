@@ -1,6 +1,5 @@
 #include "RasterTestSupport.h"
 
-#include "engine/graphics/MemoryImage.h"
 #include "engine/raster/SoftwareTriangle.h"
 
 #include <gtest/gtest.h>
@@ -28,14 +27,13 @@ void DrawRandomly(int format, uint32_t seed)
     auto uniform = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
     auto chance = [&](double p) { return uniform(0, 1) < p; };
 
-    std::vector<std::unique_ptr<Engine::MemoryImage>> textures;
+    std::vector<std::unique_ptr<Texels>> textures;
     for (int i = 0; i < 6; ++i) {
         const int w = 1 + int(random() % 7), h = 1 + int(random() % 7);
         std::vector<uint32_t> texels(size_t(w) * size_t(h));
         for (uint32_t& t : texels)
             t = i < 2 ? (0xFF000000u | (random() & 0xFFFFFF)) : uint32_t(random());
-        textures.push_back(std::make_unique<Engine::MemoryImage>());
-        textures.back()->SetBits(texels.data(), w, h);
+        textures.push_back(std::make_unique<Texels>(texels.data(), w, h));
     }
 
     GuardedSurface<Pixel> surface(kWidth, kHeight, kGuard, 0);
@@ -78,7 +76,7 @@ void DrawRandomly(int format, uint32_t seed)
                     v = {float(uniform(-spread, kWidth + spread)), float(uniform(-spread, kHeight + spread)),
                          float(uniform(-3, 3)), float(uniform(-3, 3)), uint32_t(random())};
             }
-            Engine::MemoryImage* texture = chance(0.8) ? textures[random() % textures.size()].get() : nullptr;
+            const Engine::TextureView* texture = chance(0.8) ? &textures[random() % textures.size()]->view : nullptr;
             const Engine::Color color = chance(0.5) ? Engine::Color::White
                                                     : Engine::Color(int(random() % 256), int(random() % 256),
                                                                     int(random() % 256), int(random() % 256));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/graphics/types/TextureView.h"
 #include "engine/raster/SoftwareTriangleFillers.h"
 
 #include <cstddef>
@@ -16,6 +17,32 @@ inline const Engine::SoftwareTriangleFiller* Table()
     (void)filled;
     return Engine::gSoftwareTriangleFillers;
 }
+
+// Texels and the rasteriser's view of them, the alpha flags set as images set them: some
+// texel fully transparent, some translucent.
+struct Texels {
+    std::vector<uint32_t> texels;
+    Engine::TextureView view;
+
+    Texels(const uint32_t* first, int width, int height)
+        : texels(first, first + std::size_t(width) * std::size_t(height))
+    {
+        view.mBits = texels.data();
+        view.mWidth = view.mPitch = width;
+        view.mHeight = height;
+        for (uint32_t t : texels) {
+            const uint32_t alpha = t >> 24;
+            if (alpha == 0)
+                view.mFlags |= Engine::TextureView::kHasTrans;
+            else if (alpha != 255)
+                view.mFlags |= Engine::TextureView::kHasAlpha;
+        }
+    }
+    Texels(int width, int height, uint32_t texel)
+        : Texels(std::vector<uint32_t>(std::size_t(width) * std::size_t(height), texel).data(), width, height)
+    {
+    }
+};
 
 inline Engine::SoftwareTriangleVertex Vertex(double x, double y)
 {

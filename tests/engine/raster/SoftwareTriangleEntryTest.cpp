@@ -1,6 +1,5 @@
 #include "RasterTestSupport.h"
 
-#include "engine/graphics/MemoryImage.h"
 #include "engine/raster/SoftwareTriangle.h"
 
 #include <gtest/gtest.h>
@@ -27,45 +26,18 @@ struct Call {
 };
 
 std::vector<Call> gCalls;
-std::string gEvents; // U: alpha flags brought up to date, G: texels fetched, F: filler called
 
 template <int Index>
 void Record(const Engine::SoftwareTriangleVertex* v, void* dest, uint32_t pitch,
             const Engine::SoftwareTriangleTexture* texture, const Engine::SoftwareTriangleColor* color)
 {
     gCalls.push_back({Index, {v[0], v[1], v[2]}, *texture, *color, dest, pitch});
-    gEvents += 'F';
 }
 
 template <std::size_t... I>
 void InstallRecorders(std::index_sequence<I...>)
 {
     ((Engine::gSoftwareTriangleFillers[I] = &Record<int(I)>), ...);
-}
-
-// A texture that notes when the entry asks it for its flags and texels.
-class NotingImage : public Engine::MemoryImage {
-public:
-    bool mInUpdate = false;
-    void UpdateAlphaFlags() override
-    {
-        gEvents += 'U';
-        mInUpdate = true;
-        MemoryImage::UpdateAlphaFlags();
-        mInUpdate = false;
-    }
-    uint32_t* GetBits() override
-    {
-        if (!mInUpdate)
-            gEvents += 'G';
-        return MemoryImage::GetBits();
-    }
-};
-
-void Fill(Engine::MemoryImage& image, int width, int height, uint32_t texel)
-{
-    std::vector<uint32_t> texels(size_t(width) * height, texel);
-    image.SetBits(texels.data(), width, height);
 }
 
 class EntryWithRecorders : public testing::Test {
@@ -76,7 +48,6 @@ protected:
         std::copy(std::begin(Engine::gSoftwareTriangleFillers), std::end(Engine::gSoftwareTriangleFillers), mSaved);
         InstallRecorders(std::make_index_sequence<128>());
         gCalls.clear();
-        gEvents.clear();
     }
     void TearDown() override
     {
@@ -85,11 +56,10 @@ protected:
 
     // Draws into a dummy destination and returns the filler calls.
     const std::vector<Call>& Draw(const std::vector<TexturedVertex>& strip, Rect clip = Rect(0, 0, 100, 100),
-                                  Engine::MemoryImage* texture = nullptr, const Color& color = Color::White,
+                                  const Engine::TextureView* texture = nullptr, const Color& color = Color::White,
                                   int format = 0x8888, bool blend = false, bool vertexColors = false)
     {
         gCalls.clear();
-        gEvents.clear();
         Engine::SoftwareDrawTriangleStrip(strip.data(), int(strip.size()), texture, color, 0, clip, mDest, 400,
                                           format, blend, vertexColors);
         return gCalls;
@@ -188,13 +158,13 @@ TEST_F(EntryWithRecorders, ClipBoundsAreTheLastPixels)
 
 TEST_F(EntryWithRecorders, OptionBitsAndFormatGroups)
 {
-    NotingImage opaque, transparent, translucent;
-    Fill(opaque, 2, 2, 0xFF808080);
-    Fill(transparent, 2, 2, 0x00808080);
-    Fill(translucent, 2, 2, 0x80808080);
+    const Texels opaqueTexels(2, 2, 0xFF808080), transparentTexels(2, 2, 0x00808080),
+        translucentTexels(2, 2, 0x80808080);
+    const Engine::TextureView &opaque = opaqueTexels.view, &transparent = transparentTexels.view,
+                              &translucent = translucentTexels.view;
     struct Case {
         const char* name;
-        Engine::MemoryImage* texture;
+        const Engine::TextureView* texture;
         Color color;
         int format;
         bool blend;
@@ -229,8 +199,8 @@ TEST_F(EntryWithRecorders, OptionBitsAndFormatGroups)
 
 TEST_F(EntryWithRecorders, FixedPointRecords)
 {
-    NotingImage texture;
-    Fill(texture, 64, 32, 0xFF000000);
+    const Texels texels(64, 32, 0xFF000000);
+    const Engine::TextureView& texture = texels.view;
     const std::vector<TexturedVertex> strip{{2.75f, -0.3f, 0.5f, 0.25f, 0x80FF4020}, {20, 1, 1, 0, 0}, {1, 20, 0, 1, 0}};
     const Color color(10, 20, 30, 40);
     const auto& calls = Draw(strip, Rect(-10, -10, 100, 100), &texture, color, 0x8888, false, true);
@@ -244,7 +214,7 @@ TEST_F(EntryWithRecorders, FixedPointRecords)
     EXPECT_EQ(v.r, 255 << 16);
     EXPECT_EQ(v.g, 64 << 16);
     EXPECT_EQ(v.b, 32 << 16);
-    EXPECT_EQ(calls[0].texture.bits, texture.mBits);
+    EXPECT_EQ(calls[0].texture.bits, texels.texels.data());
     EXPECT_EQ(calls[0].texture.width, 64);
     EXPECT_EQ(calls[0].texture.size, 2048u);
     EXPECT_EQ(calls[0].color.a, 40);
@@ -253,19 +223,6 @@ TEST_F(EntryWithRecorders, FixedPointRecords)
     EXPECT_EQ(calls[0].color.b, 30);
     EXPECT_EQ(calls[0].dest, mDest);
     EXPECT_EQ(calls[0].pitch, 400u);
-}
-
-TEST_F(EntryWithRecorders, TextureIsAskedOncePerCallAndOncePerSurvivingTriangle)
-{
-    NotingImage texture;
-    Fill(texture, 4, 4, 0xFFFFFFFF);
-    // The second triangle lies outside; the other two are cut into triangles.
-    Draw({At(50, 10), At(-10, 0), At(-10, 20), At(-20, 10), At(50, 30)}, Rect(0, 0, 100, 100), &texture);
-    EXPECT_EQ(gEvents, "UGFGF");
-    Draw({At(-5, 5), At(5, -5), At(8, 8)}, Rect(0, 0, 10, 10), &texture);
-    EXPECT_EQ(gEvents, "UGFFF");
-    Draw({At(1, 1), At(2, 2)}, Rect(0, 0, 10, 10), &texture);
-    EXPECT_EQ(gEvents, "U");
 }
 
 TEST(SoftwareTriangleEntry, EmptyTableDrawsNothing)
@@ -320,12 +277,11 @@ TEST(SoftwareTriangleEntry, BilinearDrawKeepsTheFirstRowAndColumn)
     std::vector<uint32_t> texels(16);
     for (int i = 0; i < 16; ++i)
         texels[size_t(i)] = 0xFF000000u | uint32_t(i * 16 + 15) << 16 | uint32_t(255 - i * 16) << 8 | uint32_t(i * 5);
-    Engine::MemoryImage texture;
-    texture.SetBits(texels.data(), 4, 4);
+    const Texels texture(texels.data(), 4, 4);
     const TexturedVertex strip[4] = {{-0.5f, -0.5f, 0, 0, 0xFFFFFFFF}, {3.5f, -0.5f, 1, 0, 0xFFFFFFFF},
                                      {-0.5f, 3.5f, 0, 1, 0xFFFFFFFF}, {3.5f, 3.5f, 1, 1, 0xFFFFFFFF}};
     std::vector<uint32_t> pixels(25, 0);
-    Engine::SoftwareDrawTriangleStrip(strip, 4, &texture, Color::White, 0, Rect(0, 0, 5, 5), pixels.data(), 20,
+    Engine::SoftwareDrawTriangleStrip(strip, 4, &texture.view, Color::White, 0, Rect(0, 0, 5, 5), pixels.data(), 20,
                                       0x8888, true, false);
     for (int i = 0; i < 16; ++i) {
         SCOPED_TRACE(i);
@@ -335,15 +291,6 @@ TEST(SoftwareTriangleEntry, BilinearDrawKeepsTheFirstRowAndColumn)
     }
 }
 
-namespace {
-
-class ImageWithoutTexels : public Engine::MemoryImage {
-public:
-    uint32_t* GetBits() override { return nullptr; }
-};
-
-} // namespace
-
 TEST_F(EntryWithRecorders, TrianglesWithoutPositionsOrTexelsAreSkipped)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
@@ -352,8 +299,8 @@ TEST_F(EntryWithRecorders, TrianglesWithoutPositionsOrTexelsAreSkipped)
     // Only the second triangle (1, 3, 2) has finite corners.
     EXPECT_EQ(Draw({At(nan, 1), At(5, 1), At(1, 5), At(5, 5)}).size(), 1u);
 
-    ImageWithoutTexels texture;
-    texture.mWidth = 4;
+    Engine::TextureView texture;
+    texture.mWidth = texture.mPitch = 4;
     texture.mHeight = 4;
     EXPECT_TRUE(Draw({At(1, 1), At(5, 1), At(1, 5)}, Rect(0, 0, 100, 100), &texture).empty());
 }

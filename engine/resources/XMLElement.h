@@ -1,0 +1,82 @@
+#pragma once
+// One item read by the XML parser. The record is meant to be reused from item to item: clearing
+// it keeps the room its texts had, so a pass over a large file allocates almost nothing.
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Engine {
+
+// Attribute names to values, ordered by plain 16-bit comparison of the names; lookups are exact.
+class XMLAttributes {
+public:
+    using value_type = std::pair<std::wstring, std::wstring>;
+    using iterator = value_type*;
+    using const_iterator = const value_type*;
+
+    iterator begin() { return mSlots.data(); }
+    iterator end() { return mSlots.data() + mCount; }
+    const_iterator begin() const { return mSlots.data(); }
+    const_iterator end() const { return mSlots.data() + mCount; }
+    size_t size() const { return mCount; }
+    bool empty() const { return mCount == 0; }
+    void clear() { mCount = 0; }
+
+    iterator find(const std::wstring& name);
+    const_iterator find(const std::wstring& name) const;
+    size_t count(const std::wstring& name) const { return find(name) != end() ? 1 : 0; }
+    // The value of `name`, inserted empty when missing.
+    std::wstring& operator[](const std::wstring& name);
+    // Sets the value; true when the name was not there before.
+    bool insert_or_assign(const std::wstring& name, const std::wstring& value);
+
+private:
+    size_t LowerBound(const std::wstring& name) const;
+
+    std::vector<value_type> mSlots; // the first mCount are in use
+    size_t mCount = 0;
+};
+
+// A list of names that keeps the room of its texts when cleared.
+class XMLNameList {
+public:
+    using const_iterator = const std::wstring*;
+
+    const_iterator begin() const { return mSlots.data(); }
+    const_iterator end() const { return mSlots.data() + mCount; }
+    size_t size() const { return mCount; }
+    bool empty() const { return mCount == 0; }
+    const std::wstring& operator[](size_t i) const { return mSlots[i]; }
+    const std::wstring& back() const { return mSlots[mCount - 1]; }
+    void clear() { mCount = 0; }
+    void push_back(const std::wstring& name);
+
+private:
+    std::vector<std::wstring> mSlots;
+    size_t mCount = 0;
+};
+
+struct XMLElement {
+    enum Type {
+        TYPE_NONE = 0,        // nothing read; also left when the file ends cleanly
+        TYPE_START = 1,       // a start tag, or the start of an empty-element tag
+        TYPE_END = 2,         // an end tag, or the end half of an empty-element tag
+        TYPE_TEXT = 3,        // text between tags
+        TYPE_INSTRUCTION = 4, // "<?" target text "?>"
+        TYPE_COMMENT = 5,     // never delivered
+    };
+
+    int mType = TYPE_NONE;
+    // The open elements joined by "/" when the item began (a start tag carries its parent's path).
+    std::wstring mSection;
+    // Tag name, text, or an instruction's target.
+    std::wstring mValue;
+    // An instruction's text after its target (from the blank that ended it) up to "?>".
+    std::wstring mInstruction;
+    XMLAttributes mAttributes;
+    // Names in the order they were added; a name given again is listed again.
+    XMLNameList mAttributeOrder;
+};
+
+} // namespace Engine

@@ -1,0 +1,88 @@
+#pragma once
+// The one XML reader of the program: a pull parser over the file layer. The caller opens a file
+// and asks for one item at a time. It knows what the game's data files need: start, end and
+// empty-element tags, attributes with quoted or bare values, text, processing instructions,
+// comments (skipped), a fixed set of character references, and three encodings chosen by the
+// byte-order mark (UTF-16 either way round, UTF-8, else one character per byte). Texts are wide
+// strings of 16-bit units; a character beyond U+FFFF is kept as its surrogate pair.
+#include <string>
+#include <vector>
+
+#include "engine/resources/XMLElement.h"
+
+struct PakFileHandle;
+
+namespace Engine {
+
+class XMLParser {
+public:
+    enum Encoding { ENCODING_SINGLE_BYTE, ENCODING_UTF8, ENCODING_UTF16 };
+
+    XMLParser();
+    virtual ~XMLParser();
+    XMLParser(const XMLParser&) = delete;
+    XMLParser& operator=(const XMLParser&) = delete;
+
+    // Opens the file (through the file layer) and chooses the decoder; a file already open is
+    // closed first. False, with the error "Unable to open file " + name, when it cannot be opened.
+    bool OpenFile(const std::string& fileName);
+    // The next item; false at the end of the file or on an error (told apart by HasFailed).
+    bool NextElement(XMLElement* element);
+
+    bool HasFailed() const { return mHasFailed; }
+    std::wstring GetErrorText() const { return mErrorText; }
+    int GetCurrentLineNum() const { return mLineNum; }
+    std::string GetFileName() const { return mFileName; }
+    // How the open file's bytes became characters.
+    Encoding GetEncoding() const { return mEncoding; }
+
+    // Stores the pair; false when the name was there already (its value is replaced). The name
+    // is added to the element's attribute order either way, except the name "/".
+    bool AddAttribute(XMLElement* element, const std::wstring& name, const std::wstring& value);
+
+private:
+    enum CharResult { CHAR_OK, CHAR_END, CHAR_ILLEGAL };
+
+    CharResult NextChar(wchar_t& c);
+    CharResult DecodeUtf8(wchar_t& c);
+    CharResult DecodeUtf16(wchar_t& c);
+    void Fail(const std::wstring& text);
+    void FlushAttribute(XMLElement* element);
+    bool EndStartTag(XMLElement* element);
+    bool EndEndTag(XMLElement* element);
+    void CloseFile();
+
+    std::string mFileName;
+    std::wstring mErrorText;
+    int mLineNum = 0;
+    PakFileHandle* mFile = nullptr;
+    bool mHasFailed = false;
+    std::vector<wchar_t> mPushBack; // read from the back before the file
+    std::wstring mSection;
+    Encoding mEncoding = ENCODING_UTF8;
+    bool mFirstChar = false;
+    bool mByteSwap = false;
+
+    std::vector<unsigned char> mBytes; // the whole file
+    size_t mPos = 0;
+    wchar_t mPendingUnit = 0; // the low half of a surrogate pair still to deliver
+
+    // Texts of the item being read, kept to reuse their room.
+    std::wstring mAttrName;
+    std::wstring mAttrValue;
+    std::wstring mLastFlushed;
+    std::wstring mDecodedName;
+    std::wstring mDecodedValue;
+};
+
+// The inverse of the decoder that read a text: units of a file read one byte per character go
+// back to those bytes; text from a UTF-8 or UTF-16 file is narrowed through the code page
+// (characters it lacks become "?"). So a narrow file read and narrowed again is unchanged.
+std::string XMLNarrowString(const std::wstring& text, XMLParser::Encoding encoding);
+
+// Narrow text made safe inside a double-quoted attribute value or between tags: "&", the double
+// quote, "<" and ">" become the references the parser decodes.
+std::string XMLEncodeString(const std::string& text);
+std::wstring XMLEncodeString(const std::wstring& text);
+
+} // namespace Engine

@@ -1,0 +1,210 @@
+// The XML parser on small files: the items it delivers, its error texts and its decoders.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/resources/XMLParser.h"
+#include "platform/AtomicFile.h"
+#include "platform/CodePage.h"
+#include "tests/platform/ScratchFolder.h"
+
+namespace {
+
+using Engine::XMLElement;
+using Engine::XMLParser;
+using platform::test::ScratchFolder;
+
+// Each item as "type section|value", attributes as " {name=value,...}", the attribute order as
+// " [names]" when it differs from the map's, an instruction's text as " ?text"; then "end" or
+// "error: text @ line".
+std::vector<std::string> Items(const std::string& bytes)
+{
+    ScratchFolder scratch;
+    platform::WriteFileAtomically(scratch / "f.xml", bytes);
+    XMLParser parser;
+    EXPECT_TRUE(parser.OpenFile(scratch / "f.xml"));
+    std::vector<std::string> items;
+    XMLElement e;
+    auto narrow = [](const std::wstring& text) { return platform::WideToUtf8(text); };
+    while (parser.NextElement(&e)) {
+        std::string item = std::to_string(e.mType) + " " + narrow(e.mSection) + "|" + narrow(e.mValue);
+        if (!e.mAttributes.empty()) {
+            std::string map, order;
+            for (const auto& [name, value] : e.mAttributes)
+                map += (map.empty() ? "" : ",") + narrow(name) + "=" + narrow(value);
+            std::string names;
+            for (const auto& name : e.mAttributeOrder)
+                names += (names.empty() ? "" : ",") + narrow(name);
+            std::string mapNames;
+            for (const auto& pair : e.mAttributes)
+                mapNames += (mapNames.empty() ? "" : ",") + narrow(pair.first);
+            item += " {" + map + "}";
+            if (names != mapNames)
+                item += " [" + names + "]";
+        }
+        if (e.mType == XMLElement::TYPE_INSTRUCTION)
+            item += " ?" + narrow(e.mInstruction);
+        items.push_back(item);
+    }
+    if (parser.HasFailed())
+        items.push_back("error: " + narrow(parser.GetErrorText()) + " @ " + std::to_string(parser.GetCurrentLineNum()));
+    else
+        items.push_back("end");
+    return items;
+}
+
+using Items_t = std::vector<std::string>;
+
+TEST(XMLParser, ItemsOfSmallFiles)
+{
+    const struct {
+        const char* xml;
+        Items_t items;
+    } cases[] = {
+        {"", {"end"}},
+        {" \n\t ", {"end"}},
+        {"<a c=d e>", {"1 |a {c=d,e=}", "end"}},
+        {"<a c=\" x y \">", {"1 |a {c= x y }", "end"}},
+        {"<r><a/></r>", {"1 |r", "1 r|a", "2 r/a|a", "2 r|r", "end"}},
+        {"<r><a /></r>", {"1 |r", "1 r|a", "2 r/a|a", "2 r|r", "end"}},
+        {"<a b=c/>", {"1 |a {b=c} [b,b]", "2 a|a", "end"}},
+        {"<a b=\"c\"/>", {"1 |a {b=c} [b,b]", "2 a|a", "end"}},
+        {"<a b=\"c\" />", {"1 |a {b=c}", "2 a|a", "end"}},
+        {"<a b=\"x/\">", {"1 |a {b=x} [b,b]", "2 a|a", "end"}},
+        {"<a b = \"1\" c=2>", {"1 |a {b=1,c=2}", "end"}},
+        {"<a z=1 b=2 z=3>", {"1 |a {b=2,z=3} [z,b,z]", "end"}},
+        {"<a u=\"x=y\">", {"1 |a {u=x=y}", "end"}},
+        {"<a>x<!-- note --></a>", {"1 |a", "3 a|x", "2 a|a", "end"}},
+        {"<a><!--note--><b/></a>", {"1 |a", "1 a|!--note--", "1 a/!--note--|b", "2 a/!--note--/b|b",
+                                    "error: End 'a' Doesn't Match Start '!--note--' @ 1"}},
+        {"<?xml version=1.0?>", {"4 |xml ? version=1.0", "end"}},
+        {"<?xml version=\"1.0\" encoding=\"x\"?><r/>",
+         {"4 |xml ? version=\"1.0\" encoding=\"x\"", "1 |r", "2 r|r", "end"}},
+        {"<t> Hello   big \n world </t>", {"1 |t", "3 t|Hello big world", "2 t|t", "end"}},
+        {"<t>a &amp; b &foo; c &lt;&gt;&quot;&apos;&nbsp;&cr;x</t>",
+         {"1 |t", "3 t|a & b & c <>\"' \nx", "2 t|t", "end"}},
+        {"<t a=\"&lt;&amp;\" &amp;=1>&#65;", {"1 |t {&=1,a=<&} [a,&]", "error: Unexpected End of File @ 1"}},
+        {"<t>\"a  <b>\"</t>", {"1 |t", "3 t|\"a  <b>\"", "2 t|t", "end"}},
+        {"<a>\n<b>\n</a>", {"1 |a", "1 a|b", "error: End 'a' Doesn't Match Start 'b' @ 3"}},
+        {"<a>text", {"1 |a", "error: Unexpected End of File @ 1"}},
+        {"<a", {"error: Unexpected End of File @ 1"}},
+        {"</a>", {"error: Unexpected End @ 1"}},
+        {"<a <b>", {"error: Unexpected '<' @ 1"}},
+        {"a>", {"error: Unexpected '>' @ 1"}},
+        {"<a\x01>", {"error: Illegal Character @ 1"}},
+        {"<a>\r\n</a>", {"1 |a", "2 a|a", "end"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Items(c.xml), c.items) << c.xml;
+}
+
+TEST(XMLParser, UnopenableFileNamesItself)
+{
+    XMLParser parser;
+    EXPECT_FALSE(parser.OpenFile("no/such/\xE9.xml"));
+    EXPECT_TRUE(parser.HasFailed());
+    EXPECT_EQ(parser.GetErrorText(), L"Unable to open file no/such/\u00E9.xml");
+    EXPECT_EQ(parser.GetCurrentLineNum(), 0);
+}
+
+TEST(XMLParser, ByteOrderMarksChooseTheDecoder)
+{
+    // "<a b='é'/>" with the byte-order marks, and without one.
+    const struct {
+        std::string bytes;
+        XMLParser::Encoding encoding;
+        std::wstring value;
+    } cases[] = {
+        {std::string("\xFF\xFE<\0a\0 \0b\0=\0\xE9\0>\0", 16), XMLParser::ENCODING_UTF16, L"\u00E9"},
+        {std::string("\xFE\xFF\0<\0a\0 \0b\0=\x04\x10\0>", 16), XMLParser::ENCODING_UTF16, L"\u0410"},
+        {"\xEF\xBB\xBF<a b=\xD0\x90>", XMLParser::ENCODING_UTF8, L"\u0410"},
+        {"<a b=\xD0\x90>", XMLParser::ENCODING_SINGLE_BYTE, L"\u00D0\u0090"},
+        {std::string("<\0a\0 \0b\0=\0x\0>\0", 14), XMLParser::ENCODING_SINGLE_BYTE, L""},
+        // A character beyond U+FFFF stays whole, as its surrogate pair.
+        {"\xEF\xBB\xBF<a b=\xF0\x9F\x98\x80>", XMLParser::ENCODING_UTF8, L"\xD83D\xDE00"},
+        {std::string("\xFF\xFE<\0a\0 \0b\0=\0\x3D\xD8\x00\xDE>\0", 18), XMLParser::ENCODING_UTF16, L"\xD83D\xDE00"},
+    };
+    ScratchFolder scratch;
+    for (const auto& c : cases) {
+        platform::WriteFileAtomically(scratch / "f.xml", c.bytes);
+        XMLParser parser;
+        ASSERT_TRUE(parser.OpenFile(scratch / "f.xml"));
+        EXPECT_EQ(parser.GetEncoding(), c.encoding);
+        XMLElement e;
+        if (c.value.empty()) {
+            // UTF-16 without a mark: the zero bytes are illegal single-byte characters.
+            EXPECT_FALSE(parser.NextElement(&e));
+            EXPECT_EQ(parser.GetErrorText(), L"Illegal Character");
+            continue;
+        }
+        ASSERT_TRUE(parser.NextElement(&e)) << parser.GetCurrentLineNum();
+        EXPECT_EQ(e.mValue, L"a");
+        EXPECT_EQ(e.mAttributes[L"b"], c.value);
+    }
+}
+
+TEST(XMLParser, MalformedUtf8IsAnIllegalCharacter)
+{
+    const char* cases[] = {
+        "\xC0\xAF",             // over-long "/"
+        "\xE0\x80\xAF",         // over-long, three bytes
+        "\xF0\x80\x80\xAF",     // over-long, four bytes
+        "\xED\xA0\x80",         // a surrogate
+        "\xEF\xBF\xBE",         // U+FFFE
+        "\xF4\x90\x80\x80",     // above U+10FFFF
+        "\xF8\x88\x80\x80\x80", // five bytes
+        "\x80",                 // a continuation byte first
+        "\xC3",                 // cut short
+        "\xC3\x28",             // a continuation byte missing
+    };
+    for (const char* bytes : cases) {
+        EXPECT_EQ(Items(std::string("\xEF\xBB\xBF") + bytes), (Items_t{"error: Illegal Character @ 1"})) << bytes;
+        // Inside a tag too, rather than as an end of the file.
+        EXPECT_EQ(Items(std::string("\xEF\xBB\xBF<a>\n<b c=") + bytes + ">"),
+                  (Items_t{"1 |a", "error: Illegal Character @ 2"}))
+            << bytes;
+    }
+    // Only the mark at the start is dropped.
+    EXPECT_EQ(Items("\xEF\xBB\xBF<a>\xEF\xBB\xBF</a>"), (Items_t{"1 |a", "3 a|\xEF\xBB\xBF", "2 a|a", "end"}));
+}
+
+TEST(XMLParser, SecondOpenClosesTheFirstFile)
+{
+    ScratchFolder scratch;
+    platform::WriteFileAtomically(scratch / "a.xml", "<a>");
+    platform::WriteFileAtomically(scratch / "b.xml", "<b/>");
+    XMLParser parser;
+    ASSERT_TRUE(parser.OpenFile(scratch / "a.xml"));
+    XMLElement e;
+    ASSERT_TRUE(parser.NextElement(&e));
+    ASSERT_TRUE(parser.OpenFile(scratch / "b.xml"));
+    ASSERT_TRUE(parser.NextElement(&e));
+    EXPECT_EQ(e.mValue, L"b");
+    EXPECT_EQ(e.mSection, L"");
+}
+
+TEST(XMLText, NarrowingUndoesTheDecoder)
+{
+    std::string bytes;
+    for (int b = 1; b < 256; ++b)
+        bytes.push_back(static_cast<char>(b));
+    const std::wstring wide(bytes.begin(), bytes.end());
+    std::wstring widened;
+    for (unsigned char b : bytes)
+        widened.push_back(b);
+    EXPECT_EQ(Engine::XMLNarrowString(widened, XMLParser::ENCODING_SINGLE_BYTE), bytes);
+    EXPECT_EQ(Engine::XMLNarrowString(L"\u0410\u044F", XMLParser::ENCODING_UTF8), "\xC0\xFF");
+    EXPECT_EQ(Engine::XMLNarrowString(L"\u0410", XMLParser::ENCODING_SINGLE_BYTE), "\xC0");
+}
+
+TEST(XMLText, EncodingEscapesWhatTheParserDecodes)
+{
+    EXPECT_EQ(Engine::XMLEncodeString(std::string("a\"&<>'b")), "a&quot;&amp;&lt;&gt;'b");
+    EXPECT_EQ(Engine::XMLEncodeString(std::wstring(L"\u0410&")), L"\u0410&amp;");
+    const std::string text = "x=\"1\" & <y> \xC0";
+    EXPECT_EQ(Items("<a v=\"" + Engine::XMLEncodeString(text) + "\"/>")[0],
+              "1 |a {v=" + platform::WideToUtf8(std::wstring(text.begin(), text.end() - 1)) + "\u00C0} [v,v]");
+}
+
+} // namespace
