@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/DirectDrawTypes.h"
+#include "platform/FrameBuffer.h"
 
 namespace platform::dd {
 
@@ -89,6 +90,9 @@ class Surface final : public RefCounted {
   // False while the surface is locked.
   bool ReadPixels(std::vector<uint32_t>& argb) const;
   bool ReadRaw(std::vector<uint32_t>& raw) const;
+  // Copy the part `rect` (inside the surface) as 0x00RRGGBB words into `out` (resized). False
+  // while the surface is locked or when `rect` is empty or reaches outside.
+  bool ReadRect(const DDRect& rect, FrameBuffer& out) const;
 
  private:
   friend class DirectDraw;

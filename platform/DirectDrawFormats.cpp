@@ -1,5 +1,6 @@
 #include <bit>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/DirectDrawInternal.h"
 
@@ -55,6 +56,27 @@ uint32_t RawToArgb(uint32_t raw, const PixelFormat& format) {
   uint32_t a = format.dwRGBAlphaBitMask ? ChannelTo8(raw, format.dwRGBAlphaBitMask) : 255;
   return a << 24 | ChannelTo8(raw, format.dwRBitMask) << 16 | ChannelTo8(raw, format.dwGBitMask) << 8 |
          ChannelTo8(raw, format.dwBBitMask);
+}
+
+void ConvertRowToXrgb(const uint8_t* src, uint32_t* dst, int count, const PixelFormat& format,
+                      const uint32_t* palette) {
+  if ((format.dwFlags & DDPF_PALETTEINDEXED8) != 0) {
+    for (int i = 0; i < count; ++i) dst[i] = palette ? palette[src[i]] & 0x00FFFFFFu : 0;
+    return;
+  }
+  if (format.dwRGBBitCount == 32 && format.dwRBitMask == 0x00FF0000 && format.dwGBitMask == 0x0000FF00 &&
+      format.dwBBitMask == 0x000000FF) {
+    // The window's own layout: the pixels go as they are, the unused top byte cleared.
+    std::memcpy(dst, src, static_cast<size_t>(count) * 4);
+    for (int i = 0; i < count; ++i) dst[i] &= 0x00FFFFFFu;
+    return;
+  }
+  const int bytes = static_cast<int>(format.dwRGBBitCount / 8);
+  for (int i = 0; i < count; ++i, src += bytes) {
+    uint32_t raw = 0;
+    std::memcpy(&raw, src, static_cast<size_t>(bytes > 4 ? 4 : bytes));
+    dst[i] = RawToArgb(raw, format) & 0x00FFFFFFu;
+  }
 }
 
 uint32_t ArgbToRaw(uint32_t argb, const PixelFormat& format) {

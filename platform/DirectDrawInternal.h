@@ -22,6 +22,10 @@ struct DeviceCore {
 // Channel conversion between a surface format and 0xAARRGGBB.
 uint32_t RawToArgb(uint32_t raw, const PixelFormat& format);
 uint32_t ArgbToRaw(uint32_t argb, const PixelFormat& format);
+// One row of `count` pixels of `format` (paletted rows through `palette`, 256 ARGB words, or
+// black without one) as 0x00RRGGBB words.
+void ConvertRowToXrgb(const uint8_t* src, uint32_t* dst, int count, const PixelFormat& format,
+                      const uint32_t* palette);
 // True for the formats surfaces can be made in.
 bool IsSupportedFormat(const PixelFormat& format);
 std::string DescribeCaps(uint32_t caps);

@@ -1,8 +1,5 @@
 #include "platform/DirectDrawPresentation.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "platform/Backend.h"
 #include "platform/DirectDraw.h"
 #include "platform/DirectDrawEnvironment.h"
@@ -26,24 +23,17 @@ bool PrimaryPresentation::Present(bool force) {
   mDirty = false;
   Surface* primary = AcquirePrimary();
   if (!primary) return false;
-  std::vector<uint32_t> argb;
-  bool read = primary->ReadPixels(argb);
-  int width = primary->Width(), height = primary->Height();
+  const bool locked = primary->IsLocked();
+  const bool shown = PresentSurface(primary, mWhole ? nullptr : &mSource);
   primary->Release();
-  if (!read) {
-    mDirty = true;  // locked right now: try again next time
-    return false;
-  }
-  DDRect source = mWhole ? DDRect{0, 0, width, height} : mSource;
-  if (source.left < 0 || source.top < 0 || source.right > width || source.bottom > height || source.Width() <= 0 ||
-      source.Height() <= 0)
-    return false;
-  mFrame = FrameBuffer(source.Width(), source.Height());
-  for (int y = 0; y < source.Height(); ++y) {
-    const uint32_t* row = argb.data() + static_cast<size_t>(source.top + y) * width + source.left;
-    std::transform(row, row + source.Width(), mFrame.pixels.begin() + static_cast<size_t>(y) * source.Width(),
-                   [](uint32_t c) { return c & 0x00FFFFFFu; });
-  }
+  if (!shown && locked) mDirty = true;  // locked right now: try again next time
+  return shown;
+}
+
+bool PrimaryPresentation::PresentSurface(Surface* surface, const DDRect* source) {
+  if (!surface) return false;
+  const DDRect rect = source ? *source : DDRect{0, 0, surface->Width(), surface->Height()};
+  if (!surface->ReadRect(rect, mFrame)) return false;
   return mPresenter.Present(mFrame.View());
 }
 

@@ -1,9 +1,10 @@
 #pragma once
-// Shows the DirectDraw-shaped primary surface through a Presenter of the platform back end.
-// Blits to the primary and flips may happen on any thread (the software cursor draws on the
-// primary from its own thread): they only mark the picture as changed. The main thread calls
-// Present, which copies the visible part of the primary and hands it to the presenter, so the
-// window system is only ever called from the main thread.
+// The one way a frame reaches the window: the DirectDraw-shaped primary surface (or, where the
+// primary cannot show a window, the frame surface itself) shown through a Presenter of the
+// platform back end. Blits to the primary and flips may happen on any thread (the software
+// cursor draws on the primary from its own thread): they only mark the picture as changed. The
+// main thread presents, copying the visible part in the window's layout, so the window system is
+// only ever called from the main thread. Pixel layouts are converted by the layer's formats.
 #include <atomic>
 
 #include "platform/DirectDrawTypes.h"
@@ -11,6 +12,8 @@
 #include "platform/Presenter.h"
 
 namespace platform::dd {
+
+class Surface;
 
 class PrimaryPresentation {
  public:
@@ -21,14 +24,18 @@ class PrimaryPresentation {
   PrimaryPresentation& operator=(const PrimaryPresentation&) = delete;
 
   // The part of the primary the window shows: in a window, its client rectangle on the desktop;
-  // null for the whole primary (full screen, which the presenter letterboxes).
+  // in full screen the picture's rectangle (which the presenter letterboxes); null for the
+  // whole primary.
   void SetSourceRect(const DDRect* rect);
   // Whether the primary changed since the last presentation.
   bool Changed() const { return mDirty.load(); }
   // Presents the primary when it changed, or always with `force`. False when there is no
   // primary, it is locked, the source rectangle lies outside it, or the presenter failed.
   bool Present(bool force = false);
+  // Presents the part `source` of `surface` (all of it when null); false as for Present.
+  bool PresentSurface(Surface* surface, const DDRect* source);
   const FrameBuffer& LastFrame() const { return mFrame; }
+  Presenter& GetPresenter() { return mPresenter; }
 
  private:
   Presenter& mPresenter;

@@ -308,4 +308,23 @@ bool Surface::ReadPixels(std::vector<uint32_t>& argb) const {
   return true;
 }
 
+bool Surface::ReadRect(const DDRect& rect, FrameBuffer& out) const {
+  std::lock_guard<std::mutex> lock(mMutex);
+  if (mLocked || rect.left < 0 || rect.top < 0 || rect.right > mWidth || rect.bottom > mHeight || rect.Width() <= 0 ||
+      rect.Height() <= 0)
+    return false;
+  uint32_t palette[256];
+  const bool indexed = (mFormat.dwFlags & DDPF_PALETTEINDEXED8) != 0;
+  if (indexed && mPalette)
+    for (int i = 0; i < 256; ++i) palette[i] = mPalette->Argb(static_cast<uint8_t>(i));
+  if (out.width != rect.Width() || out.height != rect.Height()) out = FrameBuffer(rect.Width(), rect.Height());
+  const int bytes = static_cast<int>(mFormat.dwRGBBitCount / 8);
+  for (int y = 0; y < rect.Height(); ++y) {
+    const uint8_t* src = mPixels.data() + static_cast<size_t>(rect.top + y) * mPitch + static_cast<size_t>(rect.left) * bytes;
+    ConvertRowToXrgb(src, out.pixels.data() + static_cast<size_t>(y) * out.width, out.width, mFormat,
+                     indexed && mPalette ? palette : nullptr);
+  }
+  return true;
+}
+
 }  // namespace platform::dd

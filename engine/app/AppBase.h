@@ -28,6 +28,7 @@
 #include "engine/widgets/WidgetSeams.h"
 
 namespace platform::dd {
+class PrimaryPresentation;
 class Surface;
 }  // namespace platform::dd
 
@@ -479,8 +480,6 @@ protected:
 
     // Shows the last presented frame in the platform window.
     void PresentToWindow();
-    // Shows a part of a surface in the platform window; false when it does not lie inside.
-    bool PresentSurface(platform::dd::Surface* surface, int x, int y, int width, int height);
     // The work area the windowed main window is placed on.
     void GetWorkArea(int& x, int& y, int& width, int& height);
     void FailedDisplay(int result);
@@ -490,7 +489,7 @@ protected:
 
     std::unique_ptr<platform::Window> mWindow;
     std::unique_ptr<platform::Presenter> mPresenter;
-    std::vector<uint32_t> mPresentPixels;  // the picture converted for the window, when it must be
+    std::unique_ptr<platform::dd::PrimaryPresentation> mPresentation;  // the one way frames reach the window
     std::thread mCursorThread;
     std::thread mLoadingThread;
     char mInvisibleWindow = 0;  // the invisible window is only a handle: its address

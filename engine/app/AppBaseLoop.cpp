@@ -16,6 +16,7 @@
 #include "platform/DebugOutput.h"
 #include "platform/DirectDraw.h"
 #include "platform/DirectDrawEnvironment.h"
+#include "platform/DirectDrawPresentation.h"
 #include "platform/Presenter.h"
 #include "platform/Window.h"
 
@@ -468,87 +469,27 @@ void AppBase::Redraw(const Rect* dirtyRect)
     }
 }
 
-namespace {
-
-// One channel of a packed pixel widened to 8 bits.
-uint32_t Channel(uint32_t raw, uint32_t mask)
-{
-    if (mask == 0)
-        return 0;
-    int shift = 0;
-    while (((mask >> shift) & 1u) == 0)
-        ++shift;
-    const uint32_t max = mask >> shift;
-    return (((raw & mask) >> shift) * 255u + max / 2) / max;
-}
-
-} // namespace
-
-bool AppBase::PresentSurface(platform::dd::Surface* surface, int x, int y, int width, int height)
-{
-    platform::dd::SurfaceDesc desc;
-    desc.dwSize = sizeof(desc);
-    if (platform::dd::Failed(surface->Lock(nullptr, &desc, platform::dd::DDLOCK_WAIT | platform::dd::DDLOCK_READONLY,
-                                           nullptr)))
-        return false;
-    const auto* base = static_cast<const uint8_t*>(desc.lpSurface);
-    if (base == nullptr || x < 0 || y < 0 || width <= 0 || height <= 0 ||
-        x + width > static_cast<int>(desc.dwWidth) || y + height > static_cast<int>(desc.dwHeight)) {
-        surface->Unlock(nullptr);
-        return false;
-    }
-    const platform::dd::PixelFormat& format = desc.ddpfPixelFormat;
-    platform::FrameView view;
-    view.width = width;
-    view.height = height;
-    if (format.dwRGBBitCount == 32 && format.dwRBitMask == 0xFF0000 && format.dwGBitMask == 0xFF00 &&
-        format.dwBBitMask == 0xFF) {
-        // The window takes these pixels as they are.
-        view.pixels = reinterpret_cast<const uint32_t*>(base + static_cast<size_t>(y) * desc.lPitch) + x;
-        view.pitch = desc.lPitch;
-    } else {
-        const int bytes = static_cast<int>(format.dwRGBBitCount / 8);
-        mPresentPixels.resize(static_cast<size_t>(width) * height);
-        for (int row = 0; row < height; ++row) {
-            const uint8_t* src = base + static_cast<size_t>(y + row) * desc.lPitch + static_cast<size_t>(x) * bytes;
-            uint32_t* dst = mPresentPixels.data() + static_cast<size_t>(row) * width;
-            for (int col = 0; col < width; ++col, src += bytes) {
-                uint32_t raw = 0;
-                std::memcpy(&raw, src, std::min(bytes, 4));
-                dst[col] = (Channel(raw, format.dwRBitMask) << 16) | (Channel(raw, format.dwGBitMask) << 8) |
-                           Channel(raw, format.dwBBitMask);
-            }
-        }
-        view.pixels = mPresentPixels.data();
-        view.pitch = width * 4;
-    }
-    mPresenter->Present(view);
-    surface->Unlock(nullptr);
-    return true;
-}
-
 void AppBase::PresentToWindow()
 {
-    if (!mPresenter || mDDInterface == nullptr)
+    if (!mPresentation || mDDInterface == nullptr)
         return;
     // The cursor thread draws on the primary under the display's lock; holding it here keeps the
-    // cursor's blit from being refused while the primary is locked for the copy.
+    // cursor's blit from being refused while the primary is read for the window.
     CriticalSectionLock displayLock(mDDInterface->mCritSect);
     int originX = 0, originY = 0;
     if (mWindowIsWindowed)
         DisplaySeam::GetClientOrigin(this, mHWnd, originX, originY);
     const Rect& area = mDDInterface->mPresentationRect;
-    bool shown = false;
-    if (platform::dd::Surface* primary = platform::dd::AcquirePrimary()) {
-        shown = PresentSurface(primary, originX + area.mX, originY + area.mY, area.mWidth, area.mHeight);
-        primary->Release();
-    }
+    const platform::dd::DDRect source{originX + area.mX, originY + area.mY, originX + area.mX + area.mWidth,
+                                      originY + area.mY + area.mHeight};
+    mPresentation->SetSourceRect(&source);
     // A window reaching past the screen the display knows of is shown from the frame itself.
-    if (!shown && mWindowIsWindowed) {
+    if (!mPresentation->Present(true) && mWindowIsWindowed) {
         platform::dd::Surface* frame =
             mDDInterface->mDrawInVideoMemory ? mDDInterface->mSecondarySurface : mDDInterface->mDrawSurface;
+        const platform::dd::DDRect whole{0, 0, mDDInterface->mWidth, mDDInterface->mHeight};
         if (frame != nullptr)
-            PresentSurface(frame, 0, 0, mDDInterface->mWidth, mDDInterface->mHeight);
+            mPresentation->PresentSurface(frame, &whole);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/Backend.h"
 #include "platform/CodePage.h"
 #include "platform/DirectDrawEnvironment.h"
+#include "platform/DirectDrawPresentation.h"
 #include "platform/InstanceNotify.h"
 #include "platform/Presenter.h"
 #include "platform/Window.h"
@@ -43,7 +44,10 @@ void AppBase::CreateMainWindow()
         mWindow = backend.CreateWindow(mWidth, mHeight, mTitle, &error);
         if (mWindow)
             mPresenter = backend.CreatePresenter(*mWindow, &error);
+        if (mPresenter)
+            mPresentation = std::make_unique<platform::dd::PrimaryPresentation>(*mPresenter);
         if (!mWindow || !mPresenter) {
+            mPresentation.reset();
             mPresenter.reset();
             mWindow.reset();
             ShowErrorW(GetLocalizedString("FAILED_INIT_DIRECTDRAW", L"Failed to initialize DirectDraw: ") +

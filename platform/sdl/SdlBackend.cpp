@@ -85,6 +85,11 @@ bool InstallSdlBackend(std::string* error) {
   // Letterboxed full screen scales the picture smoothly.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // The quickest start that still letterboxes full screen: SDL's software renderer on the
+  // window's own shared-memory surface. An accelerated renderer (or a window surface made
+  // through one) brings up GL first, which on a machine without a GPU means a software GL
+  // that costs several times the rest of the start-up.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     if (error) *error = std::string("cannot open the display: ") + SDL_GetError();
     return false;

@@ -71,8 +71,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(int width, int height, const std::w
     return nullptr;
   }
   window->mId = SDL_GetWindowID(window->mWindow);
-  window->mRenderer = SDL_CreateRenderer(window->mWindow, -1, 0);
-  if (!window->mRenderer) window->mRenderer = SDL_CreateRenderer(window->mWindow, -1, SDL_RENDERER_SOFTWARE);
+  // The software renderer starts in a fraction of the time of an accelerated one (see the
+  // back end's hints); the frame is copied and scaled once per present either way.
+  window->mRenderer = SDL_CreateRenderer(window->mWindow, -1, SDL_RENDERER_SOFTWARE);
+  if (!window->mRenderer) window->mRenderer = SDL_CreateRenderer(window->mWindow, -1, 0);
   if (!window->mRenderer) {
     if (error) *error = std::string("cannot create a renderer for the window: ") + SDL_GetError();
     return nullptr;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "AppBaseFixture.h"
-#include "engine/app/DataFolders.h"
+#include "engine/app/toolbox/DataFolders.h"
 #include "engine/app/DebugOverlays.h"
 #include "engine/app/ImageFileSeam.h"
 #include "engine/graphics/DDInterface.h"
