@@ -12,8 +12,9 @@ namespace ImageLib {
 class Image {
 public:
     Image() = default;
-    // A width x height image of transparent black pixels.
-    Image(int width, int height);
+    // A width x height image of transparent black pixels; readers that write every pixel
+    // themselves ask for the pixels uncleared.
+    Image(int width, int height, bool cleared = true);
     virtual ~Image();
     Image(const Image&) = delete;
     Image& operator=(const Image&) = delete;

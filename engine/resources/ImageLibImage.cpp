@@ -6,10 +6,10 @@ int gAlphaComposeColor = 0xFFFFFF;
 bool gAutoLoadAlphaImage = true;
 bool gIgnoreJPEG2000Alpha = true;
 
-Image::Image(int width, int height)
-    : mWidth(width), mHeight(height),
-      mBits(new uint32_t[static_cast<size_t>(width) * static_cast<size_t>(height)]())
+Image::Image(int width, int height, bool cleared) : mWidth(width), mHeight(height)
 {
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    mBits = cleared ? new uint32_t[count]() : new uint32_t[count];
 }
 
 Image::~Image() { delete[] mBits; }

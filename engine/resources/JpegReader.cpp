@@ -84,7 +84,7 @@ bool Decode(jpeg_decompress_struct& info, const uint8_t* data, size_t size, Imag
     jpeg_start_decompress(&info);
     const int width = static_cast<int>(info.output_width);
     const int height = static_cast<int>(info.output_height);
-    result = new Image(width, height);
+    result = new Image(width, height, false);
 #ifdef JCS_EXTENSIONS
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = reinterpret_cast<JSAMPROW>(result->mBits + static_cast<size_t>(info.output_scanline) * width);

@@ -56,7 +56,7 @@ bool Decode(png_structp png, png_infop info, MemorySource& source, Image*& resul
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4)
         return false;
-    result = new Image(static_cast<int>(width), static_cast<int>(height));
+    result = new Image(static_cast<int>(width), static_cast<int>(height), false);
     rows.resize(height);
     for (png_uint_32 y = 0; y < height; ++y)
         rows[y] = reinterpret_cast<png_bytep>(result->mBits + static_cast<size_t>(y) * width);

@@ -39,7 +39,7 @@ Image* ReadTGAImage(const uint8_t* data, size_t size)
     if (offset > size || (size - offset) / rowBytes < static_cast<size_t>(height))
         return nullptr;
 
-    Image* image = new Image(width, height);
+    Image* image = new Image(width, height, false);
     const bool topDown = (descriptor & kTopToBottomBit) != 0;
     for (int row = 0; row < height; ++row) {
         const uint8_t* src = data + offset + static_cast<size_t>(row) * rowBytes;
