@@ -50,12 +50,14 @@ function(brakken_test_suite name dir)
   target_link_libraries(${name} PRIVATE brakken_options GTest::gtest GTest::gmock GTest::gtest_main test_support
     ${SUITE_UNPARSED_ARGUMENTS})
   target_compile_definitions(${name} PRIVATE BRAKKEN_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
-  set(environment ${BRAKKEN_TEST_ENVIRONMENT} ${SUITE_ENVIRONMENT})
-  set(properties ENVIRONMENT "${environment}")
+  # Each test runs through `env` with its settings: test discovery flattens list-valued
+  # properties, so the environment travels as the tests' launcher instead.
+  set(launcher env ${BRAKKEN_TEST_ENVIRONMENT} ${SUITE_ENVIRONMENT})
+  set(properties "")
   if(SUITE_DISPLAY)
-    set_target_properties(${name} PROPERTIES
-      CROSSCOMPILING_EMULATOR "${BRAKKEN_VIRTUAL_DISPLAY_RUN}")
-    list(APPEND properties FIXTURES_REQUIRED virtual_display)
+    set(launcher ${BRAKKEN_VIRTUAL_DISPLAY_RUN} ${launcher})
+    set(properties PROPERTIES FIXTURES_REQUIRED virtual_display)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${properties})
 endfunction()
