@@ -31,6 +31,7 @@
 #include "platform/InstanceLock.h"
 #include "platform/InstanceNotify.h"
 #include "platform/ProcessExit.h"
+#include "platform/DirectDrawPresentation.h"
 #include "platform/Presenter.h"
 #include "platform/Window.h"
 
@@ -160,6 +161,7 @@ AppBase::~AppBase()
     for (auto& entry : mSharedImages)
         delete entry.second.mImage;
     mSharedImages.clear();
+    mPresentation.reset();
     mPresenter.reset();
     delete mDDInterface;
     mDDInterface = nullptr;
