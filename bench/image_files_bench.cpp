@@ -3,6 +3,7 @@
 // bytes from memory with the same transformations. Prints each case's median time against its
 // yardstick at the end.
 
+#include "RunWithRatios.h"
 #include "engine/resources/ImageLib.h"
 #include "engine/resources/PakInterface.h"
 #include "platform/AtomicFile.h"
@@ -194,12 +195,4 @@ private:
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunWithRatios<RatioReporter>(argc, argv); }

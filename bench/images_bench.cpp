@@ -4,6 +4,8 @@
 // (premultiplied, as pixman wants them) and beside memcpy of the frame. Prints
 // pixels per second and, at the end, each case's time against its yardstick.
 
+#include "Premultiplied.h"
+#include "RunWithRatios.h"
 #include "engine/graphics/types/Color.h"
 #include "engine/graphics/MemoryImage.h"
 
@@ -51,16 +53,6 @@ std::vector<uint32_t> PixelsOf(Picture picture)
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
             pixels[size_t(y) * kWidth + x] = PixelOf(picture, x, y);
-    return pixels;
-}
-
-std::vector<uint32_t> Premultiplied(std::vector<uint32_t> pixels)
-{
-    for (uint32_t& p : pixels) {
-        uint32_t a = p >> 24;
-        auto c = [a](uint32_t v) { return (v * a + 127) / 255; };
-        p = a << 24 | c((p >> 16) & 0xFF) << 16 | c((p >> 8) & 0xFF) << 8 | c(p & 0xFF);
-    }
     return pixels;
 }
 
@@ -295,12 +287,4 @@ private:
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunWithRatios<RatioReporter>(argc, argv); }

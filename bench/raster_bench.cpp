@@ -4,6 +4,7 @@
 // memcpy of the destination as a yardstick. Prints pixels per second and, at the
 // end, the ratio of each case against SDL2.
 
+#include "RunWithRatios.h"
 #include "engine/graphics/types/TextureView.h"
 #include "engine/raster/SoftwareTriangle.h"
 #include "engine/raster/SoftwareTriangleFillers.h"
@@ -205,10 +206,5 @@ public:
 int main(int argc, char** argv)
 {
     SDL_SetMainReady();
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    return RunWithRatios<RatioReporter>(argc, argv);
 }

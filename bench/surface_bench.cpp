@@ -9,6 +9,7 @@
 // interiors), fills, a tinted and an additive blit and a stretch through Graphics onto the
 // screen image, locked once for the frame as the widget manager does.
 
+#include "Premultiplied.h"
 #include "engine/graphics/types/Color.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/DDInterface.h"
@@ -84,16 +85,6 @@ std::vector<uint32_t> PixelsOf(Picture picture, int w, int h, uint32_t seed = 1)
             }
             pixels[static_cast<size_t>(y) * w + x] = alpha << 24 | rgb;
         }
-    }
-    return pixels;
-}
-
-std::vector<uint32_t> Premultiplied(std::vector<uint32_t> pixels)
-{
-    for (uint32_t& p : pixels) {
-        uint32_t a = p >> 24;
-        auto c = [a](uint32_t v) { return (v * a + 127) / 255; };
-        p = a << 24 | c((p >> 16) & 0xFF) << 16 | c((p >> 8) & 0xFF) << 8 | c(p & 0xFF);
     }
     return pixels;
 }

@@ -103,6 +103,23 @@ void KeepPermissions(int fd, const std::string& path) {
   if (stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) fchmod(fd, old.st_mode & 07777);
 }
 
+// An open temporary file beside `path`, with the permissions of the file it will replace; -1 with
+// the reason in `error` when `path` names no file or none could be made.
+int OpenTemporaryBeside(const std::string& path, std::string& tempPath, std::string* error) {
+  if (path.empty() || path.back() == '/') {
+    Fail(error, path, "not a file name", EINVAL);
+    return -1;
+  }
+  int code = 0;
+  const int fd = CreateTemporary(path, tempPath, code);
+  if (fd < 0) {
+    Fail(error, path, "cannot create a temporary file", code);
+    return -1;
+  }
+  KeepPermissions(fd, path);
+  return fd;
+}
+
 }  // namespace
 
 int RemoveStaleTemporaries(const std::string& utf8Path) {
@@ -127,36 +144,18 @@ int RemoveStaleTemporaries(const std::string& utf8Path) {
 }
 
 bool CreateTemporaryBeside(const std::string& utf8Path, std::string& tempPath, std::string* error) {
-  if (utf8Path.empty() || utf8Path.back() == '/') {
-    Fail(error, utf8Path, "not a file name", EINVAL);
-    return false;
-  }
-  int code = 0;
-  const int fd = CreateTemporary(utf8Path, tempPath, code);
-  if (fd < 0) {
-    Fail(error, utf8Path, "cannot create a temporary file", code);
-    return false;
-  }
-  KeepPermissions(fd, utf8Path);
+  const int fd = OpenTemporaryBeside(utf8Path, tempPath, error);
+  if (fd < 0) return false;
   close(fd);
   if (error) error->clear();
   return true;
 }
 
 bool WriteFileAtomically(const std::string& utf8Path, std::string_view bytes, std::string* error) {
-  if (utf8Path.empty() || utf8Path.back() == '/') {
-    Fail(error, utf8Path, "not a file name", EINVAL);
-    return false;
-  }
   std::string tempPath;
+  const int fd = OpenTemporaryBeside(utf8Path, tempPath, error);
+  if (fd < 0) return false;
   int code = 0;
-  const int fd = CreateTemporary(utf8Path, tempPath, code);
-  if (fd < 0) {
-    Fail(error, utf8Path, "cannot create a temporary file", code);
-    return false;
-  }
-  // A replaced file keeps its permissions.
-  KeepPermissions(fd, utf8Path);
 
   const char* step = nullptr;
   if (!WriteAll(fd, bytes, code)) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/resources/PakInterface.h"
+#include "engine/resources/PakTextLine.h"
 #include "platform/StdioFile.h"
 
 namespace Engine {
@@ -70,23 +71,7 @@ int UngetChar(int c, PakFileHandle* file)
 
 char* GetLine(char* buffer, int length, PakFileHandle* file)
 {
-    int stored = 0;
-    bool readAny = false;
-    while (stored < length - 1) {
-        const int c = std::fgetc(file->mFile);
-        if (c == EOF)
-            break;
-        readAny = true;
-        if (c == '\r')
-            continue;
-        buffer[stored++] = static_cast<char>(c);
-        if (c == '\n')
-            break;
-    }
-    if (!readAny)
-        return nullptr;
-    buffer[stored] = 0;
-    return buffer;
+    return ReadTextLine(buffer, length, [file] { return std::fgetc(file->mFile); });
 }
 
 int AtEnd(PakFileHandle* file) { return std::feof(file->mFile); }

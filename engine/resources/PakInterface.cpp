@@ -5,6 +5,7 @@
 
 #include "engine/resources/PakDiskFile.h"
 #include "engine/resources/PakFormat.h"
+#include "engine/resources/PakTextLine.h"
 #include "platform/FileSearch.h"
 #include "platform/MappedFile.h"
 
@@ -154,21 +155,11 @@ char* PakInterface::GetLine(char* buffer, int length, PakFileHandle* file)
 {
     if (file->mRecord == nullptr)
         return Engine::PakDisk::GetLine(buffer, length, file);
-    int stored = 0;
-    bool readAny = false;
-    while (stored < length - 1 && file->mPos < file->mRecord->mSize) {
-        const unsigned char c = ByteAt(file, file->mPos++);
-        readAny = true;
-        if (c == '\r')
-            continue;
-        buffer[stored++] = static_cast<char>(c);
-        if (c == '\n')
-            break;
-    }
-    if (!readAny)
-        return nullptr;
-    buffer[stored] = 0;
-    return buffer;
+    return Engine::PakDisk::ReadTextLine(buffer, length, [file]() -> int {
+        if (file->mPos >= file->mRecord->mSize)
+            return -1;
+        return ByteAt(file, file->mPos++);
+    });
 }
 
 int PakInterface::AtEnd(PakFileHandle* file)

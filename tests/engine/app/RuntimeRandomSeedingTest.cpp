@@ -2,19 +2,12 @@
 #include "AppBaseFixture.h"
 
 #include "engine/app/toolbox/RuntimeRandom.h"
+#include "toolbox/RuntimeRandomDraws.h"
 
 #include <vector>
 
 namespace apptest {
 namespace {
-
-std::vector<int> Take(int count)
-{
-    std::vector<int> values;
-    for (int i = 0; i < count; ++i)
-        values.push_back(Engine::RuntimeRand());
-    return values;
-}
 
 TEST_F(AppBaseTest, StartUpSeedsTheMainThreadsGeneratorWithTheTickCount)
 {

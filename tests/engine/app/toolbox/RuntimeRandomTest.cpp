@@ -1,4 +1,5 @@
 // The run-time library's generator: its known sequence and per-thread state.
+#include "RuntimeRandomDraws.h"
 #include "engine/app/toolbox/RuntimeRandom.h"
 
 #include <gtest/gtest.h>
@@ -8,14 +9,6 @@
 
 namespace apptest {
 namespace {
-
-std::vector<int> Take(int count)
-{
-    std::vector<int> values;
-    for (int i = 0; i < count; ++i)
-        values.push_back(Engine::RuntimeRand());
-    return values;
-}
 
 TEST(RuntimeRandomTest, SeedOneGivesTheKnownSequenceOnEveryThread)
 {
