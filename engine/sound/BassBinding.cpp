@@ -1,23 +1,13 @@
 #include "engine/sound/BassBinding.h"
 
-#include <memory>
-#include <mutex>
 #include <string>
 
-#include "platform/MessageBox.h"
+#include "engine/sound/SharedBinding.h"
 
 namespace Engine {
 namespace {
 
-std::mutex gLock;
-BASS_INSTANCE* gInstance = nullptr;
-int gUsers = 0;
-
-void ShowFailure(const std::string& text)
-{
-    platform::ShowMessageBox(L"Error", std::wstring(text.begin(), text.end()), platform::MessageButtons::Ok,
-                             platform::MessageIcon::Error);
-}
+SharedBinding<BASS_INSTANCE> gShared;
 
 class Binder {
 public:
@@ -31,7 +21,7 @@ public:
             return;
         Find(slot, name);
         if (slot == nullptr) {
-            ShowFailure(std::string(name) + " function not found in bass.dll");
+            ShowBindingFailure(std::string(name) + " function not found in bass.dll");
             mOk = false;
         }
     }
@@ -44,7 +34,7 @@ public:
     void Fail(const std::string& text)
     {
         if (mOk)
-            ShowFailure(text);
+            ShowBindingFailure(text);
         mOk = false;
     }
 
@@ -122,32 +112,12 @@ bool BindAll(BASS_INSTANCE& b)
 
 BASS_INSTANCE* GetBassInstance()
 {
-    std::lock_guard<std::mutex> hold(gLock);
-    if (gInstance == nullptr) {
-        auto binding = std::make_unique<BASS_INSTANCE>();
-        binding->mModule = platform::audio::LoadSoundLibrary(".\\bass.dll");
-        if (binding->mModule == nullptr) {
-            ShowFailure("Can't find bass.dll.");
-            return nullptr;
-        }
-        if (!BindAll(*binding)) {
-            platform::audio::FreeSoundLibrary(binding->mModule);
-            return nullptr;
-        }
-        gInstance = binding.release();
-    }
-    ++gUsers;
-    return gInstance;
+    return gShared.Acquire(".\\bass.dll", "Can't find bass.dll.", BindAll);
 }
 
 void ReleaseBassInstance()
 {
-    std::lock_guard<std::mutex> hold(gLock);
-    if (gInstance == nullptr || --gUsers > 0)
-        return;
-    platform::audio::FreeSoundLibrary(gInstance->mModule);
-    delete gInstance;
-    gInstance = nullptr;
+    gShared.Release();
 }
 
 }  // namespace Engine

@@ -110,6 +110,30 @@ void BassMusicInterface::SetPosition(const BassMusicInfo& info, int offset)
     mBass->BASS_ChannelSetPosition(info.mHMusic, position);
 }
 
+void BassMusicInterface::RestartModule(const BassMusicInfo& info, int offset, DWORD flags)
+{
+    mBass->BASS_ChannelStop(info.mHMusic);
+    SetPosition(info, offset);
+    mBass->BASS_ChannelSetFlags(info.mHMusic, flags);
+    mBass->BASS_ChannelPlay(info.mHMusic, 0);
+}
+
+void BassMusicInterface::StartStream(const BassMusicInfo& info, int offset, bool noLoop)
+{
+    mBass->BASS_ChannelSetFlags(info.mHStream, noLoop ? 0 : 4);
+    mBass->BASS_ChannelPlay(info.mHStream, offset != -1);
+    if (offset >= 1)
+        mBass->BASS_ChannelSetPosition(info.mHStream, static_cast<QWORD>(offset));
+}
+
+void BassMusicInterface::FreeChannel(const BassMusicInfo& info)
+{
+    if (info.mHStream != 0)
+        mBass->BASS_StreamFree(info.mHStream);
+    else
+        mBass->BASS_MusicFree(info.mHMusic);
+}
+
 void BassMusicInterface::PlayMusic(int songId, int offset, bool noLoop)
 {
     BassMusicInfo* info = Find(songId);
@@ -121,16 +145,9 @@ void BassMusicInterface::PlayMusic(int songId, int offset, bool noLoop)
     ApplyVolume(*info);
     mBass->BASS_ChannelStop(info->GetHandle());
     if (info->mHMusic != 0) {
-        mBass->BASS_ChannelStop(info->mHMusic);
-        SetPosition(*info, offset);
-        const DWORD flags = mBass->mVersion2 ? (noLoop ? 0x8200 : 0x8204) : (noLoop ? 0 : 4);
-        mBass->BASS_ChannelSetFlags(info->mHMusic, flags);
-        mBass->BASS_ChannelPlay(info->mHMusic, 0);
+        RestartModule(*info, offset, mBass->mVersion2 ? (noLoop ? 0x8200 : 0x8204) : (noLoop ? 0 : 4));
     } else {
-        mBass->BASS_ChannelSetFlags(info->mHStream, noLoop ? 0 : 4);
-        mBass->BASS_ChannelPlay(info->mHStream, offset != -1);
-        if (offset >= 1)
-            mBass->BASS_ChannelSetPosition(info->mHStream, static_cast<QWORD>(offset));
+        StartStream(*info, offset, noLoop);
     }
 }
 
@@ -168,22 +185,15 @@ void BassMusicInterface::UnloadMusic(int songId)
     if (info == nullptr)
         return;
     StopMusic(songId);
-    if (info->mHStream != 0)
-        mBass->BASS_StreamFree(info->mHStream);
-    else
-        mBass->BASS_MusicFree(info->mHMusic);
+    FreeChannel(*info);
     mMusicMap.erase(songId);
 }
 
 void BassMusicInterface::UnloadAllMusic()
 {
     StopAllMusic();
-    for (auto& [songId, info] : mMusicMap) {
-        if (info.mHStream != 0)
-            mBass->BASS_StreamFree(info.mHStream);
-        else
-            mBass->BASS_MusicFree(info.mHMusic);
-    }
+    for (auto& [songId, info] : mMusicMap)
+        FreeChannel(info);
     mMusicMap.clear();
 }
 
@@ -214,17 +224,10 @@ void BassMusicInterface::FadeIn(int songId, int offset, double speed, bool noLoo
         if (offset == -1) {
             mBass->BASS_ChannelPlay(info->mHMusic, 1);
         } else {
-            mBass->BASS_ChannelStop(info->mHMusic);
-            SetPosition(*info, offset);
-            const DWORD flags = mBass->mVersion2 ? (noLoop ? 0x200 : 0x204) : (noLoop ? 0 : 4);
-            mBass->BASS_ChannelSetFlags(info->mHMusic, flags);
-            mBass->BASS_ChannelPlay(info->mHMusic, 0);
+            RestartModule(*info, offset, mBass->mVersion2 ? (noLoop ? 0x200 : 0x204) : (noLoop ? 0 : 4));
         }
     } else {
-        mBass->BASS_ChannelSetFlags(info->mHStream, noLoop ? 0 : 4);
-        mBass->BASS_ChannelPlay(info->mHStream, offset != -1);
-        if (offset >= 1)
-            mBass->BASS_ChannelSetPosition(info->mHStream, static_cast<QWORD>(offset));
+        StartStream(*info, offset, noLoop);
     }
 }
 

@@ -55,6 +55,11 @@ private:
     BassMusicInfo* Find(int songId);
     void ApplyVolume(const BassMusicInfo& info);
     void SetPosition(const BassMusicInfo& info, int offset);
+    // A module stopped, put at `offset` and played again with `flags`.
+    void RestartModule(const BassMusicInfo& info, int offset, platform::bass::DWORD flags);
+    // A stream played (from the start unless `offset` is -1, then at `offset` bytes when above 0).
+    void StartStream(const BassMusicInfo& info, int offset, bool noLoop);
+    void FreeChannel(const BassMusicInfo& info);
 
     BASS_INSTANCE* mBass;
     std::map<int, BassMusicInfo> mMusicMap;

@@ -63,18 +63,6 @@ private:
     uint32_t mBytes = 0;
 };
 
-void Put16(std::string& out, uint32_t value)
-{
-    out.push_back(static_cast<char>(value & 0xFF));
-    out.push_back(static_cast<char>((value >> 8) & 0xFF));
-}
-
-void Put32(std::string& out, uint32_t value)
-{
-    Put16(out, value & 0xFFFF);
-    Put16(out, value >> 16);
-}
-
 size_t OggRead(void* out, size_t size, size_t count, void* file)
 {
     return PakRead(out, size, count, static_cast<PakFileHandle*>(file));
@@ -344,27 +332,27 @@ bool DSoundManager::WriteWAV(int soundId, const std::string& cacheName, const st
     std::string out;
     out.reserve(71 + nameLength + dataLength);
     out += "RIFF";
-    Put32(out, 63 + nameLength + dataLength);
+    AppendLittle32(out, 63 + nameLength + dataLength);
     out += "WAVEfmt ";
-    Put32(out, 16);
-    Put16(out, 1);
-    Put16(out, format.channels);
-    Put32(out, format.samplesPerSec);
-    Put32(out, format.avgBytesPerSec);
-    Put16(out, format.blockAlign);
-    Put16(out, format.bitsPerSample);
+    AppendLittle32(out, 16);
+    AppendLittle16(out, 1);
+    AppendLittle16(out, format.channels);
+    AppendLittle32(out, format.samplesPerSec);
+    AppendLittle32(out, format.avgBytesPerSec);
+    AppendLittle16(out, format.blockAlign);
+    AppendLittle16(out, format.bitsPerSample);
     out += "dep ";
-    Put32(out, nameLength + 10);
-    Put16(out, nameLength);
+    AppendLittle32(out, nameLength + 10);
+    AppendLittle16(out, nameLength);
     out.append(sourceName, 0, nameLength);
     const uint64_t stamp = GetFileWriteTime(sourceName);
-    Put32(out, static_cast<uint32_t>(stamp));
-    Put32(out, static_cast<uint32_t>(stamp >> 32));
+    AppendLittle32(out, static_cast<uint32_t>(stamp));
+    AppendLittle32(out, static_cast<uint32_t>(stamp >> 32));
     out += "xor ";
-    Put32(out, 1);
+    AppendLittle32(out, 1);
     out.push_back(static_cast<char>(CacheKey));
     out += "data";
-    Put32(out, dataLength);
+    AppendLittle32(out, dataLength);
     // The sound data is scrambled in the copy only; the buffer stays as it is.
     for (uint32_t i = 0; i < dataLength; ++i)
         out.push_back(static_cast<char>(lock.Data()[i] ^ CacheKey));

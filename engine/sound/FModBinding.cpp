@@ -1,30 +1,20 @@
 #include "engine/sound/FModBinding.h"
 
-#include <memory>
-#include <mutex>
 #include <string>
 
-#include "platform/MessageBox.h"
+#include "engine/sound/SharedBinding.h"
 
 namespace Engine {
 namespace {
 
-std::mutex gLock;
-FMOD_INSTANCE* gInstance = nullptr;
-int gUsers = 0;
-
-void ShowFailure(const std::string& text)
-{
-    platform::ShowMessageBox(L"Error", std::wstring(text.begin(), text.end()), platform::MessageButtons::Ok,
-                             platform::MessageIcon::Error);
-}
+SharedBinding<FMOD_INSTANCE> gShared;
 
 template <typename Pointer>
 bool Bind(FMOD_INSTANCE& binding, Pointer& slot, const char* exportedName)
 {
     platform::audio::EntryPoint entry = platform::audio::FindEntryPoint(binding.mModule, exportedName);
     if (entry == nullptr) {
-        ShowFailure(std::string("\"") + exportedName + "\" function not found in fmod.dll");
+        ShowBindingFailure(std::string("\"") + exportedName + "\" function not found in fmod.dll");
         return false;
     }
     slot = reinterpret_cast<Pointer>(entry);
@@ -62,32 +52,12 @@ bool BindAll(FMOD_INSTANCE& b)
 
 FMOD_INSTANCE* GetFModInstance()
 {
-    std::lock_guard<std::mutex> hold(gLock);
-    if (gInstance == nullptr) {
-        auto binding = std::make_unique<FMOD_INSTANCE>();
-        binding->mModule = platform::audio::LoadSoundLibrary("fmod.dll");
-        if (binding->mModule == nullptr) {
-            ShowFailure("Can't find fmod.dll.");
-            return nullptr;
-        }
-        if (!BindAll(*binding)) {
-            platform::audio::FreeSoundLibrary(binding->mModule);
-            return nullptr;
-        }
-        gInstance = binding.release();
-    }
-    ++gUsers;
-    return gInstance;
+    return gShared.Acquire("fmod.dll", "Can't find fmod.dll.", BindAll);
 }
 
 void ReleaseFModInstance()
 {
-    std::lock_guard<std::mutex> hold(gLock);
-    if (gInstance == nullptr || --gUsers > 0)
-        return;
-    platform::audio::FreeSoundLibrary(gInstance->mModule);
-    delete gInstance;
-    gInstance = nullptr;
+    gShared.Release();
 }
 
 }  // namespace Engine

@@ -6,6 +6,7 @@
 #include "engine/app/toolbox/DirectoryTree.h"
 #include "engine/app/toolbox/PathHelpers.h"
 #include "engine/sound/FModBinding.h"
+#include "engine/sound/SoundFormats.h"
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 
@@ -14,18 +15,6 @@ namespace Engine {
 using namespace platform::fmod;
 
 namespace {
-
-void Put16(std::string& out, uint32_t value)
-{
-    out.push_back(static_cast<char>(value & 0xFF));
-    out.push_back(static_cast<char>((value >> 8) & 0xFF));
-}
-
-void Put32(std::string& out, uint32_t value)
-{
-    Put16(out, value & 0xFFFF);
-    Put16(out, value >> 16);
-}
 
 int BytesPerFrame(unsigned mode)
 {
@@ -107,17 +96,17 @@ FSOUND_SAMPLE* FModMusicInterface::LoadSample(const std::string& fileName)
         std::string out;
         out.reserve(44 + length1);
         out += "RIFF";
-        Put32(out, length1 + 36);
+        AppendLittle32(out, length1 + 36);
         out += "WAVEfmt ";
-        Put32(out, 16);
-        Put16(out, 1);
-        Put16(out, static_cast<uint32_t>(channels));
-        Put32(out, static_cast<uint32_t>(frequency));
-        Put32(out, static_cast<uint32_t>(frequency * channels * bits / 8));
-        Put16(out, static_cast<uint32_t>(channels * bits / 8));
-        Put16(out, static_cast<uint32_t>(bits));
+        AppendLittle32(out, 16);
+        AppendLittle16(out, 1);
+        AppendLittle16(out, static_cast<uint32_t>(channels));
+        AppendLittle32(out, static_cast<uint32_t>(frequency));
+        AppendLittle32(out, static_cast<uint32_t>(frequency * channels * bits / 8));
+        AppendLittle16(out, static_cast<uint32_t>(channels * bits / 8));
+        AppendLittle16(out, static_cast<uint32_t>(bits));
         out += "data";
-        Put32(out, length1);
+        AppendLittle32(out, length1);
         out.append(static_cast<const char*>(part1), length1);
         platform::WriteFileAtomically(platform::MapPath(cacheName), out);
         mFMod->FSOUND_Sample_Unlock(sample, part1, part2, length1, length2);

@@ -8,6 +8,7 @@
 #include "engine/sound/DSoundManager.h"
 #include "engine/sound/MusicInterface.h"
 #include "engine/sound/SoundInstance.h"
+#include "engine/sound/SoundFormats.h"
 #include "library/FileSystem.h"
 #include "library/PathText.h"
 #include "platform/AtomicFile.h"
@@ -42,18 +43,6 @@ Engine::SoundManager* SoundManager()
 Engine::MusicInterface* Music()
 {
     return Engine::gApplication != nullptr ? Engine::gApplication->mMusicInterface : nullptr;
-}
-
-void Put16(std::string& out, uint32_t value)
-{
-    out.push_back(static_cast<char>(value & 0xFF));
-    out.push_back(static_cast<char>((value >> 8) & 0xFF));
-}
-
-void Put32(std::string& out, uint32_t value)
-{
-    Put16(out, value & 0xFFFF);
-    Put16(out, value >> 16);
 }
 
 }  // namespace
@@ -120,19 +109,19 @@ void create_placeholder_sound(const std::string& path)
     if (path_exists(path.c_str()))
         return;
     std::string bytes = "RIFF";
-    Put32(bytes, 42);
+    Engine::AppendLittle32(bytes, 42);
     bytes += "WAVEfmt ";
-    Put32(bytes, 18);
-    Put16(bytes, 1);
-    Put16(bytes, 1);
-    Put32(bytes, 22050);
-    Put32(bytes, 44100);
-    Put16(bytes, 2);
-    Put16(bytes, 16);
-    Put16(bytes, 0);
+    Engine::AppendLittle32(bytes, 18);
+    Engine::AppendLittle16(bytes, 1);
+    Engine::AppendLittle16(bytes, 1);
+    Engine::AppendLittle32(bytes, 22050);
+    Engine::AppendLittle32(bytes, 44100);
+    Engine::AppendLittle16(bytes, 2);
+    Engine::AppendLittle16(bytes, 16);
+    Engine::AppendLittle16(bytes, 0);
     bytes += "data";
-    Put32(bytes, 4);
-    Put32(bytes, 0);
+    Engine::AppendLittle32(bytes, 4);
+    Engine::AppendLittle32(bytes, 0);
     platform::WriteFileAtomically(platform::MapPath(path), bytes);
 }
 

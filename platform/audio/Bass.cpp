@@ -85,6 +85,25 @@ DWORD AddChannel(State& state, std::unique_ptr<audio::Decoder> decoder, bool mod
   return handle;
 }
 
+// `body(state, channel)` with the state held, for the channel of `handle`; the handle error when
+// there is none.
+template <typename Body>
+BOOL OnChannel(DWORD handle, Body body) {
+  State& state = GetState();
+  std::lock_guard<std::recursive_mutex> hold(state.lock);
+  Channel* channel = Find(state, handle);
+  if (channel == nullptr) return Fail(state, BASS_ERROR_HANDLE);
+  return body(state, *channel);
+}
+
+// What this back end cannot tell: the "not available" error and a length or position of -1.
+QWORD NotAvailableQuantity() {
+  State& state = GetState();
+  std::lock_guard<std::recursive_mutex> hold(state.lock);
+  Fail(state, BASS_ERROR_NOTAVAIL);
+  return static_cast<QWORD>(-1);
+}
+
 BOOL FreeChannel(State& state, DWORD handle, bool module) {
   Channel* channel = Find(state, handle);
   if (channel == nullptr || channel->module != module) return Fail(state, BASS_ERROR_HANDLE);
@@ -180,98 +199,81 @@ int BASS_GetVolume() {
 }
 
 BOOL BASS_ChannelStop(DWORD handle) {
-  State& state = GetState();
-  std::lock_guard<std::recursive_mutex> hold(state.lock);
-  Channel* channel = Find(state, handle);
-  if (channel == nullptr) return Fail(state, BASS_ERROR_HANDLE);
-  std::lock_guard<std::recursive_mutex> mixing(state.mixer->Lock());
-  channel->input->SetPlaying(false);
-  channel->input->SetPaused(false);
-  state.mixer->Remove(channel->input.get());
-  return Ok(state);
+  return OnChannel(handle, [&](State& state, Channel& channel) -> BOOL {
+    std::lock_guard<std::recursive_mutex> mixing(state.mixer->Lock());
+    channel.input->SetPlaying(false);
+    channel.input->SetPaused(false);
+    state.mixer->Remove(channel.input.get());
+    return Ok(state);
+  });
 }
 
 BOOL BASS_ChannelPlay(DWORD handle, BOOL restart) {
-  State& state = GetState();
-  std::lock_guard<std::recursive_mutex> hold(state.lock);
-  Channel* channel = Find(state, handle);
-  if (channel == nullptr) return Fail(state, BASS_ERROR_HANDLE);
-  std::lock_guard<std::recursive_mutex> mixing(state.mixer->Lock());
-  audio::MusicChannel& input = *channel->input;
-  if (restart || input.Ended()) input.Seek(0);
-  input.SetPaused(false);
-  input.SetPlaying(true);
-  if (state.started) state.mixer->Add(channel->input);
-  return Ok(state);
+  return OnChannel(handle, [&](State& state, Channel& channel) -> BOOL {
+    std::lock_guard<std::recursive_mutex> mixing(state.mixer->Lock());
+    audio::MusicChannel& input = *channel.input;
+    if (restart || input.Ended()) input.Seek(0);
+    input.SetPaused(false);
+    input.SetPlaying(true);
+    if (state.started) state.mixer->Add(channel.input);
+    return Ok(state);
+  });
 }
 
 BOOL BASS_ChannelPause(DWORD handle) {
-  State& state = GetState();
-  std::lock_guard<std::recursive_mutex> hold(state.lock);
-  Channel* channel = Find(state, handle);
-  if (channel == nullptr) return Fail(state, BASS_ERROR_HANDLE);
-  std::lock_guard<std::recursive_mutex> mixing(state.mixer->Lock());
-  if (!channel->input->Playing()) return Fail(state, BASS_ERROR_NOTAVAIL);
-  channel->input->SetPaused(true);
-  return Ok(state);
+  return OnChannel(handle, [&](State& state, Channel& channel) -> BOOL {
+    std::lock_guard<std::recursive_mutex> mixing(state.mixer->Lock());
+    if (!channel.input->Playing()) return Fail(state, BASS_ERROR_NOTAVAIL);
+    channel.input->SetPaused(true);
+    return Ok(state);
+  });
 }
 
 BOOL BASS_ChannelSetAttributes(DWORD handle, int, int volume, int pan) {
-  State& state = GetState();
-  std::lock_guard<std::recursive_mutex> hold(state.lock);
-  Channel* channel = Find(state, handle);
-  if (channel == nullptr) return Fail(state, BASS_ERROR_HANDLE);
-  if (volume != -1) {
-    if (volume < 0 || volume > 100) return Fail(state, BASS_ERROR_ILLPARAM);
-    channel->volume = volume;
-  }
-  if (pan != -101) {
-    if (pan < -100 || pan > 100) return Fail(state, BASS_ERROR_ILLPARAM);
-    channel->pan = pan;
-  }
-  ApplyGain(state, *channel);
-  return Ok(state);
+  return OnChannel(handle, [&](State& state, Channel& channel) -> BOOL {
+    if (volume != -1) {
+      if (volume < 0 || volume > 100) return Fail(state, BASS_ERROR_ILLPARAM);
+      channel.volume = volume;
+    }
+    if (pan != -101) {
+      if (pan < -100 || pan > 100) return Fail(state, BASS_ERROR_ILLPARAM);
+      channel.pan = pan;
+    }
+    ApplyGain(state, channel);
+    return Ok(state);
+  });
 }
 
 BOOL BASS_ChannelGetAttributes(DWORD handle, DWORD* freq, DWORD* volume, int* pan) {
-  State& state = GetState();
-  std::lock_guard<std::recursive_mutex> hold(state.lock);
-  Channel* channel = Find(state, handle);
-  if (channel == nullptr) return Fail(state, BASS_ERROR_HANDLE);
-  if (freq != nullptr) *freq = channel->input->Source().Rate();
-  if (volume != nullptr) *volume = static_cast<DWORD>(channel->volume);
-  if (pan != nullptr) *pan = channel->pan;
-  return Ok(state);
+  return OnChannel(handle, [&](State& state, Channel& channel) -> BOOL {
+    if (freq != nullptr) *freq = channel.input->Source().Rate();
+    if (volume != nullptr) *volume = static_cast<DWORD>(channel.volume);
+    if (pan != nullptr) *pan = channel.pan;
+    return Ok(state);
+  });
 }
 
 BOOL BASS_ChannelSetPosition(DWORD handle, QWORD position) {
-  State& state = GetState();
-  std::lock_guard<std::recursive_mutex> hold(state.lock);
-  Channel* channel = Find(state, handle);
-  if (channel == nullptr) return Fail(state, BASS_ERROR_HANDLE);
-  std::lock_guard<std::recursive_mutex> mixing(state.mixer->Lock());
-  audio::MusicChannel& input = *channel->input;
-  const bool done = channel->module
-                        ? input.SeekOrder(static_cast<int>(position & 0xFFFF))
-                        : input.Seek(position / (static_cast<QWORD>(input.Source().Channels()) * 2));
-  return done ? Ok(state) : Fail(state, BASS_ERROR_POSITION);
+  return OnChannel(handle, [&](State& state, Channel& channel) -> BOOL {
+    std::lock_guard<std::recursive_mutex> mixing(state.mixer->Lock());
+    audio::MusicChannel& input = *channel.input;
+    const bool done = channel.module
+                          ? input.SeekOrder(static_cast<int>(position & 0xFFFF))
+                          : input.Seek(position / (static_cast<QWORD>(input.Source().Channels()) * 2));
+    return done ? Ok(state) : Fail(state, BASS_ERROR_POSITION);
+  });
 }
 
 QWORD BASS_ChannelGetPosition(DWORD) {
-  State& state = GetState();
-  std::lock_guard<std::recursive_mutex> hold(state.lock);
-  Fail(state, BASS_ERROR_NOTAVAIL);
-  return static_cast<QWORD>(-1);
+  return NotAvailableQuantity();
 }
 
 BOOL BASS_ChannelSetFlags(DWORD handle, DWORD flags) {
-  State& state = GetState();
-  std::lock_guard<std::recursive_mutex> hold(state.lock);
-  Channel* channel = Find(state, handle);
-  if (channel == nullptr) return Fail(state, BASS_ERROR_HANDLE);
-  std::lock_guard<std::recursive_mutex> mixing(state.mixer->Lock());
-  channel->input->SetLooping((flags & BASS_SAMPLE_LOOP) != 0);
-  return Ok(state);
+  return OnChannel(handle, [&](State& state, Channel& channel) -> BOOL {
+    std::lock_guard<std::recursive_mutex> mixing(state.mixer->Lock());
+    channel.input->SetLooping((flags & BASS_SAMPLE_LOOP) != 0);
+    return Ok(state);
+  });
 }
 
 DWORD BASS_ChannelIsActive(DWORD handle) {
@@ -290,10 +292,7 @@ DWORD BASS_ChannelIsActive(DWORD handle) {
 }
 
 QWORD BASS_ChannelGetLength(DWORD) {
-  State& state = GetState();
-  std::lock_guard<std::recursive_mutex> hold(state.lock);
-  Fail(state, BASS_ERROR_NOTAVAIL);
-  return static_cast<QWORD>(-1);
+  return NotAvailableQuantity();
 }
 
 HMUSIC BASS_MusicLoad(BOOL mem, const void* file, QWORD offset, DWORD length, DWORD flags, DWORD) {

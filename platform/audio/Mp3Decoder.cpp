@@ -1,38 +1,19 @@
 // MP3 streams through libmpg123, reading from memory, always as signed 16-bit samples.
 #include <mpg123.h>
 
-#include <algorithm>
-#include <cstring>
 #include <mutex>
 
-#include "platform/audio/Decoder.h"
+#include "platform/audio/MemoryFile.h"
 
 namespace platform::audio {
 namespace {
 
-struct MemoryFile {
-  FileBytes bytes;
-  size_t position = 0;
-};
-
 mpg123_ssize_t ReadMemory(void* source, void* out, size_t count) {
-  auto* file = static_cast<MemoryFile*>(source);
-  const size_t items = std::min(count, file->bytes->size() - file->position);
-  std::memcpy(out, file->bytes->data() + file->position, items);
-  file->position += items;
-  return static_cast<mpg123_ssize_t>(items);
+  return static_cast<mpg123_ssize_t>(static_cast<MemoryFile*>(source)->Read(out, count));
 }
 
 off_t SeekMemory(void* source, off_t offset, int whence) {
-  auto* file = static_cast<MemoryFile*>(source);
-  const auto size = static_cast<off_t>(file->bytes->size());
-  off_t base = 0;
-  if (whence == SEEK_CUR) base = static_cast<off_t>(file->position);
-  else if (whence == SEEK_END) base = size;
-  const off_t target = base + offset;
-  if (target < 0 || target > size) return -1;
-  file->position = static_cast<size_t>(target);
-  return target;
+  return static_cast<off_t>(static_cast<MemoryFile*>(source)->Seek(offset, whence));
 }
 
 class Mp3Decoder final : public Decoder {
@@ -106,10 +87,7 @@ class Mp3Decoder final : public Decoder {
 }  // namespace
 
 std::unique_ptr<Decoder> OpenMp3(FileBytes bytes, std::string* error) {
-  if (bytes == nullptr) return nullptr;
-  auto decoder = std::make_unique<Mp3Decoder>(std::move(bytes));
-  if (!decoder->Open(error)) return nullptr;
-  return decoder;
+  return OpenFromMemory<Mp3Decoder>(std::move(bytes), error);
 }
 
 }  // namespace platform::audio

@@ -2,38 +2,20 @@
 #include <tremor/ivorbisfile.h>
 
 #include <algorithm>
-#include <cstring>
 
-#include "platform/audio/Decoder.h"
+#include "platform/audio/MemoryFile.h"
 
 namespace platform::audio {
 namespace {
 
-struct MemoryFile {
-  FileBytes bytes;
-  size_t position = 0;
-};
-
 size_t ReadMemory(void* out, size_t size, size_t count, void* source) {
   auto* file = static_cast<MemoryFile*>(source);
   if (size == 0) return 0;
-  const size_t left = file->bytes->size() - file->position;
-  const size_t items = std::min(count, left / size);
-  std::memcpy(out, file->bytes->data() + file->position, items * size);
-  file->position += items * size;
-  return items;
+  return file->Read(out, std::min(count, file->Left() / size) * size) / size;
 }
 
 int SeekMemory(void* source, ogg_int64_t offset, int whence) {
-  auto* file = static_cast<MemoryFile*>(source);
-  const auto size = static_cast<ogg_int64_t>(file->bytes->size());
-  ogg_int64_t base = 0;
-  if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(file->position);
-  else if (whence == SEEK_END) base = size;
-  const ogg_int64_t target = base + offset;
-  if (target < 0 || target > size) return -1;
-  file->position = static_cast<size_t>(target);
-  return 0;
+  return static_cast<MemoryFile*>(source)->Seek(offset, whence) < 0 ? -1 : 0;
 }
 
 long TellMemory(void* source) { return static_cast<long>(static_cast<MemoryFile*>(source)->position); }
@@ -93,10 +75,7 @@ class OggDecoder final : public Decoder {
 }  // namespace
 
 std::unique_ptr<Decoder> OpenOgg(FileBytes bytes, std::string* error) {
-  if (bytes == nullptr) return nullptr;
-  auto decoder = std::make_unique<OggDecoder>(std::move(bytes));
-  if (!decoder->Open(error)) return nullptr;
-  return decoder;
+  return OpenFromMemory<OggDecoder>(std::move(bytes), error);
 }
 
 }  // namespace platform::audio

@@ -4,20 +4,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/sound/SoundFormats.h"
+
 namespace soundtest {
 namespace {
-
-void Put16(std::string& out, uint32_t value)
-{
-    out.push_back(static_cast<char>(value & 0xFF));
-    out.push_back(static_cast<char>((value >> 8) & 0xFF));
-}
-
-void Put32(std::string& out, uint32_t value)
-{
-    Put16(out, value & 0xFFFF);
-    Put16(out, value >> 16);
-}
 
 void PutBig16(std::string& out, uint32_t value)
 {
@@ -45,7 +35,7 @@ std::string Samples16(std::initializer_list<int16_t> samples)
 {
     std::string out;
     for (int16_t sample : samples)
-        Put16(out, static_cast<uint16_t>(sample));
+        Engine::AppendLittle16(out, static_cast<uint16_t>(sample));
     return out;
 }
 
@@ -55,7 +45,7 @@ std::string TonePcm(int frames, int channels, int rate)
     for (int i = 0; i < frames; ++i) {
         const auto sample = static_cast<int16_t>(10000 * std::sin(2 * M_PI * 440.0 * i / rate));
         for (int c = 0; c < channels; ++c)
-            Put16(out, static_cast<uint16_t>(sample));
+            Engine::AppendLittle16(out, static_cast<uint16_t>(sample));
     }
     return out;
 }
@@ -63,17 +53,17 @@ std::string TonePcm(int frames, int channels, int rate)
 std::string MakeWav(int channels, int rate, int bits, const std::string& data, int formatTag)
 {
     std::string out = "RIFF";
-    Put32(out, static_cast<uint32_t>(36 + data.size()));
+    Engine::AppendLittle32(out, static_cast<uint32_t>(36 + data.size()));
     out += "WAVEfmt ";
-    Put32(out, 16);
-    Put16(out, static_cast<uint32_t>(formatTag));
-    Put16(out, static_cast<uint32_t>(channels));
-    Put32(out, static_cast<uint32_t>(rate));
-    Put32(out, static_cast<uint32_t>(rate * channels * bits / 8));
-    Put16(out, static_cast<uint32_t>(channels * bits / 8));
-    Put16(out, static_cast<uint32_t>(bits));
+    Engine::AppendLittle32(out, 16);
+    Engine::AppendLittle16(out, static_cast<uint32_t>(formatTag));
+    Engine::AppendLittle16(out, static_cast<uint32_t>(channels));
+    Engine::AppendLittle32(out, static_cast<uint32_t>(rate));
+    Engine::AppendLittle32(out, static_cast<uint32_t>(rate * channels * bits / 8));
+    Engine::AppendLittle16(out, static_cast<uint32_t>(channels * bits / 8));
+    Engine::AppendLittle16(out, static_cast<uint32_t>(bits));
     out += "data";
-    Put32(out, static_cast<uint32_t>(data.size()));
+    Engine::AppendLittle32(out, static_cast<uint32_t>(data.size()));
     return out + data;
 }
 
