@@ -36,19 +36,22 @@ struct WhiteSpread {
     }
 };
 
-struct WhiteGeneric16 {
+// Untinted through the surface's own masks, keeping the bits in Keep.
+template <uint32_t Keep>
+struct WhiteChannels {
     uint32_t mMask[3];
     static constexpr bool kCopiesOpaque = true;
-    uint32_t Opaque(uint32_t D, uint32_t) const { return D & 0xFFFF; }
+    uint32_t Opaque(uint32_t D, uint32_t) const { return D & Keep; }
     uint32_t Blend(uint32_t D, uint32_t d) const
     {
         uint32_t k = 256 - (D >> 24);
         uint32_t sum = D;
         for (uint32_t m : mMask)
             sum += (((d & m) * k) >> 8) & m;
-        return sum & 0xFFFF;
+        return sum & Keep;
     }
 };
+using WhiteGeneric16 = WhiteChannels<0xFFFFu>;
 
 struct White32 {
     static constexpr bool kCopiesOpaque = true;
