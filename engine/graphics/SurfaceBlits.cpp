@@ -276,12 +276,10 @@ void DDImage::BlitNormal(Image* image, int x, int y, const Rect& srcRect, const 
         }
         if (mNoLock)
             return;
-        SurfaceLockHolder lock(*this);
-        if (!lock)
+        LockedPixels locked(*this);
+        if (!locked)
             return;
-        SurfacePixels s(*this);
-        if (!s.Drawable())
-            return;
+        const SurfacePixels& s = *locked;
         const uint32_t* native = src->GetDisplayFormatBits(mDisplayInterface);
         const uint8_t* indices = src->mColorTable ? src->mColorIndices : nullptr;
         if (!src->mHasTrans) {
@@ -320,12 +318,10 @@ void DDImage::GeneralNormal(MemoryImage& src, int x, int y, const Rect& part, co
 {
     if (mNoLock)
         return;
-    SurfaceLockHolder lock(*this);
-    if (!lock)
+    LockedPixels locked(*this);
+    if (!locked)
         return;
-    SurfacePixels s(*this);
-    if (!s.Drawable())
-        return;
+    const SurfacePixels& s = *locked;
     const uint32_t* native = src.GetDisplayFormatBits(mDisplayInterface);
     const uint8_t* runs = src.GetAlphaRunLengths();
     BlitJob job{&s, x, y, part, src.mWidth, native, src.mColorTable ? src.mColorIndices : nullptr, runs, color};
@@ -337,12 +333,10 @@ void DDImage::VolatileBlit(MemoryImage& src, int x, int y, const Rect& part)
     const uint32_t* bits = src.mColorTable ? nullptr : src.GetBits();
     if (!src.mColorTable && !bits)
         return;
-    SurfaceLockHolder lock(*this);
-    if (!lock)
+    LockedPixels locked(*this);
+    if (!locked)
         return;
-    SurfacePixels s(*this);
-    if (!s.Drawable())
-        return;
+    const SurfacePixels& s = *locked;
     auto rows = [&](auto fetch, auto pixel, auto blend) {
         using Pixel = decltype(pixel);
         for (int row = 0; row < part.mHeight; ++row) {

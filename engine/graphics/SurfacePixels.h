@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 namespace Engine {
 
@@ -96,6 +97,23 @@ struct SurfacePixels {
     {
         return reinterpret_cast<Pixel*>(mFirst) + static_cast<ptrdiff_t>(y) * (mPitchBytes / int(sizeof(Pixel)));
     }
+};
+
+// The locked surface of an image when it can be drawn on: holds the lock for as long as it
+// lives, and tests false when the lock failed or the surface has no 16- or 32-bit layout.
+class LockedPixels {
+public:
+    explicit LockedPixels(DDImage& image) : mLock(image)
+    {
+        if (mLock)
+            mPixels.emplace(image);
+    }
+    explicit operator bool() const { return mPixels && mPixels->Drawable(); }
+    const SurfacePixels& operator*() const { return *mPixels; }
+
+private:
+    SurfaceLockHolder mLock;
+    std::optional<SurfacePixels> mPixels;
 };
 
 } // namespace Engine

@@ -209,11 +209,11 @@ void DDImage::RotatedOntoSurface(MemoryImage& src, const Rotated::Setup& setup, 
     const uint32_t* bits = src.mColorTable ? src.mColorTable : src.GetBits();
     if (!bits)
         return;
-    SurfaceLockHolder lock(*this);
-    if (!lock)
+    LockedPixels locked(*this);
+    if (!locked)
         return;
-    SurfacePixels s(*this);
-    if (!s.Drawable() || (drawMode != DRAWMODE_NORMAL && !s.HasTables()))
+    const SurfacePixels& s = *locked;
+    if (drawMode != DRAWMODE_NORMAL && !s.HasTables())
         return;
     const Rect& part = setup.mSrcPart;
     RotateJob job{&s,

@@ -76,12 +76,12 @@ void DDImage::NearestStretch(MemoryImage& src, const Rect& dest, const DoubleRec
 {
     src.UpdateAlphaFlags();
     const uint32_t* native = src.GetDisplayFormatBits(mDisplayInterface);
-    SurfaceLockHolder lock(*this);
-    if (!lock)
+    LockedPixels locked(*this);
+    if (!locked)
         return;
-    SurfacePixels s(*this);
+    const SurfacePixels& s = *locked;
     Rect inside = dest.Intersection(Rect(0, 0, mWidth, mHeight));
-    if (!s.Drawable() || inside != dest || src.mWidth <= 0 || src.mHeight <= 0)
+    if (inside != dest || src.mWidth <= 0 || src.mHeight <= 0)
         return;
     if (drawMode != DRAWMODE_NORMAL && !s.HasTables())
         return;
