@@ -62,35 +62,43 @@ inline void WalkRuns(const BlitJob& job, size_t rowStart, Run run)
     }
 }
 
-// The general form: transparent runs skipped, opaque runs copied or scaled, translucent ones blended.
-template <typename Pixel, typename Kernel, typename Fetch, bool Mirrored>
-void GeneralRows(const BlitJob& job, const Kernel& kernel, Fetch fetch)
+// Walks the runs of every source row: calls run(destination row, class pixel index, first
+// column, length).
+template <typename Pixel, bool Mirrored, typename Run>
+inline void WalkRows(const BlitJob& job, Run run)
 {
     for (int row = 0; row < job.mSrc.mHeight; ++row) {
         Pixel* dest = DestRow<Pixel, Mirrored>(job, row);
         size_t rowStart = static_cast<size_t>(job.mSrc.mY + row) * job.mSrcWidth + job.mSrc.mX;
-        WalkRuns(job, rowStart, [&](size_t first, int i, int length) {
-            uint32_t A = fetch(first) >> 24;
-            if (A == 0)
-                return;
-            if (A == 255) {
-                if constexpr (Kernel::kCopiesOpaque && !Mirrored && sizeof(Pixel) == 4 &&
-                              std::is_same_v<Fetch, DirectFetch>) {
-                    CopyChannels(dest + i, job.mNative + first, length);
-                } else {
-                    for (int k = 0; k < length; ++k) {
-                        Pixel& p = dest[Column<Mirrored>(job, i + k)];
-                        p = static_cast<Pixel>(kernel.Opaque(fetch(first + k), p));
-                    }
-                }
-                return;
-            }
-            for (int k = 0; k < length; ++k) {
-                Pixel& p = dest[Column<Mirrored>(job, i + k)];
-                p = static_cast<Pixel>(kernel.Blend(fetch(first + k), p));
-            }
-        });
+        WalkRuns(job, rowStart, [&](size_t first, int i, int length) { run(dest, first, i, length); });
     }
+}
+
+// The general form: transparent runs skipped, opaque runs copied or scaled, translucent ones blended.
+template <typename Pixel, typename Kernel, typename Fetch, bool Mirrored>
+void GeneralRows(const BlitJob& job, const Kernel& kernel, Fetch fetch)
+{
+    WalkRows<Pixel, Mirrored>(job, [&](Pixel* dest, size_t first, int i, int length) {
+        uint32_t A = fetch(first) >> 24;
+        if (A == 0)
+            return;
+        if (A == 255) {
+            if constexpr (Kernel::kCopiesOpaque && !Mirrored && sizeof(Pixel) == 4 &&
+                          std::is_same_v<Fetch, DirectFetch>) {
+                CopyChannels(dest + i, job.mNative + first, length);
+            } else {
+                for (int k = 0; k < length; ++k) {
+                    Pixel& p = dest[Column<Mirrored>(job, i + k)];
+                    p = static_cast<Pixel>(kernel.Opaque(fetch(first + k), p));
+                }
+            }
+            return;
+        }
+        for (int k = 0; k < length; ++k) {
+            Pixel& p = dest[Column<Mirrored>(job, i + k)];
+            p = static_cast<Pixel>(kernel.Blend(fetch(first + k), p));
+        }
+    });
 }
 
 // The forms of the general blit, by surface layout and tint.
@@ -103,8 +111,7 @@ void GeneralBlit(const BlitJob& job, Fetch fetch)
     const SurfacePixels& s = *job.mS;
     uint32_t spread = s.mMask[1] == 0x07E0 ? kSpread565 : kSpread555;
     uint32_t a = Component(job.mColor.mAlpha);
-    uint32_t m[3] = {Component(job.mColor.mRed) * a / 255, Component(job.mColor.mGreen) * a / 255,
-                     Component(job.mColor.mBlue) * a / 255};
+    std::array<uint32_t, 3> m = TintFactors(job.mColor);
     bool scales = a == 255;
     if constexpr (Form == Copy16)
         GeneralRows<uint16_t, Copy<0xFFFFu>, Fetch, Mirrored>(job, Copy<0xFFFFu>{}, fetch);
@@ -155,9 +162,7 @@ GeneralForm ChooseGeneralForm(const SurfacePixels& s, const Color& color)
     bool spread = sixteen && (s.mMask[1] == 0x07E0 || s.mMask[1] == 0x03E0);
     if (color == Color::White)
         return !sixteen ? WhiteGroups32 : spread ? WhiteSpread16 : WhiteChannels16;
-    uint32_t a = Component(color.mAlpha);
-    uint32_t r = Component(color.mRed) * a / 255, g = Component(color.mGreen) * a / 255,
-             b = Component(color.mBlue) * a / 255;
+    auto [r, g, b] = TintFactors(color);
     bool grey = r == g && g == b;
     if (grey && spread)
         return GreySpread16;
@@ -170,18 +175,14 @@ GeneralForm ChooseGeneralForm(const SurfacePixels& s, const Color& color)
 template <typename Pixel, typename Op, typename Fetch, bool Mirrored>
 void ColorRunRows(const BlitJob& job, const Op& op, Fetch fetch)
 {
-    for (int row = 0; row < job.mSrc.mHeight; ++row) {
-        Pixel* dest = DestRow<Pixel, Mirrored>(job, row);
-        size_t rowStart = static_cast<size_t>(job.mSrc.mY + row) * job.mSrcWidth + job.mSrc.mX;
-        WalkRuns(job, rowStart, [&](size_t first, int i, int length) {
-            if ((fetch(first) & 0xFFFFFFu) == 0)
-                return;
-            for (int k = 0; k < length; ++k) {
-                Pixel& p = dest[Column<Mirrored>(job, i + k)];
-                p = static_cast<Pixel>(op(fetch(first + k), p));
-            }
-        });
-    }
+    WalkRows<Pixel, Mirrored>(job, [&](Pixel* dest, size_t first, int i, int length) {
+        if ((fetch(first) & 0xFFFFFFu) == 0)
+            return;
+        for (int k = 0; k < length; ++k) {
+            Pixel& p = dest[Column<Mirrored>(job, i + k)];
+            p = static_cast<Pixel>(op(fetch(first + k), p));
+        }
+    });
 }
 
 template <typename Op, bool Mirrored>
@@ -423,9 +424,8 @@ void DDImage::ColorRunBlit(Image* image, int x, int y, const Rect& srcRect, cons
     } else if (color == Color::White) {
         run(AddWhite{s});
     } else {
-        uint32_t a = Component(color.mAlpha);
-        run(AddTinted{s, {Component(color.mRed) * a / 255, Component(color.mGreen) * a / 255,
-                          Component(color.mBlue) * a / 255}});
+        std::array<uint32_t, 3> f = TintFactors(color);
+        run(AddTinted{s, {f[0], f[1], f[2]}});
     }
 }
 

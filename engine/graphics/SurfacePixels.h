@@ -10,6 +10,7 @@
 #include "engine/graphics/DDInterface.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -52,6 +53,13 @@ inline uint32_t SpreadColor555(uint32_t c)
 // A colour component kept to 0..255: components are not clamped by the colour itself, and an
 // out-of-range one would index past the add tables.
 inline uint32_t Component(int value) { return static_cast<uint32_t>(std::clamp(value, 0, 255)); }
+
+// The red, green and blue of a tint weighed by its alpha: (component times a) / 255 each.
+inline std::array<uint32_t, 3> TintFactors(const Color& color)
+{
+    uint32_t a = Component(color.mAlpha);
+    return {Component(color.mRed) * a / 255, Component(color.mGreen) * a / 255, Component(color.mBlue) * a / 255};
+}
 
 // The locked surface of a surface image as the drawing members read it.
 struct SurfacePixels {

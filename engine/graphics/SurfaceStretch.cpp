@@ -86,8 +86,7 @@ void DDImage::NearestStretch(MemoryImage& src, const Rect& dest, const DoubleRec
     if (drawMode != DRAWMODE_NORMAL && !s.HasTables())
         return;
     uint32_t a = Component(color.mAlpha);
-    uint32_t m[3] = {Component(color.mRed) * a / 255, Component(color.mGreen) * a / 255,
-                     Component(color.mBlue) * a / 255};
+    std::array<uint32_t, 3> m = TintFactors(color);
     auto run = [&](const auto& form) {
         auto rows = [&](auto fetch) {
             if (s.mBitCount == 16)
