@@ -135,12 +135,7 @@ struct AddWhite {
     SurfacePixels mS;
     uint32_t operator()(uint32_t D, uint32_t d) const
     {
-        uint32_t out = 0;
-        for (int i = 0; i < 3; ++i) {
-            uint32_t m = mS.mMask[i];
-            out |= static_cast<uint32_t>(mS.mTable[i][((d & m) + (D & m)) >> mS.mShift[i]]) << mS.mShift[i];
-        }
-        return out;
+        return mS.Combine([&](int i, uint32_t m, int sh) { return mS.mTable[i][((d & m) + (D & m)) >> sh]; });
     }
 };
 
@@ -149,13 +144,8 @@ struct AddTinted {
     uint32_t mF[3];  // (component times a) / 255
     uint32_t operator()(uint32_t D, uint32_t d) const
     {
-        uint32_t out = 0;
-        for (int i = 0; i < 3; ++i) {
-            uint32_t m = mS.mMask[i];
-            int sh = mS.mShift[i];
-            out |= static_cast<uint32_t>(mS.mTable[i][((d & m) >> sh) + (mF[i] * ((D & m) >> sh)) / 256]) << sh;
-        }
-        return out;
+        return mS.Combine(
+            [&](int i, uint32_t m, int sh) { return mS.mTable[i][((d & m) >> sh) + (mF[i] * ((D & m) >> sh)) / 256]; });
     }
 };
 
@@ -163,13 +153,7 @@ struct Multiply {
     SurfacePixels mS;
     uint32_t operator()(uint32_t D, uint32_t d) const
     {
-        uint32_t out = 0;
-        for (int i = 0; i < 3; ++i) {
-            uint32_t m = mS.mMask[i];
-            int sh = mS.mShift[i];
-            out |= ((((d & m) >> sh) * ((D & m) >> sh)) >> mS.mBits[i]) << sh;
-        }
-        return out;
+        return mS.Combine([&](int i, uint32_t m, int sh) { return (((d & m) >> sh) * ((D & m) >> sh)) >> mS.mBits[i]; });
     }
 };
 

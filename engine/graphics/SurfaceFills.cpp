@@ -52,13 +52,7 @@ struct AdditiveColor {
         for (int i = 0; i < 3; ++i)
             mAdd[i] = ((c[i] * a) / 255) >> (8 - s.mBits[i]);
     }
-    uint32_t operator()(uint32_t d) const
-    {
-        uint32_t out = 0;
-        for (int i = 0; i < 3; ++i)
-            out |= static_cast<uint32_t>(mS.mTable[i][((d & mS.mMask[i]) >> mS.mShift[i]) + mAdd[i]]) << mS.mShift[i];
-        return out;
-    }
+    uint32_t operator()(uint32_t d) const { return mS.AddToChannels(d, mAdd); }
 };
 
 // The colour of the anti-aliased line and the coverage spans: each channel scaled to its mask.

@@ -99,6 +99,22 @@ struct SurfacePixels {
     bool Drawable() const { return mFirst && (mBitCount == 16 || mBitCount == 32); }
     bool HasTables() const { return mTable[0] != nullptr; }
 
+    // A pixel from its three channels f(channel, mask, shift), each put back at the display's shift.
+    template <typename F>
+    uint32_t Combine(F f) const
+    {
+        uint32_t out = 0;
+        for (int i = 0; i < 3; ++i)
+            out |= static_cast<uint32_t>(f(i, mMask[i], mShift[i])) << mShift[i];
+        return out;
+    }
+
+    // Each channel of d raised by add[i] through the channel's add table.
+    uint32_t AddToChannels(uint32_t d, const uint32_t* add) const
+    {
+        return Combine([&](int i, uint32_t m, int sh) { return mTable[i][((d & m) >> sh) + add[i]]; });
+    }
+
     // Row y as pixels of the surface's own size (pitch divided toward zero, as the layout has it).
     template <typename Pixel>
     Pixel* Row(int y) const

@@ -106,12 +106,7 @@ struct AdditiveForm {
     {
         uint32_t add[3] = {((s.mSumR >> (32 - mS.mBits[0])) * mF[0]) >> 8,
                            (s.mSumG * mF[1]) >> (24 - mS.mBits[1] + 8), (s.mSumB * mF[2]) >> (16 - mS.mBits[2] + 8)};
-        uint32_t out = 0;
-        for (int i = 0; i < 3; ++i) {
-            int sh = mS.mShift[i];
-            out |= static_cast<uint32_t>(mS.mTable[i][((d & mS.mMask[i]) >> sh) + add[i]]) << sh;
-        }
-        return out;
+        return mS.AddToChannels(d, add);
     }
 };
 
