@@ -222,6 +222,17 @@ bool ClipOneToOne(const DDImage& image, const MemoryImage& src, int& x, int& y, 
     return true;
 }
 
+// The source of a normal blit, marked drawn, as a memory image with its alpha flags up to
+// date; null when it is none.
+MemoryImage* NormalSource(Image* image)
+{
+    image->mDrawn = true;
+    MemoryImage* src = dynamic_cast<MemoryImage*>(image);
+    if (src)
+        src->UpdateAlphaFlags();
+    return src;
+}
+
 } // namespace
 
 bool DDImage::BlitByDirectDraw(DDImage* src, int x, int y, const Rect& srcRect)
@@ -253,11 +264,9 @@ bool DDImage::BltAroundLock(DDImage* src, const platform::dd::DDRect& to, const 
 
 void DDImage::BlitNormal(Image* image, int x, int y, const Rect& srcRect, const Color& color)
 {
-    image->mDrawn = true;
-    MemoryImage* src = dynamic_cast<MemoryImage*>(image);
+    MemoryImage* src = NormalSource(image);
     if (!src)
         return;
-    src->UpdateAlphaFlags();
     DDImage* srcSurface = dynamic_cast<DDImage*>(src);
     bool srcOwnsSurface = srcSurface && srcSurface->mSurface;
     bool white = color == Color::White;
@@ -441,11 +450,9 @@ void DDImage::BlitMultiply(Image* image, int x, int y, const Rect& srcRect, cons
 
 void DDImage::BlitMirroredNormal(Image* image, int x, int y, const Rect& srcRect, const Color& color)
 {
-    image->mDrawn = true;
-    MemoryImage* src = dynamic_cast<MemoryImage*>(image);
+    MemoryImage* src = NormalSource(image);
     if (!src)
         return;
-    src->UpdateAlphaFlags();
     Rect part = srcRect;
     if (!ClipOneToOne(*this, *src, x, y, part, true))
         return;
