@@ -36,19 +36,22 @@ struct WhiteSpread {
     }
 };
 
-struct WhiteGeneric16 {
+// Untinted through the surface's own masks, keeping the bits in Keep.
+template <uint32_t Keep>
+struct WhiteChannels {
     uint32_t mMask[3];
     static constexpr bool kCopiesOpaque = true;
-    uint32_t Opaque(uint32_t D, uint32_t) const { return D & 0xFFFF; }
+    uint32_t Opaque(uint32_t D, uint32_t) const { return D & Keep; }
     uint32_t Blend(uint32_t D, uint32_t d) const
     {
         uint32_t k = 256 - (D >> 24);
         uint32_t sum = D;
         for (uint32_t m : mMask)
             sum += (((d & m) * k) >> 8) & m;
-        return sum & 0xFFFF;
+        return sum & Keep;
     }
 };
+using WhiteGeneric16 = WhiteChannels<0xFFFFu>;
 
 struct White32 {
     static constexpr bool kCopiesOpaque = true;
@@ -132,12 +135,7 @@ struct AddWhite {
     SurfacePixels mS;
     uint32_t operator()(uint32_t D, uint32_t d) const
     {
-        uint32_t out = 0;
-        for (int i = 0; i < 3; ++i) {
-            uint32_t m = mS.mMask[i];
-            out |= static_cast<uint32_t>(mS.mTable[i][((d & m) + (D & m)) >> mS.mShift[i]]) << mS.mShift[i];
-        }
-        return out;
+        return mS.Combine([&](int i, uint32_t m, int sh) { return mS.mTable[i][((d & m) + (D & m)) >> sh]; });
     }
 };
 
@@ -146,13 +144,8 @@ struct AddTinted {
     uint32_t mF[3];  // (component times a) / 255
     uint32_t operator()(uint32_t D, uint32_t d) const
     {
-        uint32_t out = 0;
-        for (int i = 0; i < 3; ++i) {
-            uint32_t m = mS.mMask[i];
-            int sh = mS.mShift[i];
-            out |= static_cast<uint32_t>(mS.mTable[i][((d & m) >> sh) + (mF[i] * ((D & m) >> sh)) / 256]) << sh;
-        }
-        return out;
+        return mS.Combine(
+            [&](int i, uint32_t m, int sh) { return mS.mTable[i][((d & m) >> sh) + (mF[i] * ((D & m) >> sh)) / 256]; });
     }
 };
 
@@ -160,13 +153,7 @@ struct Multiply {
     SurfacePixels mS;
     uint32_t operator()(uint32_t D, uint32_t d) const
     {
-        uint32_t out = 0;
-        for (int i = 0; i < 3; ++i) {
-            uint32_t m = mS.mMask[i];
-            int sh = mS.mShift[i];
-            out |= ((((d & m) >> sh) * ((D & m) >> sh)) >> mS.mBits[i]) << sh;
-        }
-        return out;
+        return mS.Combine([&](int i, uint32_t m, int sh) { return (((d & m) >> sh) * ((D & m) >> sh)) >> mS.mBits[i]; });
     }
 };
 

@@ -62,35 +62,43 @@ inline void WalkRuns(const BlitJob& job, size_t rowStart, Run run)
     }
 }
 
-// The general form: transparent runs skipped, opaque runs copied or scaled, translucent ones blended.
-template <typename Pixel, typename Kernel, typename Fetch, bool Mirrored>
-void GeneralRows(const BlitJob& job, const Kernel& kernel, Fetch fetch)
+// Walks the runs of every source row: calls run(destination row, class pixel index, first
+// column, length).
+template <typename Pixel, bool Mirrored, typename Run>
+inline void WalkRows(const BlitJob& job, Run run)
 {
     for (int row = 0; row < job.mSrc.mHeight; ++row) {
         Pixel* dest = DestRow<Pixel, Mirrored>(job, row);
         size_t rowStart = static_cast<size_t>(job.mSrc.mY + row) * job.mSrcWidth + job.mSrc.mX;
-        WalkRuns(job, rowStart, [&](size_t first, int i, int length) {
-            uint32_t A = fetch(first) >> 24;
-            if (A == 0)
-                return;
-            if (A == 255) {
-                if constexpr (Kernel::kCopiesOpaque && !Mirrored && sizeof(Pixel) == 4 &&
-                              std::is_same_v<Fetch, DirectFetch>) {
-                    CopyChannels(dest + i, job.mNative + first, length);
-                } else {
-                    for (int k = 0; k < length; ++k) {
-                        Pixel& p = dest[Column<Mirrored>(job, i + k)];
-                        p = static_cast<Pixel>(kernel.Opaque(fetch(first + k), p));
-                    }
-                }
-                return;
-            }
-            for (int k = 0; k < length; ++k) {
-                Pixel& p = dest[Column<Mirrored>(job, i + k)];
-                p = static_cast<Pixel>(kernel.Blend(fetch(first + k), p));
-            }
-        });
+        WalkRuns(job, rowStart, [&](size_t first, int i, int length) { run(dest, first, i, length); });
     }
+}
+
+// The general form: transparent runs skipped, opaque runs copied or scaled, translucent ones blended.
+template <typename Pixel, typename Kernel, typename Fetch, bool Mirrored>
+void GeneralRows(const BlitJob& job, const Kernel& kernel, Fetch fetch)
+{
+    WalkRows<Pixel, Mirrored>(job, [&](Pixel* dest, size_t first, int i, int length) {
+        uint32_t A = fetch(first) >> 24;
+        if (A == 0)
+            return;
+        if (A == 255) {
+            if constexpr (Kernel::kCopiesOpaque && !Mirrored && sizeof(Pixel) == 4 &&
+                          std::is_same_v<Fetch, DirectFetch>) {
+                CopyChannels(dest + i, job.mNative + first, length);
+            } else {
+                for (int k = 0; k < length; ++k) {
+                    Pixel& p = dest[Column<Mirrored>(job, i + k)];
+                    p = static_cast<Pixel>(kernel.Opaque(fetch(first + k), p));
+                }
+            }
+            return;
+        }
+        for (int k = 0; k < length; ++k) {
+            Pixel& p = dest[Column<Mirrored>(job, i + k)];
+            p = static_cast<Pixel>(kernel.Blend(fetch(first + k), p));
+        }
+    });
 }
 
 // The forms of the general blit, by surface layout and tint.
@@ -103,8 +111,7 @@ void GeneralBlit(const BlitJob& job, Fetch fetch)
     const SurfacePixels& s = *job.mS;
     uint32_t spread = s.mMask[1] == 0x07E0 ? kSpread565 : kSpread555;
     uint32_t a = Component(job.mColor.mAlpha);
-    uint32_t m[3] = {Component(job.mColor.mRed) * a / 255, Component(job.mColor.mGreen) * a / 255,
-                     Component(job.mColor.mBlue) * a / 255};
+    std::array<uint32_t, 3> m = TintFactors(job.mColor);
     bool scales = a == 255;
     if constexpr (Form == Copy16)
         GeneralRows<uint16_t, Copy<0xFFFFu>, Fetch, Mirrored>(job, Copy<0xFFFFu>{}, fetch);
@@ -155,9 +162,7 @@ GeneralForm ChooseGeneralForm(const SurfacePixels& s, const Color& color)
     bool spread = sixteen && (s.mMask[1] == 0x07E0 || s.mMask[1] == 0x03E0);
     if (color == Color::White)
         return !sixteen ? WhiteGroups32 : spread ? WhiteSpread16 : WhiteChannels16;
-    uint32_t a = Component(color.mAlpha);
-    uint32_t r = Component(color.mRed) * a / 255, g = Component(color.mGreen) * a / 255,
-             b = Component(color.mBlue) * a / 255;
+    auto [r, g, b] = TintFactors(color);
     bool grey = r == g && g == b;
     if (grey && spread)
         return GreySpread16;
@@ -170,18 +175,14 @@ GeneralForm ChooseGeneralForm(const SurfacePixels& s, const Color& color)
 template <typename Pixel, typename Op, typename Fetch, bool Mirrored>
 void ColorRunRows(const BlitJob& job, const Op& op, Fetch fetch)
 {
-    for (int row = 0; row < job.mSrc.mHeight; ++row) {
-        Pixel* dest = DestRow<Pixel, Mirrored>(job, row);
-        size_t rowStart = static_cast<size_t>(job.mSrc.mY + row) * job.mSrcWidth + job.mSrc.mX;
-        WalkRuns(job, rowStart, [&](size_t first, int i, int length) {
-            if ((fetch(first) & 0xFFFFFFu) == 0)
-                return;
-            for (int k = 0; k < length; ++k) {
-                Pixel& p = dest[Column<Mirrored>(job, i + k)];
-                p = static_cast<Pixel>(op(fetch(first + k), p));
-            }
-        });
-    }
+    WalkRows<Pixel, Mirrored>(job, [&](Pixel* dest, size_t first, int i, int length) {
+        if ((fetch(first) & 0xFFFFFFu) == 0)
+            return;
+        for (int k = 0; k < length; ++k) {
+            Pixel& p = dest[Column<Mirrored>(job, i + k)];
+            p = static_cast<Pixel>(op(fetch(first + k), p));
+        }
+    });
 }
 
 template <typename Op, bool Mirrored>
@@ -221,6 +222,17 @@ bool ClipOneToOne(const DDImage& image, const MemoryImage& src, int& x, int& y, 
     return true;
 }
 
+// The source of a normal blit, marked drawn, as a memory image with its alpha flags up to
+// date; null when it is none.
+MemoryImage* NormalSource(Image* image)
+{
+    image->mDrawn = true;
+    MemoryImage* src = dynamic_cast<MemoryImage*>(image);
+    if (src)
+        src->UpdateAlphaFlags();
+    return src;
+}
+
 } // namespace
 
 bool DDImage::BlitByDirectDraw(DDImage* src, int x, int y, const Rect& srcRect)
@@ -252,11 +264,9 @@ bool DDImage::BltAroundLock(DDImage* src, const platform::dd::DDRect& to, const 
 
 void DDImage::BlitNormal(Image* image, int x, int y, const Rect& srcRect, const Color& color)
 {
-    image->mDrawn = true;
-    MemoryImage* src = dynamic_cast<MemoryImage*>(image);
+    MemoryImage* src = NormalSource(image);
     if (!src)
         return;
-    src->UpdateAlphaFlags();
     DDImage* srcSurface = dynamic_cast<DDImage*>(src);
     bool srcOwnsSurface = srcSurface && srcSurface->mSurface;
     bool white = color == Color::White;
@@ -276,12 +286,10 @@ void DDImage::BlitNormal(Image* image, int x, int y, const Rect& srcRect, const 
         }
         if (mNoLock)
             return;
-        SurfaceLockHolder lock(*this);
-        if (!lock)
+        LockedPixels locked(*this);
+        if (!locked)
             return;
-        SurfacePixels s(*this);
-        if (!s.Drawable())
-            return;
+        const SurfacePixels& s = *locked;
         const uint32_t* native = src->GetDisplayFormatBits(mDisplayInterface);
         const uint8_t* indices = src->mColorTable ? src->mColorIndices : nullptr;
         if (!src->mHasTrans) {
@@ -320,12 +328,10 @@ void DDImage::GeneralNormal(MemoryImage& src, int x, int y, const Rect& part, co
 {
     if (mNoLock)
         return;
-    SurfaceLockHolder lock(*this);
-    if (!lock)
+    LockedPixels locked(*this);
+    if (!locked)
         return;
-    SurfacePixels s(*this);
-    if (!s.Drawable())
-        return;
+    const SurfacePixels& s = *locked;
     const uint32_t* native = src.GetDisplayFormatBits(mDisplayInterface);
     const uint8_t* runs = src.GetAlphaRunLengths();
     BlitJob job{&s, x, y, part, src.mWidth, native, src.mColorTable ? src.mColorIndices : nullptr, runs, color};
@@ -337,12 +343,10 @@ void DDImage::VolatileBlit(MemoryImage& src, int x, int y, const Rect& part)
     const uint32_t* bits = src.mColorTable ? nullptr : src.GetBits();
     if (!src.mColorTable && !bits)
         return;
-    SurfaceLockHolder lock(*this);
-    if (!lock)
+    LockedPixels locked(*this);
+    if (!locked)
         return;
-    SurfacePixels s(*this);
-    if (!s.Drawable())
-        return;
+    const SurfacePixels& s = *locked;
     auto rows = [&](auto fetch, auto pixel, auto blend) {
         using Pixel = decltype(pixel);
         for (int row = 0; row < part.mHeight; ++row) {
@@ -429,9 +433,8 @@ void DDImage::ColorRunBlit(Image* image, int x, int y, const Rect& srcRect, cons
     } else if (color == Color::White) {
         run(AddWhite{s});
     } else {
-        uint32_t a = Component(color.mAlpha);
-        run(AddTinted{s, {Component(color.mRed) * a / 255, Component(color.mGreen) * a / 255,
-                          Component(color.mBlue) * a / 255}});
+        std::array<uint32_t, 3> f = TintFactors(color);
+        run(AddTinted{s, {f[0], f[1], f[2]}});
     }
 }
 
@@ -447,11 +450,9 @@ void DDImage::BlitMultiply(Image* image, int x, int y, const Rect& srcRect, cons
 
 void DDImage::BlitMirroredNormal(Image* image, int x, int y, const Rect& srcRect, const Color& color)
 {
-    image->mDrawn = true;
-    MemoryImage* src = dynamic_cast<MemoryImage*>(image);
+    MemoryImage* src = NormalSource(image);
     if (!src)
         return;
-    src->UpdateAlphaFlags();
     Rect part = srcRect;
     if (!ClipOneToOne(*this, *src, x, y, part, true))
         return;

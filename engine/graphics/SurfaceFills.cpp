@@ -52,13 +52,7 @@ struct AdditiveColor {
         for (int i = 0; i < 3; ++i)
             mAdd[i] = ((c[i] * a) / 255) >> (8 - s.mBits[i]);
     }
-    uint32_t operator()(uint32_t d) const
-    {
-        uint32_t out = 0;
-        for (int i = 0; i < 3; ++i)
-            out |= static_cast<uint32_t>(mS.mTable[i][((d & mS.mMask[i]) >> mS.mShift[i]) + mAdd[i]]) << mS.mShift[i];
-        return out;
-    }
+    uint32_t operator()(uint32_t d) const { return mS.AddToChannels(d, mAdd); }
 };
 
 // The colour of the anti-aliased line and the coverage spans: each channel scaled to its mask.
@@ -103,12 +97,12 @@ void DDImage::FillRectNormal(const Rect& rect, const Color& color)
 {
     if (mNoLock)
         return;
-    SurfaceLockHolder lock(*this);
-    if (!lock)
+    LockedPixels locked(*this);
+    if (!locked)
         return;
-    SurfacePixels s(*this);
+    const SurfacePixels& s = *locked;
     Rect r = Inside(rect, *this);
-    if (!s.Drawable() || r.mWidth <= 0 || r.mHeight <= 0)
+    if (r.mWidth <= 0 || r.mHeight <= 0)
         return;
     uint32_t a = Component(color.mAlpha);
     uint32_t c[3] = {Component(color.mRed), Component(color.mGreen), Component(color.mBlue)};
@@ -145,12 +139,12 @@ void DDImage::FillRectAdditive(const Rect& rect, const Color& color)
 {
     if (mNoLock)
         return;
-    SurfaceLockHolder lock(*this);
-    if (!lock)
+    LockedPixels locked(*this);
+    if (!locked)
         return;
-    SurfacePixels s(*this);
+    const SurfacePixels& s = *locked;
     Rect r = Inside(rect, *this);
-    if (!s.Drawable() || !s.HasTables() || r.mWidth <= 0 || r.mHeight <= 0)
+    if (!s.HasTables() || r.mWidth <= 0 || r.mHeight <= 0)
         return;
     AdditiveColor add(s, color);
     if (s.mBitCount == 16)
@@ -260,12 +254,10 @@ void DDImage::DrawLineNormal(double startX, double startY, double endX, double e
 {
     if (mNoLock || !FiniteLine(startX, startY, endX, endY))
         return;
-    SurfaceLockHolder lock(*this);
-    if (!lock)
+    LockedPixels locked(*this);
+    if (!locked)
         return;
-    SurfacePixels s(*this);
-    if (!s.Drawable())
-        return;
+    const SurfacePixels& s = *locked;
     uint32_t a = Component(color.mAlpha);
     uint32_t c[3] = {Component(color.mRed), Component(color.mGreen), Component(color.mBlue)};
     if (a == 255) {
@@ -288,11 +280,11 @@ void DDImage::DrawLineAdditive(double startX, double startY, double endX, double
 {
     if (mNoLock || !FiniteLine(startX, startY, endX, endY))
         return;
-    SurfaceLockHolder lock(*this);
-    if (!lock)
+    LockedPixels locked(*this);
+    if (!locked)
         return;
-    SurfacePixels s(*this);
-    if (!s.Drawable() || !s.HasTables())
+    const SurfacePixels& s = *locked;
+    if (!s.HasTables())
         return;
     PlotLine(*this, s, startX, startY, endX, endY, AdditiveColor(s, color));
 }
@@ -315,12 +307,10 @@ void DDImage::DrawAntiAliasedLineNormal(double startX, double startY, double end
 {
     if (!FiniteLine(startX, startY, endX, endY))
         return;
-    SurfaceLockHolder lock(*this);
-    if (!lock)
+    LockedPixels locked(*this);
+    if (!locked)
         return;
-    SurfacePixels s(*this);
-    if (!s.Drawable())
-        return;
+    const SurfacePixels& s = *locked;
 
     // From the end with the smaller y.
     double xs = startX, ys = startY, xe = endX, ye = endY;
@@ -392,12 +382,10 @@ void DDImage::SurfaceCoverageSpans(const Span* spans, int count, const Color& co
 {
     if (mNoLock)
         return;
-    SurfaceLockHolder lock(*this);
-    if (!lock)
+    LockedPixels locked(*this);
+    if (!locked)
         return;
-    SurfacePixels s(*this);
-    if (!s.Drawable())
-        return;
+    const SurfacePixels& s = *locked;
     uint32_t a = Component(color.mAlpha);
     uint32_t c = ScaledColor(s, color);
     auto blend = [&](uint32_t d, uint32_t w) {

@@ -10,7 +10,9 @@
 #include "engine/graphics/DDInterface.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <optional>
 
 namespace Engine {
 
@@ -52,6 +54,13 @@ inline uint32_t SpreadColor555(uint32_t c)
 // out-of-range one would index past the add tables.
 inline uint32_t Component(int value) { return static_cast<uint32_t>(std::clamp(value, 0, 255)); }
 
+// The red, green and blue of a tint weighed by its alpha: (component times a) / 255 each.
+inline std::array<uint32_t, 3> TintFactors(const Color& color)
+{
+    uint32_t a = Component(color.mAlpha);
+    return {Component(color.mRed) * a / 255, Component(color.mGreen) * a / 255, Component(color.mBlue) * a / 255};
+}
+
 // The locked surface of a surface image as the drawing members read it.
 struct SurfacePixels {
     uint8_t* mFirst = nullptr;
@@ -90,12 +99,45 @@ struct SurfacePixels {
     bool Drawable() const { return mFirst && (mBitCount == 16 || mBitCount == 32); }
     bool HasTables() const { return mTable[0] != nullptr; }
 
+    // A pixel from its three channels f(channel, mask, shift), each put back at the display's shift.
+    template <typename F>
+    uint32_t Combine(F f) const
+    {
+        uint32_t out = 0;
+        for (int i = 0; i < 3; ++i)
+            out |= static_cast<uint32_t>(f(i, mMask[i], mShift[i])) << mShift[i];
+        return out;
+    }
+
+    // Each channel of d raised by add[i] through the channel's add table.
+    uint32_t AddToChannels(uint32_t d, const uint32_t* add) const
+    {
+        return Combine([&](int i, uint32_t m, int sh) { return mTable[i][((d & m) >> sh) + add[i]]; });
+    }
+
     // Row y as pixels of the surface's own size (pitch divided toward zero, as the layout has it).
     template <typename Pixel>
     Pixel* Row(int y) const
     {
         return reinterpret_cast<Pixel*>(mFirst) + static_cast<ptrdiff_t>(y) * (mPitchBytes / int(sizeof(Pixel)));
     }
+};
+
+// The locked surface of an image when it can be drawn on: holds the lock for as long as it
+// lives, and tests false when the lock failed or the surface has no 16- or 32-bit layout.
+class LockedPixels {
+public:
+    explicit LockedPixels(DDImage& image) : mLock(image)
+    {
+        if (mLock)
+            mPixels.emplace(image);
+    }
+    explicit operator bool() const { return mPixels && mPixels->Drawable(); }
+    const SurfacePixels& operator*() const { return *mPixels; }
+
+private:
+    SurfaceLockHolder mLock;
+    std::optional<SurfacePixels> mPixels;
 };
 
 } // namespace Engine

@@ -106,12 +106,7 @@ struct AdditiveForm {
     {
         uint32_t add[3] = {((s.mSumR >> (32 - mS.mBits[0])) * mF[0]) >> 8,
                            (s.mSumG * mF[1]) >> (24 - mS.mBits[1] + 8), (s.mSumB * mF[2]) >> (16 - mS.mBits[2] + 8)};
-        uint32_t out = 0;
-        for (int i = 0; i < 3; ++i) {
-            int sh = mS.mShift[i];
-            out |= static_cast<uint32_t>(mS.mTable[i][((d & mS.mMask[i]) >> sh) + add[i]]) << sh;
-        }
-        return out;
+        return mS.AddToChannels(d, add);
     }
 };
 
@@ -209,11 +204,11 @@ void DDImage::RotatedOntoSurface(MemoryImage& src, const Rotated::Setup& setup, 
     const uint32_t* bits = src.mColorTable ? src.mColorTable : src.GetBits();
     if (!bits)
         return;
-    SurfaceLockHolder lock(*this);
-    if (!lock)
+    LockedPixels locked(*this);
+    if (!locked)
         return;
-    SurfacePixels s(*this);
-    if (!s.Drawable() || (drawMode != DRAWMODE_NORMAL && !s.HasTables()))
+    const SurfacePixels& s = *locked;
+    if (drawMode != DRAWMODE_NORMAL && !s.HasTables())
         return;
     const Rect& part = setup.mSrcPart;
     RotateJob job{&s,

@@ -3,6 +3,7 @@
 #include "engine/graphics/D3DInterface.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/SourceFetch.h"
+#include "engine/graphics/SurfaceBlitKernels.h"
 #include "engine/graphics/SurfacePixels.h"
 
 #include <vector>
@@ -14,64 +15,25 @@ using PixelBlend::PaletteFetch;
 
 namespace {
 
-// The four pixel forms of the nearest stretch.
-struct StretchNormalWhite {
-    uint32_t mMask[3];
+// The four pixel forms of the nearest stretch: the blit kernels' own, with the stretch's test
+// of which source pixels leave the surface alone.
+struct StretchNormalWhite : SurfaceKernels::WhiteChannels<SurfaceKernels::kChannels32> {
     bool Skips(uint32_t D) const { return (D >> 24) == 0; }
-    uint32_t operator()(uint32_t D, uint32_t d) const
-    {
-        // Opaque: the kept part of d is below every channel of 8 bits or less, so D stands alone.
-        if ((D >> 24) == 255)
-            return D & 0x00FFFFFFu;
-        uint32_t k = 256 - (D >> 24), sum = D;
-        for (uint32_t m : mMask)
-            sum += (((d & m) * k) >> 8) & m;
-        return sum & 0x00FFFFFFu;  // the alpha byte is not a colour
-    }
+    // Opaque: the kept part of d is below every channel of 8 bits or less, so D stands alone.
+    uint32_t operator()(uint32_t D, uint32_t d) const { return (D >> 24) == 255 ? Opaque(D, d) : Blend(D, d); }
 };
 
-struct StretchNormalTinted {
-    uint32_t mMask[3];
-    uint32_t mM[3];
-    uint32_t mA;
+struct StretchNormalTinted : SurfaceKernels::PerChannel {
     bool Skips(uint32_t D) const { return ((D >> 24) * mA) / 255 == 0; }
-    uint32_t operator()(uint32_t D, uint32_t d) const
-    {
-        uint32_t W = ((D >> 24) * mA) / 255, sum = 0;
-        for (int i = 0; i < 3; ++i)
-            sum += (((d & mMask[i]) * (256 - W) + (D & mMask[i]) * mM[i]) >> 8) & mMask[i];
-        return sum;
-    }
+    uint32_t operator()(uint32_t D, uint32_t d) const { return Blend(D, d); }
 };
 
-struct StretchAddWhite {
-    SurfacePixels mS;
+struct StretchAddWhite : SurfaceKernels::AddWhite {
     bool Skips(uint32_t D) const { return D == 0; }
-    uint32_t operator()(uint32_t D, uint32_t d) const
-    {
-        uint32_t out = 0;
-        for (int i = 0; i < 3; ++i) {
-            uint32_t m = mS.mMask[i];
-            out |= static_cast<uint32_t>(mS.mTable[i][((d & m) + (D & m)) >> mS.mShift[i]]) << mS.mShift[i];
-        }
-        return out;
-    }
 };
 
-struct StretchAddTinted {
-    SurfacePixels mS;
-    uint32_t mF[3];
+struct StretchAddTinted : SurfaceKernels::AddTinted {
     bool Skips(uint32_t D) const { return D == 0; }
-    uint32_t operator()(uint32_t D, uint32_t d) const
-    {
-        uint32_t out = 0;
-        for (int i = 0; i < 3; ++i) {
-            uint32_t m = mS.mMask[i];
-            int sh = mS.mShift[i];
-            out |= static_cast<uint32_t>(mS.mTable[i][((d & m) >> sh) + (mF[i] * ((D & m) >> sh)) / 256]) << sh;
-        }
-        return out;
-    }
 };
 
 // The source columns of the destination columns, kept per thread between calls.
@@ -114,18 +76,17 @@ void DDImage::NearestStretch(MemoryImage& src, const Rect& dest, const DoubleRec
 {
     src.UpdateAlphaFlags();
     const uint32_t* native = src.GetDisplayFormatBits(mDisplayInterface);
-    SurfaceLockHolder lock(*this);
-    if (!lock)
+    LockedPixels locked(*this);
+    if (!locked)
         return;
-    SurfacePixels s(*this);
+    const SurfacePixels& s = *locked;
     Rect inside = dest.Intersection(Rect(0, 0, mWidth, mHeight));
-    if (!s.Drawable() || inside != dest || src.mWidth <= 0 || src.mHeight <= 0)
+    if (inside != dest || src.mWidth <= 0 || src.mHeight <= 0)
         return;
     if (drawMode != DRAWMODE_NORMAL && !s.HasTables())
         return;
     uint32_t a = Component(color.mAlpha);
-    uint32_t m[3] = {Component(color.mRed) * a / 255, Component(color.mGreen) * a / 255,
-                     Component(color.mBlue) * a / 255};
+    std::array<uint32_t, 3> m = TintFactors(color);
     auto run = [&](const auto& form) {
         auto rows = [&](auto fetch) {
             if (s.mBitCount == 16)
@@ -140,13 +101,13 @@ void DDImage::NearestStretch(MemoryImage& src, const Rect& dest, const DoubleRec
     };
     bool white = color == Color::White;
     if (drawMode == DRAWMODE_NORMAL && white)
-        run(StretchNormalWhite{{s.mMask[0], s.mMask[1], s.mMask[2]}});
+        run(StretchNormalWhite{{{s.mMask[0], s.mMask[1], s.mMask[2]}}});
     else if (drawMode == DRAWMODE_NORMAL)
-        run(StretchNormalTinted{{s.mMask[0], s.mMask[1], s.mMask[2]}, {m[0], m[1], m[2]}, a});
+        run(StretchNormalTinted{{{s.mMask[0], s.mMask[1], s.mMask[2]}, {m[0], m[1], m[2]}, a, false}});
     else if (white)
-        run(StretchAddWhite{s});
+        run(StretchAddWhite{{s}});
     else
-        run(StretchAddTinted{s, {m[0], m[1], m[2]}});
+        run(StretchAddTinted{{s, {m[0], m[1], m[2]}}});
 }
 
 void DDImage::BlitStretched(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clipRect,
