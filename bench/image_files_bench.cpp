@@ -10,14 +10,13 @@
 #include "tools/pak/PakBuilder.h"
 
 #include <benchmark/benchmark.h>
-#include <jpeglib.h>
-#include <png.h>
-
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <jpeglib.h>
 #include <map>
 #include <memory>
+#include <png.h>
 #include <string>
 #include <vector>
 
@@ -35,8 +34,8 @@ struct Fixture {
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) {
                 const uint32_t noise = (static_cast<uint32_t>(x * 7919 + y * 104729) >> 3) & 0x0F;
-                picture.mBits[y * kWidth + x] = 0xFF000000u | (uint32_t(x & 0xFF) << 16) |
-                                                (uint32_t(y & 0xFF) << 8) | (uint32_t((x + y) & 0xFF) ^ noise);
+                picture.mBits[y * kWidth + x] = 0xFF000000u | (uint32_t(x & 0xFF) << 16) | (uint32_t(y & 0xFF) << 8)
+                    | (uint32_t((x + y) & 0xFF) ^ noise);
             }
         ImageLib::EncodePNGImage(&picture, png);
         ImageLib::EncodeJPEGImage(&picture, jpeg);
@@ -44,8 +43,8 @@ struct Fixture {
         std::filesystem::create_directories(folder);
         platform::WriteFileAtomically(folder + "/pic.png", png);
         platform::WriteFileAtomically(folder + "/pic.jpg", jpeg);
-        platform::WriteFileAtomically(folder + "/bench.pak",
-                                      tools::MakePak({{"benchpak\\pic.png", png}, {"benchpak\\pic.jpg", jpeg}}));
+        platform::WriteFileAtomically(
+            folder + "/bench.pak", tools::MakePak({{"benchpak\\pic.png", png}, {"benchpak\\pic.jpg", jpeg}}));
         GetPakInterface()->AddArchive(folder + "/bench.pak");
     }
     ~Fixture()
@@ -181,10 +180,10 @@ public:
         for (const auto& [name, time] : mMedians) {
             if (name.rfind("BM_GetImage_", 0) != 0)
                 continue;
-            const double yardstick = median(name.find("Png") != std::string::npos ? "BM_Libpng_Memory"
-                                                                                   : "BM_Libjpeg_Memory");
+            const double yardstick
+                = median(name.find("Png") != std::string::npos ? "BM_Libpng_Memory" : "BM_Libjpeg_Memory");
             std::printf("%-32s %10.3f %10.3f %7.2fx\n", name.c_str(), time, yardstick,
-                        yardstick > 0.0 ? time / yardstick : 0.0);
+                yardstick > 0.0 ? time / yardstick : 0.0);
         }
         std::printf("\nGoal: at most 1.15x the library's time with the alpha lookup off.\n");
     }

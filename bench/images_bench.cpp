@@ -6,16 +6,15 @@
 
 #include "Premultiplied.h"
 #include "RunWithRatios.h"
-#include "engine/graphics/types/Color.h"
 #include "engine/graphics/MemoryImage.h"
+#include "engine/graphics/types/Color.h"
 
 #include <benchmark/benchmark.h>
-#include <pixman.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <pixman.h>
 #include <string>
 #include <vector>
 
@@ -87,8 +86,8 @@ struct Frame {
 
 void CountPixels(benchmark::State& state, double pixelsPerIteration = kPixels)
 {
-    state.counters["pixels"] = benchmark::Counter(pixelsPerIteration * double(state.iterations()),
-                                                  benchmark::Counter::kIsRate);
+    state.counters["pixels"]
+        = benchmark::Counter(pixelsPerIteration * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // --- Ours ------------------------------------------------------------------
@@ -124,7 +123,7 @@ void Stretch(benchmark::State& state, bool fast)
     Frame frame(Sprite);
     for (auto _ : state) {
         frame.mDest.BlitStretched(&frame.mSource, Rect(0, 0, kWidth, kHeight), Rect(100, 75, 600, 450),
-                                  Rect(0, 0, kWidth, kHeight), Color::White, 0, fast);
+            Rect(0, 0, kWidth, kHeight), Color::White, 0, fast);
         benchmark::DoNotOptimize(frame.mDest.mBits);
     }
     CountPixels(state);
@@ -138,7 +137,7 @@ void BM_Ours_Rotated(benchmark::State& state)
     Frame frame(Sprite);
     for (auto _ : state) {
         frame.mDest.BlitRotated(&frame.mSource, 0.0f, 0.0f, Rect(0, 0, kWidth, kHeight), Rect(0, 0, kWidth, kHeight),
-                                Color::White, 0, 0.3, 400.0f, 300.0f);
+            Color::White, 0, 0.3, 400.0f, 300.0f);
         benchmark::DoNotOptimize(frame.mDest.mBits);
     }
     CountPixels(state);
@@ -173,7 +172,7 @@ void BM_Pixman_FillRectAlpha(benchmark::State& state)
 {
     Frame frame(Opaque);
     pixman_color_t color = {uint16_t(40 * 100 / 255 * 257), uint16_t(80 * 100 / 255 * 257),
-                            uint16_t(120 * 100 / 255 * 257), uint16_t(100 * 257)};
+        uint16_t(120 * 100 / 255 * 257), uint16_t(100 * 257)};
     pixman_image_t* solid = pixman_image_create_solid_fill(&color);
     for (auto _ : state) {
         pixman_image_composite32(PIXMAN_OP_OVER, solid, nullptr, frame.mDst, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
@@ -190,8 +189,8 @@ void PixmanTransformed(benchmark::State& state, pixman_filter_t filter, double a
     pixman_transform_init_identity(&transform);
     if (angle != 0.0) {
         pixman_transform_translate(&transform, nullptr, pixman_double_to_fixed(-400), pixman_double_to_fixed(-300));
-        pixman_transform_rotate(&transform, nullptr, pixman_double_to_fixed(std::cos(angle)),
-                                pixman_double_to_fixed(std::sin(angle)));
+        pixman_transform_rotate(
+            &transform, nullptr, pixman_double_to_fixed(std::cos(angle)), pixman_double_to_fixed(std::sin(angle)));
         pixman_transform_translate(&transform, nullptr, pixman_double_to_fixed(400), pixman_double_to_fixed(300));
     } else {
         pixman_transform_scale(&transform, nullptr, pixman_double_to_fixed(0.75), pixman_double_to_fixed(0.75));
@@ -263,11 +262,10 @@ public:
             return it == mRates.end() ? 0.0 : it->second;
         };
         const double copy = rate("BM_Memcpy_Frame");
-        std::printf("\n%-22s %12s %12s %16s %14s\n", "case", "ours MPix/s", "pixman", "time vs pixman",
-                    "time vs memcpy");
-        const char* cases[] = {"BlitOpaque",     "BlitAlphaSprite", "BlitAlphaTranslucent", "BlitAdditive",
-                               "BlitTinted",     "FillRectAlpha",   "StretchNearest",       "StretchFiltered",
-                               "Rotated"};
+        std::printf(
+            "\n%-22s %12s %12s %16s %14s\n", "case", "ours MPix/s", "pixman", "time vs pixman", "time vs memcpy");
+        const char* cases[] = {"BlitOpaque", "BlitAlphaSprite", "BlitAlphaTranslucent", "BlitAdditive", "BlitTinted",
+            "FillRectAlpha", "StretchNearest", "StretchFiltered", "Rotated"};
         for (const char* name : cases) {
             char oursName[64], pixmanName[64];
             std::snprintf(oursName, sizeof oursName, "BM_Ours_%s", name);
@@ -276,7 +274,7 @@ public:
             if (ours <= 0.0)
                 continue;
             std::printf("%-22s %12.1f %12.1f %15.2fx %13.2fx\n", name, ours / 1e6, pixman / 1e6,
-                        pixman > 0.0 ? pixman / ours : 0.0, copy > 0.0 ? copy / ours : 0.0);
+                pixman > 0.0 ? pixman / ours : 0.0, copy > 0.0 ? copy / ours : 0.0);
         }
         std::printf("\nGoals: BlitAlphaSprite within 1.5x pixman's time; BlitOpaque within 1.2x memcpy's.\n");
     }

@@ -7,7 +7,6 @@
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -36,9 +35,9 @@ void OurMixer(benchmark::State& state)
     platform::audio::Mixer mixer(nullptr);
     std::vector<std::shared_ptr<platform::audio::Voice>> voices;
     for (int v = 0; v < kVoices; ++v) {
-        auto voice = std::make_shared<platform::audio::Voice>(Tone(22050, channels),
-                                                              platform::audio::PcmFormat{channels, 16, 22050});
-        voice->SetRate(22050 + 37 * static_cast<uint32_t>(v));  // every voice pitched a little
+        auto voice = std::make_shared<platform::audio::Voice>(
+            Tone(22050, channels), platform::audio::PcmFormat{channels, 16, 22050});
+        voice->SetRate(22050 + 37 * static_cast<uint32_t>(v)); // every voice pitched a little
         voice->SetGains(40000 - 500 * v, 20000 + 500 * v);
         voice->SetLoop(true);
         voice->SetPlaying(true);
@@ -65,14 +64,19 @@ void SdlMixAudio(benchmark::State& state)
         std::fill(out.begin(), out.end(), 0);
         for (int v = 0; v < kVoices; ++v)
             SDL_MixAudioFormat(reinterpret_cast<Uint8*>(out.data()),
-                               reinterpret_cast<const Uint8*>(sources[static_cast<size_t>(v)].data()), AUDIO_S16SYS,
-                               static_cast<Uint32>(kFrames * 4), 96);
+                reinterpret_cast<const Uint8*>(sources[static_cast<size_t>(v)].data()), AUDIO_S16SYS,
+                static_cast<Uint32>(kFrames * 4), 96);
         benchmark::DoNotOptimize(out.data());
     }
     state.SetItemsProcessed(state.iterations() * kVoices * static_cast<int64_t>(kFrames));
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(SdlMixAudio)->Name("SDL_MixAudioFormat/32 voices")->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(OurMixer)->Name("mixer/32 voices resampled panned")->Arg(1)->Arg(2)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(OurMixer)
+    ->Name("mixer/32 voices resampled panned")
+    ->Arg(1)
+    ->Arg(2)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);

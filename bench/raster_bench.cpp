@@ -11,7 +11,6 @@
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -58,8 +57,8 @@ std::vector<uint32_t> TextureTexels(Variant variant)
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
             const uint32_t alpha = variant == Blended ? 0x80u + uint32_t((x ^ y) & 0x3F) : 0xFFu;
-            texels[size_t(y) * kWidth + x] = alpha << 24 | uint32_t(x & 0xFF) << 16 | uint32_t(y & 0xFF) << 8 |
-                                             uint32_t((x + y) & 0xFF);
+            texels[size_t(y) * kWidth + x]
+                = alpha << 24 | uint32_t(x & 0xFF) << 16 | uint32_t(y & 0xFF) << 8 | uint32_t((x + y) & 0xFF);
         }
     return texels;
 }
@@ -76,7 +75,8 @@ void DrawOurs(benchmark::State& state)
     texture.mHeight = kHeight;
     for (uint32_t t : texels)
         texture.mFlags |= (t >> 24) == 0 ? Engine::TextureView::kHasTrans
-                                         : (t >> 24) != 255 ? Engine::TextureView::kHasAlpha : 0u;
+            : (t >> 24) != 255           ? Engine::TextureView::kHasAlpha
+                                         : 0u;
     std::vector<uint32_t> destination(size_t(kWidth) * kHeight, 0xFF204060);
     const Engine::Color color = variant == Coloured ? Engine::Color(255, 200, 150, 255) : Engine::Color::White;
     const bool blend = variant == Bilinear;
@@ -88,12 +88,12 @@ void DrawOurs(benchmark::State& state)
         for (int i = 0; i < mesh.columns; ++i)
             for (int k : {mesh.Index(i, j), mesh.Index(i + 1, j), mesh.Index(i, j + 1), mesh.Index(i + 1, j + 1)})
                 strips.push_back({mesh.x[size_t(k)], mesh.y[size_t(k)], mesh.x[size_t(k)] / kWidth,
-                                  mesh.y[size_t(k)] / kHeight, 0xFFFFFFFF});
+                    mesh.y[size_t(k)] / kHeight, 0xFFFFFFFF});
 
     for (auto _ : state) {
         for (size_t s = 0; s < strips.size(); s += 4)
-            Engine::SoftwareDrawTriangleStrip(&strips[s], 4, &texture, color, 0, clip, destination.data(),
-                                              kWidth * 4, 0x8888, blend, false);
+            Engine::SoftwareDrawTriangleStrip(
+                &strips[s], 4, &texture, color, 0, clip, destination.data(), kWidth * 4, 0x8888, blend, false);
         benchmark::DoNotOptimize(destination.data());
         benchmark::ClobberMemory();
     }
@@ -107,15 +107,15 @@ void DrawSdl(benchmark::State& state)
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
     std::vector<uint32_t> texels = TextureTexels(variant);
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(texels.data(), kWidth, kHeight, 32, kWidth * 4,
-                                                             SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* source
+        = SDL_CreateRGBSurfaceWithFormatFrom(texels.data(), kWidth, kHeight, 32, kWidth * 4, SDL_PIXELFORMAT_ARGB8888);
     SDL_Texture* texture = renderer && source ? SDL_CreateTextureFromSurface(renderer, source) : nullptr;
     if (!texture) {
         state.SkipWithError(SDL_GetError());
         return;
     }
-    SDL_SetTextureBlendMode(texture, variant == Blended || variant == Bilinear ? SDL_BLENDMODE_BLEND
-                                                                               : SDL_BLENDMODE_NONE);
+    SDL_SetTextureBlendMode(
+        texture, variant == Blended || variant == Bilinear ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(texture, variant == Bilinear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     SDL_FillRect(target, nullptr, 0xFF204060);
 
@@ -127,12 +127,12 @@ void DrawSdl(benchmark::State& state)
     for (int j = 0; j < mesh.rows; ++j)
         for (int i = 0; i < mesh.columns; ++i)
             for (int k : {mesh.Index(i, j), mesh.Index(i + 1, j), mesh.Index(i, j + 1), mesh.Index(i + 1, j),
-                          mesh.Index(i + 1, j + 1), mesh.Index(i, j + 1)})
+                     mesh.Index(i + 1, j + 1), mesh.Index(i, j + 1)})
                 indices.push_back(k);
 
     for (auto _ : state) {
-        SDL_RenderGeometry(renderer, texture, vertices.data(), int(vertices.size()), indices.data(),
-                           int(indices.size()));
+        SDL_RenderGeometry(
+            renderer, texture, vertices.data(), int(vertices.size()), indices.data(), int(indices.size()));
         SDL_RenderFlush(renderer);
         benchmark::DoNotOptimize(target->pixels);
         benchmark::ClobberMemory();
@@ -193,7 +193,7 @@ public:
                 if (ours == mRates.end() || sdl == mRates.end())
                     continue;
                 std::printf("%-12s %6d %14.1f %14.1f %8.2f\n", kVariantNames[variant], height, ours->second / 1e6,
-                            sdl->second / 1e6, ours->second / sdl->second);
+                    sdl->second / 1e6, ours->second / sdl->second);
             }
         const auto copy = mRates.find("CopyMemory");
         if (copy != mRates.end())

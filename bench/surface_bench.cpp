@@ -10,19 +10,17 @@
 // screen image, locked once for the frame as the widget manager does.
 
 #include "Premultiplied.h"
-#include "engine/graphics/types/Color.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/DDInterface.h"
 #include "engine/graphics/DDInterfaceSeam.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
+#include "engine/graphics/types/Color.h"
 #include "platform/DirectDrawEnvironment.h"
-
-#include <benchmark/benchmark.h>
-#include <pixman.h>
 
 #include <algorithm>
 #include <atomic>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <pixman.h>
 #include <random>
 #include <string>
 #include <vector>
@@ -75,8 +74,8 @@ std::vector<uint32_t> PixelsOf(Picture picture, int w, int h, uint32_t seed = 1)
     double rx = w / 2.0, ry = h / 2.0;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            uint32_t rgb = (uint32_t(x * 3 + seed) & 0xFF) << 16 | (uint32_t(y * 5 + seed) & 0xFF) << 8 |
-                           uint32_t((x + y) & 0xFF);
+            uint32_t rgb = (uint32_t(x * 3 + seed) & 0xFF) << 16 | (uint32_t(y * 5 + seed) & 0xFF) << 8
+                | uint32_t((x + y) & 0xFF);
             uint32_t alpha = 255;
             if (picture == Sprite) {
                 double dx = (x + 0.5 - rx) / rx, dy = (y + 0.5 - ry) / ry, r = std::sqrt(dx * dx + dy * dy);
@@ -196,7 +195,7 @@ struct CopyYardstick {
     {
         for (int row = 0; row < h; ++row)
             std::memcpy(&mTo[static_cast<size_t>(y + row) * kWidth + x], &mFrom[static_cast<size_t>(row) * kWidth],
-                        static_cast<size_t>(w) * 4);
+                static_cast<size_t>(w) * 4);
         benchmark::DoNotOptimize(mTo.data());
     }
 };
@@ -211,7 +210,7 @@ void BlitCase(benchmark::State& state, Picture picture, int w, int h, Color colo
     auto sprite = SurfaceImage(pixels, w, h);
     int x = (kWidth - w) / 2, y = (kHeight - h) / 2;
     Rect all(0, 0, w, h);
-    screen->Blit(sprite.get(), x, y, all, color, mode);  // caches made, as in the game
+    screen->Blit(sprite.get(), x, y, all, color, mode); // caches made, as in the game
 
     MemoryImage memoryScreen;
     std::vector<uint32_t> screenPixels = PixelsOf(Opaque, kWidth, kHeight, 7);
@@ -222,28 +221,30 @@ void BlitCase(benchmark::State& state, Picture picture, int w, int h, Color colo
 
     PixmanPicture pixmanSprite(pixels, w, h);
     PixmanPicture pixmanScreen(screenPixels, kWidth, kHeight, false);
-    pixman_color_t tint = {uint16_t(color.mRed * color.mAlpha / 255 * 257), uint16_t(color.mGreen * color.mAlpha / 255 * 257),
-                           uint16_t(color.mBlue * color.mAlpha / 255 * 257), uint16_t(color.mAlpha * 257)};
+    pixman_color_t tint
+        = {uint16_t(color.mRed * color.mAlpha / 255 * 257), uint16_t(color.mGreen * color.mAlpha / 255 * 257),
+            uint16_t(color.mBlue * color.mAlpha / 255 * 257), uint16_t(color.mAlpha * 257)};
     pixman_image_t* mask = color == Color::White ? nullptr : pixman_image_create_solid_fill(&tint);
     pixman_op_t op = mode == 1 ? PIXMAN_OP_ADD : picture == Opaque && !mask ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
     CopyYardstick copy;
 
     uint32_t change = 0;
-    Turns(state, {{"ours",
-                   [&] {
-                       if (changing) {
-                           sprite->GetBits()[w / 2] ^= 0x010101u + (change++ & 1);
-                           sprite->OnBitsChanged();
-                       }
-                       screen->Blit(sprite.get(), x, y, all, color, mode);
-                   }},
-                  {"pixman",
-                   [&] {
-                       pixman_image_composite32(op, pixmanSprite.mImage, mask, pixmanScreen.mImage, 0, 0, 0, 0, x, y, w,
-                                                h);
-                   }},
-                  {"memcpy", [&] { copy.Copy(x, y, w, h); }},
-                  {"memory", [&] { memoryScreen.Blit(&memorySprite, x, y, all, color, mode); }}});
+    Turns(state,
+        {{"ours",
+             [&] {
+                 if (changing) {
+                     sprite->GetBits()[w / 2] ^= 0x010101u + (change++ & 1);
+                     sprite->OnBitsChanged();
+                 }
+                 screen->Blit(sprite.get(), x, y, all, color, mode);
+             }},
+            {"pixman",
+                [&] {
+                    pixman_image_composite32(
+                        op, pixmanSprite.mImage, mask, pixmanScreen.mImage, 0, 0, 0, 0, x, y, w, h);
+                }},
+            {"memcpy", [&] { copy.Copy(x, y, w, h); }},
+            {"memory", [&] { memoryScreen.Blit(&memorySprite, x, y, all, color, mode); }}});
     if (mask)
         pixman_image_unref(mask);
 }
@@ -283,17 +284,19 @@ void StretchCase(benchmark::State& state, bool fast, bool onSurface)
     PixmanPicture pixmanSource(pixels, sw, sh);
     PixmanPicture pixmanScreen(screenPixels, kWidth, kHeight, false);
     pixman_transform_t transform;
-    pixman_transform_init_scale(&transform, pixman_double_to_fixed(double(sw) / dw), pixman_double_to_fixed(double(sh) / dh));
+    pixman_transform_init_scale(
+        &transform, pixman_double_to_fixed(double(sw) / dw), pixman_double_to_fixed(double(sh) / dh));
     pixman_image_set_transform(pixmanSource.mImage, &transform);
     pixman_image_set_filter(pixmanSource.mImage, fast ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
     CopyYardstick copy;
-    Turns(state, {{"ours", [&] { target->BlitStretched(from, dest, src, clip, Color::White, 0, fast); }},
-                  {"pixman",
-                   [&] {
-                       pixman_image_composite32(PIXMAN_OP_SRC, pixmanSource.mImage, nullptr, pixmanScreen.mImage, 0, 0, 0,
-                                                0, dx, dy, dw, dh);
-                   }},
-                  {"memcpy", [&] { copy.Copy(dx, dy, dw, dh); }}});
+    Turns(state,
+        {{"ours", [&] { target->BlitStretched(from, dest, src, clip, Color::White, 0, fast); }},
+            {"pixman",
+                [&] {
+                    pixman_image_composite32(
+                        PIXMAN_OP_SRC, pixmanSource.mImage, nullptr, pixmanScreen.mImage, 0, 0, 0, 0, dx, dy, dw, dh);
+                }},
+            {"memcpy", [&] { copy.Copy(dx, dy, dw, dh); }}});
 }
 
 void BM_StretchNearestSurface(benchmark::State& s) { StretchCase(s, true, true); }
@@ -364,26 +367,26 @@ void BM_Frame(benchmark::State& state)
         g.DrawImage(&stretchSource, 300, 200, 200, 160);
         screen->UnlockSurface();
     };
-    ours();  // caches made
+    ours(); // caches made
 
     PixmanPicture pixmanScreen(PixelsOf(Opaque, kWidth, kHeight, 7), kWidth, kHeight, false);
-    pixman_color_t fill = {uint16_t(20 * 160 / 255 * 257), uint16_t(40 * 160 / 255 * 257), uint16_t(60 * 160 / 255 * 257),
-                           uint16_t(160 * 257)};
+    pixman_color_t fill = {uint16_t(20 * 160 / 255 * 257), uint16_t(40 * 160 / 255 * 257),
+        uint16_t(60 * 160 / 255 * 257), uint16_t(160 * 257)};
     pixman_image_t* solid = pixman_image_create_solid_fill(&fill);
     pixman_color_t tintColor = {uint16_t(255 * 180 / 255 * 257), uint16_t(200 * 180 / 255 * 257),
-                                uint16_t(120 * 180 / 255 * 257), uint16_t(180 * 257)};
+        uint16_t(120 * 180 / 255 * 257), uint16_t(180 * 257)};
     pixman_image_t* mask = pixman_image_create_solid_fill(&tintColor);
     auto pixman = [&] {
         for (const Rect& r : fills)
-            pixman_image_composite32(PIXMAN_OP_OVER, solid, nullptr, pixmanScreen.mImage, 0, 0, 0, 0, r.mX, r.mY, r.mWidth,
-                                     r.mHeight);
+            pixman_image_composite32(
+                PIXMAN_OP_OVER, solid, nullptr, pixmanScreen.mImage, 0, 0, 0, 0, r.mX, r.mY, r.mWidth, r.mHeight);
         for (size_t i = 0; i < sprites.size(); ++i) {
             const FrameSprite& s = sprites[i];
-            pixman_image_composite32(i == 11 ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, s.mPixman->mImage, i == 10 ? mask : nullptr,
-                                     pixmanScreen.mImage, 0, 0, 0, 0, s.mX, s.mY, s.mW, s.mH);
+            pixman_image_composite32(i == 11 ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, s.mPixman->mImage,
+                i == 10 ? mask : nullptr, pixmanScreen.mImage, 0, 0, 0, 0, s.mX, s.mY, s.mW, s.mH);
         }
-        pixman_image_composite32(PIXMAN_OP_SRC, pixmanStretch.mImage, nullptr, pixmanScreen.mImage, 0, 0, 0, 0, 300, 200,
-                                 200, 160);
+        pixman_image_composite32(
+            PIXMAN_OP_SRC, pixmanStretch.mImage, nullptr, pixmanScreen.mImage, 0, 0, 0, 0, 300, 200, 200, 160);
     };
     CopyYardstick copy;
     auto memcpyAll = [&] {
@@ -399,7 +402,10 @@ void BM_Frame(benchmark::State& state)
     pixman_image_unref(mask);
 }
 
-void Configure(benchmark::internal::Benchmark* b) { b->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond); }
+void Configure(benchmark::internal::Benchmark* b)
+{
+    b->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+}
 
 BENCHMARK(BM_OpaqueBlit64)->Apply(Configure);
 BENCHMARK(BM_OpaqueBlit256)->Apply(Configure);

@@ -6,12 +6,11 @@
 #include "engine/resources/XMLParser.h"
 
 #include <benchmark/benchmark.h>
-#include <pugixml.hpp>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
 
@@ -23,9 +22,9 @@ std::string AttributeHeavy()
 {
     std::string xml = "<?xml version=\"1.0\"?>\n<objects>\n";
     for (int i = 0; xml.size() < kTargetBytes; ++i) {
-        xml += "  <obj name=\"object_" + std::to_string(i) + "\" x=\"" + std::to_string(i % 800) + "\" y=\"" +
-               std::to_string(i % 600) + "\" image=\"data/images/obj" + std::to_string(i % 97) +
-               ".png\" takeable=\"true\" rows=\"1\" junction=\"12.5;7.25\"/>\n";
+        xml += "  <obj name=\"object_" + std::to_string(i) + "\" x=\"" + std::to_string(i % 800) + "\" y=\""
+            + std::to_string(i % 600) + "\" image=\"data/images/obj" + std::to_string(i % 97)
+            + ".png\" takeable=\"true\" rows=\"1\" junction=\"12.5;7.25\"/>\n";
         if (i % 10 == 9)
             xml += "  <group id=\"g" + std::to_string(i) + "\"><item key=\"k\" value=\"v &amp; w\"/></group>\n";
     }
@@ -36,9 +35,9 @@ std::string TextHeavy()
 {
     std::string xml = "<?xml version=\"1.0\"?>\n<texts>\n";
     for (int i = 0; xml.size() < kTargetBytes; ++i)
-        xml += "  <text id=\"t" + std::to_string(i) +
-               "\">The quick brown fox jumps over the lazy dog, and then it rests beside the river\n"
-               "    for a while; the dog, &quot;lazy&quot; as ever, does not follow it.</text>\n";
+        xml += "  <text id=\"t" + std::to_string(i)
+            + "\">The quick brown fox jumps over the lazy dog, and then it rests beside the river\n"
+              "    for a while; the dog, &quot;lazy&quot; as ever, does not follow it.</text>\n";
     return xml + "</texts>\n";
 }
 
@@ -87,8 +86,8 @@ Files& TheFiles()
 
 void CountBytes(benchmark::State& state, size_t bytes)
 {
-    state.counters["MB/s"] = benchmark::Counter(double(bytes) * double(state.iterations()) / 1e6,
-                                                benchmark::Counter::kIsRate);
+    state.counters["MB/s"]
+        = benchmark::Counter(double(bytes) * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
 }
 
 void BM_Ours(benchmark::State& state, const std::string& name)
@@ -150,8 +149,8 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             auto it = run.counters.find("MB/s");
-            if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" &&
-                it != run.counters.end())
+            if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "median"
+                && it != run.counters.end())
                 mRates[run.run_name.function_name] = it->second.value;
         }
     }

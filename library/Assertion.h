@@ -12,4 +12,4 @@ int show_assertion_message(const ThrowPoint& point, const char* message);
 // 0: true (break into the debugger); 1: false (continue); anything else aborts the program.
 bool handle_assertion_result(int result);
 
-}  // namespace tovak
+} // namespace tovak

@@ -1,9 +1,9 @@
 #pragma once
 // File-system helpers and the usual folders. Paths are program paths (Windows-1251, "\" or "/").
+#include "library/PathBuffer.h"
+
 #include <cstddef>
 #include <string>
-
-#include "library/PathBuffer.h"
 
 namespace tovak {
 
@@ -23,21 +23,21 @@ bool remove_directory_tree(const char* path);
 size_t current_directory(PathBuffer& out);
 // The process's current folder as text (empty when it cannot be read); not bounded by a buffer.
 std::string current_directory();
-size_t temp_folder(PathBuffer& out);  // ends with a separator
+size_t temp_folder(PathBuffer& out); // ends with a separator
 size_t module_file_name(PathBuffer& out);
 // The program's folder, ending with a separator.
 size_t module_folder(PathBuffer& out);
 
 // Shell folder identifiers understood by special_folder.
 enum SpecialFolder : int {
-  folder_personal = 0x05,
-  folder_app_data = 0x1a,
-  folder_local_app_data = 0x1c,
-  folder_common_app_data = 0x23,
+    folder_personal = 0x05,
+    folder_app_data = 0x1a,
+    folder_local_app_data = 0x1c,
+    folder_common_app_data = 0x23,
 };
 size_t special_folder(PathBuffer& out, int identifier);
 size_t app_data_folder(PathBuffer& out);
 // Paths on this system have no short form: the wide path converted to narrow text.
 size_t short_path_name(PathBuffer& out, const std::wstring& path);
 
-}  // namespace tovak
+} // namespace tovak

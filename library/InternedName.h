@@ -9,29 +9,32 @@
 namespace tovak {
 
 class InternedName {
- public:
-  InternedName();
-  InternedName(std::string_view text);
-  InternedName(const char* text) : InternedName(std::string_view(text ? text : "")) {}
-  InternedName(const std::string& text) : InternedName(std::string_view(text)) {}
+public:
+    InternedName();
+    InternedName(std::string_view text);
+    InternedName(const char* text) : InternedName(std::string_view(text ? text : "")) { }
+    InternedName(const std::string& text) : InternedName(std::string_view(text)) { }
 
-  const std::string& str() const { return *m_text; }
-  const char* c_str() const { return m_text->c_str(); }
-  bool empty() const { return m_text->empty(); }
-  const std::string* pointer() const { return m_text; }
+    const std::string& str() const { return *m_text; }
+    const char* c_str() const { return m_text->c_str(); }
+    bool empty() const { return m_text->empty(); }
+    const std::string* pointer() const { return m_text; }
 
-  friend bool operator==(InternedName a, InternedName b) { return a.m_text == b.m_text; }
-  friend bool operator!=(InternedName a, InternedName b) { return a.m_text != b.m_text; }
-  // Ordered by identity, not by text.
-  friend bool operator<(InternedName a, InternedName b) { return std::less<const std::string*>()(a.m_text, b.m_text); }
+    friend bool operator==(InternedName a, InternedName b) { return a.m_text == b.m_text; }
+    friend bool operator!=(InternedName a, InternedName b) { return a.m_text != b.m_text; }
+    // Ordered by identity, not by text.
+    friend bool operator<(InternedName a, InternedName b)
+    {
+        return std::less<const std::string*>()(a.m_text, b.m_text);
+    }
 
- private:
-  const std::string* m_text;
+private:
+    const std::string* m_text;
 };
 
-}  // namespace tovak
+} // namespace tovak
 
 template <>
 struct std::hash<tovak::InternedName> {
-  size_t operator()(tovak::InternedName name) const { return std::hash<const void*>()(name.pointer()); }
+    size_t operator()(tovak::InternedName name) const { return std::hash<const void*>()(name.pointer()); }
 };

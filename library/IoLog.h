@@ -8,4 +8,4 @@ Logger& io_error_log();
 Logger& io_warning_log();
 Logger& io_info_log();
 
-}  // namespace tovak::io
+} // namespace tovak::io

@@ -19,4 +19,4 @@ bool reload_log_config(const char* path);
 // Every set back to "everything passes", and the program's level file pending again.
 void reset_log_config();
 
-}  // namespace tovak
+} // namespace tovak

@@ -8,32 +8,31 @@
 namespace tovak::io {
 
 class MemBuf : public std::streambuf {
- public:
-  MemBuf() = default;
-  ~MemBuf() override;
-  MemBuf(const MemBuf&) = delete;
-  MemBuf& operator=(const MemBuf&) = delete;
+public:
+    MemBuf() = default;
+    ~MemBuf() override;
+    MemBuf(const MemBuf&) = delete;
+    MemBuf& operator=(const MemBuf&) = delete;
 
-  size_t capacity() const { return m_capacity; }
-  const char* data() const { return m_block; }
-  // Bytes before the put position.
-  size_t size() const { return m_block ? static_cast<size_t>(pptr() - m_block) : 0; }
-  // Bytes between the get position and the put position.
-  size_t readable() const { return m_block && pptr() > gptr() ? static_cast<size_t>(pptr() - gptr()) : 0; }
+    size_t capacity() const { return m_capacity; }
+    const char* data() const { return m_block; }
+    // Bytes before the put position.
+    size_t size() const { return m_block ? static_cast<size_t>(pptr() - m_block) : 0; }
+    // Bytes between the get position and the put position.
+    size_t readable() const { return m_block && pptr() > gptr() ? static_cast<size_t>(pptr() - gptr()) : 0; }
 
- protected:
-  int_type overflow(int_type c) override;
-  int_type underflow() override;
-  pos_type seekoff(off_type offset, std::ios_base::seekdir direction,
-                   std::ios_base::openmode which) override;
-  pos_type seekpos(pos_type position, std::ios_base::openmode which) override;
+protected:
+    int_type overflow(int_type c) override;
+    int_type underflow() override;
+    pos_type seekoff(off_type offset, std::ios_base::seekdir direction, std::ios_base::openmode which) override;
+    pos_type seekpos(pos_type position, std::ios_base::openmode which) override;
 
- private:
-  void set_put(size_t offset);
-  void set_get(size_t offset);
+private:
+    void set_put(size_t offset);
+    void set_get(size_t offset);
 
-  char* m_block = nullptr;
-  size_t m_capacity = 0;
+    char* m_block = nullptr;
+    size_t m_capacity = 0;
 };
 
-}  // namespace tovak::io
+} // namespace tovak::io

@@ -8,10 +8,10 @@ class OStream;
 class IStream;
 
 class Object {
- public:
-  virtual void write(OStream& stream) const = 0;
-  virtual void read(IStream& stream) = 0;
-  virtual ~Object() = default;
+public:
+    virtual void write(OStream& stream) const = 0;
+    virtual void read(IStream& stream) = 0;
+    virtual ~Object() = default;
 };
 
-}  // namespace tovak::io
+} // namespace tovak::io

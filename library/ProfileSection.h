@@ -10,23 +10,23 @@ namespace tovak {
 class ProfileTimeMeasure;
 
 struct ProfileSection {
-  // Children by name. Equal names from different places of the program meet in one section,
-  // and the report lists siblings in name order.
-  std::map<std::string, std::unique_ptr<ProfileSection>> m_children;
-  int64_t m_time = 0;              // ticks, children included
-  int64_t m_overhead = 0;          // the profiler's own cost spent in this section
-  int64_t m_subtree_overhead = 0;  // after a report's preparation: the cost in the whole subtree
-  int64_t m_report_time = 0;       // after a report's preparation: time less the children's cost
-  double m_percent = 0.0;          // share of the whole run, for the report
-  uint32_t m_count = 0;
-  bool m_always_show = false;
-  bool m_show_path = false;
-  ProfileTimeMeasure* m_active = nullptr;  // the open scope of this section, if any
+    // Children by name. Equal names from different places of the program meet in one section,
+    // and the report lists siblings in name order.
+    std::map<std::string, std::unique_ptr<ProfileSection>> m_children;
+    int64_t m_time = 0; // ticks, children included
+    int64_t m_overhead = 0; // the profiler's own cost spent in this section
+    int64_t m_subtree_overhead = 0; // after a report's preparation: the cost in the whole subtree
+    int64_t m_report_time = 0; // after a report's preparation: time less the children's cost
+    double m_percent = 0.0; // share of the whole run, for the report
+    uint32_t m_count = 0;
+    bool m_always_show = false;
+    bool m_show_path = false;
+    ProfileTimeMeasure* m_active = nullptr; // the open scope of this section, if any
 
-  // The child of that name, created empty when absent.
-  ProfileSection& child(const char* name);
-  // The child of that name, or null.
-  const ProfileSection* find(const std::string& name) const;
+    // The child of that name, created empty when absent.
+    ProfileSection& child(const char* name);
+    // The child of that name, or null.
+    const ProfileSection* find(const std::string& name) const;
 };
 
-}  // namespace tovak
+} // namespace tovak

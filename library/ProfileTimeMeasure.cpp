@@ -9,64 +9,67 @@ namespace {
 const char* const estimate_scope_name = "one_profile_time_measure";
 constexpr int estimate_scope_count = 100;
 
-}  // namespace
+} // namespace
 
-ProfileTimeMeasure::ProfileTimeMeasure(const char* name, bool top_level, bool always_show)
-    : m_name(name) {
-  open(top_level, always_show);
+ProfileTimeMeasure::ProfileTimeMeasure(const char* name, bool top_level, bool always_show) : m_name(name)
+{
+    open(top_level, always_show);
 }
 
 ProfileTimeMeasure::~ProfileTimeMeasure() { close(); }
 
-void ProfileTimeMeasure::open(bool top_level, bool always_show) {
-  if (m_active) return;
-  const Stopwatch opening;
-  ProfilerState& state = profiler_state();
+void ProfileTimeMeasure::open(bool top_level, bool always_show)
+{
+    if (m_active)
+        return;
+    const Stopwatch opening;
+    ProfilerState& state = profiler_state();
 
-  m_enclosing = state.m_innermost;
-  state.m_innermost = this;
-  ProfileSection& parent =
-      (m_enclosing != nullptr && !top_level) ? *m_enclosing->m_section : state.m_root;
-  m_section = &parent.child(m_name);
-  m_section->m_active = this;
+    m_enclosing = state.m_innermost;
+    state.m_innermost = this;
+    ProfileSection& parent = (m_enclosing != nullptr && !top_level) ? *m_enclosing->m_section : state.m_root;
+    m_section = &parent.child(m_name);
+    m_section->m_active = this;
 
-  if (!state.m_estimate_measured) {
-    // What a scope costs beyond what its own opening and closing can time: measured once on
-    // dummy scopes, which stay in the tree under the first section ever opened.
-    state.m_estimate_measured = true;
-    state.m_overhead_estimate = 0;
-    const Stopwatch estimate;
-    for (int i = 0; i < estimate_scope_count; ++i) ProfileTimeMeasure dummy(estimate_scope_name);
-    const ProfileSection& dummies = m_section->child(estimate_scope_name);
-    state.m_overhead_estimate =
-        (static_cast<int64_t>(estimate.elapsed_ticks()) - dummies.m_overhead) /
-        estimate_scope_count;
-  }
-
-  if (always_show && !m_section->m_always_show) {
-    m_section->m_always_show = true;
-    for (ProfileTimeMeasure* outer = m_enclosing; outer != nullptr; outer = outer->m_enclosing) {
-      if (outer->m_section->m_show_path) break;
-      outer->m_section->m_show_path = true;
+    if (!state.m_estimate_measured) {
+        // What a scope costs beyond what its own opening and closing can time: measured once on
+        // dummy scopes, which stay in the tree under the first section ever opened.
+        state.m_estimate_measured = true;
+        state.m_overhead_estimate = 0;
+        const Stopwatch estimate;
+        for (int i = 0; i < estimate_scope_count; ++i)
+            ProfileTimeMeasure dummy(estimate_scope_name);
+        const ProfileSection& dummies = m_section->child(estimate_scope_name);
+        state.m_overhead_estimate
+            = (static_cast<int64_t>(estimate.elapsed_ticks()) - dummies.m_overhead) / estimate_scope_count;
     }
-  }
 
-  ++m_section->m_count;
-  m_active = true;
-  m_section->m_overhead +=
-      state.m_overhead_estimate + static_cast<int64_t>(opening.elapsed_ticks());
-  m_stopwatch.start();
+    if (always_show && !m_section->m_always_show) {
+        m_section->m_always_show = true;
+        for (ProfileTimeMeasure* outer = m_enclosing; outer != nullptr; outer = outer->m_enclosing) {
+            if (outer->m_section->m_show_path)
+                break;
+            outer->m_section->m_show_path = true;
+        }
+    }
+
+    ++m_section->m_count;
+    m_active = true;
+    m_section->m_overhead += state.m_overhead_estimate + static_cast<int64_t>(opening.elapsed_ticks());
+    m_stopwatch.start();
 }
 
-void ProfileTimeMeasure::close() {
-  const Stopwatch closing;
-  if (m_active) {
-    m_section->m_time += static_cast<int64_t>(m_stopwatch.elapsed_ticks());
-    m_section->m_active = nullptr;
-    profiler_state().m_innermost = m_enclosing;
-    m_active = false;
-  }
-  if (m_section != nullptr) m_section->m_overhead += static_cast<int64_t>(closing.elapsed_ticks());
+void ProfileTimeMeasure::close()
+{
+    const Stopwatch closing;
+    if (m_active) {
+        m_section->m_time += static_cast<int64_t>(m_stopwatch.elapsed_ticks());
+        m_section->m_active = nullptr;
+        profiler_state().m_innermost = m_enclosing;
+        m_active = false;
+    }
+    if (m_section != nullptr)
+        m_section->m_overhead += static_cast<int64_t>(closing.elapsed_ticks());
 }
 
-}  // namespace tovak
+} // namespace tovak

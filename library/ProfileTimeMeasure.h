@@ -1,32 +1,32 @@
 #pragma once
 // A profiling scope: it counts one call of its named section when it is made and adds the time
 // it was open when it is destroyed. Scopes nest; each becomes a child of the enclosing one.
-#include <boost/noncopyable.hpp>
-
 #include "library/Stopwatch.h"
+
+#include <boost/noncopyable.hpp>
 
 namespace tovak {
 
 struct ProfileSection;
 
 class ProfileTimeMeasure : boost::noncopyable {
- public:
-  // `top_level` makes the section a child of the root whatever encloses it; `always_show` writes
-  // it in every report whatever its share.
-  explicit ProfileTimeMeasure(const char* name, bool top_level = false, bool always_show = false);
-  ~ProfileTimeMeasure();
+public:
+    // `top_level` makes the section a child of the root whatever encloses it; `always_show` writes
+    // it in every report whatever its share.
+    explicit ProfileTimeMeasure(const char* name, bool top_level = false, bool always_show = false);
+    ~ProfileTimeMeasure();
 
- private:
-  friend class Profiler;
+private:
+    friend class Profiler;
 
-  void open(bool top_level, bool always_show);
-  void close();
+    void open(bool top_level, bool always_show);
+    void close();
 
-  ProfileSection* m_section = nullptr;
-  ProfileTimeMeasure* m_enclosing = nullptr;
-  Stopwatch m_stopwatch;
-  const char* m_name;
-  bool m_active = false;
+    ProfileSection* m_section = nullptr;
+    ProfileTimeMeasure* m_enclosing = nullptr;
+    Stopwatch m_stopwatch;
+    const char* m_name;
+    bool m_active = false;
 };
 
-}  // namespace tovak
+} // namespace tovak

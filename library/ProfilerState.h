@@ -1,18 +1,18 @@
 #pragma once
 // The profiler's process-wide state, shared by the scopes and the report.
-#include <cstdint>
-
 #include "library/ProfileSection.h"
+
+#include <cstdint>
 
 namespace tovak {
 
 struct ProfilerState {
-  ProfileSection m_root;
-  ProfileTimeMeasure* m_innermost = nullptr;
-  int64_t m_overhead_estimate = 0;  // ticks per scope that the scopes cannot see themselves
-  bool m_estimate_measured = false;
+    ProfileSection m_root;
+    ProfileTimeMeasure* m_innermost = nullptr;
+    int64_t m_overhead_estimate = 0; // ticks per scope that the scopes cannot see themselves
+    bool m_estimate_measured = false;
 };
 
 ProfilerState& profiler_state();
 
-}  // namespace tovak
+} // namespace tovak

@@ -6,14 +6,20 @@
 namespace tovak::properties {
 
 Property::Property(PropertyManager* manager, const std::string& name, const std::string& value)
-    : m_manager(manager), m_name(name), m_value(value) {}
-
-void Property::set_value(const std::string& text) {
-  if (text == m_value) return;
-  std::string old = m_value;
-  m_value = text;
-  if (m_group) m_group->property_changed(*this);
-  if (m_manager) m_manager->property_changed(*this);
+    : m_manager(manager), m_name(name), m_value(value)
+{
 }
 
-}  // namespace tovak::properties
+void Property::set_value(const std::string& text)
+{
+    if (text == m_value)
+        return;
+    std::string old = m_value;
+    m_value = text;
+    if (m_group)
+        m_group->property_changed(*this);
+    if (m_manager)
+        m_manager->property_changed(*this);
+}
+
+} // namespace tovak::properties

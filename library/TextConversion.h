@@ -18,4 +18,4 @@ int convert_to_wide(const char* narrow, size_t count, std::wstring& out);
 std::wstring to_wide_string(const std::string& narrow);
 std::string to_narrow_string(const std::wstring& wide);
 
-}  // namespace tovak
+} // namespace tovak

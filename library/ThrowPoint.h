@@ -9,9 +9,9 @@
 namespace tovak {
 
 struct ThrowPoint {
-  const char* file = nullptr;
-  int line = 0;
-  const char* function = nullptr;
+    const char* file = nullptr;
+    int line = 0;
+    const char* function = nullptr;
 };
 
 // file "(" line ") : " when there is a file, then function " : " when there is a function.
@@ -30,14 +30,15 @@ void break_into_debugger();
 
 // Traces, then throws the exception (a copy of `exception`).
 template <class E>
-[[noreturn]] void throw_traced(const ThrowPoint& point, const E& exception) {
-  if (trace_throw(point, exception)) break_into_debugger();
-  throw E(exception);
+[[noreturn]] void throw_traced(const ThrowPoint& point, const E& exception)
+{
+    if (trace_throw(point, exception))
+        break_into_debugger();
+    throw E(exception);
 }
 
 // Traces the throw point and throws std::runtime_error carrying `message`.
-[[noreturn]] void throw_runtime_error(const char* file, int line, const char* function,
-                                      const std::string& message);
+[[noreturn]] void throw_runtime_error(const char* file, int line, const char* function, const std::string& message);
 // Traces the throw point and throws tovak::Exception carrying `text`.
 [[noreturn]] void throw_exception(const ThrowPoint& point, const char* text);
 
@@ -48,4 +49,4 @@ ThrowPoint last_throw_point();
 void set_break_on_throw(bool on);
 bool break_on_throw();
 
-}  // namespace tovak
+} // namespace tovak

@@ -9,8 +9,9 @@ namespace tovak {
 std::string type_name(const std::type_info& type);
 
 template <class T>
-std::string type_name_of(const T& object) {
-  return type_name(typeid(object));
+std::string type_name_of(const T& object)
+{
+    return type_name(typeid(object));
 }
 
-}  // namespace tovak
+} // namespace tovak

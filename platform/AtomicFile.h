@@ -10,8 +10,7 @@ namespace platform {
 // `utf8Path` is a path on disk (see MapPath). Missing parent folders are not created.
 // Returns false (and leaves the old file untouched) on any failure; `error` gets a message that
 // names the file and what went wrong.
-bool WriteFileAtomically(const std::string& utf8Path, std::string_view bytes,
-                         std::string* error = nullptr);
+bool WriteFileAtomically(const std::string& utf8Path, std::string_view bytes, std::string* error = nullptr);
 
 // Makes an empty temporary file beside `utf8Path` whose name is unique to this writer (the file's
 // name, ".tmp", the process id, a counter and a random number), with the permissions of the file
@@ -26,4 +25,4 @@ int RemoveStaleTemporaries(const std::string& utf8Path);
 // Reads a whole file; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& utf8Path, std::string& bytes, std::string* error = nullptr);
 
-}  // namespace platform
+} // namespace platform

@@ -16,35 +16,35 @@ constexpr int kAudioChannels = 2;
 using AudioCallback = std::function<void(int16_t* samples, size_t frames)>;
 
 class AudioDevice {
- public:
-  virtual ~AudioDevice() = default;
-  // Opens the device and starts pulling. False (with `error`) when no output is available.
-  virtual bool Open(AudioCallback callback, std::string* error = nullptr) = 0;
-  virtual void Close() = 0;
-  virtual bool IsOpen() const = 0;
-  // A paused device pulls nothing; resuming does not make up for the paused time.
-  virtual void SetPaused(bool paused) = 0;
-  virtual bool IsPaused() const = 0;
-  // While locked the callback does not run (for changing what it reads).
-  virtual void Lock() = 0;
-  virtual void Unlock() = 0;
-  // Headless: pull what the clock says has been played since the last pump. A real device pulls
-  // on its own, and does nothing here.
-  virtual void Pump() {}
-  // Frames pulled from the callback so far.
-  virtual uint64_t FramesPulled() const = 0;
+public:
+    virtual ~AudioDevice() = default;
+    // Opens the device and starts pulling. False (with `error`) when no output is available.
+    virtual bool Open(AudioCallback callback, std::string* error = nullptr) = 0;
+    virtual void Close() = 0;
+    virtual bool IsOpen() const = 0;
+    // A paused device pulls nothing; resuming does not make up for the paused time.
+    virtual void SetPaused(bool paused) = 0;
+    virtual bool IsPaused() const = 0;
+    // While locked the callback does not run (for changing what it reads).
+    virtual void Lock() = 0;
+    virtual void Unlock() = 0;
+    // Headless: pull what the clock says has been played since the last pump. A real device pulls
+    // on its own, and does nothing here.
+    virtual void Pump() { }
+    // Frames pulled from the callback so far.
+    virtual uint64_t FramesPulled() const = 0;
 };
 
 // Holds a device's lock for a scope.
 class AudioLock {
- public:
-  explicit AudioLock(AudioDevice& device) : mDevice(device) { mDevice.Lock(); }
-  ~AudioLock() { mDevice.Unlock(); }
-  AudioLock(const AudioLock&) = delete;
-  AudioLock& operator=(const AudioLock&) = delete;
+public:
+    explicit AudioLock(AudioDevice& device) : mDevice(device) { mDevice.Lock(); }
+    ~AudioLock() { mDevice.Unlock(); }
+    AudioLock(const AudioLock&) = delete;
+    AudioLock& operator=(const AudioLock&) = delete;
 
- private:
-  AudioDevice& mDevice;
+private:
+    AudioDevice& mDevice;
 };
 
-}  // namespace platform
+} // namespace platform

@@ -7,18 +7,20 @@ namespace {
 
 std::atomic<ClipboardService*> gClipboard{nullptr};
 
-ClipboardService& MemoryService() {
-  static MemoryClipboard clipboard;
-  return clipboard;
+ClipboardService& MemoryService()
+{
+    static MemoryClipboard clipboard;
+    return clipboard;
 }
 
-}  // namespace
+} // namespace
 
-ClipboardService& GetClipboard() {
-  ClipboardService* service = gClipboard.load();
-  return service ? *service : MemoryService();
+ClipboardService& GetClipboard()
+{
+    ClipboardService* service = gClipboard.load();
+    return service ? *service : MemoryService();
 }
 
 void SetClipboardService(ClipboardService* service) { gClipboard.store(service); }
 
-}  // namespace platform
+} // namespace platform

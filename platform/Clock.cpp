@@ -8,21 +8,20 @@ namespace {
 
 std::atomic<Clock*> gClock{nullptr};
 
-int64_t SteadyNanoseconds() {
-  using namespace std::chrono;
-  static const steady_clock::time_point start = steady_clock::now();
-  return duration_cast<nanoseconds>(steady_clock::now() - start).count();
+int64_t SteadyNanoseconds()
+{
+    using namespace std::chrono;
+    static const steady_clock::time_point start = steady_clock::now();
+    return duration_cast<nanoseconds>(steady_clock::now() - start).count();
 }
 
-}  // namespace
+} // namespace
 
 uint32_t SystemClock::Ticks() { return static_cast<uint32_t>(SteadyNanoseconds() / 1000000); }
 uint32_t SystemClock::MultimediaTime() { return Ticks(); }
 int64_t SystemClock::PerformanceCounter() { return SteadyNanoseconds(); }
 int64_t SystemClock::PerformanceFrequency() { return 1000000000; }
-void SystemClock::Sleep(uint32_t milliseconds) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
+void SystemClock::Sleep(uint32_t milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
 uint32_t ManualClock::Ticks() { return static_cast<uint32_t>(mMicros.load() / 1000); }
 uint32_t ManualClock::MultimediaTime() { return Ticks(); }
@@ -30,12 +29,13 @@ int64_t ManualClock::PerformanceCounter() { return static_cast<int64_t>(mMicros.
 int64_t ManualClock::PerformanceFrequency() { return 1000000; }
 void ManualClock::Sleep(uint32_t milliseconds) { AdvanceMilliseconds(milliseconds); }
 
-Clock& GetClock() {
-  static SystemClock systemClock;
-  Clock* clock = gClock.load();
-  return clock ? *clock : systemClock;
+Clock& GetClock()
+{
+    static SystemClock systemClock;
+    Clock* clock = gClock.load();
+    return clock ? *clock : systemClock;
 }
 
 void SetClock(Clock* clock) { gClock.store(clock); }
 
-}  // namespace platform
+} // namespace platform

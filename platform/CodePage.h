@@ -29,4 +29,4 @@ char ToLower1251(char c);
 wchar_t ToUpperWide(wchar_t c);
 wchar_t ToLowerWide(wchar_t c);
 
-}  // namespace platform
+} // namespace platform

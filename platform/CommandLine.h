@@ -16,4 +16,4 @@ std::string BuildCommandLine(const std::vector<std::string>& utf8Arguments);
 const std::string& ProcessCommandLine();
 void SetProcessArguments(int argc, const char* const* argv);
 
-}  // namespace platform
+} // namespace platform

@@ -4,11 +4,11 @@
 
 namespace platform {
 
-void DebugOutput(std::string_view text);  // narrow 1251 text, written as UTF-8
-void EnableDebugOutput(bool on);          // default: on when BRAKKEN_DEBUG_OUTPUT is set
+void DebugOutput(std::string_view text); // narrow 1251 text, written as UTF-8
+void EnableDebugOutput(bool on); // default: on when BRAKKEN_DEBUG_OUTPUT is set
 bool IsDebugOutputEnabled();
 // Tests capture the channel: every call also goes to `sink` while one is set.
 using DebugSink = void (*)(std::string_view text, void* context);
 void SetDebugSink(DebugSink sink, void* context);
 
-}  // namespace platform
+} // namespace platform

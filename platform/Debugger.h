@@ -8,4 +8,4 @@ bool IsDebuggerAttached();
 // Stops in the attached debugger; does nothing without one.
 void BreakIntoDebugger();
 
-}  // namespace platform
+} // namespace platform

@@ -2,14 +2,14 @@
 // A DirectDraw-shaped display: reference-counted surfaces in memory, a clipper, palettes and the
 // device that makes them. Every operation returns a Result as DirectDraw does, can be made to fail
 // through fault injection and is written to the call log (platform/DirectDrawEnvironment.h).
+#include "platform/DirectDrawTypes.h"
+#include "platform/FrameBuffer.h"
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
-
-#include "platform/DirectDrawTypes.h"
-#include "platform/FrameBuffer.h"
 
 namespace platform::dd {
 
@@ -17,141 +17,143 @@ struct DeviceCore;
 
 // Reference counting shared by every object of the layer.
 class RefCounted {
- public:
-  uint32_t AddRef() { return ++mRefs; }
-  uint32_t Release() {
-    uint32_t left = --mRefs;
-    if (left == 0) delete this;
-    return left;
-  }
+public:
+    uint32_t AddRef() { return ++mRefs; }
+    uint32_t Release()
+    {
+        uint32_t left = --mRefs;
+        if (left == 0)
+            delete this;
+        return left;
+    }
 
- protected:
-  RefCounted() = default;
-  virtual ~RefCounted() = default;
-  RefCounted(const RefCounted&) = delete;
-  RefCounted& operator=(const RefCounted&) = delete;
+protected:
+    RefCounted() = default;
+    virtual ~RefCounted() = default;
+    RefCounted(const RefCounted&) = delete;
+    RefCounted& operator=(const RefCounted&) = delete;
 
- private:
-  std::atomic<uint32_t> mRefs{1};
+private:
+    std::atomic<uint32_t> mRefs{1};
 };
 
 class Clipper final : public RefCounted {
- public:
-  Result SetHWnd(uint32_t flags, WindowHandle window);
-  WindowHandle GetHWnd() const { return mWindow; }
+public:
+    Result SetHWnd(uint32_t flags, WindowHandle window);
+    WindowHandle GetHWnd() const { return mWindow; }
 
- private:
-  WindowHandle mWindow = nullptr;
+private:
+    WindowHandle mWindow = nullptr;
 };
 
 class Palette final : public RefCounted {
- public:
-  explicit Palette(uint32_t caps, const PaletteEntry* entries);
-  Result GetEntries(uint32_t flags, uint32_t base, uint32_t count, PaletteEntry* out) const;
-  Result SetEntries(uint32_t flags, uint32_t base, uint32_t count, const PaletteEntry* entries);
-  uint32_t Caps() const { return mCaps; }
-  // The entry as 0xAARRGGBB (alpha 255 unless the palette carries alpha).
-  uint32_t Argb(uint8_t index) const;
+public:
+    explicit Palette(uint32_t caps, const PaletteEntry* entries);
+    Result GetEntries(uint32_t flags, uint32_t base, uint32_t count, PaletteEntry* out) const;
+    Result SetEntries(uint32_t flags, uint32_t base, uint32_t count, const PaletteEntry* entries);
+    uint32_t Caps() const { return mCaps; }
+    // The entry as 0xAARRGGBB (alpha 255 unless the palette carries alpha).
+    uint32_t Argb(uint8_t index) const;
 
- private:
-  uint32_t mCaps;
-  PaletteEntry mEntries[256];
+private:
+    uint32_t mCaps;
+    PaletteEntry mEntries[256];
 };
 
 class Surface final : public RefCounted {
- public:
-  // Lock the whole surface (rect must be null) and describe its pixels.
-  Result Lock(const DDRect* rect, SurfaceDesc* desc, uint32_t flags, void* event);
-  Result Lock(const DDRect* rect, SurfaceDesc2* desc, uint32_t flags, void* event);
-  Result Unlock(const DDRect* rect);
-  Result GetSurfaceDesc(SurfaceDesc* desc);
-  Result GetSurfaceDesc(SurfaceDesc2* desc);
-  Result SetColorKey(uint32_t flags, const ColorKey* key);
-  Result GetColorKey(uint32_t flags, ColorKey* key);
-  // Copy src (whole when srcRect is null) into destRect (whole when null), nearest stretch.
-  // DDBLT_KEYSRC skips source values within the source's colour key; DDBLT_COLORFILL fills with
-  // fx->dwFillColor. Refused with DDERR_SURFACEBUSY while either surface is locked.
-  Result Blt(const DDRect* destRect, Surface* src, const DDRect* srcRect, uint32_t flags, const BltFx* fx);
-  // Exchange the pixels of a flipping primary and its back buffer.
-  Result Flip(Surface* target, uint32_t flags);
-  Result GetAttachedSurface(const SurfaceCaps* caps, Surface** out);
-  Result SetClipper(Clipper* clipper);
-  Result SetPalette(Palette* palette);
+public:
+    // Lock the whole surface (rect must be null) and describe its pixels.
+    Result Lock(const DDRect* rect, SurfaceDesc* desc, uint32_t flags, void* event);
+    Result Lock(const DDRect* rect, SurfaceDesc2* desc, uint32_t flags, void* event);
+    Result Unlock(const DDRect* rect);
+    Result GetSurfaceDesc(SurfaceDesc* desc);
+    Result GetSurfaceDesc(SurfaceDesc2* desc);
+    Result SetColorKey(uint32_t flags, const ColorKey* key);
+    Result GetColorKey(uint32_t flags, ColorKey* key);
+    // Copy src (whole when srcRect is null) into destRect (whole when null), nearest stretch.
+    // DDBLT_KEYSRC skips source values within the source's colour key; DDBLT_COLORFILL fills with
+    // fx->dwFillColor. Refused with DDERR_SURFACEBUSY while either surface is locked.
+    Result Blt(const DDRect* destRect, Surface* src, const DDRect* srcRect, uint32_t flags, const BltFx* fx);
+    // Exchange the pixels of a flipping primary and its back buffer.
+    Result Flip(Surface* target, uint32_t flags);
+    Result GetAttachedSurface(const SurfaceCaps* caps, Surface** out);
+    Result SetClipper(Clipper* clipper);
+    Result SetPalette(Palette* palette);
 
-  // Layer helpers (no DirectDraw counterpart).
-  int Width() const { return mWidth; }
-  int Height() const { return mHeight; }
-  int Pitch() const { return mPitch; }
-  uint32_t Caps() const { return mCaps; }
-  const PixelFormat& Format() const { return mFormat; }
-  bool IsPrimary() const { return (mCaps & DDSCAPS_PRIMARYSURFACE) != 0; }
-  bool IsLocked() const;
-  // Copy the raw pixel rows (without pitch padding) and convert them to 0xFFRRGGBB words.
-  // False while the surface is locked.
-  bool ReadPixels(std::vector<uint32_t>& argb) const;
-  bool ReadRaw(std::vector<uint32_t>& raw) const;
-  // Copy the part `rect` (inside the surface) as 0x00RRGGBB words into `out` (resized). False
-  // while the surface is locked or when `rect` is empty or reaches outside.
-  bool ReadRect(const DDRect& rect, FrameBuffer& out) const;
+    // Layer helpers (no DirectDraw counterpart).
+    int Width() const { return mWidth; }
+    int Height() const { return mHeight; }
+    int Pitch() const { return mPitch; }
+    uint32_t Caps() const { return mCaps; }
+    const PixelFormat& Format() const { return mFormat; }
+    bool IsPrimary() const { return (mCaps & DDSCAPS_PRIMARYSURFACE) != 0; }
+    bool IsLocked() const;
+    // Copy the raw pixel rows (without pitch padding) and convert them to 0xFFRRGGBB words.
+    // False while the surface is locked.
+    bool ReadPixels(std::vector<uint32_t>& argb) const;
+    bool ReadRaw(std::vector<uint32_t>& raw) const;
+    // Copy the part `rect` (inside the surface) as 0x00RRGGBB words into `out` (resized). False
+    // while the surface is locked or when `rect` is empty or reaches outside.
+    bool ReadRect(const DDRect& rect, FrameBuffer& out) const;
 
- private:
-  friend class DirectDraw;
-  Surface(std::shared_ptr<DeviceCore> core, int width, int height, const PixelFormat& format, uint32_t caps);
-  ~Surface() override;
-  uint32_t Get(int x, int y) const;
-  void Put(int x, int y, uint32_t value);
-  uint32_t ConvertFrom(const Surface& src, uint32_t value) const;
-  void NotifyPresented();
+private:
+    friend class DirectDraw;
+    Surface(std::shared_ptr<DeviceCore> core, int width, int height, const PixelFormat& format, uint32_t caps);
+    ~Surface() override;
+    uint32_t Get(int x, int y) const;
+    void Put(int x, int y, uint32_t value);
+    uint32_t ConvertFrom(const Surface& src, uint32_t value) const;
+    void NotifyPresented();
 
-  std::shared_ptr<DeviceCore> mCore;
-  mutable std::mutex mMutex;
-  int mWidth;
-  int mHeight;
-  int mPitch;
-  uint32_t mCaps;
-  PixelFormat mFormat;
-  std::vector<uint8_t> mPixels;
-  bool mLocked = false;
-  bool mHasSrcKey = false;
-  ColorKey mSrcKey;
-  Surface* mBackBuffer = nullptr;  // owned reference of a flipping primary
-  Surface* mFrontOf = nullptr;     // the primary a back buffer belongs to (not owned)
-  Clipper* mClipper = nullptr;     // owned reference
-  Palette* mPalette = nullptr;     // owned reference
-  uint32_t mVideoBytes = 0;        // video memory taken from the device's budget
+    std::shared_ptr<DeviceCore> mCore;
+    mutable std::mutex mMutex;
+    int mWidth;
+    int mHeight;
+    int mPitch;
+    uint32_t mCaps;
+    PixelFormat mFormat;
+    std::vector<uint8_t> mPixels;
+    bool mLocked = false;
+    bool mHasSrcKey = false;
+    ColorKey mSrcKey;
+    Surface* mBackBuffer = nullptr; // owned reference of a flipping primary
+    Surface* mFrontOf = nullptr; // the primary a back buffer belongs to (not owned)
+    Clipper* mClipper = nullptr; // owned reference
+    Palette* mPalette = nullptr; // owned reference
+    uint32_t mVideoBytes = 0; // video memory taken from the device's budget
 };
 
 class DirectDraw final : public RefCounted {
- public:
-  Result QueryInterface(InterfaceId id, DirectDraw** out);
-  // The short description works on both interfaces; the extended one only on the seventh.
-  Result CreateSurface(SurfaceDesc* desc, Surface** out, void* outer);
-  Result CreateSurface(SurfaceDesc2* desc, Surface** out, void* outer);
-  Result CreateClipper(uint32_t flags, Clipper** out, void* outer);
-  Result CreatePalette(uint32_t flags, const PaletteEntry* entries, Palette** out, void* outer);
-  Result SetCooperativeLevel(WindowHandle window, uint32_t flags);
-  Result SetDisplayMode(uint32_t width, uint32_t height, uint32_t bitCount, uint32_t refreshRate, uint32_t flags);
-  Result RestoreDisplayMode();
-  Result GetDisplayMode(SurfaceDesc2* desc);
-  Result GetMonitorFrequency(uint32_t* hertz);
-  Result GetScanLine(uint32_t* line);
-  Result WaitForVerticalBlank(uint32_t flags, void* event);
-  Result FlipToGDISurface();
-  Result GetAvailableVidMem(const SurfaceCaps2* caps, uint32_t* total, uint32_t* free);
-  Result GetDeviceIdentifier(DeviceIdentifier* out, uint32_t flags);
+public:
+    Result QueryInterface(InterfaceId id, DirectDraw** out);
+    // The short description works on both interfaces; the extended one only on the seventh.
+    Result CreateSurface(SurfaceDesc* desc, Surface** out, void* outer);
+    Result CreateSurface(SurfaceDesc2* desc, Surface** out, void* outer);
+    Result CreateClipper(uint32_t flags, Clipper** out, void* outer);
+    Result CreatePalette(uint32_t flags, const PaletteEntry* entries, Palette** out, void* outer);
+    Result SetCooperativeLevel(WindowHandle window, uint32_t flags);
+    Result SetDisplayMode(uint32_t width, uint32_t height, uint32_t bitCount, uint32_t refreshRate, uint32_t flags);
+    Result RestoreDisplayMode();
+    Result GetDisplayMode(SurfaceDesc2* desc);
+    Result GetMonitorFrequency(uint32_t* hertz);
+    Result GetScanLine(uint32_t* line);
+    Result WaitForVerticalBlank(uint32_t flags, void* event);
+    Result FlipToGDISurface();
+    Result GetAvailableVidMem(const SurfaceCaps2* caps, uint32_t* total, uint32_t* free);
+    Result GetDeviceIdentifier(DeviceIdentifier* out, uint32_t flags);
 
-  InterfaceId Interface() const { return mInterface; }
+    InterfaceId Interface() const { return mInterface; }
 
- private:
-  friend Result DirectDrawCreate(const Guid*, DirectDraw**, void*);
-  friend Result DirectDrawCreateEx(const Guid*, DirectDraw**, InterfaceId, void*);
-  DirectDraw(std::shared_ptr<DeviceCore> core, InterfaceId id);
-  ~DirectDraw() override;
-  Result MakeSurface(uint32_t flags, uint32_t width, uint32_t height, uint32_t backBuffers, const PixelFormat* format,
-                     uint32_t caps, const ColorKey* srcKey, Surface** out);
+private:
+    friend Result DirectDrawCreate(const Guid*, DirectDraw**, void*);
+    friend Result DirectDrawCreateEx(const Guid*, DirectDraw**, InterfaceId, void*);
+    DirectDraw(std::shared_ptr<DeviceCore> core, InterfaceId id);
+    ~DirectDraw() override;
+    Result MakeSurface(uint32_t flags, uint32_t width, uint32_t height, uint32_t backBuffers, const PixelFormat* format,
+        uint32_t caps, const ColorKey* srcKey, Surface** out);
 
-  std::shared_ptr<DeviceCore> mCore;
-  InterfaceId mInterface;
+    std::shared_ptr<DeviceCore> mCore;
+    InterfaceId mInterface;
 };
 
 // The two creators of the display library. The second one may be missing from the library
@@ -163,4 +165,4 @@ using DirectDrawCreateExFn = Result (*)(const Guid*, DirectDraw**, InterfaceId, 
 DirectDrawCreateFn LookUpDirectDrawCreate();
 DirectDrawCreateExFn LookUpDirectDrawCreateEx();
 
-}  // namespace platform::dd
+} // namespace platform::dd

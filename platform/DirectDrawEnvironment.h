@@ -3,35 +3,35 @@
 // desktop, refresh rate, scan-line readings, video memory and adapter; fault injection by
 // operation name and call count; a call log; capture of the primary surface; and the hook through
 // which a presentation back end learns that the primary changed.
+#include "platform/DirectDrawTypes.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "platform/DirectDrawTypes.h"
 
 namespace platform::dd {
 
 class Surface;
 
 struct ScanLineReading {
-  Result result = DD_OK;
-  uint32_t line = 0;
+    Result result = DD_OK;
+    uint32_t line = 0;
 };
 
 struct DisplayConfig {
-  int desktopWidth = 1024;
-  int desktopHeight = 768;
-  Layout desktopLayout = Layout::XRGB8888;
-  // Layout of a 16-bit display mode.
-  Layout sixteenBitLayout = Layout::RGB565;
-  // Monitor frequency; 0 reads as "unknown".
-  uint32_t refreshRate = 60;
-  bool exCreatorPresent = true;
-  uint32_t videoMemoryTotal = 64u << 20;
-  DeviceIdentifier adapter;
-  // Scripted scan-line readings, used in order; once used up GetScanLine reports DDERR_UNSUPPORTED.
-  std::vector<ScanLineReading> scanLines;
+    int desktopWidth = 1024;
+    int desktopHeight = 768;
+    Layout desktopLayout = Layout::XRGB8888;
+    // Layout of a 16-bit display mode.
+    Layout sixteenBitLayout = Layout::RGB565;
+    // Monitor frequency; 0 reads as "unknown".
+    uint32_t refreshRate = 60;
+    bool exCreatorPresent = true;
+    uint32_t videoMemoryTotal = 64u << 20;
+    DeviceIdentifier adapter;
+    // Scripted scan-line readings, used in order; once used up GetScanLine reports DDERR_UNSUPPORTED.
+    std::vector<ScanLineReading> scanLines;
 };
 
 // Replace the configuration and clear faults, log, counters and the video-memory use.
@@ -39,9 +39,9 @@ void ResetDisplayEnvironment(const DisplayConfig& config = DisplayConfig());
 DisplayConfig GetDisplayConfig();
 
 struct DesktopMetrics {
-  int width = 0;
-  int height = 0;
-  int bitCount = 0;
+    int width = 0;
+    int height = 0;
+    int bitCount = 0;
 };
 // The desktop (the screen as the window system shows it).
 DesktopMetrics GetDesktopMetrics();
@@ -67,9 +67,9 @@ int CallCount(const std::string& name);
 Surface* AcquirePrimary();
 // The primary's pixels as 0xFFRRGGBB (and its size); false without a primary.
 struct Frame {
-  int width = 0;
-  int height = 0;
-  std::vector<uint32_t> argb;
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> argb;
 };
 bool CapturePrimary(Frame& frame);
 
@@ -87,4 +87,4 @@ void GiveBackVideoMemory(uint32_t bytes);
 uint32_t FreeVideoMemory();
 bool NextScanLine(ScanLineReading& reading);
 
-}  // namespace platform::dd
+} // namespace platform::dd

@@ -1,22 +1,22 @@
 #pragma once
 // What the surfaces and the device of the DirectDraw-shaped layer share; not for callers.
-#include <mutex>
-
 #include "platform/DirectDrawTypes.h"
+
+#include <mutex>
 
 namespace platform::dd {
 
 class Surface;
 
 struct DeviceCore {
-  std::mutex mutex;
-  WindowHandle window = nullptr;
-  uint32_t cooperation = 0;
-  bool modeSet = false;
-  int modeWidth = 0;
-  int modeHeight = 0;
-  PixelFormat modeFormat;
-  Surface* primary = nullptr;  // not owned; cleared by the primary's destructor
+    std::mutex mutex;
+    WindowHandle window = nullptr;
+    uint32_t cooperation = 0;
+    bool modeSet = false;
+    int modeWidth = 0;
+    int modeHeight = 0;
+    PixelFormat modeFormat;
+    Surface* primary = nullptr; // not owned; cleared by the primary's destructor
 };
 
 // Channel conversion between a surface format and 0xAARRGGBB.
@@ -24,11 +24,10 @@ uint32_t RawToArgb(uint32_t raw, const PixelFormat& format);
 uint32_t ArgbToRaw(uint32_t argb, const PixelFormat& format);
 // One row of `count` pixels of `format` (paletted rows through `palette`, 256 ARGB words, or
 // black without one) as 0x00RRGGBB words.
-void ConvertRowToXrgb(const uint8_t* src, uint32_t* dst, int count, const PixelFormat& format,
-                      const uint32_t* palette);
+void ConvertRowToXrgb(const uint8_t* src, uint32_t* dst, int count, const PixelFormat& format, const uint32_t* palette);
 // True for the formats surfaces can be made in.
 bool IsSupportedFormat(const PixelFormat& format);
 std::string DescribeCaps(uint32_t caps);
 std::string DescribeRect(const DDRect* rect);
 
-}  // namespace platform::dd
+} // namespace platform::dd

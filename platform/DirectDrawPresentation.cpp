@@ -6,48 +6,61 @@
 
 namespace platform::dd {
 
-PrimaryPresentation::PrimaryPresentation(Presenter& presenter) : mPresenter(presenter) {
-  SetPresentListener([this] { mDirty = true; });
+PrimaryPresentation::PrimaryPresentation(Presenter& presenter) : mPresenter(presenter)
+{
+    SetPresentListener([this] { mDirty = true; });
 }
 
 PrimaryPresentation::~PrimaryPresentation() { SetPresentListener(nullptr); }
 
-void PrimaryPresentation::SetSourceRect(const DDRect* rect) {
-  mWhole = rect == nullptr;
-  if (rect) mSource = *rect;
-  mDirty = true;
+void PrimaryPresentation::SetSourceRect(const DDRect* rect)
+{
+    mWhole = rect == nullptr;
+    if (rect)
+        mSource = *rect;
+    mDirty = true;
 }
 
-bool PrimaryPresentation::Present(bool force) {
-  if (!force && !mDirty.exchange(false)) return true;
-  mDirty = false;
-  Surface* primary = AcquirePrimary();
-  if (!primary) return false;
-  const bool locked = primary->IsLocked();
-  const bool shown = PresentSurface(primary, mWhole ? nullptr : &mSource);
-  primary->Release();
-  if (!shown && locked) mDirty = true;  // locked right now: try again next time
-  return shown;
+bool PrimaryPresentation::Present(bool force)
+{
+    if (!force && !mDirty.exchange(false))
+        return true;
+    mDirty = false;
+    Surface* primary = AcquirePrimary();
+    if (!primary)
+        return false;
+    const bool locked = primary->IsLocked();
+    const bool shown = PresentSurface(primary, mWhole ? nullptr : &mSource);
+    primary->Release();
+    if (!shown && locked)
+        mDirty = true; // locked right now: try again next time
+    return shown;
 }
 
-bool PrimaryPresentation::PresentSurface(Surface* surface, const DDRect* source) {
-  if (!surface) return false;
-  const DDRect rect = source ? *source : DDRect{0, 0, surface->Width(), surface->Height()};
-  if (!surface->ReadRect(rect, mFrame)) return false;
-  return mPresenter.Present(mFrame.View());
+bool PrimaryPresentation::PresentSurface(Surface* surface, const DDRect* source)
+{
+    if (!surface)
+        return false;
+    const DDRect rect = source ? *source : DDRect{0, 0, surface->Width(), surface->Height()};
+    if (!surface->ReadRect(rect, mFrame))
+        return false;
+    return mPresenter.Present(mFrame.View());
 }
 
-void ConfigureDisplayFromBackend() {
-  DesktopInfo desktop = GetBackend().Desktop();
-  DisplayConfig config = GetDisplayConfig();
-  if (desktop.bounds.width > 0 && desktop.bounds.height > 0) {  // else keep the size it has
-    config.desktopWidth = desktop.bounds.width;
-    config.desktopHeight = desktop.bounds.height;
-  }
-  if (desktop.bitsPerPixel == 16) config.desktopLayout = Layout::RGB565;
-  else if (desktop.bitsPerPixel == 32 || desktop.bitsPerPixel == 24) config.desktopLayout = Layout::XRGB8888;
-  config.refreshRate = desktop.refreshRate > 0 ? static_cast<uint32_t>(desktop.refreshRate) : 0;
-  ResetDisplayEnvironment(config);
+void ConfigureDisplayFromBackend()
+{
+    DesktopInfo desktop = GetBackend().Desktop();
+    DisplayConfig config = GetDisplayConfig();
+    if (desktop.bounds.width > 0 && desktop.bounds.height > 0) { // else keep the size it has
+        config.desktopWidth = desktop.bounds.width;
+        config.desktopHeight = desktop.bounds.height;
+    }
+    if (desktop.bitsPerPixel == 16)
+        config.desktopLayout = Layout::RGB565;
+    else if (desktop.bitsPerPixel == 32 || desktop.bitsPerPixel == 24)
+        config.desktopLayout = Layout::XRGB8888;
+    config.refreshRate = desktop.refreshRate > 0 ? static_cast<uint32_t>(desktop.refreshRate) : 0;
+    ResetDisplayEnvironment(config);
 }
 
-}  // namespace platform::dd
+} // namespace platform::dd

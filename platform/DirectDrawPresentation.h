@@ -5,48 +5,48 @@
 // cursor draws on the primary from its own thread): they only mark the picture as changed. The
 // main thread presents, copying the visible part in the window's layout, so the window system is
 // only ever called from the main thread. Pixel layouts are converted by the layer's formats.
-#include <atomic>
-
 #include "platform/DirectDrawTypes.h"
 #include "platform/FrameBuffer.h"
 #include "platform/Presenter.h"
+
+#include <atomic>
 
 namespace platform::dd {
 
 class Surface;
 
 class PrimaryPresentation {
- public:
-  // Becomes the layer's present listener while it exists.
-  explicit PrimaryPresentation(Presenter& presenter);
-  ~PrimaryPresentation();
-  PrimaryPresentation(const PrimaryPresentation&) = delete;
-  PrimaryPresentation& operator=(const PrimaryPresentation&) = delete;
+public:
+    // Becomes the layer's present listener while it exists.
+    explicit PrimaryPresentation(Presenter& presenter);
+    ~PrimaryPresentation();
+    PrimaryPresentation(const PrimaryPresentation&) = delete;
+    PrimaryPresentation& operator=(const PrimaryPresentation&) = delete;
 
-  // The part of the primary the window shows: in a window, its client rectangle on the desktop;
-  // in full screen the picture's rectangle (which the presenter letterboxes); null for the
-  // whole primary.
-  void SetSourceRect(const DDRect* rect);
-  // Whether the primary changed since the last presentation.
-  bool Changed() const { return mDirty.load(); }
-  // Presents the primary when it changed, or always with `force`. False when there is no
-  // primary, it is locked, the source rectangle lies outside it, or the presenter failed.
-  bool Present(bool force = false);
-  // Presents the part `source` of `surface` (all of it when null); false as for Present.
-  bool PresentSurface(Surface* surface, const DDRect* source);
-  const FrameBuffer& LastFrame() const { return mFrame; }
-  Presenter& GetPresenter() { return mPresenter; }
+    // The part of the primary the window shows: in a window, its client rectangle on the desktop;
+    // in full screen the picture's rectangle (which the presenter letterboxes); null for the
+    // whole primary.
+    void SetSourceRect(const DDRect* rect);
+    // Whether the primary changed since the last presentation.
+    bool Changed() const { return mDirty.load(); }
+    // Presents the primary when it changed, or always with `force`. False when there is no
+    // primary, it is locked, the source rectangle lies outside it, or the presenter failed.
+    bool Present(bool force = false);
+    // Presents the part `source` of `surface` (all of it when null); false as for Present.
+    bool PresentSurface(Surface* surface, const DDRect* source);
+    const FrameBuffer& LastFrame() const { return mFrame; }
+    Presenter& GetPresenter() { return mPresenter; }
 
- private:
-  Presenter& mPresenter;
-  std::atomic<bool> mDirty{true};
-  bool mWhole = true;
-  DDRect mSource;
-  FrameBuffer mFrame;
+private:
+    Presenter& mPresenter;
+    std::atomic<bool> mDirty{true};
+    bool mWhole = true;
+    DDRect mSource;
+    FrameBuffer mFrame;
 };
 
 // Gives the layer the desktop of the back end in use (size, colour depth and refresh rate),
 // keeping the rest of its configuration.
 void ConfigureDisplayFromBackend();
 
-}  // namespace platform::dd
+} // namespace platform::dd

@@ -1,81 +1,97 @@
-#include <algorithm>
-#include <cstring>
-
 #include "platform/DirectDraw.h"
 #include "platform/DirectDrawEnvironment.h"
 #include "platform/DirectDrawInternal.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace platform::dd {
 
 Surface::Surface(std::shared_ptr<DeviceCore> core, int width, int height, const PixelFormat& format, uint32_t caps)
-    : mCore(std::move(core)), mWidth(width), mHeight(height), mCaps(caps), mFormat(format) {
-  // The padding makes a caller that steps rows by width instead of pitch visibly wrong.
-  mPitch = width * BytesPerPixel(format) + 16;
-  mPixels.assign(static_cast<size_t>(mPitch) * height, 0);
+    : mCore(std::move(core)), mWidth(width), mHeight(height), mCaps(caps), mFormat(format)
+{
+    // The padding makes a caller that steps rows by width instead of pitch visibly wrong.
+    mPitch = width * BytesPerPixel(format) + 16;
+    mPixels.assign(static_cast<size_t>(mPitch) * height, 0);
 }
 
-Surface::~Surface() {
-  if (mBackBuffer) {
-    mBackBuffer->mFrontOf = nullptr;
-    mBackBuffer->Release();
-  }
-  if (mClipper) mClipper->Release();
-  if (mPalette) mPalette->Release();
-  if (mVideoBytes) GiveBackVideoMemory(mVideoBytes);
-  if (IsPrimary()) {
-    UnregisterPrimary(this);
-    std::lock_guard<std::mutex> lock(mCore->mutex);
-    if (mCore->primary == this) mCore->primary = nullptr;
-  }
+Surface::~Surface()
+{
+    if (mBackBuffer) {
+        mBackBuffer->mFrontOf = nullptr;
+        mBackBuffer->Release();
+    }
+    if (mClipper)
+        mClipper->Release();
+    if (mPalette)
+        mPalette->Release();
+    if (mVideoBytes)
+        GiveBackVideoMemory(mVideoBytes);
+    if (IsPrimary()) {
+        UnregisterPrimary(this);
+        std::lock_guard<std::mutex> lock(mCore->mutex);
+        if (mCore->primary == this)
+            mCore->primary = nullptr;
+    }
 }
 
-uint32_t Surface::Get(int x, int y) const {
-  const uint8_t* p = mPixels.data() + static_cast<size_t>(y) * mPitch;
-  switch (mFormat.dwRGBBitCount) {
+uint32_t Surface::Get(int x, int y) const
+{
+    const uint8_t* p = mPixels.data() + static_cast<size_t>(y) * mPitch;
+    switch (mFormat.dwRGBBitCount) {
     case 32: {
-      uint32_t v;
-      std::memcpy(&v, p + x * 4, 4);
-      return v;
+        uint32_t v;
+        std::memcpy(&v, p + x * 4, 4);
+        return v;
     }
     case 16: {
-      uint16_t v;
-      std::memcpy(&v, p + x * 2, 2);
-      return v;
-    }
-    case 24: return p[x * 3] | p[x * 3 + 1] << 8 | p[x * 3 + 2] << 16;
-    default: return p[x];
-  }
-}
-
-void Surface::Put(int x, int y, uint32_t value) {
-  uint8_t* p = mPixels.data() + static_cast<size_t>(y) * mPitch;
-  switch (mFormat.dwRGBBitCount) {
-    case 32: std::memcpy(p + x * 4, &value, 4); break;
-    case 16: {
-      uint16_t v = static_cast<uint16_t>(value);
-      std::memcpy(p + x * 2, &v, 2);
-      break;
+        uint16_t v;
+        std::memcpy(&v, p + x * 2, 2);
+        return v;
     }
     case 24:
-      p[x * 3] = value & 0xFF;
-      p[x * 3 + 1] = (value >> 8) & 0xFF;
-      p[x * 3 + 2] = (value >> 16) & 0xFF;
-      break;
-    default: p[x] = static_cast<uint8_t>(value);
-  }
+        return p[x * 3] | p[x * 3 + 1] << 8 | p[x * 3 + 2] << 16;
+    default:
+        return p[x];
+    }
 }
 
-uint32_t Surface::ConvertFrom(const Surface& src, uint32_t value) const {
-  if (src.mFormat == mFormat) return value;
-  uint32_t argb = (src.mFormat.dwFlags & DDPF_PALETTEINDEXED8)
-                      ? (src.mPalette ? src.mPalette->Argb(static_cast<uint8_t>(value)) : 0xFF000000u)
-                      : RawToArgb(value, src.mFormat);
-  return ArgbToRaw(argb, mFormat);
+void Surface::Put(int x, int y, uint32_t value)
+{
+    uint8_t* p = mPixels.data() + static_cast<size_t>(y) * mPitch;
+    switch (mFormat.dwRGBBitCount) {
+    case 32:
+        std::memcpy(p + x * 4, &value, 4);
+        break;
+    case 16: {
+        uint16_t v = static_cast<uint16_t>(value);
+        std::memcpy(p + x * 2, &v, 2);
+        break;
+    }
+    case 24:
+        p[x * 3] = value & 0xFF;
+        p[x * 3 + 1] = (value >> 8) & 0xFF;
+        p[x * 3 + 2] = (value >> 16) & 0xFF;
+        break;
+    default:
+        p[x] = static_cast<uint8_t>(value);
+    }
 }
 
-bool Surface::IsLocked() const {
-  std::lock_guard<std::mutex> lock(mMutex);
-  return mLocked;
+uint32_t Surface::ConvertFrom(const Surface& src, uint32_t value) const
+{
+    if (src.mFormat == mFormat)
+        return value;
+    uint32_t argb = (src.mFormat.dwFlags & DDPF_PALETTEINDEXED8)
+        ? (src.mPalette ? src.mPalette->Argb(static_cast<uint8_t>(value)) : 0xFF000000u)
+        : RawToArgb(value, src.mFormat);
+    return ArgbToRaw(argb, mFormat);
+}
+
+bool Surface::IsLocked() const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mLocked;
 }
 
 void Surface::NotifyPresented() { NotifyPresentListener(); }
@@ -83,248 +99,321 @@ void Surface::NotifyPresented() { NotifyPresentListener(); }
 namespace {
 
 template <typename Desc>
-void Describe(const Surface& s, const std::vector<uint8_t>& pixels, bool hasKey, const ColorKey& key, Desc* desc) {
-  desc->dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH | DDSD_PITCH | DDSD_PIXELFORMAT | (hasKey ? DDSD_CKSRCBLT : 0);
-  desc->dwHeight = static_cast<uint32_t>(s.Height());
-  desc->dwWidth = static_cast<uint32_t>(s.Width());
-  desc->lPitch = s.Pitch();
-  desc->ddpfPixelFormat = s.Format();
-  desc->ddsCaps.dwCaps = s.Caps();
-  desc->ddckCKSrcBlt = hasKey ? key : ColorKey();
-  desc->lpSurface = nullptr;
-  (void)pixels;
+void Describe(const Surface& s, const std::vector<uint8_t>& pixels, bool hasKey, const ColorKey& key, Desc* desc)
+{
+    desc->dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH | DDSD_PITCH | DDSD_PIXELFORMAT | (hasKey ? DDSD_CKSRCBLT : 0);
+    desc->dwHeight = static_cast<uint32_t>(s.Height());
+    desc->dwWidth = static_cast<uint32_t>(s.Width());
+    desc->lPitch = s.Pitch();
+    desc->ddpfPixelFormat = s.Format();
+    desc->ddsCaps.dwCaps = s.Caps();
+    desc->ddckCKSrcBlt = hasKey ? key : ColorKey();
+    desc->lpSurface = nullptr;
+    (void)pixels;
 }
 
-}  // namespace
+} // namespace
 
 template <typename Desc>
 static Result LockInto(Surface& s, std::mutex& mutex, bool& locked, std::vector<uint8_t>& pixels, bool hasKey,
-                       const ColorKey& key, const DDRect* rect, Desc* desc) {
-  if (!desc) return DDERR_INVALIDPARAMS;
-  std::lock_guard<std::mutex> lock(mutex);
-  if (locked) return DDERR_SURFACEBUSY;
-  if (rect && (rect->left < 0 || rect->top < 0 || rect->right > s.Width() || rect->bottom > s.Height() ||
-               rect->Width() <= 0 || rect->Height() <= 0))
-    return DDERR_INVALIDRECT;
-  Describe(s, pixels, hasKey, key, desc);
-  uint8_t* first = pixels.data();
-  if (rect) first += static_cast<size_t>(rect->top) * s.Pitch() + rect->left * BytesPerPixel(s.Format());
-  desc->lpSurface = first;
-  desc->dwFlags |= DDSD_LPSURFACE;
-  locked = true;
-  return DD_OK;
+    const ColorKey& key, const DDRect* rect, Desc* desc)
+{
+    if (!desc)
+        return DDERR_INVALIDPARAMS;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (locked)
+        return DDERR_SURFACEBUSY;
+    if (rect
+        && (rect->left < 0 || rect->top < 0 || rect->right > s.Width() || rect->bottom > s.Height()
+            || rect->Width() <= 0 || rect->Height() <= 0))
+        return DDERR_INVALIDRECT;
+    Describe(s, pixels, hasKey, key, desc);
+    uint8_t* first = pixels.data();
+    if (rect)
+        first += static_cast<size_t>(rect->top) * s.Pitch() + rect->left * BytesPerPixel(s.Format());
+    desc->lpSurface = first;
+    desc->dwFlags |= DDSD_LPSURFACE;
+    locked = true;
+    return DD_OK;
 }
 
-Result Surface::Lock(const DDRect* rect, SurfaceDesc* desc, uint32_t, void*) {
-  if (Result r = EnterCall("Lock", DescribeCaps(mCaps)); Failed(r)) return r;
-  return LockInto(*this, mMutex, mLocked, mPixels, mHasSrcKey, mSrcKey, rect, desc);
+Result Surface::Lock(const DDRect* rect, SurfaceDesc* desc, uint32_t, void*)
+{
+    if (Result r = EnterCall("Lock", DescribeCaps(mCaps)); Failed(r))
+        return r;
+    return LockInto(*this, mMutex, mLocked, mPixels, mHasSrcKey, mSrcKey, rect, desc);
 }
 
-Result Surface::Lock(const DDRect* rect, SurfaceDesc2* desc, uint32_t, void*) {
-  if (Result r = EnterCall("Lock", DescribeCaps(mCaps)); Failed(r)) return r;
-  return LockInto(*this, mMutex, mLocked, mPixels, mHasSrcKey, mSrcKey, rect, desc);
+Result Surface::Lock(const DDRect* rect, SurfaceDesc2* desc, uint32_t, void*)
+{
+    if (Result r = EnterCall("Lock", DescribeCaps(mCaps)); Failed(r))
+        return r;
+    return LockInto(*this, mMutex, mLocked, mPixels, mHasSrcKey, mSrcKey, rect, desc);
 }
 
-Result Surface::Unlock(const DDRect*) {
-  if (Result r = EnterCall("Unlock", DescribeCaps(mCaps)); Failed(r)) return r;
-  {
+Result Surface::Unlock(const DDRect*)
+{
+    if (Result r = EnterCall("Unlock", DescribeCaps(mCaps)); Failed(r))
+        return r;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        if (!mLocked)
+            return DDERR_NOTLOCKED;
+        mLocked = false;
+    }
+    if (IsPrimary())
+        NotifyPresented();
+    return DD_OK;
+}
+
+Result Surface::GetSurfaceDesc(SurfaceDesc* desc)
+{
+    if (Result r = EnterCall("GetSurfaceDesc"); Failed(r))
+        return r;
+    if (!desc)
+        return DDERR_INVALIDPARAMS;
     std::lock_guard<std::mutex> lock(mMutex);
-    if (!mLocked) return DDERR_NOTLOCKED;
-    mLocked = false;
-  }
-  if (IsPrimary()) NotifyPresented();
-  return DD_OK;
+    Describe(*this, mPixels, mHasSrcKey, mSrcKey, desc);
+    return DD_OK;
 }
 
-Result Surface::GetSurfaceDesc(SurfaceDesc* desc) {
-  if (Result r = EnterCall("GetSurfaceDesc"); Failed(r)) return r;
-  if (!desc) return DDERR_INVALIDPARAMS;
-  std::lock_guard<std::mutex> lock(mMutex);
-  Describe(*this, mPixels, mHasSrcKey, mSrcKey, desc);
-  return DD_OK;
+Result Surface::GetSurfaceDesc(SurfaceDesc2* desc)
+{
+    if (Result r = EnterCall("GetSurfaceDesc"); Failed(r))
+        return r;
+    if (!desc)
+        return DDERR_INVALIDPARAMS;
+    std::lock_guard<std::mutex> lock(mMutex);
+    Describe(*this, mPixels, mHasSrcKey, mSrcKey, desc);
+    return DD_OK;
 }
 
-Result Surface::GetSurfaceDesc(SurfaceDesc2* desc) {
-  if (Result r = EnterCall("GetSurfaceDesc"); Failed(r)) return r;
-  if (!desc) return DDERR_INVALIDPARAMS;
-  std::lock_guard<std::mutex> lock(mMutex);
-  Describe(*this, mPixels, mHasSrcKey, mSrcKey, desc);
-  return DD_OK;
+Result Surface::SetColorKey(uint32_t flags, const ColorKey* key)
+{
+    if (Result r = EnterCall("SetColorKey"); Failed(r))
+        return r;
+    if (!(flags & DDCKEY_SRCBLT))
+        return DDERR_INVALIDPARAMS;
+    std::lock_guard<std::mutex> lock(mMutex);
+    mHasSrcKey = key != nullptr;
+    mSrcKey = key ? *key : ColorKey();
+    return DD_OK;
 }
 
-Result Surface::SetColorKey(uint32_t flags, const ColorKey* key) {
-  if (Result r = EnterCall("SetColorKey"); Failed(r)) return r;
-  if (!(flags & DDCKEY_SRCBLT)) return DDERR_INVALIDPARAMS;
-  std::lock_guard<std::mutex> lock(mMutex);
-  mHasSrcKey = key != nullptr;
-  mSrcKey = key ? *key : ColorKey();
-  return DD_OK;
+Result Surface::GetColorKey(uint32_t flags, ColorKey* key)
+{
+    if (Result r = EnterCall("GetColorKey"); Failed(r))
+        return r;
+    if (!(flags & DDCKEY_SRCBLT) || !key)
+        return DDERR_INVALIDPARAMS;
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (!mHasSrcKey)
+        return DDERR_COLORKEYNOTSET;
+    *key = mSrcKey;
+    return DD_OK;
 }
 
-Result Surface::GetColorKey(uint32_t flags, ColorKey* key) {
-  if (Result r = EnterCall("GetColorKey"); Failed(r)) return r;
-  if (!(flags & DDCKEY_SRCBLT) || !key) return DDERR_INVALIDPARAMS;
-  std::lock_guard<std::mutex> lock(mMutex);
-  if (!mHasSrcKey) return DDERR_COLORKEYNOTSET;
-  *key = mSrcKey;
-  return DD_OK;
-}
+Result Surface::Blt(const DDRect* destRect, Surface* src, const DDRect* srcRect, uint32_t flags, const BltFx* fx)
+{
+    if (Result r = EnterCall("Blt", DescribeRect(destRect) + " <- " + DescribeRect(srcRect)); Failed(r))
+        return r;
+    bool fill = (flags & DDBLT_COLORFILL) != 0;
+    if (fill ? fx == nullptr : src == nullptr)
+        return DDERR_INVALIDPARAMS;
+    if (fill)
+        src = this;
 
-Result Surface::Blt(const DDRect* destRect, Surface* src, const DDRect* srcRect, uint32_t flags, const BltFx* fx) {
-  if (Result r = EnterCall("Blt", DescribeRect(destRect) + " <- " + DescribeRect(srcRect)); Failed(r)) return r;
-  bool fill = (flags & DDBLT_COLORFILL) != 0;
-  if (fill ? fx == nullptr : src == nullptr) return DDERR_INVALIDPARAMS;
-  if (fill) src = this;
+    std::unique_lock<std::mutex> ownLock(mMutex, std::defer_lock);
+    std::unique_lock<std::mutex> srcLock(src->mMutex, std::defer_lock);
+    if (src == this)
+        ownLock.lock();
+    else
+        std::lock(ownLock, srcLock);
+    if (mLocked || src->mLocked)
+        return DDERR_SURFACEBUSY;
 
-  std::unique_lock<std::mutex> ownLock(mMutex, std::defer_lock);
-  std::unique_lock<std::mutex> srcLock(src->mMutex, std::defer_lock);
-  if (src == this)
-    ownLock.lock();
-  else
-    std::lock(ownLock, srcLock);
-  if (mLocked || src->mLocked) return DDERR_SURFACEBUSY;
+    DDRect whole{0, 0, mWidth, mHeight};
+    DDRect dest = destRect ? *destRect : whole;
+    DDRect from = srcRect ? *srcRect : DDRect{0, 0, src->mWidth, src->mHeight};
+    if (dest.Width() <= 0 || dest.Height() <= 0)
+        return DDERR_INVALIDRECT;
+    if (!fill
+        && (from.Width() <= 0 || from.Height() <= 0 || from.left < 0 || from.top < 0 || from.right > src->mWidth
+            || from.bottom > src->mHeight))
+        return DDERR_INVALIDRECT;
+    // Without a clipper a destination outside the surface is refused; a clipper cuts it to the surface.
+    DDRect clipped{
+        std::max(dest.left, 0), std::max(dest.top, 0), std::min(dest.right, mWidth), std::min(dest.bottom, mHeight)};
+    if (!(clipped == dest)) {
+        if (!mClipper)
+            return DDERR_INVALIDRECT;
+        if (clipped.Width() <= 0 || clipped.Height() <= 0)
+            return DD_OK;
+    }
 
-  DDRect whole{0, 0, mWidth, mHeight};
-  DDRect dest = destRect ? *destRect : whole;
-  DDRect from = srcRect ? *srcRect : DDRect{0, 0, src->mWidth, src->mHeight};
-  if (dest.Width() <= 0 || dest.Height() <= 0) return DDERR_INVALIDRECT;
-  if (!fill && (from.Width() <= 0 || from.Height() <= 0 || from.left < 0 || from.top < 0 ||
-                from.right > src->mWidth || from.bottom > src->mHeight))
-    return DDERR_INVALIDRECT;
-  // Without a clipper a destination outside the surface is refused; a clipper cuts it to the surface.
-  DDRect clipped{std::max(dest.left, 0), std::max(dest.top, 0), std::min(dest.right, mWidth),
-                 std::min(dest.bottom, mHeight)};
-  if (!(clipped == dest)) {
-    if (!mClipper) return DDERR_INVALIDRECT;
-    if (clipped.Width() <= 0 || clipped.Height() <= 0) return DD_OK;
-  }
-
-  if (fill) {
-    for (int y = clipped.top; y < clipped.bottom; ++y)
-      for (int x = clipped.left; x < clipped.right; ++x) Put(x, y, fx->dwFillColor);
-  } else {
-    // A blit within one surface reads from a copy, so overlapping rectangles stay correct.
-    std::vector<uint8_t> copy;
-    if (src == this) copy = mPixels;
-    bool keyed = (flags & DDBLT_KEYSRC) != 0 && src->mHasSrcKey;
-    uint32_t low = src->mSrcKey.dwColorSpaceLowValue;
-    uint32_t high = std::max(low, src->mSrcKey.dwColorSpaceHighValue);
-    for (int y = clipped.top; y < clipped.bottom; ++y) {
-      int sy = from.top + static_cast<int>(static_cast<int64_t>(y - dest.top) * from.Height() / dest.Height());
-      for (int x = clipped.left; x < clipped.right; ++x) {
-        int sx = from.left + static_cast<int>(static_cast<int64_t>(x - dest.left) * from.Width() / dest.Width());
-        uint32_t value;
-        if (src == this) {
-          const uint8_t* p = copy.data() + static_cast<size_t>(sy) * mPitch;
-          switch (mFormat.dwRGBBitCount) {
-            case 32: std::memcpy(&value, p + sx * 4, 4); break;
-            case 16: {
-              uint16_t v;
-              std::memcpy(&v, p + sx * 2, 2);
-              value = v;
-              break;
+    if (fill) {
+        for (int y = clipped.top; y < clipped.bottom; ++y)
+            for (int x = clipped.left; x < clipped.right; ++x)
+                Put(x, y, fx->dwFillColor);
+    } else {
+        // A blit within one surface reads from a copy, so overlapping rectangles stay correct.
+        std::vector<uint8_t> copy;
+        if (src == this)
+            copy = mPixels;
+        bool keyed = (flags & DDBLT_KEYSRC) != 0 && src->mHasSrcKey;
+        uint32_t low = src->mSrcKey.dwColorSpaceLowValue;
+        uint32_t high = std::max(low, src->mSrcKey.dwColorSpaceHighValue);
+        for (int y = clipped.top; y < clipped.bottom; ++y) {
+            int sy = from.top + static_cast<int>(static_cast<int64_t>(y - dest.top) * from.Height() / dest.Height());
+            for (int x = clipped.left; x < clipped.right; ++x) {
+                int sx
+                    = from.left + static_cast<int>(static_cast<int64_t>(x - dest.left) * from.Width() / dest.Width());
+                uint32_t value;
+                if (src == this) {
+                    const uint8_t* p = copy.data() + static_cast<size_t>(sy) * mPitch;
+                    switch (mFormat.dwRGBBitCount) {
+                    case 32:
+                        std::memcpy(&value, p + sx * 4, 4);
+                        break;
+                    case 16: {
+                        uint16_t v;
+                        std::memcpy(&v, p + sx * 2, 2);
+                        value = v;
+                        break;
+                    }
+                    case 24:
+                        value = p[sx * 3] | p[sx * 3 + 1] << 8 | p[sx * 3 + 2] << 16;
+                        break;
+                    default:
+                        value = p[sx];
+                    }
+                } else {
+                    value = src->Get(sx, sy);
+                }
+                if (keyed && value >= low && value <= high)
+                    continue;
+                Put(x, y, ConvertFrom(*src, value));
             }
-            case 24: value = p[sx * 3] | p[sx * 3 + 1] << 8 | p[sx * 3 + 2] << 16; break;
-            default: value = p[sx];
-          }
-        } else {
-          value = src->Get(sx, sy);
         }
-        if (keyed && value >= low && value <= high) continue;
-        Put(x, y, ConvertFrom(*src, value));
-      }
     }
-  }
-  bool visible = IsPrimary();
-  ownLock.unlock();
-  if (srcLock.owns_lock()) srcLock.unlock();
-  if (visible) NotifyPresented();
-  return DD_OK;
+    bool visible = IsPrimary();
+    ownLock.unlock();
+    if (srcLock.owns_lock())
+        srcLock.unlock();
+    if (visible)
+        NotifyPresented();
+    return DD_OK;
 }
 
-Result Surface::Flip(Surface* target, uint32_t) {
-  if (Result r = EnterCall("Flip"); Failed(r)) return r;
-  if (!mBackBuffer || (target && target != mBackBuffer)) return DDERR_NOTFLIPPABLE;
-  {
-    std::scoped_lock lock(mMutex, mBackBuffer->mMutex);
-    if (mLocked || mBackBuffer->mLocked) return DDERR_SURFACEBUSY;
-    mPixels.swap(mBackBuffer->mPixels);
-  }
-  NotifyPresented();
-  return DD_OK;
-}
-
-Result Surface::GetAttachedSurface(const SurfaceCaps* caps, Surface** out) {
-  if (Result r = EnterCall("GetAttachedSurface"); Failed(r)) return r;
-  if (!caps || !out) return DDERR_INVALIDPARAMS;
-  *out = nullptr;
-  if (!(caps->dwCaps & DDSCAPS_BACKBUFFER) || !mBackBuffer) return DDERR_NOTFOUND;
-  mBackBuffer->AddRef();
-  *out = mBackBuffer;
-  return DD_OK;
-}
-
-Result Surface::SetClipper(Clipper* clipper) {
-  if (Result r = EnterCall("SetClipper"); Failed(r)) return r;
-  std::lock_guard<std::mutex> lock(mMutex);
-  if (clipper) clipper->AddRef();
-  if (mClipper) mClipper->Release();
-  mClipper = clipper;
-  return DD_OK;
-}
-
-Result Surface::SetPalette(Palette* palette) {
-  if (Result r = EnterCall("SetPalette"); Failed(r)) return r;
-  std::lock_guard<std::mutex> lock(mMutex);
-  if (!(mFormat.dwFlags & DDPF_PALETTEINDEXED8)) return DDERR_NOTPALETTIZED;
-  if (palette) palette->AddRef();
-  if (mPalette) mPalette->Release();
-  mPalette = palette;
-  return DD_OK;
-}
-
-bool Surface::ReadRaw(std::vector<uint32_t>& raw) const {
-  std::lock_guard<std::mutex> lock(mMutex);
-  if (mLocked) return false;
-  raw.resize(static_cast<size_t>(mWidth) * mHeight);
-  for (int y = 0; y < mHeight; ++y)
-    for (int x = 0; x < mWidth; ++x) raw[static_cast<size_t>(y) * mWidth + x] = Get(x, y);
-  return true;
-}
-
-bool Surface::ReadPixels(std::vector<uint32_t>& argb) const {
-  std::lock_guard<std::mutex> lock(mMutex);
-  if (mLocked) return false;
-  argb.resize(static_cast<size_t>(mWidth) * mHeight);
-  bool indexed = (mFormat.dwFlags & DDPF_PALETTEINDEXED8) != 0;
-  for (int y = 0; y < mHeight; ++y) {
-    for (int x = 0; x < mWidth; ++x) {
-      uint32_t v = Get(x, y);
-      uint32_t c = indexed ? (mPalette ? mPalette->Argb(static_cast<uint8_t>(v)) : 0xFF000000u)
-                           : RawToArgb(v, mFormat);
-      argb[static_cast<size_t>(y) * mWidth + x] = c | 0xFF000000u;
+Result Surface::Flip(Surface* target, uint32_t)
+{
+    if (Result r = EnterCall("Flip"); Failed(r))
+        return r;
+    if (!mBackBuffer || (target && target != mBackBuffer))
+        return DDERR_NOTFLIPPABLE;
+    {
+        std::scoped_lock lock(mMutex, mBackBuffer->mMutex);
+        if (mLocked || mBackBuffer->mLocked)
+            return DDERR_SURFACEBUSY;
+        mPixels.swap(mBackBuffer->mPixels);
     }
-  }
-  return true;
+    NotifyPresented();
+    return DD_OK;
 }
 
-bool Surface::ReadRect(const DDRect& rect, FrameBuffer& out) const {
-  std::lock_guard<std::mutex> lock(mMutex);
-  if (mLocked || rect.left < 0 || rect.top < 0 || rect.right > mWidth || rect.bottom > mHeight || rect.Width() <= 0 ||
-      rect.Height() <= 0)
-    return false;
-  uint32_t palette[256];
-  const bool indexed = (mFormat.dwFlags & DDPF_PALETTEINDEXED8) != 0;
-  if (indexed && mPalette)
-    for (int i = 0; i < 256; ++i) palette[i] = mPalette->Argb(static_cast<uint8_t>(i));
-  if (out.width != rect.Width() || out.height != rect.Height()) out = FrameBuffer(rect.Width(), rect.Height());
-  const int bytes = static_cast<int>(mFormat.dwRGBBitCount / 8);
-  for (int y = 0; y < rect.Height(); ++y) {
-    const uint8_t* src = mPixels.data() + static_cast<size_t>(rect.top + y) * mPitch + static_cast<size_t>(rect.left) * bytes;
-    ConvertRowToXrgb(src, out.pixels.data() + static_cast<size_t>(y) * out.width, out.width, mFormat,
-                     indexed && mPalette ? palette : nullptr);
-  }
-  return true;
+Result Surface::GetAttachedSurface(const SurfaceCaps* caps, Surface** out)
+{
+    if (Result r = EnterCall("GetAttachedSurface"); Failed(r))
+        return r;
+    if (!caps || !out)
+        return DDERR_INVALIDPARAMS;
+    *out = nullptr;
+    if (!(caps->dwCaps & DDSCAPS_BACKBUFFER) || !mBackBuffer)
+        return DDERR_NOTFOUND;
+    mBackBuffer->AddRef();
+    *out = mBackBuffer;
+    return DD_OK;
 }
 
-}  // namespace platform::dd
+Result Surface::SetClipper(Clipper* clipper)
+{
+    if (Result r = EnterCall("SetClipper"); Failed(r))
+        return r;
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (clipper)
+        clipper->AddRef();
+    if (mClipper)
+        mClipper->Release();
+    mClipper = clipper;
+    return DD_OK;
+}
+
+Result Surface::SetPalette(Palette* palette)
+{
+    if (Result r = EnterCall("SetPalette"); Failed(r))
+        return r;
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (!(mFormat.dwFlags & DDPF_PALETTEINDEXED8))
+        return DDERR_NOTPALETTIZED;
+    if (palette)
+        palette->AddRef();
+    if (mPalette)
+        mPalette->Release();
+    mPalette = palette;
+    return DD_OK;
+}
+
+bool Surface::ReadRaw(std::vector<uint32_t>& raw) const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (mLocked)
+        return false;
+    raw.resize(static_cast<size_t>(mWidth) * mHeight);
+    for (int y = 0; y < mHeight; ++y)
+        for (int x = 0; x < mWidth; ++x)
+            raw[static_cast<size_t>(y) * mWidth + x] = Get(x, y);
+    return true;
+}
+
+bool Surface::ReadPixels(std::vector<uint32_t>& argb) const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (mLocked)
+        return false;
+    argb.resize(static_cast<size_t>(mWidth) * mHeight);
+    bool indexed = (mFormat.dwFlags & DDPF_PALETTEINDEXED8) != 0;
+    for (int y = 0; y < mHeight; ++y) {
+        for (int x = 0; x < mWidth; ++x) {
+            uint32_t v = Get(x, y);
+            uint32_t c
+                = indexed ? (mPalette ? mPalette->Argb(static_cast<uint8_t>(v)) : 0xFF000000u) : RawToArgb(v, mFormat);
+            argb[static_cast<size_t>(y) * mWidth + x] = c | 0xFF000000u;
+        }
+    }
+    return true;
+}
+
+bool Surface::ReadRect(const DDRect& rect, FrameBuffer& out) const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (mLocked || rect.left < 0 || rect.top < 0 || rect.right > mWidth || rect.bottom > mHeight || rect.Width() <= 0
+        || rect.Height() <= 0)
+        return false;
+    uint32_t palette[256];
+    const bool indexed = (mFormat.dwFlags & DDPF_PALETTEINDEXED8) != 0;
+    if (indexed && mPalette)
+        for (int i = 0; i < 256; ++i)
+            palette[i] = mPalette->Argb(static_cast<uint8_t>(i));
+    if (out.width != rect.Width() || out.height != rect.Height())
+        out = FrameBuffer(rect.Width(), rect.Height());
+    const int bytes = static_cast<int>(mFormat.dwRGBBitCount / 8);
+    for (int y = 0; y < rect.Height(); ++y) {
+        const uint8_t* src
+            = mPixels.data() + static_cast<size_t>(rect.top + y) * mPitch + static_cast<size_t>(rect.left) * bytes;
+        ConvertRowToXrgb(src, out.pixels.data() + static_cast<size_t>(y) * out.width, out.width, mFormat,
+            indexed && mPalette ? palette : nullptr);
+    }
+    return true;
+}
+
+} // namespace platform::dd

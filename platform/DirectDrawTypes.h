@@ -2,10 +2,10 @@
 // Plain records, flags and result codes of the DirectDraw-shaped display layer. The flag values
 // are this layer's own; the result codes carry the numeric values that DirectDraw programs show
 // in their messages, so that error names stay meaningful.
+#include "platform/WindowHandle.h"
+
 #include <cstdint>
 #include <string>
-
-#include "platform/WindowHandle.h"
 
 namespace platform::dd {
 
@@ -95,28 +95,28 @@ constexpr uint32_t DDPCAPS_ALPHA = 0x400;
 
 // A rectangle by its edges; right and bottom are exclusive.
 struct DDRect {
-  int32_t left = 0;
-  int32_t top = 0;
-  int32_t right = 0;
-  int32_t bottom = 0;
-  int32_t Width() const { return right - left; }
-  int32_t Height() const { return bottom - top; }
-  bool operator==(const DDRect&) const = default;
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+    int32_t Width() const { return right - left; }
+    int32_t Height() const { return bottom - top; }
+    bool operator==(const DDRect&) const = default;
 };
 
 struct ColorKey {
-  uint32_t dwColorSpaceLowValue = 0;
-  uint32_t dwColorSpaceHighValue = 0;
+    uint32_t dwColorSpaceLowValue = 0;
+    uint32_t dwColorSpaceHighValue = 0;
 };
 
 struct PixelFormat {
-  uint32_t dwFlags = 0;
-  uint32_t dwRGBBitCount = 0;
-  uint32_t dwRBitMask = 0;
-  uint32_t dwGBitMask = 0;
-  uint32_t dwBBitMask = 0;
-  uint32_t dwRGBAlphaBitMask = 0;
-  bool operator==(const PixelFormat&) const = default;
+    uint32_t dwFlags = 0;
+    uint32_t dwRGBBitCount = 0;
+    uint32_t dwRBitMask = 0;
+    uint32_t dwGBitMask = 0;
+    uint32_t dwBBitMask = 0;
+    uint32_t dwRGBAlphaBitMask = 0;
+    bool operator==(const PixelFormat&) const = default;
 };
 
 // The layouts this layer can make. 24- and 8-bit exist only so that callers meet their refusals.
@@ -125,70 +125,70 @@ PixelFormat MakePixelFormat(Layout layout);
 int BytesPerPixel(const PixelFormat& format);
 
 struct SurfaceCaps {
-  uint32_t dwCaps = 0;
+    uint32_t dwCaps = 0;
 };
 struct SurfaceCaps2 {
-  uint32_t dwCaps = 0;
-  uint32_t dwCaps2 = 0;
-  uint32_t dwCaps3 = 0;
-  uint32_t dwCaps4 = 0;
+    uint32_t dwCaps = 0;
+    uint32_t dwCaps2 = 0;
+    uint32_t dwCaps3 = 0;
+    uint32_t dwCaps4 = 0;
 };
 
 // The members both surface descriptions share; they differ only in their caps record.
 template <class Caps>
 struct SurfaceDescFields {
-  uint32_t dwSize = 0;
-  uint32_t dwFlags = 0;
-  uint32_t dwHeight = 0;
-  uint32_t dwWidth = 0;
-  int32_t lPitch = 0;
-  uint32_t dwBackBufferCount = 0;
-  uint32_t dwMipMapCount = 0;
-  uint32_t dwAlphaBitDepth = 0;
-  uint32_t dwReserved = 0;
-  void* lpSurface = nullptr;
-  ColorKey ddckCKDestOverlay;
-  ColorKey ddckCKDestBlt;
-  ColorKey ddckCKSrcOverlay;
-  ColorKey ddckCKSrcBlt;
-  PixelFormat ddpfPixelFormat;
-  Caps ddsCaps;
+    uint32_t dwSize = 0;
+    uint32_t dwFlags = 0;
+    uint32_t dwHeight = 0;
+    uint32_t dwWidth = 0;
+    int32_t lPitch = 0;
+    uint32_t dwBackBufferCount = 0;
+    uint32_t dwMipMapCount = 0;
+    uint32_t dwAlphaBitDepth = 0;
+    uint32_t dwReserved = 0;
+    void* lpSurface = nullptr;
+    ColorKey ddckCKDestOverlay;
+    ColorKey ddckCKDestBlt;
+    ColorKey ddckCKSrcOverlay;
+    ColorKey ddckCKSrcBlt;
+    PixelFormat ddpfPixelFormat;
+    Caps ddsCaps;
 };
 
 // The short surface description.
-struct SurfaceDesc : SurfaceDescFields<SurfaceCaps> {};
+struct SurfaceDesc : SurfaceDescFields<SurfaceCaps> { };
 
 // The extended surface description (seventh interface).
 struct SurfaceDesc2 : SurfaceDescFields<SurfaceCaps2> {
-  uint32_t dwTextureStage = 0;
+    uint32_t dwTextureStage = 0;
 };
 
 struct BltFx {
-  uint32_t dwSize = 0;
-  uint32_t dwDDFX = 0;
-  uint32_t dwFillColor = 0;
+    uint32_t dwSize = 0;
+    uint32_t dwDDFX = 0;
+    uint32_t dwFillColor = 0;
 };
 
 struct PaletteEntry {
-  uint8_t peRed = 0;
-  uint8_t peGreen = 0;
-  uint8_t peBlue = 0;
-  uint8_t peFlags = 0;  // the alpha of the entry on palettes made with DDPCAPS_ALPHA
+    uint8_t peRed = 0;
+    uint8_t peGreen = 0;
+    uint8_t peBlue = 0;
+    uint8_t peFlags = 0; // the alpha of the entry on palettes made with DDPCAPS_ALPHA
 };
 
 struct Guid {
-  uint8_t bytes[16] = {};
-  bool operator==(const Guid&) const = default;
+    uint8_t bytes[16] = {};
+    bool operator==(const Guid&) const = default;
 };
 
 // Who the display adapter is (what the hardware test reads).
 struct DeviceIdentifier {
-  std::string szDriver;
-  std::string szDescription;
-  uint32_t dwVendorId = 0;
-  uint32_t dwDeviceId = 0;
-  Guid guidDeviceIdentifier;
-  int driverYear = 0;  // the year of the driver file; 0 when unknown
+    std::string szDriver;
+    std::string szDescription;
+    uint32_t dwVendorId = 0;
+    uint32_t dwDeviceId = 0;
+    Guid guidDeviceIdentifier;
+    int driverYear = 0; // the year of the driver file; 0 when unknown
 };
 
 // Interfaces a DirectDraw object can be asked for.
@@ -197,4 +197,4 @@ enum class InterfaceId { DirectDraw, DirectDraw7 };
 // The window a display is bound to; the layer only stores it.
 using platform::WindowHandle;
 
-}  // namespace platform::dd
+} // namespace platform::dd

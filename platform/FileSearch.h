@@ -12,12 +12,12 @@ namespace platform {
 uint64_t ToFileTime(int64_t seconds, int64_t nanoseconds);
 
 struct FoundFile {
-  std::string name;  // narrow (1251) name without folder
-  bool isDirectory = false;
-  uint64_t size = 0;
-  uint64_t creationTime = 0;  // FILETIME units
-  uint64_t accessTime = 0;
-  uint64_t writeTime = 0;
+    std::string name; // narrow (1251) name without folder
+    bool isDirectory = false;
+    uint64_t size = 0;
+    uint64_t creationTime = 0; // FILETIME units
+    uint64_t accessTime = 0;
+    uint64_t writeTime = 0;
 };
 
 // The entries of the pattern's folder whose names match its last component (see MatchWildcard),
@@ -27,4 +27,4 @@ bool FindFiles(std::string_view narrowPattern, std::vector<FoundFile>& found);
 // The last-write time of a file in FILETIME units; false when it does not exist.
 bool GetLastWriteFileTime(const std::string& utf8Path, uint64_t& fileTime);
 
-}  // namespace platform
+} // namespace platform

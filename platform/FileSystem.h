@@ -13,10 +13,10 @@ namespace platform {
 
 // Access bits of OpenFileDescriptor.
 enum FileAccess : unsigned {
-  kFileRead = 1,
-  kFileWrite = 2,
-  kFileCreate = 4,    // create when missing
-  kFileTruncate = 8,  // empty the file when it is opened
+    kFileRead = 1,
+    kFileWrite = 2,
+    kFileCreate = 4, // create when missing
+    kFileTruncate = 8, // empty the file when it is opened
 };
 
 // Opens a regular file; a descriptor, or -1. A folder is refused (EISDIR).
@@ -28,19 +28,19 @@ int64_t WriteFileDescriptor(int fd, const void* buffer, size_t count);
 // `whence`: 0 from the beginning, 1 from the current position, 2 from the end.
 // The new position, or -1.
 int64_t SeekFileDescriptor(int fd, int64_t offset, int whence);
-int64_t FileDescriptorSize(int fd);  // -1 on failure
+int64_t FileDescriptorSize(int fd); // -1 on failure
 bool SyncFileDescriptor(int fd);
 bool TruncateFileDescriptor(int fd, int64_t size);
 
 struct FileStatus {
-  bool isDirectory = false;
-  bool isSymbolicLink = false;
-  bool isReadOnly = false;  // the owner may not write
-  bool isHidden = false;    // the name starts with "."
-  uint64_t size = 0;
-  int64_t modifiedSeconds = 0;  // since 1970
-  int64_t accessedSeconds = 0;
-  int64_t changedSeconds = 0;
+    bool isDirectory = false;
+    bool isSymbolicLink = false;
+    bool isReadOnly = false; // the owner may not write
+    bool isHidden = false; // the name starts with "."
+    uint64_t size = 0;
+    int64_t modifiedSeconds = 0; // since 1970
+    int64_t accessedSeconds = 0;
+    int64_t changedSeconds = 0;
 };
 
 // The status of a path; false when it does not exist. Symbolic links are followed unless
@@ -48,8 +48,8 @@ struct FileStatus {
 bool GetFileStatus(const std::string& path, FileStatus& status, bool followLinks = true);
 
 struct DirectoryEntry {
-  std::string name;   // UTF-8, no folder
-  FileStatus status;  // of the entry itself: a symbolic link is reported as a link
+    std::string name; // UTF-8, no folder
+    FileStatus status; // of the entry itself: a symbolic link is reported as a link
 };
 
 // Every entry of a folder, "." and ".." first, the others sorted by name. False when the folder
@@ -83,4 +83,4 @@ void SetLastSystemError(int code);
 // The system's text for an error code, without a trailing line break; empty when it has none.
 std::string SystemErrorText(int code);
 
-}  // namespace platform
+} // namespace platform

@@ -30,4 +30,4 @@ void OverrideUserDataFolder(const std::string& path);
 void OverrideConfigFolder(const std::string& path);
 void OverrideProgramFolder(const std::string& path);
 
-}  // namespace platform
+} // namespace platform

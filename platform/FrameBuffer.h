@@ -9,32 +9,36 @@ namespace platform {
 
 // A view of pixels owned elsewhere. `pitch` is the distance between rows in bytes.
 struct FrameView {
-  const uint32_t* pixels = nullptr;
-  int width = 0;
-  int height = 0;
-  int pitch = 0;
+    const uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int pitch = 0;
 
-  const uint32_t* Row(int y) const {
-    return reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(pixels) +
-                                             static_cast<std::ptrdiff_t>(y) * pitch);
-  }
-  bool IsValid() const {
-    return pixels && width > 0 && height > 0 && static_cast<int64_t>(pitch) >= int64_t{width} * 4;
-  }
+    const uint32_t* Row(int y) const
+    {
+        return reinterpret_cast<const uint32_t*>(
+            reinterpret_cast<const uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
+    }
+    bool IsValid() const
+    {
+        return pixels && width > 0 && height > 0 && static_cast<int64_t>(pitch) >= int64_t{width} * 4;
+    }
 };
 
 // Pixels owned here, rows without gaps.
 struct FrameBuffer {
-  int width = 0;
-  int height = 0;
-  std::vector<uint32_t> pixels;
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
 
-  FrameBuffer() = default;
-  FrameBuffer(int w, int h, uint32_t fill = 0)
-      : width(w), height(h), pixels(static_cast<size_t>(w) * static_cast<size_t>(h), fill) {}
-  uint32_t& At(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
-  uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-  FrameView View() const { return {pixels.data(), width, height, width * 4}; }
+    FrameBuffer() = default;
+    FrameBuffer(int w, int h, uint32_t fill = 0)
+        : width(w), height(h), pixels(static_cast<size_t>(w) * static_cast<size_t>(h), fill)
+    {
+    }
+    uint32_t& At(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
+    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    FrameView View() const { return {pixels.data(), width, height, width * 4}; }
 };
 
-}  // namespace platform
+} // namespace platform

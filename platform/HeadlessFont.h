@@ -17,4 +17,4 @@ struct GlyphBox {
 };
 constexpr GlyphBox BoxAt(int penX, int top) { return {penX, top, kAdvance - 1, kAscent}; }
 
-}  // namespace platform::headless_font
+} // namespace platform::headless_font

@@ -1,26 +1,26 @@
 #pragma once
 // Presentation without a screen: the last frame is kept and can be written as a PNG file.
-#include <string>
-
 #include "platform/Presenter.h"
+
+#include <string>
 
 namespace platform {
 
 class HeadlessPresenter final : public Presenter {
- public:
-  bool Present(const FrameView& frame) override;
-  uint64_t PresentedFrames() const override { return mCount; }
-  void SetVSync(bool on) override { mVSync = on; }
-  bool VSync() const override { return mVSync; }
-  // The last frame presented (empty before the first).
-  const FrameBuffer& LastFrame() const { return mLast; }
-  // Writes the last frame as an RGB PNG file; false (with `error` naming the file) on failure.
-  bool WriteLastFramePng(const std::string& utf8Path, std::string* error = nullptr) const;
+public:
+    bool Present(const FrameView& frame) override;
+    uint64_t PresentedFrames() const override { return mCount; }
+    void SetVSync(bool on) override { mVSync = on; }
+    bool VSync() const override { return mVSync; }
+    // The last frame presented (empty before the first).
+    const FrameBuffer& LastFrame() const { return mLast; }
+    // Writes the last frame as an RGB PNG file; false (with `error` naming the file) on failure.
+    bool WriteLastFramePng(const std::string& utf8Path, std::string* error = nullptr) const;
 
- private:
-  FrameBuffer mLast;
-  uint64_t mCount = 0;
-  bool mVSync = false;
+private:
+    FrameBuffer mLast;
+    uint64_t mCount = 0;
+    bool mVSync = false;
 };
 
-}  // namespace platform
+} // namespace platform

@@ -7,25 +7,25 @@
 namespace platform {
 
 class InstanceNotifier {
- public:
-  InstanceNotifier() = default;
-  ~InstanceNotifier();
-  InstanceNotifier(const InstanceNotifier&) = delete;
-  InstanceNotifier& operator=(const InstanceNotifier&) = delete;
+public:
+    InstanceNotifier() = default;
+    ~InstanceNotifier();
+    InstanceNotifier(const InstanceNotifier&) = delete;
+    InstanceNotifier& operator=(const InstanceNotifier&) = delete;
 
-  // Starts listening under `name` (narrow text, the name of the single-instance lock). False when
-  // the name is taken or no socket can be made; the program then simply is not reached.
-  bool Listen(const std::string& name);
-  void Stop();
-  bool IsListening() const { return mFd >= 0; }
-  // True when at least one notification arrived since the last call; never waits.
-  bool TakeNotification();
+    // Starts listening under `name` (narrow text, the name of the single-instance lock). False when
+    // the name is taken or no socket can be made; the program then simply is not reached.
+    bool Listen(const std::string& name);
+    void Stop();
+    bool IsListening() const { return mFd >= 0; }
+    // True when at least one notification arrived since the last call; never waits.
+    bool TakeNotification();
 
-  // Tells the program listening under `name`; false when none listens.
-  static bool Notify(const std::string& name);
+    // Tells the program listening under `name`; false when none listens.
+    static bool Notify(const std::string& name);
 
- private:
-  int mFd = -1;
+private:
+    int mFd = -1;
 };
 
-}  // namespace platform
+} // namespace platform

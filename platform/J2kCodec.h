@@ -9,9 +9,9 @@ namespace platform {
 // The stream a caller hands to J2K_OpenCustom: seek (from the start; true on success), read
 // (bytes read, 0 at the end) and close.
 struct J2kStreamCallbacks {
-  bool (*seek)(void* handle, int offset);
-  int (*read)(void* buffer, int size, void* handle);
-  void (*close)(void* handle);
+    bool (*seek)(void* handle, int offset);
+    int (*read)(void* buffer, int size, void* handle);
+    void (*close)(void* handle);
 };
 
 // The entry points, by the names the program binds.
@@ -44,4 +44,4 @@ void* GetJ2kProcAddress(J2kModule* module, const std::string& name);
 void WithholdJ2kEntryPoint(const std::string& name);
 void RestoreJ2kEntryPoints();
 
-}  // namespace platform
+} // namespace platform

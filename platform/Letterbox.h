@@ -6,11 +6,11 @@
 namespace platform {
 
 struct PixelRect {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-  friend bool operator==(const PixelRect&, const PixelRect&) = default;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
 // Where a picture of `picture` size lands in an output of `output` size: the largest scale that
@@ -21,4 +21,4 @@ PixelRect LetterboxRect(WindowSize output, WindowSize picture);
 // (negative or beyond its size).
 WindowPoint OutputToPicture(const PixelRect& box, WindowSize picture, int x, int y);
 
-}  // namespace platform
+} // namespace platform

@@ -14,48 +14,50 @@ enum MessageAnswer { IdOk = 1, IdCancel = 2, IdAbort = 3, IdRetry = 4, IdIgnore 
 enum class MessageIcon { None, Error, Warning, Information, Question };
 
 struct MessageBoxRequest {
-  std::wstring caption;
-  std::wstring text;
-  MessageButtons buttons = MessageButtons::Ok;
-  MessageIcon icon = MessageIcon::None;
+    std::wstring caption;
+    std::wstring text;
+    MessageButtons buttons = MessageButtons::Ok;
+    MessageIcon icon = MessageIcon::None;
 };
 
 class MessageBoxService {
- public:
-  virtual ~MessageBoxService() = default;
-  virtual int Show(const MessageBoxRequest& request) = 0;
+public:
+    virtual ~MessageBoxService() = default;
+    virtual int Show(const MessageBoxRequest& request) = 0;
 };
 
 // Headless: records every box; answers with the scripted answers in order, then with the
 // first button of the set (IdOk, IdAbort, IdYes or IdRetry).
 class MessageBoxSink final : public MessageBoxService {
- public:
-  int Show(const MessageBoxRequest& request) override;
-  void Script(int answer) {
-    std::lock_guard<std::mutex> lock(mLock);
-    mAnswers.push_back(answer);
-  }
-  // Read it when no other thread is showing boxes.
-  const std::vector<MessageBoxRequest>& Shown() const { return mShown; }
-  void Clear() {
-    std::lock_guard<std::mutex> lock(mLock);
-    mShown.clear();
-    mAnswers.clear();
-  }
+public:
+    int Show(const MessageBoxRequest& request) override;
+    void Script(int answer)
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        mAnswers.push_back(answer);
+    }
+    // Read it when no other thread is showing boxes.
+    const std::vector<MessageBoxRequest>& Shown() const { return mShown; }
+    void Clear()
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        mShown.clear();
+        mAnswers.clear();
+    }
 
- private:
-  std::mutex mLock;
-  std::vector<MessageBoxRequest> mShown;
-  std::deque<int> mAnswers;
+private:
+    std::mutex mLock;
+    std::vector<MessageBoxRequest> mShown;
+    std::deque<int> mAnswers;
 };
 
 // The service in use (a process-wide headless sink until a back end installs another).
 MessageBoxService& GetMessageBoxService();
 MessageBoxSink& GetHeadlessMessageBoxSink();
-void SetMessageBoxService(MessageBoxService* service);  // nullptr: back to the headless sink
+void SetMessageBoxService(MessageBoxService* service); // nullptr: back to the headless sink
 
 // Convenience: show a box through the current service.
-int ShowMessageBox(const std::wstring& caption, const std::wstring& text,
-                   MessageButtons buttons = MessageButtons::Ok, MessageIcon icon = MessageIcon::None);
+int ShowMessageBox(const std::wstring& caption, const std::wstring& text, MessageButtons buttons = MessageButtons::Ok,
+    MessageIcon icon = MessageIcon::None);
 
-}  // namespace platform
+} // namespace platform

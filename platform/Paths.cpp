@@ -1,5 +1,8 @@
 #include "platform/Paths.h"
 
+#include "platform/CodePage.h"
+#include "platform/Folders.h"
+
 #include <algorithm>
 #include <dirent.h>
 #include <mutex>
@@ -8,21 +11,18 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/CodePage.h"
-#include "platform/Folders.h"
-
 namespace platform {
 namespace {
 
 struct ListingEntry {
-  std::wstring folded;  // the name in small letters, for comparing
-  std::string name;     // the name on disk
+    std::wstring folded; // the name in small letters, for comparing
+    std::string name; // the name on disk
 };
 
 struct Listing {
-  std::vector<ListingEntry> entries;
-  timespec modified{};  // the folder's modification time when it was read
-  bool settled = false;  // that time was well in the past when the folder was read
+    std::vector<ListingEntry> entries;
+    timespec modified{}; // the folder's modification time when it was read
+    bool settled = false; // that time was well in the past when the folder was read
 };
 
 // Directory listings by absolute folder path. A listing is trusted only while its folder's
@@ -32,160 +32,187 @@ struct Listing {
 std::mutex gCacheLock;
 std::unordered_map<std::string, Listing> gListings;
 
-std::wstring Fold(std::string_view utf8Name) {
-  std::wstring folded = Utf8ToWide(utf8Name);
-  for (wchar_t& c : folded) c = ToLowerWide(c);
-  return folded;
+std::wstring Fold(std::string_view utf8Name)
+{
+    std::wstring folded = Utf8ToWide(utf8Name);
+    for (wchar_t& c : folded)
+        c = ToLowerWide(c);
+    return folded;
 }
 
-bool Exists(const std::string& path) {
-  struct stat info{};
-  return lstat(path.c_str(), &info) == 0;
+bool Exists(const std::string& path)
+{
+    struct stat info { };
+    return lstat(path.c_str(), &info) == 0;
 }
 
 bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-bool HasDrive(std::string_view path) {
-  return path.size() >= 2 && IsDriveLetter(path[0]) && path[1] == ':';
+bool HasDrive(std::string_view path) { return path.size() >= 2 && IsDriveLetter(path[0]) && path[1] == ':'; }
+
+std::string Join(const std::string& folder, const std::string& name)
+{
+    if (folder.empty())
+        return name;
+    if (folder.back() == '/')
+        return folder + name;
+    return folder + "/" + name;
 }
 
-std::string Join(const std::string& folder, const std::string& name) {
-  if (folder.empty()) return name;
-  if (folder.back() == '/') return folder + name;
-  return folder + "/" + name;
+bool FolderTime(const std::string& folder, timespec& modified)
+{
+    struct stat info { };
+    if (stat(folder.c_str(), &info) != 0)
+        return false;
+    modified = info.st_mtim;
+    return true;
 }
 
-bool FolderTime(const std::string& folder, timespec& modified) {
-  struct stat info{};
-  if (stat(folder.c_str(), &info) != 0) return false;
-  modified = info.st_mtim;
-  return true;
+bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+Listing ReadListing(const std::string& folder)
+{
+    Listing listing;
+    if (FolderTime(folder, listing.modified)) {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        listing.settled = now.tv_sec - listing.modified.tv_sec >= 2;
+    }
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return listing;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        listing.entries.push_back({Fold(name), name});
+    }
+    closedir(dir);
+    // Several spellings of one name: the first in byte order wins, whatever order readdir gives.
+    std::sort(listing.entries.begin(), listing.entries.end(),
+        [](const ListingEntry& a, const ListingEntry& b) { return a.name < b.name; });
+    return listing;
 }
 
-bool SameTime(const timespec& a, const timespec& b) {
-  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
-Listing ReadListing(const std::string& folder) {
-  Listing listing;
-  if (FolderTime(folder, listing.modified)) {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    listing.settled = now.tv_sec - listing.modified.tv_sec >= 2;
-  }
-  DIR* dir = opendir(folder.c_str());
-  if (!dir) return listing;
-  while (const dirent* entry = readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    listing.entries.push_back({Fold(name), name});
-  }
-  closedir(dir);
-  // Several spellings of one name: the first in byte order wins, whatever order readdir gives.
-  std::sort(listing.entries.begin(), listing.entries.end(),
-            [](const ListingEntry& a, const ListingEntry& b) { return a.name < b.name; });
-  return listing;
-}
-
-const ListingEntry* Find(const std::vector<ListingEntry>& entries, const std::wstring& folded) {
-  for (const ListingEntry& entry : entries) {
-    if (entry.folded == folded) return &entry;
-  }
-  return nullptr;
+const ListingEntry* Find(const std::vector<ListingEntry>& entries, const std::wstring& folded)
+{
+    for (const ListingEntry& entry : entries) {
+        if (entry.folded == folded)
+            return &entry;
+    }
+    return nullptr;
 }
 
 // The name on disk in `folder` (absolute) that equals `name` without regard to case.
-bool FindWithoutCase(const std::string& folder, const std::string& name, std::string& found) {
-  const std::wstring folded = Fold(name);
-  std::lock_guard<std::mutex> lock(gCacheLock);
-  auto it = gListings.find(folder);
-  if (it != gListings.end()) {
-    const ListingEntry* entry = Find(it->second.entries, folded);
-    timespec modified{};
-    const bool unchanged = it->second.settled && FolderTime(folder, modified) &&
-                           SameTime(modified, it->second.modified);
-    if (entry && (unchanged || Exists(Join(folder, entry->name)))) {
-      found = entry->name;
-      return true;
+bool FindWithoutCase(const std::string& folder, const std::string& name, std::string& found)
+{
+    const std::wstring folded = Fold(name);
+    std::lock_guard<std::mutex> lock(gCacheLock);
+    auto it = gListings.find(folder);
+    if (it != gListings.end()) {
+        const ListingEntry* entry = Find(it->second.entries, folded);
+        timespec modified{};
+        const bool unchanged
+            = it->second.settled && FolderTime(folder, modified) && SameTime(modified, it->second.modified);
+        if (entry && (unchanged || Exists(Join(folder, entry->name)))) {
+            found = entry->name;
+            return true;
+        }
+        if (!entry && unchanged)
+            return false;
     }
-    if (!entry && unchanged) return false;
-  }
-  Listing& listing = gListings[folder];
-  listing = ReadListing(folder);
-  if (const ListingEntry* entry = Find(listing.entries, folded)) {
-    found = entry->name;
-    return true;
-  }
-  return false;
+    Listing& listing = gListings[folder];
+    listing = ReadListing(folder);
+    if (const ListingEntry* entry = Find(listing.entries, folded)) {
+        found = entry->name;
+        return true;
+    }
+    return false;
 }
 
 // The absolute folder used to key the listing of `resolved` (relative paths are taken from the
 // current folder, which may change between calls).
-std::string ListingFolder(const std::string& resolved) {
-  if (!resolved.empty() && resolved[0] == '/') return resolved;
-  const std::string current = CurrentFolder();
-  if (current.empty()) return resolved.empty() ? std::string(".") : resolved;
-  return resolved.empty() ? current : Join(current, resolved);
+std::string ListingFolder(const std::string& resolved)
+{
+    if (!resolved.empty() && resolved[0] == '/')
+        return resolved;
+    const std::string current = CurrentFolder();
+    if (current.empty())
+        return resolved.empty() ? std::string(".") : resolved;
+    return resolved.empty() ? current : Join(current, resolved);
 }
 
-}  // namespace
+} // namespace
 
-std::string NormalizeSeparators(std::string_view path) {
-  std::string out;
-  out.reserve(path.size());
-  for (char c : path) {
-    if (c == '\\') c = '/';
-    if (c == '/' && !out.empty() && out.back() == '/') continue;
-    out += c;
-  }
-  return out;
+std::string NormalizeSeparators(std::string_view path)
+{
+    std::string out;
+    out.reserve(path.size());
+    for (char c : path) {
+        if (c == '\\')
+            c = '/';
+        if (c == '/' && !out.empty() && out.back() == '/')
+            continue;
+        out += c;
+    }
+    return out;
 }
 
-bool IsAbsolutePath(std::string_view path) {
-  if (path.empty()) return false;
-  return path[0] == '/' || path[0] == '\\' || HasDrive(path);
+bool IsAbsolutePath(std::string_view path)
+{
+    if (path.empty())
+        return false;
+    return path[0] == '/' || path[0] == '\\' || HasDrive(path);
 }
 
 std::string MapPath(std::string_view narrowPath) { return MapUtf8Path(Cp1251ToUtf8(narrowPath)); }
 
-std::string MapUtf8Path(std::string_view utf8Path) {
-  std::string path = NormalizeSeparators(utf8Path);
-  if (path.empty()) return path;
-  if (HasDrive(path)) {
-    path.erase(0, 2);
-    if (path.empty() || path[0] != '/') path.insert(0, "/");
-  }
-  if (Exists(path)) return path;
-
-  const bool absolute = path[0] == '/';
-  const bool trailingSlash = path.size() > 1 && path.back() == '/';
-  std::string resolved = absolute ? "/" : "";
-  bool parentExists = true;
-  size_t start = 0;
-  while (start < path.size()) {
-    size_t end = path.find('/', start);
-    if (end == std::string::npos) end = path.size();
-    const std::string component = path.substr(start, end - start);
-    start = end + 1;
-    if (component.empty()) continue;
-    std::string candidate = Join(resolved, component);
-    if (parentExists && component != "." && component != ".." && !Exists(candidate)) {
-      std::string onDisk;
-      if (FindWithoutCase(ListingFolder(resolved), component, onDisk)) {
-        candidate = Join(resolved, onDisk);
-      } else {
-        parentExists = false;  // nothing below a missing name can exist: keep the rest as given
-      }
+std::string MapUtf8Path(std::string_view utf8Path)
+{
+    std::string path = NormalizeSeparators(utf8Path);
+    if (path.empty())
+        return path;
+    if (HasDrive(path)) {
+        path.erase(0, 2);
+        if (path.empty() || path[0] != '/')
+            path.insert(0, "/");
     }
-    resolved = candidate;
-  }
-  if (trailingSlash && !resolved.empty() && resolved.back() != '/') resolved += '/';
-  return resolved;
+    if (Exists(path))
+        return path;
+
+    const bool absolute = path[0] == '/';
+    const bool trailingSlash = path.size() > 1 && path.back() == '/';
+    std::string resolved = absolute ? "/" : "";
+    bool parentExists = true;
+    size_t start = 0;
+    while (start < path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string component = path.substr(start, end - start);
+        start = end + 1;
+        if (component.empty())
+            continue;
+        std::string candidate = Join(resolved, component);
+        if (parentExists && component != "." && component != ".." && !Exists(candidate)) {
+            std::string onDisk;
+            if (FindWithoutCase(ListingFolder(resolved), component, onDisk)) {
+                candidate = Join(resolved, onDisk);
+            } else {
+                parentExists = false; // nothing below a missing name can exist: keep the rest as given
+            }
+        }
+        resolved = candidate;
+    }
+    if (trailingSlash && !resolved.empty() && resolved.back() != '/')
+        resolved += '/';
+    return resolved;
 }
 
-void ClearPathCache() {
-  std::lock_guard<std::mutex> lock(gCacheLock);
-  gListings.clear();
+void ClearPathCache()
+{
+    std::lock_guard<std::mutex> lock(gCacheLock);
+    gListings.clear();
 }
 
-}  // namespace platform
+} // namespace platform

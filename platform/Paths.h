@@ -27,4 +27,4 @@ std::string MapUtf8Path(std::string_view utf8Path);
 // when a name it holds is gone, so files the program (or anyone) creates are found.
 void ClearPathCache();
 
-}  // namespace platform
+} // namespace platform

@@ -1,8 +1,8 @@
 #pragma once
 // Writes XRGB pictures as 8-bit RGB PNG images.
-#include <string>
-
 #include "platform/FrameBuffer.h"
+
+#include <string>
 
 namespace platform {
 
@@ -12,4 +12,4 @@ bool EncodePng(const FrameView& frame, std::string& bytes, std::string* error = 
 // Encodes and writes atomically to `utf8Path` (a path on disk).
 bool WritePng(const FrameView& frame, const std::string& utf8Path, std::string* error = nullptr);
 
-}  // namespace platform
+} // namespace platform

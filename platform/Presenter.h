@@ -1,21 +1,21 @@
 #pragma once
 // Puts finished frames on the screen. The SDL back end shows them through a streaming texture;
 // the headless one keeps the last frame in memory.
-#include <cstdint>
-
 #include "platform/FrameBuffer.h"
+
+#include <cstdint>
 
 namespace platform {
 
 class Presenter {
- public:
-  virtual ~Presenter() = default;
-  // Shows `frame` (its size may change from frame to frame). False when it could not be shown.
-  virtual bool Present(const FrameView& frame) = 0;
-  virtual uint64_t PresentedFrames() const = 0;
-  // Whether presenting waits for the display's vertical blank (off by default).
-  virtual void SetVSync(bool on) = 0;
-  virtual bool VSync() const = 0;
+public:
+    virtual ~Presenter() = default;
+    // Shows `frame` (its size may change from frame to frame). False when it could not be shown.
+    virtual bool Present(const FrameView& frame) = 0;
+    virtual uint64_t PresentedFrames() const = 0;
+    // Whether presenting waits for the display's vertical blank (off by default).
+    virtual void SetVSync(bool on) = 0;
+    virtual bool VSync() const = 0;
 };
 
-}  // namespace platform
+} // namespace platform

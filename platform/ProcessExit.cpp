@@ -10,22 +10,25 @@ namespace platform {
 namespace {
 std::mutex gExitLock;
 std::function<void(int)> gExitHandler;
-}  // namespace
+} // namespace
 
-void ExitProcess(int status) {
-  std::function<void(int)> handler;
-  {
+void ExitProcess(int status)
+{
+    std::function<void(int)> handler;
+    {
+        std::lock_guard<std::mutex> lock(gExitLock);
+        handler = gExitHandler;
+    }
+    if (handler)
+        handler(status);
+    std::fflush(nullptr);
+    std::exit(status);
+}
+
+void SetExitHandler(std::function<void(int)> handler)
+{
     std::lock_guard<std::mutex> lock(gExitLock);
-    handler = gExitHandler;
-  }
-  if (handler) handler(status);
-  std::fflush(nullptr);
-  std::exit(status);
+    gExitHandler = std::move(handler);
 }
 
-void SetExitHandler(std::function<void(int)> handler) {
-  std::lock_guard<std::mutex> lock(gExitLock);
-  gExitHandler = std::move(handler);
-}
-
-}  // namespace platform
+} // namespace platform

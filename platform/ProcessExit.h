@@ -12,4 +12,4 @@ namespace platform {
 // Installs a handler for ExitProcess (nullptr: end the process).
 void SetExitHandler(std::function<void(int)> handler);
 
-}  // namespace platform
+} // namespace platform

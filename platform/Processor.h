@@ -7,10 +7,10 @@
 namespace platform {
 
 struct CpuidRegisters {
-  uint32_t eax = 0;
-  uint32_t ebx = 0;
-  uint32_t ecx = 0;
-  uint32_t edx = 0;
+    uint32_t eax = 0;
+    uint32_t ebx = 0;
+    uint32_t ecx = 0;
+    uint32_t edx = 0;
 };
 
 // True when the identification instruction can be executed (always on x86-64).
@@ -24,4 +24,4 @@ bool TimeStampCounterReadable();
 // The processor's time-stamp counter; the monotonic clock in nanoseconds where there is none.
 uint64_t ReadTimeStampCounter();
 
-}  // namespace platform
+} // namespace platform

@@ -9,25 +9,24 @@
 //   binary  <key path> <name> <hex bytes>
 //   end
 // The closing "end" line tells a complete file from a cut one.
+#include "platform/Settings.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/Settings.h"
-
 namespace platform {
 
 struct SettingsFileEntry {
-  std::string key;
-  std::string name;
-  bool keyOnly = false;  // a key line: `name` and `value` unused
-  SettingValue value;
+    std::string key;
+    std::string name;
+    bool keyOnly = false; // a key line: `name` and `value` unused
+    SettingValue value;
 };
 
 std::string FormatSettingsFile(const std::vector<SettingsFileEntry>& entries);
 
 // False for a file that is damaged anywhere; `error` then says which line and what is wrong.
-bool ParseSettingsFile(std::string_view text, std::vector<SettingsFileEntry>& entries,
-                       std::string& error);
+bool ParseSettingsFile(std::string_view text, std::vector<SettingsFileEntry>& entries, std::string& error);
 
-}  // namespace platform
+} // namespace platform

@@ -9,4 +9,4 @@ std::FILE* OpenStdioFile(const std::string& narrowPath, const char* mode)
     return std::fopen(MapPath(narrowPath).c_str(), mode);
 }
 
-}  // namespace platform
+} // namespace platform

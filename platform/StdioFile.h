@@ -9,4 +9,4 @@ namespace platform {
 // fopen of the mapped path in the given C library mode; null when it cannot be opened.
 std::FILE* OpenStdioFile(const std::string& narrowPath, const char* mode);
 
-}  // namespace platform
+} // namespace platform

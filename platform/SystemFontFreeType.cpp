@@ -3,179 +3,198 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "platform/SystemFont.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <mutex>
-
-#include "platform/SystemFont.h"
 
 namespace platform {
 
 namespace {
 
-std::mutex gLibraryLock;  // FreeType's library object and face creation
+std::mutex gLibraryLock; // FreeType's library object and face creation
 
-FT_Library Library() {
-  static FT_Library library = [] {
-    FT_Library lib = nullptr;
-    if (FT_Init_FreeType(&lib) != 0) lib = nullptr;
-    return lib;
-  }();
-  return library;
+FT_Library Library()
+{
+    static FT_Library library = [] {
+        FT_Library lib = nullptr;
+        if (FT_Init_FreeType(&lib) != 0)
+            lib = nullptr;
+        return lib;
+    }();
+    return library;
 }
 
 struct FaceFile {
-  std::string path;
-  int index = 0;
+    std::string path;
+    int index = 0;
 };
 
 // The file of the face fontconfig picks for the request, substituting missing families.
-bool MatchFace(const SystemFontRequest& request, FaceFile& out) {
-  // fontconfig's configuration lives until the process ends; it is freed then, so that nothing
-  // of it is left behind.
-  static const bool initialised = [] {
-    const bool ok = FcInit() == FcTrue;
-    if (ok) std::atexit([] { FcFini(); });
+bool MatchFace(const SystemFontRequest& request, FaceFile& out)
+{
+    // fontconfig's configuration lives until the process ends; it is freed then, so that nothing
+    // of it is left behind.
+    static const bool initialised = [] {
+        const bool ok = FcInit() == FcTrue;
+        if (ok)
+            std::atexit([] { FcFini(); });
+        return ok;
+    }();
+    if (!initialised)
+        return false;
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern)
+        return false;
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(request.face.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match)
+        return false;
+    FcChar8* file = nullptr;
+    int index = 0;
+    const bool ok = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr;
+    if (ok) {
+        out.path = reinterpret_cast<const char*>(file);
+        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        out.index = index;
+    }
+    FcPatternDestroy(match);
     return ok;
-  }();
-  if (!initialised) return false;
-  FcPattern* pattern = FcPatternCreate();
-  if (!pattern) return false;
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(request.face.c_str()));
-  FcPatternAddInteger(pattern, FC_WEIGHT, request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  FcPatternAddInteger(pattern, FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  FcPatternDestroy(pattern);
-  if (!match) return false;
-  FcChar8* file = nullptr;
-  int index = 0;
-  const bool ok = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr;
-  if (ok) {
-    out.path = reinterpret_cast<const char*>(file);
-    FcPatternGetInteger(match, FC_INDEX, 0, &index);
-    out.index = index;
-  }
-  FcPatternDestroy(match);
-  return ok;
 }
 
 int Ceil26(FT_Pos v) { return static_cast<int>((v + 63) >> 6); }
 int Round26(FT_Pos v) { return static_cast<int>((v + 32) >> 6); }
 
 class FreeTypeSystemFont final : public SystemFont {
- public:
-  FreeTypeSystemFont(const SystemFontRequest& request, const FaceFile& file, FT_Face face)
-      : mRequest(request), mFile(file), mFace(face) {
-    const FT_Size_Metrics& m = mFace->size->metrics;
-    mAscent = Ceil26(m.ascender);
-    mHeight = mAscent + Ceil26(-m.descender);
-    if (mRequest.underline) {
-      const FT_Fixed scale = m.y_scale;
-      mUnderlineOffset = std::max(1, Round26(-FT_MulFix(mFace->underline_position, scale)));
-      mUnderlineThickness = std::max(1, Round26(FT_MulFix(mFace->underline_thickness, scale)));
-    }
-  }
-  ~FreeTypeSystemFont() override {
-    std::lock_guard<std::mutex> lock(gLibraryLock);
-    FT_Done_Face(mFace);
-  }
-
-  static std::unique_ptr<SystemFont> Open(const SystemFontRequest& request, const FaceFile& file) {
-    FT_Face face = nullptr;
+public:
+    FreeTypeSystemFont(const SystemFontRequest& request, const FaceFile& file, FT_Face face)
+        : mRequest(request), mFile(file), mFace(face)
     {
-      std::lock_guard<std::mutex> lock(gLibraryLock);
-      if (!Library() || FT_New_Face(Library(), file.path.c_str(), file.index, &face) != 0) return nullptr;
-      if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(std::max(1, request.pixelHeight))) != 0) {
-        FT_Done_Face(face);
-        return nullptr;
-      }
-    }
-    // Faces without a real italic are slanted by the rasteriser's own transform.
-    if (request.italic && !(face->style_flags & FT_STYLE_FLAG_ITALIC)) {
-      FT_Matrix shear{0x10000, 0x0366A, 0, 0x10000};
-      FT_Set_Transform(face, &shear, nullptr);
-    }
-    return std::make_unique<FreeTypeSystemFont>(request, file, face);
-  }
-
-  int Height() const override { return mHeight; }
-  int Ascent() const override { return mAscent; }
-
-  int Measure(std::wstring_view text) override {
-    std::lock_guard<std::mutex> lock(mLock);
-    int width = 0;
-    for (wchar_t c : text)
-      if (FT_Load_Char(mFace, static_cast<FT_ULong>(c), FT_LOAD_DEFAULT) == 0)
-        width += Round26(mFace->glyph->advance.x);
-    return width;
-  }
-
-  void Draw(const PixelTarget& target, const TextClip& clip, int x, int baseline, std::wstring_view text,
-            uint32_t rgb) override {
-    std::lock_guard<std::mutex> lock(mLock);
-    const TextClip cut{std::max(clip.left, 0), std::max(clip.top, 0), std::min(clip.right, target.width),
-                       std::min(clip.bottom, target.height)};
-    int pen = x;
-    for (wchar_t c : text) {
-      if (FT_Load_Char(mFace, static_cast<FT_ULong>(c), FT_LOAD_RENDER) != 0) continue;
-      const FT_GlyphSlot glyph = mFace->glyph;
-      const FT_Bitmap& bitmap = glyph->bitmap;
-      if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
-        const int left = pen + glyph->bitmap_left;
-        const int top = baseline - glyph->bitmap_top;
-        for (unsigned row = 0; row < bitmap.rows; ++row) {
-          const int py = top + static_cast<int>(row);
-          if (py < cut.top || py >= cut.bottom) continue;
-          const unsigned char* src = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
-          for (unsigned col = 0; col < bitmap.width; ++col) {
-            const int px = left + static_cast<int>(col);
-            if (px >= cut.left && px < cut.right) detail::BlendPixel(target, px, py, rgb, src[col]);
-          }
+        const FT_Size_Metrics& m = mFace->size->metrics;
+        mAscent = Ceil26(m.ascender);
+        mHeight = mAscent + Ceil26(-m.descender);
+        if (mRequest.underline) {
+            const FT_Fixed scale = m.y_scale;
+            mUnderlineOffset = std::max(1, Round26(-FT_MulFix(mFace->underline_position, scale)));
+            mUnderlineThickness = std::max(1, Round26(FT_MulFix(mFace->underline_thickness, scale)));
         }
-      }
-      pen += Round26(glyph->advance.x);
     }
-    if (mRequest.underline) {
-      for (int t = 0; t < mUnderlineThickness; ++t) {
-        const int py = baseline + mUnderlineOffset + t;
-        if (py < cut.top || py >= cut.bottom) continue;
-        for (int px = std::max(x, cut.left); px < std::min(pen, cut.right); ++px)
-          detail::BlendPixel(target, px, py, rgb, 255);
-      }
+    ~FreeTypeSystemFont() override
+    {
+        std::lock_guard<std::mutex> lock(gLibraryLock);
+        FT_Done_Face(mFace);
     }
-  }
 
-  std::unique_ptr<SystemFont> Clone() const override { return Open(mRequest, mFile); }
-  const SystemFontRequest& Request() const override { return mRequest; }
+    static std::unique_ptr<SystemFont> Open(const SystemFontRequest& request, const FaceFile& file)
+    {
+        FT_Face face = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(gLibraryLock);
+            if (!Library() || FT_New_Face(Library(), file.path.c_str(), file.index, &face) != 0)
+                return nullptr;
+            if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(std::max(1, request.pixelHeight))) != 0) {
+                FT_Done_Face(face);
+                return nullptr;
+            }
+        }
+        // Faces without a real italic are slanted by the rasteriser's own transform.
+        if (request.italic && !(face->style_flags & FT_STYLE_FLAG_ITALIC)) {
+            FT_Matrix shear{0x10000, 0x0366A, 0, 0x10000};
+            FT_Set_Transform(face, &shear, nullptr);
+        }
+        return std::make_unique<FreeTypeSystemFont>(request, file, face);
+    }
 
- private:
-  SystemFontRequest mRequest;
-  FaceFile mFile;
-  FT_Face mFace;
-  std::mutex mLock;  // a face renders one glyph at a time
-  int mAscent = 0;
-  int mHeight = 0;
-  int mUnderlineOffset = 1;
-  int mUnderlineThickness = 1;
+    int Height() const override { return mHeight; }
+    int Ascent() const override { return mAscent; }
+
+    int Measure(std::wstring_view text) override
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        int width = 0;
+        for (wchar_t c : text)
+            if (FT_Load_Char(mFace, static_cast<FT_ULong>(c), FT_LOAD_DEFAULT) == 0)
+                width += Round26(mFace->glyph->advance.x);
+        return width;
+    }
+
+    void Draw(const PixelTarget& target, const TextClip& clip, int x, int baseline, std::wstring_view text,
+        uint32_t rgb) override
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        const TextClip cut{std::max(clip.left, 0), std::max(clip.top, 0), std::min(clip.right, target.width),
+            std::min(clip.bottom, target.height)};
+        int pen = x;
+        for (wchar_t c : text) {
+            if (FT_Load_Char(mFace, static_cast<FT_ULong>(c), FT_LOAD_RENDER) != 0)
+                continue;
+            const FT_GlyphSlot glyph = mFace->glyph;
+            const FT_Bitmap& bitmap = glyph->bitmap;
+            if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+                const int left = pen + glyph->bitmap_left;
+                const int top = baseline - glyph->bitmap_top;
+                for (unsigned row = 0; row < bitmap.rows; ++row) {
+                    const int py = top + static_cast<int>(row);
+                    if (py < cut.top || py >= cut.bottom)
+                        continue;
+                    const unsigned char* src = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
+                    for (unsigned col = 0; col < bitmap.width; ++col) {
+                        const int px = left + static_cast<int>(col);
+                        if (px >= cut.left && px < cut.right)
+                            detail::BlendPixel(target, px, py, rgb, src[col]);
+                    }
+                }
+            }
+            pen += Round26(glyph->advance.x);
+        }
+        if (mRequest.underline) {
+            for (int t = 0; t < mUnderlineThickness; ++t) {
+                const int py = baseline + mUnderlineOffset + t;
+                if (py < cut.top || py >= cut.bottom)
+                    continue;
+                for (int px = std::max(x, cut.left); px < std::min(pen, cut.right); ++px)
+                    detail::BlendPixel(target, px, py, rgb, 255);
+            }
+        }
+    }
+
+    std::unique_ptr<SystemFont> Clone() const override { return Open(mRequest, mFile); }
+    const SystemFontRequest& Request() const override { return mRequest; }
+
+private:
+    SystemFontRequest mRequest;
+    FaceFile mFile;
+    FT_Face mFace;
+    std::mutex mLock; // a face renders one glyph at a time
+    int mAscent = 0;
+    int mHeight = 0;
+    int mUnderlineOffset = 1;
+    int mUnderlineThickness = 1;
 };
 
-}  // namespace
+} // namespace
 
 namespace detail {
 
-std::unique_ptr<SystemFont> CreateFreeTypeSystemFont(const SystemFontRequest& request) {
-  FaceFile file;
-  {
-    std::lock_guard<std::mutex> lock(gLibraryLock);
-    if (!MatchFace(request, file)) return nullptr;
-  }
-  return FreeTypeSystemFont::Open(request, file);
+std::unique_ptr<SystemFont> CreateFreeTypeSystemFont(const SystemFontRequest& request)
+{
+    FaceFile file;
+    {
+        std::lock_guard<std::mutex> lock(gLibraryLock);
+        if (!MatchFace(request, file))
+            return nullptr;
+    }
+    return FreeTypeSystemFont::Open(request, file);
 }
 
-}  // namespace detail
+} // namespace detail
 
-}  // namespace platform
+} // namespace platform

@@ -9,4 +9,4 @@ namespace platform {
 // `append`, adding to its end; created when missing. False when it cannot be opened or written.
 bool WriteTextFile(const std::string& narrowPath, std::string_view text, bool append);
 
-}  // namespace platform
+} // namespace platform

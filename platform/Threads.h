@@ -13,17 +13,17 @@ bool RunOnProcessor(unsigned index, const std::function<void()>& work);
 // Raises the calling thread's priority for the lifetime of the object, as far as the process is
 // allowed to (without privileges this usually changes nothing); the destructor restores it.
 class ThreadPriorityBoost {
- public:
-  ThreadPriorityBoost();
-  ~ThreadPriorityBoost();
-  ThreadPriorityBoost(const ThreadPriorityBoost&) = delete;
-  ThreadPriorityBoost& operator=(const ThreadPriorityBoost&) = delete;
+public:
+    ThreadPriorityBoost();
+    ~ThreadPriorityBoost();
+    ThreadPriorityBoost(const ThreadPriorityBoost&) = delete;
+    ThreadPriorityBoost& operator=(const ThreadPriorityBoost&) = delete;
 
-  bool Raised() const { return mRaised; }
+    bool Raised() const { return mRaised; }
 
- private:
-  bool mRaised = false;
-  int mOldNice = 0;
+private:
+    bool mRaised = false;
+    int mOldNice = 0;
 };
 
-}  // namespace platform
+} // namespace platform

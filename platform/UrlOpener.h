@@ -9,35 +9,35 @@
 namespace platform {
 
 class UrlOpener {
- public:
-  virtual ~UrlOpener() = default;
-  // True when the opener was started.
-  virtual bool Open(const std::string& utf8Url) = 0;
+public:
+    virtual ~UrlOpener() = default;
+    // True when the opener was started.
+    virtual bool Open(const std::string& utf8Url) = 0;
 };
 
 // Starts "xdg-open" with the address as its only argument.
 class DesktopUrlOpener final : public UrlOpener {
- public:
-  bool Open(const std::string& utf8Url) override;
+public:
+    bool Open(const std::string& utf8Url) override;
 };
 
 // Headless: records the addresses and answers `succeed`.
 class UrlRecorder final : public UrlOpener {
- public:
-  bool Open(const std::string& utf8Url) override;
-  std::vector<std::string> Opened() const;
-  void SetSucceed(bool succeed);
-  void Clear();
+public:
+    bool Open(const std::string& utf8Url) override;
+    std::vector<std::string> Opened() const;
+    void SetSucceed(bool succeed);
+    void Clear();
 
- private:
-  mutable std::mutex mLock;
-  std::vector<std::string> mOpened;
-  bool mSucceed = true;
+private:
+    mutable std::mutex mLock;
+    std::vector<std::string> mOpened;
+    bool mSucceed = true;
 };
 
 // The opener in use (the process-wide recorder until a back end installs another).
 UrlOpener& GetUrlOpener();
 UrlRecorder& GetHeadlessUrlRecorder();
-void SetUrlOpener(UrlOpener* opener);  // nullptr: back to the recorder
+void SetUrlOpener(UrlOpener* opener); // nullptr: back to the recorder
 
-}  // namespace platform
+} // namespace platform

@@ -6,4 +6,4 @@ namespace platform {
 
 using WindowHandle = const void*;
 
-}  // namespace platform
+} // namespace platform

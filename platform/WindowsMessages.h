@@ -8,11 +8,11 @@ namespace platform {
 
 // One message: the message number and its two parameters, packed as Windows packs them.
 struct MessageRecord {
-  uint32_t message = 0;
-  uintptr_t wparam = 0;
-  intptr_t lparam = 0;
+    uint32_t message = 0;
+    uintptr_t wparam = 0;
+    intptr_t lparam = 0;
 
-  friend bool operator==(const MessageRecord&, const MessageRecord&) = default;
+    friend bool operator==(const MessageRecord&, const MessageRecord&) = default;
 };
 
 // Message numbers.
@@ -67,7 +67,7 @@ constexpr uint32_t WM_CAPTURECHANGED = 0x0215;
 constexpr uint32_t WM_MOUSEHOVER = 0x02A1;
 constexpr uint32_t WM_MOUSELEAVE = 0x02A3;
 constexpr uint32_t WM_USER = 0x0400;
-constexpr uint32_t WM_APP = 0x8000;  // messages the program posts to itself start here
+constexpr uint32_t WM_APP = 0x8000; // messages the program posts to itself start here
 
 // WM_SIZE wparam.
 constexpr uintptr_t SIZE_RESTORED = 0;
@@ -105,32 +105,28 @@ constexpr uint32_t kDefaultHoverTimeMs = 400;
 
 // Key message lparam bits.
 constexpr uint32_t kKeyExtendedBit = 1u << 24;
-constexpr uint32_t kKeyContextBit = 1u << 29;   // Alt was down
-constexpr uint32_t kKeyPreviousBit = 1u << 30;  // the key was already down (auto-repeat)
-constexpr uint32_t kKeyTransitionBit = 1u << 31;  // the key is being released
+constexpr uint32_t kKeyContextBit = 1u << 29; // Alt was down
+constexpr uint32_t kKeyPreviousBit = 1u << 30; // the key was already down (auto-repeat)
+constexpr uint32_t kKeyTransitionBit = 1u << 31; // the key is being released
 
 // Packing helpers (MAKELPARAM, GET_X_LPARAM, ...). A packed value is zero-extended from 32 bits.
-constexpr intptr_t MakeLParam(int low, int high) {
-  return static_cast<intptr_t>(static_cast<uint32_t>(static_cast<uint16_t>(low)) |
-                               (static_cast<uint32_t>(static_cast<uint16_t>(high)) << 16));
+constexpr intptr_t MakeLParam(int low, int high)
+{
+    return static_cast<intptr_t>(
+        static_cast<uint32_t>(static_cast<uint16_t>(low)) | (static_cast<uint32_t>(static_cast<uint16_t>(high)) << 16));
 }
-constexpr uintptr_t MakeWParam(int low, int high) {
-  return static_cast<uintptr_t>(static_cast<uint32_t>(MakeLParam(low, high)));
+constexpr uintptr_t MakeWParam(int low, int high)
+{
+    return static_cast<uintptr_t>(static_cast<uint32_t>(MakeLParam(low, high)));
 }
 constexpr uint16_t LowWord(uintptr_t value) { return static_cast<uint16_t>(value & 0xFFFF); }
 constexpr uint16_t HighWord(uintptr_t value) { return static_cast<uint16_t>((value >> 16) & 0xFFFF); }
 // Signed client coordinates of a mouse message.
-constexpr int GetXLParam(intptr_t lparam) {
-  return static_cast<int16_t>(LowWord(static_cast<uintptr_t>(lparam)));
-}
-constexpr int GetYLParam(intptr_t lparam) {
-  return static_cast<int16_t>(HighWord(static_cast<uintptr_t>(lparam)));
-}
+constexpr int GetXLParam(intptr_t lparam) { return static_cast<int16_t>(LowWord(static_cast<uintptr_t>(lparam))); }
+constexpr int GetYLParam(intptr_t lparam) { return static_cast<int16_t>(HighWord(static_cast<uintptr_t>(lparam))); }
 // Signed wheel movement of WM_MOUSEWHEEL, in units of WHEEL_DELTA per notch.
 constexpr int GetWheelDeltaWParam(uintptr_t wparam) { return static_cast<int16_t>(HighWord(wparam)); }
 
-constexpr bool IsMouseMessage(uint32_t message) {
-  return message >= WM_MOUSEFIRST && message <= WM_MOUSELAST;
-}
+constexpr bool IsMouseMessage(uint32_t message) { return message >= WM_MOUSEFIRST && message <= WM_MOUSELAST; }
 
-}  // namespace platform
+} // namespace platform

@@ -2,13 +2,14 @@
 // forwarding, the image bookkeeping and the default forms of its hooks.
 #include "engine/app/AppBase.h"
 
+#include "engine/app/DebugOverlays.h"
+#include "engine/app/MessageBoxFlags.h"
+#include "engine/app/WindowProcedure.h"
 #include "engine/app/toolbox/DataFolders.h"
 #include "engine/app/toolbox/MersenneTwister.h"
 #include "engine/app/toolbox/PathHelpers.h"
 #include "engine/app/toolbox/RuntimeRandom.h"
 #include "engine/app/toolbox/SystemChecks.h"
-#include "engine/app/DebugOverlays.h"
-#include "engine/app/WindowProcedure.h"
 #include "engine/graphics/D3DTester.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/DDInterface.h"
@@ -24,15 +25,14 @@
 #include "engine/widgets/Dialog.h"
 #include "engine/widgets/WidgetManager.h"
 #include "platform/Backend.h"
-#include "engine/app/MessageBoxFlags.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
+#include "platform/DirectDrawPresentation.h"
 #include "platform/Folders.h"
 #include "platform/InstanceLock.h"
 #include "platform/InstanceNotify.h"
-#include "platform/ProcessExit.h"
-#include "platform/DirectDrawPresentation.h"
 #include "platform/Presenter.h"
+#include "platform/ProcessExit.h"
 #include "platform/Window.h"
 
 #include <chrono>
@@ -88,8 +88,8 @@ AppBase::AppBase()
     mStrings["UP_TO_DATE_TITLE"] = L"Up to Date";
     mStrings["UP_TO_DATE_BODY"] = L"There are no updates available for this product at this time.";
     mStrings["NEW_VERSION_TITLE"] = L"New Version";
-    mStrings["NEW_VERSION_BODY"] =
-        L"There is an update available for this product.  Would you like to visit the web site to download it?";
+    mStrings["NEW_VERSION_BODY"]
+        = L"There is an update available for this product.  Would you like to visit the web site to download it?";
 
     mDemoPrefix = "engineapp";
     mDemoFileName = mDemoPrefix + ".dmo";
@@ -123,11 +123,9 @@ AppBase::~AppBase()
         if (hasValue || testClean) {
             RegistryWriteInteger("Is3D", is3D ? 1 : 0);
         } else if (is3D) {
-            const std::wstring title =
-                platform::Cp1251ToWide(mTitlePrefix) + L" " +
-                GetLocalizedString("HARDWARE_ACCEL_CONFIRMATION", L"Hardware Acceleration Confirmation");
-            const std::wstring text = GetLocalizedString(
-                "HARDWARE_ACCEL_SWITCHED_ON",
+            const std::wstring title = platform::Cp1251ToWide(mTitlePrefix) + L" "
+                + GetLocalizedString("HARDWARE_ACCEL_CONFIRMATION", L"Hardware Acceleration Confirmation");
+            const std::wstring text = GetLocalizedString("HARDWARE_ACCEL_SWITCHED_ON",
                 L"Hardware Acceleration was switched on during this session.\r\n"
                 L"If this resulted in slower performance, it should be switched off.\r\n"
                 L"Would you like to keep Hardware Acceleration switched on?");
@@ -416,22 +414,22 @@ MusicInterface* AppBase::CreateMusicInterface(WindowHandle window)
 
 // --- Hooks: the base does nothing ---
 
-void AppBase::LoadingFinished() {}
-void AppBase::AfterInit() {}
-void AppBase::BeforeShutdown() {}
-void AppBase::AfterMainLoop() {}
-void AppBase::RunLoadingThread() {}
-void AppBase::BeforeWindowSetUp() {}
-void AppBase::BeforeDisplayInit() {}
-void AppBase::AfterDisplayInit() {}
-void AppBase::BeforeInit() {}
-void AppBase::ModalDialogOpened() {}
-void AppBase::ModalDialogClosed() {}
-void AppBase::FocusGained() {}
-void AppBase::FocusLost() {}
-void AppBase::CloseRequested() {}
-void AppBase::HardwareTestFinished() {}
-void AppBase::FillCrashReportFields(std::map<std::string, std::string>&) {}
+void AppBase::LoadingFinished() { }
+void AppBase::AfterInit() { }
+void AppBase::BeforeShutdown() { }
+void AppBase::AfterMainLoop() { }
+void AppBase::RunLoadingThread() { }
+void AppBase::BeforeWindowSetUp() { }
+void AppBase::BeforeDisplayInit() { }
+void AppBase::AfterDisplayInit() { }
+void AppBase::BeforeInit() { }
+void AppBase::ModalDialogOpened() { }
+void AppBase::ModalDialogClosed() { }
+void AppBase::FocusGained() { }
+void AppBase::FocusLost() { }
+void AppBase::CloseRequested() { }
+void AppBase::HardwareTestFinished() { }
+void AppBase::FillCrashReportFields(std::map<std::string, std::string>&) { }
 bool AppBase::ChangeDirectoryHook(const std::string&) { return false; }
 bool AppBase::PreviewKeyDown(int, bool, bool) { return false; }
 std::string AppBase::GetCrashAttachment() { return std::string(); }

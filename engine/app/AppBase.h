@@ -5,6 +5,17 @@
 // start-up, the window procedure with its queue of deferred messages, and the fixed-step main
 // loop with its cursor and loading threads. Applications derive from it and override its
 // virtual operations.
+#include "engine/app/DeferredMessage.h"
+#include "engine/app/toolbox/AspectRatio.h"
+#include "engine/app/toolbox/Buffer.h"
+#include "engine/app/toolbox/CriticalSection.h"
+#include "engine/graphics/DDInterfaceSeam.h"
+#include "engine/graphics/SharedImage.h"
+#include "engine/graphics/types/Rect.h"
+#include "engine/resources/ResourceHost.h"
+#include "engine/widgets/ButtonListener.h"
+#include "engine/widgets/WidgetSeams.h"
+
 #include <atomic>
 #include <cstdint>
 #include <list>
@@ -16,28 +27,17 @@
 #include <utility>
 #include <vector>
 
-#include "engine/app/toolbox/AspectRatio.h"
-#include "engine/app/toolbox/CriticalSection.h"
-#include "engine/app/toolbox/Buffer.h"
-#include "engine/app/DeferredMessage.h"
-#include "engine/graphics/SharedImage.h"
-#include "engine/graphics/DDInterfaceSeam.h"
-#include "engine/resources/ResourceHost.h"
-#include "engine/graphics/types/Rect.h"
-#include "engine/widgets/ButtonListener.h"
-#include "engine/widgets/WidgetSeams.h"
-
 namespace platform::dd {
 class PrimaryPresentation;
 class Surface;
-}  // namespace platform::dd
+} // namespace platform::dd
 
 namespace platform {
 class InstanceLock;
 class InstanceNotifier;
 class Presenter;
 class Window;
-}  // namespace platform
+} // namespace platform
 
 namespace Engine {
 
@@ -57,109 +57,112 @@ class WidgetManager;
 // A cursor as the window shows it: one of the window's system shapes.
 using CursorHandle = int;
 
-class AppBase : public ButtonListener, public DialogListener, public WidgetSeams, public DDInterfaceSeam,
+class AppBase : public ButtonListener,
+                public DialogListener,
+                public WidgetSeams,
+                public DDInterfaceSeam,
                 public ResourceHost {
 public:
     AppBase();
-    ~AppBase() override;  // slot 17
+    ~AppBase() override; // slot 17
 
     // --- Dialog listener: dialog buttons reach the application as button events ---
     void OnDialogButtonDown(int dialogId, int buttonId) override;
     void OnDialogButtonClicked(int dialogId, int buttonId) override;
 
     // --- Virtual operations, in slot order ---
-    virtual bool ProcessTiming(bool allowSleep);                       // 7
-    virtual void UpdateOnce();                                         // 8
-    virtual bool TryUpdate();                                          // 9
-    virtual void UpdateFraction(float fraction);                       // 10
-    virtual void CreateMainWindow();                                   // 11
-    virtual void ApplyCursor();                                        // 12
-    virtual void ReapplyImageModes();                                  // 13
-    virtual void FreeImageDisplayData();                               // 14
-    virtual void FreeAllImageData();                                   // 15
-    virtual void LoadingFinished();                                    // 16
+    virtual bool ProcessTiming(bool allowSleep); // 7
+    virtual void UpdateOnce(); // 8
+    virtual bool TryUpdate(); // 9
+    virtual void UpdateFraction(float fraction); // 10
+    virtual void CreateMainWindow(); // 11
+    virtual void ApplyCursor(); // 12
+    virtual void ReapplyImageModes(); // 13
+    virtual void FreeImageDisplayData(); // 14
+    virtual void FreeAllImageData(); // 15
+    virtual void LoadingFinished(); // 16
     virtual MusicInterface* CreateMusicInterface(WindowHandle window); // 18
-    virtual void AfterInit();                                          // 19
-    virtual void BeforeShutdown();                                     // 20
-    virtual void AfterMainLoop();                                      // 21
-    virtual void RunLoadingThread();                                   // 22
-    virtual void SaveRegistrySettings();                               // 23
-    virtual void LoadRegistrySettings();                               // 24
+    virtual void AfterInit(); // 19
+    virtual void BeforeShutdown(); // 20
+    virtual void AfterMainLoop(); // 21
+    virtual void RunLoadingThread(); // 22
+    virtual void SaveRegistrySettings(); // 23
+    virtual void LoadRegistrySettings(); // 24
     virtual Dialog* NewDialog(int id, bool isModal, const std::wstring& header, const std::wstring& lines,
-                              const std::wstring& footer, int buttonMode); // 25
-    virtual void BeforeWindowSetUp();                                  // 26
-    virtual void BeginPopup();                                         // 27
-    virtual void EndPopup();                                           // 28
+        const std::wstring& footer, int buttonMode); // 25
+    virtual void BeforeWindowSetUp(); // 26
+    virtual void BeginPopup(); // 27
+    virtual void EndPopup(); // 28
     virtual int ShowMessageBoxW(const std::wstring& text, const std::wstring& title, int flags); // 29
-    virtual int ShowMessageBox(const std::string& text, const std::string& title, int flags);    // 30
-    virtual void ShowErrorW(const std::wstring& text);                 // 31
-    virtual void ShowError(const std::string& text);                   // 32
-    virtual void LogScreenSaverError(const std::string& text);         // 33
-    virtual void SafeDeleteWidget(Widget* widget);                     // 34
-    virtual void URLOpenFailed(const std::string& url);                // 35
-    virtual void URLOpenSucceeded(const std::string& url);             // 36
-    virtual bool OpenURL(const std::string& url, bool shutdownAfter);  // 37
-    virtual std::string GetProductVersion(const std::string& path);    // 38
-    virtual void HideApplication();                                    // 39
-    virtual std::string GetCrashInfoText();                            // 40
+    virtual int ShowMessageBox(const std::string& text, const std::string& title, int flags); // 30
+    virtual void ShowErrorW(const std::wstring& text); // 31
+    virtual void ShowError(const std::string& text); // 32
+    virtual void LogScreenSaverError(const std::string& text); // 33
+    virtual void SafeDeleteWidget(Widget* widget); // 34
+    virtual void URLOpenFailed(const std::string& url); // 35
+    virtual void URLOpenSucceeded(const std::string& url); // 36
+    virtual bool OpenURL(const std::string& url, bool shutdownAfter); // 37
+    virtual std::string GetProductVersion(const std::string& path); // 38
+    virtual void HideApplication(); // 39
+    virtual std::string GetCrashInfoText(); // 40
     virtual void FillCrashReportFields(std::map<std::string, std::string>& fields); // 41
-    virtual void Shutdown();                                           // 42
-    virtual void ParseCommandLine();                                   // 43
-    virtual void ParseCommandLineText(const std::string& text);        // 44
+    virtual void Shutdown(); // 42
+    virtual void ParseCommandLine(); // 43
+    virtual void ParseCommandLineText(const std::string& text); // 44
     virtual void HandleCommandLineParam(const std::string& name, const std::string& value); // 45
-    virtual void RestoreWindow(uint32_t wparam, int32_t lparam);       // 46
-    virtual bool OnSecondInstance();                                   // 47
-    virtual void Start();                                              // 48
-    virtual void Init();                                               // 49
-    virtual void BeforeDisplayInit();                                  // 50
-    virtual void AfterDisplayInit();                                   // 51
-    virtual bool ChangeDirectoryHook(const std::string& folder);       // 52
-    virtual void PlaySample(int id, int pan);                          // 53
-    virtual void PlaySample(int id);                                   // 54
-    virtual double GetMasterVolume();                                  // 55
-    virtual double GetMusicVolume();                                   // 56
-    virtual double GetSfxVolume();                                     // 57
-    virtual bool IsMuted();                                            // 58
-    virtual void SetMasterVolume(double volume);                       // 59
-    virtual void SetMusicVolume(double volume);                        // 60
-    virtual void SetSfxVolume(double volume);                          // 61
-    virtual void Mute(bool automatic);                                 // 62
-    virtual void Unmute(bool automatic);                               // 63
-    virtual double GetLoadingProgress();                               // 64
+    virtual void RestoreWindow(uint32_t wparam, int32_t lparam); // 46
+    virtual bool OnSecondInstance(); // 47
+    virtual void Start(); // 48
+    virtual void Init(); // 49
+    virtual void BeforeDisplayInit(); // 50
+    virtual void AfterDisplayInit(); // 51
+    virtual bool ChangeDirectoryHook(const std::string& folder); // 52
+    virtual void PlaySample(int id, int pan); // 53
+    virtual void PlaySample(int id); // 54
+    virtual double GetMasterVolume(); // 55
+    virtual double GetMusicVolume(); // 56
+    virtual double GetSfxVolume(); // 57
+    virtual bool IsMuted(); // 58
+    virtual void SetMasterVolume(double volume); // 59
+    virtual void SetMusicVolume(double volume); // 60
+    virtual void SetSfxVolume(double volume); // 61
+    virtual void Mute(bool automatic); // 62
+    virtual void Unmute(bool automatic); // 63
+    virtual double GetLoadingProgress(); // 64
     virtual DDImage* GetImage(const std::string& path, bool commitBits); // 65
     virtual SharedImageHandle GetSharedImage(const std::string& path, const std::string& variant,
-                                             bool* isNew);             // 66
+        bool* isNew); // 66
     virtual void SwitchScreenMode(bool wantWindowed, bool want3D, bool force); // 67
-    virtual void SwitchScreenMode(bool wantWindowed);                  // 68
-    virtual void SwitchScreenMode();                                   // 69
-    virtual void SetScreenInVideoMemory(bool on);                      // 70
+    virtual void SwitchScreenMode(bool wantWindowed); // 68
+    virtual void SwitchScreenMode(); // 69
+    virtual void SetScreenInVideoMemory(bool on); // 70
     virtual Dialog* ShowDialog(int id, bool isModal, const std::wstring& header, const std::wstring& lines,
-                               const std::wstring& footer, int buttonMode); // 71
-    virtual Dialog* GetDialog(int id);                                 // 72
-    virtual void AddDialog(Dialog* dialog);                            // 73
-    virtual void AddDialog(int id, Dialog* dialog);                    // 74
-    virtual bool KillDialog(Dialog* dialog);                           // 75
-    bool KillDialog(int id) override;                                  // 76
+        const std::wstring& footer, int buttonMode); // 71
+    virtual Dialog* GetDialog(int id); // 72
+    virtual void AddDialog(Dialog* dialog); // 73
+    virtual void AddDialog(int id, Dialog* dialog); // 74
+    virtual bool KillDialog(Dialog* dialog); // 75
+    bool KillDialog(int id) override; // 76
     virtual bool KillDialog(int id, bool removeWidget, bool deleteWidget); // 77
-    virtual int GetDialogCount();                                      // 78
-    virtual void ModalDialogOpened();                                  // 79
-    virtual void ModalDialogClosed();                                  // 80
-    virtual void FocusGained();                                        // 81
-    virtual void FocusLost();                                          // 82
-    virtual bool IsAltKeyUsed(uint32_t key);                           // 83
-    virtual bool DebugKeyDown(int key);                                // 84
-    virtual bool PreviewKeyDown(int key, bool ctrl, bool alt);         // 85
-    virtual void CloseRequested();                                     // 86
-    void HardwareTestFinished() override;                              // 87
-    virtual std::string GetCrashAttachment();                          // 88
-    virtual bool SpareHook(int a, int b);                              // 89
-    virtual bool DrawChanged();                                        // 90
-    virtual void Redraw(const Rect* dirtyRect);                        // 91
-    virtual void BeforeInit();                                         // 92
-    virtual void RunMainLoop();                                        // 93
-    bool RunStep(bool& updated) override;                              // 94
-    virtual bool UpdateUntilFrame();                                   // 95
-    virtual bool IsWindowEnabled();                                    // 96
+    virtual int GetDialogCount(); // 78
+    virtual void ModalDialogOpened(); // 79
+    virtual void ModalDialogClosed(); // 80
+    virtual void FocusGained(); // 81
+    virtual void FocusLost(); // 82
+    virtual bool IsAltKeyUsed(uint32_t key); // 83
+    virtual bool DebugKeyDown(int key); // 84
+    virtual bool PreviewKeyDown(int key, bool ctrl, bool alt); // 85
+    virtual void CloseRequested(); // 86
+    void HardwareTestFinished() override; // 87
+    virtual std::string GetCrashAttachment(); // 88
+    virtual bool SpareHook(int a, int b); // 89
+    virtual bool DrawChanged(); // 90
+    virtual void Redraw(const Rect* dirtyRect); // 91
+    virtual void BeforeInit(); // 92
+    virtual void RunMainLoop(); // 93
+    bool RunStep(bool& updated) override; // 94
+    virtual bool UpdateUntilFrame(); // 95
+    virtual bool IsWindowEnabled(); // 96
 
     // --- Widget seams (what the widgets ask of the application) ---
     void SetCursor(int cursorNum) override;
@@ -169,14 +172,13 @@ public:
     DialogListener* GetDialogListener() override { return this; }
     // A system font of this application (the fixed-advance test font with the headless back end).
     Font* CreateSysFont(const std::string& face, int pointSize, int charSet, bool bold = false, bool italic = false,
-                        bool underline = false) override;
+        bool underline = false) override;
 
     // --- Display and image seams (what the display and the images ask of the application) ---
     DisplaySettings GetDisplaySettings() override;
     // The fonts' and resources' calls (ResourceHost).
     void HostShowError(const std::string& text) override;
-    SharedImageHandle HostGetSharedImage(const std::string& path, const std::string& variant,
-                                         bool* isNew) override;
+    SharedImageHandle HostGetSharedImage(const std::string& path, const std::string& variant, bool* isNew) override;
     DDImage* HostCopyImage(Image* image) override;
     bool HostHasDisplay() override;
     ApplicationSeam* HostImageApplication() override;
@@ -287,7 +289,7 @@ public:
     bool mUseFModMusic = false;
     bool mCommandLineParsed = false;
     std::unique_ptr<platform::InstanceLock> mInstanceMutex;
-    std::unique_ptr<platform::InstanceNotifier> mInstanceNotifier;  // where a second start reaches us
+    std::unique_ptr<platform::InstanceNotifier> mInstanceNotifier; // where a second start reaches us
     bool mSingleInstance = true;
     uint32_t mNotifyMessage = 0;
     CriticalSection mCritSect;
@@ -320,7 +322,7 @@ public:
     std::string mProductVersion;
     static constexpr int kNumCursors = 13;
     Image* mCursorImages[kNumCursors] = {};
-    CursorHandle mCursorOverride = -1;  // -1: none
+    CursorHandle mCursorOverride = -1; // -1: none
     bool mURLPending = false;
     bool mShutdownAfterURL = false;
     std::string mLastURL;
@@ -341,14 +343,14 @@ public:
     int32_t mStepState = 0;
     int32_t mStepDepth = 0;
     int32_t mUpdateCount = 0;
-    std::atomic<int32_t> mDrawCount{0};  // read by the cursor thread
+    std::atomic<int32_t> mDrawCount{0}; // read by the cursor thread
     int32_t mSleepCount = 0;
     int32_t mUpdatesSinceDraw = 0;
     double mUpdateAccumulator = 0.0;
     double mTimeAccumulator = 0.0;
     uint32_t mLastTime = 0;
     uint32_t mLastDrawTime = 0;
-    std::atomic<uint32_t> mNextDrawTime{0};  // read by the cursor thread
+    std::atomic<uint32_t> mNextDrawTime{0}; // read by the cursor thread
     bool mPaused = false;
     int32_t mFrameStepMode = 0;
     bool mDrawing = false;
@@ -381,8 +383,8 @@ public:
     bool mWindowMinimized = false;
     bool mWindowDisabled = false;
     bool mHasFocus = true;
-    bool mShowOverlay = false;  // the debug overlay
-    int32_t mOverlayMode = 1;   // 0 frame rate, 1 mouse position
+    bool mShowOverlay = false; // the debug overlay
+    int32_t mOverlayMode = 1; // 0 frame rate, 1 mouse position
     std::atomic<bool> mShutdownRequested{false};
     std::atomic<bool> mCursorThreadRunning{false};
     bool mCustomCursorsEnabled = false;
@@ -441,16 +443,16 @@ public:
     bool mCustomCursorDrawn = false;
 
     // Bookkeeping of this implementation.
-    std::string mCommandLine;        // the switches the program was started with
-    uint32_t mStartTime = 0;         // multimedia time when the main loop began
+    std::string mCommandLine; // the switches the program was started with
+    uint32_t mStartTime = 0; // multimedia time when the main loop began
     uint32_t mLastMonitorPowerTime = 0;
-    bool mScreenSaverRunning = false;  // the system screen saver runs (never, where none is known)
+    bool mScreenSaverRunning = false; // the system screen saver runs (never, where none is known)
     bool mDisplayLost = false;
     uint32_t mDisplayRetryTime = 0;
     uint32_t mLastWatchTime = 0;
-    std::unique_ptr<DebugOverlays> mOverlays;  // the developer overlays, made on first use
-    bool mDemoBroken = false;          // the demo read out of step or damaged: nothing more is played
-    uint32_t mFastForwardTimer = 0;    // tick count of the last draw while fast-forwarding
+    std::unique_ptr<DebugOverlays> mOverlays; // the developer overlays, made on first use
+    bool mDemoBroken = false; // the demo read out of step or damaged: nothing more is played
+    uint32_t mFastForwardTimer = 0; // tick count of the last draw while fast-forwarding
 
 protected:
     // Demo recording: the form and code of a message after its header, and the messages taken
@@ -489,10 +491,10 @@ protected:
 
     std::unique_ptr<platform::Window> mWindow;
     std::unique_ptr<platform::Presenter> mPresenter;
-    std::unique_ptr<platform::dd::PrimaryPresentation> mPresentation;  // the one way frames reach the window
+    std::unique_ptr<platform::dd::PrimaryPresentation> mPresentation; // the one way frames reach the window
     std::thread mCursorThread;
     std::thread mLoadingThread;
-    char mInvisibleWindow = 0;  // the invisible window is only a handle: its address
+    char mInvisibleWindow = 0; // the invisible window is only a handle: its address
 
     // Screen-saver mode.
     bool mSaverFirstCreate = true;

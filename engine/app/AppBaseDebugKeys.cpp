@@ -1,20 +1,19 @@
 // Developer aids: the debug keys, the frame-rate, mouse-position and demo-time overlays,
 // screenshots, the video statistics and the dump of every image in memory.
 #include "engine/app/AppBase.h"
-
-#include "engine/app/toolbox/DataFolders.h"
 #include "engine/app/DebugOverlays.h"
 #include "engine/app/DeveloperEntries.h"
+#include "engine/app/ImageFileSeam.h"
+#include "engine/app/toolbox/DataFolders.h"
 #include "engine/app/toolbox/DirectoryTree.h"
 #include "engine/app/toolbox/Formatting.h"
-#include "engine/app/ImageFileSeam.h"
 #include "engine/app/toolbox/Profiler.h"
-#include "engine/graphics/types/Color.h"
 #include "engine/graphics/D3DTester.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/DDInterface.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
+#include "engine/graphics/types/Color.h"
 #include "engine/sound/DSoundManager.h"
 #include "engine/widgets/WidgetManager.h"
 #include "platform/Clock.h"
@@ -50,8 +49,8 @@ std::string Format(const char* format, int value)
 }
 
 // Makes the overlay font and image when missing; the image is black with `text` in white.
-void DrawOverlayText(AppBase& app, std::unique_ptr<Font>& font, std::unique_ptr<DDImage>& image,
-                     const std::string& text)
+void DrawOverlayText(
+    AppBase& app, std::unique_ptr<Font>& font, std::unique_ptr<DDImage>& image, const std::string& text)
 {
     if (!font)
         font.reset(app.CreateSysFont("Tahoma", 8, 0));
@@ -77,65 +76,65 @@ bool AppBase::DebugKeyDown(int key)
     const bool ctrl = mWidgetManager != nullptr && mWidgetManager->IsKeyDown(17);
     const bool alt = mWidgetManager != nullptr && mWidgetManager->IsKeyDown(18);
     switch (key) {
-        case 'R':
-            if (alt && !ReloadTunableConstants())
-                ClearKeyState();
-            return false;
-        case kKeyF2:
-            if (!Profiler::IsRunning()) {
-                RestartLoopClock();
-                Profiler::Begin();
-            } else {
-                Profiler::End();
-                ShowMessageBox(Profiler::GetResults(), "Perf Results", 0);
-                RestartLoopClock();
-            }
-            return false;
-        case kKeyF3:
-            if (shift) {
-                mShowOverlay = true;
-                mOverlayMode = (mOverlayMode + 1) % 2;
-            } else {
-                mShowOverlay = !mShowOverlay;
-            }
-            if (mWidgetManager != nullptr)
-                mWidgetManager->MarkAllDirty();
-            if (mShowOverlay) {
-                if (!mOverlays)
-                    mOverlays = std::make_unique<DebugOverlays>();
-                mOverlays->mStopwatch.Start();
-                mOverlays->mFrames = 0;
-                mOverlays->mValue = 0;
-                mOverlays->mFirstMeasurement = true;
-            }
-            return false;
-        case kKeyF8:
-            if (shift) {
-                const bool on = !UsesHardware3D();
-                Set3DAcceleration(on, true);
-                ShowMessageBox(on ? "3D-Mode: ON" : "3D-Mode: OFF", "Mode Switch", 0);
-            } else {
-                ShowVideoStats();
-            }
-            return true;
-        case kKeyF10:
-            if (ctrl) {
-                mSpeed = (mSpeed == 0.25) ? 1.0 : 0.25;
-            } else if (shift) {
-                mFrameStepMode = 0;
-                RestartLoopClock();
-            } else {
-                mFrameStepMode = 1;
-            }
-            return true;
-        case kKeyF11:
-            if (shift)
-                DumpImages();
-            else
-                TakeScreenshot();
-            return true;
-        default:
-            return false;
+    case 'R':
+        if (alt && !ReloadTunableConstants())
+            ClearKeyState();
+        return false;
+    case kKeyF2:
+        if (!Profiler::IsRunning()) {
+            RestartLoopClock();
+            Profiler::Begin();
+        } else {
+            Profiler::End();
+            ShowMessageBox(Profiler::GetResults(), "Perf Results", 0);
+            RestartLoopClock();
+        }
+        return false;
+    case kKeyF3:
+        if (shift) {
+            mShowOverlay = true;
+            mOverlayMode = (mOverlayMode + 1) % 2;
+        } else {
+            mShowOverlay = !mShowOverlay;
+        }
+        if (mWidgetManager != nullptr)
+            mWidgetManager->MarkAllDirty();
+        if (mShowOverlay) {
+            if (!mOverlays)
+                mOverlays = std::make_unique<DebugOverlays>();
+            mOverlays->mStopwatch.Start();
+            mOverlays->mFrames = 0;
+            mOverlays->mValue = 0;
+            mOverlays->mFirstMeasurement = true;
+        }
+        return false;
+    case kKeyF8:
+        if (shift) {
+            const bool on = !UsesHardware3D();
+            Set3DAcceleration(on, true);
+            ShowMessageBox(on ? "3D-Mode: ON" : "3D-Mode: OFF", "Mode Switch", 0);
+        } else {
+            ShowVideoStats();
+        }
+        return true;
+    case kKeyF10:
+        if (ctrl) {
+            mSpeed = (mSpeed == 0.25) ? 1.0 : 0.25;
+        } else if (shift) {
+            mFrameStepMode = 0;
+            RestartLoopClock();
+        } else {
+            mFrameStepMode = 1;
+        }
+        return true;
+    case kKeyF11:
+        if (shift)
+            DumpImages();
+        else
+            TakeScreenshot();
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -187,7 +186,7 @@ void AppBase::DrawDemoTimeOverlay()
     const int64_t remaining = static_cast<int64_t>(mDemoTotalUpdates - mUpdateCount) * mFrameTimeMs;
     char text[40];
     std::snprintf(text, sizeof(text), "%02d:%02d:%02d", static_cast<int>(remaining / 3600000),
-                  static_cast<int>(remaining / 60000 % 60), static_cast<int>(remaining / 1000 % 60));
+        static_cast<int>(remaining / 60000 % 60), static_cast<int>(remaining / 1000 % 60));
     DrawOverlayText(*this, overlays.mDemoFont, overlays.mDemoImage, text);
 }
 
@@ -221,8 +220,8 @@ void AppBase::TakeScreenshot()
             char rest[8] = {};
             const std::string name = platform::Utf8ToCp1251(entry.name);
             // "image" + number + ".png" exactly; other names are not screenshots.
-            if (std::sscanf(name.c_str(), "image%d%7s", &number, rest) == 2 && std::string(rest) == ".png" &&
-                number > newest)
+            if (std::sscanf(name.c_str(), "image%d%7s", &number, rest) == 2 && std::string(rest) == ".png"
+                && number > newest)
                 newest = number;
         }
     }
@@ -265,8 +264,8 @@ void AppBase::ShowVideoStats()
         support = tester->mWarning.empty() ? "Recommended" : "Supported";
     char line[256];
     std::string text;
-    std::snprintf(line, sizeof(line), "3D-Mode is %s (3D is %s on this system)\r\n\r\n", UsesHardware3D() ? "On" : "Off",
-                  support);
+    std::snprintf(line, sizeof(line), "3D-Mode is %s (3D is %s on this system)\r\n\r\n",
+        UsesHardware3D() ? "On" : "Off", support);
     text += line;
     text += Format("Num Images: %d\r\n", static_cast<int>(mMemoryImages.size()));
     text += Format("Num Sounds: %d\r\n", mSoundManager != nullptr ? mSoundManager->GetNumSounds() : 0);
@@ -300,10 +299,7 @@ std::string ByteCell(const char* name, bool present, int64_t bytes)
     return std::string("<TD>") + name + "<BR>" + Thousands(bytes) + "</TD>\n";
 }
 
-std::string FlagCell(const char* name, bool set)
-{
-    return std::string("<TD>") + (set ? name : "&nbsp;") + "</TD>\n";
-}
+std::string FlagCell(const char* name, bool set) { return std::string("<TD>") + (set ? name : "&nbsp;") + "</TD>\n"; }
 
 } // namespace
 
@@ -339,7 +335,8 @@ void AppBase::DumpImages()
             rows.push_back(row);
         }
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const DumpRow& a, const DumpRow& b) { return a.Total() > b.Total(); });
+    std::stable_sort(
+        rows.begin(), rows.end(), [](const DumpRow& a, const DumpRow& b) { return a.Total() > b.Total(); });
 
     DumpRow totals;
     int64_t total = 0;

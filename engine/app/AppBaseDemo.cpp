@@ -1,7 +1,6 @@
 // Demo recording and playback: the message stream of everything that reached the application
 // from outside, stamped with the update count, and its replay into the widget manager.
 #include "engine/app/AppBase.h"
-
 #include "engine/graphics/DDInterface.h"
 #include "engine/widgets/WidgetManager.h"
 #include "platform/Clock.h"
@@ -52,15 +51,27 @@ int DemoButton(uint32_t message, bool& down)
 {
     down = true;
     switch (message) {
-        case WM_LBUTTONDOWN: return 1;
-        case WM_LBUTTONDBLCLK: return 2;
-        case WM_RBUTTONDOWN: return -1;
-        case WM_RBUTTONDBLCLK: return -2;
-        case WM_MBUTTONDOWN: return 3;
-        case WM_LBUTTONUP: down = false; return 1;
-        case WM_RBUTTONUP: down = false; return -1;
-        case WM_MBUTTONUP: down = false; return 3;
-        default: return 0;
+    case WM_LBUTTONDOWN:
+        return 1;
+    case WM_LBUTTONDBLCLK:
+        return 2;
+    case WM_RBUTTONDOWN:
+        return -1;
+    case WM_RBUTTONDBLCLK:
+        return -2;
+    case WM_MBUTTONDOWN:
+        return 3;
+    case WM_LBUTTONUP:
+        down = false;
+        return 1;
+    case WM_RBUTTONUP:
+        down = false;
+        return -1;
+    case WM_MBUTTONUP:
+        down = false;
+        return 3;
+    default:
+        return 0;
     }
 }
 
@@ -96,7 +107,7 @@ void AppBase::RecordDeferredMessage(const DeferredMessage& msg)
     const uint32_t message = msg.mMessage;
     if (IsMouseMessage(message)) {
         if (mAppHidden || mWidgetManager == nullptr)
-            return;  // not handled either
+            return; // not handled either
         // The demo holds the position the widget manager is given, so that a run letterboxed in
         // full screen replays in a window of any size.
         int x = GetXLParam(msg.mLParam);
@@ -130,43 +141,43 @@ void AppBase::RecordDeferredMessage(const DeferredMessage& msg)
         return;
     }
     switch (message) {
-        case WM_ACTIVATEAPP:
-            if (msg.mHWnd == mHWnd) {
-                WriteDemoMessage(false, kDemoActivate);
-                mDemoBuffer.WriteBits(msg.mWParam != 0 ? 1 : 0, 1);
-            }
-            break;
-        case WM_SIZE:
-            if (msg.mHWnd == mHWnd) {
-                WriteDemoMessage(false, kDemoSize);
-                mDemoBuffer.WriteBool(msg.mWParam == SIZE_MINIMIZED);
-            }
-            break;
-        case WM_KEYDOWN:
-        case WM_SYSKEYDOWN:
-            WriteDemoMessage(false, kDemoKeyDown);
-            mDemoBuffer.WriteBits(msg.mWParam, 8);
-            break;
-        case WM_KEYUP:
-        case WM_SYSKEYUP:
-            WriteDemoMessage(false, kDemoKeyUp);
-            mDemoBuffer.WriteBits(msg.mWParam, 8);
-            break;
-        case WM_CHAR:
-            WriteDemoMessage(false, kDemoChar);
-            mDemoBuffer.WriteBits(1, 1);
-            mDemoBuffer.WriteBits(msg.mWParam, 16);
-            break;
-        case WM_CLOSE:
-            if (msg.mHWnd == mHWnd || msg.mHWnd == mInvisHWnd)
-                WriteDemoMessage(false, kDemoClose);
-            break;
-        case WM_MOUSEWHEEL:
-            WriteDemoMessage(false, kDemoWheel);
-            mDemoBuffer.WriteBits(static_cast<uint32_t>(GetWheelDeltaWParam(msg.mWParam) / WHEEL_DELTA), 8);
-            break;
-        default:
-            break;
+    case WM_ACTIVATEAPP:
+        if (msg.mHWnd == mHWnd) {
+            WriteDemoMessage(false, kDemoActivate);
+            mDemoBuffer.WriteBits(msg.mWParam != 0 ? 1 : 0, 1);
+        }
+        break;
+    case WM_SIZE:
+        if (msg.mHWnd == mHWnd) {
+            WriteDemoMessage(false, kDemoSize);
+            mDemoBuffer.WriteBool(msg.mWParam == SIZE_MINIMIZED);
+        }
+        break;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        WriteDemoMessage(false, kDemoKeyDown);
+        mDemoBuffer.WriteBits(msg.mWParam, 8);
+        break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        WriteDemoMessage(false, kDemoKeyUp);
+        mDemoBuffer.WriteBits(msg.mWParam, 8);
+        break;
+    case WM_CHAR:
+        WriteDemoMessage(false, kDemoChar);
+        mDemoBuffer.WriteBits(1, 1);
+        mDemoBuffer.WriteBits(msg.mWParam, 16);
+        break;
+    case WM_CLOSE:
+        if (msg.mHWnd == mHWnd || msg.mHWnd == mInvisHWnd)
+            WriteDemoMessage(false, kDemoClose);
+        break;
+    case WM_MOUSEWHEEL:
+        WriteDemoMessage(false, kDemoWheel);
+        mDemoBuffer.WriteBits(static_cast<uint32_t>(GetWheelDeltaWParam(msg.mWParam) / WHEEL_DELTA), 8);
+        break;
+    default:
+        break;
     }
 }
 
@@ -185,10 +196,7 @@ void AppBase::RecordDisplayMode()
 
 int AppBase::DemoBitsLeft() const { return mDemoBuffer.BitCount() - mDemoBuffer.ReadBitPos(); }
 
-bool AppBase::DemoExhausted() const
-{
-    return mDemoBroken || (mDemoNeedHeader && DemoBitsLeft() < kMinMessageBits);
-}
+bool AppBase::DemoExhausted() const { return mDemoBroken || (mDemoNeedHeader && DemoBitsLeft() < kMinMessageBits); }
 
 void AppBase::AbandonDemo(const char* reason)
 {
@@ -223,8 +231,9 @@ void AppBase::PlayDemoMessages()
     while (!mShutdown && !DemoExhausted() && ReadDemoHeader()) {
         // The synchronised readers take their messages themselves, inside the update or the
         // handling that made them; met here, the demo is out of step.
-        if (!mDemoShortMessage && (mDemoMessageCode == kDemoRegistryRead || mDemoMessageCode == kDemoRegistryWrite ||
-                                   mDemoMessageCode == kDemoData)) {
+        if (!mDemoShortMessage
+            && (mDemoMessageCode == kDemoRegistryRead || mDemoMessageCode == kDemoRegistryWrite
+                || mDemoMessageCode == kDemoData)) {
             AbandonDemo("a synchronised answer with no question");
             return;
         }
@@ -264,102 +273,102 @@ void AppBase::PlayDemoMessage()
         return;
     }
     switch (mDemoMessageCode) {
-        case kDemoMouse:
-            if (!need(24))
-                return;
-            mDemoMouseX = static_cast<int32_t>(mDemoBuffer.ReadBits(12));
-            mDemoMouseY = static_cast<int32_t>(mDemoBuffer.ReadBits(12));
-            if (mWidgetManager != nullptr)
-                mWidgetManager->MouseMove(mDemoMouseX, mDemoMouseY);
-            break;
-        case kDemoActivate:
-            if (!need(1))
-                return;
-            mActive = mDemoBuffer.ReadBits(1) != 0;
-            RecomputeFocus();
-            if (mActive && !mWindowIsWindowed && mWidgetManager != nullptr)
-                mWidgetManager->MarkAllDirty();
-            if (mURLPending && !mActive)
-                URLOpenSucceeded(mLastURL);
-            break;
-        case kDemoSize: {
-            if (!need(8))
-                return;
-            const bool minimized = mDemoBuffer.ReadBool();
-            if (!mShutdown && minimized != mMinimized) {
-                mMinimized = minimized;
-                if (minimized) {
-                    Mute(true);
-                } else {
-                    Unmute(true);
-                    if (mWidgetManager != nullptr)
-                        mWidgetManager->MarkAllDirty();
-                }
+    case kDemoMouse:
+        if (!need(24))
+            return;
+        mDemoMouseX = static_cast<int32_t>(mDemoBuffer.ReadBits(12));
+        mDemoMouseY = static_cast<int32_t>(mDemoBuffer.ReadBits(12));
+        if (mWidgetManager != nullptr)
+            mWidgetManager->MouseMove(mDemoMouseX, mDemoMouseY);
+        break;
+    case kDemoActivate:
+        if (!need(1))
+            return;
+        mActive = mDemoBuffer.ReadBits(1) != 0;
+        RecomputeFocus();
+        if (mActive && !mWindowIsWindowed && mWidgetManager != nullptr)
+            mWidgetManager->MarkAllDirty();
+        if (mURLPending && !mActive)
+            URLOpenSucceeded(mLastURL);
+        break;
+    case kDemoSize: {
+        if (!need(8))
+            return;
+        const bool minimized = mDemoBuffer.ReadBool();
+        if (!mShutdown && minimized != mMinimized) {
+            mMinimized = minimized;
+            if (minimized) {
+                Mute(true);
+            } else {
+                Unmute(true);
+                if (mWidgetManager != nullptr)
+                    mWidgetManager->MarkAllDirty();
             }
-            RecomputeFocus();
-            break;
         }
-        case kDemoKeyDown:
-        case kDemoKeyUp: {
-            if (!need(8))
-                return;
-            const int key = static_cast<int>(mDemoBuffer.ReadBits(8));
-            if (mWidgetManager != nullptr) {
-                if (mDemoMessageCode == kDemoKeyDown)
-                    mWidgetManager->KeyDown(key);
-                else
-                    mWidgetManager->KeyUp(key);
-            }
-            break;
+        RecomputeFocus();
+        break;
+    }
+    case kDemoKeyDown:
+    case kDemoKeyUp: {
+        if (!need(8))
+            return;
+        const int key = static_cast<int>(mDemoBuffer.ReadBits(8));
+        if (mWidgetManager != nullptr) {
+            if (mDemoMessageCode == kDemoKeyDown)
+                mWidgetManager->KeyDown(key);
+            else
+                mWidgetManager->KeyUp(key);
         }
-        case kDemoChar: {
-            if (!need(1))
-                return;
-            const bool wide = mDemoBuffer.ReadBits(1) != 0;
-            if (!need(wide ? 16 : 8))
-                return;
-            const uint32_t ch = mDemoBuffer.ReadBits(wide ? 16 : 8);
-            if (mWidgetManager != nullptr)
-                mWidgetManager->KeyChar(static_cast<wchar_t>(ch));
-            break;
-        }
-        case kDemoClose:
-            Shutdown();
-            break;
-        case kDemoMouseEnter:
-            mMouseInWindow = true;
-            ApplyCursor();
-            break;
-        case kDemoMouseLeave:
-            if (mWidgetManager != nullptr)
-                mWidgetManager->MouseExit(mDemoMouseX, mDemoMouseY);
-            mMouseInWindow = false;
-            ApplyCursor();
-            break;
-        case kDemoLoadingComplete:
-            mDemoLoadingComplete = true;
-            break;
-        case kDemoWheel:
-            if (!need(8))
-                return;
-            if (mWidgetManager != nullptr)
-                mWidgetManager->MouseWheel(static_cast<int>(mDemoBuffer.ReadBits(8, true)));
-            break;
-        case kDemoDisplayMode:
-            if (!need(16))
-                return;
-            mIsWindowed = mDemoBuffer.ReadBool();
-            mRefreshRate = mDemoBuffer.ReadByte();
-            break;
-        default:
-            break;  // fillers and the crash reporter's closing record
+        break;
+    }
+    case kDemoChar: {
+        if (!need(1))
+            return;
+        const bool wide = mDemoBuffer.ReadBits(1) != 0;
+        if (!need(wide ? 16 : 8))
+            return;
+        const uint32_t ch = mDemoBuffer.ReadBits(wide ? 16 : 8);
+        if (mWidgetManager != nullptr)
+            mWidgetManager->KeyChar(static_cast<wchar_t>(ch));
+        break;
+    }
+    case kDemoClose:
+        Shutdown();
+        break;
+    case kDemoMouseEnter:
+        mMouseInWindow = true;
+        ApplyCursor();
+        break;
+    case kDemoMouseLeave:
+        if (mWidgetManager != nullptr)
+            mWidgetManager->MouseExit(mDemoMouseX, mDemoMouseY);
+        mMouseInWindow = false;
+        ApplyCursor();
+        break;
+    case kDemoLoadingComplete:
+        mDemoLoadingComplete = true;
+        break;
+    case kDemoWheel:
+        if (!need(8))
+            return;
+        if (mWidgetManager != nullptr)
+            mWidgetManager->MouseWheel(static_cast<int>(mDemoBuffer.ReadBits(8, true)));
+        break;
+    case kDemoDisplayMode:
+        if (!need(16))
+            return;
+        mIsWindowed = mDemoBuffer.ReadBool();
+        mRefreshRate = mDemoBuffer.ReadByte();
+        break;
+    default:
+        break; // fillers and the crash reporter's closing record
     }
 }
 
 void AppBase::ReadDemoDisplayMode()
 {
-    if (DemoExhausted() || (ReadDemoHeader(), mDemoShortMessage) || mDemoMessageCode != kDemoDisplayMode ||
-        DemoBitsLeft() < 16) {
+    if (DemoExhausted() || (ReadDemoHeader(), mDemoShortMessage) || mDemoMessageCode != kDemoDisplayMode
+        || DemoBitsLeft() < 16) {
         ShowError("Invalid demo file.");
         FatalExit(1);
     }

@@ -1,6 +1,5 @@
 // Demo files: reading and writing ".dmo" files, and the numbered demos of the command line.
 #include "engine/app/AppBase.h"
-
 #include "engine/app/toolbox/DataFolders.h"
 #include "engine/app/toolbox/DirectoryTree.h"
 #include "engine/app/toolbox/MersenneTwister.h"
@@ -24,7 +23,7 @@ constexpr int32_t kDemoVersion = 2;
 // Little-endian fields of the file, read with a check of what is left.
 class FileReader {
 public:
-    explicit FileReader(const std::string& bytes) : mBytes(bytes) {}
+    explicit FileReader(const std::string& bytes) : mBytes(bytes) { }
     size_t Left() const { return mBytes.size() - mPos; }
     size_t Position() const { return mPos; }
     bool Read(void* out, size_t count)
@@ -70,15 +69,15 @@ bool ParseDemoNumber(const std::string& name, const std::string& prefix, int& nu
 {
     auto equalNoCase = [](const std::string& a, const std::string& b) {
         return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-                   return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-               });
+            return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+        });
     };
-    if (name.size() <= prefix.size() + 4 || !equalNoCase(name.substr(0, prefix.size()), prefix) ||
-        !equalNoCase(name.substr(name.size() - 4), ".dmo"))
+    if (name.size() <= prefix.size() + 4 || !equalNoCase(name.substr(0, prefix.size()), prefix)
+        || !equalNoCase(name.substr(name.size() - 4), ".dmo"))
         return false;
     const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - 4);
-    if (digits.empty() || digits.size() > 9 ||
-        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (digits.empty() || digits.size() > 9
+        || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return false;
     number = std::stoi(digits);
     return true;
@@ -126,8 +125,8 @@ bool AppBase::ReadDemoFile(std::string& errorText)
             return false;
         }
         Buffer block;
-        block.SetData(reinterpret_cast<const uint8_t*>(bytes.data() + reader.Position()),
-                      static_cast<int>(blockLength));
+        block.SetData(
+            reinterpret_cast<const uint8_t*>(bytes.data() + reader.Position()), static_cast<int>(blockLength));
         reader.Skip(blockLength);
         auto fits = [&block](int bits) { return block.BitCount() - block.ReadBitPos() >= bits; };
         if (!fits(32)) {
@@ -163,8 +162,8 @@ bool AppBase::ReadDemoFile(std::string& errorText)
     }
     mDemoTotalUpdates = static_cast<int32_t>(totalUpdates);
     mDemoBuffer.Clear();
-    mDemoBuffer.SetData(reinterpret_cast<const uint8_t*>(bytes.data() + reader.Position()),
-                        static_cast<int>(reader.Left()));
+    mDemoBuffer.SetData(
+        reinterpret_cast<const uint8_t*>(bytes.data() + reader.Position()), static_cast<int>(reader.Left()));
     mDemoBuffer.Rewind();
     return true;
 }

@@ -1,7 +1,6 @@
 // The demo player: its keys, the marker list, the jump-to-time entry, the sound toggle and the
 // fast-forward of the loop.
 #include "engine/app/AppBase.h"
-
 #include "engine/sound/DSoundManager.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
@@ -33,29 +32,58 @@ void AppBase::DemoPlayerKey(uint32_t ch)
         ch -= 'a' - 'A';
     const int32_t updatesPerSecond = 1000 / mFrameTimeMs;
     switch (ch) {
-        case '+': mSpeed *= 1.5; break;
-        case '-': mSpeed *= 2.0 / 3.0; break;
-        case '=': mSpeed = 1.0; break;
-        case '0': mDemoJumpTarget = mDemoTotalUpdates; break;
-        case '4': mDemoJumpTarget = mDemoTotalUpdates - 120 * updatesPerSecond; break;
-        case '5': mDemoJumpTarget = mDemoTotalUpdates - 90 * updatesPerSecond; break;
-        case '6': mDemoJumpTarget = mDemoTotalUpdates - 60 * updatesPerSecond; break;
-        case '7': mDemoJumpTarget = mDemoTotalUpdates - 30 * updatesPerSecond; break;
-        case '8': mDemoJumpTarget = mDemoTotalUpdates - 10 * updatesPerSecond; break;
-        case '9': mDemoJumpTarget = mDemoTotalUpdates - 5 * updatesPerSecond; break;
-        case 'J': ShowJumpToTime(); break;
-        case 'L': ShowMarkerList(); break;
-        case 'M': mDemoToEnd = true; break;
-        case 'N':
-            mDemoJumpTarget = mUpdateCount + 1;
-            mDemoStepOnce = true;
-            break;
-        case 'P':
-            mPaused = !mPaused;
-            RestartLoopClock();
-            break;
-        case 'S': ToggleSound(); break;
-        default: break;
+    case '+':
+        mSpeed *= 1.5;
+        break;
+    case '-':
+        mSpeed *= 2.0 / 3.0;
+        break;
+    case '=':
+        mSpeed = 1.0;
+        break;
+    case '0':
+        mDemoJumpTarget = mDemoTotalUpdates;
+        break;
+    case '4':
+        mDemoJumpTarget = mDemoTotalUpdates - 120 * updatesPerSecond;
+        break;
+    case '5':
+        mDemoJumpTarget = mDemoTotalUpdates - 90 * updatesPerSecond;
+        break;
+    case '6':
+        mDemoJumpTarget = mDemoTotalUpdates - 60 * updatesPerSecond;
+        break;
+    case '7':
+        mDemoJumpTarget = mDemoTotalUpdates - 30 * updatesPerSecond;
+        break;
+    case '8':
+        mDemoJumpTarget = mDemoTotalUpdates - 10 * updatesPerSecond;
+        break;
+    case '9':
+        mDemoJumpTarget = mDemoTotalUpdates - 5 * updatesPerSecond;
+        break;
+    case 'J':
+        ShowJumpToTime();
+        break;
+    case 'L':
+        ShowMarkerList();
+        break;
+    case 'M':
+        mDemoToEnd = true;
+        break;
+    case 'N':
+        mDemoJumpTarget = mUpdateCount + 1;
+        mDemoStepOnce = true;
+        break;
+    case 'P':
+        mPaused = !mPaused;
+        RestartLoopClock();
+        break;
+    case 'S':
+        ToggleSound();
+        break;
+    default:
+        break;
     }
 }
 
@@ -85,14 +113,15 @@ void AppBase::ShowMarkerList()
         const int64_t remaining = static_cast<int64_t>(mDemoTotalUpdates - update) * mFrameTimeMs / 1000;
         char line[320];
         std::snprintf(line, sizeof(line), "%s (%02d:%02d:%02d)", name.c_str(), static_cast<int>(remaining / 3600),
-                      static_cast<int>(remaining / 60 % 60), static_cast<int>(remaining % 60));
+            static_cast<int>(remaining / 60 % 60), static_cast<int>(remaining % 60));
         lines.push_back(platform::Cp1251ToWide(line));
         targets.push_back(update);
     }
     BeginPopup();
     const int chosen = platform::GetPlayerDialogs().ChooseLine(L"Marker List", lines);
     EndPopup();
-    if (chosen >= 0 && static_cast<size_t>(chosen) < targets.size() && targets[static_cast<size_t>(chosen)] > mUpdateCount)
+    if (chosen >= 0 && static_cast<size_t>(chosen) < targets.size()
+        && targets[static_cast<size_t>(chosen)] > mUpdateCount)
         mDemoJumpTarget = targets[static_cast<size_t>(chosen)];
 }
 
@@ -107,8 +136,8 @@ void AppBase::ShowJumpToTime()
             initial = stored->substr(0, 1000);
     }
     BeginPopup();
-    const std::optional<std::wstring> entered =
-        platform::GetPlayerDialogs().EnterLine(L"Jump To Time", platform::Cp1251ToWide(initial));
+    const std::optional<std::wstring> entered
+        = platform::GetPlayerDialogs().EnterLine(L"Jump To Time", platform::Cp1251ToWide(initial));
     EndPopup();
     if (!entered)
         return;
@@ -163,7 +192,7 @@ bool AppBase::DemoFastForward(double updFrac)
             ProcessSafeDeleteList();
         }
         if (mUpdateCount == before)
-            return true;  // a demo message is due first: the next step plays it
+            return true; // a demo message is due first: the next step plays it
         const uint32_t now = clock.Ticks();
         if (now - mFastForwardTimer >= 1000 || mDemoStepOnce) {
             mDemoStepOnce = false;

@@ -35,7 +35,7 @@ DisplaySettings AppBase::GetDisplaySettings()
 void AppBase::SetVSyncBroken(bool broken) { mVSyncBroken = broken; }
 
 // The application reads the rectangle from the display itself.
-void AppBase::SetPresentationRect(const Rect&) {}
+void AppBase::SetPresentationRect(const Rect&) { }
 
 // Before the window exists the display's stand-in window serves.
 void AppBase::GetClientOrigin(platform::dd::WindowHandle window, int& x, int& y)

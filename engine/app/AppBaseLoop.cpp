@@ -2,11 +2,10 @@
 // updates with catch-up and sleeping, the draw pass and the presentation, the deferred deletion
 // of widgets, and the cursor and loading threads.
 #include "engine/app/AppBase.h"
-
-#include "engine/app/toolbox/Formatting.h"
 #include "engine/app/WindowProcedure.h"
-#include "engine/graphics/DDInterface.h"
+#include "engine/app/toolbox/Formatting.h"
 #include "engine/graphics/DDImage.h"
+#include "engine/graphics/DDInterface.h"
 #include "engine/graphics/DDInterfaceSeam.h"
 #include "engine/sound/DSoundManager.h"
 #include "engine/sound/MusicInterface.h"
@@ -82,8 +81,8 @@ void AppBase::Start()
     std::snprintf(line, sizeof(line), "Screen Blt    = %d\r\n", mScreenBltTime);
     platform::DebugOutput(line);
     if (mTotalDrawTime + mScreenBltTime > 0) {
-        std::snprintf(line, sizeof(line), "Avg FPS       = %d\r\n",
-                      mDrawCount.load() * 1000 / (mTotalDrawTime + mScreenBltTime));
+        std::snprintf(
+            line, sizeof(line), "Avg FPS       = %d\r\n", mDrawCount.load() * 1000 / (mTotalDrawTime + mScreenBltTime));
         platform::DebugOutput(line);
     }
 
@@ -153,8 +152,8 @@ bool AppBase::ProcessTiming(bool allowSleep)
     if (mShutdownRequested)
         Shutdown();
 
-    const bool vsyncPaced = !mPlaying && mVSyncUpdates && !mLastDrawSkipped && !mVSyncBroken &&
-                            (!mWindowIsWindowed || (mWaitForVSync && !mSoftVSyncWindowed));
+    const bool vsyncPaced = !mPlaying && mVSyncUpdates && !mLastDrawSkipped && !mVSyncBroken
+        && (!mWindowIsWindowed || (mWaitForVSync && !mSoftVSyncWindowed));
     double frameMs;
     double updFrac;
     if (vsyncPaced) {
@@ -208,7 +207,7 @@ bool AppBase::ProcessTiming(bool allowSleep)
                 if (TryUpdate())
                     mStepState = 2;
                 else if (mPlaying)
-                    mStepState = 3;  // a demo message is due first: the next step plays it
+                    mStepState = 3; // a demo message is due first: the next step plays it
                 mUpdatedSinceDraw = true;
             } else {
                 draw = true;
@@ -480,13 +479,13 @@ void AppBase::PresentToWindow()
     if (mWindowIsWindowed)
         DisplaySeam::GetClientOrigin(this, mHWnd, originX, originY);
     const Rect& area = mDDInterface->mPresentationRect;
-    const platform::dd::DDRect source{originX + area.mX, originY + area.mY, originX + area.mX + area.mWidth,
-                                      originY + area.mY + area.mHeight};
+    const platform::dd::DDRect source{
+        originX + area.mX, originY + area.mY, originX + area.mX + area.mWidth, originY + area.mY + area.mHeight};
     mPresentation->SetSourceRect(&source);
     // A window reaching past the screen the display knows of is shown from the frame itself.
     if (!mPresentation->Present(true) && mWindowIsWindowed) {
-        platform::dd::Surface* frame =
-            mDDInterface->mDrawInVideoMemory ? mDDInterface->mSecondarySurface : mDDInterface->mDrawSurface;
+        platform::dd::Surface* frame
+            = mDDInterface->mDrawInVideoMemory ? mDDInterface->mSecondarySurface : mDDInterface->mDrawSurface;
         const platform::dd::DDRect whole{0, 0, mDDInterface->mWidth, mDDInterface->mHeight};
         if (frame != nullptr)
             mPresentation->PresentSurface(frame, &whole);
@@ -495,10 +494,7 @@ void AppBase::PresentToWindow()
 
 // --- Deferred deletion ---
 
-void AppBase::SafeDeleteWidget(Widget* widget)
-{
-    mSafeDeleteList.emplace_back(mStepDepth, widget);
-}
+void AppBase::SafeDeleteWidget(Widget* widget) { mSafeDeleteList.emplace_back(mStepDepth, widget); }
 
 void AppBase::ProcessSafeDeleteList()
 {
@@ -528,7 +524,7 @@ void AppBase::StartLoadingThread()
         RunLoadingThread();
         char line[64];
         std::snprintf(line, sizeof(line), "Resource Loading Time: %d\r\n",
-                      static_cast<int>(platform::GetClock().Ticks() - mTimeLoaded));
+            static_cast<int>(platform::GetClock().Ticks() - mTimeLoaded));
         platform::DebugOutput(line);
         mLoadingThreadDone = true;
     });

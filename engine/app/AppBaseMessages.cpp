@@ -1,7 +1,6 @@
 // The window procedure of the application's windows, its queue of deferred messages and their
 // replay into the widget manager, focus and activation, and cursors.
 #include "engine/app/AppBase.h"
-
 #include "engine/app/AppBaseCursors.h"
 #include "engine/app/WindowProcedure.h"
 #include "engine/graphics/DDInterface.h"
@@ -9,9 +8,9 @@
 #include "platform/Clock.h"
 #include "platform/DebugOutput.h"
 #include "platform/InstanceNotify.h"
+#include "platform/VirtualKeys.h"
 #include "platform/Window.h"
 #include "platform/WindowsMessages.h"
-#include "platform/VirtualKeys.h"
 
 #include <cstdio>
 
@@ -26,12 +25,22 @@ constexpr uint32_t kWindowTimerId = 100;
 bool IsQueuedMessage(uint32_t message)
 {
     switch (message) {
-        case WM_MOVE: case WM_SIZE: case WM_CLOSE: case WM_SYSCOLORCHANGE: case WM_DISPLAYCHANGE:
-        case WM_KEYDOWN: case WM_KEYUP: case WM_CHAR: case WM_SYSKEYDOWN: case WM_SYSKEYUP: case WM_TIMER:
-        case WM_MOUSEWHEEL: case WM_ACTIVATEAPP:
-            return true;
-        default:
-            return message >= WM_MOUSEMOVE && message <= WM_MBUTTONUP;
+    case WM_MOVE:
+    case WM_SIZE:
+    case WM_CLOSE:
+    case WM_SYSCOLORCHANGE:
+    case WM_DISPLAYCHANGE:
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_TIMER:
+    case WM_MOUSEWHEEL:
+    case WM_ACTIVATEAPP:
+        return true;
+    default:
+        return message >= WM_MOUSEMOVE && message <= WM_MBUTTONUP;
     }
 }
 
@@ -59,62 +68,62 @@ intptr_t AppBase::HandleWindowMessage(WindowHandle window, uint32_t message, uin
     }
 
     switch (message) {
-        case WM_DESTROY: {
-            char line[64];
-            std::snprintf(line, sizeof(line), "DESTROYED HWND: %d\r\n",
-                          static_cast<int>(reinterpret_cast<uintptr_t>(window)));
-            DebugOutput(line);
-            return DefaultProcessing(window, message, wparam, lparam);
-        }
-        case WM_ENABLE:
-            mWindowDisabled = (wparam == 0);
+    case WM_DESTROY: {
+        char line[64];
+        std::snprintf(
+            line, sizeof(line), "DESTROYED HWND: %d\r\n", static_cast<int>(reinterpret_cast<uintptr_t>(window)));
+        DebugOutput(line);
+        return DefaultProcessing(window, message, wparam, lparam);
+    }
+    case WM_ENABLE:
+        mWindowDisabled = (wparam == 0);
+        return 0;
+    case WM_PAINT:
+        if (mInitDone && !mAppHidden) {
+            if (mInMainLoop)
+                Redraw(nullptr);
             return 0;
-        case WM_PAINT:
-            if (mInitDone && !mAppHidden) {
-                if (mInMainLoop)
-                    Redraw(nullptr);
-                return 0;
-            }
-            return DefaultProcessing(window, message, wparam, lparam);
-        case WM_QUERYOPEN:
-            if (!IsWindowEnabled())
-                return 0;
-            return DefaultProcessing(window, message, wparam, lparam);
-        case WM_ENDSESSION:
-            Shutdown();
+        }
+        return DefaultProcessing(window, message, wparam, lparam);
+    case WM_QUERYOPEN:
+        if (!IsWindowEnabled())
             return 0;
-        case WM_SETCURSOR:
-            if (!mAppHidden)
-                ApplyCursor();
-            return 1;
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_NCLBUTTONDOWN: {
-            const intptr_t result = DefaultProcessing(window, message, wparam, lparam);
-            RestartLoopClock();
-            return result;
+        return DefaultProcessing(window, message, wparam, lparam);
+    case WM_ENDSESSION:
+        Shutdown();
+        return 0;
+    case WM_SETCURSOR:
+        if (!mAppHidden)
+            ApplyCursor();
+        return 1;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_NCLBUTTONDOWN: {
+        const intptr_t result = DefaultProcessing(window, message, wparam, lparam);
+        RestartLoopClock();
+        return result;
+    }
+    case WM_SYSCHAR:
+        if (IsAltKeyUsed(static_cast<uint32_t>(wparam)))
+            return 0;
+        return DefaultProcessing(window, message, wparam, lparam);
+    case WM_SYSCOMMAND: {
+        const uintptr_t command = wparam & 0xFFF0;
+        if (command == SC_MONITORPOWER) {
+            mLastMonitorPowerTime = GetClock().Ticks();
+            if (mAllowMonitorPowerSave && mLoadingFinished)
+                return DefaultProcessing(window, message, wparam, lparam);
+            return 0;
         }
-        case WM_SYSCHAR:
-            if (IsAltKeyUsed(static_cast<uint32_t>(wparam)))
-                return 0;
-            return DefaultProcessing(window, message, wparam, lparam);
-        case WM_SYSCOMMAND: {
-            const uintptr_t command = wparam & 0xFFF0;
-            if (command == SC_MONITORPOWER) {
-                mLastMonitorPowerTime = GetClock().Ticks();
-                if (mAllowMonitorPowerSave && mLoadingFinished)
-                    return DefaultProcessing(window, message, wparam, lparam);
-                return 0;
-            }
-            if (command == SC_SCREENSAVE) {
-                if (mLoadingFinished && mWindowIsWindowed)
-                    return DefaultProcessing(window, message, wparam, lparam);
-                return 0;
-            }
-            return DefaultProcessing(window, message, wparam, lparam);
+        if (command == SC_SCREENSAVE) {
+            if (mLoadingFinished && mWindowIsWindowed)
+                return DefaultProcessing(window, message, wparam, lparam);
+            return 0;
         }
-        default:
-            break;
+        return DefaultProcessing(window, message, wparam, lparam);
+    }
+    default:
+        break;
     }
 
     if (mNotifyMessage != 0 && message == mNotifyMessage && window == mHWnd) {
@@ -199,99 +208,99 @@ bool AppBase::HandleDeferredMessages(bool oneMessage)
         if (!mPlaying) {
             const uint32_t message = msg.mMessage;
             switch (message) {
-                case WM_MOVE:
-                    if (msg.mHWnd == mHWnd && mWindowIsWindowed && mWindow && !mWindow->IsMinimized()) {
-                        const WindowPoint pos = mWindow->Position();
-                        const FrameInsets frame = mWindow->Borders();
-                        mPreferredX = pos.x - frame.left;
-                        mPreferredY = pos.y - frame.top;
-                    }
-                    break;
-                case WM_SIZE: {
-                    const bool minimized = (msg.mWParam == SIZE_MINIMIZED);
-                    if (msg.mHWnd == mHWnd && !mShutdown && minimized != mMinimized) {
-                        mMinimized = minimized;
-                        if (minimized) {
-                            if (mMuteOnFocusLoss)
-                                Mute(true);
-                        } else {
-                            if (mMuteOnFocusLoss)
-                                Unmute(true);
-                            if (mWidgetManager != nullptr)
-                                mWidgetManager->MarkAllDirty();
-                        }
-                    }
-                    RecomputeFocus();
-                    if (msg.mWParam == SIZE_MAXIMIZED)
-                        SwitchScreenMode(false);
-                    break;
+            case WM_MOVE:
+                if (msg.mHWnd == mHWnd && mWindowIsWindowed && mWindow && !mWindow->IsMinimized()) {
+                    const WindowPoint pos = mWindow->Position();
+                    const FrameInsets frame = mWindow->Borders();
+                    mPreferredX = pos.x - frame.left;
+                    mPreferredY = pos.y - frame.top;
                 }
-                case WM_SYSCOLORCHANGE:
-                case WM_DISPLAYCHANGE:
-                    if (mWidgetManager != nullptr) {
-                        mWidgetManager->SystemColoursChangedTree();
-                        mWidgetManager->MarkAllDirty();
-                    }
-                    break;
-                case WM_ACTIVATEAPP:
-                    if (msg.mHWnd == mHWnd && !mAppHidden && !mShutdown) {
-                        RecomputeFocus();
-                        if (mActive && !mWindowIsWindowed && mWidgetManager != nullptr)
+                break;
+            case WM_SIZE: {
+                const bool minimized = (msg.mWParam == SIZE_MINIMIZED);
+                if (msg.mHWnd == mHWnd && !mShutdown && minimized != mMinimized) {
+                    mMinimized = minimized;
+                    if (minimized) {
+                        if (mMuteOnFocusLoss)
+                            Mute(true);
+                    } else {
+                        if (mMuteOnFocusLoss)
+                            Unmute(true);
+                        if (mWidgetManager != nullptr)
                             mWidgetManager->MarkAllDirty();
-                        if (mURLPending && !mActive)
-                            URLOpenSucceeded(mLastURL);
                     }
-                    break;
-                case WM_KEYDOWN:
-                case WM_SYSKEYDOWN: {
-                    mLastInputTime = mLastTimerTick;
-                    const int key = static_cast<int>(msg.mWParam);
-                    if (message == WM_SYSKEYDOWN && key == platform::VK_RETURN && !mForceFullScreen && !mForceWindowed) {
-                        SwitchScreenMode(!mIsWindowed);
-                        ClearKeyState();
-                        break;
-                    }
-                    if (key == 'D' && mWidgetManager != nullptr && mWidgetManager->IsKeyDown(platform::VK_CONTROL) &&
-                        mWidgetManager->IsKeyDown(platform::VK_MENU)) {
-                        // No confirming system sound exists here to play with the toggle.
-                        mDebugKeysEnabled = !mDebugKeysEnabled;
-                    }
-                    if (mDebugKeysEnabled && DebugKeyDown(key))
-                        break;
-                    if (mWidgetManager != nullptr)
-                        mWidgetManager->KeyDown(key);
+                }
+                RecomputeFocus();
+                if (msg.mWParam == SIZE_MAXIMIZED)
+                    SwitchScreenMode(false);
+                break;
+            }
+            case WM_SYSCOLORCHANGE:
+            case WM_DISPLAYCHANGE:
+                if (mWidgetManager != nullptr) {
+                    mWidgetManager->SystemColoursChangedTree();
+                    mWidgetManager->MarkAllDirty();
+                }
+                break;
+            case WM_ACTIVATEAPP:
+                if (msg.mHWnd == mHWnd && !mAppHidden && !mShutdown) {
+                    RecomputeFocus();
+                    if (mActive && !mWindowIsWindowed && mWidgetManager != nullptr)
+                        mWidgetManager->MarkAllDirty();
+                    if (mURLPending && !mActive)
+                        URLOpenSucceeded(mLastURL);
+                }
+                break;
+            case WM_KEYDOWN:
+            case WM_SYSKEYDOWN: {
+                mLastInputTime = mLastTimerTick;
+                const int key = static_cast<int>(msg.mWParam);
+                if (message == WM_SYSKEYDOWN && key == platform::VK_RETURN && !mForceFullScreen && !mForceWindowed) {
+                    SwitchScreenMode(!mIsWindowed);
+                    ClearKeyState();
                     break;
                 }
-                case WM_KEYUP:
-                case WM_SYSKEYUP:
-                    mLastInputTime = mLastTimerTick;
-                    if (mWidgetManager != nullptr)
-                        mWidgetManager->KeyUp(static_cast<int>(msg.mWParam));
+                if (key == 'D' && mWidgetManager != nullptr && mWidgetManager->IsKeyDown(platform::VK_CONTROL)
+                    && mWidgetManager->IsKeyDown(platform::VK_MENU)) {
+                    // No confirming system sound exists here to play with the toggle.
+                    mDebugKeysEnabled = !mDebugKeysEnabled;
+                }
+                if (mDebugKeysEnabled && DebugKeyDown(key))
                     break;
-                case WM_CHAR:
-                    mLastInputTime = mLastTimerTick;
-                    if (mWidgetManager != nullptr)
-                        mWidgetManager->KeyChar(static_cast<wchar_t>(msg.mWParam));
-                    break;
-                case WM_TIMER:
-                    if (msg.mWParam == kWindowTimerId && mInMainLoop && !mAppHidden)
-                        HandleWindowTimer();
-                    break;
-                case WM_MOUSEWHEEL:
-                    if (mWidgetManager != nullptr)
-                        mWidgetManager->MouseWheel(
-                            static_cast<signed char>(GetWheelDeltaWParam(msg.mWParam) / WHEEL_DELTA));
-                    break;
-                case WM_CLOSE:
-                    if (msg.mHWnd == mHWnd || msg.mHWnd == mInvisHWnd) {
-                        mDemoClosed = true;
-                        Shutdown();
-                    }
-                    break;
-                default:
-                    if (message >= WM_MOUSEMOVE && message <= WM_MBUTTONUP)
-                        HandleMouseMessage(msg);
-                    break;
+                if (mWidgetManager != nullptr)
+                    mWidgetManager->KeyDown(key);
+                break;
+            }
+            case WM_KEYUP:
+            case WM_SYSKEYUP:
+                mLastInputTime = mLastTimerTick;
+                if (mWidgetManager != nullptr)
+                    mWidgetManager->KeyUp(static_cast<int>(msg.mWParam));
+                break;
+            case WM_CHAR:
+                mLastInputTime = mLastTimerTick;
+                if (mWidgetManager != nullptr)
+                    mWidgetManager->KeyChar(static_cast<wchar_t>(msg.mWParam));
+                break;
+            case WM_TIMER:
+                if (msg.mWParam == kWindowTimerId && mInMainLoop && !mAppHidden)
+                    HandleWindowTimer();
+                break;
+            case WM_MOUSEWHEEL:
+                if (mWidgetManager != nullptr)
+                    mWidgetManager->MouseWheel(
+                        static_cast<signed char>(GetWheelDeltaWParam(msg.mWParam) / WHEEL_DELTA));
+                break;
+            case WM_CLOSE:
+                if (msg.mHWnd == mHWnd || msg.mHWnd == mInvisHWnd) {
+                    mDemoClosed = true;
+                    Shutdown();
+                }
+                break;
+            default:
+                if (message >= WM_MOUSEMOVE && message <= WM_MBUTTONUP)
+                    HandleMouseMessage(msg);
+                break;
             }
         }
         if (oneMessage)
@@ -321,28 +330,43 @@ void AppBase::HandleMouseMessage(const DeferredMessage& msg)
             mWindow->SetCapture(on);
     };
     switch (msg.mMessage) {
-        case WM_LBUTTONDOWN: capture(true); mWidgetManager->MouseDown(x, y, 1); break;
-        case WM_LBUTTONDBLCLK: capture(true); mWidgetManager->MouseDown(x, y, 2); break;
-        case WM_RBUTTONDOWN: capture(true); mWidgetManager->MouseDown(x, y, -1); break;
-        case WM_RBUTTONDBLCLK: capture(true); mWidgetManager->MouseDown(x, y, -2); break;
-        case WM_MBUTTONDOWN: capture(true); mWidgetManager->MouseDown(x, y, 3); break;
-        case WM_LBUTTONUP:
-            if (held == 0)
-                capture(false);
-            mWidgetManager->MouseUp(x, y, 1);
-            break;
-        case WM_RBUTTONUP:
-            if (held == 0)
-                capture(false);
-            mWidgetManager->MouseUp(x, y, -1);
-            break;
-        case WM_MBUTTONUP:
-            if (held == 0)
-                capture(false);
-            mWidgetManager->MouseUp(x, y, 3);
-            break;
-        default:
-            break;
+    case WM_LBUTTONDOWN:
+        capture(true);
+        mWidgetManager->MouseDown(x, y, 1);
+        break;
+    case WM_LBUTTONDBLCLK:
+        capture(true);
+        mWidgetManager->MouseDown(x, y, 2);
+        break;
+    case WM_RBUTTONDOWN:
+        capture(true);
+        mWidgetManager->MouseDown(x, y, -1);
+        break;
+    case WM_RBUTTONDBLCLK:
+        capture(true);
+        mWidgetManager->MouseDown(x, y, -2);
+        break;
+    case WM_MBUTTONDOWN:
+        capture(true);
+        mWidgetManager->MouseDown(x, y, 3);
+        break;
+    case WM_LBUTTONUP:
+        if (held == 0)
+            capture(false);
+        mWidgetManager->MouseUp(x, y, 1);
+        break;
+    case WM_RBUTTONUP:
+        if (held == 0)
+            capture(false);
+        mWidgetManager->MouseUp(x, y, -1);
+        break;
+    case WM_MBUTTONUP:
+        if (held == 0)
+            capture(false);
+        mWidgetManager->MouseUp(x, y, 3);
+        break;
+    default:
+        break;
     }
 }
 
@@ -367,8 +391,8 @@ void AppBase::HandleWindowTimer()
     if (!mWindow || mDDInterface == nullptr)
         return;
     const WindowPoint cursor = mWindow->CursorPosition();
-    const bool inside = mWindow->IsMouseOver() && cursor.x >= 0 && cursor.y >= 0 &&
-                        cursor.x < mDDInterface->mDisplayWidth && cursor.y < mDDInterface->mDisplayHeight;
+    const bool inside = mWindow->IsMouseOver() && cursor.x >= 0 && cursor.y >= 0
+        && cursor.x < mDDInterface->mDisplayWidth && cursor.y < mDDInterface->mDisplayHeight;
     if (inside == mMouseInWindow)
         return;
     if (mRecording && !mShutdown)
@@ -430,19 +454,31 @@ namespace {
 SystemCursor StockCursor(int number)
 {
     switch (number) {
-        case 1: return SystemCursor::Hand;
-        case 2: return SystemCursor::SizeAll;
-        case 3: return SystemCursor::IBeam;
-        case 4: return SystemCursor::No;
-        case 5: return SystemCursor::SizeAll;
-        case 6: return SystemCursor::SizeNESW;
-        case 7: return SystemCursor::SizeNS;
-        case 8: return SystemCursor::SizeNWSE;
-        case 9: return SystemCursor::SizeWE;
-        case 10: return SystemCursor::Wait;
-        case 11:
-        case 12: return SystemCursor::Hidden;
-        default: return SystemCursor::Arrow;
+    case 1:
+        return SystemCursor::Hand;
+    case 2:
+        return SystemCursor::SizeAll;
+    case 3:
+        return SystemCursor::IBeam;
+    case 4:
+        return SystemCursor::No;
+    case 5:
+        return SystemCursor::SizeAll;
+    case 6:
+        return SystemCursor::SizeNESW;
+    case 7:
+        return SystemCursor::SizeNS;
+    case 8:
+        return SystemCursor::SizeNWSE;
+    case 9:
+        return SystemCursor::SizeWE;
+    case 10:
+        return SystemCursor::Wait;
+    case 11:
+    case 12:
+        return SystemCursor::Hidden;
+    default:
+        return SystemCursor::Arrow;
     }
 }
 
@@ -507,50 +543,49 @@ bool AppBase::ScreenSaverFilter(uint32_t message, uint32_t wparam, int32_t lpara
     }
     bool close = false;
     switch (message) {
-        case WM_ACTIVATE:
-        case WM_ACTIVATEAPP:
-        case WM_NCACTIVATE:
-            close = (wparam == 0);
-            break;
-        case WM_CLOSE:
-        case WM_KEYDOWN:
-        case WM_SYSKEYDOWN:
-        case WM_LBUTTONDOWN:
-        case WM_RBUTTONDOWN:
-        case WM_MBUTTONDOWN:
-            close = true;
-            break;
-        case WM_SYSCOMMAND: {
-            const uint32_t command = wparam & 0xFFF0;
-            if (command == SC_CLOSE || command == SC_NEXTWINDOW || command == SC_PREVWINDOW ||
-                command == SC_SCREENSAVE) {
-                result = 0;
-                return true;
-            }
-            return false;
+    case WM_ACTIVATE:
+    case WM_ACTIVATEAPP:
+    case WM_NCACTIVATE:
+        close = (wparam == 0);
+        break;
+    case WM_CLOSE:
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+        close = true;
+        break;
+    case WM_SYSCOMMAND: {
+        const uint32_t command = wparam & 0xFFF0;
+        if (command == SC_CLOSE || command == SC_NEXTWINDOW || command == SC_PREVWINDOW || command == SC_SCREENSAVE) {
+            result = 0;
+            return true;
         }
-        case WM_MOUSEMOVE: {
-            const int x = GetXLParam(lparam);
-            const int y = GetYLParam(lparam);
-            if (x == mSaverMouseX && y == mSaverMouseY)
-                return false;
-            mSaverMouseX = x;
-            mSaverMouseY = y;
-            if (++mSaverMoveCount <= 3) {
-                result = 0;
-                return true;
-            }
-            close = true;
-            break;
-        }
-        default:
+        return false;
+    }
+    case WM_MOUSEMOVE: {
+        const int x = GetXLParam(lparam);
+        const int y = GetYLParam(lparam);
+        if (x == mSaverMouseX && y == mSaverMouseY)
             return false;
+        mSaverMouseX = x;
+        mSaverMouseY = y;
+        if (++mSaverMoveCount <= 3) {
+            result = 0;
+            return true;
+        }
+        close = true;
+        break;
+    }
+    default:
+        return false;
     }
     if (!close || !mWindow)
         return false;
     // Input right after a monitor power request is the monitor waking, not the user.
-    const bool soft = message == WM_CLOSE || message == WM_ACTIVATE || message == WM_ACTIVATEAPP ||
-                      message == WM_NCACTIVATE || message == WM_MOUSEMOVE;
+    const bool soft = message == WM_CLOSE || message == WM_ACTIVATE || message == WM_ACTIVATEAPP
+        || message == WM_NCACTIVATE || message == WM_MOUSEMOVE;
     if (soft && mLastMonitorPowerTime != 0 && GetClock().Ticks() - mLastMonitorPowerTime < 1000)
         return false;
     // No password check exists here.

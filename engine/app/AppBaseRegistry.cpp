@@ -1,11 +1,10 @@
 // The application's settings in the registry (the settings store of the platform layer), and
 // the command line of switches.
 #include "engine/app/AppBase.h"
-
-#include "engine/app/toolbox/DataFolders.h"
 #include "engine/app/DeveloperEntries.h"
-#include "platform/CommandLine.h"
+#include "engine/app/toolbox/DataFolders.h"
 #include "platform/CodePage.h"
+#include "platform/CommandLine.h"
 #include "platform/Settings.h"
 
 #include <algorithm>
@@ -21,8 +20,8 @@ constexpr uint32_t kRegBinary = 3;
 constexpr uint32_t kRegDword = 4;
 
 // The key path and value name of a value: a name holding "\" names a sub-key first.
-void SplitValueName(const std::string& registryKey, const std::string& name, std::string& keyPath,
-                    std::string& valueName)
+void SplitValueName(
+    const std::string& registryKey, const std::string& name, std::string& keyPath, std::string& valueName)
 {
     std::string key = registryKey;
     while (!key.empty() && (key.back() == '\\' || key.back() == '/'))
@@ -76,8 +75,8 @@ bool AppBase::RegistryWrite(const std::string& name, uint32_t type, const uint8_
 
 bool AppBase::RegistryWriteString(const std::string& name, const std::string& text)
 {
-    return RegistryWrite(name, kRegSz, reinterpret_cast<const uint8_t*>(text.data()),
-                         static_cast<uint32_t>(text.size()));
+    return RegistryWrite(
+        name, kRegSz, reinterpret_cast<const uint8_t*>(text.data()), static_cast<uint32_t>(text.size()));
 }
 
 bool AppBase::RegistryWriteInteger(const std::string& name, uint32_t value)
@@ -104,23 +103,23 @@ bool AppBase::RegistryRead(const std::string& name, uint32_t* type, uint8_t* dat
     std::vector<uint8_t> bytes;
     uint32_t kind = kRegBinary;
     switch (value->kind) {
-        case platform::SettingValue::Kind::DWord:
-            kind = kRegDword;
-            bytes.resize(4);
-            std::memcpy(bytes.data(), &value->dword, 4);
-            break;
-        case platform::SettingValue::Kind::String:
-            kind = kRegSz;
-            bytes.assign(value->string.begin(), value->string.end());
-            bytes.push_back(0);
-            break;
-        case platform::SettingValue::Kind::Binary:
-            bytes = value->binary;
-            break;
+    case platform::SettingValue::Kind::DWord:
+        kind = kRegDword;
+        bytes.resize(4);
+        std::memcpy(bytes.data(), &value->dword, 4);
+        break;
+    case platform::SettingValue::Kind::String:
+        kind = kRegSz;
+        bytes.assign(value->string.begin(), value->string.end());
+        bytes.push_back(0);
+        break;
+    case platform::SettingValue::Kind::Binary:
+        bytes = value->binary;
+        break;
     }
     if (bytes.size() > *length) {
         RecordRegistryRead(false, 0, nullptr, 0);
-        return false;  // the buffer is too small: nothing is read
+        return false; // the buffer is too small: nothing is read
     }
     if (type != nullptr)
         *type = kind;
@@ -265,9 +264,7 @@ void AppBase::ParseCommandLineText(const std::string& text)
 
 void AppBase::HandleCommandLineParam(const std::string& name, const std::string& value)
 {
-    auto absolute = [](const std::string& path) {
-        return IsRelativeDemoPath(path) ? GetAppDataFolder() + path : path;
-    };
+    auto absolute = [](const std::string& path) { return IsRelativeDemoPath(path) ? GetAppDataFolder() + path : path; };
     if (name == "-play") {
         mPlaying = true;
         mRecording = false;
@@ -297,8 +294,8 @@ void AppBase::HandleCommandLineParam(const std::string& name, const std::string&
     } else if (name == "-changedir") {
         mProgramFolder = value;
     } else {
-        ShowErrorW(GetLocalizedString("INVALID_COMMANDLINE_PARAM", L"Invalid command line parameter: ") +
-                   platform::Cp1251ToWide(name));
+        ShowErrorW(GetLocalizedString("INVALID_COMMANDLINE_PARAM", L"Invalid command line parameter: ")
+            + platform::Cp1251ToWide(name));
         // A start-up failure: the status says so.
         FatalExit(1);
     }

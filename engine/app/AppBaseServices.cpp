@@ -2,21 +2,20 @@
 // boxes and fatal-error boxes, the string table, volumes and muting, sound effects, images by
 // file, the clipboard, web addresses and the crash information text.
 #include "engine/app/AppBase.h"
-
-#include "engine/app/toolbox/Buffer.h"
 #include "engine/app/ImageFileSeam.h"
 #include "engine/app/MessageBoxFlags.h"
+#include "engine/app/toolbox/Buffer.h"
 #include "engine/app/toolbox/TextHelpers.h"
 #include "engine/graphics/DDImage.h"
-#include "engine/resources/PakInterface.h"
-#include "engine/graphics/Graphics.h"
 #include "engine/graphics/DDInterface.h"
+#include "engine/graphics/Graphics.h"
 #include "engine/graphics/TestFont.h"
 #include "engine/resources/ImageLib.h"
+#include "engine/resources/PakInterface.h"
 #include "engine/resources/SysFont.h"
-#include "engine/sound/SoundInstance.h"
 #include "engine/sound/DSoundManager.h"
 #include "engine/sound/MusicInterface.h"
+#include "engine/sound/SoundInstance.h"
 #include "engine/widgets/Dialog.h"
 #include "engine/widgets/WidgetManager.h"
 #include "platform/Clipboard.h"
@@ -24,9 +23,9 @@
 #include "platform/CodePage.h"
 #include "platform/LocalTime.h"
 #include "platform/Paths.h"
+#include "platform/SystemFont.h"
 #include "platform/TextFile.h"
 #include "platform/UrlOpener.h"
-#include "platform/SystemFont.h"
 #include "platform/Window.h"
 
 #include <atomic>
@@ -42,13 +41,13 @@ namespace Engine {
 // --- Dialogs ---
 
 Dialog* AppBase::NewDialog(int id, bool isModal, const std::wstring& header, const std::wstring& lines,
-                           const std::wstring& footer, int buttonMode)
+    const std::wstring& footer, int buttonMode)
 {
     return new Dialog(nullptr, nullptr, id, isModal, header, lines, footer, buttonMode);
 }
 
 Dialog* AppBase::ShowDialog(int id, bool isModal, const std::wstring& header, const std::wstring& lines,
-                            const std::wstring& footer, int buttonMode)
+    const std::wstring& footer, int buttonMode)
 {
     KillDialog(id);
     Dialog* dialog = NewDialog(id, isModal, header, lines, footer, buttonMode);
@@ -170,8 +169,8 @@ void AppBase::LogScreenSaverError(const std::string& text)
     static std::atomic<bool> firstCall{true};
     const platform::LocalTime now = platform::GetLocalTime();
     char stamp[48];
-    std::snprintf(stamp, sizeof(stamp), " %02d:%02d:%02d %u\n", now.hour, now.minute, now.second,
-                  platform::GetClock().Ticks());
+    std::snprintf(
+        stamp, sizeof(stamp), " %02d:%02d:%02d %u\n", now.hour, now.minute, now.second, platform::GetClock().Ticks());
     // Created afresh by the first report of the process, appended to afterwards.
     platform::WriteTextFile("ScrError.txt", text + stamp, !firstCall.exchange(false));
 }
@@ -256,8 +255,8 @@ void AppBase::PlaySample(int id)
 
 // --- Fonts ---
 
-Font* AppBase::CreateSysFont(const std::string& face, int pointSize, int charSet, bool bold, bool italic,
-                             bool underline)
+Font* AppBase::CreateSysFont(
+    const std::string& face, int pointSize, int charSet, bool bold, bool italic, bool underline)
 {
     // Headless layouts measure with the fixed-advance font, so that their numbers are exact.
     if (platform::ActiveSystemFontRasterizer() == platform::SystemFontRasterizer::TestFont)
@@ -270,8 +269,8 @@ Font* AppBase::CreateSysFont(const std::string& face, int pointSize, int charSet
 DDImage* AppBase::GetImage(const std::string& path, bool commitBits)
 {
     LoadedImagePixels loaded;
-    if (!LoadImageFile(path, true, loaded) || loaded.mWidth <= 0 || loaded.mHeight <= 0 ||
-        loaded.mPixels.size() < static_cast<size_t>(loaded.mWidth) * loaded.mHeight)
+    if (!LoadImageFile(path, true, loaded) || loaded.mWidth <= 0 || loaded.mHeight <= 0
+        || loaded.mPixels.size() < static_cast<size_t>(loaded.mWidth) * loaded.mHeight)
         return nullptr;
     auto* image = new DDImage(mDDInterface);
     image->mFilePath = path;
@@ -302,9 +301,9 @@ SharedImageHandle AppBase::GetSharedImage(const std::string& path, const std::st
     if (isNew != nullptr)
         *isNew = image != nullptr;
     if (image == nullptr)
-        return SharedImageHandle();  // a file that does not load leaves no entry
-    auto inserted =
-        mSharedImages.emplace(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple()).first;
+        return SharedImageHandle(); // a file that does not load leaves no entry
+    auto inserted
+        = mSharedImages.emplace(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple()).first;
     inserted->second.mImage = image;
     inserted->second.mOwnerDirty = &mSharedImagesDirty;
     return SharedImageHandle(&inserted->second);
@@ -421,11 +420,11 @@ std::string AppBase::GetCrashInfoText()
     const uint32_t seconds = elapsed / 1000;
     char time[32];
     std::snprintf(time, sizeof(time), "%02d:%02d:%02d", static_cast<int>(seconds / 3600),
-                  static_cast<int>((seconds / 60) % 60), static_cast<int>(seconds % 60));
+        static_cast<int>((seconds / 60) % 60), static_cast<int>(seconds % 60));
     std::ostringstream id;
     id << std::hex << std::uppercase << std::hash<std::thread::id>()(mPrimaryThreadId);
-    return "Product: " + mProductName + "\r\n" + "Version: " + mProductVersion + "\r\n" + "Time Loaded: " + time +
-           "\r\nFullscreen: " + (mIsWindowed ? "No" : "Yes") + "\r\nPrimary ThreadId: " + id.str() + "\r\n";
+    return "Product: " + mProductName + "\r\n" + "Version: " + mProductVersion + "\r\n" + "Time Loaded: " + time
+        + "\r\nFullscreen: " + (mIsWindowed ? "No" : "Yes") + "\r\nPrimary ThreadId: " + id.str() + "\r\n";
 }
 
 } // namespace Engine

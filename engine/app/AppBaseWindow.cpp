@@ -1,10 +1,9 @@
 // The main window and the display on it: creation in windowed or full-screen form, display
 // (re)initialisation and its fall-backs, screen-mode and 3-D switching, and the single-instance rule.
 #include "engine/app/AppBase.h"
-
 #include "engine/app/MessageBoxFlags.h"
-#include "engine/app/WindowProcedure.h"
 #include "engine/app/WindowPlacement.h"
+#include "engine/app/WindowProcedure.h"
 #include "engine/graphics/D3DTester.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/DDInterface.h"
@@ -50,8 +49,8 @@ void AppBase::CreateMainWindow()
             mPresentation.reset();
             mPresenter.reset();
             mWindow.reset();
-            ShowErrorW(GetLocalizedString("FAILED_INIT_DIRECTDRAW", L"Failed to initialize DirectDraw: ") +
-                       L"RESULT_FAIL " + platform::Cp1251ToWide(error));
+            ShowErrorW(GetLocalizedString("FAILED_INIT_DIRECTDRAW", L"Failed to initialize DirectDraw: ")
+                + L"RESULT_FAIL " + platform::Cp1251ToWide(error));
             FatalExit(1);
         }
         mHWnd = mWindow.get();
@@ -68,9 +67,8 @@ void AppBase::CreateMainWindow()
         const platform::FrameInsets frame = mWindow->Borders();
         int areaX = 0, areaY = 0, areaWidth = 0, areaHeight = 0;
         GetWorkArea(areaX, areaY, areaWidth, areaHeight);
-        const WindowPosition pos =
-            PlaceMainWindow(WorkArea{areaX, areaY, areaWidth, areaHeight}, mWidth + frame.left + frame.right,
-                            mHeight + frame.top + frame.bottom, mPreferredX, mPreferredY);
+        const WindowPosition pos = PlaceMainWindow(WorkArea{areaX, areaY, areaWidth, areaHeight},
+            mWidth + frame.left + frame.right, mHeight + frame.top + frame.bottom, mPreferredX, mPreferredY);
         mWindow->SetPosition(pos.mX + frame.left, pos.mY + frame.top);
         mWindowIsWindowed = true;
     } else {
@@ -101,7 +99,8 @@ void AppBase::CreateMainWindow()
     if (result != RESULT_OK) {
         if (mWindowIsWindowed && result == RESULT_INVALID_COLORDEPTH) {
             if (mForceWindowed) {
-                ShowErrorW(GetLocalizedString("PLEASE_SET_COLOR_DEPTH", L"Please set your desktop color depth to 16 bit."));
+                ShowErrorW(
+                    GetLocalizedString("PLEASE_SET_COLOR_DEPTH", L"Please set your desktop color depth to 16 bit."));
                 FatalExit(1);
             }
             mForceFullScreen = true;
@@ -215,15 +214,9 @@ void AppBase::SwitchScreenMode(bool wantWindowed, bool want3D, bool force)
         mSoundManager->SetCooperativeWindow(mHWnd, mIsWindowed);
 }
 
-void AppBase::SwitchScreenMode(bool wantWindowed)
-{
-    SwitchScreenMode(wantWindowed, UsesHardware3D(), false);
-}
+void AppBase::SwitchScreenMode(bool wantWindowed) { SwitchScreenMode(wantWindowed, UsesHardware3D(), false); }
 
-void AppBase::SwitchScreenMode()
-{
-    SwitchScreenMode(mIsWindowed, UsesHardware3D(), true);
-}
+void AppBase::SwitchScreenMode() { SwitchScreenMode(mIsWindowed, UsesHardware3D(), true); }
 
 void AppBase::SetScreenInVideoMemory(bool on)
 {
@@ -243,8 +236,8 @@ bool AppBase::UsesHardware3D() { return mDDInterface != nullptr && mDDInterface-
 
 bool AppBase::Is3DSupported()
 {
-    return mDDInterface != nullptr && mDDInterface->mD3DTester != nullptr &&
-           mDDInterface->mD3DTester->mFailureReason.empty();
+    return mDDInterface != nullptr && mDDInterface->mD3DTester != nullptr
+        && mDDInterface->mD3DTester->mFailureReason.empty();
 }
 
 void AppBase::RestoreWindow(uint32_t wparam, int32_t)

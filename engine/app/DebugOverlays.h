@@ -1,12 +1,12 @@
 #pragma once
 // The state of the developer overlays: the font and image of the frame-rate or mouse-position
 // overlay and of the demo's remaining-time overlay, made on first use, and the frame-rate count.
-#include <cstdint>
-#include <memory>
-
 #include "engine/app/toolbox/HighResTimer.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/Font.h"
+
+#include <cstdint>
+#include <memory>
 
 namespace Engine {
 

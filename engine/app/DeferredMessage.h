@@ -1,9 +1,9 @@
 #pragma once
 // A window message held back by the window procedure until the main loop replays it, so that
 // input reaches the widgets in loop time and never from inside the message pump.
-#include <cstdint>
-
 #include "platform/DirectDrawTypes.h"
+
+#include <cstdint>
 
 namespace Engine {
 

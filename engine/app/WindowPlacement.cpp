@@ -2,8 +2,7 @@
 
 namespace Engine {
 
-WindowPosition PlaceMainWindow(const WorkArea& area, int outerWidth, int outerHeight, int preferredX,
-                               int preferredY)
+WindowPosition PlaceMainWindow(const WorkArea& area, int outerWidth, int outerHeight, int preferredX, int preferredY)
 {
     WindowPosition pos;
     if (preferredX == -1) {

@@ -19,7 +19,6 @@ struct WindowPosition {
 // (preferredX -1) it is centred horizontally and its top edge lies 0.382 of the free height below
 // the work area's top; otherwise the preferred corner is kept inside the work area with a margin
 // of 4 pixels on every side.
-WindowPosition PlaceMainWindow(const WorkArea& area, int outerWidth, int outerHeight, int preferredX,
-                               int preferredY);
+WindowPosition PlaceMainWindow(const WorkArea& area, int outerWidth, int outerHeight, int preferredX, int preferredY);
 
 } // namespace Engine

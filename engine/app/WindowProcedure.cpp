@@ -33,8 +33,8 @@ WindowProcedure GetWindowProcedure(WindowHandle window)
     return it == Windows().end() ? nullptr : it->second.mProcedure;
 }
 
-intptr_t CallWindowProcedure(WindowProcedure procedure, WindowHandle window, uint32_t message, uintptr_t wparam,
-                             intptr_t lparam)
+intptr_t CallWindowProcedure(
+    WindowProcedure procedure, WindowHandle window, uint32_t message, uintptr_t wparam, intptr_t lparam)
 {
     if (procedure == nullptr)
         return DefaultWindowProcedure(window, message, wparam, lparam);

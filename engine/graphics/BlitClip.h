@@ -14,8 +14,7 @@ struct BlitClip {
     bool mEmpty = true;
 };
 
-inline BlitClip ClipBlit(int x, int y, const Rect& srcRect, int srcWidth, int srcHeight, int destWidth,
-                         int destHeight)
+inline BlitClip ClipBlit(int x, int y, const Rect& srcRect, int srcWidth, int srcHeight, int destWidth, int destHeight)
 {
     BlitClip c;
     Rect src = srcRect.Intersection(Rect(0, 0, srcWidth, srcHeight));

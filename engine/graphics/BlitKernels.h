@@ -5,8 +5,8 @@
 // source pixel (0 skips it) and blends it over a destination pixel with the
 // composition formed from that alpha.
 
-#include "engine/graphics/types/Color.h"
 #include "engine/graphics/PixelBlend.h"
+#include "engine/graphics/types/Color.h"
 
 #include <cstdint>
 
@@ -65,7 +65,7 @@ void WithNormalKernel(const Color& color, F f)
         f(GreyKernel{static_cast<uint32_t>(color.mAlpha), static_cast<uint32_t>(color.mRed)});
     else
         f(TintKernel{static_cast<uint32_t>(color.mAlpha), static_cast<uint32_t>(color.mRed),
-                     static_cast<uint32_t>(color.mGreen), static_cast<uint32_t>(color.mBlue)});
+            static_cast<uint32_t>(color.mGreen), static_cast<uint32_t>(color.mBlue)});
 }
 
 } // namespace PixelBlend

@@ -26,7 +26,7 @@ bool D3DInterface::PreDraw() { return false; }
 
 void D3DInterface::EndScene() { mSceneBegun = false; }
 
-void D3DInterface::RemoveImageTexture(MemoryImage*) {}
+void D3DInterface::RemoveImageTexture(MemoryImage*) { }
 
 bool D3DInterface::RecoverBits(MemoryImage*) { return false; }
 
@@ -44,14 +44,14 @@ void D3DInterface::StretchBlt(Image* image, const Rect&, const Rect&, const Rect
     image->mDrawn = true;
 }
 
-void D3DInterface::BltRotated(Image* image, float, float, const Rect*, const Color&, int, double, float, float,
-                              const Rect&)
+void D3DInterface::BltRotated(
+    Image* image, float, float, const Rect*, const Color&, int, double, float, float, const Rect&)
 {
     image->mDrawn = true;
 }
 
-void D3DInterface::BltTransformed(Image* image, const Rect*, const Color&, int, const Rect&, const Matrix3&, bool,
-                                  float, float, bool)
+void D3DInterface::BltTransformed(
+    Image* image, const Rect*, const Color&, int, const Rect&, const Matrix3&, bool, float, float, bool)
 {
     image->mDrawn = true;
 }
@@ -61,10 +61,10 @@ void D3DInterface::DrawTrianglesTex(const TexturedVertex*, int, const Color&, in
     image->mDrawn = true;
 }
 
-void D3DInterface::DrawLine(double, double, double, double, const Color&, int) {}
+void D3DInterface::DrawLine(double, double, double, double, const Color&, int) { }
 
-void D3DInterface::FillRect(const Rect&, const Color&, int) {}
+void D3DInterface::FillRect(const Rect&, const Color&, int) { }
 
-void D3DInterface::FillPoly(const IntPoint*, int, const Rect*, const Color&, int, int, int) {}
+void D3DInterface::FillPoly(const IntPoint*, int, const Rect*, const Color&, int, int, int) { }
 
 } // namespace Engine

@@ -5,8 +5,8 @@
 // initialisation reports that 3-D drawing is not available, so the display stays on its
 // 2-D path.
 
-#include "engine/graphics/types/Color.h"
 #include "engine/graphics/Image.h"
+#include "engine/graphics/types/Color.h"
 #include "engine/graphics/types/Rect.h"
 #include "engine/graphics/types/TexturedVertex.h"
 
@@ -41,24 +41,23 @@ public:
     void RemoveImageTexture(MemoryImage* image);
     bool RecoverBits(MemoryImage* image);
 
-    virtual void Blt(Image* image, float x, float y, const Rect& srcRect, const Color& color, int drawMode,
-                     bool linear);
-    void BltF(Image* image, float x, float y, const Rect& srcRect, const Rect& clipRect, const Color& color,
-              int drawMode);
-    void BltMirror(Image* image, float x, float y, const Rect& srcRect, const Color& color, int drawMode,
-                   bool linear);
-    void StretchBlt(Image* image, const Rect& destRect, const Rect& srcRect, const Rect* clipRect,
-                    const Color& color, int drawMode, bool fastStretch, bool mirror);
+    virtual void Blt(
+        Image* image, float x, float y, const Rect& srcRect, const Color& color, int drawMode, bool linear);
+    void BltF(
+        Image* image, float x, float y, const Rect& srcRect, const Rect& clipRect, const Color& color, int drawMode);
+    void BltMirror(Image* image, float x, float y, const Rect& srcRect, const Color& color, int drawMode, bool linear);
+    void StretchBlt(Image* image, const Rect& destRect, const Rect& srcRect, const Rect* clipRect, const Color& color,
+        int drawMode, bool fastStretch, bool mirror);
     void BltRotated(Image* image, float x, float y, const Rect* clipRect, const Color& color, int drawMode,
-                    double angle, float centerX, float centerY, const Rect& srcRect);
+        double angle, float centerX, float centerY, const Rect& srcRect);
     void BltTransformed(Image* image, const Rect* clipRect, const Color& color, int drawMode, const Rect& srcRect,
-                        const Matrix3& matrix, bool linear, float x, float y, bool centred);
+        const Matrix3& matrix, bool linear, float x, float y, bool centred);
     void DrawTrianglesTex(const TexturedVertex* vertices, int triangleCount, const Color& color, int drawMode,
-                          Image* image, float tx, float ty, bool linear);
+        Image* image, float tx, float ty, bool linear);
     void DrawLine(double startX, double startY, double endX, double endY, const Color& color, int drawMode);
     void FillRect(const Rect& rect, const Color& color, int drawMode);
-    void FillPoly(const IntPoint* points, int count, const Rect* clipRect, const Color& color, int drawMode, int tx,
-                  int ty);
+    void FillPoly(
+        const IntPoint* points, int count, const Rect* clipRect, const Color& color, int drawMode, int tx, int ty);
 };
 
 } // namespace Engine

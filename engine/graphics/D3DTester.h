@@ -11,8 +11,8 @@ namespace Engine {
 
 class D3DTester {
 public:
-    std::string mFailureReason;  // why 3-D must not be used; empty when it may
-    std::string mWarning;        // why 3-D is not recommended; empty when it is
+    std::string mFailureReason; // why 3-D must not be used; empty when it may
+    std::string mWarning; // why 3-D is not recommended; empty when it is
     bool mResultsFromStore = false; // the outcome came from the stored results, not a run now
 
     void SetVidMemoryConstraints(int minimumMegabytes, int recommendedMegabytes);

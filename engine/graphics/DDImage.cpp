@@ -134,8 +134,8 @@ bool DDImage::MakeSurface()
     if (!mBits && (mColorTable || mNativeAlphaData))
         GetBits();
 
-    SurfaceDesc2 desc =
-        DDInterface::SizedSurfaceDesc(mWidth, mHeight, mVideoMemory ? DDSCAPS_VIDEOMEMORY : DDSCAPS_SYSTEMMEMORY);
+    SurfaceDesc2 desc
+        = DDInterface::SizedSurfaceDesc(mWidth, mHeight, mVideoMemory ? DDSCAPS_VIDEOMEMORY : DDSCAPS_SYSTEMMEMORY);
 
     CriticalSectionLock lock(mDisplayInterface->mCritSect);
     if (Failed(mDisplayInterface->CreateSurface(&desc, &mSurface))) {
@@ -161,7 +161,7 @@ bool DDImage::FillSurface()
     if (bitCount != 16 && bitCount != 32)
         return false;
     if (!mBits)
-        return true;  // the surface keeps the content it was made with
+        return true; // the surface keeps the content it was made with
 
     SurfaceLayout layout(mLockedDesc.ddpfPixelFormat);
     size_t count = PixelCount();
@@ -204,7 +204,7 @@ bool DDImage::FillSurface()
         }
         for (int y = 0; y < mHeight; ++y)
             std::memcpy(rows + static_cast<size_t>(y) * pitch, converted.data() + static_cast<size_t>(y) * mWidth,
-                        static_cast<size_t>(mWidth) * 2);
+                static_cast<size_t>(mWidth) * 2);
     } else {
         if (keyed && mFirstPixelKey) {
             key = layout.FromArgb(bits[0]);

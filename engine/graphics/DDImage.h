@@ -4,7 +4,6 @@
 #include "engine/graphics/TriangleTarget.h"
 #include "platform/DirectDraw.h"
 
-
 namespace Engine {
 
 class DDInterface;
@@ -20,45 +19,42 @@ struct Setup;
 class DDImage : public MemoryImage {
 public:
     DDInterface* mDisplayInterface;
-    platform::dd::Surface* mSurface = nullptr;  // one reference owned
-    bool mSurfaceAdopted = false;   // handed in by SetSurface: purges leave the image alone
-    bool mNoLock = false;           // the software surface path is off
-    bool mVideoMemory = false;      // surfaces are made in video memory
-    bool mFirstPixelKey = false;    // the colour key is the first pixel's colour
-    bool mWantsSurface = false;     // a surface was made once; rebuilt after purges
-    bool mDrawToBits = false;       // every draw goes to the memory bits
+    platform::dd::Surface* mSurface = nullptr; // one reference owned
+    bool mSurfaceAdopted = false; // handed in by SetSurface: purges leave the image alone
+    bool mNoLock = false; // the software surface path is off
+    bool mVideoMemory = false; // surfaces are made in video memory
+    bool mFirstPixelKey = false; // the colour key is the first pixel's colour
+    bool mWantsSurface = false; // a surface was made once; rebuilt after purges
+    bool mDrawToBits = false; // every draw goes to the memory bits
     int mLockCount = 0;
-    platform::dd::SurfaceDesc mLockedDesc;  // filled by the outermost lock
+    platform::dd::SurfaceDesc mLockedDesc; // filled by the outermost lock
 
     explicit DDImage(DDInterface* display);
     ~DDImage() override;
 
     // Drawing, routed per call.
     bool FillPolygon3D(const IntPoint* points, int count, const Rect* clipRect, const Color& color, int drawMode,
-                       int tx, int ty, bool flag) override;
+        int tx, int ty, bool flag) override;
     void FillRect(const Rect& rect, const Color& color, int drawMode) override;
-    void DrawLine(double startX, double startY, double endX, double endY, const Color& color,
-                  int drawMode) override;
-    void DrawAntiAliasedLine(double startX, double startY, double endX, double endY, const Color& color,
-                             int drawMode) override;
+    void DrawLine(double startX, double startY, double endX, double endY, const Color& color, int drawMode) override;
+    void DrawAntiAliasedLine(
+        double startX, double startY, double endX, double endY, const Color& color, int drawMode) override;
     void FillSpansWithCoverage(const Span* spans, int count, const Color& color, int drawMode,
-                               const unsigned char* coverage, int coverX, int coverY, int coverPitch,
-                               int unused) override;
+        const unsigned char* coverage, int coverX, int coverY, int coverPitch, int unused) override;
     void Blit(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode) override;
     void BlitAtFloat(Image* image, float x, float y, const Rect& srcRect, const Rect& clipRect, const Color& color,
-                     int drawMode) override;
+        int drawMode) override;
     void BlitRotated(Image* image, float x, float y, const Rect& srcRect, const Rect& clipRect, const Color& color,
-                     int drawMode, double angle, float rotCenterX, float rotCenterY) override;
+        int drawMode, double angle, float rotCenterX, float rotCenterY) override;
     void BlitStretched(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clipRect,
-                       const Color& color, int drawMode, bool fastStretch) override;
-    void BlitMatrix(Image* image, float x, float y, const Matrix3& matrix, const Rect& clipRect,
-                    const Color& color, int drawMode, const Rect& srcRect, bool blend) override;
-    void BlitTexturedTriangles(Image* image, const TexturedVertex* vertices, int triangleCount,
-                               const Rect& clipRect, const Color& color, int drawMode, float tx, float ty,
-                               bool blend) override;
+        const Color& color, int drawMode, bool fastStretch) override;
+    void BlitMatrix(Image* image, float x, float y, const Matrix3& matrix, const Rect& clipRect, const Color& color,
+        int drawMode, const Rect& srcRect, bool blend) override;
+    void BlitTexturedTriangles(Image* image, const TexturedVertex* vertices, int triangleCount, const Rect& clipRect,
+        const Color& color, int drawMode, float tx, float ty, bool blend) override;
     void BlitMirrored(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode) override;
     void BlitStretchedMirrored(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clipRect,
-                               const Color& color, int drawMode, bool fastStretch) override;
+        const Color& color, int drawMode, bool fastStretch) override;
 
     // Store.
     void DropBits() override;
@@ -91,18 +87,17 @@ public:
     virtual void BlitAdditive(Image* image, int x, int y, const Rect& srcRect, const Color& color);
     virtual void DrawLineNormal(double startX, double startY, double endX, double endY, const Color& color);
     virtual void DrawLineAdditive(double startX, double startY, double endX, double endY, const Color& color);
-    virtual void DrawAntiAliasedLineNormal(double startX, double startY, double endX, double endY,
-                                           const Color& color);
-    virtual void DrawAntiAliasedLineAdditive(double startX, double startY, double endX, double endY,
-                                             const Color& color);
+    virtual void DrawAntiAliasedLineNormal(double startX, double startY, double endX, double endY, const Color& color);
+    virtual void DrawAntiAliasedLineAdditive(
+        double startX, double startY, double endX, double endY, const Color& color);
     virtual void BlitMirroredNormal(Image* image, int x, int y, const Rect& srcRect, const Color& color);
     virtual void BlitMirroredAdditive(Image* image, int x, int y, const Rect& srcRect, const Color& color);
     void BlitMultiply(Image* image, int x, int y, const Rect& srcRect, const Color& color);
     // The clipping of the stretched mirrored blit: the destination cut by the clip, and the
     // source part that lands there (the part cut off on the right comes from the source's left).
     // False when nothing is left.
-    static bool StretchMirrorClip(const Rect& srcRect, const Rect& clipRect, const Rect& destRect,
-                                  DoubleRect& clippedSrc, Rect& clippedDest);
+    static bool StretchMirrorClip(
+        const Rect& srcRect, const Rect& clipRect, const Rect& destRect, DoubleRect& clippedSrc, Rect& clippedDest);
 
     // Pixel format code of the locked surface for the software rasteriser (0 when unknown).
     int LockedFormatCode() const;
@@ -119,25 +114,24 @@ private:
     using LineBlitter = void (DDImage::*)(double, double, double, double, const Color&);
     // The routing the plain and the anti-aliased line share; they differ in their surface blitters.
     void RouteLine(double startX, double startY, double endX, double endY, const Color& color, int drawMode,
-                   LineBlitter normal, LineBlitter additive);
+        LineBlitter normal, LineBlitter additive);
     bool FillSurface();
     // The surface branch of the coverage fill.
     void SurfaceCoverageSpans(const Span* spans, int count, const Color& color, const unsigned char* coverage,
-                              int coverX, int coverY, int coverWidth);
+        int coverX, int coverY, int coverWidth);
     // The blit forms: the general form of the normal blit (plain or mirrored), the volatile
     // source's form, and the additive and multiply blits over colour runs. Positions and
     // source parts arrive clipped to both images.
     void GeneralNormal(MemoryImage& src, int x, int y, const Rect& part, const Color& color, bool mirrored);
     void VolatileBlit(MemoryImage& src, int x, int y, const Rect& part);
-    void ColorRunBlit(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode,
-                      bool mirrored);
+    void ColorRunBlit(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode, bool mirrored);
     // The source's surface copied by DirectDraw, this surface unlocked around the copy when a
     // lock holds it (the lock count stays). False when the lock could not be taken again.
     bool BlitByDirectDraw(DDImage* src, int x, int y, const Rect& srcRect);
     bool BltAroundLock(DDImage* src, const platform::dd::DDRect& to, const platform::dd::DDRect& from);
     // The nearest-pixel stretch of the part of src onto dest (inside this image), into the locked surface.
-    void NearestStretch(MemoryImage& src, const Rect& dest, const DoubleRect& part, const Color& color, int drawMode,
-                        bool mirrored);
+    void NearestStretch(
+        MemoryImage& src, const Rect& dest, const DoubleRect& part, const Color& color, int drawMode, bool mirrored);
     void RotatedOntoSurface(MemoryImage& src, const Rotated::Setup& setup, const Color& color, int drawMode);
     // Gives up the surface (unlocked first when a lock holds it); the memory side stays.
     void DropSurface();

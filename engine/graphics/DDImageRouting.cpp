@@ -21,8 +21,8 @@ bool DDImage::Is3DScreen() const
 
 bool DDImage::UsesMemoryPath(bool threeDCounts, bool transparentCounts) const
 {
-    return mDrawToBits || mHasAlpha || (mHasTrans && (!mFirstPixelKey || transparentCounts)) ||
-           (threeDCounts && mDisplayInterface->mIs3D);
+    return mDrawToBits || mHasAlpha || (mHasTrans && (!mFirstPixelKey || transparentCounts))
+        || (threeDCounts && mDisplayInterface->mIs3D);
 }
 
 bool DDImage::IsCursorAreaImage() const
@@ -33,7 +33,7 @@ bool DDImage::IsCursorAreaImage() const
 TriangleTarget DDImage::LockedTarget(const Rect& clipRect) const
 {
     return {mLockedDesc.lpSurface, static_cast<uint32_t>(mLockedDesc.lPitch), LockedFormatCode(),
-            clipRect.Intersection(Rect(0, 0, mWidth, mHeight))};
+        clipRect.Intersection(Rect(0, 0, mWidth, mHeight))};
 }
 
 int DDImage::LockedFormatCode() const
@@ -50,8 +50,8 @@ int DDImage::LockedFormatCode() const
     return 0;
 }
 
-bool DDImage::FillPolygon3D(const IntPoint* points, int count, const Rect* clipRect, const Color& color,
-                            int drawMode, int tx, int ty, bool)
+bool DDImage::FillPolygon3D(
+    const IntPoint* points, int count, const Rect* clipRect, const Color& color, int drawMode, int tx, int ty, bool)
 {
     if (!Is3DScreen())
         return false;
@@ -82,15 +82,15 @@ void DDImage::DrawLine(double startX, double startY, double endX, double endY, c
     RouteLine(startX, startY, endX, endY, color, drawMode, &DDImage::DrawLineNormal, &DDImage::DrawLineAdditive);
 }
 
-void DDImage::DrawAntiAliasedLine(double startX, double startY, double endX, double endY, const Color& color,
-                                  int drawMode)
+void DDImage::DrawAntiAliasedLine(
+    double startX, double startY, double endX, double endY, const Color& color, int drawMode)
 {
     RouteLine(startX, startY, endX, endY, color, drawMode, &DDImage::DrawAntiAliasedLineNormal,
-              &DDImage::DrawAntiAliasedLineAdditive);
+        &DDImage::DrawAntiAliasedLineAdditive);
 }
 
 void DDImage::RouteLine(double startX, double startY, double endX, double endY, const Color& color, int drawMode,
-                        LineBlitter normal, LineBlitter additive)
+    LineBlitter normal, LineBlitter additive)
 {
     if (Is3DScreen()) {
         mDisplayInterface->mD3DInterface->DrawLine(startX, startY, endX, endY, color, drawMode);
@@ -118,8 +118,7 @@ void DDImage::RouteLine(double startX, double startY, double endX, double endY, 
 }
 
 void DDImage::FillSpansWithCoverage(const Span* spans, int count, const Color& color, int drawMode,
-                                    const unsigned char* coverage, int coverX, int coverY, int coverPitch,
-                                    int unused)
+    const unsigned char* coverage, int coverX, int coverY, int coverPitch, int unused)
 {
     if (!Is3DScreen() && UsesMemoryPath(false)) {
         MemoryImage::FillSpansWithCoverage(spans, count, color, drawMode, coverage, coverX, coverY, coverPitch, unused);
@@ -154,8 +153,8 @@ void DDImage::FillSpansWithCoverage(const Span* spans, int count, const Color& c
     scratch.Create(width, height);
     scratch.SetAlphaFlags(true, true);
     scratch.OnBitsChanged();
-    scratch.MemoryImage::FillSpansWithCoverage(moved.data(), count, color, drawMode, coverage, coverX - left,
-                                               coverY - top, coverPitch, unused);
+    scratch.MemoryImage::FillSpansWithCoverage(
+        moved.data(), count, color, drawMode, coverage, coverX - left, coverY - top, coverPitch, unused);
     Blit(&scratch, left, top, Rect(0, 0, width, height), Color::White, drawMode);
 }
 
@@ -171,8 +170,8 @@ void DDImage::Blit(Image* image, int x, int y, const Rect& srcRect, const Color&
     if (Is3DScreen()) {
         DDImage* src = dynamic_cast<DDImage*>(image);
         D3DInterface* d3d = mDisplayInterface->mD3DInterface;
-        if (src && src->mSurface && !d3d->HasTransform() && drawMode == DRAWMODE_NORMAL && color == Color::White &&
-            !src->mHasAlpha) {
+        if (src && src->mSurface && !d3d->HasTransform() && drawMode == DRAWMODE_NORMAL && color == Color::White
+            && !src->mHasAlpha) {
             BlitByDirectDraw(src, dest.mX, dest.mY, source);
         } else {
             d3d->Blt(image, static_cast<float>(dest.mX), static_cast<float>(dest.mY), source, color, drawMode, false);
@@ -193,8 +192,8 @@ void DDImage::Blit(Image* image, int x, int y, const Rect& srcRect, const Color&
     DropMemoryCopies();
 }
 
-void DDImage::BlitAtFloat(Image* image, float x, float y, const Rect& srcRect, const Rect& clipRect,
-                          const Color& color, int drawMode)
+void DDImage::BlitAtFloat(
+    Image* image, float x, float y, const Rect& srcRect, const Rect& clipRect, const Color& color, int drawMode)
 {
     if (Is3DScreen()) {
         image->mDrawn = true;
@@ -210,11 +209,11 @@ void DDImage::BlitAtFloat(Image* image, float x, float y, const Rect& srcRect, c
 }
 
 void DDImage::BlitMatrix(Image* image, float x, float y, const Matrix3& matrix, const Rect& clipRect,
-                         const Color& color, int drawMode, const Rect& srcRect, bool blend)
+    const Color& color, int drawMode, const Rect& srcRect, bool blend)
 {
     if (Is3DScreen()) {
-        mDisplayInterface->mD3DInterface->BltTransformed(image, &clipRect, color, drawMode, srcRect, matrix, blend,
-                                                         x, y, true);
+        mDisplayInterface->mD3DInterface->BltTransformed(
+            image, &clipRect, color, drawMode, srcRect, matrix, blend, x, y, true);
         return;
     }
     image->mDrawn = true;
@@ -236,12 +235,11 @@ void DDImage::BlitMatrix(Image* image, float x, float y, const Matrix3& matrix, 
 }
 
 void DDImage::BlitTexturedTriangles(Image* image, const TexturedVertex* vertices, int triangleCount,
-                                    const Rect& clipRect, const Color& color, int drawMode, float tx, float ty,
-                                    bool blend)
+    const Rect& clipRect, const Color& color, int drawMode, float tx, float ty, bool blend)
 {
     if (Is3DScreen()) {
-        mDisplayInterface->mD3DInterface->DrawTrianglesTex(vertices, triangleCount, color, drawMode, image, tx, ty,
-                                                           blend);
+        mDisplayInterface->mD3DInterface->DrawTrianglesTex(
+            vertices, triangleCount, color, drawMode, image, tx, ty, blend);
         return;
     }
     if (image)
@@ -250,14 +248,14 @@ void DDImage::BlitTexturedTriangles(Image* image, const TexturedVertex* vertices
         MakeSurface();
     if (!LockSurface()) {
         if (!mSurface)
-            MemoryImage::BlitTexturedTriangles(image, vertices, triangleCount, clipRect, color, drawMode, tx, ty,
-                                               blend);
+            MemoryImage::BlitTexturedTriangles(
+                image, vertices, triangleCount, clipRect, color, drawMode, tx, ty, blend);
         return;
     }
     TriangleTarget target = LockedTarget(clipRect);
     if (target.mFormat != 0 && target.mClip.mWidth > 0 && target.mClip.mHeight > 0)
-        target.DrawTriangleList(dynamic_cast<MemoryImage*>(image), vertices, triangleCount, tx, ty, color, drawMode,
-                                blend);
+        target.DrawTriangleList(
+            dynamic_cast<MemoryImage*>(image), vertices, triangleCount, tx, ty, color, drawMode, blend);
     UnlockSurface();
     DropMemoryCopies();
 }
@@ -266,8 +264,8 @@ void DDImage::BlitMirrored(Image* image, int x, int y, const Rect& srcRect, cons
 {
     image->mDrawn = true;
     if (Is3DScreen()) {
-        mDisplayInterface->mD3DInterface->BltMirror(image, static_cast<float>(x), static_cast<float>(y), srcRect,
-                                                    color, drawMode, false);
+        mDisplayInterface->mD3DInterface->BltMirror(
+            image, static_cast<float>(x), static_cast<float>(y), srcRect, color, drawMode, false);
         return;
     }
     UpdateAlphaFlags();

@@ -50,14 +50,22 @@ DDInterface::~DDInterface()
 std::string DDInterface::ResultToString(int code)
 {
     switch (code) {
-    case RESULT_OK: return "RESULT_OK";
-    case RESULT_FAIL: return "RESULT_FAIL";
-    case RESULT_DD_CREATE_FAIL: return "RESULT_DD_CREATE_FAIL";
-    case RESULT_SURFACE_FAIL: return "RESULT_SURFACE_FAIL";
-    case RESULT_EXCLUSIVE_FAIL: return "RESULT_EXCLUSIVE_FAIL";
-    case RESULT_DISPCHANGE_FAIL: return "RESULT_DISPCHANGE_FAIL";
-    case RESULT_INVALID_COLORDEPTH: return "RESULT_INVALID_COLORDEPTH";
-    default: return "RESULT_UNKNOWN";
+    case RESULT_OK:
+        return "RESULT_OK";
+    case RESULT_FAIL:
+        return "RESULT_FAIL";
+    case RESULT_DD_CREATE_FAIL:
+        return "RESULT_DD_CREATE_FAIL";
+    case RESULT_SURFACE_FAIL:
+        return "RESULT_SURFACE_FAIL";
+    case RESULT_EXCLUSIVE_FAIL:
+        return "RESULT_EXCLUSIVE_FAIL";
+    case RESULT_DISPCHANGE_FAIL:
+        return "RESULT_DISPCHANGE_FAIL";
+    case RESULT_INVALID_COLORDEPTH:
+        return "RESULT_INVALID_COLORDEPTH";
+    default:
+        return "RESULT_UNKNOWN";
     }
 }
 
@@ -178,7 +186,7 @@ void DDInterface::Cleanup()
 void DDInterface::DebugLine(const char* format, int width, int height, const AspectRatio& aspect)
 {
     platform::DebugOutput(FormatToString(format, static_cast<unsigned long>(width), static_cast<unsigned long>(height),
-                                         aspect.mNumerator, aspect.mDenominator));
+        aspect.mNumerator, aspect.mDenominator));
 }
 
 bool DDInterface::RunHardwareTest(WindowHandle window)
@@ -301,8 +309,8 @@ int DDInterface::Init(WindowHandle window, bool windowed)
     Surface** areas[2] = {&mOldCursorArea, &mNewCursorArea};
     DDImage** areaImages[2] = {&mOldCursorAreaImage, &mNewCursorAreaImage};
     for (int i = 0; i < 2; ++i) {
-        SurfaceDesc2 desc =
-            SizedSurfaceDesc(mCursorWidth, mCursorHeight, DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY);
+        SurfaceDesc2 desc
+            = SizedSurfaceDesc(mCursorWidth, mCursorHeight, DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY);
         if (CheckResult(CreateSurface(&desc, areas[i]), areaNames[i]))
             return RESULT_SURFACE_FAIL;
         *areaImages[i] = new DDImage(this);
@@ -318,8 +326,7 @@ int DDInterface::Init(WindowHandle window, bool windowed)
         const PixelFormat& format = desc.ddpfPixelFormat;
         if (format.dwRGBBitCount != 16 && format.dwRGBBitCount != 32)
             return RESULT_INVALID_COLORDEPTH;
-        SetPixelFormat(static_cast<int>(format.dwRGBBitCount), format.dwRBitMask, format.dwGBitMask,
-                       format.dwBBitMask);
+        SetPixelFormat(static_cast<int>(format.dwRGBBitCount), format.dwRBitMask, format.dwGBitMask, format.dwBBitMask);
         CreateLookupTables();
     }
 
@@ -338,7 +345,7 @@ int DDInterface::InitWindowed()
 {
     const DisplaySettings settings = DisplaySeam::GetDisplaySettings(mApp);
     platform::DebugOutput(FormatToString("Hack aspect is                   [%2d:%2d]\n",
-                                         settings.mAspectRatio.mNumerator, settings.mAspectRatio.mDenominator));
+        settings.mAspectRatio.mNumerator, settings.mAspectRatio.mDenominator));
     if (settings.mForceAspect && mAspect.IsNarrowerThan(settings.mAspectRatio)) {
         mIsWidescreen = true;
         mDisplayWidth = settings.mAspectRatio.mNumerator * mHeight / settings.mAspectRatio.mDenominator;
@@ -347,7 +354,7 @@ int DDInterface::InitWindowed()
         int clientX = 0, clientY = 0;
         DisplaySeam::GetClientOrigin(mApp, mHWnd, clientX, clientY);
         DisplaySeam::SetClientArea(mApp, mHWnd, clientX - (mDisplayWidth - mWidth) / 2,
-                                   clientY - (mDisplayHeight - mHeight) / 2, mDisplayWidth, mDisplayHeight);
+            clientY - (mDisplayHeight - mHeight) / 2, mDisplayWidth, mDisplayHeight);
         if (settings.mWidenToAspect) {
             mWidth = mDisplayWidth;
             mHeight = mDisplayHeight;
@@ -375,8 +382,8 @@ int DDInterface::InitWindowed()
 
 int DDInterface::CreateDrawSurfaceAndClipper(const std::string& mode)
 {
-    SurfaceDesc2 desc = SizedSurfaceDesc(
-        mWidth, mHeight, DDSCAPS_OFFSCREENPLAIN | (mIs3D ? DDSCAPS_VIDEOMEMORY | DDSCAPS_3DDEVICE : DDSCAPS_SYSTEMMEMORY));
+    SurfaceDesc2 desc = SizedSurfaceDesc(mWidth, mHeight,
+        DDSCAPS_OFFSCREENPLAIN | (mIs3D ? DDSCAPS_VIDEOMEMORY | DDSCAPS_3DDEVICE : DDSCAPS_SYSTEMMEMORY));
     if (CheckResult(CreateSurface(&desc, &mDrawSurface), ("CreateSurface " + mode + " DrawSurface").c_str()))
         return RESULT_SURFACE_FAIL;
 
@@ -411,19 +418,18 @@ int DDInterface::InitFullScreen()
     DebugLine("Display is           %4lu x %4lu [%2d:%2d]\n", mDisplayWidth, mDisplayHeight, mDisplayAspect);
 
     if (CheckResult(mDD->SetCooperativeLevel(mHWnd, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN | DDSCL_ALLOWREBOOT),
-                    "SetCooperativeLevel FullScreen"))
+            "SetCooperativeLevel FullScreen"))
         return RESULT_EXCLUSIVE_FAIL;
     if (CheckResult(mDD->SetDisplayMode(static_cast<uint32_t>(mDisplayWidth), static_cast<uint32_t>(mDisplayHeight),
-                                        static_cast<uint32_t>(mFullscreenBits), 0, 0),
-                    "SetDisplayMode FullScreen"))
+                        static_cast<uint32_t>(mFullscreenBits), 0, 0),
+            "SetDisplayMode FullScreen"))
         return RESULT_DISPCHANGE_FAIL;
 
     SurfaceDesc2 desc;
     desc.dwSize = 124;
     desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
     desc.dwBackBufferCount = 1;
-    desc.ddsCaps.dwCaps =
-        DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX | (mIs3D ? DDSCAPS_3DDEVICE : 0);
+    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX | (mIs3D ? DDSCAPS_3DDEVICE : 0);
     if (CheckResult(CreateSurface(&desc, &mPrimarySurface), "CreateSurface FullScreen Primary"))
         return RESULT_SURFACE_FAIL;
     SurfaceCaps backCaps{DDSCAPS_BACKBUFFER};

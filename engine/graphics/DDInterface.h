@@ -47,7 +47,7 @@ public:
     D3DTester* mD3DTester = nullptr;
     bool mIs3D = false;
     CriticalSection mCritSect;
-    std::atomic<bool> mRedrawing{false};  // read by the cursor thread before it takes the lock
+    std::atomic<bool> mRedrawing{false}; // read by the cursor thread before it takes the lock
 
     platform::dd::DirectDraw* mDD = nullptr;
     platform::dd::DirectDraw* mDD7 = nullptr;
@@ -56,23 +56,23 @@ public:
     platform::dd::Surface* mDrawSurface = nullptr;
     platform::dd::WindowHandle mHWnd = nullptr;
 
-    int mWidth = 0;                   // the draw surface (the logical screen)
+    int mWidth = 0; // the draw surface (the logical screen)
     int mHeight = 0;
     AspectRatio mAspect;
     int mDesktopWidth = 0;
     int mDesktopHeight = 0;
     AspectRatio mDesktopAspect;
-    bool mIsWidescreen = false;       // the display is wider than the draw surface: aspect corrected
+    bool mIsWidescreen = false; // the display is wider than the draw surface: aspect corrected
     int mDisplayWidth = 0;
     int mDisplayHeight = 0;
     AspectRatio mDisplayAspect;
-    Rect mPresentationRect;           // where the draw surface lands on the display
+    Rect mPresentationRect; // where the draw surface lands on the display
     int mFullscreenBits = 0;
     unsigned mRefreshRate = 60;
-    std::atomic<unsigned> mMillisecondsPerFrame{16};  // also read by the cursor thread
+    std::atomic<unsigned> mMillisecondsPerFrame{16}; // also read by the cursor thread
     int mMissedBeamCount = 0;
 
-    std::vector<int> mRedAddTable;    // saturating add tables; empty until initialised
+    std::vector<int> mRedAddTable; // saturating add tables; empty until initialised
     std::vector<int> mGreenAddTable;
     std::vector<int> mBlueAddTable;
     int mRedIntensity[256] = {};
@@ -82,23 +82,23 @@ public:
     bool mInitialized = false;
     bool mIsWindowed = true;
     DDImage* mScreenImage = nullptr;
-    std::set<DDImage*> mDDImageSet;   // every live surface image of this display; not owned
+    std::set<DDImage*> mDDImageSet; // every live surface image of this display; not owned
     bool mDrawInVideoMemory = false;
 
     int mCursorWidth = 64;
     int mCursorHeight = 64;
     std::atomic<int> mNextCursorX{0}; // requested position (written by the cursor thread)
     std::atomic<int> mNextCursorY{0};
-    std::atomic<int> mCursorX{0};     // position the cursor was last drawn at
+    std::atomic<int> mCursorX{0}; // position the cursor was last drawn at
     std::atomic<int> mCursorY{0};
     Image* mCursorImage = nullptr;
-    bool mHasOldCursorArea = false;   // the cursor is drawn on the visible surface
+    bool mHasOldCursorArea = false; // the cursor is drawn on the visible surface
     platform::dd::Surface* mOldCursorArea = nullptr;
     platform::dd::Surface* mNewCursorArea = nullptr;
     DDImage* mOldCursorAreaImage = nullptr;
     DDImage* mNewCursorAreaImage = nullptr;
 
-    std::string mErrorString;         // text of the last failed DirectDraw call
+    std::string mErrorString; // text of the last failed DirectDraw call
 
     explicit DDInterface(DDInterfaceSeam* app);
     ~DDInterface() override;
@@ -138,14 +138,13 @@ private:
     // the window; mode names the caller in the failure messages.
     int CreateDrawSurfaceAndClipper(const std::string& mode);
     void DebugLine(const char* format, int width, int height, const AspectRatio& aspect);
-    platform::dd::Result PresentWindowed(const platform::dd::DDRect& dest, const platform::dd::DDRect& src,
-                                         const platform::dd::BltFx& fx);
+    platform::dd::Result PresentWindowed(
+        const platform::dd::DDRect& dest, const platform::dd::DDRect& src, const platform::dd::BltFx& fx);
     bool WaitForBeamSplit(const platform::dd::DDRect& dest, uint32_t& startLine);
     void ClientOrigin(bool onScreen, int& x, int& y);
     // Moves the cursor to the position last asked for and draws it into a frame about to be shown.
     void DrawCursorAtRequest(platform::dd::Surface* target);
-    bool CopyToArea(platform::dd::Surface* area, const Rect& areaPart, platform::dd::Surface* target,
-                    Rect& targetRect);
+    bool CopyToArea(platform::dd::Surface* area, const Rect& areaPart, platform::dd::Surface* target, Rect& targetRect);
 };
 
 } // namespace Engine

@@ -131,7 +131,7 @@ bool DDInterface::Redraw(const Rect* rect)
         src = dest;
     } else {
         dest = DDRect{mPresentationRect.mX, mPresentationRect.mY, mPresentationRect.mX + mPresentationRect.mWidth,
-                      mPresentationRect.mY + mPresentationRect.mHeight};
+            mPresentationRect.mY + mPresentationRect.mHeight};
         src = DDRect{0, 0, mWidth, mHeight};
     }
     uint32_t bltFlags = DDBLT_WAIT;

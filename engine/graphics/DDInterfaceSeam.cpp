@@ -13,7 +13,7 @@ namespace {
 // that tests fill in; images go to the images' own stand-in.
 class StandInDisplaySeam : public DDInterfaceSeam {
 public:
-    StandInDisplaySeam() : DDInterfaceSeam(false) {}
+    StandInDisplaySeam() : DDInterfaceSeam(false) { }
 
     DisplaySettings mSettings;
     StandInWindow mWindow;
@@ -21,7 +21,7 @@ public:
     DisplaySettings GetDisplaySettings() override { return mSettings; }
     void SetVSyncBroken(bool broken) override { mSettings.mVSyncBroken = broken; }
     void SetPresentationRect(const Rect& rect) override { mSettings.mPresentationRect = rect; }
-    void HardwareTestFinished() override {}
+    void HardwareTestFinished() override { }
     void GetClientOrigin(platform::dd::WindowHandle, int& x, int& y) override
     {
         x = mWindow.mClientX;
@@ -40,7 +40,7 @@ public:
     bool HasMemoryImage(MemoryImage* image) override { return AppSeam::HasMemoryImage(nullptr, image); }
     bool UsesHardware3D() override { return false; }
     NativeDisplay* GetDisplay() override { return AppSeam::GetDisplay(nullptr); }
-    void DropTexture(MemoryImage*) override {}
+    void DropTexture(MemoryImage*) override { }
     bool ReadBackTexture(MemoryImage*) override { return false; }
 };
 

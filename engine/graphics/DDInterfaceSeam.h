@@ -13,25 +13,24 @@
 
 namespace Engine {
 
-
 // The application's settings that the display reads, and the two it reports back.
 struct DisplaySettings {
-    int mWidth = 640;                 // logical screen size
+    int mWidth = 640; // logical screen size
     int mHeight = 480;
-    int mFullScreenBits = 16;         // colour depth of the full-screen mode
-    bool mUsePageFlip = true;         // present by page flipping in full screen
-    bool mPopupActive = false;        // a system dialog is up over the full-screen display
-    bool mForceAspect = false;        // correct a windowed display to the preferred aspect
-    AspectRatio mAspectRatio{4, 3};   // the preferred window aspect
-    bool mWidenToAspect = false;      // widen the draw buffer to the corrected aspect
+    int mFullScreenBits = 16; // colour depth of the full-screen mode
+    bool mUsePageFlip = true; // present by page flipping in full screen
+    bool mPopupActive = false; // a system dialog is up over the full-screen display
+    bool mForceAspect = false; // correct a windowed display to the preferred aspect
+    AspectRatio mAspectRatio{4, 3}; // the preferred window aspect
+    bool mWidenToAspect = false; // widen the draw buffer to the corrected aspect
     bool mRunHardwareTest = false;
     bool mAutoEnable3D = false;
     int mMinVideoMemory3D = 6;
     int mRecommendedVideoMemory3D = 14;
-    bool mWaitForVSync = false;       // wait for the vertical blank when presenting
-    bool mSoftVSyncWindowed = true;   // windowed frames are paced by sleeping instead
-    bool mVSyncBroken = false;        // reported: the refresh rate is unusable for pacing
-    Rect mPresentationRect;           // reported: where the picture lies in the window
+    bool mWaitForVSync = false; // wait for the vertical blank when presenting
+    bool mSoftVSyncWindowed = true; // windowed frames are paced by sleeping instead
+    bool mVSyncBroken = false; // reported: the refresh rate is unusable for pacing
+    Rect mPresentationRect; // reported: where the picture lies in the window
 };
 
 class DDInterfaceSeam : public ApplicationSeam {

@@ -45,7 +45,7 @@ void DDInterface::SetCursorPos(int x, int y)
     mNextCursorX = x;
     mNextCursorY = y;
     if (mRedrawing)
-        return;  // the frame being presented draws the cursor at the requested position
+        return; // the frame being presented draws the cursor at the requested position
     CriticalSectionLock lock(mCritSect);
     if (mRedrawing || !mInitialized)
         return;
@@ -145,12 +145,13 @@ void DDInterface::MoveCursorTo(Surface* target, bool onScreen, int x, int y)
     int placeX = (mCursorWidth - mCursorImage->mWidth) / 2;
     int placeY = (mCursorHeight - mCursorImage->mHeight) / 2;
     int moveX = x - drawnX, moveY = y - drawnY;
-    Rect overlap = Rect(moveX, moveY, mCursorWidth, mCursorHeight).Intersection(Rect(0, 0, mCursorWidth, mCursorHeight));
+    Rect overlap
+        = Rect(moveX, moveY, mCursorWidth, mCursorHeight).Intersection(Rect(0, 0, mCursorWidth, mCursorHeight));
     if (overlap.mWidth > 0 && overlap.mHeight > 0) {
         // On the target the overlapping part shows the old cursor: take the saved background there.
         DDRect from = ToDDRect(overlap);
         DDRect to{overlap.mX - moveX, overlap.mY - moveY, overlap.mX - moveX + overlap.mWidth,
-                  overlap.mY - moveY + overlap.mHeight};
+            overlap.mY - moveY + overlap.mHeight};
         mNewCursorArea->Blt(&to, mOldCursorArea, &from, DDBLT_WAIT, nullptr);
         Graphics g(mOldCursorAreaImage);
         g.DrawImage(mCursorImage, placeX + moveX, placeY + moveY);
@@ -159,13 +160,13 @@ void DDInterface::MoveCursorTo(Surface* target, bool onScreen, int x, int y)
     if (before.mTarget.mWidth > 0 && before.mTarget.mHeight > 0) {
         DDRect to = ToDDRect(before.mTarget);
         DDRect from{before.mOffsetX, before.mOffsetY, before.mOffsetX + before.mTarget.mWidth,
-                    before.mOffsetY + before.mTarget.mHeight};
+            before.mOffsetY + before.mTarget.mHeight};
         if (Failed(target->Blt(&to, mOldCursorArea, &from, DDBLT_WAIT, nullptr))) {
             Rect clipped = before.mTarget.Intersection(Rect(0, 0, mPrimarySurface->Width(), mPrimarySurface->Height()));
             if (clipped.mWidth > 0 && clipped.mHeight > 0) {
                 to = ToDDRect(clipped);
                 from = DDRect{before.mOffsetX + clipped.mX - before.mTarget.mX,
-                              before.mOffsetY + clipped.mY - before.mTarget.mY, 0, 0};
+                    before.mOffsetY + clipped.mY - before.mTarget.mY, 0, 0};
                 from.right = from.left + clipped.mWidth;
                 from.bottom = from.top + clipped.mHeight;
                 target->Blt(&to, mOldCursorArea, &from, DDBLT_WAIT, nullptr);
@@ -181,7 +182,7 @@ void DDInterface::MoveCursorTo(Surface* target, bool onScreen, int x, int y)
     if (after.mTarget.mWidth > 0 && after.mTarget.mHeight > 0) {
         DDRect to = ToDDRect(after.mTarget);
         DDRect from{after.mOffsetX, after.mOffsetY, after.mOffsetX + after.mTarget.mWidth,
-                    after.mOffsetY + after.mTarget.mHeight};
+            after.mOffsetY + after.mTarget.mHeight};
         target->Blt(&to, mNewCursorArea, &from, DDBLT_WAIT, nullptr);
     }
     mCursorX = x;
@@ -198,8 +199,8 @@ void DDInterface::RestoreCursorArea(Surface* target, bool onScreen)
     int originX, originY;
     ClientOrigin(onScreen, originX, originY);
     if (part.mWidth > 0 && part.mHeight > 0) {
-        DDRect to{part.mX + originX, part.mY + originY, part.mX + originX + part.mWidth,
-                  part.mY + originY + part.mHeight};
+        DDRect to{
+            part.mX + originX, part.mY + originY, part.mX + originX + part.mWidth, part.mY + originY + part.mHeight};
         DDRect from{offsetX, offsetY, offsetX + part.mWidth, offsetY + part.mHeight};
         target->Blt(&to, mOldCursorArea, &from, DDBLT_WAIT, nullptr);
     }

@@ -38,7 +38,7 @@ public:
     // Advance of ch after prev (0 when none); the base ignores prev.
     virtual int GetCharWidthKerned(wchar_t ch, wchar_t) { return GetCharWidth(ch); }
     // Draws text starting at x on the baseline y in the colour, clipped to clipRect.
-    virtual void DrawString(Graphics*, int, int, const std::wstring&, const Color&, const Rect&) {}
+    virtual void DrawString(Graphics*, int, int, const std::wstring&, const Color&, const Rect&) { }
     // A new font equal to this one, owned by the caller.
     virtual Font* Duplicate() = 0;
 

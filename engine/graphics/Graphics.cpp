@@ -39,7 +39,7 @@ Graphics::Graphics(Image* destImage)
     mIs3D = DrawsThrough3D(mDestImage);
 }
 
-Graphics::Graphics(const Graphics& other) : GraphicsState(other) {}
+Graphics::Graphics(const Graphics& other) : GraphicsState(other) { }
 
 Graphics::~Graphics() = default;
 
@@ -136,8 +136,8 @@ bool ClipLineAxis(double& a1, double& b1, double& a2, double& b2, double start, 
 
 bool Graphics::ClipLine(double& x1, double& y1, double& x2, double& y2)
 {
-    return ClipLineAxis(x1, y1, x2, y2, mClipRect.mX, mClipRect.mWidth) &&
-           ClipLineAxis(y1, x1, y2, x2, mClipRect.mY, mClipRect.mHeight);
+    return ClipLineAxis(x1, y1, x2, y2, mClipRect.mX, mClipRect.mWidth)
+        && ClipLineAxis(y1, x1, y2, x2, mClipRect.mY, mClipRect.mHeight);
 }
 
 void Graphics::DrawString(const std::wstring& text, int x, int y)
@@ -152,8 +152,8 @@ void Graphics::DrawImage(Image* image, int x, int y)
         int tx = TransX(x), ty = TransY(y);
         Rect c = Rect(tx, ty, image->mWidth, image->mHeight).Intersection(mClipRect);
         if (c.mWidth >= 1 && c.mHeight >= 1)
-            mDestImage->Blit(image, c.mX, c.mY, Rect(c.mX - tx, c.mY - ty, c.mWidth, c.mHeight), ImageTint(),
-                             mDrawMode);
+            mDestImage->Blit(
+                image, c.mX, c.mY, Rect(c.mX - tx, c.mY - ty, c.mWidth, c.mHeight), ImageTint(), mDrawMode);
         return;
     }
     DrawImage(image, x, y, Rect(0, 0, image->mWidth, image->mHeight));
@@ -175,7 +175,7 @@ void Graphics::DrawImage(Image* image, int x, int y, const Rect& src)
         Rect c = Rect(tx, ty, src.mWidth, src.mHeight).Intersection(mClipRect);
         if (c.mWidth >= 1 && c.mHeight >= 1)
             mDestImage->Blit(image, c.mX, c.mY, Rect(src.mX + c.mX - tx, src.mY + c.mY - ty, c.mWidth, c.mHeight),
-                             ImageTint(), mDrawMode);
+                ImageTint(), mDrawMode);
         return;
     }
     float h = static_cast<float>(src.mHeight) * mScaleY;
@@ -183,21 +183,20 @@ void Graphics::DrawImage(Image* image, int x, int y, const Rect& src)
     float ty = std::floor((static_cast<float>(TransY(y)) - mScaleOrigY) * mScaleY);
     float tx = std::floor((static_cast<float>(TransX(x)) - mScaleOrigX) * mScaleX);
     Rect dest(static_cast<int>(tx + mScaleOrigX), static_cast<int>(ty + mScaleOrigY), static_cast<int>(w),
-              static_cast<int>(std::ceil(h)));
+        static_cast<int>(std::ceil(h)));
     mDestImage->BlitStretched(image, dest, src, mClipRect, ImageTint(), mDrawMode, mFastStretch);
 }
 
 void Graphics::DrawImage(Image* image, int x, int y, int width, int height)
 {
     mDestImage->BlitStretched(image, Rect(TransX(x), TransY(y), width, height),
-                              Rect(0, 0, image->mWidth, image->mHeight), mClipRect, ImageTint(), mDrawMode,
-                              mFastStretch);
+        Rect(0, 0, image->mWidth, image->mHeight), mClipRect, ImageTint(), mDrawMode, mFastStretch);
 }
 
 void Graphics::DrawImage(Image* image, const Rect& destRect, const Rect& srcRect)
 {
     mDestImage->BlitStretched(image, Rect(TransX(destRect.mX), TransY(destRect.mY), destRect.mWidth, destRect.mHeight),
-                              srcRect, mClipRect, ImageTint(), mDrawMode, mFastStretch);
+        srcRect, mClipRect, ImageTint(), mDrawMode, mFastStretch);
 }
 
 void Graphics::DrawImageMirrored(Image* image, int x, int y, const Rect& src, bool mirror)
@@ -212,9 +211,8 @@ void Graphics::DrawImageMirrored(Image* image, int x, int y, const Rect& src, bo
     Rect c = Rect(tx, ty, src.mWidth, src.mHeight).Intersection(mClipRect);
     if (c.mWidth >= 1 && c.mHeight >= 1)
         mDestImage->BlitMirrored(image, c.mX, c.mY,
-                                 Rect(src.mX + src.mWidth + tx - c.mX - c.mWidth, src.mY + c.mY - ty, c.mWidth,
-                                      c.mHeight),
-                                 ImageTint(), mDrawMode);
+            Rect(src.mX + src.mWidth + tx - c.mX - c.mWidth, src.mY + c.mY - ty, c.mWidth, c.mHeight), ImageTint(),
+            mDrawMode);
 }
 
 void Graphics::DrawImageMirrored(Image* image, const Rect& destRect, const Rect& srcRect, bool mirror)
@@ -224,8 +222,8 @@ void Graphics::DrawImageMirrored(Image* image, const Rect& destRect, const Rect&
         return;
     }
     mDestImage->BlitStretchedMirrored(image,
-                                      Rect(TransX(destRect.mX), TransY(destRect.mY), destRect.mWidth, destRect.mHeight),
-                                      srcRect, mClipRect, ImageTint(), mDrawMode, mFastStretch);
+        Rect(TransX(destRect.mX), TransY(destRect.mY), destRect.mWidth, destRect.mHeight), srcRect, mClipRect,
+        ImageTint(), mDrawMode, mFastStretch);
 }
 
 void Graphics::DrawImageAtFloat(Image* image, float x, float y)
@@ -238,12 +236,12 @@ void Graphics::DrawImageAtFloat(Image* image, float x, float y, const Rect& srcR
     mDestImage->BlitAtFloat(image, x + mTransX, y + mTransY, srcRect, mClipRect, ImageTint(), mDrawMode);
 }
 
-void Graphics::DrawImageRotated(Image* image, float x, float y, double angle, float rotCenterX, float rotCenterY,
-                                const Rect* srcRect)
+void Graphics::DrawImageRotated(
+    Image* image, float x, float y, double angle, float rotCenterX, float rotCenterY, const Rect* srcRect)
 {
     Rect src = srcRect ? *srcRect : Rect(0, 0, image->mWidth, image->mHeight);
-    mDestImage->BlitRotated(image, x + mTransX, y + mTransY, src, mClipRect, ImageTint(), mDrawMode, angle,
-                            rotCenterX, rotCenterY);
+    mDestImage->BlitRotated(
+        image, x + mTransX, y + mTransY, src, mClipRect, ImageTint(), mDrawMode, angle, rotCenterX, rotCenterY);
 }
 
 void Graphics::DrawImageRotated(Image* image, int x, int y, double angle, const Rect* srcRect)
@@ -253,23 +251,23 @@ void Graphics::DrawImageRotated(Image* image, int x, int y, double angle, const 
     DrawImageRotated(image, x, y, angle, cx, cy, srcRect);
 }
 
-void Graphics::DrawImageRotated(Image* image, int x, int y, double angle, int rotCenterX, int rotCenterY,
-                                const Rect* srcRect)
+void Graphics::DrawImageRotated(
+    Image* image, int x, int y, double angle, int rotCenterX, int rotCenterY, const Rect* srcRect)
 {
     DrawImageRotated(image, static_cast<float>(x), static_cast<float>(y), angle, static_cast<float>(rotCenterX),
-                     static_cast<float>(rotCenterY), srcRect);
+        static_cast<float>(rotCenterY), srcRect);
 }
 
 void Graphics::DrawImageMatrix(Image* image, const Matrix3& matrix, const Rect& srcRect, float x, float y)
 {
-    mDestImage->BlitMatrix(image, x + mTransX, y + mTransY, matrix, mClipRect, ImageTint(), mDrawMode, srcRect,
-                           mLinearBlend);
+    mDestImage->BlitMatrix(
+        image, x + mTransX, y + mTransY, matrix, mClipRect, ImageTint(), mDrawMode, srcRect, mLinearBlend);
 }
 
 void Graphics::DrawTexturedTriangles(Image* image, const TexturedVertex* vertices, int triangleCount)
 {
-    mDestImage->BlitTexturedTriangles(image, vertices, triangleCount, mClipRect, ImageTint(), mDrawMode, mTransX,
-                                      mTransY, mLinearBlend);
+    mDestImage->BlitTexturedTriangles(
+        image, vertices, triangleCount, mClipRect, ImageTint(), mDrawMode, mTransX, mTransY, mLinearBlend);
 }
 
 void Graphics::DrawImageTransform(Image* image, Transform2D& transform, const Rect& srcRect, float x, float y)
@@ -277,8 +275,8 @@ void Graphics::DrawImageTransform(Image* image, Transform2D& transform, const Re
     DrawImageTransform(image, transform, srcRect, x, y, false);
 }
 
-void Graphics::DrawImageTransform(Image* image, Transform2D& transform, const Rect& srcRect, float x, float y,
-                                  bool subPixel)
+void Graphics::DrawImageTransform(
+    Image* image, Transform2D& transform, const Rect& srcRect, float x, float y, bool subPixel)
 {
     float hw = static_cast<float>(srcRect.mWidth) * 0.5f;
     float hh = static_cast<float>(srcRect.mHeight) * 0.5f;
@@ -295,20 +293,20 @@ void Graphics::DrawImageTransform(Image* image, Transform2D& transform, const Re
         if (subPixel)
             DrawImageRotated(image, px, py, transform.mRot, rcx, rcy, &srcRect);
         else
-            DrawImageRotated(image, static_cast<int>(px), static_cast<int>(py), transform.mRot,
-                             static_cast<int>(rcx), static_cast<int>(rcy), &srcRect);
+            DrawImageRotated(image, static_cast<int>(px), static_cast<int>(py), transform.mRot, static_cast<int>(rcx),
+                static_cast<int>(rcy), &srcRect);
         return;
     }
     if (transform.mHaveScale) {
         float sx = transform.mScaleX, sy = transform.mScaleY;
         if (sx == -1.0f && sy == 1.0f) {
             DrawImageMirrored(image, static_cast<int>(t2x + t1x + x - hw + 0.5f),
-                              static_cast<int>(t2y + t1y + y - hh + 0.5f), srcRect, true);
+                static_cast<int>(t2y + t1y + y - hh + 0.5f), srcRect, true);
             return;
         }
         float hw2 = hw * sx, hh2 = hh * sy;
         Rect dest(static_cast<int>(x + t2x - hw2), static_cast<int>(y + t2y - hh2), static_cast<int>(hw2 + hw2),
-                  static_cast<int>(hh2 + hh2));
+            static_cast<int>(hh2 + hh2));
         DrawImageMirrored(image, dest, srcRect, sx < 0.0f);
         return;
     }
@@ -335,7 +333,7 @@ void Graphics::DrawImageBox(const Rect& src, const Rect& dest, Image* image)
     DrawImage(image, dest.mX + dest.mWidth - cw, dest.mY, Rect(src.mX + cw + mw, src.mY, cw, ch));
     DrawImage(image, dest.mX, dest.mY + dest.mHeight - ch, Rect(src.mX, src.mY + ch + mh, cw, ch));
     DrawImage(image, dest.mX + dest.mWidth - cw, dest.mY + dest.mHeight - ch,
-              Rect(src.mX + src.mWidth - cw, src.mY + src.mHeight - ch, cw, ch));
+        Rect(src.mX + src.mWidth - cw, src.mY + src.mHeight - ch, cw, ch));
 
     int across = (dest.mWidth - 2 * cw + mw - 1) / mw;
     int down = (dest.mHeight - 2 * ch + mh - 1) / mh;
@@ -345,7 +343,7 @@ void Graphics::DrawImageBox(const Rect& src, const Rect& dest, Image* image)
     for (int i = 0; i < across; ++i) {
         edges.DrawImage(image, dest.mX + cw + i * mw, dest.mY, Rect(src.mX + cw, src.mY, mw, ch));
         edges.DrawImage(image, dest.mX + cw + i * mw, dest.mY + dest.mHeight - ch,
-                        Rect(src.mX + cw, src.mY + src.mHeight - ch, mw, ch));
+            Rect(src.mX + cw, src.mY + src.mHeight - ch, mw, ch));
     }
 
     Graphics sides(*this);
@@ -353,15 +351,15 @@ void Graphics::DrawImageBox(const Rect& src, const Rect& dest, Image* image)
     for (int j = 0; j < down; ++j) {
         sides.DrawImage(image, dest.mX, dest.mY + ch + j * mh, Rect(src.mX, src.mY + ch, cw, mh));
         sides.DrawImage(image, dest.mX + dest.mWidth - cw, dest.mY + ch + j * mh,
-                        Rect(src.mX + src.mWidth - cw, src.mY + ch, cw, mh));
+            Rect(src.mX + src.mWidth - cw, src.mY + ch, cw, mh));
     }
 
     Graphics centre(*this);
     centre.ClipRect(dest.mX + cw, dest.mY + ch, dest.mWidth - 2 * cw, dest.mHeight - 2 * ch);
     for (int i = 0; i < across; ++i)
         for (int j = 0; j < down; ++j)
-            centre.DrawImage(image, dest.mX + cw + i * mw, dest.mY + ch + j * mh,
-                             Rect(src.mX + cw, src.mY + ch, mw, mh));
+            centre.DrawImage(
+                image, dest.mX + cw + i * mw, dest.mY + ch + j * mh, Rect(src.mX + cw, src.mY + ch, mw, mh));
 }
 
 } // namespace Engine

@@ -20,7 +20,7 @@ public:
     std::list<GraphicsState> mStateStack;
 
     explicit Graphics(Image* destImage = nullptr);
-    Graphics(const Graphics& other);  // copies the state; the stack starts empty
+    Graphics(const Graphics& other); // copies the state; the stack starts empty
     Graphics& operator=(const Graphics&) = delete;
     virtual ~Graphics();
 
@@ -65,25 +65,23 @@ public:
     void DrawImageAtFloat(Image* image, float x, float y);
     void DrawImageAtFloat(Image* image, float x, float y, const Rect& srcRect);
     void DrawImageRotated(Image* image, float x, float y, double angle, float rotCenterX, float rotCenterY,
-                          const Rect* srcRect = nullptr);
+        const Rect* srcRect = nullptr);
     void DrawImageRotated(Image* image, int x, int y, double angle, const Rect* srcRect = nullptr);
-    void DrawImageRotated(Image* image, int x, int y, double angle, int rotCenterX, int rotCenterY,
-                          const Rect* srcRect = nullptr);
+    void DrawImageRotated(
+        Image* image, int x, int y, double angle, int rotCenterX, int rotCenterY, const Rect* srcRect = nullptr);
     void DrawImageMatrix(Image* image, const Matrix3& matrix, const Rect& srcRect, float x, float y);
     void DrawTexturedTriangles(Image* image, const TexturedVertex* vertices, int triangleCount);
     void DrawImageTransform(Image* image, Transform2D& transform, const Rect& srcRect, float x, float y);
-    void DrawImageTransform(Image* image, Transform2D& transform, const Rect& srcRect, float x, float y,
-                            bool subPixel);
+    void DrawImageTransform(Image* image, Transform2D& transform, const Rect& srcRect, float x, float y, bool subPixel);
     void DrawImageBox(const Rect& srcRect, const Rect& destRect, Image* image);
     void DrawImageBox(const Rect& destRect, Image* image);
 
     // Text (colour codes "^RRGGBB^", "^^", "^oldclr^"; justification 0 centre, 1 right, else left).
-    int DrawFormattedString(const std::wstring& text, int x, int y, int width, int justification,
-                            bool draw = true, int start = 0, int length = -1, int oldColor = -1);
+    int DrawFormattedString(const std::wstring& text, int x, int y, int width, int justification, bool draw = true,
+        int start = 0, int length = -1, int oldColor = -1);
     int DrawWrappedText(const Rect& rect, const std::wstring& text, int lineSpacing = -1, int justification = -1,
-                        int* maxWidth = nullptr, int maxChars = -1, int* lastWidth = nullptr);
-    int MeasureWrappedTextHeight(int width, const std::wstring& text, int lineSpacing = -1,
-                                 int* maxWidth = nullptr);
+        int* maxWidth = nullptr, int maxChars = -1, int* lastWidth = nullptr);
+    int MeasureWrappedTextHeight(int width, const std::wstring& text, int lineSpacing = -1, int* maxWidth = nullptr);
 
 private:
     // The colour images are tinted with: the colour when colorizing, else white.

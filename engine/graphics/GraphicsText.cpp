@@ -1,6 +1,5 @@
-#include "engine/graphics/Graphics.h"
-
 #include "engine/graphics/Font.h"
+#include "engine/graphics/Graphics.h"
 
 #include <algorithm>
 
@@ -35,7 +34,7 @@ int ParseColorCode(const std::wstring& text, size_t at, int oldColor)
 } // namespace
 
 int Graphics::DrawFormattedString(const std::wstring& text, int x, int y, int width, int justification, bool draw,
-                                  int start, int length, int oldColor)
+    int start, int length, int oldColor)
 {
     if (!mFont)
         return 0; // text needs a font; without one nothing is drawn or measured
@@ -82,7 +81,7 @@ int Graphics::DrawFormattedString(const std::wstring& text, int x, int y, int wi
 }
 
 int Graphics::DrawWrappedText(const Rect& rect, const std::wstring& text, int lineSpacing, int justification,
-                              int* maxWidth, int maxChars, int* lastWidth)
+    int* maxWidth, int maxChars, int* lastWidth)
 {
     if (!mFont)
         return 0;
@@ -107,8 +106,8 @@ int Graphics::DrawWrappedText(const Rect& rect, const std::wstring& text, int li
             to = std::min(to, maxChars);
         if (to <= from)
             return 0;
-        return DrawFormattedString(text, rect.mX + xOffset, rect.mY + yOffset, w, justification, true, from, to - from,
-                                   oldColor);
+        return DrawFormattedString(
+            text, rect.mX + xOffset, rect.mY + yOffset, w, justification, true, from, to - from, oldColor);
     };
 
     int s = 0, breakAt = -1;

@@ -16,7 +16,7 @@ Image::~Image() { delete mAnimInfo; }
 
 bool Image::FillPolygon3D(const IntPoint*, int, const Rect*, const Color&, int, int, int, bool) { return false; }
 
-void Image::FillRect(const Rect&, const Color&, int) {}
+void Image::FillRect(const Rect&, const Color&, int) { }
 
 void Image::DrawRect(const Rect& rect, const Color& color, int drawMode)
 {
@@ -26,11 +26,11 @@ void Image::DrawRect(const Rect& rect, const Color& color, int drawMode)
     FillRect(Rect(rect.mX + rect.mWidth, rect.mY + 1, 1, rect.mHeight - 1), color, drawMode);
 }
 
-void Image::ClearRect(const Rect&) {}
+void Image::ClearRect(const Rect&) { }
 
-void Image::DrawLine(double, double, double, double, const Color&, int) {}
+void Image::DrawLine(double, double, double, double, const Color&, int) { }
 
-void Image::DrawAntiAliasedLine(double, double, double, double, const Color&, int) {}
+void Image::DrawAntiAliasedLine(double, double, double, double, const Color&, int) { }
 
 void Image::FillSpans(const Span* spans, int count, const Color& color, int drawMode)
 {
@@ -38,26 +38,26 @@ void Image::FillSpans(const Span* spans, int count, const Color& color, int draw
         FillRect(Rect(spans[i].mX, spans[i].mY, spans[i].mWidth, 1), color, drawMode);
 }
 
-void Image::FillSpansWithCoverage(const Span*, int, const Color&, int, const unsigned char*, int, int, int, int) {}
+void Image::FillSpansWithCoverage(const Span*, int, const Color&, int, const unsigned char*, int, int, int, int) { }
 
-void Image::Blit(Image*, int, int, const Rect&, const Color&, int) {}
+void Image::Blit(Image*, int, int, const Rect&, const Color&, int) { }
 
-void Image::BlitAtFloat(Image*, float, float, const Rect&, const Rect&, const Color&, int) {}
+void Image::BlitAtFloat(Image*, float, float, const Rect&, const Rect&, const Color&, int) { }
 
-void Image::BlitRotated(Image*, float, float, const Rect&, const Rect&, const Color&, int, double, float, float) {}
+void Image::BlitRotated(Image*, float, float, const Rect&, const Rect&, const Color&, int, double, float, float) { }
 
-void Image::BlitStretched(Image*, const Rect&, const Rect&, const Rect&, const Color&, int, bool) {}
+void Image::BlitStretched(Image*, const Rect&, const Rect&, const Rect&, const Color&, int, bool) { }
 
-void Image::BlitMatrix(Image*, float, float, const Matrix3&, const Rect&, const Color&, int, const Rect&, bool) {}
+void Image::BlitMatrix(Image*, float, float, const Matrix3&, const Rect&, const Color&, int, const Rect&, bool) { }
 
-void Image::BlitTexturedTriangles(Image*, const TexturedVertex*, int, const Rect&, const Color&, int, float, float,
-                                  bool)
+void Image::BlitTexturedTriangles(
+    Image*, const TexturedVertex*, int, const Rect&, const Color&, int, float, float, bool)
 {
 }
 
-void Image::BlitMirrored(Image*, int, int, const Rect&, const Color&, int) {}
+void Image::BlitMirrored(Image*, int, int, const Rect&, const Color&, int) { }
 
-void Image::BlitStretchedMirrored(Image*, const Rect&, const Rect&, const Rect&, const Color&, int, bool) {}
+void Image::BlitStretchedMirrored(Image*, const Rect&, const Rect&, const Rect&, const Color&, int, bool) { }
 
 void Image::CopyAttributes(const Image* other)
 {

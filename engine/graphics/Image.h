@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/graphics/types/Color.h"
 #include "engine/graphics/DrawMode.h"
+#include "engine/graphics/types/Color.h"
 #include "engine/graphics/types/Rect.h"
 #include "engine/graphics/types/TexturedVertex.h"
 
@@ -32,12 +32,12 @@ struct IntPoint {
 // receive the clip rectangle and clip themselves.
 class Image {
 public:
-    bool mDrawn = false;          // used as the source of a blit at least once
-    std::string mFilePath;        // the file the image was loaded from
+    bool mDrawn = false; // used as the source of a blit at least once
+    std::string mFilePath; // the file the image was loaded from
     int mWidth = 0;
     int mHeight = 0;
-    int mNumRows = 1;             // rows of the cel grid
-    int mNumCols = 1;             // columns of the cel grid
+    int mNumRows = 1; // rows of the cel grid
+    int mNumCols = 1; // columns of the cel grid
     ImageAnimInfo* mAnimInfo = nullptr; // owned; null when not animated
 
     Image();
@@ -46,33 +46,30 @@ public:
     virtual ~Image();
 
     virtual bool FillPolygon3D(const IntPoint* points, int count, const Rect* clipRect, const Color& color,
-                               int drawMode, int tx, int ty, bool flag);
+        int drawMode, int tx, int ty, bool flag);
     virtual void FillRect(const Rect& rect, const Color& color, int drawMode);
     virtual void DrawRect(const Rect& rect, const Color& color, int drawMode);
     virtual void ClearRect(const Rect& rect);
-    virtual void DrawLine(double startX, double startY, double endX, double endY, const Color& color,
-                          int drawMode);
-    virtual void DrawAntiAliasedLine(double startX, double startY, double endX, double endY, const Color& color,
-                                     int drawMode);
+    virtual void DrawLine(double startX, double startY, double endX, double endY, const Color& color, int drawMode);
+    virtual void DrawAntiAliasedLine(
+        double startX, double startY, double endX, double endY, const Color& color, int drawMode);
     virtual void FillSpans(const Span* spans, int count, const Color& color, int drawMode);
     virtual void FillSpansWithCoverage(const Span* spans, int count, const Color& color, int drawMode,
-                                       const unsigned char* coverage, int coverX, int coverY, int coverPitch,
-                                       int unused);
+        const unsigned char* coverage, int coverX, int coverY, int coverPitch, int unused);
     virtual void Blit(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode);
-    virtual void BlitAtFloat(Image* image, float x, float y, const Rect& srcRect, const Rect& clipRect,
-                             const Color& color, int drawMode);
+    virtual void BlitAtFloat(
+        Image* image, float x, float y, const Rect& srcRect, const Rect& clipRect, const Color& color, int drawMode);
     virtual void BlitRotated(Image* image, float x, float y, const Rect& srcRect, const Rect& clipRect,
-                             const Color& color, int drawMode, double angle, float rotCenterX, float rotCenterY);
+        const Color& color, int drawMode, double angle, float rotCenterX, float rotCenterY);
     virtual void BlitStretched(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clipRect,
-                               const Color& color, int drawMode, bool fastStretch);
+        const Color& color, int drawMode, bool fastStretch);
     virtual void BlitMatrix(Image* image, float x, float y, const Matrix3& matrix, const Rect& clipRect,
-                            const Color& color, int drawMode, const Rect& srcRect, bool blend);
+        const Color& color, int drawMode, const Rect& srcRect, bool blend);
     virtual void BlitTexturedTriangles(Image* image, const TexturedVertex* vertices, int triangleCount,
-                                       const Rect& clipRect, const Color& color, int drawMode, float tx, float ty,
-                                       bool blend);
+        const Rect& clipRect, const Color& color, int drawMode, float tx, float ty, bool blend);
     virtual void BlitMirrored(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode);
-    virtual void BlitStretchedMirrored(Image* image, const Rect& destRect, const Rect& srcRect,
-                                       const Rect& clipRect, const Color& color, int drawMode, bool fastStretch);
+    virtual void BlitStretchedMirrored(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clipRect,
+        const Color& color, int drawMode, bool fastStretch);
 
     // Cel rows, cel columns and a deep copy of the other's animation info; size and path stay.
     void CopyAttributes(const Image* other);

@@ -8,7 +8,7 @@ class Matrix3 {
 public:
     float m[3][3];
 
-    Matrix3();  // the identity
+    Matrix3(); // the identity
     void LoadIdentity();
 
     // destination = this * other; the destination may be either operand.

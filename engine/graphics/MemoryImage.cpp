@@ -35,7 +35,7 @@ const NativeDisplay& DisplayOrDefault(NativeDisplay* display, ApplicationSeam* a
 
 } // namespace
 
-MemoryImage::MemoryImage() : MemoryImage(AppSeam::GetApplication()) {}
+MemoryImage::MemoryImage() : MemoryImage(AppSeam::GetApplication()) { }
 
 MemoryImage::MemoryImage(ApplicationSeam* app) : mApp(app) { AppSeam::AddMemoryImage(mApp, this); }
 
@@ -181,16 +181,16 @@ uint32_t* MemoryImage::GetDisplayFormatBits(NativeDisplay* display)
             uint32_t premultiplied = (c * (a + 1u)) >> 8;
             return ((premultiplied >> (8 - bits)) << shift) & mask;
         };
-        return (h & 0xFF000000u) | channel((h >> 16) & 0xFF, static_cast<uint32_t>(d.mRedMask), d.mRedBits, d.mRedShift) |
-               channel((h >> 8) & 0xFF, static_cast<uint32_t>(d.mGreenMask), d.mGreenBits, d.mGreenShift) |
-               channel(h & 0xFF, static_cast<uint32_t>(d.mBlueMask), d.mBlueBits, d.mBlueShift);
+        return (h & 0xFF000000u) | channel((h >> 16) & 0xFF, static_cast<uint32_t>(d.mRedMask), d.mRedBits, d.mRedShift)
+            | channel((h >> 8) & 0xFF, static_cast<uint32_t>(d.mGreenMask), d.mGreenBits, d.mGreenShift)
+            | channel(h & 0xFF, static_cast<uint32_t>(d.mBlueMask), d.mBlueBits, d.mBlueShift);
     };
     // Red, green and blue of 8 bits each, red highest or lowest: the channels are premultiplied
     // two at a time (each product fits its 16-bit lane), with the same results as one by one.
-    bool eightBit = d.mRedBits == 8 && d.mGreenBits == 8 && d.mBlueBits == 8 && d.mGreenShift == 8 &&
-                    static_cast<uint32_t>(d.mGreenMask) == 0xFF00u && static_cast<uint32_t>(d.mRedMask) == (0xFFu << d.mRedShift) &&
-                    static_cast<uint32_t>(d.mBlueMask) == (0xFFu << d.mBlueShift) &&
-                    ((d.mRedShift == 16 && d.mBlueShift == 0) || (d.mRedShift == 0 && d.mBlueShift == 16));
+    bool eightBit = d.mRedBits == 8 && d.mGreenBits == 8 && d.mBlueBits == 8 && d.mGreenShift == 8
+        && static_cast<uint32_t>(d.mGreenMask) == 0xFF00u && static_cast<uint32_t>(d.mRedMask) == (0xFFu << d.mRedShift)
+        && static_cast<uint32_t>(d.mBlueMask) == (0xFFu << d.mBlueShift)
+        && ((d.mRedShift == 16 && d.mBlueShift == 0) || (d.mRedShift == 0 && d.mBlueShift == 16));
     bool swapped = d.mRedShift == 0;
     auto convertEight = [swapped](uint32_t h) -> uint32_t {
         uint32_t k = (h >> 24) + 1u;
@@ -258,8 +258,8 @@ uint8_t* MemoryImage::GetAlphaRunLengths()
         bits = mNativeAlphaData ? mNativeAlphaData : GetBits();
     auto classOf = [](uint32_t a) { return static_cast<int>(a != 0) + static_cast<int>(a - 1u < 254u); };
     if (mColorTable)
-        BuildRunLengths(mRLAlphaData, mWidth, mHeight,
-                        [&](size_t i) { return classOf(mColorTable[mColorIndices[i]] >> 24); });
+        BuildRunLengths(
+            mRLAlphaData, mWidth, mHeight, [&](size_t i) { return classOf(mColorTable[mColorIndices[i]] >> 24); });
     else
         BuildRunLengths(mRLAlphaData, mWidth, mHeight, [&](size_t i) { return classOf(bits[i] >> 24); });
     return mRLAlphaData;
@@ -434,7 +434,7 @@ bool MemoryImage::ConvertToPalette()
     for (size_t i = 0; i < count; ++i) {
         uint32_t v = bits[i];
         auto it = std::lower_bound(sorted.begin(), sorted.end(), v,
-                                   [](const std::pair<uint32_t, uint8_t>& e, uint32_t value) { return e.first < value; });
+            [](const std::pair<uint32_t, uint8_t>& e, uint32_t value) { return e.first < value; });
         if (it != sorted.end() && it->first == v) {
             mColorIndices[i] = it->second;
             continue;

@@ -21,22 +21,22 @@ class MemoryImage : public Image {
 public:
     static constexpr uint32_t GuardWord = 0x4BEEFADE; // written after the last pixel
 
-    uint32_t* mBits = nullptr;            // width x height + 1 words, or null
+    uint32_t* mBits = nullptr; // width x height + 1 words, or null
     int mBitsChangedCount = 0;
-    ImageTextures* mD3DData = nullptr;    // owned by the 3-D interface
+    ImageTextures* mD3DData = nullptr; // owned by the 3-D interface
     uint32_t mD3DFlags = 0;
-    uint32_t* mColorTable = nullptr;      // palette of 256 words, or null
-    uint8_t* mColorIndices = nullptr;     // width x height palette indices, or null
-    bool mForcedMode = false;             // alpha flags set by SetAlphaFlags, no longer computed
-    bool mHasTrans = false;               // some pixel has alpha 0
-    bool mHasAlpha = false;               // some pixel has alpha 1..254
-    bool mIsVolatile = false;             // surface blitters read the own bits directly
-    bool mPurgeBits = false;              // DropBits was asked for
-    bool mWantPal = false;                // ConvertToPalette succeeded
+    uint32_t* mColorTable = nullptr; // palette of 256 words, or null
+    uint8_t* mColorIndices = nullptr; // width x height palette indices, or null
+    bool mForcedMode = false; // alpha flags set by SetAlphaFlags, no longer computed
+    bool mHasTrans = false; // some pixel has alpha 0
+    bool mHasAlpha = false; // some pixel has alpha 1..254
+    bool mIsVolatile = false; // surface blitters read the own bits directly
+    bool mPurgeBits = false; // DropBits was asked for
+    bool mWantPal = false; // ConvertToPalette succeeded
     uint32_t* mNativeAlphaData = nullptr; // premultiplied display-layout pixels (or 256 palette words)
-    uint8_t* mRLAlphaData = nullptr;      // run lengths by alpha class
-    uint8_t* mRLAdditiveData = nullptr;   // run lengths by black / not black
-    bool mBitsChanged = false;            // the alpha flags are out of date
+    uint8_t* mRLAlphaData = nullptr; // run lengths by alpha class
+    uint8_t* mRLAdditiveData = nullptr; // run lengths by black / not black
+    bool mBitsChanged = false; // the alpha flags are out of date
     ApplicationSeam* mApp = nullptr;
 
     MemoryImage();
@@ -48,28 +48,25 @@ public:
     // Drawing (fills, lines, blits).
     void FillRect(const Rect& rect, const Color& color, int drawMode) override;
     void ClearRect(const Rect& rect) override;
-    void DrawLine(double startX, double startY, double endX, double endY, const Color& color,
-                  int drawMode) override;
-    void DrawAntiAliasedLine(double startX, double startY, double endX, double endY, const Color& color,
-                             int drawMode) override;
+    void DrawLine(double startX, double startY, double endX, double endY, const Color& color, int drawMode) override;
+    void DrawAntiAliasedLine(
+        double startX, double startY, double endX, double endY, const Color& color, int drawMode) override;
     void FillSpansWithCoverage(const Span* spans, int count, const Color& color, int drawMode,
-                               const unsigned char* coverage, int coverX, int coverY, int coverPitch,
-                               int unused) override;
+        const unsigned char* coverage, int coverX, int coverY, int coverPitch, int unused) override;
     void Blit(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode) override;
     void BlitAtFloat(Image* image, float x, float y, const Rect& srcRect, const Rect& clipRect, const Color& color,
-                     int drawMode) override;
+        int drawMode) override;
     void BlitRotated(Image* image, float x, float y, const Rect& srcRect, const Rect& clipRect, const Color& color,
-                     int drawMode, double angle, float rotCenterX, float rotCenterY) override;
+        int drawMode, double angle, float rotCenterX, float rotCenterY) override;
     void BlitStretched(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clipRect,
-                       const Color& color, int drawMode, bool fastStretch) override;
-    void BlitMatrix(Image* image, float x, float y, const Matrix3& matrix, const Rect& clipRect,
-                    const Color& color, int drawMode, const Rect& srcRect, bool blend) override;
-    void BlitTexturedTriangles(Image* image, const TexturedVertex* vertices, int triangleCount,
-                               const Rect& clipRect, const Color& color, int drawMode, float tx, float ty,
-                               bool blend) override;
+        const Color& color, int drawMode, bool fastStretch) override;
+    void BlitMatrix(Image* image, float x, float y, const Matrix3& matrix, const Rect& clipRect, const Color& color,
+        int drawMode, const Rect& srcRect, bool blend) override;
+    void BlitTexturedTriangles(Image* image, const TexturedVertex* vertices, int triangleCount, const Rect& clipRect,
+        const Color& color, int drawMode, float tx, float ty, bool blend) override;
     void BlitMirrored(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode) override;
     void BlitStretchedMirrored(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clipRect,
-                               const Color& color, int drawMode, bool fastStretch) override;
+        const Color& color, int drawMode, bool fastStretch) override;
 
     // Store.
     virtual uint32_t* GetDisplayFormatBits(NativeDisplay* display);

@@ -1,11 +1,10 @@
-#include "engine/graphics/MemoryImage.h"
-
 #include "engine/graphics/ApplicationSeam.h"
 #include "engine/graphics/BlitClip.h"
 #include "engine/graphics/BlitKernels.h"
+#include "engine/graphics/MemoryImage.h"
 #include "engine/graphics/PixelBlend.h"
-#include "engine/graphics/SourceFetch.h"
 #include "engine/graphics/PixelBlendSse2.h"
+#include "engine/graphics/SourceFetch.h"
 
 #include <cstring>
 #include <type_traits>
@@ -36,7 +35,7 @@ void BlitGeneral(uint32_t* dest, int destPitch, Fetch fetch, int srcPitch, const
 // opaque runs be copied whole and transparent runs skipped.
 template <typename Fetch>
 void BlitOverOpaque(uint32_t* dest, int destPitch, Fetch fetch, const uint32_t* srcBits, const uint8_t* runs,
-                    int srcPitch, const BlitClip& c)
+    int srcPitch, const BlitClip& c)
 {
     for (int y = 0; y < c.mSrc.mHeight; ++y) {
         uint32_t* d = dest + static_cast<size_t>(c.mDestY + y) * destPitch + c.mDestX;
@@ -68,8 +67,8 @@ void BlitOverOpaque(uint32_t* dest, int destPitch, Fetch fetch, const uint32_t* 
 }
 
 template <typename Fetch>
-void BlitNormal(MemoryImage& destImage, uint32_t* dest, MemoryImage& src, Fetch fetch, const BlitClip& c,
-                const Color& color)
+void BlitNormal(
+    MemoryImage& destImage, uint32_t* dest, MemoryImage& src, Fetch fetch, const BlitClip& c, const Color& color)
 {
     int destPitch = destImage.mWidth, srcPitch = src.mWidth;
     if (color == Color::White && !destImage.mHasTrans && !destImage.mHasAlpha) {
@@ -79,8 +78,8 @@ void BlitNormal(MemoryImage& destImage, uint32_t* dest, MemoryImage& src, Fetch 
             // Every run is opaque: whole rows are copied.
             for (int y = 0; y < c.mSrc.mHeight; ++y)
                 std::memmove(dest + static_cast<size_t>(c.mDestY + y) * destPitch + c.mDestX,
-                            srcBits + static_cast<size_t>(c.mSrc.mY + y) * srcPitch + c.mSrc.mX,
-                            static_cast<size_t>(c.mSrc.mWidth) * sizeof(uint32_t));
+                    srcBits + static_cast<size_t>(c.mSrc.mY + y) * srcPitch + c.mSrc.mX,
+                    static_cast<size_t>(c.mSrc.mWidth) * sizeof(uint32_t));
             return;
         }
         BlitOverOpaque(dest, destPitch, fetch, srcBits, runs, srcPitch, c);
@@ -91,7 +90,7 @@ void BlitNormal(MemoryImage& destImage, uint32_t* dest, MemoryImage& src, Fetch 
                 // Tinted rows from 32-bit bits: four pixels at a time over opaque destinations.
                 for (int y = 0; y < c.mSrc.mHeight; ++y)
                     TintOverRun(fetch.mBits + static_cast<size_t>(c.mSrc.mY + y) * srcPitch + c.mSrc.mX,
-                                dest + static_cast<size_t>(c.mDestY + y) * destPitch + c.mDestX, c.mSrc.mWidth, kernel);
+                        dest + static_cast<size_t>(c.mDestY + y) * destPitch + c.mDestX, c.mSrc.mWidth, kernel);
             } else {
                 BlitGeneral(dest, destPitch, fetch, srcPitch, c, kernel);
             }
@@ -144,7 +143,7 @@ struct AddTintedByAlpha {
 
 template <typename Kernel, typename Fetch>
 void BlitAdd(uint32_t* dest, int destPitch, Fetch fetch, int srcPitch, const BlitClip& c, const uint8_t* clamp,
-             const Kernel& kernel)
+    const Kernel& kernel)
 {
     for (int y = 0; y < c.mSrc.mHeight; ++y) {
         uint32_t* d = dest + static_cast<size_t>(c.mDestY + y) * destPitch + c.mDestX;
@@ -153,16 +152,16 @@ void BlitAdd(uint32_t* dest, int destPitch, Fetch fetch, int srcPitch, const Bli
             int t[3];
             kernel.Terms(fetch(s + x), t);
             uint32_t dp = d[x];
-            d[x] = (dp & 0xFF000000u) | (Clamp(clamp, static_cast<int>(Red(dp)) + t[0]) << 16) |
-                   (Clamp(clamp, static_cast<int>(Green(dp)) + t[1]) << 8) |
-                   Clamp(clamp, static_cast<int>(Blue(dp)) + t[2]);
+            d[x] = (dp & 0xFF000000u) | (Clamp(clamp, static_cast<int>(Red(dp)) + t[0]) << 16)
+                | (Clamp(clamp, static_cast<int>(Green(dp)) + t[1]) << 8)
+                | Clamp(clamp, static_cast<int>(Blue(dp)) + t[2]);
         }
     }
 }
 
 template <typename Fetch>
-void BlitAdditive(MemoryImage& destImage, uint32_t* dest, MemoryImage& src, Fetch fetch, const BlitClip& c,
-                  const Color& color)
+void BlitAdditive(
+    MemoryImage& destImage, uint32_t* dest, MemoryImage& src, Fetch fetch, const BlitClip& c, const Color& color)
 {
     int destPitch = destImage.mWidth, srcPitch = src.mWidth;
     const uint8_t* clamp = AppSeam::GetClampTable(destImage.mApp);
@@ -173,8 +172,7 @@ void BlitAdditive(MemoryImage& destImage, uint32_t* dest, MemoryImage& src, Fetc
             // Saturating adds, four pixels at a time.
             for (int y = 0; y < c.mSrc.mHeight; ++y)
                 AddSaturatedRun(src.mBits + static_cast<size_t>(c.mSrc.mY + y) * srcPitch + c.mSrc.mX,
-                                dest + static_cast<size_t>(c.mDestY + y) * destPitch + c.mDestX, c.mSrc.mWidth,
-                                translucent);
+                    dest + static_cast<size_t>(c.mDestY + y) * destPitch + c.mDestX, c.mSrc.mWidth, translucent);
         } else if (translucent) {
             BlitAdd(dest, destPitch, fetch, srcPitch, c, clamp, AddByAlpha{});
         } else {
@@ -182,8 +180,7 @@ void BlitAdditive(MemoryImage& destImage, uint32_t* dest, MemoryImage& src, Fetc
         }
         return;
     }
-    int f[3] = {color.mRed * color.mAlpha / 255, color.mGreen * color.mAlpha / 255,
-                color.mBlue * color.mAlpha / 255};
+    int f[3] = {color.mRed * color.mAlpha / 255, color.mGreen * color.mAlpha / 255, color.mBlue * color.mAlpha / 255};
     if (translucent)
         BlitAdd(dest, destPitch, fetch, srcPitch, c, clamp, AddTintedByAlpha{{f[0], f[1], f[2]}});
     else

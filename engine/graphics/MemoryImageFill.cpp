@@ -1,6 +1,5 @@
-#include "engine/graphics/MemoryImage.h"
-
 #include "engine/graphics/ApplicationSeam.h"
+#include "engine/graphics/MemoryImage.h"
 #include "engine/graphics/PixelBlend.h"
 #include "engine/graphics/PixelBlendSse2.h"
 
@@ -108,8 +107,7 @@ void MemoryImage::FillRect(const Rect& rect, const Color& color, int)
     OnBitsChanged();
 }
 
-void MemoryImage::DrawLine(double startX, double startY, double endX, double endY, const Color& color,
-                           int drawMode)
+void MemoryImage::DrawLine(double startX, double startY, double endX, double endY, const Color& color, int drawMode)
 {
     if (startY == endY) {
         int x0 = Trunc(std::min(startX, endX)), x1 = Trunc(std::max(startX, endX));
@@ -142,8 +140,7 @@ void MemoryImage::DrawLine(double startX, double startY, double endX, double end
             [&](int x, int y) {
                 if (uint32_t* p = at(x, y))
                     *p = Pack(255, Clamp(clamp, static_cast<int>(Red(*p)) + fr),
-                              Clamp(clamp, static_cast<int>(Green(*p)) + fg),
-                              Clamp(clamp, static_cast<int>(Blue(*p)) + fb));
+                        Clamp(clamp, static_cast<int>(Green(*p)) + fg), Clamp(clamp, static_cast<int>(Blue(*p)) + fb));
             });
     } else {
         auto startError = [](double a, double b, double minorStart) {
@@ -164,15 +161,15 @@ void MemoryImage::DrawLine(double startX, double startY, double endX, double end
             WalkLine(startX, startY, endX, endY, startError, [&](int x, int y) {
                 if (uint32_t* p = at(x, y))
                     *p = Pack(255, kr + ((Red(*p) * inv + 127) >> 8), kg + ((Green(*p) * inv + 127) >> 8),
-                              kb + ((Blue(*p) * inv + 127) >> 8));
+                        kb + ((Blue(*p) * inv + 127) >> 8));
             });
         }
     }
     OnBitsChanged();
 }
 
-void MemoryImage::DrawAntiAliasedLine(double startX, double startY, double endX, double endY, const Color& color,
-                                      int drawMode)
+void MemoryImage::DrawAntiAliasedLine(
+    double startX, double startY, double endX, double endY, const Color& color, int drawMode)
 {
     if (startY == endY || startX == endX) {
         DrawLine(startX, startY, endX, endY, color, drawMode);
@@ -193,8 +190,8 @@ void MemoryImage::DrawAntiAliasedLine(double startX, double startY, double endX,
     bool mostlyVertical = columnSpan < rowSpan;
     int span = mostlyVertical ? rowSpan : columnSpan;
     uint32_t fraction = static_cast<uint32_t>(std::fabs(startY - y1) * std::fabs(startX - x1) * 65536.0);
-    uint32_t step = span > 0 ? static_cast<uint32_t>(65536.0 * (mostlyVertical ? double(columnSpan) / rowSpan
-                                                                            : double(rowSpan) / columnSpan))
+    uint32_t step = span > 0 ? static_cast<uint32_t>(
+                        65536.0 * (mostlyVertical ? double(columnSpan) / rowSpan : double(rowSpan) / columnSpan))
                              : 0u;
 
     uint32_t cr = static_cast<uint32_t>(color.mRed), cg = static_cast<uint32_t>(color.mGreen),
@@ -237,7 +234,7 @@ void MemoryImage::DrawAntiAliasedLine(double startX, double startY, double endX,
 }
 
 void MemoryImage::FillSpansWithCoverage(const Span* spans, int count, const Color& color, int,
-                                        const unsigned char* coverage, int coverX, int coverY, int coverPitch, int)
+    const unsigned char* coverage, int coverX, int coverY, int coverPitch, int)
 {
     uint32_t* bits = GetBits();
     uint32_t cr = static_cast<uint32_t>(color.mRed), cg = static_cast<uint32_t>(color.mGreen),

@@ -1,6 +1,5 @@
-#include "engine/graphics/MemoryImage.h"
-
 #include "engine/graphics/ApplicationSeam.h"
+#include "engine/graphics/MemoryImage.h"
 #include "engine/graphics/PixelBlend.h"
 #include "engine/graphics/RotatedGeometry.h"
 #include "engine/graphics/SourceFetch.h"
@@ -51,8 +50,8 @@ struct NormalTinted {
         if (s.mT == 0)
             return d;
         return ComposeSample(((s.mSumR >> 8) * (mR + 1)) & 0xFF000000u,
-                             (((s.mSumG & 0xFF0000u) * (mG + 1)) & 0xFF000000u) >> 8,
-                             (((s.mSumB & 0xFF00u) * (mB + 1)) & 0xFF0000u) >> 8, s.mT, d);
+            (((s.mSumG & 0xFF0000u) * (mG + 1)) & 0xFF000000u) >> 8,
+            (((s.mSumB & 0xFF00u) * (mB + 1)) & 0xFF0000u) >> 8, s.mT, d);
     }
 };
 
@@ -62,8 +61,8 @@ struct AdditiveWhite {
     {
         if (s.mT == 0)
             return d;
-        return (d & 0xFF000000u) | (Clamp(mClamp, int(Red(d) + (s.mSumR >> 24))) << 16) |
-               (Clamp(mClamp, int(Green(d) + (s.mSumG >> 16))) << 8) | Clamp(mClamp, int(Blue(d) + (s.mSumB >> 8)));
+        return (d & 0xFF000000u) | (Clamp(mClamp, int(Red(d) + (s.mSumR >> 24))) << 16)
+            | (Clamp(mClamp, int(Green(d) + (s.mSumG >> 16))) << 8) | Clamp(mClamp, int(Blue(d) + (s.mSumB >> 8)));
     }
 };
 
@@ -77,14 +76,14 @@ struct AdditiveTinted {
         int r = static_cast<int>(((s.mSumR >> 24) * static_cast<uint32_t>(mFR)) >> 8);
         int g = static_cast<int>((static_cast<uint64_t>(s.mSumG) * static_cast<uint32_t>(mFG)) >> 24);
         int b = static_cast<int>((static_cast<uint64_t>(s.mSumB) * static_cast<uint32_t>(mFB)) >> 16);
-        return (d & 0xFF000000u) | (Clamp(mClamp, int(Red(d)) + r) << 16) | (Clamp(mClamp, int(Green(d)) + g) << 8) |
-               Clamp(mClamp, int(Blue(d)) + b);
+        return (d & 0xFF000000u) | (Clamp(mClamp, int(Red(d)) + r) << 16) | (Clamp(mClamp, int(Green(d)) + g) << 8)
+            | Clamp(mClamp, int(Blue(d)) + b);
     }
 };
 
 template <typename Fetch, typename Path>
 void RotateRows(uint32_t* dest, int destPitch, Fetch fetch, size_t srcBase, int srcPitch, const Rotated::Setup& setup,
-                const Path& path)
+    const Path& path)
 {
     setup.ForEachRow([&](int row, int x, int32_t u, int32_t v, int32_t du, int32_t dv, int count) {
         uint32_t* d = dest + static_cast<size_t>(row) * destPitch + x;
@@ -99,27 +98,26 @@ void RotateRows(uint32_t* dest, int destPitch, Fetch fetch, size_t srcBase, int 
 
 } // namespace
 
-void MemoryImage::BlitAtFloat(Image* image, float x, float y, const Rect& srcRect, const Rect& clipRect,
-                              const Color& color, int drawMode)
+void MemoryImage::BlitAtFloat(
+    Image* image, float x, float y, const Rect& srcRect, const Rect& clipRect, const Color& color, int drawMode)
 {
     BlitRotated(image, x, y, srcRect, clipRect, color, drawMode, 0.0, 0.0f, 0.0f);
 }
 
 void MemoryImage::BlitRotated(Image* image, float x, float y, const Rect& srcRect, const Rect& clipRect,
-                              const Color& color, int drawMode, double angle, float rotCenterX, float rotCenterY)
+    const Color& color, int drawMode, double angle, float rotCenterX, float rotCenterY)
 {
     image->mDrawn = true;
     MemoryImage* src = dynamic_cast<MemoryImage*>(image);
     uint32_t* dest = GetBits();
     Rotated::Setup setup;
-    if (src && setup.Compute(srcRect, src->mWidth, src->mHeight, x, y, angle, rotCenterX, rotCenterY, clipRect, mWidth,
-                             mHeight)) {
+    if (src
+        && setup.Compute(
+            srcRect, src->mWidth, src->mHeight, x, y, angle, rotCenterX, rotCenterY, clipRect, mWidth, mHeight)) {
         const Rect& srcPart = setup.mSrcPart;
         size_t base = static_cast<size_t>(srcPart.mY) * src->mWidth + srcPart.mX;
         WithSourceFetch(*src, [&](auto fetch) {
-            auto rows = [&](const auto& path) {
-                RotateRows(dest, mWidth, fetch, base, src->mWidth, setup, path);
-            };
+            auto rows = [&](const auto& path) { RotateRows(dest, mWidth, fetch, base, src->mWidth, setup, path); };
             const uint8_t* clamp = AppSeam::GetClampTable(mApp);
             bool white = color == Color::White;
             if (drawMode == DRAWMODE_NORMAL) {
@@ -127,12 +125,12 @@ void MemoryImage::BlitRotated(Image* image, float x, float y, const Rect& srcRec
                     rows(NormalWhite{});
                 else
                     rows(NormalTinted{static_cast<uint32_t>(color.mAlpha), static_cast<uint32_t>(color.mRed),
-                                      static_cast<uint32_t>(color.mGreen), static_cast<uint32_t>(color.mBlue)});
+                        static_cast<uint32_t>(color.mGreen), static_cast<uint32_t>(color.mBlue)});
             } else if (white) {
                 rows(AdditiveWhite{clamp});
             } else {
                 rows(AdditiveTinted{clamp, color.mRed * color.mAlpha / 255, color.mGreen * color.mAlpha / 255,
-                                    color.mBlue * color.mAlpha / 255});
+                    color.mBlue * color.mAlpha / 255});
             }
         });
     }

@@ -1,9 +1,8 @@
-#include "engine/graphics/MemoryImage.h"
-
 #include "engine/graphics/BlitKernels.h"
+#include "engine/graphics/MemoryImage.h"
 #include "engine/graphics/PixelBlend.h"
-#include "engine/graphics/SourceFetch.h"
 #include "engine/graphics/PixelBlendSse2.h"
+#include "engine/graphics/SourceFetch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +19,7 @@ namespace {
 // trunc(srcX + j * stepX); columns and rows are held inside the source image.
 template <typename Fetch, typename Kernel>
 void StretchNearest(uint32_t* dest, int destPitch, const Rect& clipped, Fetch fetch, int srcW, int srcH,
-                    const DoubleRect& src, const Kernel& kernel)
+    const DoubleRect& src, const Kernel& kernel)
 {
     double stepX = src.mWidth / clipped.mWidth, stepY = src.mHeight / clipped.mHeight;
     std::vector<int> columns(static_cast<size_t>(clipped.mWidth));
@@ -108,7 +107,7 @@ void ResampleLine(int outSize, double srcPos, double srcSize, int coveredStart, 
 
 template <typename Fetch>
 void StretchFiltered(uint32_t* dest, int destPitch, const Rect& clipped, Fetch fetch, int srcW, int srcH,
-                     const DoubleRect& src, const Color& color)
+    const DoubleRect& src, const Color& color)
 {
     int left = std::max(static_cast<int>(std::floor(src.mX)), 0);
     int top = std::max(static_cast<int>(std::floor(src.mY)), 0);
@@ -128,7 +127,7 @@ void StretchFiltered(uint32_t* dest, int destPitch, const Rect& clipped, Fetch f
         Cell* out = &rows[across * static_cast<size_t>(r)];
         size_t srcRow = static_cast<size_t>(top + r) * srcW + left;
         ResampleLine(dw, src.mX, src.mWidth, left, width, 257,
-                     [&](int cell, int k, int w) { out[cell].Add(fetch(srcRow + static_cast<size_t>(k)), w); });
+            [&](int cell, int k, int w) { out[cell].Add(fetch(srcRow + static_cast<size_t>(k)), w); });
     }
     // Down: those rows into dh + 4 rows.
     cells.assign(across * static_cast<size_t>(dh + 4), Cell{});
@@ -170,20 +169,20 @@ void StretchFiltered(uint32_t* dest, int destPitch, const Rect& clipped, Fetch f
 } // namespace
 
 void MemoryImage::BlitStretched(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clipRect,
-                                const Color& color, int, bool fastStretch)
+    const Color& color, int, bool fastStretch)
 {
     image->mDrawn = true;
     MemoryImage* src = dynamic_cast<MemoryImage*>(image);
     uint32_t* dest = GetBits();
     Rect clip = clipRect.Intersection(Rect(0, 0, mWidth, mHeight));
     Rect clipped = destRect.Intersection(clip);
-    if (src && src->mWidth > 0 && src->mHeight > 0 && clipped.mWidth > 0 && clipped.mHeight > 0 &&
-        destRect.mWidth > 0 && destRect.mHeight > 0) {
+    if (src && src->mWidth > 0 && src->mHeight > 0 && clipped.mWidth > 0 && clipped.mHeight > 0 && destRect.mWidth > 0
+        && destRect.mHeight > 0) {
         double sx = static_cast<double>(srcRect.mWidth) / destRect.mWidth;
         double sy = static_cast<double>(srcRect.mHeight) / destRect.mHeight;
         DoubleRect part(srcRect.mX + (clipped.mX - destRect.mX) * sx, srcRect.mY + (clipped.mY - destRect.mY) * sy,
-                        srcRect.mWidth + (clipped.mWidth - destRect.mWidth) * sx,
-                        srcRect.mHeight + (clipped.mHeight - destRect.mHeight) * sy);
+            srcRect.mWidth + (clipped.mWidth - destRect.mWidth) * sx,
+            srcRect.mHeight + (clipped.mHeight - destRect.mHeight) * sy);
         if (part.mWidth > 0 && part.mHeight > 0) {
             WithSourceFetch(*src, [&](auto fetch) {
                 if (fastStretch)

@@ -1,5 +1,4 @@
 #include "engine/graphics/MemoryImage.h"
-
 #include "engine/graphics/TriangleTarget.h"
 
 namespace Engine {
@@ -27,7 +26,7 @@ TriangleTarget TargetOf(const MemoryImage& image, uint32_t* bits, const Rect& cl
 } // namespace
 
 void MemoryImage::BlitMatrix(Image* image, float x, float y, const Matrix3& matrix, const Rect& clipRect,
-                             const Color& color, int drawMode, const Rect& srcRect, bool blend)
+    const Color& color, int drawMode, const Rect& srcRect, bool blend)
 {
     image->mDrawn = true;
     MemoryImage* src = dynamic_cast<MemoryImage*>(image);
@@ -39,8 +38,7 @@ void MemoryImage::BlitMatrix(Image* image, float x, float y, const Matrix3& matr
 }
 
 void MemoryImage::BlitTexturedTriangles(Image* image, const TexturedVertex* vertices, int triangleCount,
-                                        const Rect& clipRect, const Color& color, int drawMode, float tx, float ty,
-                                        bool blend)
+    const Rect& clipRect, const Color& color, int drawMode, float tx, float ty, bool blend)
 {
     if (image)
         image->mDrawn = true;

@@ -8,7 +8,7 @@ namespace Engine {
 // the display's channel layout. The display interface derives from it.
 class NativeDisplay {
 public:
-    int mRGBBits = 0;     // bits per pixel of the primary surface: 16 or 32 once set up
+    int mRGBBits = 0; // bits per pixel of the primary surface: 16 or 32 once set up
     int mRedMask = 0;
     int mGreenMask = 0;
     int mBlueMask = 0;

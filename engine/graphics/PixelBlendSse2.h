@@ -52,8 +52,8 @@ inline void BlendOverOpaqueRun(const uint32_t* src, uint32_t* dst, int count)
     const __m128i k256 = _mm_set1_epi16(256);
     // Blue drops the fractions of both its terms before they are added, so that the one
     // shift below truncates red and green once and blue term by term.
-    const __m128i termMask = _mm_set_epi16(-1, -1, -1, static_cast<short>(0xFF00), -1, -1, -1,
-                                           static_cast<short>(0xFF00));
+    const __m128i termMask
+        = _mm_set_epi16(-1, -1, -1, static_cast<short>(0xFF00), -1, -1, -1, static_cast<short>(0xFF00));
     const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     auto half = [&](__m128i s16, __m128i d16) {
         // Alpha of each pixel in all four of its lanes.
@@ -175,13 +175,13 @@ inline void TintOverRun(const uint32_t* src, uint32_t* dst, int count, const Ker
         tint = _mm_set1_epi16(static_cast<short>(kernel.mLevel));
     else
         tint = _mm_set_epi16(0, static_cast<short>(kernel.mRed), static_cast<short>(kernel.mGreen),
-                             static_cast<short>(kernel.mBlue), 0, static_cast<short>(kernel.mRed),
-                             static_cast<short>(kernel.mGreen), static_cast<short>(kernel.mBlue));
+            static_cast<short>(kernel.mBlue), 0, static_cast<short>(kernel.mRed), static_cast<short>(kernel.mGreen),
+            static_cast<short>(kernel.mBlue));
     // Lanes (low to high) of each pixel: blue, green, red, alpha.
     const __m128i greenLanes = _mm_set_epi16(0, 0, -1, 0, 0, 0, -1, 0);
     const __m128i notBlue = _mm_set_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
-    const __m128i blueApart = _mm_set_epi16(-1, -1, -1, static_cast<short>(0xFF00), -1, -1, -1,
-                                            static_cast<short>(0xFF00));
+    const __m128i blueApart
+        = _mm_set_epi16(-1, -1, -1, static_cast<short>(0xFF00), -1, -1, -1, static_cast<short>(0xFF00));
     auto half = [&](__m128i s16, __m128i d16) {
         __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
         __m128i x = _mm_mullo_epi16(a, colorAlpha); // at most 255 * 255
@@ -192,7 +192,8 @@ inline void TintOverRun(const uint32_t* src, uint32_t* dst, int count, const Ker
         if constexpr (grey) {
             // Red and blue scale by the level first, then by the weight; green as a tint.
             __m128i q = _mm_mullo_epi16(_mm_srli_epi16(_mm_mullo_epi16(s16, tint), 8), l);
-            __m128i redBlue = _mm_srli_epi16(_mm_add_epi16(_mm_and_si128(q, blueApart), _mm_and_si128(dk, blueApart)), 8);
+            __m128i redBlue
+                = _mm_srli_epi16(_mm_add_epi16(_mm_and_si128(q, blueApart), _mm_and_si128(dk, blueApart)), 8);
             __m128i green = _mm_add_epi16(hi, _mm_srli_epi16(_mm_add_epi16(lo, dk), 8));
             return _mm_or_si128(_mm_and_si128(greenLanes, green), _mm_andnot_si128(greenLanes, redBlue));
         } else {
@@ -231,8 +232,7 @@ inline void AddSaturatedRun(const uint32_t* src, uint32_t* dst, int count, bool 
 // over a destination of alpha d. Over an opaque pixel the new alpha is 255 and
 // the weight is the same for all, so four opaque pixels go together; any other
 // pixel, and any colour outside a byte, takes the one-pixel composition.
-inline void FillOverRun(uint32_t* dst, int count, uint32_t cr, uint32_t cg, uint32_t cb,
-                        const Composition* byAlpha)
+inline void FillOverRun(uint32_t* dst, int count, uint32_t cr, uint32_t cg, uint32_t cb, const Composition* byAlpha)
 {
     int i = 0;
 #if defined(__SSE2__)
@@ -243,9 +243,7 @@ inline void FillOverRun(uint32_t* dst, int count, uint32_t cr, uint32_t cg, uint
         const short rl = static_cast<short>(cr * l), gl = static_cast<short>(cg * l), bl = static_cast<short>(cb * l);
         const __m128i colour = _mm_set_epi16(0, rl, gl, bl, 0, rl, gl, bl);
         const __m128i weight = _mm_set1_epi16(static_cast<short>(256 - l));
-        auto half = [&](__m128i d16) {
-            return _mm_srli_epi16(_mm_add_epi16(colour, _mm_mullo_epi16(d16, weight)), 8);
-        };
+        auto half = [&](__m128i d16) { return _mm_srli_epi16(_mm_add_epi16(colour, _mm_mullo_epi16(d16, weight)), 8); };
         for (; i + 4 <= count; i += 4) {
             __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
             if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, opaque), opaque)) != 0xFFFF) {

@@ -48,8 +48,8 @@ inline Sample BilinearSample(Fetch fetch, size_t base, int pitch, int32_t u, int
 
 // The column range [first, last] of one destination row whose samples stay
 // inside the source rect (the sample reads one pixel right and one below).
-inline bool NarrowColumns(int64_t u, int64_t v, int64_t du, int64_t dv, int64_t w, int64_t h, int64_t& first,
-                   int64_t& last)
+inline bool NarrowColumns(
+    int64_t u, int64_t v, int64_t du, int64_t dv, int64_t w, int64_t h, int64_t& first, int64_t& last)
 {
     if (du < 0) {
         if (u < 0)
@@ -96,14 +96,14 @@ inline bool NarrowColumns(int64_t u, int64_t v, int64_t du, int64_t dv, int64_t 
 
 // The set-up of one rotated blit: the source part read, the turn, and the destination box.
 struct Setup {
-    Rect mSrcPart;       // the source rect cut to the source image
+    Rect mSrcPart; // the source rect cut to the source image
     double mX = 0, mY = 0, mCx = 0, mCy = 0;
     double mCos = 1, mSin = 0;
-    DoubleRect mBox;     // destination box, clipped
+    DoubleRect mBox; // destination box, clipped
 
     // False when nothing is drawn: a source part under 2 x 2, or a box outside the clip.
     bool Compute(const Rect& srcRect, int srcWidth, int srcHeight, float x, float y, double angle, float centerX,
-                 float centerY, const Rect& clipRect, int destWidth, int destHeight)
+        float centerY, const Rect& clipRect, int destWidth, int destHeight)
     {
         // The source rect is read only inside the source image.
         mSrcPart = srcRect.Intersection(Rect(0, 0, srcWidth, srcHeight));

@@ -9,7 +9,7 @@ class DDImage;
 class Image;
 
 struct SharedImageEntry {
-    DDImage* mImage = nullptr;     // owned by the entry
+    DDImage* mImage = nullptr; // owned by the entry
     std::atomic<int> mRefCount{0};
     // Raised when the last handle goes, so the owner purges unused entries (the owner's flag).
     std::atomic<bool>* mOwnerDirty = nullptr;

@@ -26,7 +26,7 @@ struct Copy {
 
 // Untinted: opaque pixels are copied, translucent ones laid over d.
 struct WhiteSpread {
-    uint32_t mS;  // spread mask of the 16-bit layout
+    uint32_t mS; // spread mask of the 16-bit layout
     static constexpr bool kCopiesOpaque = true;
     uint32_t Opaque(uint32_t D, uint32_t) const { return D & 0xFFFF; }
     uint32_t Blend(uint32_t D, uint32_t d) const
@@ -59,8 +59,8 @@ struct White32 {
     uint32_t Blend(uint32_t D, uint32_t d) const
     {
         uint32_t k = 256 - (D >> 24);
-        return (D + ((((d & 0x00FF00FFu) * k) >> 8) & 0x00FF00FFu) + ((((d & 0x0000FF00u) * k) >> 8) & 0x0000FF00u)) &
-               kChannels32;
+        return (D + ((((d & 0x00FF00FFu) * k) >> 8) & 0x00FF00FFu) + ((((d & 0x0000FF00u) * k) >> 8) & 0x0000FF00u))
+            & kChannels32;
     }
 };
 
@@ -68,7 +68,7 @@ struct White32 {
 // over d with the weight W = 256 - (A times a) / 255.
 struct GreySpread {
     uint32_t mS;
-    uint32_t mM3;  // grey factor shifted to 5 bits
+    uint32_t mM3; // grey factor shifted to 5 bits
     uint32_t mA;
     bool mScalesOpaque;
     static constexpr bool kCopiesOpaque = false;
@@ -99,14 +99,14 @@ struct Grey32 {
     uint32_t Blend(uint32_t D, uint32_t d) const
     {
         uint32_t W = 256 - ((D >> 24) * mA) / 255;
-        return ((((D & 0xFF00u) * mM + (d & 0xFF00u) * W) >> 8) & 0xFF00u) |
-               ((((D & 0xFF00FFu) * mM + (d & 0xFF00FFu) * W) >> 8) & 0xFF00FFu);
+        return ((((D & 0xFF00u) * mM + (d & 0xFF00u) * W) >> 8) & 0xFF00u)
+            | ((((D & 0xFF00FFu) * mM + (d & 0xFF00FFu) * W) >> 8) & 0xFF00FFu);
     }
 };
 
 struct PerChannel {
     uint32_t mMask[3];
-    uint32_t mM[3];  // (component times a) / 255 per channel
+    uint32_t mM[3]; // (component times a) / 255 per channel
     uint32_t mA;
     bool mScalesOpaque;
     static constexpr bool kCopiesOpaque = false;
@@ -141,7 +141,7 @@ struct AddWhite {
 
 struct AddTinted {
     SurfacePixels mS;
-    uint32_t mF[3];  // (component times a) / 255
+    uint32_t mF[3]; // (component times a) / 255
     uint32_t operator()(uint32_t D, uint32_t d) const
     {
         return mS.Combine(
@@ -153,7 +153,8 @@ struct Multiply {
     SurfacePixels mS;
     uint32_t operator()(uint32_t D, uint32_t d) const
     {
-        return mS.Combine([&](int i, uint32_t m, int sh) { return (((d & m) >> sh) * ((D & m) >> sh)) >> mS.mBits[i]; });
+        return mS.Combine(
+            [&](int i, uint32_t m, int sh) { return (((d & m) >> sh) * ((D & m) >> sh)) >> mS.mBits[i]; });
     }
 };
 

@@ -21,11 +21,11 @@ namespace {
 // One blit onto the locked surface: where the source rect lands, and the source's caches.
 struct BlitJob {
     const SurfacePixels* mS;
-    int mX, mY;          // destination of the source rect's top-left pixel (its top-right when mirrored)
-    Rect mSrc;           // inside the source image
-    int mSrcWidth;       // row length of the source's arrays
+    int mX, mY; // destination of the source rect's top-left pixel (its top-right when mirrored)
+    Rect mSrc; // inside the source image
+    int mSrcWidth; // row length of the source's arrays
     const uint32_t* mNative;
-    const uint8_t* mIndices;  // palette indices, or null
+    const uint8_t* mIndices; // palette indices, or null
     const uint8_t* mRuns;
     Color mColor;
 };
@@ -83,8 +83,8 @@ void GeneralRows(const BlitJob& job, const Kernel& kernel, Fetch fetch)
         if (A == 0)
             return;
         if (A == 255) {
-            if constexpr (Kernel::kCopiesOpaque && !Mirrored && sizeof(Pixel) == 4 &&
-                          std::is_same_v<Fetch, DirectFetch>) {
+            if constexpr (Kernel::kCopiesOpaque && !Mirrored && sizeof(Pixel) == 4
+                && std::is_same_v<Fetch, DirectFetch>) {
                 CopyChannels(dest + i, job.mNative + first, length);
             } else {
                 for (int k = 0; k < length; ++k) {
@@ -102,8 +102,18 @@ void GeneralRows(const BlitJob& job, const Kernel& kernel, Fetch fetch)
 }
 
 // The forms of the general blit, by surface layout and tint.
-enum GeneralForm { Copy16, Copy32, WhiteSpread16, WhiteChannels16, WhiteGroups32, GreySpread16, GreyGroups32, Channels16, Channels32,
-                   kGeneralForms };
+enum GeneralForm {
+    Copy16,
+    Copy32,
+    WhiteSpread16,
+    WhiteChannels16,
+    WhiteGroups32,
+    GreySpread16,
+    GreyGroups32,
+    Channels16,
+    Channels32,
+    kGeneralForms
+};
 
 template <GeneralForm Form, typename Fetch, bool Mirrored>
 void GeneralBlit(const BlitJob& job, Fetch fetch)
@@ -152,7 +162,7 @@ constexpr auto MakeGeneralTable(std::index_sequence<F...>)
 {
     return std::array<std::array<std::array<BlitRows, 2>, 2>, sizeof...(F)>{
         {{{{GeneralEntry<GeneralForm(F), false, false>, GeneralEntry<GeneralForm(F), false, true>},
-           {GeneralEntry<GeneralForm(F), true, false>, GeneralEntry<GeneralForm(F), true, true>}}}...}};
+            {GeneralEntry<GeneralForm(F), true, false>, GeneralEntry<GeneralForm(F), true, true>}}}...}};
 }
 constexpr auto kGeneralTable = MakeGeneralTable(std::make_index_sequence<kGeneralForms>());
 
@@ -306,8 +316,8 @@ void DDImage::BlitNormal(Image* image, int x, int y, const Rect& srcRect, const 
                         }
                     }
                     for (int i = 0; i < part.mWidth; ++i)
-                        dest[i] = static_cast<Pixel>((indices ? native[indices[from + i]] : native[from + i]) &
-                                                     kChannels32);
+                        dest[i] = static_cast<Pixel>(
+                            (indices ? native[indices[from + i]] : native[from + i]) & kChannels32);
                 }
             };
             if (s.mBitCount == 16)
@@ -398,8 +408,8 @@ void DDImage::VolatileBlit(MemoryImage& src, int x, int y, const Rect& part)
     }
 }
 
-void DDImage::ColorRunBlit(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode,
-                           bool mirrored)
+void DDImage::ColorRunBlit(
+    Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode, bool mirrored)
 {
     image->mDrawn = true;
     MemoryImage* src = dynamic_cast<MemoryImage*>(image);

@@ -20,7 +20,10 @@ inline uint32_t Channels(const SurfacePixels& s, F f)
 }
 
 // The rectangle cut to the image: callers clip, this keeps a stray caller inside the surface.
-Rect Inside(const Rect& rect, const DDImage& image) { return rect.Intersection(Rect(0, 0, image.mWidth, image.mHeight)); }
+Rect Inside(const Rect& rect, const DDImage& image)
+{
+    return rect.Intersection(Rect(0, 0, image.mWidth, image.mHeight));
+}
 
 template <typename Pixel, typename Op>
 void ForEachPixel(const SurfacePixels& s, const Rect& r, Op op)
@@ -59,8 +62,8 @@ struct AdditiveColor {
 uint32_t ScaledColor(const SurfacePixels& s, const Color& color)
 {
     uint32_t c[3] = {Component(color.mRed), Component(color.mGreen), Component(color.mBlue)};
-    return ((s.mMask[2] * c[2]) >> 8 & s.mMask[2]) | ((s.mMask[1] * c[1]) >> 8 & s.mMask[1]) |
-           ((s.mMask[0] * c[0]) >> 8 & s.mMask[0]);
+    return ((s.mMask[2] * c[2]) >> 8 & s.mMask[2]) | ((s.mMask[1] * c[1]) >> 8 & s.mMask[1])
+        | ((s.mMask[0] * c[0]) >> 8 & s.mMask[0]);
 }
 
 // Blends of a surface colour C over d with an 8-bit weight w, in the three forms of the
@@ -68,7 +71,7 @@ uint32_t ScaledColor(const SurfacePixels& s, const Color& color)
 struct WeightedBlend {
     const SurfacePixels& mS;
     uint32_t mC;
-    uint32_t mSpreadMask = 0;  // the 16-bit spread form, when the layout has one
+    uint32_t mSpreadMask = 0; // the 16-bit spread form, when the layout has one
 
     WeightedBlend(const SurfacePixels& s, uint32_t c) : mS(s), mC(c)
     {
@@ -80,8 +83,8 @@ struct WeightedBlend {
     uint32_t operator()(uint32_t d, uint32_t w) const
     {
         if (mS.mBitCount == 32) {
-            return ((((mC & 0x00FF00FFu) * w + (d & 0x00FF00FFu) * (256 - w)) >> 8) & 0x00FF00FFu) |
-                   ((((mC & 0x0000FF00u) * w + (d & 0x0000FF00u) * (256 - w)) >> 8) & 0x0000FF00u);
+            return ((((mC & 0x00FF00FFu) * w + (d & 0x00FF00FFu) * (256 - w)) >> 8) & 0x00FF00FFu)
+                | ((((mC & 0x0000FF00u) * w + (d & 0x0000FF00u) * (256 - w)) >> 8) & 0x0000FF00u);
         }
         if (mSpreadMask) {
             uint32_t sum = Spread(mC, mSpreadMask) * (w >> 3) + Spread(d, mSpreadMask) * ((256 - w) >> 3);
@@ -129,9 +132,8 @@ void DDImage::FillRectNormal(const Rect& rect, const Color& color)
             return solid + Channels(s, [&](uint32_t m) { return ((m + (d & m) * keep) >> 8) & m; });
         });
     } else {
-        ForEachPixel<uint32_t>(s, r, [&](uint32_t d) {
-            return solid + Channels(s, [&](uint32_t m) { return (((d & m) * keep) >> 8) & m; });
-        });
+        ForEachPixel<uint32_t>(s, r,
+            [&](uint32_t d) { return solid + Channels(s, [&](uint32_t m) { return (((d & m) * keep) >> 8) & m; }); });
     }
 }
 
@@ -339,7 +341,8 @@ void DDImage::DrawAntiAliasedLineNormal(double startX, double startY, double end
         }
     };
 
-    uint32_t f = static_cast<uint32_t>(65536.0 * std::fabs(ys - static_cast<int>(ys)) * std::fabs(xs - static_cast<int>(xs)));
+    uint32_t f
+        = static_cast<uint32_t>(65536.0 * std::fabs(ys - static_cast<int>(ys)) * std::fabs(xs - static_cast<int>(xs)));
     plot(x, y, 255 - (f >> 8));
     // A line of one pixel has no gradient to follow (its 0 / 0 is never computed).
     if (dx != 0 || dy != 0) {
@@ -375,10 +378,10 @@ void DDImage::DrawAntiAliasedLineNormal(double startX, double startY, double end
     plot(xEnd, yEnd, 255 - (f >> 8));
 }
 
-void DDImage::DrawAntiAliasedLineAdditive(double, double, double, double, const Color&) {}
+void DDImage::DrawAntiAliasedLineAdditive(double, double, double, double, const Color&) { }
 
 void DDImage::SurfaceCoverageSpans(const Span* spans, int count, const Color& color, const unsigned char* coverage,
-                                   int coverX, int coverY, int coverWidth)
+    int coverX, int coverY, int coverWidth)
 {
     if (mNoLock)
         return;

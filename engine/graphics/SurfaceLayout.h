@@ -14,8 +14,8 @@ struct SurfaceLayout {
     uint32_t mRedMask, mGreenMask, mBlueMask;
     int mRedShift, mGreenShift, mBlueShift;
     int mRedBits, mGreenBits, mBlueBits;
-    bool mSixteen;  // two bytes a pixel, else four
-    bool mPlain;    // 32-bit 8-8-8 with red highest: converts by masking alone
+    bool mSixteen; // two bytes a pixel, else four
+    bool mPlain; // 32-bit 8-8-8 with red highest: converts by masking alone
 
     explicit SurfaceLayout(const platform::dd::PixelFormat& format)
         : mRedMask(format.dwRBitMask), mGreenMask(format.dwGBitMask), mBlueMask(format.dwBBitMask),
@@ -35,9 +35,9 @@ struct SurfaceLayout {
     {
         if (mPlain)
             return p & 0xFFFFFFu;
-        return (((p >> (24 - mRedBits)) << mRedShift) & mRedMask) |
-               (((p >> (16 - mGreenBits)) << mGreenShift) & mGreenMask) |
-               (((p >> (8 - mBlueBits)) << mBlueShift) & mBlueMask);
+        return (((p >> (24 - mRedBits)) << mRedShift) & mRedMask)
+            | (((p >> (16 - mGreenBits)) << mGreenShift) & mGreenMask)
+            | (((p >> (8 - mBlueBits)) << mBlueShift) & mBlueMask);
     }
 
     // The surface layout to opaque 0xFFRRGGBB.

@@ -5,9 +5,9 @@
 // process-wide channel-order flag; a scoped lock; and the 16-bit spread helpers with which
 // three channels blend in one multiplication.
 
-#include "engine/graphics/types/Color.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/DDInterface.h"
+#include "engine/graphics/types/Color.h"
 
 #include <algorithm>
 #include <array>
@@ -20,7 +20,7 @@ namespace Engine {
 // the lock count as it found it, whichever way it returns.
 class SurfaceLockHolder {
 public:
-    explicit SurfaceLockHolder(DDImage& image) : mImage(image), mLocked(image.LockSurface()) {}
+    explicit SurfaceLockHolder(DDImage& image) : mImage(image), mLocked(image.LockSurface()) { }
     ~SurfaceLockHolder()
     {
         if (mLocked)
@@ -45,10 +45,7 @@ inline uint32_t Fold(uint32_t v) { return (v | (v >> 16)) & 0xFFFFu; }
 
 // An 0x..RRGGBB colour in spread 5-6-5 and 5-5-5 positions.
 inline uint32_t SpreadColor565(uint32_t c) { return ((c & 0xFC00u) << 11) | ((c >> 3) & 0x1Fu) | ((c >> 8) & 0xF800u); }
-inline uint32_t SpreadColor555(uint32_t c)
-{
-    return ((c >> 3) & 0x1Fu) | ((c >> 9) & 0x7C00u) | ((c & 0xF800u) << 10);
-}
+inline uint32_t SpreadColor555(uint32_t c) { return ((c >> 3) & 0x1Fu) | ((c >> 9) & 0x7C00u) | ((c & 0xF800u) << 10); }
 
 // A colour component kept to 0..255: components are not clamped by the colour itself, and an
 // out-of-range one would index past the add tables.
@@ -66,10 +63,10 @@ struct SurfacePixels {
     uint8_t* mFirst = nullptr;
     int mPitchBytes = 0;
     int mBitCount = 0;
-    uint32_t mMask[3] = {};   // red, green, blue masks of the surface
-    int mShift[3] = {};       // the display's red, green and blue shifts
-    int mBits[3] = {};        // the display's red, green and blue widths
-    const int* mTable[3] = {};  // the display's add tables (null until the display made them)
+    uint32_t mMask[3] = {}; // red, green, blue masks of the surface
+    int mShift[3] = {}; // the display's red, green and blue shifts
+    int mBits[3] = {}; // the display's red, green and blue widths
+    const int* mTable[3] = {}; // the display's add tables (null until the display made them)
     bool mRgbOrder = false;
 
     SurfacePixels(const DDImage& image)

@@ -19,11 +19,11 @@ namespace {
 struct RotateJob {
     const SurfacePixels* mS;
     const Rotated::Setup* mSetup;
-    size_t mBase;     // index of the source part's top-left pixel
+    size_t mBase; // index of the source part's top-left pixel
     int mSrcWidth;
-    const uint32_t* mBits;     // ARGB pixels, or the palette
-    const uint8_t* mIndices;   // palette indices, or null
-    uint32_t mTint[4];         // red, green, blue, alpha of the colour, 0..255
+    const uint32_t* mBits; // ARGB pixels, or the palette
+    const uint8_t* mIndices; // palette indices, or null
+    uint32_t mTint[4]; // red, green, blue, alpha of the colour, 0..255
 };
 
 // The colour of the summed channels, 0x00RRGGBB.
@@ -35,7 +35,7 @@ inline uint32_t SampleColor(const Sample& s)
 template <uint32_t SpreadMask>
 struct SpreadForm {
     using Pixel = uint16_t;
-    explicit SpreadForm(const RotateJob&) {}
+    explicit SpreadForm(const RotateJob&) { }
     uint32_t operator()(const Sample& s, uint32_t d) const
     {
         uint32_t keep = 256 - s.mT;
@@ -83,12 +83,12 @@ struct GenericForm {
 
 struct GroupsForm {
     using Pixel = uint32_t;
-    explicit GroupsForm(const RotateJob&) {}
+    explicit GroupsForm(const RotateJob&) { }
     uint32_t operator()(const Sample& s, uint32_t d) const
     {
         uint32_t keep = 256 - s.mT;
-        return (((s.mSumR + s.mSumB + (d & 0x00FF00FFu) * keep) >> 8) & 0x00FF00FFu) |
-               (((s.mSumG + (d & 0x0000FF00u) * keep) >> 8) & 0x0000FF00u);
+        return (((s.mSumR + s.mSumB + (d & 0x00FF00FFu) * keep) >> 8) & 0x00FF00FFu)
+            | (((s.mSumG + (d & 0x0000FF00u) * keep) >> 8) & 0x0000FF00u);
     }
 };
 
@@ -99,13 +99,13 @@ struct AdditiveForm {
     uint32_t mF[3];
     explicit AdditiveForm(const RotateJob& job)
         : mS(*job.mS), mF{job.mTint[0] * job.mTint[3] / 255, job.mTint[1] * job.mTint[3] / 255,
-                          job.mTint[2] * job.mTint[3] / 255}
+                           job.mTint[2] * job.mTint[3] / 255}
     {
     }
     uint32_t operator()(const Sample& s, uint32_t d) const
     {
-        uint32_t add[3] = {((s.mSumR >> (32 - mS.mBits[0])) * mF[0]) >> 8,
-                           (s.mSumG * mF[1]) >> (24 - mS.mBits[1] + 8), (s.mSumB * mF[2]) >> (16 - mS.mBits[2] + 8)};
+        uint32_t add[3] = {((s.mSumR >> (32 - mS.mBits[0])) * mF[0]) >> 8, (s.mSumG * mF[1]) >> (24 - mS.mBits[1] + 8),
+            (s.mSumB * mF[2]) >> (16 - mS.mBits[2] + 8)};
         return mS.AddToChannels(d, add);
     }
 };
@@ -136,19 +136,29 @@ void RotateEntry(const RotateJob& job)
         RotateRows<Form>(job, DirectFetch{job.mBits});
 }
 
-enum RotateForm { Spread565, Spread555, Generic16, Tinted16, Groups32, Generic32, Tinted32, Additive16, Additive32,
-                  kRotateForms };
+enum RotateForm {
+    Spread565,
+    Spread555,
+    Generic16,
+    Tinted16,
+    Groups32,
+    Generic32,
+    Tinted32,
+    Additive16,
+    Additive32,
+    kRotateForms
+};
 
 using RotateFn = void (*)(const RotateJob&);
 
 template <bool Palette>
 constexpr std::array<RotateFn, kRotateForms> RotateRow()
 {
-    return {RotateEntry<SpreadForm<kSpread565>, Palette>,    RotateEntry<SpreadForm<kSpread555>, Palette>,
-            RotateEntry<GenericForm<uint16_t, false>, Palette>, RotateEntry<GenericForm<uint16_t, true>, Palette>,
-            RotateEntry<GroupsForm, Palette>,                  RotateEntry<GenericForm<uint32_t, false>, Palette>,
-            RotateEntry<GenericForm<uint32_t, true>, Palette>,  RotateEntry<AdditiveForm<uint16_t>, Palette>,
-            RotateEntry<AdditiveForm<uint32_t>, Palette>};
+    return {RotateEntry<SpreadForm<kSpread565>, Palette>, RotateEntry<SpreadForm<kSpread555>, Palette>,
+        RotateEntry<GenericForm<uint16_t, false>, Palette>, RotateEntry<GenericForm<uint16_t, true>, Palette>,
+        RotateEntry<GroupsForm, Palette>, RotateEntry<GenericForm<uint32_t, false>, Palette>,
+        RotateEntry<GenericForm<uint32_t, true>, Palette>, RotateEntry<AdditiveForm<uint16_t>, Palette>,
+        RotateEntry<AdditiveForm<uint32_t>, Palette>};
 }
 
 // Indexed by palettised source, then form.
@@ -172,16 +182,16 @@ RotateForm ChooseRotateForm(const SurfacePixels& s, const Color& color, int draw
 
 } // namespace
 
-void DDImage::BlitRotated(Image* image, float x, float y, const Rect& srcRect, const Rect& clipRect,
-                          const Color& color, int drawMode, double angle, float rotCenterX, float rotCenterY)
+void DDImage::BlitRotated(Image* image, float x, float y, const Rect& srcRect, const Rect& clipRect, const Color& color,
+    int drawMode, double angle, float rotCenterX, float rotCenterY)
 {
     image->mDrawn = true;
     if (mNoLock)
         return;
     UpdateAlphaFlags();
     if (Is3DScreen()) {
-        mDisplayInterface->mD3DInterface->BltRotated(image, x, y, &clipRect, color, drawMode, angle, rotCenterX,
-                                                     rotCenterY, srcRect);
+        mDisplayInterface->mD3DInterface->BltRotated(
+            image, x, y, &clipRect, color, drawMode, angle, rotCenterX, rotCenterY, srcRect);
         return;
     }
     if (UsesMemoryPath(true)) {
@@ -190,8 +200,8 @@ void DDImage::BlitRotated(Image* image, float x, float y, const Rect& srcRect, c
     }
     MemoryImage* src = dynamic_cast<MemoryImage*>(image);
     Rotated::Setup setup;
-    if (!setup.Compute(srcRect, image->mWidth, image->mHeight, x, y, angle, rotCenterX, rotCenterY, clipRect, mWidth,
-                       mHeight))
+    if (!setup.Compute(
+            srcRect, image->mWidth, image->mHeight, x, y, angle, rotCenterX, rotCenterY, clipRect, mWidth, mHeight))
         return;
     if (src)
         RotatedOntoSurface(*src, setup, color, drawMode);
@@ -211,13 +221,9 @@ void DDImage::RotatedOntoSurface(MemoryImage& src, const Rotated::Setup& setup, 
     if (drawMode != DRAWMODE_NORMAL && !s.HasTables())
         return;
     const Rect& part = setup.mSrcPart;
-    RotateJob job{&s,
-                  &setup,
-                  static_cast<size_t>(part.mY) * src.mWidth + part.mX,
-                  src.mWidth,
-                  bits,
-                  src.mColorTable ? src.mColorIndices : nullptr,
-                  {Component(color.mRed), Component(color.mGreen), Component(color.mBlue), Component(color.mAlpha)}};
+    RotateJob job{&s, &setup, static_cast<size_t>(part.mY) * src.mWidth + part.mX, src.mWidth, bits,
+        src.mColorTable ? src.mColorIndices : nullptr,
+        {Component(color.mRed), Component(color.mGreen), Component(color.mBlue), Component(color.mAlpha)}};
     kRotateTable[job.mIndices != nullptr][ChooseRotateForm(s, color, drawMode)](job);
 }
 

@@ -45,7 +45,7 @@ std::vector<int>& ColumnTable()
 
 template <typename Pixel, typename Fetch, typename Form>
 void StretchRows(const SurfacePixels& s, const Rect& dest, const DoubleRect& src, int srcWidth, int srcHeight,
-                 bool mirrored, Fetch fetch, const Form& form)
+    bool mirrored, Fetch fetch, const Form& form)
 {
     int32_t stepX = static_cast<int32_t>(src.mWidth * 65536 / dest.mWidth);
     int32_t stepY = static_cast<int32_t>(src.mHeight * 65536 / dest.mHeight);
@@ -54,7 +54,8 @@ void StretchRows(const SurfacePixels& s, const Rect& dest, const DoubleRect& src
     std::vector<int>& columns = ColumnTable();
     columns.resize(static_cast<size_t>(dest.mWidth));
     for (int i = 0; i < dest.mWidth; ++i)
-        columns[static_cast<size_t>(i)] = static_cast<int>(std::clamp<int64_t>((startX + int64_t(i) * stepX) >> 16, 0, srcWidth - 1));
+        columns[static_cast<size_t>(i)]
+            = static_cast<int>(std::clamp<int64_t>((startX + int64_t(i) * stepX) >> 16, 0, srcWidth - 1));
     for (int j = 0; j < dest.mHeight; ++j) {
         int64_t row = std::clamp<int64_t>((startY + int64_t(j) * stepY) >> 16, 0, srcHeight - 1);
         size_t from = static_cast<size_t>(row) * srcWidth;
@@ -71,8 +72,8 @@ void StretchRows(const SurfacePixels& s, const Rect& dest, const DoubleRect& src
 
 } // namespace
 
-void DDImage::NearestStretch(MemoryImage& src, const Rect& dest, const DoubleRect& part, const Color& color,
-                             int drawMode, bool mirrored)
+void DDImage::NearestStretch(
+    MemoryImage& src, const Rect& dest, const DoubleRect& part, const Color& color, int drawMode, bool mirrored)
 {
     src.UpdateAlphaFlags();
     const uint32_t* native = src.GetDisplayFormatBits(mDisplayInterface);
@@ -111,13 +112,13 @@ void DDImage::NearestStretch(MemoryImage& src, const Rect& dest, const DoubleRec
 }
 
 void DDImage::BlitStretched(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clipRect,
-                            const Color& color, int drawMode, bool fastStretch)
+    const Color& color, int drawMode, bool fastStretch)
 {
     image->mDrawn = true;
     UpdateAlphaFlags();
     if (Is3DScreen()) {
-        mDisplayInterface->mD3DInterface->StretchBlt(image, destRect, srcRect, &clipRect, color, drawMode,
-                                                     fastStretch, false);
+        mDisplayInterface->mD3DInterface->StretchBlt(
+            image, destRect, srcRect, &clipRect, color, drawMode, fastStretch, false);
         return;
     }
     // An image whose picture cannot live on a surface is drawn in memory (the surface path
@@ -132,8 +133,8 @@ void DDImage::BlitStretched(Image* image, const Rect& destRect, const Rect& srcR
     double kx = static_cast<double>(srcRect.mWidth) / destRect.mWidth;
     double ky = static_cast<double>(srcRect.mHeight) / destRect.mHeight;
     DoubleRect part(srcRect.mX + (clipped.mX - destRect.mX) * kx, srcRect.mY + (clipped.mY - destRect.mY) * ky,
-                    srcRect.mWidth + (clipped.mWidth - destRect.mWidth) * kx,
-                    srcRect.mHeight + (clipped.mHeight - destRect.mHeight) * ky);
+        srcRect.mWidth + (clipped.mWidth - destRect.mWidth) * kx,
+        srcRect.mHeight + (clipped.mHeight - destRect.mHeight) * ky);
     if (!(part.mWidth > 0.0) || !(part.mHeight > 0.0))
         return;
     MemoryImage* src = dynamic_cast<MemoryImage*>(image);
@@ -145,10 +146,9 @@ void DDImage::BlitStretched(Image* image, const Rect& destRect, const Rect& srcR
             if (!srcSurface->mHasAlpha && srcSurface->GetSurface()) {
                 if (GetSurface()) {
                     platform::dd::DDRect from{static_cast<int>(part.mX), static_cast<int>(part.mY),
-                                              static_cast<int>(part.mX + part.mWidth),
-                                              static_cast<int>(part.mY + part.mHeight)};
-                    platform::dd::DDRect to{clipped.mX, clipped.mY, clipped.mX + clipped.mWidth,
-                                            clipped.mY + clipped.mHeight};
+                        static_cast<int>(part.mX + part.mWidth), static_cast<int>(part.mY + part.mHeight)};
+                    platform::dd::DDRect to{
+                        clipped.mX, clipped.mY, clipped.mX + clipped.mWidth, clipped.mY + clipped.mHeight};
                     BltAroundLock(srcSurface, to, from);
                 }
                 DropMemoryCopies();
@@ -172,21 +172,21 @@ void DDImage::BlitStretched(Image* image, const Rect& destRect, const Rect& srcR
         MemoryImage scratch(mApp);
         scratch.Create(clipped.mWidth, clipped.mHeight);
         Rect shifted(destRect.mX - clipped.mX, destRect.mY - clipped.mY, destRect.mWidth, destRect.mHeight);
-        scratch.MemoryImage::BlitStretched(image, shifted, srcRect, Rect(0, 0, clipped.mWidth, clipped.mHeight),
-                                           Color::White, DRAWMODE_NORMAL, false);
+        scratch.MemoryImage::BlitStretched(
+            image, shifted, srcRect, Rect(0, 0, clipped.mWidth, clipped.mHeight), Color::White, DRAWMODE_NORMAL, false);
         Blit(&scratch, clipped.mX, clipped.mY, Rect(0, 0, clipped.mWidth, clipped.mHeight), color, drawMode);
     }
     DropMemoryCopies();
 }
 
 void DDImage::BlitStretchedMirrored(Image* image, const Rect& destRect, const Rect& srcRect, const Rect& clipRect,
-                                    const Color& color, int drawMode, bool fastStretch)
+    const Color& color, int drawMode, bool fastStretch)
 {
     image->mDrawn = true;
     UpdateAlphaFlags();
     if (Is3DScreen()) {
-        mDisplayInterface->mD3DInterface->StretchBlt(image, destRect, srcRect, &clipRect, color, drawMode,
-                                                     fastStretch, true);
+        mDisplayInterface->mD3DInterface->StretchBlt(
+            image, destRect, srcRect, &clipRect, color, drawMode, fastStretch, true);
         return;
     }
     if (UsesMemoryPath(false)) {
@@ -204,8 +204,8 @@ void DDImage::BlitStretchedMirrored(Image* image, const Rect& destRect, const Re
     DropMemoryCopies();
 }
 
-bool DDImage::StretchMirrorClip(const Rect& srcRect, const Rect& clipRect, const Rect& destRect,
-                                DoubleRect& clippedSrc, Rect& clippedDest)
+bool DDImage::StretchMirrorClip(
+    const Rect& srcRect, const Rect& clipRect, const Rect& destRect, DoubleRect& clippedSrc, Rect& clippedDest)
 {
     clippedDest = destRect.Intersection(clipRect);
     if (destRect.mWidth == 0 || destRect.mHeight == 0)

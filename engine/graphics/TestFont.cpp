@@ -5,8 +5,7 @@
 
 namespace Engine {
 
-void TestFont::DrawString(Graphics* g, int x, int y, const std::wstring& text, const Color& color,
-                          const Rect& clipRect)
+void TestFont::DrawString(Graphics* g, int x, int y, const std::wstring& text, const Color& color, const Rect& clipRect)
 {
     mDrawCalls.push_back(DrawCall{x, y, text, color.ToInt()});
     if (!g || !g->mDestImage)
@@ -17,8 +16,8 @@ void TestFont::DrawString(Graphics* g, int x, int y, const std::wstring& text, c
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == L' ')
             continue;
-        const platform::headless_font::GlyphBox box =
-            platform::headless_font::BoxAt(left + static_cast<int>(i) * Advance, top);
+        const platform::headless_font::GlyphBox box
+            = platform::headless_font::BoxAt(left + static_cast<int>(i) * Advance, top);
         Rect glyph(box.x, box.y, box.width, box.height);
         Rect r = glyph.Intersection(clipRect);
         if (r.mWidth > 0 && r.mHeight > 0 && color.mAlpha != 0)

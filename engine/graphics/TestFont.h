@@ -19,7 +19,7 @@ public:
         int mX;
         int mY;
         std::wstring mText;
-        unsigned mColor;   // packed 0xAARRGGBB
+        unsigned mColor; // packed 0xAARRGGBB
     };
 
     static constexpr int Advance = platform::headless_font::kAdvance;
@@ -36,8 +36,8 @@ public:
     int GetStringWidth(const std::wstring& text) override { return static_cast<int>(text.size()) * Advance; }
     int GetCharWidth(wchar_t) override { return Advance; }
     int GetCharWidthKerned(wchar_t, wchar_t) override { return Advance; }
-    void DrawString(Graphics* g, int x, int y, const std::wstring& text, const Color& color,
-                    const Rect& clipRect) override;
+    void DrawString(
+        Graphics* g, int x, int y, const std::wstring& text, const Color& color, const Rect& clipRect) override;
     Font* Duplicate() override { return new TestFont(); }
 };
 

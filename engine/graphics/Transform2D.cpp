@@ -64,8 +64,8 @@ void Transform2D::Scale(float sx, float sy)
         mMatrix.Scale(sx, sy);
         return;
     }
-    bool simple = !mHaveRot && mTransX1 == 0.0f && mTransY1 == 0.0f && sy >= 0.0f &&
-                  (sx >= 0.0f || sx * mScaleX == -1.0f);
+    bool simple
+        = !mHaveRot && mTransX1 == 0.0f && mTransY1 == 0.0f && sy >= 0.0f && (sx >= 0.0f || sx * mScaleX == -1.0f);
     if (simple) {
         mNeedCalcMatrix = true;
         mHaveScale = true;

@@ -10,13 +10,13 @@ namespace Engine {
 class Transform2D {
 public:
     Matrix3 mMatrix;
-    bool mNeedCalcMatrix = true;  // the matrix must be rebuilt from the parameters
-    bool mComplex = false;        // matrix form: the parameters are no longer used
+    bool mNeedCalcMatrix = true; // the matrix must be rebuilt from the parameters
+    bool mComplex = false; // matrix form: the parameters are no longer used
     bool mHaveRot = false;
     bool mHaveScale = false;
-    float mTransX1 = 0.0f;        // applied before the scale or rotation
+    float mTransX1 = 0.0f; // applied before the scale or rotation
     float mTransY1 = 0.0f;
-    float mTransX2 = 0.0f;        // applied after it
+    float mTransX2 = 0.0f; // applied after it
     float mTransY2 = 0.0f;
     float mScaleX = 1.0f;
     float mScaleY = 1.0f;

@@ -21,15 +21,16 @@ struct TextureOf {
         mView.mWidth = image->GetWidth();
         mView.mHeight = image->GetHeight();
         mView.mPitch = image->GetWidth();
-        mView.mFlags = (image->mHasAlpha ? TextureView::kHasAlpha : 0u) | (image->mHasTrans ? TextureView::kHasTrans : 0u);
+        mView.mFlags
+            = (image->mHasAlpha ? TextureView::kHasAlpha : 0u) | (image->mHasTrans ? TextureView::kHasTrans : 0u);
         mTexture = &mView;
     }
 };
 
 } // namespace
 
-void TriangleTarget::DrawMatrixQuad(MemoryImage* texture, const Rect& srcRect, const Matrix3& matrix, float x,
-                                    float y, const Color& color, int drawMode, bool blend) const
+void TriangleTarget::DrawMatrixQuad(MemoryImage* texture, const Rect& srcRect, const Matrix3& matrix, float x, float y,
+    const Color& color, int drawMode, bool blend) const
 {
     float w = static_cast<float>(srcRect.mWidth), h = static_cast<float>(srcRect.mHeight);
     float imageW = static_cast<float>(texture->mWidth), imageH = static_cast<float>(texture->mHeight);
@@ -47,11 +48,12 @@ void TriangleTarget::DrawMatrixQuad(MemoryImage* texture, const Rect& srcRect, c
         v.mX = tx + x - 0.5f;
         v.mY = ty + y - 0.5f;
     }
-    SoftwareDrawTriangleStrip(strip, 4, TextureOf(texture).mTexture, color, drawMode, mClip, mBits, mPitch, mFormat, blend, false);
+    SoftwareDrawTriangleStrip(
+        strip, 4, TextureOf(texture).mTexture, color, drawMode, mClip, mBits, mPitch, mFormat, blend, false);
 }
 
-void TriangleTarget::DrawTriangleList(MemoryImage* texture, const TexturedVertex* vertices, int triangleCount,
-                                      float tx, float ty, const Color& color, int drawMode, bool blend) const
+void TriangleTarget::DrawTriangleList(MemoryImage* texture, const TexturedVertex* vertices, int triangleCount, float tx,
+    float ty, const Color& color, int drawMode, bool blend) const
 {
     const TextureOf source(texture);
     for (int i = 0; i < triangleCount; ++i) {
@@ -63,8 +65,8 @@ void TriangleTarget::DrawTriangleList(MemoryImage* texture, const TexturedVertex
             strip[k].mY += ty;
             vertexColors = vertexColors || strip[k].mColor != 0;
         }
-        SoftwareDrawTriangleStrip(strip, 3, source.mTexture, color, drawMode, mClip, mBits, mPitch, mFormat, blend,
-                                  vertexColors);
+        SoftwareDrawTriangleStrip(
+            strip, 3, source.mTexture, color, drawMode, mClip, mBits, mPitch, mFormat, blend, vertexColors);
     }
 }
 

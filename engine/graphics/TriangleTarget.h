@@ -23,10 +23,10 @@ struct TriangleTarget {
     // The part srcRect of texture as a quad centred on the origin, moved by matrix, then by
     // (x, y) less half a pixel.
     void DrawMatrixQuad(MemoryImage* texture, const Rect& srcRect, const Matrix3& matrix, float x, float y,
-                        const Color& color, int drawMode, bool blend) const;
+        const Color& color, int drawMode, bool blend) const;
     // Each three vertices one triangle, moved by (tx, ty); vertex colours where any is set.
-    void DrawTriangleList(MemoryImage* texture, const TexturedVertex* vertices, int triangleCount, float tx,
-                          float ty, const Color& color, int drawMode, bool blend) const;
+    void DrawTriangleList(MemoryImage* texture, const TexturedVertex* vertices, int triangleCount, float tx, float ty,
+        const Color& color, int drawMode, bool blend) const;
 };
 
 } // namespace Engine

@@ -21,7 +21,7 @@ struct GouraudKernel {
     using Pixel = std::conditional_t<kWide, uint32_t, uint16_t>;
     using Layout = InterpolantLayout<false, true>;
 
-    struct Context {};
+    struct Context { };
     static Context MakeContext(const SoftwareTriangleTexture*, const SoftwareTriangleColor*) { return {}; }
 
     static void Shade(Pixel* p, const std::array<int32_t, Layout::kCount>& values, const Context&)

@@ -10,7 +10,10 @@ namespace Engine::Raster {
 
 enum FormatGroup : int { GroupArgb8888 = 0, GroupRgb888 = 1, GroupRgb565 = 2, GroupRgb555 = 3 };
 
-inline uint32_t PackArgb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return (a << 24) | (r << 16) | (g << 8) | b; }
+inline uint32_t PackArgb(uint32_t a, uint32_t r, uint32_t g, uint32_t b)
+{
+    return (a << 24) | (r << 16) | (g << 8) | b;
+}
 
 // Keep the top bits of each channel of 0x??RRGGBB, no rounding.
 inline uint16_t Pack565(uint32_t c)
@@ -93,9 +96,11 @@ inline uint16_t NearestSourceTerm16(uint32_t m, uint32_t sa)
 {
     const uint32_t rb = (((m & 0x00FF00FF) * sa) >> 8) & 0x00FF00FF;
     if constexpr (Group == GroupRgb565)
-        return static_cast<uint16_t>(((rb >> 8) & 0xF800) | ((rb >> 3) & 0x001F) | ((((m & 0xFF00) * sa) >> 13) & 0x07E0));
+        return static_cast<uint16_t>(
+            ((rb >> 8) & 0xF800) | ((rb >> 3) & 0x001F) | ((((m & 0xFF00) * sa) >> 13) & 0x07E0));
     else
-        return static_cast<uint16_t>(((rb >> 9) & 0x7C00) | ((rb >> 3) & 0x001F) | ((((m & 0xFF00) * sa) >> 14) & 0x03E0));
+        return static_cast<uint16_t>(
+            ((rb >> 9) & 0x7C00) | ((rb >> 3) & 0x001F) | ((((m & 0xFF00) * sa) >> 14) & 0x03E0));
 }
 
 } // namespace Engine::Raster

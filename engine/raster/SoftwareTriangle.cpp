@@ -29,10 +29,14 @@ int32_t ClampToRange(int32_t value, int64_t low, int64_t high)
 int FormatGroup(int pixelFormat)
 {
     switch (pixelFormat) {
-    case kPixelFormatRgb555: return 3;
-    case kPixelFormatRgb565: return 2;
-    case kPixelFormatRgb888: return 1;
-    default: return 0;
+    case kPixelFormatRgb555:
+        return 3;
+    case kPixelFormatRgb565:
+        return 2;
+    case kPixelFormatRgb888:
+        return 1;
+    default:
+        return 0;
     }
 }
 
@@ -49,8 +53,8 @@ int32_t Channel(uint32_t color, int shift) { return static_cast<int32_t>(((color
 } // namespace
 
 void SoftwareDrawTriangleStrip(const TexturedVertex* vertices, int vertexCount, const TextureView* texture,
-                               const Color& color, int /*drawMode*/, const Rect& clipRect, void* destBits,
-                               uint32_t destPitch, int pixelFormat, bool blend, bool vertexColors)
+    const Color& color, int /*drawMode*/, const Rect& clipRect, void* destBits, uint32_t destPitch, int pixelFormat,
+    bool blend, bool vertexColors)
 {
     const int clipRight = clipRect.mX + clipRect.mWidth - 1;
     const int clipBottom = clipRect.mY + clipRect.mHeight - 1;
@@ -68,9 +72,8 @@ void SoftwareDrawTriangleStrip(const TexturedVertex* vertices, int vertexCount, 
     if (vertexCount < 3)
         return;
 
-    const int options = (blend ? OptionBilinear : 0) | (modulated ? OptionColorModulated : 0) |
-                        (vertexColors ? OptionVertexColored : 0) | (blended ? OptionBlended : 0) |
-                        (textured ? OptionTextured : 0);
+    const int options = (blend ? OptionBilinear : 0) | (modulated ? OptionColorModulated : 0)
+        | (vertexColors ? OptionVertexColored : 0) | (blended ? OptionBlended : 0) | (textured ? OptionTextured : 0);
     const int index = FormatGroup(pixelFormat) * 32 + options;
 
     // Rounding in the clipper can leave a cut vertex a hair outside a bound; the
@@ -115,8 +118,7 @@ void SoftwareDrawTriangleStrip(const TexturedVertex* vertices, int vertexCount, 
                 continue;
             textureRecord.bits = bits;
             textureRecord.width = texture->mWidth;
-            textureRecord.size =
-                static_cast<uint32_t>(texture->mWidth) * static_cast<uint32_t>(texture->mHeight);
+            textureRecord.size = static_cast<uint32_t>(texture->mWidth) * static_cast<uint32_t>(texture->mHeight);
         }
 
         const SoftwareTriangleFiller filler = gSoftwareTriangleFillers[index];

@@ -27,7 +27,7 @@ constexpr int kPixelFormatRgb555 = 0x555;
 // InitSoftwareTriangleFillers has run nothing is drawn. Safe to call from several
 // threads at once on different destinations.
 void SoftwareDrawTriangleStrip(const TexturedVertex* vertices, int vertexCount, const TextureView* texture,
-                               const Color& color, int drawMode, const Rect& clipRect, void* destBits,
-                               uint32_t destPitch, int pixelFormat, bool blend, bool vertexColors);
+    const Color& color, int drawMode, const Rect& clipRect, void* destBits, uint32_t destPitch, int pixelFormat,
+    bool blend, bool vertexColors);
 
 } // namespace Engine

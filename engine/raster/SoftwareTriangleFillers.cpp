@@ -8,8 +8,8 @@ namespace Engine {
 
 SoftwareTriangleFiller gSoftwareTriangleFillers[kSoftwareTriangleFillerCount] = {};
 
-void EmptyTriangleFiller(const SoftwareTriangleVertex*, void*, uint32_t, const SoftwareTriangleTexture*,
-                         const SoftwareTriangleColor*)
+void EmptyTriangleFiller(
+    const SoftwareTriangleVertex*, void*, uint32_t, const SoftwareTriangleTexture*, const SoftwareTriangleColor*)
 {
 }
 

@@ -25,7 +25,7 @@ void InitSoftwareTriangleFillers();
 
 // The filler that changes nothing (untextured triangles without vertex colours).
 void EmptyTriangleFiller(const SoftwareTriangleVertex* vertices, void* destBits, uint32_t destPitch,
-                         const SoftwareTriangleTexture* texture, const SoftwareTriangleColor* color);
+    const SoftwareTriangleTexture* texture, const SoftwareTriangleColor* color);
 
 namespace Raster {
 
@@ -34,7 +34,7 @@ namespace Raster {
 // textured options 16..31 of each group.
 template <int Group, int Options>
 void TriangleFiller(const SoftwareTriangleVertex* vertices, void* destBits, uint32_t destPitch,
-                    const SoftwareTriangleTexture* texture, const SoftwareTriangleColor* color);
+    const SoftwareTriangleTexture* texture, const SoftwareTriangleColor* color);
 
 } // namespace Raster
 } // namespace Engine

@@ -37,6 +37,6 @@ struct SoftwareTriangleColor {
 // Draws one triangle given as three consecutive vertex records; reads the records,
 // the texture and the colour, and writes only destination pixels.
 using SoftwareTriangleFiller = void (*)(const SoftwareTriangleVertex* vertices, void* destBits, uint32_t destPitch,
-                                        const SoftwareTriangleTexture* texture, const SoftwareTriangleColor* color);
+    const SoftwareTriangleTexture* texture, const SoftwareTriangleColor* color);
 
 } // namespace Engine

@@ -62,8 +62,9 @@ inline uint32_t FetchBilinear(const TexelSource& source, int32_t u, int32_t v)
     const uint32_t a01 = (w01 * (t01 >> 24)) >> 16;
     const uint32_t a11 = (w11 * (t11 >> 24)) >> 16;
     auto channel = [&](int shift) {
-        return (((t00 >> shift) & 0xFF) * a00 + ((t10 >> shift) & 0xFF) * a10 + ((t01 >> shift) & 0xFF) * a01 +
-                ((t11 >> shift) & 0xFF) * a11) >> 8;
+        return (((t00 >> shift) & 0xFF) * a00 + ((t10 >> shift) & 0xFF) * a10 + ((t01 >> shift) & 0xFF) * a01
+                   + ((t11 >> shift) & 0xFF) * a11)
+            >> 8;
     };
     const uint32_t alpha = a00 + a10 + a01 + a11;
     return (alpha << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);

@@ -10,10 +10,14 @@ enum class Bound { Left, Right, Top, Bottom };
 bool IsOutside(const TexturedVertex& v, Bound bound, float limit)
 {
     switch (bound) {
-    case Bound::Left: return v.mX < limit;
-    case Bound::Right: return v.mX > limit;
-    case Bound::Top: return v.mY < limit;
-    case Bound::Bottom: return v.mY > limit;
+    case Bound::Left:
+        return v.mX < limit;
+    case Bound::Right:
+        return v.mX > limit;
+    case Bound::Top:
+        return v.mY < limit;
+    case Bound::Bottom:
+        return v.mY > limit;
     }
     return false;
 }
@@ -44,8 +48,8 @@ TexturedVertex Crossing(const TexturedVertex& a, const TexturedVertex& b, Bound 
 }
 
 // One Sutherland-Hodgman stage; returns the length of the output list.
-int ClipStage(const TexturedVertex* const* input, int count, const TexturedVertex** output, Bound bound,
-              float limit, TriangleClipPool& pool)
+int ClipStage(const TexturedVertex* const* input, int count, const TexturedVertex** output, Bound bound, float limit,
+    TriangleClipPool& pool)
 {
     int written = 0;
     for (int i = 0; i < count; ++i) {
@@ -67,8 +71,8 @@ int ClipStage(const TexturedVertex* const* input, int count, const TexturedVerte
 
 } // namespace
 
-int ClipTriangleToRect(const TexturedVertex* const triangle[3], const TexturedVertex* output[kClipListSize],
-                       float left, float right, float top, float bottom, TriangleClipPool& pool)
+int ClipTriangleToRect(const TexturedVertex* const triangle[3], const TexturedVertex* output[kClipListSize], float left,
+    float right, float top, float bottom, TriangleClipPool& pool)
 {
     pool.mCount = 0;
     const TexturedVertex* between[kClipListSize];

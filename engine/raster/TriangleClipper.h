@@ -20,7 +20,7 @@ struct TriangleClipPool {
 // inside) and writes the convex polygon that lies inside into output, ended by a
 // null pointer. Returns its vertex count: 0, or 3 and more. Pointers of the result
 // are the triangle's own or point into the pool, whose count starts at 0.
-int ClipTriangleToRect(const TexturedVertex* const triangle[3], const TexturedVertex* output[kClipListSize],
-                       float left, float right, float top, float bottom, TriangleClipPool& pool);
+int ClipTriangleToRect(const TexturedVertex* const triangle[3], const TexturedVertex* output[kClipListSize], float left,
+    float right, float top, float bottom, TriangleClipPool& pool);
 
 } // namespace Engine

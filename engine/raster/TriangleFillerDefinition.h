@@ -12,8 +12,8 @@ namespace Engine::Raster {
 
 // Multiplies the colours of a copy of the three vertices by the tint, so that
 // each triangle of a fan is tinted once and the caller's records stay as they are.
-inline void TintVertices(const SoftwareTriangleVertex* vertices, const SoftwareTriangleColor* color,
-                         SoftwareTriangleVertex* tinted)
+inline void TintVertices(
+    const SoftwareTriangleVertex* vertices, const SoftwareTriangleColor* color, SoftwareTriangleVertex* tinted)
 {
     auto tint = [](int32_t channel, int32_t factor) {
         return static_cast<int32_t>((static_cast<uint32_t>(channel) * static_cast<uint32_t>(factor)) >> 8);
@@ -29,7 +29,7 @@ inline void TintVertices(const SoftwareTriangleVertex* vertices, const SoftwareT
 
 template <int Group, int Options>
 void TriangleFiller(const SoftwareTriangleVertex* vertices, void* destBits, uint32_t destPitch,
-                    const SoftwareTriangleTexture* texture, const SoftwareTriangleColor* color)
+    const SoftwareTriangleTexture* texture, const SoftwareTriangleColor* color)
 {
     if constexpr ((Options & OptionTextured) != 0) {
         FillTriangle<TexturedKernel<Group, Options>>(vertices, destBits, destPitch, texture, color);
@@ -45,16 +45,16 @@ void TriangleFiller(const SoftwareTriangleVertex* vertices, void* destBits, uint
 } // namespace Engine::Raster
 
 // Explicit instantiation of one filler.
-#define BRAKKEN_TRIANGLE_FILLER(GROUP, OPTIONS)                                                                     \
-    template void Engine::Raster::TriangleFiller<GROUP, OPTIONS>(                                                 \
-        const Engine::SoftwareTriangleVertex*, void*, uint32_t, const Engine::SoftwareTriangleTexture*,           \
-        const Engine::SoftwareTriangleColor*);
+#define BRAKKEN_TRIANGLE_FILLER(GROUP, OPTIONS)                                                                        \
+    template void Engine::Raster::TriangleFiller<GROUP, OPTIONS>(const Engine::SoftwareTriangleVertex*, void*,         \
+        uint32_t, const Engine::SoftwareTriangleTexture*, const Engine::SoftwareTriangleColor*);
 
 // The sixteen textured fillers of one group.
-#define BRAKKEN_TEXTURED_TRIANGLE_FILLERS(GROUP)                                                                    \
-    BRAKKEN_TRIANGLE_FILLER(GROUP, 16) BRAKKEN_TRIANGLE_FILLER(GROUP, 17) BRAKKEN_TRIANGLE_FILLER(GROUP, 18)      \
-    BRAKKEN_TRIANGLE_FILLER(GROUP, 19) BRAKKEN_TRIANGLE_FILLER(GROUP, 20) BRAKKEN_TRIANGLE_FILLER(GROUP, 21)      \
-    BRAKKEN_TRIANGLE_FILLER(GROUP, 22) BRAKKEN_TRIANGLE_FILLER(GROUP, 23) BRAKKEN_TRIANGLE_FILLER(GROUP, 24)      \
-    BRAKKEN_TRIANGLE_FILLER(GROUP, 25) BRAKKEN_TRIANGLE_FILLER(GROUP, 26) BRAKKEN_TRIANGLE_FILLER(GROUP, 27)      \
-    BRAKKEN_TRIANGLE_FILLER(GROUP, 28) BRAKKEN_TRIANGLE_FILLER(GROUP, 29) BRAKKEN_TRIANGLE_FILLER(GROUP, 30)      \
-    BRAKKEN_TRIANGLE_FILLER(GROUP, 31)
+#define BRAKKEN_TEXTURED_TRIANGLE_FILLERS(GROUP)                                                                       \
+    BRAKKEN_TRIANGLE_FILLER(GROUP, 16)                                                                                 \
+    BRAKKEN_TRIANGLE_FILLER(GROUP, 17) BRAKKEN_TRIANGLE_FILLER(GROUP, 18) BRAKKEN_TRIANGLE_FILLER(GROUP, 19)           \
+        BRAKKEN_TRIANGLE_FILLER(GROUP, 20) BRAKKEN_TRIANGLE_FILLER(GROUP, 21) BRAKKEN_TRIANGLE_FILLER(GROUP, 22)       \
+            BRAKKEN_TRIANGLE_FILLER(GROUP, 23) BRAKKEN_TRIANGLE_FILLER(GROUP, 24) BRAKKEN_TRIANGLE_FILLER(GROUP, 25)   \
+                BRAKKEN_TRIANGLE_FILLER(GROUP, 26) BRAKKEN_TRIANGLE_FILLER(GROUP, 27)                                  \
+                    BRAKKEN_TRIANGLE_FILLER(GROUP, 28) BRAKKEN_TRIANGLE_FILLER(GROUP, 29)                              \
+                        BRAKKEN_TRIANGLE_FILLER(GROUP, 30) BRAKKEN_TRIANGLE_FILLER(GROUP, 31)

@@ -4,8 +4,8 @@
 #include "engine/raster/SoftwareTriangleRecords.h"
 
 #include <array>
-#include <utility>
 #include <cstdint>
+#include <utility>
 
 // The walk shared by every triangle filler: sort by height, set up the edges and
 // the gradients in 16.16 with 64-bit intermediates, then fill the upper and the
@@ -78,16 +78,16 @@ struct Walk {
     static constexpr int kCount = LayoutOf<Kernel>::kCount;
 
     Pixel* row;
-    int64_t rowPitch;      // pixels
-    int64_t longX;         // 16.16 in 64 bits
+    int64_t rowPitch; // pixels
+    int64_t longX; // 16.16 in 64 bits
     int64_t longXStep;
     int64_t shortX;
     int64_t shortXStep;
-    int64_t spanMin;       // first column allowed, 16.16
-    int64_t spanEnd;       // one past the last column allowed, 16.16
-    Values longValues;     // interpolants on the long edge
-    Values rowSteps;       // per row along the long edge
-    Values pixelSteps;     // per pixel across a span
+    int64_t spanMin; // first column allowed, 16.16
+    int64_t spanEnd; // one past the last column allowed, 16.16
+    Values longValues; // interpolants on the long edge
+    Values rowSteps; // per row along the long edge
+    Values pixelSteps; // per pixel across a span
     typename Kernel::Context context;
 
     template <bool LongIsLeft>
@@ -136,7 +136,7 @@ struct Walk {
 
 template <class Kernel>
 void FillTriangle(const SoftwareTriangleVertex* vertices, void* destBits, uint32_t destPitch,
-                  const SoftwareTriangleTexture* texture, const SoftwareTriangleColor* color)
+    const SoftwareTriangleTexture* texture, const SoftwareTriangleColor* color)
 {
     using Pixel = typename Kernel::Pixel;
     using Layout = LayoutOf<Kernel>;
@@ -191,8 +191,8 @@ void FillTriangle(const SoftwareTriangleVertex* vertices, void* destBits, uint32
     for (int k = 0; k < kCount; ++k) {
         const int64_t onLongEdge = int64_t(topValues[k]) + Fixed::Scaled64(walk.rowSteps[k], middleDy);
         const uint64_t difference = static_cast<uint64_t>(int64_t(middleValues[k]) - onLongEdge);
-        walk.pixelSteps[k] = static_cast<int32_t>(
-            static_cast<uint32_t>((difference * static_cast<uint64_t>(widthReciprocal)) >> 32));
+        walk.pixelSteps[k]
+            = static_cast<int32_t>(static_cast<uint32_t>((difference * static_cast<uint64_t>(widthReciprocal)) >> 32));
     }
 
     // Spans never leave the triangle's horizontal extent.
@@ -222,8 +222,7 @@ void FillTriangle(const SoftwareTriangleVertex* vertices, void* destBits, uint32
         const int32_t lowerDy = Fixed::Sub(low.y, middle.y);
         const int64_t shortReciprocal = Fixed::Reciprocal(lowerDy);
         walk.shortXStep = Detail::WideStep(int64_t(low.x) - middle.x, shortReciprocal);
-        const int32_t middlePreY =
-            Fixed::Sub(static_cast<int32_t>(static_cast<uint32_t>(middleRow) << 16), middle.y);
+        const int32_t middlePreY = Fixed::Sub(static_cast<int32_t>(static_cast<uint32_t>(middleRow) << 16), middle.y);
         walk.shortX = middle.x + Detail::WideScaled(walk.shortXStep, middlePreY);
         if (longIsLeft)
             walk.template Rows<true>(bottomRow - middleRow);

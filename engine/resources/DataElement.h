@@ -8,7 +8,7 @@ namespace Engine {
 
 class DataElement {
 public:
-    explicit DataElement(bool isList) : mIsList(isList) {}
+    explicit DataElement(bool isList) : mIsList(isList) { }
     virtual ~DataElement() = default;
     // A deep copy owned by the caller.
     virtual DataElement* Duplicate() const = 0;
@@ -22,8 +22,8 @@ protected:
 
 class SingleDataElementW : public DataElement {
 public:
-    SingleDataElementW() : DataElement(false) {}
-    explicit SingleDataElementW(std::wstring text) : DataElement(false), mText(std::move(text)) {}
+    SingleDataElementW() : DataElement(false) { }
+    explicit SingleDataElementW(std::wstring text) : DataElement(false), mText(std::move(text)) { }
     DataElement* Duplicate() const override { return new SingleDataElementW(mText); }
 
     std::wstring mText;
@@ -31,7 +31,7 @@ public:
 
 class ListDataElement : public DataElement {
 public:
-    ListDataElement() : DataElement(true) {}
+    ListDataElement() : DataElement(true) { }
     ListDataElement(const ListDataElement& other);
     ListDataElement& operator=(const ListDataElement& other);
     ~ListDataElement() override;

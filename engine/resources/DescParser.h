@@ -46,7 +46,7 @@ public:
     std::wstring mError;
     int mCurrentLineNum = 0;
     std::wstring mCurrentLine;
-    std::map<std::wstring, DataElement*> mDefineMap;  // upper-cased names
+    std::map<std::wstring, DataElement*> mDefineMap; // upper-cased names
 
 protected:
     // Stores `value` (owned) under the upper-cased name, deleting an earlier value of that name.

@@ -1,8 +1,8 @@
 #include "engine/resources/FontData.h"
 
-#include "engine/resources/ResourceHost.h"
 #include "engine/app/toolbox/TextHelpers.h"
 #include "engine/graphics/Image.h"
+#include "engine/resources/ResourceHost.h"
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
 
@@ -26,10 +26,7 @@ std::string ToCodePage(const std::wstring& text)
 
 } // namespace
 
-FontData::FontData()
-{
-    std::iota(std::begin(mCharMap), std::end(mCharMap), 0);
-}
+FontData::FontData() { std::iota(std::begin(mCharMap), std::end(mCharMap), 0); }
 
 FontData::~FontData()
 {

@@ -1,11 +1,10 @@
 // The commands of font descriptions.
-#include "engine/resources/FontData.h"
-
-#include "engine/resources/ResourceHost.h"
 #include "engine/app/toolbox/NumberParsing.h"
 #include "engine/app/toolbox/PathHelpers.h"
 #include "engine/app/toolbox/TextHelpers.h"
 #include "engine/graphics/DDImage.h"
+#include "engine/resources/FontData.h"
+#include "engine/resources/ResourceHost.h"
 #include "platform/CodePage.h"
 
 #include <algorithm>
@@ -190,9 +189,9 @@ bool FontData::HandleCommand(ListDataElement& command)
             if (values.size() != 4)
                 outcome.invalidType = true;
             else if (haveLayer)
-                (multiply ? layer->mColorMult : layer->mColorAdd) =
-                    Color(static_cast<int>(values[0] * 255.0), static_cast<int>(values[1] * 255.0),
-                          static_cast<int>(values[2] * 255.0), static_cast<int>(values[3] * 255.0));
+                (multiply ? layer->mColorMult : layer->mColorAdd)
+                    = Color(static_cast<int>(values[0] * 255.0), static_cast<int>(values[1] * 255.0),
+                        static_cast<int>(values[2] * 255.0), static_cast<int>(values[3] * 255.0));
         }
         return finish();
     };
@@ -312,8 +311,8 @@ bool FontData::HandleCommand(ListDataElement& command)
         std::wstring file;
         const bool haveLayer = layerParam(0, layer);
         if (stringParam(1, file) && haveLayer) {
-            const std::string path =
-                ResolveRelativePath(platform::WideToCp1251(file), GetDirectoryPart(mSourceFile, true));
+            const std::string path
+                = ResolveRelativePath(platform::WideToCp1251(file), GetDirectoryPart(mSourceFile, true));
             auto cached = mImageMap.find(path);
             if (cached != mImageMap.end()) {
                 layer->mImage = cached->second;
@@ -413,8 +412,8 @@ bool FontData::HandleCommand(ListDataElement& command)
             for (int page = 0; page < FontLayer::kPageCount; ++page)
                 if (mapped->mCharData[page])
                     for (int i = 0; i < FontLayer::kPageSize; ++i)
-                        height = std::max(height, mapped->mCharData[page][i].mImageRect.mHeight +
-                                                      mapped->mCharData[page][i].mOffsetY);
+                        height = std::max(height,
+                            mapped->mCharData[page][i].mImageRect.mHeight + mapped->mCharData[page][i].mOffsetY);
             mapped->mDefaultHeight = height;
         }
         return ok;
@@ -434,7 +433,7 @@ bool FontData::HandleCommand(ListDataElement& command)
                     continue;
                 CharData* first = layer->FindChar((*pairs[k])[0]);
                 if (first == nullptr)
-                    return true;  // a pair on a page never set ends the command
+                    return true; // a pair on a page never set ends the command
                 first->mKerningOffsets[(*pairs[k])[1]] = static_cast<int8_t>(values[k]);
             }
         }

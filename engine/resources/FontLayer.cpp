@@ -2,14 +2,14 @@
 
 namespace Engine {
 
-FontLayer::FontLayer(FontData* fontData) : mFontData(fontData) {}
+FontLayer::FontLayer(FontData* fontData) : mFontData(fontData) { }
 
 FontLayer::FontLayer(const FontLayer& other)
     : mFontData(other.mFontData), mRequiredTags(other.mRequiredTags), mExcludedTags(other.mExcludedTags),
       mColorMult(other.mColorMult), mColorAdd(other.mColorAdd), mImage(other.mImage), mDrawMode(other.mDrawMode),
-      mOffsetX(other.mOffsetX), mOffsetY(other.mOffsetY), mSpacing(other.mSpacing),
-      mMinPointSize(other.mMinPointSize), mMaxPointSize(other.mMaxPointSize), mPointSize(other.mPointSize),
-      mAscent(other.mAscent), mAscentPadding(other.mAscentPadding), mDefaultHeight(other.mDefaultHeight),
+      mOffsetX(other.mOffsetX), mOffsetY(other.mOffsetY), mSpacing(other.mSpacing), mMinPointSize(other.mMinPointSize),
+      mMaxPointSize(other.mMaxPointSize), mPointSize(other.mPointSize), mAscent(other.mAscent),
+      mAscentPadding(other.mAscentPadding), mDefaultHeight(other.mDefaultHeight),
       mLineSpacingOffset(other.mLineSpacingOffset), mBaseOrder(other.mBaseOrder)
 {
     for (int page = 0; page < kPageCount; ++page) {

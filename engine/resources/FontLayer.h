@@ -22,8 +22,8 @@ public:
     Rect mImageRect{0, 0, 0, 0};
     int mOffsetX = 0;
     int mOffsetY = 0;
-    std::map<wchar_t, int8_t> mKerningOffsets;  // extra advance before the key character
-    int mWidth = 0;                             // the advance
+    std::map<wchar_t, int8_t> mKerningOffsets; // extra advance before the key character
+    int mWidth = 0; // the advance
     int mOrder = 0;
 };
 
@@ -47,19 +47,19 @@ public:
     bool HasPage(int page) const { return mCharData[page] != nullptr; }
 
     FontData* mFontData;
-    std::vector<std::wstring> mRequiredTags;  // upper-cased
-    std::vector<std::wstring> mExcludedTags;  // upper-cased
+    std::vector<std::wstring> mRequiredTags; // upper-cased
+    std::vector<std::wstring> mExcludedTags; // upper-cased
     std::unique_ptr<CharData[]> mCharData[kPageCount];
     Color mColorMult{255, 255, 255, 255};
     Color mColorAdd{0, 0, 0, 0};
     SharedImageHandle mImage;
-    int mDrawMode = -1;  // -1: the drawing context's own
+    int mDrawMode = -1; // -1: the drawing context's own
     int mOffsetX = 0;
     int mOffsetY = 0;
     int mSpacing = 0;
     int mMinPointSize = -1;
     int mMaxPointSize = -1;
-    int mPointSize = 0;  // 0: follows only the font's scale
+    int mPointSize = 0; // 0: follows only the font's scale
     int mAscent = 0;
     int mAscentPadding = 0;
     int mDefaultHeight = 0;

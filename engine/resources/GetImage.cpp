@@ -1,7 +1,6 @@
 // Finding an image file by its extensions and merging its separate alpha image.
-#include "engine/resources/ImageLib.h"
-
 #include "engine/resources/ImageFileBytes.h"
+#include "engine/resources/ImageLib.h"
 
 #include <algorithm>
 #include <vector>
@@ -19,8 +18,12 @@ struct Format {
 
 // The order in which a name without an extension is tried.
 constexpr Format kFormats[] = {
-    {".tga", ReadTGAImage}, {".jpg", ReadJPEGImage},     {".gif", ReadGIFImage},
-    {".png", ReadPNGImage}, {".j2k", ReadJPEG2000Image}, {".jp2", ReadJPEG2000Image},
+    {".tga", ReadTGAImage},
+    {".jpg", ReadJPEGImage},
+    {".gif", ReadGIFImage},
+    {".png", ReadPNGImage},
+    {".j2k", ReadJPEG2000Image},
+    {".jp2", ReadJPEG2000Image},
 };
 
 bool SameExtension(const std::string& a, const char* b)

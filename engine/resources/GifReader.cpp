@@ -14,7 +14,7 @@ constexpr int kMaxMinimumCodeSize = 11;
 // A forward-only reader that never passes the end of the bytes.
 class ByteReader {
 public:
-    ByteReader(const uint8_t* data, size_t size) : mData(data), mSize(size) {}
+    ByteReader(const uint8_t* data, size_t size) : mData(data), mSize(size) { }
     bool AtEnd() const { return mPos >= mSize; }
     bool Byte(uint8_t& out)
     {
@@ -92,8 +92,7 @@ std::vector<int> RowOrder(int height, bool interlaced)
 class PixelSink {
 public:
     PixelSink(Image& image, const std::vector<uint32_t>& palette, int transparent, bool interlaced)
-        : mImage(image), mPalette(palette), mTransparent(transparent),
-          mRows(RowOrder(image.mHeight, interlaced))
+        : mImage(image), mPalette(palette), mTransparent(transparent), mRows(RowOrder(image.mHeight, interlaced))
     {
     }
     bool Full() const { return mRow >= mRows.size(); }
@@ -101,7 +100,7 @@ public:
     {
         if (Full())
             return;
-        uint32_t pixel = 0;  // outside the table, or transparent: transparent black
+        uint32_t pixel = 0; // outside the table, or transparent: transparent black
         if (index != mTransparent && static_cast<size_t>(index) < mPalette.size())
             pixel = mPalette[static_cast<size_t>(index)];
         mImage.mBits[static_cast<size_t>(mRows[mRow]) * static_cast<size_t>(mImage.mWidth) + mX] = pixel;
@@ -165,7 +164,7 @@ void DecodeLzw(int minimumCodeSize, const std::vector<uint8_t>& data, PixelSink&
         }
         if (previous < 0) {
             if (code >= clear)
-                return;  // nothing is defined yet for such a code
+                return; // nothing is defined yet for such a code
             sink.Put(code);
             previous = code;
             firstChar = static_cast<uint8_t>(code);
@@ -198,8 +197,8 @@ Image* ReadGIFImage(const uint8_t* data, size_t size)
         return nullptr;
     ByteReader in(data, size);
     const uint8_t* signature = in.Take(6);
-    if (signature == nullptr || signature[0] != 'G' || signature[1] != 'I' || signature[2] != 'F' ||
-        signature[3] != '8' || (signature[4] != '7' && signature[4] != '9'))
+    if (signature == nullptr || signature[0] != 'G' || signature[1] != 'I' || signature[2] != 'F' || signature[3] != '8'
+        || (signature[4] != '7' && signature[4] != '9'))
         return nullptr;
     const uint8_t* screen = in.Take(7);
     if (screen == nullptr)

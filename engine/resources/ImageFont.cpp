@@ -1,10 +1,10 @@
 #include "engine/resources/ImageFont.h"
 
-#include "engine/resources/ResourceHost.h"
 #include "engine/app/toolbox/TextHelpers.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/MemoryImage.h"
 #include "engine/resources/FontData.h"
+#include "engine/resources/ResourceHost.h"
 
 #include <algorithm>
 
@@ -31,8 +31,8 @@ ActiveFontLayer::ActiveFontLayer(const ActiveFontLayer& other)
 {
     if (mOwnsImage && other.mScaledImage != nullptr) {
         ResourceHost* app = mBaseFontLayer != nullptr && mBaseFontLayer->mFontData != nullptr
-                           ? mBaseFontLayer->mFontData->mApp
-                           : nullptr;
+            ? mBaseFontLayer->mFontData->mApp
+            : nullptr;
         auto* source = dynamic_cast<MemoryImage*>(other.mScaledImage);
         if (app != nullptr && app->HostHasDisplay())
             mScaledImage = app->HostCopyImage(other.mScaledImage);
@@ -44,7 +44,7 @@ ActiveFontLayer::ActiveFontLayer(const ActiveFontLayer& other)
             continue;
         mScaledCharImageRects[page] = std::make_unique<Rect[]>(256);
         std::copy(other.mScaledCharImageRects[page].get(), other.mScaledCharImageRects[page].get() + 256,
-                  mScaledCharImageRects[page].get());
+            mScaledCharImageRects[page].get());
     }
 }
 
@@ -113,10 +113,10 @@ void ImageFont::PrepareLayers()
             return std::find(tags.begin(), tags.end(), tag) != tags.end();
         };
         if (!std::all_of(layer.mRequiredTags.begin(), layer.mRequiredTags.end(),
-                         [&](const std::wstring& t) { return has(mTagVector, t); }))
+                [&](const std::wstring& t) { return has(mTagVector, t); }))
             continue;
         if (std::any_of(mTagVector.begin(), mTagVector.end(),
-                        [&](const std::wstring& t) { return has(layer.mExcludedTags, t); }))
+                [&](const std::wstring& t) { return has(layer.mExcludedTags, t); }))
             continue;
 
         ActiveFontLayer& active = mActiveLayerList.emplace_back();
@@ -138,7 +138,8 @@ void ImageFont::PrepareLayers()
                 x += w;
                 tallest = std::max(tallest, h);
             });
-            auto* scaled = new MemoryImage(mFontData->mApp != nullptr ? mFontData->mApp->HostImageApplication() : nullptr);
+            auto* scaled
+                = new MemoryImage(mFontData->mApp != nullptr ? mFontData->mApp->HostImageApplication() : nullptr);
             if (x > 0 && tallest > 0)
                 scaled->Create(x, tallest);
             active.mScaledImage = scaled;
@@ -193,7 +194,7 @@ int ImageFont::GetCharWidthKerned(wchar_t c, wchar_t previous)
         const FontLayer& layer = *active.mBaseFontLayer;
         const CharData* entry = layer.CharOrPageZero(c);
         if (entry == nullptr)
-            continue;  // neither its page nor page 0: no width
+            continue; // neither its page nor page 0: no width
         const double f = mPointSize * mScale;
         auto scaled = [&](int value) {
             return layer.mPointSize != 0 ? Trunc(value * f / layer.mPointSize) : Trunc(value * mScale);
@@ -223,8 +224,8 @@ int ImageFont::GetStringWidth(const std::wstring& text)
     return width;
 }
 
-void ImageFont::DrawString(Graphics* g, int x, int y, const std::wstring& text, const Color& color,
-                           const Rect& clipRect)
+void ImageFont::DrawString(
+    Graphics* g, int x, int y, const std::wstring& text, const Color& color, const Rect& clipRect)
 {
     DrawStringWithRects(g, x, y, text, color, clipRect, nullptr, nullptr);
 }
@@ -281,19 +282,18 @@ int ImageFont::GetCharWidth(char c) { return GetCharWidth(static_cast<wchar_t>(s
 int ImageFont::GetCharWidthKerned(char c, char previous)
 {
     return GetCharWidthKerned(static_cast<wchar_t>(static_cast<unsigned char>(c)),
-                              static_cast<wchar_t>(static_cast<unsigned char>(previous)));
+        static_cast<wchar_t>(static_cast<unsigned char>(previous)));
 }
 
 int ImageFont::GetStringWidth(const std::string& text) { return GetStringWidth(NarrowToWide(text)); }
 
-void ImageFont::DrawString(Graphics* g, int x, int y, const std::string& text, const Color& color,
-                           const Rect& clipRect)
+void ImageFont::DrawString(Graphics* g, int x, int y, const std::string& text, const Color& color, const Rect& clipRect)
 {
     DrawStringWithRects(g, x, y, NarrowToWide(text), color, clipRect, nullptr, nullptr);
 }
 
 void ImageFont::DrawStringWithRects(Graphics* g, int x, int y, const std::string& text, const Color& color,
-                                    const Rect& clipRect, std::list<Rect>* rects, int* width)
+    const Rect& clipRect, std::list<Rect>* rects, int* width)
 {
     DrawStringWithRects(g, x, y, NarrowToWide(text), color, clipRect, rects, width);
 }

@@ -47,23 +47,23 @@ public:
     int GetStringWidth(const std::wstring& text) override;
     int GetCharWidth(wchar_t c) override;
     int GetCharWidthKerned(wchar_t c, wchar_t previous) override;
-    void DrawString(Graphics* g, int x, int y, const std::wstring& text, const Color& color,
-                    const Rect& clipRect) override;
+    void DrawString(
+        Graphics* g, int x, int y, const std::wstring& text, const Color& color, const Rect& clipRect) override;
     Font* Duplicate() override;
 
     virtual void PrepareLayers();
     // Draws with y as the baseline; `rects` (when given) gets every glyph's rectangle, `width`
     // the pen's advance.
     virtual void DrawStringWithRects(Graphics* g, int x, int y, const std::wstring& text, const Color& color,
-                                     const Rect& clipRect, std::list<Rect>* rects, int* width);
+        const Rect& clipRect, std::list<Rect>* rects, int* width);
     // 8-bit text: every byte through the character map, page 0 of each layer.
     virtual void DrawStringWithRects(Graphics* g, int x, int y, const std::string& text, const Color& color,
-                                     const Rect& clipRect, std::list<Rect>* rects, int* width);
+        const Rect& clipRect, std::list<Rect>* rects, int* width);
     virtual int GetCharWidth(char c);
     virtual int GetCharWidthKerned(char c, char previous);
     virtual int GetStringWidth(const std::string& text);
-    virtual void DrawString(Graphics* g, int x, int y, const std::string& text, const Color& color,
-                            const Rect& clipRect);
+    virtual void DrawString(
+        Graphics* g, int x, int y, const std::string& text, const Color& color, const Rect& clipRect);
     virtual void SetPointSize(int pointSize);
     virtual int GetPointSize();
     virtual void SetScale(double scale);
@@ -76,7 +76,7 @@ public:
 
     FontData* mFontData = nullptr;
     int mPointSize = 0;
-    std::vector<std::wstring> mTagVector;  // upper-cased
+    std::vector<std::wstring> mTagVector; // upper-cased
     bool mActiveListValid = false;
     std::list<ActiveFontLayer> mActiveLayerList;
     double mScale = 1.0;

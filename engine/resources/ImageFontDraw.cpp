@@ -1,9 +1,8 @@
 // Drawing image-font text: every glyph of every active layer is queued in its order bucket, then
 // the buckets are drawn from the lowest order up, so that (say) all shadows come before all faces.
-#include "engine/resources/ImageFont.h"
-
 #include "engine/graphics/Graphics.h"
 #include "engine/resources/FontData.h"
+#include "engine/resources/ImageFont.h"
 
 #include <algorithm>
 #include <mutex>
@@ -22,7 +21,7 @@ struct GlyphEntry {
     Rect source;
     int drawMode;
     Color color;
-    int next;  // the next entry of the same bucket, -1 at the end
+    int next; // the next entry of the same bucket, -1 at the end
 };
 
 // Process-wide storage: drawing a string allocates nothing.
@@ -66,7 +65,7 @@ int Tint(int multiply, int component, int add) { return std::clamp(multiply * co
 } // namespace
 
 void ImageFont::DrawStringWithRects(Graphics* g, int x, int y, const std::wstring& text, const Color& color,
-                                    const Rect&, std::list<Rect>* rects, int* width)
+    const Rect&, std::list<Rect>* rects, int* width)
 {
     GlyphQueue& queue = Queue();
     std::lock_guard<std::mutex> guard(queue.lock);
@@ -92,7 +91,7 @@ void ImageFont::DrawStringWithRects(Graphics* g, int x, int y, const std::wstrin
             const CharData* entry = layer.CharOrPageZero(c);
             const Rect* source = active.RectOf(c);
             if (entry == nullptr || source == nullptr)
-                continue;  // neither its page nor page 0: nothing drawn
+                continue; // neither its page nor page 0: nothing drawn
             // Drawing scales as measuring does, so glyphs land where the layout put them.
             const double scale = layer.mPointSize != 0 ? mPointSize * mScale / layer.mPointSize : mScale;
             int kerning = 0;
@@ -114,9 +113,9 @@ void ImageFont::DrawStringWithRects(Graphics* g, int x, int y, const std::wstrin
                 extra = next != 0 ? Trunc(scale * (layer.mSpacing + kerning)) : 0;
             }
             const Color tinted(Tint(layer.mColorMult.mRed, color.mRed, layer.mColorAdd.mRed),
-                               Tint(layer.mColorMult.mGreen, color.mGreen, layer.mColorAdd.mGreen),
-                               Tint(layer.mColorMult.mBlue, color.mBlue, layer.mColorAdd.mBlue),
-                               Tint(layer.mColorMult.mAlpha, color.mAlpha, layer.mColorAdd.mAlpha));
+                Tint(layer.mColorMult.mGreen, color.mGreen, layer.mColorAdd.mGreen),
+                Tint(layer.mColorMult.mBlue, color.mBlue, layer.mColorAdd.mBlue),
+                Tint(layer.mColorMult.mAlpha, color.mAlpha, layer.mColorAdd.mAlpha));
             const int bucket = std::clamp(layer.mBaseOrder + entry->mOrder + 128, 0, kBucketCount - 1);
             if (queue.count >= kQueueSize)
                 break;

@@ -25,7 +25,7 @@ public:
 
     int mWidth = 0;
     int mHeight = 0;
-    uint32_t* mBits = nullptr;  // owned (new[]); callers that lend pixels clear it before deleting
+    uint32_t* mBits = nullptr; // owned (new[]); callers that lend pixels clear it before deleting
 };
 
 // The largest side a reader accepts; larger images are refused before anything is allocated.

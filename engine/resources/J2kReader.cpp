@@ -1,6 +1,5 @@
 // JPEG-2000 files through the codec library, bound by name on first use.
 #include "engine/resources/ImageLib.h"
-
 #include "platform/J2kCodec.h"
 
 #include <algorithm>
@@ -57,12 +56,12 @@ bool EnsureBound(Codec& codec)
     if (codec.bound)
         return true;
     platform::J2kModule* m = codec.module;
-    const bool all = Bind(m, "_J2K_getVersion@0", codec.getVersion) && Bind(m, "_J2K_OpenCustom@8", codec.openCustom) &&
-                     Bind(m, "_J2K_OpenFile@4", codec.openFile) && Bind(m, "_J2K_Close@4", codec.close) &&
-                     Bind(m, "_J2K_GetInfo@16", codec.getInfo) &&
-                     Bind(m, "_J2K_GetResolutionDimensions@16", codec.getResolutionDimensions) &&
-                     Bind(m, "_J2K_Decode@20", codec.decode) && Bind(m, "_J2K_getLastError@0", codec.getLastError) &&
-                     Bind(m, "_J2K_getErrorStr@4", codec.getErrorStr);
+    const bool all = Bind(m, "_J2K_getVersion@0", codec.getVersion) && Bind(m, "_J2K_OpenCustom@8", codec.openCustom)
+        && Bind(m, "_J2K_OpenFile@4", codec.openFile) && Bind(m, "_J2K_Close@4", codec.close)
+        && Bind(m, "_J2K_GetInfo@16", codec.getInfo)
+        && Bind(m, "_J2K_GetResolutionDimensions@16", codec.getResolutionDimensions)
+        && Bind(m, "_J2K_Decode@20", codec.decode) && Bind(m, "_J2K_getLastError@0", codec.getLastError)
+        && Bind(m, "_J2K_getErrorStr@4", codec.getErrorStr);
     if (!all || codec.getVersion() < kMinimumVersion) {
         Unload(codec);
         return false;
@@ -98,7 +97,7 @@ int ReadStream(void* buffer, int size, void* handle)
     return static_cast<int>(n);
 }
 
-void CloseStream(void*) {}
+void CloseStream(void*) { }
 
 } // namespace
 
@@ -138,8 +137,8 @@ Image* ReadJPEG2000Image(const uint8_t* data, size_t size)
         return nullptr;
     }
     int width = 0, height = 0, components = 0;
-    if (codec.getInfo(handle, &width, &height, &components) != 0 ||
-        codec.getResolutionDimensions(handle, 0, &width, &height) != 0 || !IsAcceptableSize(width, height)) {
+    if (codec.getInfo(handle, &width, &height, &components) != 0
+        || codec.getResolutionDimensions(handle, 0, &width, &height) != 0 || !IsAcceptableSize(width, height)) {
         codec.close(handle);
         return nullptr;
     }

@@ -1,11 +1,10 @@
 // JPEG files through libjpeg's version 62 interface: greyscale and three-component images.
 #include "engine/resources/ImageLib.h"
 
-#include <cstdio>
 #include <csetjmp>
-
-#include <jpeglib.h>
+#include <cstdio>
 #include <jerror.h>
+#include <jpeglib.h>
 
 namespace ImageLib {
 
@@ -22,11 +21,11 @@ void ErrorExit(j_common_ptr info)
     std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->exit, 1);
 }
 
-void SilentMessage(j_common_ptr) {}
+void SilentMessage(j_common_ptr) { }
 
 const JOCTET kFakeEndOfImage[2] = {0xFF, JPEG_EOI};
 
-void InitSource(j_decompress_ptr) {}
+void InitSource(j_decompress_ptr) { }
 
 // The whole file is the one block; asking for more means the data ended early: an empty file
 // is an error, a short one a warning completed by an end-of-image marker.
@@ -54,7 +53,7 @@ void SkipInputData(j_decompress_ptr info, long count)
     src->bytes_in_buffer -= static_cast<size_t>(count);
 }
 
-void TermSource(j_decompress_ptr) {}
+void TermSource(j_decompress_ptr) { }
 
 // Decodes into `result`; false on a libjpeg error (result may then hold a partial image).
 bool Decode(jpeg_decompress_struct& info, const uint8_t* data, size_t size, Image*& result)
@@ -91,8 +90,8 @@ bool Decode(jpeg_decompress_struct& info, const uint8_t* data, size_t size, Imag
         jpeg_read_scanlines(&info, &row, 1);
     }
 #else
-    JSAMPARRAY buffer = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
-                                                   width * info.output_components, 1);
+    JSAMPARRAY buffer = (*info.mem->alloc_sarray)(
+        reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, width * info.output_components, 1);
     while (info.output_scanline < info.output_height) {
         uint32_t* out = result->mBits + static_cast<size_t>(info.output_scanline) * width;
         jpeg_read_scanlines(&info, buffer, 1);
@@ -110,8 +109,7 @@ bool Decode(jpeg_decompress_struct& info, const uint8_t* data, size_t size, Imag
     return true;
 }
 
-bool DecodeGuarded(jpeg_decompress_struct& info, ErrorManager& errors, const uint8_t* data, size_t size,
-                   Image*& result)
+bool DecodeGuarded(jpeg_decompress_struct& info, ErrorManager& errors, const uint8_t* data, size_t size, Image*& result)
 {
     if (setjmp(errors.exit))
         return false;

@@ -1,14 +1,12 @@
 // JPEG files: baseline RGB at quality 80, written atomically.
 #include "engine/resources/ImageLib.h"
-
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 
 #include <csetjmp>
 #include <cstdio>
-#include <vector>
-
 #include <jpeglib.h>
+#include <vector>
 
 namespace ImageLib {
 
@@ -29,7 +27,7 @@ struct ErrorManager {
 };
 
 void ErrorExit(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->exit, 1); }
-void SilentMessage(j_common_ptr) {}
+void SilentMessage(j_common_ptr) { }
 
 void InitDestination(j_compress_ptr info)
 {
@@ -50,8 +48,8 @@ boolean EmptyOutputBuffer(j_compress_ptr info)
 void TermDestination(j_compress_ptr info)
 {
     auto* dest = reinterpret_cast<Destination*>(info->dest);
-    dest->bytes->append(reinterpret_cast<const char*>(dest->buffer.data()),
-                        dest->buffer.size() - dest->base.free_in_buffer);
+    dest->bytes->append(
+        reinterpret_cast<const char*>(dest->buffer.data()), dest->buffer.size() - dest->base.free_in_buffer);
 }
 
 bool Encode(jpeg_compress_struct& info, ErrorManager& errors, const Image* image, std::vector<JSAMPLE>& row)

@@ -1,12 +1,12 @@
-#include <cstring>
-#include <string>
-#include <vector>
-
 #include "engine/resources/PakFormat.h"
 #include "engine/resources/PakInterface.h"
 #include "platform/DebugOutput.h"
 #include "platform/MappedFile.h"
 #include "platform/Paths.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -21,7 +21,7 @@ std::string UpperAscii(std::string text)
 // The unscrambled directory of one archive, checked against the archive's length.
 class DirectoryReader {
 public:
-    DirectoryReader(const unsigned char* data, size_t size) : mData(data), mSize(size) {}
+    DirectoryReader(const unsigned char* data, size_t size) : mData(data), mSize(size) { }
 
     bool Has(size_t count) const { return mPos <= mSize && count <= mSize - mPos; }
     uint8_t U8() { return static_cast<uint8_t>(mData[mPos++] ^ Engine::kPakScrambleByte); }

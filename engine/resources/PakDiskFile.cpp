@@ -1,10 +1,10 @@
 #include "engine/resources/PakDiskFile.h"
 
-#include <cstdio>
-
 #include "engine/resources/PakInterface.h"
 #include "engine/resources/PakTextLine.h"
 #include "platform/StdioFile.h"
+
+#include <cstdio>
 
 namespace Engine {
 namespace PakDisk {

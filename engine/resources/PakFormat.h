@@ -18,4 +18,4 @@ constexpr uint8_t kPakEndOfDirectory = 0x80;
 // Flags, name length, size and FILETIME around the name of a directory record.
 constexpr uint32_t kPakRecordFixedBytes = 1 + 1 + 4 + 8;
 
-}  // namespace Engine
+} // namespace Engine

@@ -1,13 +1,13 @@
 #include "engine/resources/PakInterface.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "engine/resources/PakDiskFile.h"
 #include "engine/resources/PakFormat.h"
 #include "engine/resources/PakTextLine.h"
 #include "platform/FileSearch.h"
 #include "platform/MappedFile.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 

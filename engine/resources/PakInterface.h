@@ -38,7 +38,7 @@ struct PakArchive {
 
 struct PakEntry {
     PakArchive* mArchive = nullptr;
-    std::string mName;   // as stored
+    std::string mName; // as stored
     PakFileTime mFileTime;
     int32_t mStartPos = 0; // of the data, from the start of the archive file
     int32_t mSize = 0;
@@ -47,7 +47,7 @@ struct PakEntry {
 struct PakFileHandle {
     const PakEntry* mRecord = nullptr; // null for a file on disk
     int32_t mPos = 0;
-    std::FILE* mFile = nullptr;        // disk files only
+    std::FILE* mFile = nullptr; // disk files only
 };
 
 struct PakFindState;

@@ -1,9 +1,9 @@
-#include <string>
-#include <string_view>
-
 #include "engine/resources/PakInterface.h"
 #include "platform/CodePage.h"
 #include "platform/Folders.h"
+
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -53,8 +53,7 @@ bool PakNormalizeName(const char* name, std::string& normalized)
             if (!out.empty() && out.back() == '\\')
                 out.pop_back();
             const size_t previous = out.rfind('\\');
-            out.resize(previous == std::string::npos || previous < 1 ? std::min<size_t>(out.size(), 1)
-                                                                      : previous + 1);
+            out.resize(previous == std::string::npos || previous < 1 ? std::min<size_t>(out.size(), 1) : previous + 1);
             ++i;
             continue;
         }

@@ -1,10 +1,9 @@
 // PNG files through libpng: every colour type becomes 8-bit blue, green, red, alpha.
 #include "engine/resources/ImageLib.h"
 
-#include <png.h>
-
 #include <csetjmp>
 #include <cstring>
+#include <png.h>
 #include <vector>
 
 namespace ImageLib {
@@ -26,12 +25,9 @@ void ReadFromMemory(png_structp png, png_bytep out, png_size_t length)
     source->pos += length;
 }
 
-void IgnoreWarning(png_structp, png_const_charp) {}
+void IgnoreWarning(png_structp, png_const_charp) { }
 
-void ErrorExit(png_structp png, png_const_charp)
-{
-    png_longjmp(png, 1);
-}
+void ErrorExit(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
 // The decoding proper; false on any libpng error. `result` is set once the size is known, so
 // the caller frees it after a failure.
@@ -46,7 +42,7 @@ bool Decode(png_structp png, png_infop info, MemorySource& source, Image*& resul
     if (!IsAcceptableSize(width, height))
         return false;
     const int colorType = png_get_color_type(png, info);
-    png_set_expand(png);  // palettes, low bit depths and transparency to full colour with alpha
+    png_set_expand(png); // palettes, low bit depths and transparency to full colour with alpha
     png_set_strip_16(png);
     if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
         png_set_gray_to_rgb(png);

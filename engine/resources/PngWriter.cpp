@@ -1,12 +1,10 @@
 // PNG files: 8-bit RGB with alpha, written atomically.
 #include "engine/resources/ImageLib.h"
-
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 
-#include <png.h>
-
 #include <csetjmp>
+#include <png.h>
 #include <vector>
 
 namespace ImageLib {
@@ -18,10 +16,10 @@ void AppendBytes(png_structp png, png_bytep data, png_size_t length)
     static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
 }
 
-void NoFlush(png_structp) {}
+void NoFlush(png_structp) { }
 
 void ErrorExit(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void IgnoreWarning(png_structp, png_const_charp) {}
+void IgnoreWarning(png_structp, png_const_charp) { }
 
 bool Encode(png_structp png, png_infop info, const Image* image, std::string& bytes)
 {
@@ -29,12 +27,12 @@ bool Encode(png_structp png, png_infop info, const Image* image, std::string& by
         return false;
     png_set_write_fn(png, &bytes, AppendBytes, NoFlush);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image->mWidth), static_cast<png_uint_32>(image->mHeight), 8,
-                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color_8 significant{};
     significant.red = significant.green = significant.blue = significant.alpha = 8;
     png_set_sBIT(png, info, &significant);
     png_write_info(png, info);
-    png_set_bgr(png);  // the pixels are blue, green, red, alpha in memory
+    png_set_bgr(png); // the pixels are blue, green, red, alpha in memory
     for (int y = 0; y < image->mHeight; ++y)
         png_write_row(png, reinterpret_cast<png_const_bytep>(image->mBits + static_cast<size_t>(y) * image->mWidth));
     png_write_end(png, info);

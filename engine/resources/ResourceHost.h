@@ -3,9 +3,9 @@
 // application implements: its error box, its shared images, copies of images in the display's
 // form and the image application the fonts' own images register with. The newest host made is
 // the one code without an explicit host (a system font made with no application) reaches.
-#include <string>
-
 #include "engine/graphics/SharedImage.h"
+
+#include <string>
 
 namespace Engine {
 
@@ -23,8 +23,7 @@ public:
     // The application's error box.
     virtual void HostShowError(const std::string& text) = 0;
     // The shared image for (path, variant); an empty handle when the file does not load.
-    virtual SharedImageHandle HostGetSharedImage(const std::string& path, const std::string& variant,
-                                                 bool* isNew) = 0;
+    virtual SharedImageHandle HostGetSharedImage(const std::string& path, const std::string& variant, bool* isNew) = 0;
     // A copy of the image in the display's form; null without a display.
     virtual DDImage* HostCopyImage(Image* image) = 0;
     // The display exists (copies can be made).

@@ -2,7 +2,7 @@
 
 namespace Engine {
 
-ResourceManager::ResourceManager(AppBase* app) : mApp(app) {}
+ResourceManager::ResourceManager(AppBase* app) : mApp(app) { }
 
 ResourceManager::~ResourceManager() = default;
 

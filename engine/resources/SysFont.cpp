@@ -1,13 +1,12 @@
 #include "engine/resources/SysFont.h"
 
-#include "engine/resources/ResourceHost.h"
-#include "engine/graphics/types/Color.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/graphics/types/Color.h"
 #include "engine/graphics/types/Rect.h"
+#include "engine/resources/ResourceHost.h"
 #include "platform/CodePage.h"
 #include "platform/SystemFont.h"
-
 
 namespace Engine {
 
@@ -45,21 +44,19 @@ SysFont::SysFont(const std::string& faceName, int pointSize, bool bold, bool ita
     CreateFont(faceName, pointSize, kDefaultResolution, bold, italic, underline);
 }
 
-SysFont::SysFont(ResourceHost* app, const std::string& faceName, int pointSize, int, bool bold, bool italic,
-                 bool underline)
+SysFont::SysFont(
+    ResourceHost* app, const std::string& faceName, int pointSize, int, bool bold, bool italic, bool underline)
     : mApp(app)
 {
     CreateFont(faceName, pointSize, platform::DisplayDpi(), bold, italic, underline);
 }
 
-SysFont::SysFont(const SysFont& other) : Font(other), mFontHandle(other.mFontHandle->Clone()), mApp(other.mApp)
-{
-}
+SysFont::SysFont(const SysFont& other) : Font(other), mFontHandle(other.mFontHandle->Clone()), mApp(other.mApp) { }
 
 SysFont::~SysFont() = default;
 
-void SysFont::CreateFont(const std::string& faceName, int pointSize, int resolution, bool bold, bool italic,
-                         bool underline)
+void SysFont::CreateFont(
+    const std::string& faceName, int pointSize, int resolution, bool bold, bool italic, bool underline)
 {
     platform::SystemFontRequest request;
     request.face = platform::Cp1251ToUtf8(faceName);
@@ -74,13 +71,9 @@ void SysFont::CreateFont(const std::string& faceName, int pointSize, int resolut
 
 Font* SysFont::Duplicate() { return new SysFont(*this); }
 
-int SysFont::GetStringWidth(const std::string& text)
-{
-    return mFontHandle->Measure(platform::Cp1251ToWide(text));
-}
+int SysFont::GetStringWidth(const std::string& text) { return mFontHandle->Measure(platform::Cp1251ToWide(text)); }
 
-void SysFont::DrawString(Graphics* g, int x, int y, const std::string& text, const Color& color,
-                         const Rect& clipRect)
+void SysFont::DrawString(Graphics* g, int x, int y, const std::string& text, const Color& color, const Rect& clipRect)
 {
     auto* image = g != nullptr ? dynamic_cast<DDImage*>(g->mDestImage) : nullptr;
     if (image == nullptr)
@@ -102,11 +95,10 @@ void SysFont::DrawString(Graphics* g, int x, int y, const std::string& text, con
     if (bits == 16 || bits == 32) {
         const int left = static_cast<int>(static_cast<float>(x) + g->mTransX);
         const int top = static_cast<int>(static_cast<float>(y - mAscent + 1) + g->mTransY);
-        const platform::TextClip clip{clipRect.mX, clipRect.mY, clipRect.mX + clipRect.mWidth,
-                                      clipRect.mY + clipRect.mHeight};
-        const uint32_t rgb = (static_cast<uint32_t>(color.mRed & 0xFF) << 16) |
-                             (static_cast<uint32_t>(color.mGreen & 0xFF) << 8) |
-                             static_cast<uint32_t>(color.mBlue & 0xFF);
+        const platform::TextClip clip{
+            clipRect.mX, clipRect.mY, clipRect.mX + clipRect.mWidth, clipRect.mY + clipRect.mHeight};
+        const uint32_t rgb = (static_cast<uint32_t>(color.mRed & 0xFF) << 16)
+            | (static_cast<uint32_t>(color.mGreen & 0xFF) << 8) | static_cast<uint32_t>(color.mBlue & 0xFF);
         mFontHandle->Draw(TargetOf(desc), clip, left, top + mAscent, platform::Cp1251ToWide(text), rgb);
     }
     if (!heldLocked)

@@ -17,11 +17,10 @@ class ResourceHost;
 class SysFont : public Font {
 public:
     // At 96 dots per inch, for the global application, ANSI character set.
-    SysFont(const std::string& faceName, int pointSize, bool bold = false, bool italic = false,
-            bool underline = false);
+    SysFont(const std::string& faceName, int pointSize, bool bold = false, bool italic = false, bool underline = false);
     // At the display's resolution.
     SysFont(ResourceHost* app, const std::string& faceName, int pointSize, int charSet, bool bold = false,
-            bool italic = false, bool underline = false);
+        bool italic = false, bool underline = false);
     // An independent font equal to the source.
     SysFont(const SysFont& other);
     SysFont& operator=(const SysFont&) = delete;
@@ -35,15 +34,14 @@ public:
     virtual int GetStringWidth(const std::string& text);
     // Draws 8-bit text with its baseline at y onto the display surface of the destination, which
     // must be a surface image; the clip ignores the drawing context's translation.
-    virtual void DrawString(Graphics* g, int x, int y, const std::string& text, const Color& color,
-                            const Rect& clipRect);
+    virtual void DrawString(
+        Graphics* g, int x, int y, const std::string& text, const Color& color, const Rect& clipRect);
 
     std::unique_ptr<platform::SystemFont> mFontHandle;
     ResourceHost* mApp = nullptr;
 
 private:
-    void CreateFont(const std::string& faceName, int pointSize, int resolution, bool bold, bool italic,
-                    bool underline);
+    void CreateFont(const std::string& faceName, int pointSize, int resolution, bool bold, bool italic, bool underline);
 };
 
 // Point size to pixels of character height at a resolution, rounded as the system does.

@@ -46,8 +46,8 @@ Image* ReadTGAImage(const uint8_t* data, size_t size)
         const int destRow = topDown ? row : height - 1 - row;
         uint32_t* dest = image->mBits + static_cast<size_t>(destRow) * static_cast<size_t>(width);
         for (int x = 0; x < width; ++x, src += 4)
-            dest[x] = static_cast<uint32_t>(src[0]) | (static_cast<uint32_t>(src[1]) << 8) |
-                      (static_cast<uint32_t>(src[2]) << 16) | (static_cast<uint32_t>(src[3]) << 24);
+            dest[x] = static_cast<uint32_t>(src[0]) | (static_cast<uint32_t>(src[1]) << 8)
+                | (static_cast<uint32_t>(src[2]) << 16) | (static_cast<uint32_t>(src[3]) << 24);
     }
     return image;
 }

@@ -52,7 +52,7 @@ XMLAttributes::const_iterator XMLAttributes::find(const std::wstring& name) cons
 {
     const size_t at = LowerBound(name);
     return at < mCount && Equal(mSlots[mOrder[at]].first, name) ? const_iterator(mSlots.data(), mOrder.data() + at)
-                                                                 : end();
+                                                                : end();
 }
 
 std::wstring& XMLAttributes::operator[](const std::wstring& name)
@@ -68,8 +68,7 @@ std::wstring& XMLAttributes::operator[](const std::wstring& name)
     slot.first.assign(name);
     slot.second.clear();
     std::copy_backward(mOrder.begin() + static_cast<std::ptrdiff_t>(at),
-                       mOrder.begin() + static_cast<std::ptrdiff_t>(mCount),
-                       mOrder.begin() + static_cast<std::ptrdiff_t>(mCount + 1));
+        mOrder.begin() + static_cast<std::ptrdiff_t>(mCount), mOrder.begin() + static_cast<std::ptrdiff_t>(mCount + 1));
     mOrder[at] = static_cast<uint32_t>(mCount);
     ++mCount;
     return slot.second;

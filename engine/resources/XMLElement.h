@@ -26,9 +26,11 @@ public:
         using reference = Pair&;
 
         Iterator() = default;
-        Iterator(Pair* slots, const uint32_t* at) : mSlots(slots), mAt(at) {}
+        Iterator(Pair* slots, const uint32_t* at) : mSlots(slots), mAt(at) { }
         template <class Other>
-        Iterator(const Iterator<Other>& other) : mSlots(other.mSlots), mAt(other.mAt) {}
+        Iterator(const Iterator<Other>& other) : mSlots(other.mSlots), mAt(other.mAt)
+        {
+        }
         Pair& operator*() const { return mSlots[*mAt]; }
         Pair* operator->() const { return &mSlots[*mAt]; }
         Iterator& operator++()
@@ -73,8 +75,8 @@ private:
     // The position in the order where `name` is or would go.
     size_t LowerBound(const std::wstring& name) const;
 
-    std::vector<value_type> mSlots;  // the first mCount are in use, in the order they came
-    std::vector<uint32_t> mOrder;    // slots by name
+    std::vector<value_type> mSlots; // the first mCount are in use, in the order they came
+    std::vector<uint32_t> mOrder; // slots by name
     size_t mCount = 0;
 };
 
@@ -99,12 +101,12 @@ private:
 
 struct XMLElement {
     enum Type {
-        TYPE_NONE = 0,        // nothing read; also left when the file ends cleanly
-        TYPE_START = 1,       // a start tag, or the start of an empty-element tag
-        TYPE_END = 2,         // an end tag, or the end half of an empty-element tag
-        TYPE_TEXT = 3,        // text between tags
+        TYPE_NONE = 0, // nothing read; also left when the file ends cleanly
+        TYPE_START = 1, // a start tag, or the start of an empty-element tag
+        TYPE_END = 2, // an end tag, or the end half of an empty-element tag
+        TYPE_TEXT = 3, // text between tags
         TYPE_INSTRUCTION = 4, // "<?" target text "?>"
-        TYPE_COMMENT = 5,     // never delivered
+        TYPE_COMMENT = 5, // never delivered
     };
 
     int mType = TYPE_NONE;

@@ -1,14 +1,14 @@
 #include "engine/resources/XMLParser.h"
 
+#include "engine/app/toolbox/TextHelpers.h"
+#include "engine/app/toolbox/XmlEntities.h"
+#include "engine/resources/PakInterface.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
 #include <type_traits>
-
-#include "engine/app/toolbox/TextHelpers.h"
-#include "engine/app/toolbox/XmlEntities.h"
-#include "engine/resources/PakInterface.h"
 
 namespace Engine {
 namespace {
@@ -133,11 +133,11 @@ XMLParser::CharResult XMLParser::DecodeUtf8(wchar_t& c)
                 first = next;
             code = (code << 6) | (next & 0x3F);
         }
-        const bool overlong = (length == 1 && (lead & 0x3E) == 0) ||
-                              (length == 2 && (lead & 0x1F) == 0 && (first & 0x20) == 0) ||
-                              (length == 3 && (lead & 0x0F) == 0 && (first & 0x30) == 0) ||
-                              (length == 4 && (lead & 0x07) == 0 && (first & 0x38) == 0) ||
-                              (length == 5 && (lead & 0x03) == 0 && (first & 0x3C) == 0);
+        const bool overlong = (length == 1 && (lead & 0x3E) == 0)
+            || (length == 2 && (lead & 0x1F) == 0 && (first & 0x20) == 0)
+            || (length == 3 && (lead & 0x0F) == 0 && (first & 0x30) == 0)
+            || (length == 4 && (lead & 0x07) == 0 && (first & 0x38) == 0)
+            || (length == 5 && (lead & 0x03) == 0 && (first & 0x3C) == 0);
         if (overlong || (code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE || code == 0xFFFF || code > 0x10FFFF)
             return CHAR_ILLEGAL;
         if (code == 0xFEFF && mFirstChar) {
@@ -456,11 +456,10 @@ bool XMLParser::EndStartTag(XMLElement* element)
         element->mValue.pop_back();
         empty = true;
     }
-    const auto plain = [](wchar_t c) {
-        return c > 0x20 && c != L'"' && c != L'<' && c != L'>' && c != L'/' && c != L'?';
-    };
-    if (empty && mPushBack.empty() && !element->mValue.empty() &&
-        std::all_of(element->mValue.begin(), element->mValue.end(), plain)) {
+    const auto plain
+        = [](wchar_t c) { return c > 0x20 && c != L'"' && c != L'<' && c != L'>' && c != L'/' && c != L'?'; };
+    if (empty && mPushBack.empty() && !element->mValue.empty()
+        && std::all_of(element->mValue.begin(), element->mValue.end(), plain)) {
         // The end tag is made at once, as reading "</name>" would make it.
         mPendingEndTag = true;
     } else if (empty) {
@@ -597,7 +596,8 @@ bool XMLParser::NextElement(XMLElement* element)
             } else if (IsBlank(c)) {
                 if (!value.empty()) {
                     spacePending = true;
-                    if (type == T::TYPE_START && value.size() == 3 && value[0] == L'!' && value[1] == L'-' && value[2] == L'-')
+                    if (type == T::TYPE_START && value.size() == 3 && value[0] == L'!' && value[1] == L'-'
+                        && value[2] == L'-')
                         element->mType = T::TYPE_COMMENT;
                 }
                 SkipBlanks();

@@ -5,11 +5,11 @@
 // comments (skipped), a fixed set of character references, and three encodings chosen by the
 // byte-order mark (UTF-16 either way round, UTF-8, else one character per byte). Texts are wide
 // strings of 16-bit units; a character beyond U+FFFF is kept as its surrogate pair.
+#include "engine/resources/XMLElement.h"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/resources/XMLElement.h"
 
 struct PakFileHandle;
 
@@ -79,7 +79,7 @@ private:
     size_t mPos = 0;
     CharResult mEndResult = CHAR_END;
     bool mPendingEndTag = false; // an empty-element tag's end half comes next
-    bool mNarrow = false;        // the characters are the bytes themselves
+    bool mNarrow = false; // the characters are the bytes themselves
 
     // Texts of the item being read, kept to reuse their room.
     std::wstring mAttrName;

@@ -29,11 +29,20 @@ String Encode(const String& text)
     out.reserve(text.size());
     for (auto c : text) {
         switch (c) {
-        case '&': out += {'&', 'a', 'm', 'p', ';'}; break;
-        case '"': out += {'&', 'q', 'u', 'o', 't', ';'}; break;
-        case '<': out += {'&', 'l', 't', ';'}; break;
-        case '>': out += {'&', 'g', 't', ';'}; break;
-        default: out.push_back(c);
+        case '&':
+            out += {'&', 'a', 'm', 'p', ';'};
+            break;
+        case '"':
+            out += {'&', 'q', 'u', 'o', 't', ';'};
+            break;
+        case '<':
+            out += {'&', 'l', 't', ';'};
+            break;
+        case '>':
+            out += {'&', 'g', 't', ';'};
+            break;
+        default:
+            out.push_back(c);
         }
     }
     return out;

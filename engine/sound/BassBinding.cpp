@@ -1,8 +1,8 @@
 #include "engine/sound/BassBinding.h"
 
-#include <string>
-
 #include "engine/sound/SharedBinding.h"
+
+#include <string>
 
 namespace Engine {
 namespace {
@@ -11,7 +11,7 @@ SharedBinding<BASS_INSTANCE> gShared;
 
 class Binder {
 public:
-    explicit Binder(BASS_INSTANCE& binding) : mBinding(binding) {}
+    explicit Binder(BASS_INSTANCE& binding) : mBinding(binding) { }
 
     // A needed entry point: its absence is shown, and the binding fails.
     template <typename Pointer>
@@ -108,16 +108,10 @@ bool BindAll(BASS_INSTANCE& b)
     return bind.Ok();
 }
 
-}  // namespace
+} // namespace
 
-BASS_INSTANCE* GetBassInstance()
-{
-    return gShared.Acquire(".\\bass.dll", "Can't find bass.dll.", BindAll);
-}
+BASS_INSTANCE* GetBassInstance() { return gShared.Acquire(".\\bass.dll", "Can't find bass.dll.", BindAll); }
 
-void ReleaseBassInstance()
-{
-    gShared.Release();
-}
+void ReleaseBassInstance() { gShared.Release(); }
 
-}  // namespace Engine
+} // namespace Engine

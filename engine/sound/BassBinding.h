@@ -72,4 +72,4 @@ struct BASS_INSTANCE {
 BASS_INSTANCE* GetBassInstance();
 void ReleaseBassInstance();
 
-}  // namespace Engine
+} // namespace Engine

@@ -1,11 +1,11 @@
 #include "engine/sound/BassMusicInterface.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "engine/sound/BassBinding.h"
 #include "engine/sound/SoundFileReader.h"
 #include "platform/audio/Mixer.h"
+
+#include <algorithm>
+#include <cctype>
 
 namespace Engine {
 
@@ -18,11 +18,11 @@ std::string LowerExtension(const std::string& fileName)
     const size_t dot = fileName.rfind('.');
     std::string extension = dot == std::string::npos ? std::string() : fileName.substr(dot + 1);
     std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return extension;
 }
 
-}  // namespace
+} // namespace
 
 BassMusicInterface::BassMusicInterface(WindowHandle window) : mBass(GetBassInstance())
 {
@@ -106,7 +106,8 @@ bool BassMusicInterface::LoadMusic(int songId, const std::string& fileName)
 
 void BassMusicInterface::SetPosition(const BassMusicInfo& info, int offset)
 {
-    const QWORD position = (static_cast<QWORD>(static_cast<uint32_t>(offset)) & 0xFFFF) | 0x80000000u | 0xFFFF00000000ull;
+    const QWORD position
+        = (static_cast<QWORD>(static_cast<uint32_t>(offset)) & 0xFFFF) | 0x80000000u | 0xFFFF00000000ull;
     mBass->BASS_ChannelSetPosition(info.mHMusic, position);
 }
 
@@ -291,7 +292,8 @@ void BassMusicInterface::SetVolume(double volume)
 void BassMusicInterface::SetMusicAmplify(int songId, double amplification)
 {
     if (BassMusicInfo* info = Find(songId))
-        mBass->BASS_MusicSetAttribute(info->GetHandle(), BASS_MUSIC_ATTRIB_AMPLIFY, static_cast<DWORD>(amplification * 100));
+        mBass->BASS_MusicSetAttribute(
+            info->GetHandle(), BASS_MUSIC_ATTRIB_AMPLIFY, static_cast<DWORD>(amplification * 100));
 }
 
 void BassMusicInterface::Update()
@@ -305,4 +307,4 @@ void BassMusicInterface::Update()
     }
 }
 
-}  // namespace Engine
+} // namespace Engine

@@ -1,13 +1,13 @@
 #pragma once
 // Music through the BASS-shaped library: wav, ogg and mp3 files play as streams, every other
 // file as a tracker module, each read whole through the file layer.
+#include "engine/sound/MusicInterface.h"
+#include "platform/audio/Bass.h"
+
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/sound/MusicInterface.h"
-#include "platform/audio/Bass.h"
 
 namespace Engine {
 
@@ -67,4 +67,4 @@ private:
     platform::bass::DWORD mMusicLoadFlags = 0;
 };
 
-}  // namespace Engine
+} // namespace Engine

@@ -1,9 +1,9 @@
 #include "engine/sound/DSoundInstance.h"
 
+#include "engine/sound/DSoundManager.h"
+
 #include <algorithm>
 #include <cmath>
-
-#include "engine/sound/DSoundManager.h"
 
 namespace Engine {
 
@@ -115,4 +115,4 @@ bool DSoundInstance::IsReleased()
 
 double DSoundInstance::GetVolume() { return mVolume; }
 
-}  // namespace Engine
+} // namespace Engine

@@ -1,11 +1,11 @@
 #pragma once
 // A sound effect instance on its own duplicate of the slot's buffer (sharing the samples).
 // Without a buffer it is silent: it plays nothing and answers as stopped.
-#include <cstdint>
-#include <memory>
-
 #include "engine/sound/SoundInstance.h"
 #include "platform/audio/DirectSound.h"
+
+#include <cstdint>
+#include <memory>
 
 namespace Engine {
 
@@ -55,4 +55,4 @@ private:
     platform::ds::Result mDuplicationResult = platform::ds::DS_OK;
 };
 
-}  // namespace Engine
+} // namespace Engine

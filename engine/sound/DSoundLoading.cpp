@@ -1,12 +1,6 @@
 // Loading a sound file into a slot: the decoded copy in the sound cache first, then WAV, MP3
 // (with the FMOD-shaped library), Ogg Vorbis and Sun AU. Compressed sounds are written to the
 // cache as WAV files that remember their source and its time stamp.
-#include <tremor/ivorbisfile.h>
-
-#include <cstring>
-#include <string>
-#include <vector>
-
 #include "engine/app/toolbox/DataFolders.h"
 #include "engine/app/toolbox/DirectoryTree.h"
 #include "engine/app/toolbox/PathHelpers.h"
@@ -18,6 +12,11 @@
 #include "platform/AtomicFile.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
+
+#include <cstring>
+#include <string>
+#include <tremor/ivorbisfile.h>
+#include <vector>
 
 namespace Engine {
 
@@ -77,7 +76,7 @@ int OggSeek(void* file, ogg_int64_t offset, int origin)
 
 long OggTell(void* file) { return PakTell(static_cast<PakFileHandle*>(file)); }
 
-}  // namespace
+} // namespace
 
 uint64_t DSoundManager::GetFileWriteTime(const std::string& fileName)
 {
@@ -133,8 +132,8 @@ bool DSoundManager::LoadWAVFile(int soundId, const std::string& fileName)
         return false;
     char riff[4], wave[4];
     uint32_t riffLength = 0;
-    if (!file.Read(riff, 4) || !file.Read32(riffLength) || !file.Read(wave, 4) || std::memcmp(riff, "RIFF", 4) != 0 ||
-        std::memcmp(wave, "WAVE", 4) != 0)
+    if (!file.Read(riff, 4) || !file.Read32(riffLength) || !file.Read(wave, 4) || std::memcmp(riff, "RIFF", 4) != 0
+        || std::memcmp(wave, "WAVE", 4) != 0)
         return false;
 
     int channels = 1, bits = 16;
@@ -144,7 +143,7 @@ bool DSoundManager::LoadWAVFile(int soundId, const std::string& fileName)
         char id[4];
         uint32_t length = 0;
         if (!file.Read(id, 4) || !file.Read32(length))
-            return false;  // the end without a "data" chunk
+            return false; // the end without a "data" chunk
         const long start = file.Position();
         // Every chunk must lie inside the file; a length that points past its end is damage.
         if (length > file.Size() - static_cast<uint64_t>(start))
@@ -152,8 +151,8 @@ bool DSoundManager::LoadWAVFile(int soundId, const std::string& fileName)
         if (std::memcmp(id, "fmt ", 4) == 0) {
             uint16_t tag = 0, channelCount = 0, blockAlign = 0, bitCount = 0;
             uint32_t samplesPerSec = 0, bytesPerSec = 0;
-            if (!file.Read16(tag) || !file.Read16(channelCount) || !file.Read32(samplesPerSec) ||
-                !file.Read32(bytesPerSec) || !file.Read16(blockAlign) || !file.Read16(bitCount) || tag != 1)
+            if (!file.Read16(tag) || !file.Read16(channelCount) || !file.Read32(samplesPerSec)
+                || !file.Read32(bytesPerSec) || !file.Read16(blockAlign) || !file.Read16(bitCount) || tag != 1)
                 return false;
             channels = channelCount;
             rate = samplesPerSec;
@@ -167,7 +166,7 @@ bool DSoundManager::LoadWAVFile(int soundId, const std::string& fileName)
             if (!file.Read(name.data(), name.size()) || !file.Read64(stamp))
                 return false;
             if (GetFileWriteTime(name) != stamp)
-                return false;  // the source has changed since the copy was made
+                return false; // the source has changed since the copy was made
         } else if (std::memcmp(id, "xor ", 4) == 0) {
             if (!file.Read(&key, 1))
                 return false;
@@ -182,7 +181,7 @@ bool DSoundManager::LoadWAVFile(int soundId, const std::string& fileName)
                     lock.Data()[i] ^= key;
             if (lock.Unlock() && read)
                 return true;
-            DropSlotBuffer(soundId);  // no partly filled sound may play
+            DropSlotBuffer(soundId); // no partly filled sound may play
             return false;
         }
         if (!file.SeekTo(start + static_cast<long>(length)))
@@ -212,15 +211,15 @@ bool DSoundManager::LoadOGGFile(int soundId, const std::string& fileName)
     if (info != nullptr && (info->channels == 1 || info->channels == 2) && total > 0) {
         const uint64_t bytes = static_cast<uint64_t>(total) * static_cast<uint64_t>(info->channels) * 2;
         // A damaged header can claim any length: no Vorbis stream expands its file a thousandfold.
-        if (bytes <= static_cast<uint64_t>(std::max<long>(fileSize, 0)) * 1000 && bytes <= DSBSIZE_MAX &&
-            CreateSlotBuffer(soundId, PcmFormat(info->channels, static_cast<uint32_t>(info->rate), 16),
-                             static_cast<uint32_t>(bytes))) {
+        if (bytes <= static_cast<uint64_t>(std::max<long>(fileSize, 0)) * 1000 && bytes <= DSBSIZE_MAX
+            && CreateSlotBuffer(soundId, PcmFormat(info->channels, static_cast<uint32_t>(info->rate), 16),
+                static_cast<uint32_t>(bytes))) {
             BufferLock lock(mSourceSounds[static_cast<size_t>(soundId)].get());
             uint32_t done = 0;
             while (lock.Data() != nullptr && done < bytes) {
                 int section = 0;
                 const long got = ov_read(&vorbis, reinterpret_cast<char*>(lock.Data()) + done,
-                                         static_cast<int>(std::min<uint64_t>(bytes - done, 1 << 16)), &section);
+                    static_cast<int>(std::min<uint64_t>(bytes - done, 1 << 16)), &section);
                 if (got <= 0)
                     break;
                 done += static_cast<uint32_t>(got);
@@ -242,14 +241,14 @@ bool DSoundManager::LoadAUFile(int soundId, const std::string& fileName)
         return false;
     char magic[4];
     uint32_t offset = 0, length = 0, encoding = 0, rate = 0, channels = 0;
-    if (!file.Read(magic, 4) || std::memcmp(magic, ".snd", 4) != 0 || !file.ReadBig32(offset) ||
-        !file.ReadBig32(length) || !file.ReadBig32(encoding) || !file.ReadBig32(rate) || !file.ReadBig32(channels))
+    if (!file.Read(magic, 4) || std::memcmp(magic, ".snd", 4) != 0 || !file.ReadBig32(offset) || !file.ReadBig32(length)
+        || !file.ReadBig32(encoding) || !file.ReadBig32(rate) || !file.ReadBig32(channels))
         return false;
     if (offset < 24 || offset > file.Size())
         return false;
     const uint64_t available = file.Size() - offset;
     if (length == 0xFFFFFFFF)
-        length = static_cast<uint32_t>(available);  // the length was left unknown: to the end
+        length = static_cast<uint32_t>(available); // the length was left unknown: to the end
     if (length > available || (encoding != 1 && encoding != 2) || channels < 1 || channels > 2)
         return false;
     const int bits = encoding == 1 ? 16 : 8;
@@ -294,8 +293,9 @@ bool DSoundManager::LoadFModSample(int soundId, const std::string& fileName)
     int frequency = 0;
     mFMod->FSOUND_Sample_GetDefaults(sample, &frequency, nullptr, nullptr, nullptr);
     const uint64_t bytes = static_cast<uint64_t>(mFMod->FSOUND_Sample_GetLength(sample)) * (channels * bits / 8);
-    if (bytes > DSBSIZE_MAX ||
-        !CreateSlotBuffer(soundId, PcmFormat(channels, static_cast<uint32_t>(frequency), bits), static_cast<uint32_t>(bytes))) {
+    if (bytes > DSBSIZE_MAX
+        || !CreateSlotBuffer(
+            soundId, PcmFormat(channels, static_cast<uint32_t>(frequency), bits), static_cast<uint32_t>(bytes))) {
         mFMod->FSOUND_Sample_Free(sample);
         return false;
     }
@@ -304,8 +304,8 @@ bool DSoundManager::LoadFModSample(int soundId, const std::string& fileName)
     void* part1 = nullptr;
     void* part2 = nullptr;
     unsigned length1 = 0, length2 = 0;
-    if (lock.Data() != nullptr &&
-        mFMod->FSOUND_Sample_Lock(sample, 0, static_cast<int>(bytes), &part1, &part2, &length1, &length2)) {
+    if (lock.Data() != nullptr
+        && mFMod->FSOUND_Sample_Lock(sample, 0, static_cast<int>(bytes), &part1, &part2, &length1, &length2)) {
         std::memcpy(lock.Data(), part1, std::min<size_t>(length1, bytes));
         copied = length1 == bytes;
         mFMod->FSOUND_Sample_Unlock(sample, part1, part2, length1, length2);
@@ -360,4 +360,4 @@ bool DSoundManager::WriteWAV(int soundId, const std::string& cacheName, const st
     return lock.Unlock() && written;
 }
 
-}  // namespace Engine
+} // namespace Engine

@@ -1,13 +1,13 @@
 #include "engine/sound/DSoundManager.h"
 
-#include <algorithm>
-
 #include "engine/app/toolbox/DirectXErrors.h"
 #include "engine/sound/DSoundInstance.h"
 #include "engine/sound/FModBinding.h"
 #include "platform/Clock.h"
 #include "platform/DebugOutput.h"
 #include "platform/audio/Mixer.h"
+
+#include <algorithm>
 
 namespace Engine {
 
@@ -18,13 +18,16 @@ namespace {
 std::string ResultName(Result result)
 {
     switch (result) {
-    case DSERR_OUTOFMEMORY: return "DSERR_OUTOFMEMORY";
-    case DSERR_INVALIDPARAM: return "DSERR_INVALIDPARAM";
-    default: return GetDirectXErrorText(result);
+    case DSERR_OUTOFMEMORY:
+        return "DSERR_OUTOFMEMORY";
+    case DSERR_INVALIDPARAM:
+        return "DSERR_INVALIDPARAM";
+    default:
+        return GetDirectXErrorText(result);
     }
 }
 
-}  // namespace
+} // namespace
 
 DSoundManager::DSoundManager(SoundWindow window, bool useFMod) : mUseFMod(useFMod)
 {
@@ -162,8 +165,8 @@ SoundInstance* DSoundManager::GetSoundInstance(int soundId)
     auto* instance = new DSoundInstance(this, mDirectSound != nullptr ? source : nullptr);
     if (instance->DuplicationResult() != DS_OK) {
         // Without its own buffer the instance could only pretend to play.
-        platform::DebugOutput("DSoundManager: DuplicateSoundBuffer failed for sound " + std::to_string(soundId) +
-                              ": " + ResultName(instance->DuplicationResult()) + "\n");
+        platform::DebugOutput("DSoundManager: DuplicateSoundBuffer failed for sound " + std::to_string(soundId) + ": "
+            + ResultName(instance->DuplicationResult()) + "\n");
         delete instance;
         return nullptr;
     }
@@ -192,7 +195,7 @@ void DSoundManager::SetMasterVolume(double volume)
     platform::audio::SetOutputGain(static_cast<uint32_t>(std::clamp(volume, 0.0, 1.0) * 65535.0));
 }
 
-void DSoundManager::Flush() {}
+void DSoundManager::Flush() { }
 
 void DSoundManager::SetCooperativeWindow(SoundWindow window, bool)
 {
@@ -219,13 +222,13 @@ int DSoundManager::GetFreeSoundId()
 int DSoundManager::GetNumInstances() const
 {
     return static_cast<int>(std::count_if(mPlayingSounds.begin(), mPlayingSounds.end(),
-                                          [](const DSoundInstance* instance) { return instance != nullptr; }));
+        [](const DSoundInstance* instance) { return instance != nullptr; }));
 }
 
 int DSoundManager::GetNumSounds()
 {
-    return static_cast<int>(std::count_if(mSourceSounds.begin(), mSourceSounds.end(),
-                                          [](const auto& buffer) { return buffer != nullptr; }));
+    return static_cast<int>(std::count_if(
+        mSourceSounds.begin(), mSourceSounds.end(), [](const auto& buffer) { return buffer != nullptr; }));
 }
 
 void DSoundManager::DropSlotBuffer(int soundId)
@@ -238,8 +241,8 @@ bool DSoundManager::CreateSlotBuffer(int soundId, const WaveFormat& format, uint
 {
     BufferDesc desc;
     desc.size = 20;
-    desc.flags = DSBCAPS_STATIC | DSBCAPS_LOCSOFTWARE | DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN |
-                 DSBCAPS_CTRLVOLUME | DSBCAPS_GLOBALFOCUS;
+    desc.flags = DSBCAPS_STATIC | DSBCAPS_LOCSOFTWARE | DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME
+        | DSBCAPS_GLOBALFOCUS;
     desc.bufferBytes = bytes;
     desc.format = &format;
     auto& slot = mSourceSounds[static_cast<size_t>(soundId)];
@@ -251,4 +254,4 @@ bool DSoundManager::CreateSlotBuffer(int soundId, const WaveFormat& format, uint
     return true;
 }
 
-}  // namespace Engine
+} // namespace Engine

@@ -2,13 +2,13 @@
 // The sound-effect manager over the DirectSound-shaped layer: 256 slots, each with its buffer,
 // file name, length, base volume and base pan, and at most 32 instances playing at a time.
 // Without a window it loads nothing and hands out silent instances.
+#include "engine/sound/SoundManager.h"
+#include "platform/audio/DirectSound.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
-
-#include "engine/sound/SoundManager.h"
-#include "platform/audio/DirectSound.h"
 
 namespace Engine {
 
@@ -94,4 +94,4 @@ private:
     bool mStartFailed = false;
 };
 
-}  // namespace Engine
+} // namespace Engine

@@ -48,4 +48,4 @@ FMOD_INSTANCE* GetFModInstance();
 // One user fewer; the last frees the library.
 void ReleaseFModInstance();
 
-}  // namespace Engine
+} // namespace Engine

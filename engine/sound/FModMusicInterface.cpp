@@ -1,7 +1,5 @@
 #include "engine/sound/FModMusicInterface.h"
 
-#include <cstring>
-
 #include "engine/app/toolbox/DataFolders.h"
 #include "engine/app/toolbox/DirectoryTree.h"
 #include "engine/app/toolbox/PathHelpers.h"
@@ -10,20 +8,19 @@
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 
+#include <cstring>
+
 namespace Engine {
 
 using namespace platform::fmod;
 
 namespace {
 
-int BytesPerFrame(unsigned mode)
-{
-    return ((mode & FSOUND_8BITS) != 0 ? 1 : 2) * ((mode & FSOUND_MONO) != 0 ? 1 : 2);
-}
+int BytesPerFrame(unsigned mode) { return ((mode & FSOUND_8BITS) != 0 ? 1 : 2) * ((mode & FSOUND_MONO) != 0 ? 1 : 2); }
 
-}  // namespace
+} // namespace
 
-FModMusicInterface::FModMusicInterface(WindowHandle) : mFMod(GetFModInstance()) {}
+FModMusicInterface::FModMusicInterface(WindowHandle) : mFMod(GetFModInstance()) { }
 
 FModMusicInterface::~FModMusicInterface()
 {
@@ -47,7 +44,8 @@ const FModMusicInfo* FModMusicInterface::FindSong(int songId) const
 void FModMusicInterface::ApplyVolume(int songId, const FModMusicInfo& info)
 {
     if (info.mHMusic != nullptr)
-        mFMod->FMUSIC_SetMasterVolume(info.mHMusic, static_cast<int>(mMaxMusicVolume * mMasterVolume * info.mFade.mVolume));
+        mFMod->FMUSIC_SetMasterVolume(
+            info.mHMusic, static_cast<int>(mMaxMusicVolume * mMasterVolume * info.mFade.mVolume));
     else
         mFMod->FSOUND_SetVolume(songId, static_cast<int>(mMaxSampleVolume * mMasterVolume * info.mFade.mVolume));
 }
@@ -128,8 +126,8 @@ bool FModMusicInterface::LoadMusicSample(int songId, const std::string& fileName
     return true;
 }
 
-bool FModMusicInterface::LoadMusicWithLoop(int songId, const std::string& introFile, const std::string& loopFile,
-                                           bool loop)
+bool FModMusicInterface::LoadMusicWithLoop(
+    int songId, const std::string& introFile, const std::string& loopFile, bool loop)
 {
     if (mFMod == nullptr)
         return false;
@@ -141,8 +139,8 @@ bool FModMusicInterface::LoadMusicWithLoop(int songId, const std::string& introF
     if (repeat != nullptr)
         mFMod->FSOUND_Sample_GetDefaults(repeat, &loopFrequency, nullptr, nullptr, nullptr);
     const unsigned mode = intro != nullptr ? mFMod->FSOUND_Sample_GetMode(intro) : 0;
-    if (intro == nullptr || repeat == nullptr || introFrequency != loopFrequency ||
-        mode != mFMod->FSOUND_Sample_GetMode(repeat)) {
+    if (intro == nullptr || repeat == nullptr || introFrequency != loopFrequency
+        || mode != mFMod->FSOUND_Sample_GetMode(repeat)) {
         // Neither half is kept for anything else.
         if (intro != nullptr)
             mFMod->FSOUND_Sample_Free(intro);
@@ -152,8 +150,8 @@ bool FModMusicInterface::LoadMusicWithLoop(int songId, const std::string& introF
     }
     const unsigned introLength = mFMod->FSOUND_Sample_GetLength(intro);
     const unsigned loopLength = mFMod->FSOUND_Sample_GetLength(repeat);
-    FSOUND_SAMPLE* joined = mFMod->FSOUND_Sample_Alloc(-1, static_cast<int>(introLength + loopLength), mode | 2,
-                                                      introFrequency, 255, 128, 0);
+    FSOUND_SAMPLE* joined = mFMod->FSOUND_Sample_Alloc(
+        -1, static_cast<int>(introLength + loopLength), mode | 2, introFrequency, 255, 128, 0);
     bool copied = joined != nullptr;
     const int frameBytes = BytesPerFrame(mode);
     auto copy = [&](FSOUND_SAMPLE* from, unsigned offset, unsigned frames) {
@@ -166,7 +164,8 @@ bool FModMusicInterface::LoadMusicWithLoop(int songId, const std::string& introF
         if (!mFMod->FSOUND_Sample_Lock(from, 0, bytes, &source, &source2, &sourceLength, &sourceLength2))
             return false;
         const bool locked = mFMod->FSOUND_Sample_Lock(joined, static_cast<int>(offset) * frameBytes, bytes, &target,
-                                                      &target2, &targetLength, &targetLength2) != 0;
+                                &target2, &targetLength, &targetLength2)
+            != 0;
         if (locked) {
             std::memcpy(target, source, std::min(sourceLength, targetLength));
             mFMod->FSOUND_Sample_Unlock(joined, target, target2, targetLength, targetLength2);
@@ -245,12 +244,12 @@ void FModMusicInterface::StopAllMusic()
     }
 }
 
-void FModMusicInterface::UnloadMusic(int) {}
-void FModMusicInterface::UnloadAllMusic() {}
-void FModMusicInterface::PauseAllMusic() {}
-void FModMusicInterface::ResumeAllMusic() {}
-void FModMusicInterface::SetSongMaxVolume(int, double) {}
-void FModMusicInterface::SetMusicAmplify(int, double) {}
+void FModMusicInterface::UnloadMusic(int) { }
+void FModMusicInterface::UnloadAllMusic() { }
+void FModMusicInterface::PauseAllMusic() { }
+void FModMusicInterface::ResumeAllMusic() { }
+void FModMusicInterface::SetSongMaxVolume(int, double) { }
+void FModMusicInterface::SetMusicAmplify(int, double) { }
 
 void FModMusicInterface::FadeIn(int songId, int offset, double speed, bool noLoop)
 {
@@ -323,4 +322,4 @@ void FModMusicInterface::Update()
     }
 }
 
-}  // namespace Engine
+} // namespace Engine

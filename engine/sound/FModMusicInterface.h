@@ -2,11 +2,11 @@
 // Music through the FMOD-shaped library: tracker modules, and samples (a sample song plays on the
 // sample channel whose number is its song id). Samples decoded from ".ogg" files are kept in the
 // sound cache as WAV files. Songs are never unloaded.
-#include <map>
-#include <string>
-
 #include "engine/sound/MusicInterface.h"
 #include "platform/audio/FMod.h"
+
+#include <map>
+#include <string>
 
 namespace Engine {
 
@@ -66,4 +66,4 @@ private:
     int mMaxSampleVolume = 100;
 };
 
-}  // namespace Engine
+} // namespace Engine

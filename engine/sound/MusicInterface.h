@@ -55,4 +55,4 @@ struct SongFade {
     bool Step();
 };
 
-}  // namespace Engine
+} // namespace Engine

@@ -6,8 +6,8 @@ namespace Engine {
 
 void ShowBindingFailure(const std::string& text)
 {
-    platform::ShowMessageBox(L"Error", std::wstring(text.begin(), text.end()), platform::MessageButtons::Ok,
-                             platform::MessageIcon::Error);
+    platform::ShowMessageBox(
+        L"Error", std::wstring(text.begin(), text.end()), platform::MessageButtons::Ok, platform::MessageIcon::Error);
 }
 
-}  // namespace Engine
+} // namespace Engine

@@ -1,11 +1,11 @@
 #pragma once
 // One shared, counted binding of a sound library: the first user loads the library and binds its
 // entry points; the last one to let go frees it. Both sound library bindings are kept this way.
+#include "platform/audio/SoundLibrary.h"
+
 #include <memory>
 #include <mutex>
 #include <string>
-
-#include "platform/audio/SoundLibrary.h"
 
 namespace Engine {
 
@@ -56,4 +56,4 @@ private:
     int mUsers = 0;
 };
 
-}  // namespace Engine
+} // namespace Engine

@@ -1,8 +1,8 @@
 #include "engine/sound/SoundFileReader.h"
 
-#include <cstdio>
-
 #include "engine/resources/PakInterface.h"
+
+#include <cstdio>
 
 namespace Engine {
 
@@ -32,8 +32,8 @@ long SoundFileReader::Position() { return mFile != nullptr ? PakTell(mFile) : -1
 
 bool SoundFileReader::SeekTo(long position)
 {
-    return mFile != nullptr && position >= 0 && static_cast<uint64_t>(position) <= mSize &&
-           PakSeek(mFile, position, SEEK_SET) == 0;
+    return mFile != nullptr && position >= 0 && static_cast<uint64_t>(position) <= mSize
+        && PakSeek(mFile, position, SEEK_SET) == 0;
 }
 
 bool SoundFileReader::Read(void* out, size_t bytes)
@@ -81,4 +81,4 @@ bool SoundFileReader::ReadBig32(uint32_t& value)
     return true;
 }
 
-}  // namespace Engine
+} // namespace Engine

@@ -34,4 +34,4 @@ private:
     uint64_t mSize = 0;
 };
 
-}  // namespace Engine
+} // namespace Engine

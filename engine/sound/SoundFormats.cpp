@@ -28,10 +28,10 @@ int16_t DecodeMuLaw(uint8_t byte)
 
 uint64_t SecondsToFileTime(int64_t seconds)
 {
-    constexpr int64_t kEpochDifference = 11644473600;  // 1601 to 1970
+    constexpr int64_t kEpochDifference = 11644473600; // 1601 to 1970
     if (seconds < -kEpochDifference)
         return 0;
     return static_cast<uint64_t>(seconds + kEpochDifference) * 10000000u;
 }
 
-}  // namespace Engine
+} // namespace Engine

@@ -24,4 +24,4 @@ inline void AppendLittle32(std::string& out, uint32_t value)
     AppendLittle16(out, value >> 16);
 }
 
-}  // namespace Engine
+} // namespace Engine

@@ -27,4 +27,4 @@ using SoundInstanceDeletedHook = void (*)(SoundInstance* instance);
 void SetSoundInstanceDeletedHook(SoundInstanceDeletedHook hook);
 void NotifySoundInstanceDeleted(SoundInstance* instance);
 
-}  // namespace Engine
+} // namespace Engine

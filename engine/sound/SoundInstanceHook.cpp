@@ -1,11 +1,11 @@
-#include <atomic>
-
 #include "engine/sound/SoundInstance.h"
+
+#include <atomic>
 
 namespace Engine {
 namespace {
 std::atomic<SoundInstanceDeletedHook> gHook{nullptr};
-}  // namespace
+} // namespace
 
 void SetSoundInstanceDeletedHook(SoundInstanceDeletedHook hook) { gHook = hook; }
 
@@ -15,4 +15,4 @@ void NotifySoundInstanceDeleted(SoundInstance* instance)
         hook(instance);
 }
 
-}  // namespace Engine
+} // namespace Engine

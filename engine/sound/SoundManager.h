@@ -1,9 +1,9 @@
 #pragma once
 // Sound effects: loaded once into numbered slots (sound ids 0 to 255) and played through
 // short-lived instances.
-#include <string>
-
 #include "platform/audio/DirectSound.h"
+
+#include <string>
 
 namespace Engine {
 
@@ -36,4 +36,4 @@ public:
     virtual int GetNumSounds() = 0;
 };
 
-}  // namespace Engine
+} // namespace Engine

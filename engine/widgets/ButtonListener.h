@@ -10,23 +10,27 @@ public:
     virtual ~ButtonListener() = default;
 
     // A mouse button went down on the button; the default forwards to the one-argument form.
-    virtual void OnButtonDown(int id, int clickCount) { OnButtonDown(id); (void)clickCount; }
-    virtual void OnButtonDown(int) {}
+    virtual void OnButtonDown(int id, int clickCount)
+    {
+        OnButtonDown(id);
+        (void)clickCount;
+    }
+    virtual void OnButtonDown(int) { }
     // Released over it while the application is active.
-    virtual void OnButtonClicked(int) {}
+    virtual void OnButtonClicked(int) { }
     // Every update while held with the mouse over it.
-    virtual void OnButtonHeld(int) {}
-    virtual void OnButtonEnter(int) {}
-    virtual void OnButtonLeave(int) {}
-    virtual void OnButtonMouseMove(int, int, int) {}
+    virtual void OnButtonHeld(int) { }
+    virtual void OnButtonEnter(int) { }
+    virtual void OnButtonLeave(int) { }
+    virtual void OnButtonMouseMove(int, int, int) { }
 };
 
 class DialogListener {
 public:
     virtual ~DialogListener() = default;
 
-    virtual void OnDialogButtonDown(int, int) {}
-    virtual void OnDialogButtonClicked(int, int) {}
+    virtual void OnDialogButtonDown(int, int) { }
+    virtual void OnDialogButtonClicked(int, int) { }
 };
 
 } // namespace Engine

@@ -11,7 +11,12 @@ namespace Engine {
 
 namespace {
 const int kButtonColors[][3] = {
-    {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {255, 255, 255}, {132, 132, 132}, {212, 212, 212},
+    {0, 0, 0},
+    {0, 0, 0},
+    {0, 0, 0},
+    {255, 255, 255},
+    {132, 132, 132},
+    {212, 212, 212},
 };
 } // namespace
 
@@ -32,8 +37,8 @@ void ButtonWidget::SetFont(Font* font)
 void ButtonWidget::EnsureDefaultFont()
 {
     if (mFont == nullptr && !mLabel.empty())
-        mFont = CreateDefaultWidgetFont(mWidgetManager != nullptr ? mWidgetManager->mApp : nullptr,
-                                        "Arial Unicode MS", 10, 0);
+        mFont = CreateDefaultWidgetFont(
+            mWidgetManager != nullptr ? mWidgetManager->mApp : nullptr, "Arial Unicode MS", 10, 0);
 }
 
 bool ButtonWidget::IsButtonDown() { return mIsDown && mIsOver && !mDisabled; }

@@ -27,8 +27,8 @@ public:
 
     int mId;
     std::wstring mLabel;
-    int mLabelJustify = 0;  // 0 centred, 1 right-aligned, other values left
-    Font* mFont = nullptr;  // owned duplicate
+    int mLabelJustify = 0; // 0 centred, 1 right-aligned, other values left
+    Font* mFont = nullptr; // owned duplicate
     Image* mButtonImage = nullptr;
     Image* mOverImage = nullptr;
     Image* mDownImage = nullptr;
@@ -42,8 +42,8 @@ public:
     bool mFrameNoDraw = false;
     ButtonListener* mButtonListener;
     double mOverAlpha = 0.0;
-    double mOverAlphaSpeed = 0.0;    // lost per update after the mouse left; 0 = at once
-    double mOverAlphaFadeInSpeed = 0.0;  // gained per update while over; 0 = no fade
+    double mOverAlphaSpeed = 0.0; // lost per update after the mouse left; 0 = at once
+    double mOverAlphaFadeInSpeed = 0.0; // gained per update while over; 0 = no fade
 
     ButtonWidget(int id, ButtonListener* listener);
     ~ButtonWidget() override;

@@ -16,13 +16,18 @@ std::wstring DIALOG_CANCEL_STRING = L"CANCEL";
 
 namespace {
 const int kDialogColors[][3] = {
-    {255, 255, 255}, {255, 255, 0}, {255, 255, 255}, {255, 255, 255}, {255, 255, 255}, {80, 80, 80}, {255, 255, 255},
+    {255, 255, 255},
+    {255, 255, 0},
+    {255, 255, 255},
+    {255, 255, 255},
+    {255, 255, 255},
+    {80, 80, 80},
+    {255, 255, 255},
 };
 } // namespace
 
 Dialog::Dialog(Image* componentImage, Image* buttonComponentImage, int dialogId, bool isModal,
-               const std::wstring& dialogHeader, const std::wstring& dialogLines, const std::wstring& dialogFooter,
-               int buttonMode)
+    const std::wstring& dialogHeader, const std::wstring& dialogLines, const std::wstring& dialogFooter, int buttonMode)
     : mDialogListener(nullptr), mComponentImage(componentImage), mDialogHeader(dialogHeader),
       mDialogFooter(dialogFooter), mDialogLines(dialogLines), mButtonMode(buttonMode),
       mButtonHeight(buttonComponentImage != nullptr ? buttonComponentImage->GetHeight() : 24), mId(dialogId),
@@ -161,8 +166,8 @@ void Dialog::Resize(int x, int y, int width, int height)
         mYesButton->Resize(yesX, rowY, w, mButtonHeight);
         mNoButton->Resize(yesX + w + mButtonHorzSpacing, rowY, w, mButtonHeight);
     } else if (mYesButton != nullptr) {
-        mYesButton->Resize(x + bg.mLeft + ct.mLeft, rowY, width - ct.mRight - bg.mRight - bg.mLeft - ct.mLeft,
-                           mButtonHeight);
+        mYesButton->Resize(
+            x + bg.mLeft + ct.mLeft, rowY, width - ct.mRight - bg.mRight - bg.mLeft - ct.mLeft, mButtonHeight);
     }
 }
 
@@ -183,7 +188,7 @@ int Dialog::GetPreferredHeight(int width)
         Graphics g;
         g.SetFont(mLinesFont);
         height += MeasureWrappedTextHeight(&g, width - ct.mRight - ct.mLeft - bg.mRight - bg.mLeft - 4, mDialogLines,
-                                           mLinesFont->GetLineSpacing() + mLineSpacingOffset);
+            mLinesFont->GetLineSpacing() + mLineSpacingOffset);
         anything = true;
     }
     if (!mDialogFooter.empty() && mButtonMode != BUTTONS_FOOTER) {

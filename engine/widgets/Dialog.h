@@ -64,8 +64,8 @@ public:
     int mButtonSidePadding = 0;
 
     Dialog(Image* componentImage, Image* buttonComponentImage, int dialogId, bool isModal,
-           const std::wstring& dialogHeader, const std::wstring& dialogLines, const std::wstring& dialogFooter,
-           int buttonMode);
+        const std::wstring& dialogHeader, const std::wstring& dialogLines, const std::wstring& dialogFooter,
+        int buttonMode);
     ~Dialog() override;
 
     virtual void SetButtonFont(Font* font);

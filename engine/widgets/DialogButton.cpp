@@ -10,7 +10,12 @@ namespace Engine {
 
 namespace {
 const int kDialogButtonColors[][3] = {
-    {255, 255, 255}, {255, 255, 255}, {0, 0, 0}, {255, 255, 255}, {132, 132, 132}, {212, 212, 212},
+    {255, 255, 255},
+    {255, 255, 255},
+    {0, 0, 0},
+    {255, 255, 255},
+    {132, 132, 132},
+    {212, 212, 212},
 };
 } // namespace
 
@@ -32,8 +37,8 @@ void DialogButton::Draw(Graphics* g)
         return;
     }
     if (mFont == nullptr && !mLabel.empty())
-        mFont = CreateDefaultWidgetFont(mWidgetManager != nullptr ? mWidgetManager->mApp : nullptr,
-                                        "Arial Unicode MS", 12, 1);
+        mFont = CreateDefaultWidgetFont(
+            mWidgetManager != nullptr ? mWidgetManager->mApp : nullptr, "Arial Unicode MS", 12, 1);
     const bool pressed = IsButtonDown();
     const Rect box(0, 0, mWidth, mHeight);
     if (mNormalRect.mWidth != 0) {

@@ -9,7 +9,7 @@ namespace Engine {
 class DialogButton : public ButtonWidget {
 public:
     Image* mComponentImage;
-    int mTranslateX = 1;  // shift of the face and label while pressed
+    int mTranslateX = 1; // shift of the face and label while pressed
     int mTranslateY = 1;
     int mTextOffsetX = 0;
     int mTextOffsetY = 0;

@@ -9,7 +9,7 @@ class EditListener {
 public:
     virtual ~EditListener() = default;
 
-    virtual void OnEditEnter(int, const std::wstring&) {}
+    virtual void OnEditEnter(int, const std::wstring&) { }
     // Asked before a key that is not a letter key is processed.
     virtual bool AcceptsKey(int, int) { return true; }
     // Asked before a typed or pasted character is inserted.

@@ -80,16 +80,16 @@ const std::wstring& EditWidget::GetDisplayString()
 {
     if (mPasswordChar == 0)
         return mString;
-    if (mPasswordDisplayString.size() != mString.size() ||
-        (!mPasswordDisplayString.empty() && mPasswordDisplayString[0] != mPasswordChar))
+    if (mPasswordDisplayString.size() != mString.size()
+        || (!mPasswordDisplayString.empty() && mPasswordDisplayString[0] != mPasswordChar))
         mPasswordDisplayString.assign(mString.size(), mPasswordChar);
     return mPasswordDisplayString;
 }
 
 bool EditWidget::IsPartOfWord(wchar_t ch)
 {
-    return (ch >= L'A' && ch <= L'Z') || (ch >= L'a' && ch <= L'z') || (ch >= L'0' && ch <= L'9') || ch == L'_' ||
-           (ch >= 0x0410 && ch <= 0x044F);
+    return (ch >= L'A' && ch <= L'Z') || (ch >= L'a' && ch <= L'z') || (ch >= L'0' && ch <= L'9') || ch == L'_'
+        || (ch >= 0x0410 && ch <= 0x044F);
 }
 
 bool EditWidget::IsWordChar(wchar_t ch)
@@ -268,8 +268,8 @@ void EditWidget::Draw(Graphics* g)
     g->FillRect(0, 0, mWidth, mHeight);
 
     const bool active = mHasFocus || mDrawSelOverride;
-    const std::wstring shown =
-        mLeftPos < static_cast<int>(display.size()) ? display.substr(static_cast<size_t>(mLeftPos)) : std::wstring();
+    const std::wstring shown
+        = mLeftPos < static_cast<int>(display.size()) ? display.substr(static_cast<size_t>(mLeftPos)) : std::wstring();
     for (int pass = 0; pass < 2; ++pass) {
         Graphics c(*g);
         c.SetFont(mFont);

@@ -23,17 +23,17 @@ public:
     int mId;
     std::wstring mString;
     std::wstring mPasswordDisplayString;
-    Font* mFont = nullptr;  // owned duplicate
-    std::vector<std::pair<Font*, int>> mWidthCheckList;  // owned duplicates with their pixel limits
+    Font* mFont = nullptr; // owned duplicate
+    std::vector<std::pair<Font*, int>> mWidthCheckList; // owned duplicates with their pixel limits
     EditListener* mEditListener;
     bool mShowingCursor = false;
     bool mDrawSelOverride = false;
-    bool mHadDoubleClick = false;  // a double click is selecting whole words
+    bool mHadDoubleClick = false; // a double click is selecting whole words
     int mCursorPos = 0;
-    int mHilitePos = -1;  // the other end of the selection; -1 none
+    int mHilitePos = -1; // the other end of the selection; -1 none
     int mBlinkAcc = 0;
     int mBlinkDelay = 40;
-    int mLeftPos = 0;  // first character shown
+    int mLeftPos = 0; // first character shown
     int mMaxChars = -1;
     int mMaxPixels = -1;
     wchar_t mPasswordChar = 0;

@@ -78,7 +78,8 @@ void EditWidget::ProcessKey(int key, wchar_t ch)
             } else {
                 const int lo = selectionLow();
                 const int hi = selectionHigh();
-                mString = mString.substr(0, static_cast<size_t>(lo)) + inserted + mString.substr(static_cast<size_t>(hi));
+                mString
+                    = mString.substr(0, static_cast<size_t>(lo)) + inserted + mString.substr(static_cast<size_t>(hi));
                 mCursorPos = lo;
                 mHilitePos = -1;
             }
@@ -157,8 +158,8 @@ void EditWidget::ProcessKey(int key, wchar_t ch)
         default: {
             EnsureFont();
             const bool allowExtended = app == nullptr || app->mAllowExtendedChars;
-            const bool accepted = ch >= 32 && (allowExtended || ch <= 127) && mFont->GetCharWidth(ch) > 0 &&
-                                  (mEditListener == nullptr || mEditListener->AcceptsChar(mId, ch));
+            const bool accepted = ch >= 32 && (allowExtended || ch <= 127) && mFont->GetCharWidth(ch) > 0
+                && (mEditListener == nullptr || mEditListener->AcceptsChar(mId, ch));
             if (!accepted) {
                 clear = false;
                 break;

@@ -14,7 +14,12 @@ namespace Engine {
 
 namespace {
 const int kListColors[][3] = {
-    {255, 255, 255}, {255, 255, 255}, {0, 0, 0}, {0, 192, 0}, {0, 0, 128}, {255, 255, 255},
+    {255, 255, 255},
+    {255, 255, 255},
+    {0, 0, 0},
+    {0, 192, 0},
+    {0, 0, 128},
+    {255, 255, 255},
 };
 } // namespace
 
@@ -330,7 +335,7 @@ void ListWidget::Draw(Graphics* g)
                 color = GetColor(COLOR_SELECT_TEXT);
             else
                 color = i < static_cast<int>(mLineColors.size()) ? mLineColors[static_cast<size_t>(i)]
-                                                                  : GetColor(COLOR_TEXT);
+                                                                 : GetColor(COLOR_TEXT);
             const std::wstring& line = mLines[static_cast<size_t>(i)];
             int x;
             if (mJustify == 0)

@@ -28,9 +28,9 @@ public:
     };
 
     int mId;
-    Font* mFont;  // not owned
+    Font* mFont; // not owned
     ScrollbarWidget* mScrollbar = nullptr;
-    int mJustify = 0;  // 0 left, 1 centred, other values right
+    int mJustify = 0; // 0 left, 1 centred, other values right
     std::vector<std::wstring> mLines;
     std::vector<Color> mLineColors;
     double mPosition = 0.0;

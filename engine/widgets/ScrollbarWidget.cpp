@@ -70,10 +70,7 @@ void ScrollbarWidget::ResizeScrollbar(int x, int y, int width, int height)
     }
 }
 
-int ScrollbarWidget::GetTrackLength()
-{
-    return (mHorizontal ? mWidth : mHeight) - 2 * mUpButton->mWidth;
-}
+int ScrollbarWidget::GetTrackLength() { return (mHorizontal ? mWidth : mHeight) - 2 * mUpButton->mWidth; }
 
 int ScrollbarWidget::GetThumbSize()
 {

@@ -26,7 +26,7 @@ public:
     int mMouseDownThumbPos = 0;
     int mMouseDownX = 0;
     int mMouseDownY = 0;
-    int mUpdateMode = 0;  // 0 none, 1 paging backward, 2 paging forward
+    int mUpdateMode = 0; // 0 none, 1 paging backward, 2 paging forward
     int mUpdateAcc = 0;
     int mButtonAcc = 0;
     int mLastMouseX = 0;

@@ -9,7 +9,7 @@ namespace Engine {
 class ScrollbuttonWidget : public ButtonWidget {
 public:
     bool mHorizontal = false;
-    int mType;  // 0 = by the button's id, 1 up, 3 left
+    int mType; // 0 = by the button's id, 1 up, 3 left
 
     ScrollbuttonWidget(int id, ButtonListener* listener, int type = 0);
     ~ScrollbuttonWidget() override;

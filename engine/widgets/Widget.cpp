@@ -30,7 +30,7 @@ Widget::Widget() = default;
 
 Widget::~Widget() = default;
 
-void Widget::OrderChanged() {}
+void Widget::OrderChanged() { }
 
 void Widget::SetVisible(bool visible)
 {
@@ -133,13 +133,13 @@ bool Widget::WantsFocus() { return mWantsFocus; }
 
 void Widget::DrawOverlay(Graphics* g, int) { DrawOverlay(g); }
 
-void Widget::DrawOverlay(Graphics*) {}
+void Widget::DrawOverlay(Graphics*) { }
 
 void Widget::GotFocus() { mHasFocus = true; }
 
 void Widget::LostFocus() { mHasFocus = false; }
 
-void Widget::KeyChar(wchar_t) {}
+void Widget::KeyChar(wchar_t) { }
 
 void Widget::KeyDown(int key)
 {
@@ -150,22 +150,22 @@ void Widget::KeyDown(int key)
         mWidgetManager->SetFocus(target);
 }
 
-void Widget::KeyUp(int) {}
+void Widget::KeyUp(int) { }
 
-void Widget::MouseEnter() {}
+void Widget::MouseEnter() { }
 
-void Widget::MouseLeave() {}
+void Widget::MouseLeave() { }
 
-void Widget::MouseMove(int, int) {}
+void Widget::MouseMove(int, int) { }
 
-void Widget::MouseDown(int, int, int, int) {}
+void Widget::MouseDown(int, int, int, int) { }
 
 void Widget::MouseDownCounted(int x, int y, int count)
 {
     MouseDown(x, y, ClickCount::Button(count), ClickCount::Clicks(count));
 }
 
-void Widget::MouseUp(int, int, int, int) {}
+void Widget::MouseUp(int, int, int, int) { }
 
 void Widget::MouseUpCounted(int x, int y, int count)
 {
@@ -173,16 +173,16 @@ void Widget::MouseUpCounted(int x, int y, int count)
     MouseUp(x, y, ClickCount::Button(count), ClickCount::Clicks(count));
 }
 
-void Widget::MouseUpAt(int, int) {}
+void Widget::MouseUpAt(int, int) { }
 
-void Widget::MouseDrag(int, int) {}
+void Widget::MouseDrag(int, int) { }
 
-void Widget::MouseWheel(int) {}
+void Widget::MouseWheel(int) { }
 
 bool Widget::HitTest(int, int) { return true; }
 
 Rect Widget::DrawCenteredLineWithShadow(Graphics* g, int y, const std::wstring& text, const Color& color,
-                                        const Color& shadowColor, const WidgetPoint& shadowOffset)
+    const Color& shadowColor, const WidgetPoint& shadowOffset)
 {
     Font* font = g->GetFont();
     if (font == nullptr)
@@ -194,7 +194,7 @@ Rect Widget::DrawCenteredLineWithShadow(Graphics* g, int y, const std::wstring& 
     g->SetColor(color);
     g->DrawString(text, x, y);
     return Rect(x + std::min(shadowOffset.mX, 0), y + std::min(shadowOffset.mY, 0) - font->GetAscent(),
-                w + std::abs(shadowOffset.mX), font->GetHeight() + std::abs(shadowOffset.mY));
+        w + std::abs(shadowOffset.mX), font->GetHeight() + std::abs(shadowOffset.mY));
 }
 
 Rect Widget::DrawCenteredLine(Graphics* g, int y, const std::wstring& text)
@@ -209,7 +209,7 @@ Rect Widget::DrawCenteredLine(Graphics* g, int y, const std::wstring& text)
 }
 
 int Widget::DrawText(Graphics* g, const std::wstring& text, int x, int y, int width, int justification, bool draw,
-                     int firstChar, int charCount)
+    int firstChar, int charCount)
 {
     if (g->GetFont() == nullptr)
         return 0;
@@ -217,8 +217,7 @@ int Widget::DrawText(Graphics* g, const std::wstring& text, int x, int y, int wi
     return g->DrawFormattedString(text, x, y, width, justification, draw, firstChar, charCount, -1);
 }
 
-int Widget::DrawWrappedText(Graphics* g, const Rect& rect, const std::wstring& text, int lineSpacing,
-                            int justification)
+int Widget::DrawWrappedText(Graphics* g, const Rect& rect, const std::wstring& text, int lineSpacing, int justification)
 {
     if (g->GetFont() == nullptr)
         return 0;
@@ -262,15 +261,12 @@ void Widget::DrawNumberFromStrip(Graphics* g, int number, int x, int y, Image* s
     }
 }
 
-bool Widget::Contains(int x, int y) const
-{
-    return x >= mX && x < mX + mWidth && y >= mY && y < mY + mHeight;
-}
+bool Widget::Contains(int x, int y) const { return x >= mX && x < mX + mWidth && y >= mY && y < mY + mHeight; }
 
 Rect Widget::GetInsetRect() const
 {
     return Rect(mX + mMouseInsets.mLeft, mY + mMouseInsets.mTop, mWidth - mMouseInsets.mLeft - mMouseInsets.mRight,
-                mHeight - mMouseInsets.mTop - mMouseInsets.mBottom);
+        mHeight - mMouseInsets.mTop - mMouseInsets.mBottom);
 }
 
 } // namespace Engine

@@ -21,7 +21,7 @@ struct WidgetInsets {
     int mBottom = 0;
 
     WidgetInsets() = default;
-    WidgetInsets(int left, int top, int right, int bottom) : mLeft(left), mTop(top), mRight(right), mBottom(bottom) {}
+    WidgetInsets(int left, int top, int right, int bottom) : mLeft(left), mTop(top), mRight(right), mBottom(bottom) { }
 };
 
 class Widget : public WidgetContainer {
@@ -35,7 +35,7 @@ public:
     bool mHasTransparencies = false;
     std::vector<Color> mColors;
     WidgetInsets mMouseInsets;
-    bool mDoFinger = false;      // the hand cursor while the mouse is over it
+    bool mDoFinger = false; // the hand cursor while the mouse is over it
     bool mWantsFocus = false;
     Widget* mTabPrev = nullptr;
     Widget* mTabNext = nullptr;
@@ -75,12 +75,12 @@ public:
     virtual void MouseWheel(int delta);
     virtual bool HitTest(int x, int y);
     virtual Rect DrawCenteredLineWithShadow(Graphics* g, int y, const std::wstring& text, const Color& color,
-                                            const Color& shadowColor, const WidgetPoint& shadowOffset);
+        const Color& shadowColor, const WidgetPoint& shadowOffset);
     virtual Rect DrawCenteredLine(Graphics* g, int y, const std::wstring& text);
     virtual int DrawText(Graphics* g, const std::wstring& text, int x, int y, int width, int justification,
-                         bool draw = true, int firstChar = 0, int charCount = -1);
-    virtual int DrawWrappedText(Graphics* g, const Rect& rect, const std::wstring& text, int lineSpacing,
-                                int justification);
+        bool draw = true, int firstChar = 0, int charCount = -1);
+    virtual int DrawWrappedText(
+        Graphics* g, const Rect& rect, const std::wstring& text, int lineSpacing, int justification);
     virtual int MeasureWrappedTextHeight(Graphics* g, int width, const std::wstring& text, int lineSpacing);
     virtual int CountDigits(int number);
     virtual void DrawNumberFromStrip(Graphics* g, int number, int x, int y, Image* strip, int spacing);
@@ -89,7 +89,10 @@ public:
 
     // Uses the colour table of one class of widgets: rows of {r, g, b}.
     template <int N>
-    void SetColorsRGB(const int (&colors)[N][3]) { SetColorsRGB(colors, N); }
+    void SetColorsRGB(const int (&colors)[N][3])
+    {
+        SetColorsRGB(colors, N);
+    }
 };
 
 } // namespace Engine

@@ -12,7 +12,7 @@ namespace {
 enum ReorderMode { ToFront, ToBack, Behind, InFront };
 } // namespace
 
-WidgetContainer::WidgetContainer() : mUpdateIterator(mWidgets.end()) {}
+WidgetContainer::WidgetContainer() : mUpdateIterator(mWidgets.end()) { }
 
 WidgetContainer::~WidgetContainer()
 {
@@ -32,8 +32,8 @@ WidgetContainer::~WidgetContainer()
         parent->MarkAreaDirty();
         if (parent->mParent == nullptr) {
             for (Widget* sibling : parent->mWidgets) {
-                if (sibling->mVisible && sibling->GetRect().Intersection(area).mWidth > 0 &&
-                    sibling->GetRect().Intersection(area).mHeight > 0)
+                if (sibling->mVisible && sibling->GetRect().Intersection(area).mWidth > 0
+                    && sibling->GetRect().Intersection(area).mHeight > 0)
                     parent->MarkChildDirty(sibling);
             }
         }
@@ -66,8 +66,7 @@ bool WidgetContainer::Intersects(const WidgetContainer* other) const
 {
     Rect a = GetRect();
     Rect b = other->GetRect();
-    return a.mX < b.mX + b.mWidth && b.mX < a.mX + a.mWidth && a.mY < b.mY + b.mHeight &&
-           b.mY < a.mY + a.mHeight;
+    return a.mX < b.mX + b.mWidth && b.mX < a.mX + a.mWidth && a.mY < b.mY + b.mHeight && b.mY < a.mY + a.mHeight;
 }
 
 WidgetContainer::WidgetList::iterator WidgetContainer::FindChild(const Widget* widget)
@@ -172,7 +171,7 @@ bool WidgetContainer::HasWidget(const Widget* widget) const
     return false;
 }
 
-void WidgetContainer::ReleaseWidget(Widget*) {}
+void WidgetContainer::ReleaseWidget(Widget*) { }
 
 void WidgetContainer::RemoveAllWidgets(bool doDelete, bool recursive)
 {
@@ -188,7 +187,7 @@ void WidgetContainer::RemoveAllWidgets(bool doDelete, bool recursive)
     }
 }
 
-void WidgetContainer::SetFocus(Widget*) {}
+void WidgetContainer::SetFocus(Widget*) { }
 
 bool WidgetContainer::IsBelowWalk(const Widget* a, const Widget* b, bool& decided) const
 {
@@ -311,8 +310,8 @@ void WidgetContainer::MarkChildAreaDirty(WidgetContainer* child)
         Widget* sibling = *it;
         if (!sibling->mVisible)
             continue;
-        if (!sibling->mHasTransparencies && !sibling->mHasAlpha && sibling->Contains(area.mX, area.mY) &&
-            sibling->Contains(area.mX + area.mWidth - 1, area.mY + area.mHeight - 1)) {
+        if (!sibling->mHasTransparencies && !sibling->mHasAlpha && sibling->Contains(area.mX, area.mY)
+            && sibling->Contains(area.mX + area.mWidth - 1, area.mY + area.mHeight - 1)) {
             sibling->MarkDirty();
             break;
         }
@@ -394,7 +393,7 @@ void WidgetContainer::UpdateTree(TraversalFlags& flags)
     flags.mBelowFlags = savedBelow;
 }
 
-void WidgetContainer::UpdateFraction(float) {}
+void WidgetContainer::UpdateFraction(float) { }
 
 void WidgetContainer::UpdateFractionTree(TraversalFlags& flags, float fraction)
 {
@@ -424,7 +423,7 @@ void WidgetContainer::UpdateFractionTree(TraversalFlags& flags, float fraction)
     flags.mBelowFlags = savedBelow;
 }
 
-void WidgetContainer::Draw(Graphics*) {}
+void WidgetContainer::Draw(Graphics*) { }
 
 void WidgetContainer::DrawTree(TraversalFlags& flags, Graphics* g)
 {
@@ -470,6 +469,6 @@ void WidgetContainer::SystemColoursChangedTree()
         child->SystemColoursChangedTree();
 }
 
-void WidgetContainer::SystemColoursChanged() {}
+void WidgetContainer::SystemColoursChanged() { }
 
 } // namespace Engine

@@ -20,8 +20,8 @@ class WidgetContainer {
 public:
     using WidgetList = std::list<Widget*>;
 
-    WidgetList mWidgets;                      // not owned (RemoveAllWidgets may delete them)
-    WidgetManager* mWidgetManager = nullptr;  // null while detached; the manager points to itself
+    WidgetList mWidgets; // not owned (RemoveAllWidgets may delete them)
+    WidgetManager* mWidgetManager = nullptr; // null while detached; the manager points to itself
     WidgetContainer* mParent = nullptr;
     bool mUpdateIteratorModified = false;
     WidgetList::iterator mUpdateIterator;

@@ -6,12 +6,12 @@ namespace Engine {
 
 namespace WidgetFlag {
 enum : int {
-    Update = 1,   // the node's Update and UpdateFraction run
-    Repaint = 2,  // the node is marked dirty on every update walk
-    Draw = 4,     // the node's Draw runs
-    Clip = 8,     // drawing is clipped to the node's rectangle (when its clip field is set)
-    Mouse = 16,   // the node and its subtree can be found under the mouse
-    Focus = 32,   // the node may keep the keyboard focus across a modal change
+    Update = 1, // the node's Update and UpdateFraction run
+    Repaint = 2, // the node is marked dirty on every update walk
+    Draw = 4, // the node's Draw runs
+    Clip = 8, // drawing is clipped to the node's rectangle (when its clip field is set)
+    Mouse = 16, // the node and its subtree can be found under the mouse
+    Focus = 32, // the node may keep the keyboard focus across a modal change
 };
 } // namespace WidgetFlag
 
@@ -21,7 +21,7 @@ struct FlagsChange {
     int mRemoveFlags = 0;
 
     FlagsChange() = default;
-    FlagsChange(int addFlags, int removeFlags) : mAddFlags(addFlags), mRemoveFlags(removeFlags) {}
+    FlagsChange(int addFlags, int removeFlags) : mAddFlags(addFlags), mRemoveFlags(removeFlags) { }
 
     int Apply(int flags) const { return (flags | mAddFlags) & ~mRemoveFlags; }
     bool Removes(int flag) const { return (mRemoveFlags & flag) != 0; }

@@ -14,10 +14,7 @@ WidgetManager::~WidgetManager()
     mDeferredOverlayWidgets.clear();
 }
 
-int WidgetManager::GetBaseFlags() const
-{
-    return mHasFocus ? mWidgetFlags : mLostFocusFlagsMod.Apply(mWidgetFlags);
-}
+int WidgetManager::GetBaseFlags() const { return mHasFocus ? mWidgetFlags : mLostFocusFlagsMod.Apply(mWidgetFlags); }
 
 void WidgetManager::InitTraversalFlags(TraversalFlags& flags) const
 {
@@ -181,8 +178,7 @@ void WidgetManager::SetBaseModal(Widget* widget, const FlagsChange& belowFlagsMo
         mOverWidget = nullptr;
         LeaveWidget(over);
     }
-    if (mLastDownWidget != nullptr && belowFlagsMod.Removes(WidgetFlag::Mouse) &&
-        IsBelow(mLastDownWidget, widget)) {
+    if (mLastDownWidget != nullptr && belowFlagsMod.Removes(WidgetFlag::Mouse) && IsBelow(mLastDownWidget, widget)) {
         Widget* down = mLastDownWidget;
         int held = mDownButtons;
         mDownButtons = 0;

@@ -50,13 +50,12 @@ public:
     bool mMouseIn = false;
     int mLastMouseX = 0;
     int mLastMouseY = 0;
-    int mDownButtons = 0;     // buttons held on the last-down widget: 1 left, 2 right, 4 middle
+    int mDownButtons = 0; // buttons held on the last-down widget: 1 left, 2 right, 4 middle
     int mActualDownButtons = 0;
     int mLastInputUpdateCnt = 0;
     bool mKeyDown[KeyCount] = {};
     int mLastDownButtonId = 0;
-    int mWidgetFlags = WidgetFlag::Update | WidgetFlag::Draw | WidgetFlag::Clip | WidgetFlag::Mouse |
-                       WidgetFlag::Focus;
+    int mWidgetFlags = WidgetFlag::Update | WidgetFlag::Draw | WidgetFlag::Clip | WidgetFlag::Mouse | WidgetFlag::Focus;
 
     explicit WidgetManager(WidgetSeams* app = nullptr);
     ~WidgetManager() override;

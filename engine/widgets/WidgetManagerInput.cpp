@@ -23,8 +23,8 @@ Widget* WidgetManager::SearchAt(WidgetContainer* node, int x, int y, int flags, 
             if (found != nullptr)
                 return found;
             Rect inset = child->GetInsetRect();
-            if (child->mMouseVisible && x >= inset.mX && x < inset.mX + inset.mWidth && y >= inset.mY &&
-                y < inset.mY + inset.mHeight && child->HitTest(cx, cy)) {
+            if (child->mMouseVisible && x >= inset.mX && x < inset.mX + inset.mWidth && y >= inset.mY
+                && y < inset.mY + inset.mHeight && child->HitTest(cx, cy)) {
                 localX = cx;
                 localY = cy;
                 return child;

@@ -8,7 +8,7 @@ struct WidgetPoint {
     int mY = 0;
 
     WidgetPoint() = default;
-    WidgetPoint(int x, int y) : mX(x), mY(y) {}
+    WidgetPoint(int x, int y) : mX(x), mY(y) { }
 
     bool operator==(const WidgetPoint& o) const { return mX == o.mX && mY == o.mY; }
 };

@@ -22,11 +22,11 @@ WidgetSeams::~WidgetSeams()
 
 WidgetSeams* WidgetSeams::GetApplication() { return gFirstApplication; }
 
-void WidgetSeams::SetCursor(int) {}
+void WidgetSeams::SetCursor(int) { }
 
 bool WidgetSeams::UsesHardware3D() { return false; }
 
-void WidgetSeams::SetClipboard(const std::string&) {}
+void WidgetSeams::SetClipboard(const std::string&) { }
 
 std::string WidgetSeams::GetClipboard() { return std::string(); }
 

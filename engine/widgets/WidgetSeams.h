@@ -44,7 +44,7 @@ public:
     // A system font of the face; the widgets' default fonts come from here. The default gives
     // a font that measures and draws wide text, so default labels stay visible.
     virtual Font* CreateSysFont(const std::string& face, int pointSize, int charSet, bool bold = false,
-                                bool italic = false, bool underline = false);
+        bool italic = false, bool underline = false);
 
     // The application the widgets made without a manager fall back to (the first one made;
     // null when there is none).

@@ -12,5 +12,5 @@ extern ConfigValueReadOnly<bool> use_visual_property_holders;
 // "debug/@debug_keys": the engine's debug keys are on (false).
 extern ConfigValueReadOnly<bool> debug_keys;
 
-}  // namespace ui
-}  // namespace tovak
+} // namespace ui
+} // namespace tovak

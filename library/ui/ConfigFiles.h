@@ -9,12 +9,12 @@ namespace ui {
 class PathManager;
 
 struct ConfigFiles {
-  // The program folder + "config\" + name + ".cfg.xml".
-  std::string app_file;
-  // "config/" + name + "_user.cfg.xml" in the game's folder of the user.
-  std::string user_file;
-  // The program folder + "config\" + name + "_user.cfg.xml", read when the user file is missing.
-  std::string user_fallback_file;
+    // The program folder + "config\" + name + ".cfg.xml".
+    std::string app_file;
+    // "config/" + name + "_user.cfg.xml" in the game's folder of the user.
+    std::string user_file;
+    // The program folder + "config\" + name + "_user.cfg.xml", read when the user file is missing.
+    std::string user_fallback_file;
 };
 
 // The files for the configuration base name (the program file's name when empty, for the user
@@ -32,5 +32,5 @@ void start_config_stores(const ConfigFiles& files);
 // Saves the user store to the user file (at shutdown).
 void save_user_config(const ConfigFiles& files);
 
-}  // namespace ui
-}  // namespace tovak
+} // namespace ui
+} // namespace tovak

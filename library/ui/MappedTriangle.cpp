@@ -80,8 +80,10 @@ Point2 ClipEdge::intersect(const Point2& p, const Point2& q) const
 }
 
 TriangleTexMap::TriangleTexMap(const MappedVertex& a, const MappedVertex& b, const MappedVertex& c)
-    : m_origin(a), m_dist_c(0.0f), m_dist_b(0.0f), m_perp_ab{0.0f, 0.0f}, m_perp_ac{0.0f, 0.0f},
-      m_duv_c{c.u - a.u, c.v - a.v}, m_duv_b{b.u - a.u, b.v - a.v}, m_valid(false)
+    : m_origin(a), m_dist_c(0.0f),
+      m_dist_b(0.0f), m_perp_ab{0.0f, 0.0f}, m_perp_ac{0.0f, 0.0f}, m_duv_c{c.u - a.u, c.v - a.v}, m_duv_b{b.u - a.u,
+                                                                                                       b.v - a.v},
+      m_valid(false)
 {
     Point2 ab{b.x - a.x, b.y - a.y};
     Point2 ac{c.x - a.x, c.y - a.y};
@@ -214,7 +216,7 @@ bool average_color(Engine::MemoryImage& source, const Point2 quad[4], ColorSum& 
 }
 
 void draw_mapped_triangle(Engine::MemoryImage& destination, Engine::MemoryImage& source, const MappedVertex& a,
-                          const MappedVertex& b, const MappedVertex& c)
+    const MappedVertex& b, const MappedVertex& c)
 {
     TriangleTexMap texMap(a, b, c);
     if (!texMap.valid())
@@ -248,7 +250,8 @@ void draw_mapped_triangle(Engine::MemoryImage& destination, Engine::MemoryImage&
             ColorSum avg;
             if (!average_color(source, quad, avg))
                 continue; // a preimage without area keeps what the pixel holds
-            uint32_t& d = dest[static_cast<size_t>(destination.GetWidth()) * static_cast<size_t>(y) + static_cast<size_t>(x)];
+            uint32_t& d
+                = dest[static_cast<size_t>(destination.GetWidth()) * static_cast<size_t>(y) + static_cast<size_t>(x)];
             auto add = [coverage](float average, uint32_t current) {
                 float value = average * coverage + static_cast<float>(current);
                 if (value > 255.0f)

@@ -50,9 +50,9 @@ private:
 
 // One edge of a pixel square: an axis-parallel line with an inside.
 struct ClipEdge {
-    float x;      // a point on the line
+    float x; // a point on the line
     float y;
-    float nx;     // the inward normal
+    float nx; // the inward normal
     float ny;
     bool horizontal; // the line is y = this->y, else x = this->x
 
@@ -103,7 +103,7 @@ bool average_color(Engine::MemoryImage& source, const Point2 quad[4], ColorSum& 
 // triangle without area leaves the destination unchanged. The destination is
 // not told that its bits changed: the caller does that once after its mesh.
 void draw_mapped_triangle(Engine::MemoryImage& destination, Engine::MemoryImage& source, const MappedVertex& a,
-                          const MappedVertex& b, const MappedVertex& c);
+    const MappedVertex& b, const MappedVertex& c);
 
 } // namespace ui
 } // namespace tovak

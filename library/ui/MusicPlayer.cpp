@@ -1,12 +1,12 @@
 #include "library/ui/MusicPlayer.h"
 
-#include <algorithm>
-#include <list>
-#include <vector>
-
 #include "engine/app/toolbox/RuntimeRandom.h"
 #include "engine/resources/PakInterface.h"
 #include "library/ui/SoundHelper.h"
+
+#include <algorithm>
+#include <list>
+#include <vector>
 
 namespace tovak::ui {
 
@@ -53,9 +53,9 @@ char* ReadLine(char* buffer, int size, PakFileHandle* file)
     return buffer;
 }
 
-}  // namespace
+} // namespace
 
-MusicPlayer::MusicPlayer() : m_impl(std::make_unique<Impl_>()) {}
+MusicPlayer::MusicPlayer() : m_impl(std::make_unique<Impl_>()) { }
 MusicPlayer::~MusicPlayer() = default;
 
 void MusicPlayer::set_fadein_speed(double speed) { m_impl->m_fadein_speed = speed; }
@@ -66,7 +66,10 @@ const std::string& MusicPlayer::playlist_path() const { return m_impl->m_playlis
 int MusicPlayer::current_song() const { return m_impl->m_current_song; }
 int MusicPlayer::current_index() const { return m_impl->m_current_index; }
 int MusicPlayer::playlist_size() const { return static_cast<int>(m_impl->m_playlist.size()); }
-const std::string& MusicPlayer::playlist_entry(int index) const { return m_impl->m_playlist.at(static_cast<size_t>(index)); }
+const std::string& MusicPlayer::playlist_entry(int index) const
+{
+    return m_impl->m_playlist.at(static_cast<size_t>(index));
+}
 int MusicPlayer::fading_song_count() const { return static_cast<int>(m_impl->m_fading_songs.size()); }
 
 bool MusicPlayer::load_playlist(const std::string& path)
@@ -103,7 +106,8 @@ void MusicPlayer::play_next()
     if (impl.m_order_mode == 1)
         impl.m_current_index = Engine::RuntimeRand() % count;
     else if (impl.m_order_mode == 0)
-        impl.m_current_index = impl.m_current_index == -1 || impl.m_current_index >= count - 1 ? 0 : impl.m_current_index + 1;
+        impl.m_current_index
+            = impl.m_current_index == -1 || impl.m_current_index >= count - 1 ? 0 : impl.m_current_index + 1;
     else
         return;
     impl.m_current_song = load_song(impl.m_playlist[static_cast<size_t>(impl.m_current_index)]);
@@ -140,4 +144,4 @@ void MusicPlayer::update()
         play_next();
 }
 
-}  // namespace tovak::ui
+} // namespace tovak::ui

@@ -41,4 +41,4 @@ private:
     std::unique_ptr<Impl_> m_impl;
 };
 
-}  // namespace tovak::ui
+} // namespace tovak::ui

@@ -8,10 +8,10 @@ namespace tovak {
 namespace ui {
 
 class Skin {
- public:
-  static void set_suffix(const std::string& suffix);
-  static const std::string& suffix();
+public:
+    static void set_suffix(const std::string& suffix);
+    static const std::string& suffix();
 };
 
-}  // namespace ui
-}  // namespace tovak
+} // namespace ui
+} // namespace tovak

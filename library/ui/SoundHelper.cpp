@@ -1,18 +1,18 @@
 #include "library/ui/SoundHelper.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <map>
-
 #include "engine/app/AppBase.h"
 #include "engine/sound/DSoundManager.h"
 #include "engine/sound/MusicInterface.h"
-#include "engine/sound/SoundInstance.h"
 #include "engine/sound/SoundFormats.h"
+#include "engine/sound/SoundInstance.h"
 #include "library/FileSystem.h"
 #include "library/PathText.h"
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
 
 namespace tovak::ui {
 namespace {
@@ -45,7 +45,7 @@ Engine::MusicInterface* Music()
     return Engine::gApplication != nullptr ? Engine::gApplication->mMusicInterface : nullptr;
 }
 
-}  // namespace
+} // namespace
 
 int play_sound(const std::string& path, bool looped)
 {
@@ -68,8 +68,8 @@ int play_sound(const std::string& path, bool looped)
     if (manager == nullptr)
         return 0;
     const PathParts parts = split_path(file);
-    const std::string name =
-        parts.folder.empty() ? std::string(parts.name) : std::string(parts.folder) + "\\" + std::string(parts.name);
+    const std::string name
+        = parts.folder.empty() ? std::string(parts.name) : std::string(parts.folder) + "\\" + std::string(parts.name);
     const int soundId = manager->LoadSoundByName(name);
     if (soundId == -1) {
         create_placeholder_sound(name + ".wav");
@@ -173,4 +173,4 @@ void fade_out_song(int songId, bool stopWhenSilent, double speed)
 
 int playing_sound_count() { return static_cast<int>(State().instances.size()); }
 
-}  // namespace tovak::ui
+} // namespace tovak::ui

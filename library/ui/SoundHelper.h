@@ -25,4 +25,4 @@ void fade_out_song(int songId, bool stopWhenSilent, double speed);
 // Playing instances the helper keeps now.
 int playing_sound_count();
 
-}  // namespace tovak::ui
+} // namespace tovak::ui

@@ -77,7 +77,7 @@ int BASS_ErrorGetCode();
 namespace v1 {
 BOOL BASS_Init(int device, DWORD freq, DWORD flags, WindowHandle window);
 HMUSIC BASS_MusicLoad(BOOL mem, const void* file, QWORD offset, DWORD length, DWORD flags);
-}  // namespace v1
+} // namespace v1
 
 // The entry points this library names but does not serve: they fail with BASS_ERROR_NOTAVAIL.
 BOOL BASS_NotAvailable();
@@ -85,9 +85,9 @@ BOOL BASS_NotAvailable();
 // For tests: what a channel is and how it sounds now.
 bool IsModule(DWORD handle);
 bool IsStream(DWORD handle);
-int ChannelVolume(DWORD handle);  // -1 for no such channel
+int ChannelVolume(DWORD handle); // -1 for no such channel
 bool ChannelLooping(DWORD handle);
 int ChannelCount();
 bool IsInitialised();
 
-}  // namespace platform::bass
+} // namespace platform::bass

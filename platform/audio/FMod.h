@@ -35,18 +35,18 @@ void FSOUND_Close();
 
 // `memLength` must be 0 (files only).
 FSOUND_SAMPLE* FSOUND_Sample_Load(int index, const char* name, unsigned mode, int memLength);
-FSOUND_SAMPLE* FSOUND_Sample_Alloc(int index, int length, unsigned mode, int frequency, int volume, int pan,
-                                   int priority);
+FSOUND_SAMPLE* FSOUND_Sample_Alloc(
+    int index, int length, unsigned mode, int frequency, int volume, int pan, int priority);
 void FSOUND_Sample_Free(FSOUND_SAMPLE* sample);
-int FSOUND_Sample_Lock(FSOUND_SAMPLE* sample, int offset, int length, void** part1, void** part2,
-                       unsigned* length1, unsigned* length2);
+int FSOUND_Sample_Lock(
+    FSOUND_SAMPLE* sample, int offset, int length, void** part1, void** part2, unsigned* length1, unsigned* length2);
 int FSOUND_Sample_Unlock(FSOUND_SAMPLE* sample, void* part1, void* part2, unsigned length1, unsigned length2);
 int FSOUND_Sample_SetLoopPoints(FSOUND_SAMPLE* sample, int loopStart, int loopLength);
-unsigned FSOUND_Sample_GetLength(FSOUND_SAMPLE* sample);  // frames
+unsigned FSOUND_Sample_GetLength(FSOUND_SAMPLE* sample); // frames
 int FSOUND_Sample_GetDefaults(FSOUND_SAMPLE* sample, int* frequency, int* volume, int* pan, int* priority);
 unsigned FSOUND_Sample_GetMode(FSOUND_SAMPLE* sample);
 
-int FSOUND_PlaySound(int channel, FSOUND_SAMPLE* sample);  // the channel, or -1
+int FSOUND_PlaySound(int channel, FSOUND_SAMPLE* sample); // the channel, or -1
 int FSOUND_StopSound(int channel);
 int FSOUND_SetVolume(int channel, int volume);
 int FSOUND_SetPaused(int channel, int paused);
@@ -67,9 +67,9 @@ int FSOUND_NotAvailable();
 
 // For tests.
 bool IsInitialised();
-int ChannelVolume(int channel);  // -1 when the channel plays nothing
+int ChannelVolume(int channel); // -1 when the channel plays nothing
 int ModuleVolume(FMUSIC_MODULE* module);
 bool SampleLoopRange(FSOUND_SAMPLE* sample, int& start, int& length);
 int SampleCount();
 
-}  // namespace platform::fmod
+} // namespace platform::fmod

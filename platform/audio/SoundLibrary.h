@@ -30,4 +30,4 @@ void SetBassVersion(int version);
 // How many loads of a library are not freed yet.
 int OpenSoundLibraryCount(std::string_view fileName);
 
-}  // namespace platform::audio
+} // namespace platform::audio

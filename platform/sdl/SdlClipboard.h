@@ -5,9 +5,9 @@
 namespace platform::sdl {
 
 class SdlClipboard final : public ClipboardService {
- public:
-  void SetText(const std::wstring& text) override;
-  std::wstring GetText() override;
+public:
+    void SetText(const std::wstring& text) override;
+    std::wstring GetText() override;
 };
 
-}  // namespace platform::sdl
+} // namespace platform::sdl

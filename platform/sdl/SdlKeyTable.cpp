@@ -6,9 +6,9 @@ namespace platform::sdl {
 namespace {
 
 struct Row {
-  SDL_Scancode scancode;
-  uint32_t vk;
-  bool extended;
+    SDL_Scancode scancode;
+    uint32_t vk;
+    bool extended;
 };
 
 // Keys by position. Letters, digits and the keypad digits are handled before this table.
@@ -63,53 +63,71 @@ constexpr Row kTable[] = {
     {SDL_SCANCODE_RSHIFT, VK_SHIFT, false},
     {SDL_SCANCODE_LALT, VK_MENU, false},
     {SDL_SCANCODE_RALT, VK_MENU, true},
-    {SDL_SCANCODE_MODE, VK_MENU, true},  // AltGr on some X keymaps
+    {SDL_SCANCODE_MODE, VK_MENU, true}, // AltGr on some X keymaps
     {SDL_SCANCODE_LGUI, VK_LWIN, true},
     {SDL_SCANCODE_RGUI, VK_RWIN, true},
 };
 
 // Keypad keys with Num Lock off: the cursor block they are labelled with (not extended).
-VirtualKey KeypadNavigation(SDL_Scancode scancode) {
-  switch (scancode) {
-    case SDL_SCANCODE_KP_0: return {VK_INSERT, false};
-    case SDL_SCANCODE_KP_1: return {VK_END, false};
-    case SDL_SCANCODE_KP_2: return {VK_DOWN, false};
-    case SDL_SCANCODE_KP_3: return {VK_NEXT, false};
-    case SDL_SCANCODE_KP_4: return {VK_LEFT, false};
-    case SDL_SCANCODE_KP_5: return {VK_CLEAR, false};
-    case SDL_SCANCODE_KP_6: return {VK_RIGHT, false};
-    case SDL_SCANCODE_KP_7: return {VK_HOME, false};
-    case SDL_SCANCODE_KP_8: return {VK_UP, false};
-    case SDL_SCANCODE_KP_9: return {VK_PRIOR, false};
-    case SDL_SCANCODE_KP_PERIOD: return {VK_DELETE, false};
-    default: return {};
-  }
+VirtualKey KeypadNavigation(SDL_Scancode scancode)
+{
+    switch (scancode) {
+    case SDL_SCANCODE_KP_0:
+        return {VK_INSERT, false};
+    case SDL_SCANCODE_KP_1:
+        return {VK_END, false};
+    case SDL_SCANCODE_KP_2:
+        return {VK_DOWN, false};
+    case SDL_SCANCODE_KP_3:
+        return {VK_NEXT, false};
+    case SDL_SCANCODE_KP_4:
+        return {VK_LEFT, false};
+    case SDL_SCANCODE_KP_5:
+        return {VK_CLEAR, false};
+    case SDL_SCANCODE_KP_6:
+        return {VK_RIGHT, false};
+    case SDL_SCANCODE_KP_7:
+        return {VK_HOME, false};
+    case SDL_SCANCODE_KP_8:
+        return {VK_UP, false};
+    case SDL_SCANCODE_KP_9:
+        return {VK_PRIOR, false};
+    case SDL_SCANCODE_KP_PERIOD:
+        return {VK_DELETE, false};
+    default:
+        return {};
+    }
 }
 
-}  // namespace
+} // namespace
 
-VirtualKey VirtualKeyFromSdl(SDL_Scancode scancode, SDL_Keycode keycode, uint16_t modifiers) {
-  if (keycode >= SDLK_a && keycode <= SDLK_z)
-    return {static_cast<uint32_t>('A' + (keycode - SDLK_a)), false};
-  if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
-    return {static_cast<uint32_t>('A' + (scancode - SDL_SCANCODE_A)), false};
-  if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9)
-    return {static_cast<uint32_t>('1' + (scancode - SDL_SCANCODE_1)), false};
-  if (scancode == SDL_SCANCODE_0) return {'0', false};
-  if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12)
-    return {VK_F1 + static_cast<uint32_t>(scancode - SDL_SCANCODE_F1), false};
-  if (scancode >= SDL_SCANCODE_F13 && scancode <= SDL_SCANCODE_F24)
-    return {VkFunction(13) + static_cast<uint32_t>(scancode - SDL_SCANCODE_F13), false};
-  if ((scancode >= SDL_SCANCODE_KP_1 && scancode <= SDL_SCANCODE_KP_0) ||
-      scancode == SDL_SCANCODE_KP_PERIOD) {
-    if (!(modifiers & KMOD_NUM)) return KeypadNavigation(scancode);
-    if (scancode == SDL_SCANCODE_KP_PERIOD) return {VK_DECIMAL, false};
-    if (scancode == SDL_SCANCODE_KP_0) return {VkNumpad(0), false};
-    return {VkNumpad(1 + (scancode - SDL_SCANCODE_KP_1)), false};
-  }
-  for (const Row& row : kTable)
-    if (row.scancode == scancode) return {row.vk, row.extended};
-  return {};
+VirtualKey VirtualKeyFromSdl(SDL_Scancode scancode, SDL_Keycode keycode, uint16_t modifiers)
+{
+    if (keycode >= SDLK_a && keycode <= SDLK_z)
+        return {static_cast<uint32_t>('A' + (keycode - SDLK_a)), false};
+    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
+        return {static_cast<uint32_t>('A' + (scancode - SDL_SCANCODE_A)), false};
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9)
+        return {static_cast<uint32_t>('1' + (scancode - SDL_SCANCODE_1)), false};
+    if (scancode == SDL_SCANCODE_0)
+        return {'0', false};
+    if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12)
+        return {VK_F1 + static_cast<uint32_t>(scancode - SDL_SCANCODE_F1), false};
+    if (scancode >= SDL_SCANCODE_F13 && scancode <= SDL_SCANCODE_F24)
+        return {VkFunction(13) + static_cast<uint32_t>(scancode - SDL_SCANCODE_F13), false};
+    if ((scancode >= SDL_SCANCODE_KP_1 && scancode <= SDL_SCANCODE_KP_0) || scancode == SDL_SCANCODE_KP_PERIOD) {
+        if (!(modifiers & KMOD_NUM))
+            return KeypadNavigation(scancode);
+        if (scancode == SDL_SCANCODE_KP_PERIOD)
+            return {VK_DECIMAL, false};
+        if (scancode == SDL_SCANCODE_KP_0)
+            return {VkNumpad(0), false};
+        return {VkNumpad(1 + (scancode - SDL_SCANCODE_KP_1)), false};
+    }
+    for (const Row& row : kTable)
+        if (row.scancode == scancode)
+            return {row.vk, row.extended};
+    return {};
 }
 
-}  // namespace platform::sdl
+} // namespace platform::sdl

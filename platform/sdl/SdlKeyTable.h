@@ -1,15 +1,14 @@
 #pragma once
 // SDL keys to Windows virtual-key codes.
 #include <SDL.h>
-
 #include <cstdint>
 
 namespace platform::sdl {
 
 struct VirtualKey {
-  uint32_t vk = 0;        // 0: a key the program does not know
-  bool extended = false;  // Windows' extended-key flag (right Ctrl/Alt, cursor block, ...)
-  friend bool operator==(const VirtualKey&, const VirtualKey&) = default;
+    uint32_t vk = 0; // 0: a key the program does not know
+    bool extended = false; // Windows' extended-key flag (right Ctrl/Alt, cursor block, ...)
+    friend bool operator==(const VirtualKey&, const VirtualKey&) = default;
 };
 
 // Letters follow the keyboard layout where it gives a Latin letter and the key's position
@@ -19,4 +18,4 @@ struct VirtualKey {
 // KMOD_NUM), as on Windows.
 VirtualKey VirtualKeyFromSdl(SDL_Scancode scancode, SDL_Keycode keycode, uint16_t modifiers);
 
-}  // namespace platform::sdl
+} // namespace platform::sdl

@@ -6,8 +6,8 @@
 namespace platform::sdl {
 
 class SdlMessageBox final : public MessageBoxService {
- public:
-  int Show(const MessageBoxRequest& request) override;
+public:
+    int Show(const MessageBoxRequest& request) override;
 };
 
-}  // namespace platform::sdl
+} // namespace platform::sdl

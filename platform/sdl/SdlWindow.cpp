@@ -1,113 +1,154 @@
 #include "platform/sdl/SdlWindow.h"
 
-#include <algorithm>
-
 #include "platform/CodePage.h"
 #include "platform/sdl/SdlKeyTable.h"
+
+#include <algorithm>
 
 namespace platform::sdl {
 namespace {
 
-uint32_t EventWindowId(const SDL_Event& event) {
-  switch (event.type) {
-    case SDL_WINDOWEVENT: return event.window.windowID;
+uint32_t EventWindowId(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_WINDOWEVENT:
+        return event.window.windowID;
     case SDL_KEYDOWN:
-    case SDL_KEYUP: return event.key.windowID;
-    case SDL_TEXTINPUT: return event.text.windowID;
-    case SDL_MOUSEMOTION: return event.motion.windowID;
+    case SDL_KEYUP:
+        return event.key.windowID;
+    case SDL_TEXTINPUT:
+        return event.text.windowID;
+    case SDL_MOUSEMOTION:
+        return event.motion.windowID;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: return event.button.windowID;
-    case SDL_MOUSEWHEEL: return event.wheel.windowID;
-    default: return 0;
-  }
+    case SDL_MOUSEBUTTONUP:
+        return event.button.windowID;
+    case SDL_MOUSEWHEEL:
+        return event.wheel.windowID;
+    default:
+        return 0;
+    }
 }
 
-SDL_SystemCursor ToSdlCursor(SystemCursor cursor) {
-  switch (cursor) {
-    case SystemCursor::Hand: return SDL_SYSTEM_CURSOR_HAND;
-    case SystemCursor::IBeam: return SDL_SYSTEM_CURSOR_IBEAM;
-    case SystemCursor::No: return SDL_SYSTEM_CURSOR_NO;
-    case SystemCursor::SizeAll: return SDL_SYSTEM_CURSOR_SIZEALL;
-    case SystemCursor::SizeNESW: return SDL_SYSTEM_CURSOR_SIZENESW;
-    case SystemCursor::SizeNS: return SDL_SYSTEM_CURSOR_SIZENS;
-    case SystemCursor::SizeNWSE: return SDL_SYSTEM_CURSOR_SIZENWSE;
-    case SystemCursor::SizeWE: return SDL_SYSTEM_CURSOR_SIZEWE;
-    case SystemCursor::Wait: return SDL_SYSTEM_CURSOR_WAIT;
-    case SystemCursor::AppStarting: return SDL_SYSTEM_CURSOR_WAITARROW;
-    case SystemCursor::Cross: return SDL_SYSTEM_CURSOR_CROSSHAIR;
-    default: return SDL_SYSTEM_CURSOR_ARROW;
-  }
+SDL_SystemCursor ToSdlCursor(SystemCursor cursor)
+{
+    switch (cursor) {
+    case SystemCursor::Hand:
+        return SDL_SYSTEM_CURSOR_HAND;
+    case SystemCursor::IBeam:
+        return SDL_SYSTEM_CURSOR_IBEAM;
+    case SystemCursor::No:
+        return SDL_SYSTEM_CURSOR_NO;
+    case SystemCursor::SizeAll:
+        return SDL_SYSTEM_CURSOR_SIZEALL;
+    case SystemCursor::SizeNESW:
+        return SDL_SYSTEM_CURSOR_SIZENESW;
+    case SystemCursor::SizeNS:
+        return SDL_SYSTEM_CURSOR_SIZENS;
+    case SystemCursor::SizeNWSE:
+        return SDL_SYSTEM_CURSOR_SIZENWSE;
+    case SystemCursor::SizeWE:
+        return SDL_SYSTEM_CURSOR_SIZEWE;
+    case SystemCursor::Wait:
+        return SDL_SYSTEM_CURSOR_WAIT;
+    case SystemCursor::AppStarting:
+        return SDL_SYSTEM_CURSOR_WAITARROW;
+    case SystemCursor::Cross:
+        return SDL_SYSTEM_CURSOR_CROSSHAIR;
+    default:
+        return SDL_SYSTEM_CURSOR_ARROW;
+    }
 }
 
 // An SDL surface over the picture's pixels: with alpha when any top byte is set, else opaque.
-SDL_Surface* SurfaceOver(const FrameView& image) {
-  bool anyAlpha = false;
-  for (int y = 0; y < image.height && !anyAlpha; ++y)
-    for (int x = 0; x < image.width; ++x)
-      if (image.Row(y)[x] >> 24) {
-        anyAlpha = true;
+SDL_Surface* SurfaceOver(const FrameView& image)
+{
+    bool anyAlpha = false;
+    for (int y = 0; y < image.height && !anyAlpha; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (image.Row(y)[x] >> 24) {
+                anyAlpha = true;
+                break;
+            }
+    return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image.pixels), image.width, image.height, 32,
+        image.pitch, anyAlpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888);
+}
+
+} // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::Create(int width, int height, const std::wstring& title, std::string* error)
+{
+    if (width <= 0 || height <= 0) {
+        if (error)
+            *error = "cannot create a window of " + std::to_string(width) + " x " + std::to_string(height);
+        return nullptr;
+    }
+    std::unique_ptr<SdlWindow> window(new SdlWindow());
+    window->mSize = {width, height};
+    window->mTitle = title;
+    window->mWindow = SDL_CreateWindow(
+        WideToUtf8(title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_HIDDEN);
+    if (!window->mWindow) {
+        if (error)
+            *error = std::string("cannot create the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    window->mId = SDL_GetWindowID(window->mWindow);
+    // The software renderer starts in a fraction of the time of an accelerated one (see the
+    // back end's hints); the frame is copied and scaled once per present either way.
+    window->mRenderer = SDL_CreateRenderer(window->mWindow, -1, SDL_RENDERER_SOFTWARE);
+    if (!window->mRenderer)
+        window->mRenderer = SDL_CreateRenderer(window->mWindow, -1, 0);
+    if (!window->mRenderer) {
+        if (error)
+            *error = std::string("cannot create a renderer for the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_StartTextInput();
+    return window;
+}
+
+SdlWindow::~SdlWindow()
+{
+    if (mCapture)
+        SDL_CaptureMouse(SDL_FALSE);
+    if (mTexture)
+        SDL_DestroyTexture(mTexture);
+    if (mRenderer)
+        SDL_DestroyRenderer(mRenderer);
+    if (mWindow)
+        SDL_DestroyWindow(mWindow);
+    if (mCursor == SystemCursor::Hidden)
+        SDL_ShowCursor(SDL_ENABLE);
+    if (mColorCursor || !mSystemCursors.empty())
+        SDL_SetCursor(SDL_GetDefaultCursor());
+    for (auto& [kind, cursor] : mSystemCursors)
+        SDL_FreeCursor(cursor);
+    if (mColorCursor)
+        SDL_FreeCursor(mColorCursor);
+}
+
+void SdlWindow::Show(ShowCommand command)
+{
+    switch (command) {
+    case ShowCommand::Hide:
+        SDL_HideWindow(mWindow);
         break;
-      }
-  return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image.pixels), image.width,
-                                            image.height, 32, image.pitch,
-                                            anyAlpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888);
-}
-
-}  // namespace
-
-std::unique_ptr<SdlWindow> SdlWindow::Create(int width, int height, const std::wstring& title,
-                                             std::string* error) {
-  if (width <= 0 || height <= 0) {
-    if (error) *error = "cannot create a window of " + std::to_string(width) + " x " + std::to_string(height);
-    return nullptr;
-  }
-  std::unique_ptr<SdlWindow> window(new SdlWindow());
-  window->mSize = {width, height};
-  window->mTitle = title;
-  window->mWindow = SDL_CreateWindow(WideToUtf8(title).c_str(), SDL_WINDOWPOS_CENTERED,
-                                     SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_HIDDEN);
-  if (!window->mWindow) {
-    if (error) *error = std::string("cannot create the window: ") + SDL_GetError();
-    return nullptr;
-  }
-  window->mId = SDL_GetWindowID(window->mWindow);
-  // The software renderer starts in a fraction of the time of an accelerated one (see the
-  // back end's hints); the frame is copied and scaled once per present either way.
-  window->mRenderer = SDL_CreateRenderer(window->mWindow, -1, SDL_RENDERER_SOFTWARE);
-  if (!window->mRenderer) window->mRenderer = SDL_CreateRenderer(window->mWindow, -1, 0);
-  if (!window->mRenderer) {
-    if (error) *error = std::string("cannot create a renderer for the window: ") + SDL_GetError();
-    return nullptr;
-  }
-  SDL_StartTextInput();
-  return window;
-}
-
-SdlWindow::~SdlWindow() {
-  if (mCapture) SDL_CaptureMouse(SDL_FALSE);
-  if (mTexture) SDL_DestroyTexture(mTexture);
-  if (mRenderer) SDL_DestroyRenderer(mRenderer);
-  if (mWindow) SDL_DestroyWindow(mWindow);
-  if (mCursor == SystemCursor::Hidden) SDL_ShowCursor(SDL_ENABLE);
-  if (mColorCursor || !mSystemCursors.empty()) SDL_SetCursor(SDL_GetDefaultCursor());
-  for (auto& [kind, cursor] : mSystemCursors) SDL_FreeCursor(cursor);
-  if (mColorCursor) SDL_FreeCursor(mColorCursor);
-}
-
-void SdlWindow::Show(ShowCommand command) {
-  switch (command) {
-    case ShowCommand::Hide: SDL_HideWindow(mWindow); break;
     case ShowCommand::Show:
-      SDL_ShowWindow(mWindow);
-      SDL_RaiseWindow(mWindow);
-      break;
-    case ShowCommand::ShowNoActivate: SDL_ShowWindow(mWindow); break;
-    case ShowCommand::Minimize: SDL_MinimizeWindow(mWindow); break;
+        SDL_ShowWindow(mWindow);
+        SDL_RaiseWindow(mWindow);
+        break;
+    case ShowCommand::ShowNoActivate:
+        SDL_ShowWindow(mWindow);
+        break;
+    case ShowCommand::Minimize:
+        SDL_MinimizeWindow(mWindow);
+        break;
     case ShowCommand::Restore:
-      SDL_ShowWindow(mWindow);
-      SDL_RestoreWindow(mWindow);
-      break;
-  }
+        SDL_ShowWindow(mWindow);
+        SDL_RestoreWindow(mWindow);
+        break;
+    }
 }
 
 bool SdlWindow::IsVisible() const { return SDL_GetWindowFlags(mWindow) & SDL_WINDOW_SHOWN; }
@@ -115,230 +156,290 @@ bool SdlWindow::IsMinimized() const { return SDL_GetWindowFlags(mWindow) & SDL_W
 bool SdlWindow::HasFocus() const { return SDL_GetWindowFlags(mWindow) & SDL_WINDOW_INPUT_FOCUS; }
 void SdlWindow::BringToFront() { SDL_RaiseWindow(mWindow); }
 
-bool SdlWindow::SetFullScreen(bool on) {
-  if (SDL_SetWindowFullscreen(mWindow, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
-  mFullScreen = on;
-  if (!on) {
-    // Back to the picture's size, also when the window had been maximised before.
-    if (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_MAXIMIZED) SDL_RestoreWindow(mWindow);
-    SDL_SetWindowSize(mWindow, mSize.width, mSize.height);
-  }
-  return true;
+bool SdlWindow::SetFullScreen(bool on)
+{
+    if (SDL_SetWindowFullscreen(mWindow, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        return false;
+    mFullScreen = on;
+    if (!on) {
+        // Back to the picture's size, also when the window had been maximised before.
+        if (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_MAXIMIZED)
+            SDL_RestoreWindow(mWindow);
+        SDL_SetWindowSize(mWindow, mSize.width, mSize.height);
+    }
+    return true;
 }
 
-void SdlWindow::SetClientSize(int width, int height) {
-  if (width <= 0 || height <= 0) return;
-  mSize = {width, height};
-  if (!mFullScreen) SDL_SetWindowSize(mWindow, width, height);
+void SdlWindow::SetClientSize(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    mSize = {width, height};
+    if (!mFullScreen)
+        SDL_SetWindowSize(mWindow, width, height);
 }
 
-WindowPoint SdlWindow::Position() const {
-  WindowPoint p;
-  SDL_GetWindowPosition(mWindow, &p.x, &p.y);
-  return p;
+WindowPoint SdlWindow::Position() const
+{
+    WindowPoint p;
+    SDL_GetWindowPosition(mWindow, &p.x, &p.y);
+    return p;
 }
 
 void SdlWindow::SetPosition(int x, int y) { SDL_SetWindowPosition(mWindow, x, y); }
 
-FrameInsets SdlWindow::Borders() const {
-  FrameInsets insets;
-  if (SDL_GetWindowBordersSize(mWindow, &insets.top, &insets.left, &insets.bottom, &insets.right) != 0)
-    return {};
-  return insets;
+FrameInsets SdlWindow::Borders() const
+{
+    FrameInsets insets;
+    if (SDL_GetWindowBordersSize(mWindow, &insets.top, &insets.left, &insets.bottom, &insets.right) != 0)
+        return {};
+    return insets;
 }
 
-void SdlWindow::SetMaximizeBox(bool on) {
-  // Desktops offer maximising only for resizable windows; any size is letterboxed.
-  SDL_SetWindowResizable(mWindow, on ? SDL_TRUE : SDL_FALSE);
+void SdlWindow::SetMaximizeBox(bool on)
+{
+    // Desktops offer maximising only for resizable windows; any size is letterboxed.
+    SDL_SetWindowResizable(mWindow, on ? SDL_TRUE : SDL_FALSE);
 }
 
-void SdlWindow::SetTitle(const std::wstring& title) {
-  mTitle = title;
-  SDL_SetWindowTitle(mWindow, WideToUtf8(title).c_str());
+void SdlWindow::SetTitle(const std::wstring& title)
+{
+    mTitle = title;
+    SDL_SetWindowTitle(mWindow, WideToUtf8(title).c_str());
 }
 
-void SdlWindow::SetCapture(bool on) {
-  if (on == mCapture) return;
-  // Capture needs the input focus; without it the request is kept so that the release matches.
-  SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
-  mCapture = on;
+void SdlWindow::SetCapture(bool on)
+{
+    if (on == mCapture)
+        return;
+    // Capture needs the input focus; without it the request is kept so that the release matches.
+    SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
+    mCapture = on;
 }
 
-WindowPoint SdlWindow::ToClient(int windowX, int windowY) const {
-  WindowSize output;
-  SDL_GetWindowSize(mWindow, &output.width, &output.height);
-  if (output == mSize) return {windowX, windowY};
-  return OutputToPicture(LetterboxRect(output, mSize), mSize, windowX, windowY);
+WindowPoint SdlWindow::ToClient(int windowX, int windowY) const
+{
+    WindowSize output;
+    SDL_GetWindowSize(mWindow, &output.width, &output.height);
+    if (output == mSize)
+        return {windowX, windowY};
+    return OutputToPicture(LetterboxRect(output, mSize), mSize, windowX, windowY);
 }
 
-WindowPoint SdlWindow::CursorPosition() const {
-  int gx = 0, gy = 0, wx = 0, wy = 0;
-  SDL_GetGlobalMouseState(&gx, &gy);
-  SDL_GetWindowPosition(mWindow, &wx, &wy);
-  return ToClient(gx - wx, gy - wy);
+WindowPoint SdlWindow::CursorPosition() const
+{
+    int gx = 0, gy = 0, wx = 0, wy = 0;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    SDL_GetWindowPosition(mWindow, &wx, &wy);
+    return ToClient(gx - wx, gy - wy);
 }
 
-bool SdlWindow::IsMouseOver() const {
-  if (SDL_GetMouseFocus() != mWindow) return false;
-  const WindowPoint p = CursorPosition();
-  return p.x >= 0 && p.y >= 0 && p.x < mSize.width && p.y < mSize.height;
+bool SdlWindow::IsMouseOver() const
+{
+    if (SDL_GetMouseFocus() != mWindow)
+        return false;
+    const WindowPoint p = CursorPosition();
+    return p.x >= 0 && p.y >= 0 && p.x < mSize.width && p.y < mSize.height;
 }
 
-void SdlWindow::SetCursor(SystemCursor cursor) {
-  mCursor = cursor;
-  if (cursor == SystemCursor::Hidden) {
-    SDL_ShowCursor(SDL_DISABLE);
-    return;
-  }
-  SDL_Cursor*& slot = mSystemCursors[cursor];
-  if (!slot) slot = SDL_CreateSystemCursor(ToSdlCursor(cursor));
-  if (slot) SDL_SetCursor(slot);
-  SDL_ShowCursor(SDL_ENABLE);
+void SdlWindow::SetCursor(SystemCursor cursor)
+{
+    mCursor = cursor;
+    if (cursor == SystemCursor::Hidden) {
+        SDL_ShowCursor(SDL_DISABLE);
+        return;
+    }
+    SDL_Cursor*& slot = mSystemCursors[cursor];
+    if (!slot)
+        slot = SDL_CreateSystemCursor(ToSdlCursor(cursor));
+    if (slot)
+        SDL_SetCursor(slot);
+    SDL_ShowCursor(SDL_ENABLE);
 }
 
-bool SdlWindow::SetColorCursor(const FrameView& image, int hotX, int hotY) {
-  if (!image.IsValid()) return false;
-  SDL_Surface* surface = SurfaceOver(image);
-  if (!surface) return false;
-  SDL_Cursor* cursor = SDL_CreateColorCursor(surface, hotX, hotY);
-  SDL_FreeSurface(surface);
-  if (!cursor) return false;
-  SDL_SetCursor(cursor);
-  SDL_ShowCursor(SDL_ENABLE);
-  if (mColorCursor) SDL_FreeCursor(mColorCursor);
-  mColorCursor = cursor;
-  mCursor = SystemCursor::Arrow;
-  return true;
-}
-
-void SdlWindow::SetIcon(const FrameView& image) {
-  if (!image.IsValid()) return;
-  if (SDL_Surface* surface = SurfaceOver(image)) {
-    SDL_SetWindowIcon(mWindow, surface);
+bool SdlWindow::SetColorCursor(const FrameView& image, int hotX, int hotY)
+{
+    if (!image.IsValid())
+        return false;
+    SDL_Surface* surface = SurfaceOver(image);
+    if (!surface)
+        return false;
+    SDL_Cursor* cursor = SDL_CreateColorCursor(surface, hotX, hotY);
     SDL_FreeSurface(surface);
-  }
+    if (!cursor)
+        return false;
+    SDL_SetCursor(cursor);
+    SDL_ShowCursor(SDL_ENABLE);
+    if (mColorCursor)
+        SDL_FreeCursor(mColorCursor);
+    mColorCursor = cursor;
+    mCursor = SystemCursor::Arrow;
+    return true;
 }
 
-void SdlWindow::PostUnlessQueued(uint32_t message) {
-  if (!IsQueued(message)) PostMessage(message);
+void SdlWindow::SetIcon(const FrameView& image)
+{
+    if (!image.IsValid())
+        return;
+    if (SDL_Surface* surface = SurfaceOver(image)) {
+        SDL_SetWindowIcon(mWindow, surface);
+        SDL_FreeSurface(surface);
+    }
 }
 
-void SdlWindow::PumpEvents() {
-  SDL_Event event;
-  while (SDL_PollEvent(&event)) HandleEvent(event);
+void SdlWindow::PostUnlessQueued(uint32_t message)
+{
+    if (!IsQueued(message))
+        PostMessage(message);
 }
 
-bool SdlWindow::WaitForEvents(uint32_t milliseconds) {
-  SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<uint32_t>(milliseconds, 10)));
-  return true;
+void SdlWindow::PumpEvents()
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        HandleEvent(event);
 }
 
-void SdlWindow::HandleEvent(const SDL_Event& event) {
-  const uint32_t id = EventWindowId(event);
-  if (id != 0 && id != mId) return;
-  InputTranslator& input = Input();
-  switch (event.type) {
+bool SdlWindow::WaitForEvents(uint32_t milliseconds)
+{
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<uint32_t>(milliseconds, 10)));
+    return true;
+}
+
+void SdlWindow::HandleEvent(const SDL_Event& event)
+{
+    const uint32_t id = EventWindowId(event);
+    if (id != 0 && id != mId)
+        return;
+    InputTranslator& input = Input();
+    switch (event.type) {
     case SDL_QUIT:
-      // A signal or the session asks the program to end: the session-end record, which shuts
-      // down without questions.
-      if (!mEndRequested) PostMessage(WM_ENDSESSION, 1, 0);
-      mEndRequested = true;
-      break;
+        // A signal or the session asks the program to end: the session-end record, which shuts
+        // down without questions.
+        if (!mEndRequested)
+            PostMessage(WM_ENDSESSION, 1, 0);
+        mEndRequested = true;
+        break;
     case SDL_WINDOWEVENT:
-      HandleWindowEvent(event.window);
-      break;
+        HandleWindowEvent(event.window);
+        break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      const VirtualKey key = VirtualKeyFromSdl(event.key.keysym.scancode, event.key.keysym.sym,
-                                               event.key.keysym.mod);
-      if (!key.vk) break;
-      PostMessages(event.type == SDL_KEYDOWN ? input.KeyDown(key.vk, key.extended)
-                                             : input.KeyUp(key.vk, key.extended));
-      break;
+        const VirtualKey key = VirtualKeyFromSdl(event.key.keysym.scancode, event.key.keysym.sym, event.key.keysym.mod);
+        if (!key.vk)
+            break;
+        PostMessages(
+            event.type == SDL_KEYDOWN ? input.KeyDown(key.vk, key.extended) : input.KeyUp(key.vk, key.extended));
+        break;
     }
     case SDL_TEXTINPUT:
-      PostMessages(input.Text(Utf8ToWide(event.text.text)));
-      break;
+        PostMessages(input.Text(Utf8ToWide(event.text.text)));
+        break;
     case SDL_MOUSEMOTION: {
-      const WindowPoint p = ToClient(event.motion.x, event.motion.y);
-      PostMessages(input.MouseMove(p.x, p.y));
-      break;
+        const WindowPoint p = ToClient(event.motion.x, event.motion.y);
+        PostMessages(input.MouseMove(p.x, p.y));
+        break;
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      MouseButton button;
-      switch (event.button.button) {
-        case SDL_BUTTON_LEFT: button = MouseButton::Left; break;
-        case SDL_BUTTON_RIGHT: button = MouseButton::Right; break;
-        case SDL_BUTTON_MIDDLE: button = MouseButton::Middle; break;
-        default: return;
-      }
-      const WindowPoint p = ToClient(event.button.x, event.button.y);
-      PostMessages(input.MouseButtonEvent(button, event.type == SDL_MOUSEBUTTONDOWN,
-                                          event.button.clicks, p.x, p.y));
-      break;
+        MouseButton button;
+        switch (event.button.button) {
+        case SDL_BUTTON_LEFT:
+            button = MouseButton::Left;
+            break;
+        case SDL_BUTTON_RIGHT:
+            button = MouseButton::Right;
+            break;
+        case SDL_BUTTON_MIDDLE:
+            button = MouseButton::Middle;
+            break;
+        default:
+            return;
+        }
+        const WindowPoint p = ToClient(event.button.x, event.button.y);
+        PostMessages(input.MouseButtonEvent(button, event.type == SDL_MOUSEBUTTONDOWN, event.button.clicks, p.x, p.y));
+        break;
     }
     case SDL_MOUSEWHEEL: {
-      int notches = event.wheel.y;
-      if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
-      int gx = 0, gy = 0;
-      SDL_GetGlobalMouseState(&gx, &gy);
-      PostMessages(input.MouseWheel(notches, gx, gy));
-      break;
+        int notches = event.wheel.y;
+        if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
+            notches = -notches;
+        int gx = 0, gy = 0;
+        SDL_GetGlobalMouseState(&gx, &gy);
+        PostMessages(input.MouseWheel(notches, gx, gy));
+        break;
     }
     default:
-      break;
-  }
+        break;
+    }
 }
 
-void SdlWindow::HandleWindowEvent(const SDL_WindowEvent& event) {
-  switch (event.event) {
-    case SDL_WINDOWEVENT_CLOSE: PostMessage(WM_CLOSE, 0, 0); break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: PostActivation(true); break;
+void SdlWindow::HandleWindowEvent(const SDL_WindowEvent& event)
+{
+    switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        PostMessage(WM_CLOSE, 0, 0);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        PostActivation(true);
+        break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-      // SDL releases the held keys before this; anything it missed is forgotten, so that a
-      // stale Alt cannot turn the next keys into system keys.
-      Input().ForgetKeys();
-      PostActivation(false);
-      break;
-    case SDL_WINDOWEVENT_MINIMIZED: PostMessage(WM_SIZE, SIZE_MINIMIZED, 0); break;
+        // SDL releases the held keys before this; anything it missed is forgotten, so that a
+        // stale Alt cannot turn the next keys into system keys.
+        Input().ForgetKeys();
+        PostActivation(false);
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        PostMessage(WM_SIZE, SIZE_MINIMIZED, 0);
+        break;
     case SDL_WINDOWEVENT_MAXIMIZED:
-      PostMessage(WM_SIZE, SIZE_MAXIMIZED, MakeLParam(mSize.width, mSize.height));
-      break;
+        PostMessage(WM_SIZE, SIZE_MAXIMIZED, MakeLParam(mSize.width, mSize.height));
+        break;
     case SDL_WINDOWEVENT_RESTORED:
-      PostMessage(WM_SIZE, SIZE_RESTORED, MakeLParam(mSize.width, mSize.height));
-      break;
-    case SDL_WINDOWEVENT_MOVED: PostMessage(WM_MOVE, 0, MakeLParam(event.data1, event.data2)); break;
-    case SDL_WINDOWEVENT_EXPOSED: PostUnlessQueued(WM_PAINT); break;
-    case SDL_WINDOWEVENT_LEAVE: PostMessages(Input().MouseLeave()); break;
-    default: break;
-  }
+        PostMessage(WM_SIZE, SIZE_RESTORED, MakeLParam(mSize.width, mSize.height));
+        break;
+    case SDL_WINDOWEVENT_MOVED:
+        PostMessage(WM_MOVE, 0, MakeLParam(event.data1, event.data2));
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        PostUnlessQueued(WM_PAINT);
+        break;
+    case SDL_WINDOWEVENT_LEAVE:
+        PostMessages(Input().MouseLeave());
+        break;
+    default:
+        break;
+    }
 }
 
-bool SdlWindow::SetVSync(bool on) {
-  return mRenderer && SDL_RenderSetVSync(mRenderer, on ? 1 : 0) == 0;
+bool SdlWindow::SetVSync(bool on) { return mRenderer && SDL_RenderSetVSync(mRenderer, on ? 1 : 0) == 0; }
+
+bool SdlWindow::PresentFrame(const FrameView& frame)
+{
+    if (!frame.IsValid() || !mRenderer)
+        return false;
+    if (!mTexture || mTextureWidth != frame.width || mTextureHeight != frame.height) {
+        if (mTexture)
+            SDL_DestroyTexture(mTexture);
+        mTexture = SDL_CreateTexture(
+            mRenderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, frame.width, frame.height);
+        mTextureWidth = frame.width;
+        mTextureHeight = frame.height;
+        if (!mTexture)
+            return false;
+    }
+    if (SDL_UpdateTexture(mTexture, nullptr, frame.pixels, frame.pitch) != 0)
+        return false;
+    WindowSize output;
+    if (SDL_GetRendererOutputSize(mRenderer, &output.width, &output.height) != 0)
+        return false;
+    const PixelRect box = LetterboxRect(output, {frame.width, frame.height});
+    const SDL_Rect target{box.x, box.y, box.width, box.height};
+    SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(mRenderer);
+    SDL_RenderCopy(mRenderer, mTexture, nullptr, &target);
+    SDL_RenderPresent(mRenderer);
+    return true;
 }
 
-bool SdlWindow::PresentFrame(const FrameView& frame) {
-  if (!frame.IsValid() || !mRenderer) return false;
-  if (!mTexture || mTextureWidth != frame.width || mTextureHeight != frame.height) {
-    if (mTexture) SDL_DestroyTexture(mTexture);
-    mTexture = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                 frame.width, frame.height);
-    mTextureWidth = frame.width;
-    mTextureHeight = frame.height;
-    if (!mTexture) return false;
-  }
-  if (SDL_UpdateTexture(mTexture, nullptr, frame.pixels, frame.pitch) != 0) return false;
-  WindowSize output;
-  if (SDL_GetRendererOutputSize(mRenderer, &output.width, &output.height) != 0) return false;
-  const PixelRect box = LetterboxRect(output, {frame.width, frame.height});
-  const SDL_Rect target{box.x, box.y, box.width, box.height};
-  SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
-  SDL_RenderClear(mRenderer);
-  SDL_RenderCopy(mRenderer, mTexture, nullptr, &target);
-  SDL_RenderPresent(mRenderer);
-  return true;
-}
-
-}  // namespace platform::sdl
+} // namespace platform::sdl

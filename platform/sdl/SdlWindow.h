@@ -2,87 +2,85 @@
 // The SDL2 window: SDL events become Windows-numbered records in the window's queue; the window
 // also owns the renderer and the streaming texture its frames are shown through. SDL is called
 // from the main thread only (records may be posted from any thread).
-#include <SDL.h>
+#include "platform/Letterbox.h"
+#include "platform/Window.h"
 
+#include <SDL.h>
 #include <map>
 #include <memory>
 #include <string>
 
-#include "platform/Letterbox.h"
-#include "platform/Window.h"
-
 namespace platform::sdl {
 
 class SdlWindow final : public Window {
- public:
-  // Null (with `error`) when SDL cannot make the window.
-  static std::unique_ptr<SdlWindow> Create(int width, int height, const std::wstring& title,
-                                           std::string* error);
-  ~SdlWindow() override;
+public:
+    // Null (with `error`) when SDL cannot make the window.
+    static std::unique_ptr<SdlWindow> Create(int width, int height, const std::wstring& title, std::string* error);
+    ~SdlWindow() override;
 
-  void Show(ShowCommand command) override;
-  bool IsVisible() const override;
-  bool IsMinimized() const override;
-  bool HasFocus() const override;
-  void BringToFront() override;
-  bool SetFullScreen(bool on) override;
-  bool IsFullScreen() const override { return mFullScreen; }
-  WindowSize ClientSize() const override { return mSize; }
-  void SetClientSize(int width, int height) override;
-  WindowPoint Position() const override;
-  void SetPosition(int x, int y) override;
-  FrameInsets Borders() const override;
-  void SetMaximizeBox(bool on) override;
-  void SetTitle(const std::wstring& title) override;
-  std::wstring Title() const override { return mTitle; }
-  void SetCapture(bool on) override;
-  bool HasCapture() const override { return mCapture; }
-  WindowPoint CursorPosition() const override;
-  bool IsMouseOver() const override;
-  void SetCursor(SystemCursor cursor) override;
-  SystemCursor Cursor() const override { return mCursor; }
-  bool SetColorCursor(const FrameView& image, int hotX, int hotY) override;
-  void SetIcon(const FrameView& image) override;
+    void Show(ShowCommand command) override;
+    bool IsVisible() const override;
+    bool IsMinimized() const override;
+    bool HasFocus() const override;
+    void BringToFront() override;
+    bool SetFullScreen(bool on) override;
+    bool IsFullScreen() const override { return mFullScreen; }
+    WindowSize ClientSize() const override { return mSize; }
+    void SetClientSize(int width, int height) override;
+    WindowPoint Position() const override;
+    void SetPosition(int x, int y) override;
+    FrameInsets Borders() const override;
+    void SetMaximizeBox(bool on) override;
+    void SetTitle(const std::wstring& title) override;
+    std::wstring Title() const override { return mTitle; }
+    void SetCapture(bool on) override;
+    bool HasCapture() const override { return mCapture; }
+    WindowPoint CursorPosition() const override;
+    bool IsMouseOver() const override;
+    void SetCursor(SystemCursor cursor) override;
+    SystemCursor Cursor() const override { return mCursor; }
+    bool SetColorCursor(const FrameView& image, int hotX, int hotY) override;
+    void SetIcon(const FrameView& image) override;
 
-  // Turns one SDL event into records (events of other windows are ignored). Pump calls it;
-  // tests may hand it made-up events.
-  void HandleEvent(const SDL_Event& event);
-  // Shows a frame letterboxed in the window; false when SDL fails.
-  bool PresentFrame(const FrameView& frame);
-  // Makes presenting wait for the vertical blank, or not; false when SDL cannot.
-  bool SetVSync(bool on);
-  // Whether SDL asked the program to end (a signal such as SIGTERM; posted as WM_ENDSESSION).
-  bool EndRequested() const { return mEndRequested; }
-  SDL_Window* Handle() const { return mWindow; }
-  // Expires when the window is destroyed (for objects that outlive it, such as a presenter).
-  std::weak_ptr<void> AliveToken() const { return mAlive; }
-  uint32_t Id() const { return mId; }
+    // Turns one SDL event into records (events of other windows are ignored). Pump calls it;
+    // tests may hand it made-up events.
+    void HandleEvent(const SDL_Event& event);
+    // Shows a frame letterboxed in the window; false when SDL fails.
+    bool PresentFrame(const FrameView& frame);
+    // Makes presenting wait for the vertical blank, or not; false when SDL cannot.
+    bool SetVSync(bool on);
+    // Whether SDL asked the program to end (a signal such as SIGTERM; posted as WM_ENDSESSION).
+    bool EndRequested() const { return mEndRequested; }
+    SDL_Window* Handle() const { return mWindow; }
+    // Expires when the window is destroyed (for objects that outlive it, such as a presenter).
+    std::weak_ptr<void> AliveToken() const { return mAlive; }
+    uint32_t Id() const { return mId; }
 
- protected:
-  void PumpEvents() override;
-  bool WaitForEvents(uint32_t milliseconds) override;
+protected:
+    void PumpEvents() override;
+    bool WaitForEvents(uint32_t milliseconds) override;
 
- private:
-  SdlWindow() = default;
-  WindowPoint ToClient(int windowX, int windowY) const;
-  void HandleWindowEvent(const SDL_WindowEvent& event);
-  void PostUnlessQueued(uint32_t message);
+private:
+    SdlWindow() = default;
+    WindowPoint ToClient(int windowX, int windowY) const;
+    void HandleWindowEvent(const SDL_WindowEvent& event);
+    void PostUnlessQueued(uint32_t message);
 
-  std::shared_ptr<int> mAlive = std::make_shared<int>(0);
-  SDL_Window* mWindow = nullptr;
-  SDL_Renderer* mRenderer = nullptr;
-  SDL_Texture* mTexture = nullptr;
-  int mTextureWidth = 0;
-  int mTextureHeight = 0;
-  uint32_t mId = 0;
-  WindowSize mSize;
-  std::wstring mTitle;
-  bool mFullScreen = false;
-  bool mCapture = false;
-  bool mEndRequested = false;
-  SystemCursor mCursor = SystemCursor::Arrow;
-  std::map<SystemCursor, SDL_Cursor*> mSystemCursors;
-  SDL_Cursor* mColorCursor = nullptr;
+    std::shared_ptr<int> mAlive = std::make_shared<int>(0);
+    SDL_Window* mWindow = nullptr;
+    SDL_Renderer* mRenderer = nullptr;
+    SDL_Texture* mTexture = nullptr;
+    int mTextureWidth = 0;
+    int mTextureHeight = 0;
+    uint32_t mId = 0;
+    WindowSize mSize;
+    std::wstring mTitle;
+    bool mFullScreen = false;
+    bool mCapture = false;
+    bool mEndRequested = false;
+    SystemCursor mCursor = SystemCursor::Arrow;
+    std::map<SystemCursor, SDL_Cursor*> mSystemCursors;
+    SDL_Cursor* mColorCursor = nullptr;
 };
 
-}  // namespace platform::sdl
+} // namespace platform::sdl

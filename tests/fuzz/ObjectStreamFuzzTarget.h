@@ -15,4 +15,4 @@ void ReadObjectStream(const uint8_t* data, size_t size);
 // Valid streams of every record kind the reader knows, to start mutating from.
 std::vector<std::string> SeedStreams();
 
-}  // namespace tovak::fuzz
+} // namespace tovak::fuzz

@@ -7,4 +7,4 @@ Factory<Item> g_item_factory(kItemName);
 Factory<Mismatch> g_mismatch_factory(kMismatchName);
 Factory<Node> g_node_factory(kNodeName);
 
-}  // namespace tovak::test
+} // namespace tovak::test

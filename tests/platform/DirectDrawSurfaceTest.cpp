@@ -1,178 +1,188 @@
+#include "platform/DirectDraw.h"
+#include "platform/DirectDrawEnvironment.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
-
-#include "platform/DirectDraw.h"
-#include "platform/DirectDrawEnvironment.h"
 
 using namespace platform::dd;
 
 namespace {
 
 class DirectDrawSurfaceTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ResetDisplayEnvironment();
-    ASSERT_EQ(DirectDrawCreateEx(nullptr, &mDraw, InterfaceId::DirectDraw7, nullptr), DD_OK);
-  }
-  void TearDown() override {
-    if (mDraw) mDraw->Release();
-    ResetDisplayEnvironment();
-  }
+protected:
+    void SetUp() override
+    {
+        ResetDisplayEnvironment();
+        ASSERT_EQ(DirectDrawCreateEx(nullptr, &mDraw, InterfaceId::DirectDraw7, nullptr), DD_OK);
+    }
+    void TearDown() override
+    {
+        if (mDraw)
+            mDraw->Release();
+        ResetDisplayEnvironment();
+    }
 
-  Surface* Offscreen(int width, int height, Layout layout, uint32_t memory = DDSCAPS_SYSTEMMEMORY) {
-    SurfaceDesc2 desc;
-    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
-    desc.dwWidth = width;
-    desc.dwHeight = height;
-    desc.ddpfPixelFormat = MakePixelFormat(layout);
-    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | memory;
-    Surface* surface = nullptr;
-    EXPECT_EQ(mDraw->CreateSurface(&desc, &surface, nullptr), DD_OK);
-    return surface;
-  }
+    Surface* Offscreen(int width, int height, Layout layout, uint32_t memory = DDSCAPS_SYSTEMMEMORY)
+    {
+        SurfaceDesc2 desc;
+        desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
+        desc.dwWidth = width;
+        desc.dwHeight = height;
+        desc.ddpfPixelFormat = MakePixelFormat(layout);
+        desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | memory;
+        Surface* surface = nullptr;
+        EXPECT_EQ(mDraw->CreateSurface(&desc, &surface, nullptr), DD_OK);
+        return surface;
+    }
 
-  // Writes raw values row by row through a lock.
-  static void Fill(Surface* s, const std::vector<uint32_t>& values) {
-    SurfaceDesc desc;
-    ASSERT_EQ(s->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
-    int bytes = desc.ddpfPixelFormat.dwRGBBitCount / 8;
-    for (int y = 0; y < s->Height(); ++y)
-      for (int x = 0; x < s->Width(); ++x)
-        std::memcpy(static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch + x * bytes,
+    // Writes raw values row by row through a lock.
+    static void Fill(Surface* s, const std::vector<uint32_t>& values)
+    {
+        SurfaceDesc desc;
+        ASSERT_EQ(s->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+        int bytes = desc.ddpfPixelFormat.dwRGBBitCount / 8;
+        for (int y = 0; y < s->Height(); ++y)
+            for (int x = 0; x < s->Width(); ++x)
+                std::memcpy(static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch + x * bytes,
                     &values[y * s->Width() + x], bytes);
-    ASSERT_EQ(s->Unlock(nullptr), DD_OK);
-  }
+        ASSERT_EQ(s->Unlock(nullptr), DD_OK);
+    }
 
-  static std::vector<uint32_t> Raw(Surface* s) {
-    std::vector<uint32_t> raw;
-    EXPECT_TRUE(s->ReadRaw(raw));
-    return raw;
-  }
+    static std::vector<uint32_t> Raw(Surface* s)
+    {
+        std::vector<uint32_t> raw;
+        EXPECT_TRUE(s->ReadRaw(raw));
+        return raw;
+    }
 
-  DirectDraw* mDraw = nullptr;
+    DirectDraw* mDraw = nullptr;
 };
 
-TEST_F(DirectDrawSurfaceTest, FormatsHavePaddedPitchAndTheirMasks) {
-  struct Row {
-    Layout layout;
-    int bits;
-    uint32_t r, g, b;
-  } rows[] = {{Layout::XRGB8888, 32, 0xFF0000, 0xFF00, 0xFF},
-              {Layout::XBGR8888, 32, 0xFF, 0xFF00, 0xFF0000},
-              {Layout::RGB565, 16, 0xF800, 0x7E0, 0x1F},
-              {Layout::XRGB1555, 16, 0x7C00, 0x3E0, 0x1F},
-              {Layout::RGB888, 24, 0xFF0000, 0xFF00, 0xFF}};
-  for (const Row& row : rows) {
-    Surface* s = Offscreen(7, 3, row.layout);
-    ASSERT_NE(s, nullptr);
+TEST_F(DirectDrawSurfaceTest, FormatsHavePaddedPitchAndTheirMasks)
+{
+    struct Row {
+        Layout layout;
+        int bits;
+        uint32_t r, g, b;
+    } rows[] = {{Layout::XRGB8888, 32, 0xFF0000, 0xFF00, 0xFF}, {Layout::XBGR8888, 32, 0xFF, 0xFF00, 0xFF0000},
+        {Layout::RGB565, 16, 0xF800, 0x7E0, 0x1F}, {Layout::XRGB1555, 16, 0x7C00, 0x3E0, 0x1F},
+        {Layout::RGB888, 24, 0xFF0000, 0xFF00, 0xFF}};
+    for (const Row& row : rows) {
+        Surface* s = Offscreen(7, 3, row.layout);
+        ASSERT_NE(s, nullptr);
+        SurfaceDesc desc;
+        ASSERT_EQ(s->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+        EXPECT_EQ(desc.lPitch, 7 * row.bits / 8 + 16);
+        EXPECT_EQ(desc.dwWidth, 7u);
+        EXPECT_EQ(desc.dwHeight, 3u);
+        EXPECT_EQ(desc.ddpfPixelFormat.dwRGBBitCount, static_cast<uint32_t>(row.bits));
+        EXPECT_EQ(desc.ddpfPixelFormat.dwRBitMask, row.r);
+        EXPECT_EQ(desc.ddpfPixelFormat.dwGBitMask, row.g);
+        EXPECT_EQ(desc.ddpfPixelFormat.dwBBitMask, row.b);
+        EXPECT_NE(desc.lpSurface, nullptr);
+        EXPECT_EQ(s->Unlock(nullptr), DD_OK);
+        s->Release();
+    }
+}
+
+TEST_F(DirectDrawSurfaceTest, LocksAreExclusiveAndBlitsWaitForThem)
+{
+    Surface* a = Offscreen(4, 4, Layout::XRGB8888);
+    Surface* b = Offscreen(4, 4, Layout::XRGB8888);
     SurfaceDesc desc;
-    ASSERT_EQ(s->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
-    EXPECT_EQ(desc.lPitch, 7 * row.bits / 8 + 16);
-    EXPECT_EQ(desc.dwWidth, 7u);
-    EXPECT_EQ(desc.dwHeight, 3u);
-    EXPECT_EQ(desc.ddpfPixelFormat.dwRGBBitCount, static_cast<uint32_t>(row.bits));
-    EXPECT_EQ(desc.ddpfPixelFormat.dwRBitMask, row.r);
-    EXPECT_EQ(desc.ddpfPixelFormat.dwGBitMask, row.g);
-    EXPECT_EQ(desc.ddpfPixelFormat.dwBBitMask, row.b);
-    EXPECT_NE(desc.lpSurface, nullptr);
-    EXPECT_EQ(s->Unlock(nullptr), DD_OK);
-    s->Release();
-  }
+    EXPECT_EQ(a->Unlock(nullptr), DDERR_NOTLOCKED);
+    ASSERT_EQ(a->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(a->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DDERR_SURFACEBUSY);
+    EXPECT_EQ(b->Blt(nullptr, a, nullptr, DDBLT_WAIT, nullptr), DDERR_SURFACEBUSY); // source locked
+    EXPECT_EQ(a->Blt(nullptr, b, nullptr, DDBLT_WAIT, nullptr), DDERR_SURFACEBUSY); // destination locked
+    ASSERT_EQ(a->Unlock(nullptr), DD_OK);
+    EXPECT_EQ(b->Blt(nullptr, a, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    a->Release();
+    b->Release();
 }
 
-TEST_F(DirectDrawSurfaceTest, LocksAreExclusiveAndBlitsWaitForThem) {
-  Surface* a = Offscreen(4, 4, Layout::XRGB8888);
-  Surface* b = Offscreen(4, 4, Layout::XRGB8888);
-  SurfaceDesc desc;
-  EXPECT_EQ(a->Unlock(nullptr), DDERR_NOTLOCKED);
-  ASSERT_EQ(a->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
-  EXPECT_EQ(a->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DDERR_SURFACEBUSY);
-  EXPECT_EQ(b->Blt(nullptr, a, nullptr, DDBLT_WAIT, nullptr), DDERR_SURFACEBUSY);  // source locked
-  EXPECT_EQ(a->Blt(nullptr, b, nullptr, DDBLT_WAIT, nullptr), DDERR_SURFACEBUSY);  // destination locked
-  ASSERT_EQ(a->Unlock(nullptr), DD_OK);
-  EXPECT_EQ(b->Blt(nullptr, a, nullptr, DDBLT_WAIT, nullptr), DD_OK);
-  a->Release();
-  b->Release();
+TEST_F(DirectDrawSurfaceTest, BltStretchesNearestAndSkipsTheSourceKey)
+{
+    Surface* src = Offscreen(2, 2, Layout::RGB565);
+    Surface* dst = Offscreen(4, 4, Layout::RGB565);
+    Fill(src, {1, 2, 3, 4});
+    Fill(dst, std::vector<uint32_t>(16, 9));
+    ASSERT_EQ(dst->Blt(nullptr, src, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(Raw(dst), (std::vector<uint32_t>{1, 1, 2, 2, 1, 1, 2, 2, 3, 3, 4, 4, 3, 3, 4, 4}));
+
+    Fill(dst, std::vector<uint32_t>(16, 9));
+    ColorKey key{2, 3};
+    ASSERT_EQ(src->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+    DDRect to{1, 1, 3, 3};
+    ASSERT_EQ(dst->Blt(&to, src, nullptr, DDBLT_WAIT | DDBLT_KEYSRC, nullptr), DD_OK);
+    EXPECT_EQ(Raw(dst), (std::vector<uint32_t>{9, 9, 9, 9, 9, 1, 9, 9, 9, 9, 4, 9, 9, 9, 9, 9}));
+    src->Release();
+    dst->Release();
 }
 
-TEST_F(DirectDrawSurfaceTest, BltStretchesNearestAndSkipsTheSourceKey) {
-  Surface* src = Offscreen(2, 2, Layout::RGB565);
-  Surface* dst = Offscreen(4, 4, Layout::RGB565);
-  Fill(src, {1, 2, 3, 4});
-  Fill(dst, std::vector<uint32_t>(16, 9));
-  ASSERT_EQ(dst->Blt(nullptr, src, nullptr, DDBLT_WAIT, nullptr), DD_OK);
-  EXPECT_EQ(Raw(dst), (std::vector<uint32_t>{1, 1, 2, 2, 1, 1, 2, 2, 3, 3, 4, 4, 3, 3, 4, 4}));
-
-  Fill(dst, std::vector<uint32_t>(16, 9));
-  ColorKey key{2, 3};
-  ASSERT_EQ(src->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
-  DDRect to{1, 1, 3, 3};
-  ASSERT_EQ(dst->Blt(&to, src, nullptr, DDBLT_WAIT | DDBLT_KEYSRC, nullptr), DD_OK);
-  EXPECT_EQ(Raw(dst), (std::vector<uint32_t>{9, 9, 9, 9, 9, 1, 9, 9, 9, 9, 4, 9, 9, 9, 9, 9}));
-  src->Release();
-  dst->Release();
+TEST_F(DirectDrawSurfaceTest, RectanglesOutsideTheSurfaceNeedAClipper)
+{
+    Surface* src = Offscreen(2, 2, Layout::XRGB8888);
+    Surface* dst = Offscreen(3, 1, Layout::XRGB8888);
+    Fill(src, {5, 6, 7, 8});
+    DDRect outside{-1, 0, 1, 2};
+    EXPECT_EQ(dst->Blt(&outside, src, nullptr, DDBLT_WAIT, nullptr), DDERR_INVALIDRECT);
+    DDRect badSource{1, 1, 3, 2};
+    EXPECT_EQ(dst->Blt(nullptr, src, &badSource, DDBLT_WAIT, nullptr), DDERR_INVALIDRECT);
+    Clipper* clipper = nullptr;
+    ASSERT_EQ(mDraw->CreateClipper(0, &clipper, nullptr), DD_OK);
+    ASSERT_EQ(dst->SetClipper(clipper), DD_OK);
+    clipper->Release();
+    ASSERT_EQ(dst->Blt(&outside, src, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(Raw(dst), (std::vector<uint32_t>{6, 0, 0}));
+    src->Release();
+    dst->Release();
 }
 
-TEST_F(DirectDrawSurfaceTest, RectanglesOutsideTheSurfaceNeedAClipper) {
-  Surface* src = Offscreen(2, 2, Layout::XRGB8888);
-  Surface* dst = Offscreen(3, 1, Layout::XRGB8888);
-  Fill(src, {5, 6, 7, 8});
-  DDRect outside{-1, 0, 1, 2};
-  EXPECT_EQ(dst->Blt(&outside, src, nullptr, DDBLT_WAIT, nullptr), DDERR_INVALIDRECT);
-  DDRect badSource{1, 1, 3, 2};
-  EXPECT_EQ(dst->Blt(nullptr, src, &badSource, DDBLT_WAIT, nullptr), DDERR_INVALIDRECT);
-  Clipper* clipper = nullptr;
-  ASSERT_EQ(mDraw->CreateClipper(0, &clipper, nullptr), DD_OK);
-  ASSERT_EQ(dst->SetClipper(clipper), DD_OK);
-  clipper->Release();
-  ASSERT_EQ(dst->Blt(&outside, src, nullptr, DDBLT_WAIT, nullptr), DD_OK);
-  EXPECT_EQ(Raw(dst), (std::vector<uint32_t>{6, 0, 0}));
-  src->Release();
-  dst->Release();
+TEST_F(DirectDrawSurfaceTest, BltConvertsBetweenFormatsAndWithinOneSurface)
+{
+    Surface* src = Offscreen(2, 1, Layout::XRGB8888);
+    Surface* dst = Offscreen(2, 1, Layout::RGB565);
+    Fill(src, {0x00FF0000, 0x0000FF00});
+    ASSERT_EQ(dst->Blt(nullptr, src, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(Raw(dst), (std::vector<uint32_t>{0xF800, 0x07E0}));
+    DDRect left{0, 0, 1, 1}, right{1, 0, 2, 1};
+    ASSERT_EQ(src->Blt(&right, src, &left, DDBLT_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(Raw(src), (std::vector<uint32_t>{0x00FF0000, 0x00FF0000}));
+    src->Release();
+    dst->Release();
 }
 
-TEST_F(DirectDrawSurfaceTest, BltConvertsBetweenFormatsAndWithinOneSurface) {
-  Surface* src = Offscreen(2, 1, Layout::XRGB8888);
-  Surface* dst = Offscreen(2, 1, Layout::RGB565);
-  Fill(src, {0x00FF0000, 0x0000FF00});
-  ASSERT_EQ(dst->Blt(nullptr, src, nullptr, DDBLT_WAIT, nullptr), DD_OK);
-  EXPECT_EQ(Raw(dst), (std::vector<uint32_t>{0xF800, 0x07E0}));
-  DDRect left{0, 0, 1, 1}, right{1, 0, 2, 1};
-  ASSERT_EQ(src->Blt(&right, src, &left, DDBLT_WAIT, nullptr), DD_OK);
-  EXPECT_EQ(Raw(src), (std::vector<uint32_t>{0x00FF0000, 0x00FF0000}));
-  src->Release();
-  dst->Release();
+TEST_F(DirectDrawSurfaceTest, FlipExchangesPrimaryAndBackBuffer)
+{
+    ASSERT_EQ(mDraw->SetCooperativeLevel(nullptr, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
+    ASSERT_EQ(mDraw->SetDisplayMode(4, 2, 16, 0, 0), DD_OK);
+    SurfaceDesc2 desc;
+    desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+    desc.dwBackBufferCount = 1;
+    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+    Surface* primary = nullptr;
+    ASSERT_EQ(mDraw->CreateSurface(&desc, &primary, nullptr), DD_OK);
+    EXPECT_EQ(primary->Format(), MakePixelFormat(Layout::RGB565));
+    SurfaceCaps caps{DDSCAPS_BACKBUFFER};
+    Surface* back = nullptr;
+    ASSERT_EQ(primary->GetAttachedSurface(&caps, &back), DD_OK);
+    Fill(back, std::vector<uint32_t>(8, 0xFFFF));
+    int presented = 0;
+    SetPresentListener([&] { ++presented; });
+    ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+    SetPresentListener(nullptr);
+    EXPECT_EQ(presented, 1);
+    Frame frame;
+    ASSERT_TRUE(CapturePrimary(frame));
+    EXPECT_EQ(frame.width, 4);
+    EXPECT_EQ(frame.argb, std::vector<uint32_t>(8, 0xFFFFFFFF));
+    EXPECT_EQ(Raw(back), std::vector<uint32_t>(8, 0));
+    EXPECT_EQ(back->Flip(nullptr, 0), DDERR_NOTFLIPPABLE);
+    back->Release();
+    primary->Release();
+    EXPECT_FALSE(CapturePrimary(frame));
 }
 
-TEST_F(DirectDrawSurfaceTest, FlipExchangesPrimaryAndBackBuffer) {
-  ASSERT_EQ(mDraw->SetCooperativeLevel(nullptr, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
-  ASSERT_EQ(mDraw->SetDisplayMode(4, 2, 16, 0, 0), DD_OK);
-  SurfaceDesc2 desc;
-  desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-  desc.dwBackBufferCount = 1;
-  desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
-  Surface* primary = nullptr;
-  ASSERT_EQ(mDraw->CreateSurface(&desc, &primary, nullptr), DD_OK);
-  EXPECT_EQ(primary->Format(), MakePixelFormat(Layout::RGB565));
-  SurfaceCaps caps{DDSCAPS_BACKBUFFER};
-  Surface* back = nullptr;
-  ASSERT_EQ(primary->GetAttachedSurface(&caps, &back), DD_OK);
-  Fill(back, std::vector<uint32_t>(8, 0xFFFF));
-  int presented = 0;
-  SetPresentListener([&] { ++presented; });
-  ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
-  SetPresentListener(nullptr);
-  EXPECT_EQ(presented, 1);
-  Frame frame;
-  ASSERT_TRUE(CapturePrimary(frame));
-  EXPECT_EQ(frame.width, 4);
-  EXPECT_EQ(frame.argb, std::vector<uint32_t>(8, 0xFFFFFFFF));
-  EXPECT_EQ(Raw(back), std::vector<uint32_t>(8, 0));
-  EXPECT_EQ(back->Flip(nullptr, 0), DDERR_NOTFLIPPABLE);
-  back->Release();
-  primary->Release();
-  EXPECT_FALSE(CapturePrimary(frame));
-}
-
-}  // namespace
+} // namespace

@@ -1,11 +1,10 @@
 // A second start reaching the first one through the name of the single-instance lock.
+#include "platform/InstanceNotify.h"
+
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <string>
-
-#include "platform/InstanceNotify.h"
+#include <unistd.h>
 
 namespace {
 
@@ -14,14 +13,14 @@ std::string UniqueName(const char* tag) { return std::string("NotifyTest") + tag
 TEST(InstanceNotifyTest, SecondStartReachesTheListeningFirst)
 {
     const std::string name = UniqueName("a");
-    EXPECT_FALSE(platform::InstanceNotifier::Notify(name));  // nobody listens yet
+    EXPECT_FALSE(platform::InstanceNotifier::Notify(name)); // nobody listens yet
 
     platform::InstanceNotifier first;
     ASSERT_TRUE(first.Listen(name));
     EXPECT_FALSE(first.TakeNotification());
     EXPECT_TRUE(platform::InstanceNotifier::Notify(name));
     EXPECT_TRUE(platform::InstanceNotifier::Notify(name));
-    EXPECT_TRUE(first.TakeNotification());  // both taken at once
+    EXPECT_TRUE(first.TakeNotification()); // both taken at once
     EXPECT_FALSE(first.TakeNotification());
 
     // The name has one listener; another name is another program.

@@ -10,4 +10,4 @@ namespace platform::test {
 // `jp2` selects the JP2 file format, else a raw J2K code stream. Empty on failure.
 std::string EncodeJpeg2000(const std::vector<uint32_t>& argb, int width, int height, int components, bool jp2);
 
-}  // namespace platform::test
+} // namespace platform::test

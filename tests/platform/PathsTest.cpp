@@ -1,111 +1,127 @@
 #include "platform/Paths.h"
 
-#include <gtest/gtest.h>
-
 #include "platform/CodePage.h"
 #include "tests/platform/ScratchFolder.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
 using platform::test::CurrentFolderScope;
 using platform::test::ScratchFolder;
 
-TEST(Paths, SeparatorsAreNormalised) {
-  const struct {
-    const char* in;
-    const char* out;
-  } cases[] = {
-      {"Saves\\Profiles.DAT", "Saves/Profiles.DAT"},
-      {"data//gui//backgrounds", "data/gui/backgrounds"},
-      {"data\\\\Gui/\\x", "data/Gui/x"},
-      {"C:\\Games\\", "C:/Games/"},
-      {"\\\\server\\share", "/server/share"},
-      {"", ""},
-  };
-  for (const auto& c : cases) EXPECT_EQ(platform::NormalizeSeparators(c.in), c.out) << c.in;
+TEST(Paths, SeparatorsAreNormalised)
+{
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"Saves\\Profiles.DAT", "Saves/Profiles.DAT"},
+        {"data//gui//backgrounds", "data/gui/backgrounds"},
+        {"data\\\\Gui/\\x", "data/Gui/x"},
+        {"C:\\Games\\", "C:/Games/"},
+        {"\\\\server\\share", "/server/share"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::NormalizeSeparators(c.in), c.out) << c.in;
 }
 
-TEST(Paths, AbsoluteForms) {
-  const struct {
-    const char* path;
-    bool absolute;
-  } cases[] = {
-      {"/usr", true}, {"\\x", true}, {"C:\\x", true}, {"d:/x", true}, {"c:", true},
-      {"saves\\x", false}, {"", false}, {"1:\\x", false}, {"a", false}, {".\\x", false},
-  };
-  for (const auto& c : cases) EXPECT_EQ(platform::IsAbsolutePath(c.path), c.absolute) << c.path;
+TEST(Paths, AbsoluteForms)
+{
+    const struct {
+        const char* path;
+        bool absolute;
+    } cases[] = {
+        {"/usr", true},
+        {"\\x", true},
+        {"C:\\x", true},
+        {"d:/x", true},
+        {"c:", true},
+        {"saves\\x", false},
+        {"", false},
+        {"1:\\x", false},
+        {"a", false},
+        {".\\x", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::IsAbsolutePath(c.path), c.absolute) << c.path;
 }
 
-TEST(Paths, WindowsSpellingFindsTheFileOnDisk) {
-  ScratchFolder scratch;
-  scratch.Put("saves/profiles.dat");
-  scratch.Put("data/Gui/Images/logo.png");
-  CurrentFolderScope current(scratch.Path());
-  platform::ClearPathCache();
+TEST(Paths, WindowsSpellingFindsTheFileOnDisk)
+{
+    ScratchFolder scratch;
+    scratch.Put("saves/profiles.dat");
+    scratch.Put("data/Gui/Images/logo.png");
+    CurrentFolderScope current(scratch.Path());
+    platform::ClearPathCache();
 
-  EXPECT_EQ(platform::MapPath("Saves\\Profiles.DAT"), "saves/profiles.dat");
-  EXPECT_EQ(platform::MapPath("DATA//gui//images//LOGO.PNG"), "data/Gui/Images/logo.png");
-  EXPECT_EQ(platform::MapPath(".\\data\\gui\\"), "./data/Gui/");
-  // Absolute paths, and the drive-letter form taken as rooted at "/".
-  EXPECT_EQ(platform::MapPath(scratch.Path() + "\\SAVES\\profiles.DAT"), scratch / "saves/profiles.dat");
-  EXPECT_EQ(platform::MapPath("C:" + scratch.Path() + "\\Saves\\Profiles.dat"),
-            scratch / "saves/profiles.dat");
+    EXPECT_EQ(platform::MapPath("Saves\\Profiles.DAT"), "saves/profiles.dat");
+    EXPECT_EQ(platform::MapPath("DATA//gui//images//LOGO.PNG"), "data/Gui/Images/logo.png");
+    EXPECT_EQ(platform::MapPath(".\\data\\gui\\"), "./data/Gui/");
+    // Absolute paths, and the drive-letter form taken as rooted at "/".
+    EXPECT_EQ(platform::MapPath(scratch.Path() + "\\SAVES\\profiles.DAT"), scratch / "saves/profiles.dat");
+    EXPECT_EQ(platform::MapPath("C:" + scratch.Path() + "\\Saves\\Profiles.dat"), scratch / "saves/profiles.dat");
 }
 
-TEST(Paths, MissingNamesAreKeptAsGivenForCreating) {
-  ScratchFolder scratch;
-  scratch.Put("saves/profiles.dat");
-  CurrentFolderScope current(scratch.Path());
-  platform::ClearPathCache();
+TEST(Paths, MissingNamesAreKeptAsGivenForCreating)
+{
+    ScratchFolder scratch;
+    scratch.Put("saves/profiles.dat");
+    CurrentFolderScope current(scratch.Path());
+    platform::ClearPathCache();
 
-  EXPECT_EQ(platform::MapPath("SAVES\\New.dat"), "saves/New.dat");
-  EXPECT_EQ(platform::MapPath("Other\\Deeper\\File.txt"), "Other/Deeper/File.txt");
-  EXPECT_EQ(platform::MapPath(""), "");
+    EXPECT_EQ(platform::MapPath("SAVES\\New.dat"), "saves/New.dat");
+    EXPECT_EQ(platform::MapPath("Other\\Deeper\\File.txt"), "Other/Deeper/File.txt");
+    EXPECT_EQ(platform::MapPath(""), "");
 }
 
-TEST(Paths, FilesMadeAfterAListingWasCachedAreFound) {
-  ScratchFolder scratch;
-  scratch.Put("saves/profiles.dat");
-  // An old folder: its cached listing is trusted until the folder changes.
-  std::filesystem::last_write_time(scratch / "saves",
-                                   std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
-  CurrentFolderScope current(scratch.Path());
-  platform::ClearPathCache();
-  EXPECT_EQ(platform::MapPath("SAVES\\PROFILES.DAT"), "saves/profiles.dat");  // listing cached
-  EXPECT_EQ(platform::MapPath("SAVES\\BEST.DAT"), "saves/BEST.DAT");
+TEST(Paths, FilesMadeAfterAListingWasCachedAreFound)
+{
+    ScratchFolder scratch;
+    scratch.Put("saves/profiles.dat");
+    // An old folder: its cached listing is trusted until the folder changes.
+    std::filesystem::last_write_time(
+        scratch / "saves", std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    CurrentFolderScope current(scratch.Path());
+    platform::ClearPathCache();
+    EXPECT_EQ(platform::MapPath("SAVES\\PROFILES.DAT"), "saves/profiles.dat"); // listing cached
+    EXPECT_EQ(platform::MapPath("SAVES\\BEST.DAT"), "saves/BEST.DAT");
 
-  scratch.Put("saves/best.dat");
-  EXPECT_EQ(platform::MapPath("Saves\\BEST.DAT"), "saves/best.dat");
+    scratch.Put("saves/best.dat");
+    EXPECT_EQ(platform::MapPath("Saves\\BEST.DAT"), "saves/best.dat");
 
-  // A name that disappears from a cached listing is not answered from the cache.
-  std::filesystem::rename(scratch / "saves/profiles.dat", scratch / "saves/Profiles2.dat");
-  scratch.Put("saves/PROFILES.dat");
-  EXPECT_EQ(platform::MapPath("saves\\Profiles.Dat"), "saves/PROFILES.dat");
+    // A name that disappears from a cached listing is not answered from the cache.
+    std::filesystem::rename(scratch / "saves/profiles.dat", scratch / "saves/Profiles2.dat");
+    scratch.Put("saves/PROFILES.dat");
+    EXPECT_EQ(platform::MapPath("saves\\Profiles.Dat"), "saves/PROFILES.dat");
 }
 
-TEST(Paths, NarrowCyrillicNamesMatchUtf8NamesWithoutCase) {
-  ScratchFolder scratch;
-  // On disk in small letters: "сохранения/профиль.dat".
-  const std::string folder = platform::Cp1251ToUtf8("\xF1\xEE\xF5\xF0\xE0\xED\xE5\xED\xE8\xFF");
-  const std::string file = platform::Cp1251ToUtf8("\xEF\xF0\xEE\xF4\xE8\xEB\xFC.dat");
-  scratch.Put(folder + "/" + file);
-  CurrentFolderScope current(scratch.Path());
-  platform::ClearPathCache();
-  // Asked in capitals, as narrow 1251 text: "Сохранения\ПРОФИЛЬ.DAT".
-  EXPECT_EQ(platform::MapPath("\xD1\xEE\xF5\xF0\xE0\xED\xE5\xED\xE8\xFF\\\xCF\xD0\xCE\xD4\xC8\xCB\xDC.DAT"),
-            folder + "/" + file);
+TEST(Paths, NarrowCyrillicNamesMatchUtf8NamesWithoutCase)
+{
+    ScratchFolder scratch;
+    // On disk in small letters: "сохранения/профиль.dat".
+    const std::string folder = platform::Cp1251ToUtf8("\xF1\xEE\xF5\xF0\xE0\xED\xE5\xED\xE8\xFF");
+    const std::string file = platform::Cp1251ToUtf8("\xEF\xF0\xEE\xF4\xE8\xEB\xFC.dat");
+    scratch.Put(folder + "/" + file);
+    CurrentFolderScope current(scratch.Path());
+    platform::ClearPathCache();
+    // Asked in capitals, as narrow 1251 text: "Сохранения\ПРОФИЛЬ.DAT".
+    EXPECT_EQ(platform::MapPath("\xD1\xEE\xF5\xF0\xE0\xED\xE5\xED\xE8\xFF\\\xCF\xD0\xCE\xD4\xC8\xCB\xDC.DAT"),
+        folder + "/" + file);
 }
 
-TEST(Paths, ExactNameWinsOverOtherSpellings) {
-  ScratchFolder scratch;
-  scratch.Put("Data/a.txt");
-  scratch.Put("data/b.txt");
-  CurrentFolderScope current(scratch.Path());
-  platform::ClearPathCache();
-  EXPECT_EQ(platform::MapPath("data\\B.TXT"), "data/b.txt");
-  EXPECT_EQ(platform::MapPath("Data\\A.txt"), "Data/a.txt");
-  // Neither spelling given: the first in byte order, whatever order the folder lists them in.
-  EXPECT_EQ(platform::MapPath("DATA\\x"), "Data/x");
+TEST(Paths, ExactNameWinsOverOtherSpellings)
+{
+    ScratchFolder scratch;
+    scratch.Put("Data/a.txt");
+    scratch.Put("data/b.txt");
+    CurrentFolderScope current(scratch.Path());
+    platform::ClearPathCache();
+    EXPECT_EQ(platform::MapPath("data\\B.TXT"), "data/b.txt");
+    EXPECT_EQ(platform::MapPath("Data\\A.txt"), "Data/a.txt");
+    // Neither spelling given: the first in byte order, whatever order the folder lists them in.
+    EXPECT_EQ(platform::MapPath("DATA\\x"), "Data/x");
 }
 
-}  // namespace
+} // namespace

@@ -1,299 +1,316 @@
 // The SDL back end under a (virtual) display: window, events as records, presentation.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstring>
-#include <vector>
+#include "platform/sdl/SdlWindow.h"
 
 #include "platform/Backend.h"
 #include "platform/Clipboard.h"
 #include "platform/MessageBox.h"
 #include "platform/VirtualKeys.h"
 #include "platform/sdl/SdlBackend.h"
-#include "platform/sdl/SdlWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace platform::sdl {
 namespace {
 
 // Pumps until the SDL window has the given size: the desktop resizes it on its own time. Gives
 // up after a generous while (the size check that follows then fails).
-void PumpUntilSize(SdlWindow& window, int width, int height) {
-  for (int i = 0; i < 1000; ++i) {
-    window.Pump();
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window.Handle(), &w, &h);
-    if (w == width && h == height) return;
-    SDL_Delay(10);
-  }
+void PumpUntilSize(SdlWindow& window, int width, int height)
+{
+    for (int i = 0; i < 1000; ++i) {
+        window.Pump();
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window.Handle(), &w, &h);
+        if (w == width && h == height)
+            return;
+        SDL_Delay(10);
+    }
 }
 
-std::vector<MessageRecord> Drain(Window& window) {
-  std::vector<MessageRecord> out;
-  MessageRecord record;
-  while (window.PeekMessage(record)) out.push_back(record);
-  return out;
+std::vector<MessageRecord> Drain(Window& window)
+{
+    std::vector<MessageRecord> out;
+    MessageRecord record;
+    while (window.PeekMessage(record))
+        out.push_back(record);
+    return out;
 }
 
 class SdlBackendTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    std::string error;
-    ASSERT_TRUE(InstallSdlBackend(&error)) << error;
-  }
-  static void TearDownTestSuite() { UninstallSdlBackend(); }
-  void SetUp() override { ASSERT_STREQ(GetBackend().Name(), "sdl"); }
+protected:
+    static void SetUpTestSuite()
+    {
+        std::string error;
+        ASSERT_TRUE(InstallSdlBackend(&error)) << error;
+    }
+    static void TearDownTestSuite() { UninstallSdlBackend(); }
+    void SetUp() override { ASSERT_STREQ(GetBackend().Name(), "sdl"); }
 };
 
-TEST_F(SdlBackendTest, OpensAWindowPresentsThreeFramesAndReceivesAClose) {
-  std::string error;
-  std::unique_ptr<Window> window = GetBackend().CreateWindow(800, 600, L"Brakken \u0442\u0435\u0441\u0442", &error);
-  ASSERT_NE(window, nullptr) << error;
-  auto* sdlWindow = dynamic_cast<SdlWindow*>(window.get());
-  ASSERT_NE(sdlWindow, nullptr);
-  EXPECT_EQ(window->Title(), L"Brakken \u0442\u0435\u0441\u0442");
-  EXPECT_STREQ(SDL_GetWindowTitle(sdlWindow->Handle()), "Brakken \xD1\x82\xD0\xB5\xD1\x81\xD1\x82");
-  window->Show(ShowCommand::Show);
-  std::unique_ptr<Presenter> presenter = GetBackend().CreatePresenter(*window, &error);
-  ASSERT_NE(presenter, nullptr) << error;
+TEST_F(SdlBackendTest, OpensAWindowPresentsThreeFramesAndReceivesAClose)
+{
+    std::string error;
+    std::unique_ptr<Window> window = GetBackend().CreateWindow(800, 600, L"Brakken \u0442\u0435\u0441\u0442", &error);
+    ASSERT_NE(window, nullptr) << error;
+    auto* sdlWindow = dynamic_cast<SdlWindow*>(window.get());
+    ASSERT_NE(sdlWindow, nullptr);
+    EXPECT_EQ(window->Title(), L"Brakken \u0442\u0435\u0441\u0442");
+    EXPECT_STREQ(SDL_GetWindowTitle(sdlWindow->Handle()), "Brakken \xD1\x82\xD0\xB5\xD1\x81\xD1\x82");
+    window->Show(ShowCommand::Show);
+    std::unique_ptr<Presenter> presenter = GetBackend().CreatePresenter(*window, &error);
+    ASSERT_NE(presenter, nullptr) << error;
 
-  const uint32_t colours[] = {0x00FF0000, 0x0000FF00, 0x000000FF};
-  for (uint32_t colour : colours) {
+    const uint32_t colours[] = {0x00FF0000, 0x0000FF00, 0x000000FF};
+    for (uint32_t colour : colours) {
+        window->Pump();
+        FrameBuffer frame(800, 600, colour);
+        EXPECT_TRUE(presenter->Present(frame.View()));
+    }
+    EXPECT_EQ(presenter->PresentedFrames(), 3u);
+    EXPECT_EQ(window->ClientSize(), (WindowSize{800, 600}));
+    int w = 0, h = 0;
+    SDL_GetWindowSize(sdlWindow->Handle(), &w, &h);
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 600);
+
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    close.window.windowID = sdlWindow->Id();
+    ASSERT_EQ(SDL_PushEvent(&close), 1);
     window->Pump();
-    FrameBuffer frame(800, 600, colour);
-    EXPECT_TRUE(presenter->Present(frame.View()));
-  }
-  EXPECT_EQ(presenter->PresentedFrames(), 3u);
-  EXPECT_EQ(window->ClientSize(), (WindowSize{800, 600}));
-  int w = 0, h = 0;
-  SDL_GetWindowSize(sdlWindow->Handle(), &w, &h);
-  EXPECT_EQ(w, 800);
-  EXPECT_EQ(h, 600);
+    const auto records = Drain(*window);
+    EXPECT_NE(std::find(records.begin(), records.end(), MessageRecord{WM_CLOSE, 0, 0}), records.end());
 
-  SDL_Event close{};
-  close.type = SDL_WINDOWEVENT;
-  close.window.event = SDL_WINDOWEVENT_CLOSE;
-  close.window.windowID = sdlWindow->Id();
-  ASSERT_EQ(SDL_PushEvent(&close), 1);
-  window->Pump();
-  const auto records = Drain(*window);
-  EXPECT_NE(std::find(records.begin(), records.end(), MessageRecord{WM_CLOSE, 0, 0}), records.end());
-
-  window.reset();
-  EXPECT_FALSE(presenter->Present(FrameBuffer(800, 600).View()));  // the window is gone
+    window.reset();
+    EXPECT_FALSE(presenter->Present(FrameBuffer(800, 600).View())); // the window is gone
 }
 
-TEST_F(SdlBackendTest, EventsBecomeWindowsRecords) {
-  std::string error;
-  auto window = SdlWindow::Create(800, 600, L"events", &error);
-  ASSERT_NE(window, nullptr) << error;
-  window->Pump();
-  Drain(*window);
-  const uint32_t id = window->Id();
+TEST_F(SdlBackendTest, EventsBecomeWindowsRecords)
+{
+    std::string error;
+    auto window = SdlWindow::Create(800, 600, L"events", &error);
+    ASSERT_NE(window, nullptr) << error;
+    window->Pump();
+    Drain(*window);
+    const uint32_t id = window->Id();
 
-  auto key = [id](Uint32 type, SDL_Scancode scancode, SDL_Keycode keycode) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.windowID = id;
-    e.key.keysym.scancode = scancode;
-    e.key.keysym.sym = keycode;
-    e.key.keysym.mod = KMOD_NUM;
-    return e;
-  };
-  auto button = [id](Uint32 type, Uint8 which, Uint8 clicks, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.windowID = id;
-    e.button.button = which;
-    e.button.clicks = clicks;
-    e.button.x = x;
-    e.button.y = y;
-    return e;
-  };
-  auto windowEvent = [id](Uint8 what) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.windowID = id;
-    e.window.event = what;
-    return e;
-  };
-  SDL_Event text{};
-  text.type = SDL_TEXTINPUT;
-  text.text.windowID = id;
-  std::strcpy(text.text.text, "\xD0\xB9!");  // "й!"
-  SDL_Event wheel{};
-  wheel.type = SDL_MOUSEWHEEL;
-  wheel.wheel.windowID = id;
-  wheel.wheel.y = -1;
-  SDL_Event motion{};
-  motion.type = SDL_MOUSEMOTION;
-  motion.motion.windowID = id;
-  motion.motion.x = 30;
-  motion.motion.y = 40;
-  SDL_Event quit{};
-  quit.type = SDL_QUIT;
+    auto key = [id](Uint32 type, SDL_Scancode scancode, SDL_Keycode keycode) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.windowID = id;
+        e.key.keysym.scancode = scancode;
+        e.key.keysym.sym = keycode;
+        e.key.keysym.mod = KMOD_NUM;
+        return e;
+    };
+    auto button = [id](Uint32 type, Uint8 which, Uint8 clicks, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = id;
+        e.button.button = which;
+        e.button.clicks = clicks;
+        e.button.x = x;
+        e.button.y = y;
+        return e;
+    };
+    auto windowEvent = [id](Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = id;
+        e.window.event = what;
+        return e;
+    };
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    text.text.windowID = id;
+    std::strcpy(text.text.text, "\xD0\xB9!"); // "й!"
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.windowID = id;
+    wheel.wheel.y = -1;
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = id;
+    motion.motion.x = 30;
+    motion.motion.y = 40;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
 
-  const std::vector<SDL_Event> events = {
-      key(SDL_KEYDOWN, SDL_SCANCODE_A, SDLK_a),
-      text,
-      key(SDL_KEYUP, SDL_SCANCODE_A, SDLK_a),
-      key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, SDLK_RETURN),
-      key(SDL_KEYDOWN, SDL_SCANCODE_LALT, SDLK_LALT),
-      key(SDL_KEYDOWN, SDL_SCANCODE_F4, SDLK_F4),
-      key(SDL_KEYUP, SDL_SCANCODE_F4, SDLK_F4),
-      key(SDL_KEYUP, SDL_SCANCODE_LALT, SDLK_LALT),
-      motion,
-      button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 10, 20),
-      button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 1, 10, 20),
-      button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 2, 10, 20),
-      button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 2, 10, 20),
-      wheel,
-      windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED),
-      key(SDL_KEYDOWN, SDL_SCANCODE_LALT, SDLK_LALT),
-      windowEvent(SDL_WINDOWEVENT_FOCUS_LOST),  // Alt+Tab: the Alt release goes elsewhere
-      key(SDL_KEYDOWN, SDL_SCANCODE_C, SDLK_c),
-      windowEvent(SDL_WINDOWEVENT_MINIMIZED),
-      windowEvent(SDL_WINDOWEVENT_RESTORED),
-      windowEvent(SDL_WINDOWEVENT_MAXIMIZED),
-      quit,
-      quit,
-  };
-  for (const SDL_Event& e : events) window->HandleEvent(e);
-  SDL_Event other = key(SDL_KEYDOWN, SDL_SCANCODE_B, SDLK_b);
-  other.key.windowID = id + 100;  // another window's event is not ours
-  window->HandleEvent(other);
+    const std::vector<SDL_Event> events = {
+        key(SDL_KEYDOWN, SDL_SCANCODE_A, SDLK_a),
+        text,
+        key(SDL_KEYUP, SDL_SCANCODE_A, SDLK_a),
+        key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, SDLK_RETURN),
+        key(SDL_KEYDOWN, SDL_SCANCODE_LALT, SDLK_LALT),
+        key(SDL_KEYDOWN, SDL_SCANCODE_F4, SDLK_F4),
+        key(SDL_KEYUP, SDL_SCANCODE_F4, SDLK_F4),
+        key(SDL_KEYUP, SDL_SCANCODE_LALT, SDLK_LALT),
+        motion,
+        button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 10, 20),
+        button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 1, 10, 20),
+        button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 2, 10, 20),
+        button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 2, 10, 20),
+        wheel,
+        windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED),
+        key(SDL_KEYDOWN, SDL_SCANCODE_LALT, SDLK_LALT),
+        windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), // Alt+Tab: the Alt release goes elsewhere
+        key(SDL_KEYDOWN, SDL_SCANCODE_C, SDLK_c),
+        windowEvent(SDL_WINDOWEVENT_MINIMIZED),
+        windowEvent(SDL_WINDOWEVENT_RESTORED),
+        windowEvent(SDL_WINDOWEVENT_MAXIMIZED),
+        quit,
+        quit,
+    };
+    for (const SDL_Event& e : events)
+        window->HandleEvent(e);
+    SDL_Event other = key(SDL_KEYDOWN, SDL_SCANCODE_B, SDLK_b);
+    other.key.windowID = id + 100; // another window's event is not ours
+    window->HandleEvent(other);
 
-  const intptr_t at = MakeLParam(10, 20);
-  auto records = Drain(*window);
-  // The wheel record carries the screen position; check it apart.
-  auto wheelRecord = std::find_if(records.begin(), records.end(),
-                                  [](const MessageRecord& r) { return r.message == WM_MOUSEWHEEL; });
-  ASSERT_NE(wheelRecord, records.end());
-  EXPECT_EQ(GetWheelDeltaWParam(wheelRecord->wparam), -120);
-  EXPECT_EQ(LowWord(wheelRecord->wparam), MK_LBUTTON | MK_MBUTTON);
-  records.erase(wheelRecord);
-  const intptr_t up = static_cast<intptr_t>(0xC0000001u);
-  const intptr_t alt = 1 | (1 << 29);
-  EXPECT_EQ(records, (std::vector<MessageRecord>{
-                         {WM_KEYDOWN, 'A', 1},
-                         {WM_CHAR, 0x439, 1},
-                         {WM_CHAR, '!', 1},
-                         {WM_KEYUP, 'A', up},
-                         {WM_KEYDOWN, VK_RETURN, 1},
-                         {WM_CHAR, 13, 1},
-                         {WM_SYSKEYDOWN, VK_MENU, alt},
-                         {WM_SYSKEYDOWN, VK_F4, alt},
-                         {WM_CLOSE, 0, 0},
-                         {WM_SYSKEYUP, VK_F4, up | (1 << 29)},
-                         {WM_SYSKEYUP, VK_MENU, up | (1 << 29)},
-                         {WM_MOUSEMOVE, 0, MakeLParam(30, 40)},
-                         {WM_LBUTTONDOWN, MK_LBUTTON, at},
-                         {WM_LBUTTONUP, 0, at},
-                         {WM_LBUTTONDBLCLK, MK_LBUTTON, at},
-                         {WM_MBUTTONDBLCLK, MK_LBUTTON | MK_MBUTTON, at},
-                         {WM_ACTIVATEAPP, 1, 0},
-                         {WM_ACTIVATE, WA_ACTIVE, 0},
-                         {WM_SETFOCUS, 0, 0},
-                         {WM_SYSKEYDOWN, VK_MENU, alt},
-                         {WM_ACTIVATE, WA_INACTIVE, 0},
-                         {WM_ACTIVATEAPP, 0, 0},
-                         {WM_KILLFOCUS, 0, 0},
-                         {WM_KEYDOWN, 'C', 1},
-                         {WM_SIZE, SIZE_MINIMIZED, 0},
-                         {WM_SIZE, SIZE_RESTORED, MakeLParam(800, 600)},
-                         {WM_SIZE, SIZE_MAXIMIZED, MakeLParam(800, 600)},
-                         {WM_ENDSESSION, 1, 0},
-                     }));
-  EXPECT_TRUE(window->EndRequested());
-  EXPECT_EQ(window->LastMousePosition(), at);
+    const intptr_t at = MakeLParam(10, 20);
+    auto records = Drain(*window);
+    // The wheel record carries the screen position; check it apart.
+    auto wheelRecord = std::find_if(
+        records.begin(), records.end(), [](const MessageRecord& r) { return r.message == WM_MOUSEWHEEL; });
+    ASSERT_NE(wheelRecord, records.end());
+    EXPECT_EQ(GetWheelDeltaWParam(wheelRecord->wparam), -120);
+    EXPECT_EQ(LowWord(wheelRecord->wparam), MK_LBUTTON | MK_MBUTTON);
+    records.erase(wheelRecord);
+    const intptr_t up = static_cast<intptr_t>(0xC0000001u);
+    const intptr_t alt = 1 | (1 << 29);
+    EXPECT_EQ(records,
+        (std::vector<MessageRecord>{
+            {WM_KEYDOWN, 'A', 1},
+            {WM_CHAR, 0x439, 1},
+            {WM_CHAR, '!', 1},
+            {WM_KEYUP, 'A', up},
+            {WM_KEYDOWN, VK_RETURN, 1},
+            {WM_CHAR, 13, 1},
+            {WM_SYSKEYDOWN, VK_MENU, alt},
+            {WM_SYSKEYDOWN, VK_F4, alt},
+            {WM_CLOSE, 0, 0},
+            {WM_SYSKEYUP, VK_F4, up | (1 << 29)},
+            {WM_SYSKEYUP, VK_MENU, up | (1 << 29)},
+            {WM_MOUSEMOVE, 0, MakeLParam(30, 40)},
+            {WM_LBUTTONDOWN, MK_LBUTTON, at},
+            {WM_LBUTTONUP, 0, at},
+            {WM_LBUTTONDBLCLK, MK_LBUTTON, at},
+            {WM_MBUTTONDBLCLK, MK_LBUTTON | MK_MBUTTON, at},
+            {WM_ACTIVATEAPP, 1, 0},
+            {WM_ACTIVATE, WA_ACTIVE, 0},
+            {WM_SETFOCUS, 0, 0},
+            {WM_SYSKEYDOWN, VK_MENU, alt},
+            {WM_ACTIVATE, WA_INACTIVE, 0},
+            {WM_ACTIVATEAPP, 0, 0},
+            {WM_KILLFOCUS, 0, 0},
+            {WM_KEYDOWN, 'C', 1},
+            {WM_SIZE, SIZE_MINIMIZED, 0},
+            {WM_SIZE, SIZE_RESTORED, MakeLParam(800, 600)},
+            {WM_SIZE, SIZE_MAXIMIZED, MakeLParam(800, 600)},
+            {WM_ENDSESSION, 1, 0},
+        }));
+    EXPECT_TRUE(window->EndRequested());
+    EXPECT_EQ(window->LastMousePosition(), at);
 }
 
-TEST_F(SdlBackendTest, FullScreenKeepsThePictureSizeAndComesBack) {
-  std::string error;
-  auto window = SdlWindow::Create(800, 600, L"full", &error);
-  ASSERT_NE(window, nullptr) << error;
-  window->Show(ShowCommand::Show);
-  ASSERT_TRUE(window->SetFullScreen(true));
-  window->Pump();
-  EXPECT_TRUE(window->IsFullScreen());
-  EXPECT_EQ(window->ClientSize(), (WindowSize{800, 600}));
-  EXPECT_TRUE(window->PresentFrame(FrameBuffer(800, 600, 0x808080).View()));
-  ASSERT_TRUE(window->SetFullScreen(false));
-  EXPECT_FALSE(window->IsFullScreen());
-  PumpUntilSize(*window, 800, 600);
-  int w = 0, h = 0;
-  SDL_GetWindowSize(window->Handle(), &w, &h);
-  EXPECT_EQ(w, 800);
-  EXPECT_EQ(h, 600);
+TEST_F(SdlBackendTest, FullScreenKeepsThePictureSizeAndComesBack)
+{
+    std::string error;
+    auto window = SdlWindow::Create(800, 600, L"full", &error);
+    ASSERT_NE(window, nullptr) << error;
+    window->Show(ShowCommand::Show);
+    ASSERT_TRUE(window->SetFullScreen(true));
+    window->Pump();
+    EXPECT_TRUE(window->IsFullScreen());
+    EXPECT_EQ(window->ClientSize(), (WindowSize{800, 600}));
+    EXPECT_TRUE(window->PresentFrame(FrameBuffer(800, 600, 0x808080).View()));
+    ASSERT_TRUE(window->SetFullScreen(false));
+    EXPECT_FALSE(window->IsFullScreen());
+    PumpUntilSize(*window, 800, 600);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window->Handle(), &w, &h);
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 600);
 }
 
-TEST_F(SdlBackendTest, ALargerWindowLetterboxesAndKeepsPictureCoordinates) {
-  std::string error;
-  auto window = SdlWindow::Create(800, 600, L"large", &error);
-  ASSERT_NE(window, nullptr) << error;
-  window->SetMaximizeBox(true);
-  window->Show(ShowCommand::Show);
-  // The desktop makes the window larger (as full screen does): the picture keeps its size.
-  SDL_SetWindowSize(window->Handle(), 1000, 600);
-  PumpUntilSize(*window, 1000, 600);
-  int w = 0, h = 0;
-  SDL_GetWindowSize(window->Handle(), &w, &h);
-  ASSERT_EQ(w, 1000);
-  ASSERT_EQ(h, 600);
-  EXPECT_EQ(window->ClientSize(), (WindowSize{800, 600}));
-  EXPECT_TRUE(window->PresentFrame(FrameBuffer(800, 600, 0x808080).View()));
+TEST_F(SdlBackendTest, ALargerWindowLetterboxesAndKeepsPictureCoordinates)
+{
+    std::string error;
+    auto window = SdlWindow::Create(800, 600, L"large", &error);
+    ASSERT_NE(window, nullptr) << error;
+    window->SetMaximizeBox(true);
+    window->Show(ShowCommand::Show);
+    // The desktop makes the window larger (as full screen does): the picture keeps its size.
+    SDL_SetWindowSize(window->Handle(), 1000, 600);
+    PumpUntilSize(*window, 1000, 600);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window->Handle(), &w, &h);
+    ASSERT_EQ(w, 1000);
+    ASSERT_EQ(h, 600);
+    EXPECT_EQ(window->ClientSize(), (WindowSize{800, 600}));
+    EXPECT_TRUE(window->PresentFrame(FrameBuffer(800, 600, 0x808080).View()));
 
-  Drain(*window);
-  SDL_Event motion{};
-  motion.type = SDL_MOUSEMOTION;
-  motion.motion.windowID = window->Id();
-  const std::pair<int, int> points[] = {{100, 0}, {899, 599}, {500, 300}, {99, 10}, {900, 10}};
-  for (auto [x, y] : points) {
-    motion.motion.x = x;
-    motion.motion.y = y;
-    window->HandleEvent(motion);
-  }
-  // The picture sits in the middle 800 columns; the bars map outside it.
-  EXPECT_EQ(Drain(*window), (std::vector<MessageRecord>{{WM_MOUSEMOVE, 0, MakeLParam(0, 0)},
-                                                        {WM_MOUSEMOVE, 0, MakeLParam(799, 599)},
-                                                        {WM_MOUSEMOVE, 0, MakeLParam(400, 300)},
-                                                        {WM_MOUSEMOVE, 0, MakeLParam(-1, 10)},
-                                                        {WM_MOUSEMOVE, 0, MakeLParam(800, 10)}}));
+    Drain(*window);
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = window->Id();
+    const std::pair<int, int> points[] = {{100, 0}, {899, 599}, {500, 300}, {99, 10}, {900, 10}};
+    for (auto [x, y] : points) {
+        motion.motion.x = x;
+        motion.motion.y = y;
+        window->HandleEvent(motion);
+    }
+    // The picture sits in the middle 800 columns; the bars map outside it.
+    EXPECT_EQ(Drain(*window),
+        (std::vector<MessageRecord>{{WM_MOUSEMOVE, 0, MakeLParam(0, 0)}, {WM_MOUSEMOVE, 0, MakeLParam(799, 599)},
+            {WM_MOUSEMOVE, 0, MakeLParam(400, 300)}, {WM_MOUSEMOVE, 0, MakeLParam(-1, 10)},
+            {WM_MOUSEMOVE, 0, MakeLParam(800, 10)}}));
 }
 
-TEST_F(SdlBackendTest, AudioDevicePullsFromTheMixer) {
-  std::unique_ptr<AudioDevice> device = GetBackend().CreateAudioDevice();
-  std::atomic<uint64_t> frames{0};
-  std::string error;
-  ASSERT_TRUE(device->Open([&frames](int16_t* samples, size_t count) {
-    samples[0] = 1;
-    frames += count;
-  }, &error)) << error;
-  // Wait (generously) until the device has asked for sound at least once.
-  for (int i = 0; i < 1000 && frames.load() == 0; ++i) SDL_Delay(10);
-  EXPECT_GT(frames.load(), 0u);
-  {
-    AudioLock hold(*device);
-    EXPECT_EQ(device->FramesPulled(), frames.load());
-  }
-  device->Close();
-  EXPECT_FALSE(device->IsOpen());
+TEST_F(SdlBackendTest, AudioDevicePullsFromTheMixer)
+{
+    std::unique_ptr<AudioDevice> device = GetBackend().CreateAudioDevice();
+    std::atomic<uint64_t> frames{0};
+    std::string error;
+    ASSERT_TRUE(device->Open(
+        [&frames](int16_t* samples, size_t count) {
+            samples[0] = 1;
+            frames += count;
+        },
+        &error))
+        << error;
+    // Wait (generously) until the device has asked for sound at least once.
+    for (int i = 0; i < 1000 && frames.load() == 0; ++i)
+        SDL_Delay(10);
+    EXPECT_GT(frames.load(), 0u);
+    {
+        AudioLock hold(*device);
+        EXPECT_EQ(device->FramesPulled(), frames.load());
+    }
+    device->Close();
+    EXPECT_FALSE(device->IsOpen());
 }
 
-TEST_F(SdlBackendTest, InstallsItsMessageBoxesAndClipboardAndUninstallGoesBackToHeadless) {
-  EXPECT_NE(&GetMessageBoxService(), static_cast<MessageBoxService*>(&GetHeadlessMessageBoxSink()));
-  const std::wstring text = L"\u041a\u043e\u043f\u0438\u044f copy";
-  GetClipboard().SetText(text);
-  EXPECT_EQ(GetClipboard().GetText(), text);
-  char* utf8 = SDL_GetClipboardText();
-  EXPECT_STREQ(utf8, "\xD0\x9A\xD0\xBE\xD0\xBF\xD0\xB8\xD1\x8F copy");  // the desktop's copy
-  SDL_free(utf8);
-  UninstallSdlBackend();
-  EXPECT_EQ(GetClipboard().GetText(), L"");  // the memory clipboard again
-  EXPECT_STREQ(GetBackend().Name(), "headless");
-  EXPECT_EQ(&GetMessageBoxService(), static_cast<MessageBoxService*>(&GetHeadlessMessageBoxSink()));
-  std::string error;
-  ASSERT_TRUE(InstallSdlBackend(&error)) << error;
+TEST_F(SdlBackendTest, InstallsItsMessageBoxesAndClipboardAndUninstallGoesBackToHeadless)
+{
+    EXPECT_NE(&GetMessageBoxService(), static_cast<MessageBoxService*>(&GetHeadlessMessageBoxSink()));
+    const std::wstring text = L"\u041a\u043e\u043f\u0438\u044f copy";
+    GetClipboard().SetText(text);
+    EXPECT_EQ(GetClipboard().GetText(), text);
+    char* utf8 = SDL_GetClipboardText();
+    EXPECT_STREQ(utf8, "\xD0\x9A\xD0\xBE\xD0\xBF\xD0\xB8\xD1\x8F copy"); // the desktop's copy
+    SDL_free(utf8);
+    UninstallSdlBackend();
+    EXPECT_EQ(GetClipboard().GetText(), L""); // the memory clipboard again
+    EXPECT_STREQ(GetBackend().Name(), "headless");
+    EXPECT_EQ(&GetMessageBoxService(), static_cast<MessageBoxService*>(&GetHeadlessMessageBoxSink()));
+    std::string error;
+    ASSERT_TRUE(InstallSdlBackend(&error)) << error;
 }
 
-}  // namespace
-}  // namespace platform::sdl
+} // namespace
+} // namespace platform::sdl

@@ -3,10 +3,9 @@
 #include "platform/FrameBuffer.h"
 #include "platform/PngWriter.h"
 
-#include <png.h>
-
 #include <cstdlib>
 #include <filesystem>
+#include <png.h>
 #include <vector>
 
 namespace TestSupport {
@@ -61,16 +60,16 @@ testing::AssertionResult MatchesGolden(const std::string& name, const Picture& p
     return MatchesGolden(name, picture, 0, 0, picture.width, picture.height);
 }
 
-testing::AssertionResult MatchesGolden(const std::string& name, const Picture& picture, int x, int y, int width,
-                                       int height)
+testing::AssertionResult MatchesGolden(
+    const std::string& name, const Picture& picture, int x, int y, int width, int height)
 {
-    if (!picture.pixels || x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > picture.width ||
-        y + height > picture.height)
+    if (!picture.pixels || x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > picture.width
+        || y + height > picture.height)
         return testing::AssertionFailure() << name << ": no picture, or the rectangle lies outside it";
     platform::FrameBuffer actual(width, height);
     for (int row = 0; row < height; ++row) {
-        const auto* source = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(picture.pixels) +
-                                                               static_cast<std::ptrdiff_t>(y + row) * picture.pitch);
+        const auto* source = reinterpret_cast<const uint32_t*>(
+            reinterpret_cast<const uint8_t*>(picture.pixels) + static_cast<std::ptrdiff_t>(y + row) * picture.pitch);
         for (int column = 0; column < width; ++column)
             actual.At(column, row) = source[x + column] & kColour;
     }
@@ -87,9 +86,9 @@ testing::AssertionResult MatchesGolden(const std::string& name, const Picture& p
     if (!ReadPng(golden, expected, error)) {
         std::string written;
         Write(actual, OutputPath(name, "actual"), written);
-        return testing::AssertionFailure() << "cannot read " << golden << " (" << error << "); the picture is in "
-                                           << OutputPath(name, "actual")
-                                           << " (BRAKKEN_UPDATE_GOLDEN=1 writes the golden file)";
+        return testing::AssertionFailure()
+            << "cannot read " << golden << " (" << error << "); the picture is in " << OutputPath(name, "actual")
+            << " (BRAKKEN_UPDATE_GOLDEN=1 writes the golden file)";
     }
     if (expected.width != width || expected.height != height)
         return testing::AssertionFailure() << golden << " is " << expected.width << " x " << expected.height
@@ -116,11 +115,10 @@ testing::AssertionResult MatchesGolden(const std::string& name, const Picture& p
     Write(actual, OutputPath(name, "actual"), error);
     Write(difference, OutputPath(name, "diff"), error);
     char first[64];
-    std::snprintf(first, sizeof first, "0x%06X, golden 0x%06X", actual.At(firstX, firstY),
-                  expected.At(firstX, firstY));
-    return testing::AssertionFailure() << name << ": " << changed << " pixels differ, the first at (" << firstX
-                                       << ", " << firstY << "): " << first << "; see " << OutputPath(name, "actual")
-                                       << " and " << OutputPath(name, "diff");
+    std::snprintf(first, sizeof first, "0x%06X, golden 0x%06X", actual.At(firstX, firstY), expected.At(firstX, firstY));
+    return testing::AssertionFailure() << name << ": " << changed << " pixels differ, the first at (" << firstX << ", "
+                                       << firstY << "): " << first << "; see " << OutputPath(name, "actual") << " and "
+                                       << OutputPath(name, "diff");
 }
 
 } // namespace TestSupport

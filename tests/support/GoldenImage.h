@@ -25,7 +25,7 @@ struct Picture {
 testing::AssertionResult MatchesGolden(const std::string& name, const Picture& picture);
 
 // The same for a rectangle of the picture.
-testing::AssertionResult MatchesGolden(const std::string& name, const Picture& picture, int x, int y, int width,
-                                       int height);
+testing::AssertionResult MatchesGolden(
+    const std::string& name, const Picture& picture, int x, int y, int width, int height);
 
 } // namespace TestSupport

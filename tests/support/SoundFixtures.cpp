@@ -1,10 +1,10 @@
 #include "tests/support/SoundFixtures.h"
 
+#include "engine/sound/SoundFormats.h"
+
 #include <cmath>
 #include <fstream>
 #include <iterator>
-
-#include "engine/sound/SoundFormats.h"
 
 namespace soundtest {
 namespace {
@@ -21,7 +21,7 @@ void PutBig32(std::string& out, uint32_t value)
     PutBig16(out, value & 0xFFFF);
 }
 
-}  // namespace
+} // namespace
 
 std::string FixturePath(const std::string& name) { return std::string(BRAKKEN_SOUND_FIXTURES) + "/" + name; }
 
@@ -86,10 +86,10 @@ std::string MakeMod(int orders)
         std::string header(30, '\0');
         if (sample == 0) {
             header[22] = 0;
-            header[23] = 32;  // 32 words
-            header[25] = 64;  // volume
-            header[27] = 0;   // loop start
-            header[29] = 32;  // loop length in words
+            header[23] = 32; // 32 words
+            header[25] = 64; // volume
+            header[27] = 0; // loop start
+            header[29] = 32; // loop length in words
         }
         out += header;
     }
@@ -113,4 +113,4 @@ std::string MakeMod(int orders)
     return out;
 }
 
-}  // namespace soundtest
+} // namespace soundtest

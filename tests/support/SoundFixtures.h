@@ -1,10 +1,10 @@
 #pragma once
 // Sound fixtures for the tests: tones made at build time (Ogg Vorbis, MP3) and files written here
 // (WAV, AU, a ProTracker module), and a headless sound set-up on a manual clock.
+#include "platform/Clock.h"
+
 #include <cstdint>
 #include <string>
-
-#include "platform/Clock.h"
 
 namespace soundtest {
 
@@ -19,8 +19,8 @@ std::string TonePcm(int frames, int channels, int rate);
 // A PCM WAV file of these bytes.
 std::string MakeWav(int channels, int rate, int bits, const std::string& data, int formatTag = 1);
 // A Sun AU file: header, then `data`; the length field is `lengthField` (-1: the data's size).
-std::string MakeAu(uint32_t encoding, uint32_t rate, uint32_t channels, const std::string& data,
-                   int64_t lengthField = -1);
+std::string MakeAu(
+    uint32_t encoding, uint32_t rate, uint32_t channels, const std::string& data, int64_t lengthField = -1);
 // A four-channel ProTracker module of `orders` orders (one pattern each), with a looping square
 // wave played on the first row of every pattern.
 std::string MakeMod(int orders);
@@ -36,4 +36,4 @@ private:
     platform::ManualClock mClock{1000000};
 };
 
-}  // namespace soundtest
+} // namespace soundtest

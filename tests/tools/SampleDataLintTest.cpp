@@ -1,16 +1,16 @@
 // The data-folder check on small hand-made folders: a clean one passes, and each broken one
 // fails for its own reason, naming the file and the key.
+#include "tools/datagen/lint/DataLint.h"
+
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <png.h>
 #include <string>
 #include <vector>
-
-#include "tools/datagen/lint/DataLint.h"
 
 namespace {
 
@@ -18,51 +18,57 @@ namespace fs = std::filesystem;
 using datalint::Kind;
 
 // A small transparent PNG picture.
-std::string PngHeader(int width, int height) {
-  std::vector<uint8_t> pixels(size_t(width) * height * 4, 0);
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = png_uint_32(width);
-  image.height = png_uint_32(height);
-  image.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t size = 0;
-  png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
-  std::string bytes(size, '\0');
-  png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, nullptr);
-  return bytes;
+std::string PngHeader(int width, int height)
+{
+    std::vector<uint8_t> pixels(size_t(width) * height * 4, 0);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = png_uint_32(width);
+    image.height = png_uint_32(height);
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
+    std::string bytes(size, '\0');
+    png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, nullptr);
+    return bytes;
 }
 
-std::string Utf16(const std::string& ascii) {
-  std::string b = "\xFF\xFE";
-  for (char c : ascii) {
-    b += c;
-    b += '\0';
-  }
-  return b;
+std::string Utf16(const std::string& ascii)
+{
+    std::string b = "\xFF\xFE";
+    for (char c : ascii) {
+        b += c;
+        b += '\0';
+    }
+    return b;
 }
 
 using Files = std::map<std::string, std::string>;
 
-Files CleanFolder() {
-  return {
-      {"resources.xml",
-       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<ResourceManifest>\n  <Resources id=\"Init\">\n"
-       "    <SetDefaults path=\"data\" idprefix=\"\" />\n"
-       "    <Image id=\"menu/loading/background\" path=\"gui/back\" rows=\"2\" />\n  </Resources>\n</ResourceManifest>\n"},
-      {"resources_en.xml",
-       "<ResourceManifest>\n  <Resources id=\"Common\">\n    <SetDefaults path=\"data\" />\n"
-       "    <Font id=\"font/a\" path=\"fonts/a.txt\" />\n  </Resources>\n</ResourceManifest>\n"},
-      {"gui/back.png", PngHeader(8, 4)},
-      {"fonts/a.txt", Utf16("# two letters\nCreateLayer Main;\nLayerSetImage Main \"a-atlas\";\n"
-                            "LayerSetImageMap Main (\"A\" \"B\") ((0 0 4 4) (4 0 4 4));\n")},
-      {"fonts/a-atlas.png", PngHeader(8, 8)},
-      {"skin_en.xml",
-       "<menu>\n  <main position=\"10; 20\">\n    <welcome><font id=\"font/a\" /></welcome>\n  </main>\n</menu>\n"},
-      {"common_skin.xml", "<!-- shared values -->\n<menu />\n"},
-      {"en.xml", "<menu><window_name>Brakken</window_name></menu>\n"},
-      {"music/playlist.txt", "data/music/a.ogg\n"},
-      {"music/a.ogg", "OggS"},
-  };
+Files CleanFolder()
+{
+    return {
+        {"resources.xml",
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<ResourceManifest>\n  <Resources id=\"Init\">\n"
+            "    <SetDefaults path=\"data\" idprefix=\"\" />\n"
+            "    <Image id=\"menu/loading/background\" path=\"gui/back\" rows=\"2\" />\n  "
+            "</Resources>\n</ResourceManifest>\n"},
+        {"resources_en.xml",
+            "<ResourceManifest>\n  <Resources id=\"Common\">\n    <SetDefaults path=\"data\" />\n"
+            "    <Font id=\"font/a\" path=\"fonts/a.txt\" />\n  </Resources>\n</ResourceManifest>\n"},
+        {"gui/back.png", PngHeader(8, 4)},
+        {"fonts/a.txt",
+            Utf16("# two letters\nCreateLayer Main;\nLayerSetImage Main \"a-atlas\";\n"
+                  "LayerSetImageMap Main (\"A\" \"B\") ((0 0 4 4) (4 0 4 4));\n")},
+        {"fonts/a-atlas.png", PngHeader(8, 8)},
+        {"skin_en.xml",
+            "<menu>\n  <main position=\"10; 20\">\n    <welcome><font id=\"font/a\" /></welcome>\n  "
+            "</main>\n</menu>\n"},
+        {"common_skin.xml", "<!-- shared values -->\n<menu />\n"},
+        {"en.xml", "<menu><window_name>Brakken</window_name></menu>\n"},
+        {"music/playlist.txt", "data/music/a.ogg\n"},
+        {"music/a.ogg", "OggS"},
+    };
 }
 
 const std::vector<datalint::Required> kTable = {
@@ -72,123 +78,132 @@ const std::vector<datalint::Required> kTable = {
 };
 
 class SampleDataLintTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    mFolder = fs::temp_directory_path() /
-              ("sample-data-lint-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(mFolder);
-  }
-  void TearDown() override { fs::remove_all(mFolder); }
-
-  std::vector<datalint::Finding> Lint(const Files& files) {
-    fs::remove_all(mFolder);
-    for (const auto& [rel, bytes] : files) {
-      fs::create_directories((mFolder / rel).parent_path());
-      std::ofstream(mFolder / rel, std::ios::binary) << bytes;
+protected:
+    void SetUp() override
+    {
+        mFolder = fs::temp_directory_path()
+            / ("sample-data-lint-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-"
+                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(mFolder);
     }
-    return datalint::LintDataFolder(mFolder, kTable);
-  }
+    void TearDown() override { fs::remove_all(mFolder); }
 
-  fs::path mFolder;
+    std::vector<datalint::Finding> Lint(const Files& files)
+    {
+        fs::remove_all(mFolder);
+        for (const auto& [rel, bytes] : files) {
+            fs::create_directories((mFolder / rel).parent_path());
+            std::ofstream(mFolder / rel, std::ios::binary) << bytes;
+        }
+        return datalint::LintDataFolder(mFolder, kTable);
+    }
+
+    fs::path mFolder;
 };
 
-std::string All(const std::vector<datalint::Finding>& findings) {
-  std::string s;
-  for (const auto& f : findings) s += datalint::ToText(f) + "\n";
-  return s;
+std::string All(const std::vector<datalint::Finding>& findings)
+{
+    std::string s;
+    for (const auto& f : findings)
+        s += datalint::ToText(f) + "\n";
+    return s;
 }
 
-void Replace(Files& files, const std::string& file, const std::string& from, const std::string& to) {
-  std::string& text = files.at(file);
-  size_t at = text.find(from);
-  ASSERT_NE(at, std::string::npos) << from;
-  text.replace(at, from.size(), to);
+void Replace(Files& files, const std::string& file, const std::string& from, const std::string& to)
+{
+    std::string& text = files.at(file);
+    size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
 }
 
-TEST_F(SampleDataLintTest, CleanFolderPasses) {
-  auto findings = Lint(CleanFolder());
-  EXPECT_TRUE(findings.empty()) << All(findings);
+TEST_F(SampleDataLintTest, CleanFolderPasses)
+{
+    auto findings = Lint(CleanFolder());
+    EXPECT_TRUE(findings.empty()) << All(findings);
 }
 
 struct BrokenCase {
-  const char* name;
-  std::function<void(Files&)> breakIt;
-  const char* file;  // the finding's file
-  const char* key;   // text the finding's key contains
-  const char* problem;  // text the finding's problem contains
+    const char* name;
+    std::function<void(Files&)> breakIt;
+    const char* file; // the finding's file
+    const char* key; // text the finding's key contains
+    const char* problem; // text the finding's problem contains
 };
 
-TEST_F(SampleDataLintTest, EachBrokenFolderFailsForItsOwnReason) {
-  const BrokenCase cases[] = {
-      {"cel rows do not divide the picture",
-       [](Files& f) { Replace(f, "resources.xml", "rows=\"2\"", "rows=\"3\""); }, "resources.xml",
-       "menu/loading/background", "do not divide"},
-      {"font id missing from the manifests",
-       [](Files& f) { Replace(f, "skin_en.xml", "id=\"font/a\"", "id=\"font/b\""); }, "skin_en.xml",
-       "menu/main/welcome/font/@id", "font/b"},
-      {"playlist line naming no file",
-       [](Files& f) { f["music/playlist.txt"] += "data/music/gone.ogg\n"; }, "music/playlist.txt", "data/music/gone.ogg",
-       "names no file"},
-      {"playlist with a carriage return", [](Files& f) { f["music/playlist.txt"] = "data/music/a.ogg\r\n"; },
-       "music/playlist.txt", "", "carriage return"},
-      {"playlist with an empty line", [](Files& f) { f["music/playlist.txt"] += "\n"; }, "music/playlist.txt", "line 2",
-       "empty line"},
-      {"value ending in a slash",
-       [](Files& f) { Replace(f, "skin_en.xml", "<welcome>", "<welcome note=\"a/\">"); }, "skin_en.xml",
-       "welcome/@note", "ends in"},
-      {"value in single quotes",
-       [](Files& f) { Replace(f, "skin_en.xml", "id=\"font/a\"", "id='font/a'"); }, "skin_en.xml", "font/@id",
-       "double quotes"},
-      {"numeric character reference",
-       [](Files& f) { Replace(f, "skin_en.xml", "<welcome>", "<welcome note=\"&#65;\">"); }, "skin_en.xml",
-       "welcome/@note", "numeric"},
-      {"comment without blanks", [](Files& f) { f["common_skin.xml"] = "<!--shared-->\n<menu />\n"; },
-       "common_skin.xml", "line", "comment"},
-      {"non-ASCII text without a byte-order mark",
-       [](Files& f) { Replace(f, "en.xml", "Brakken", "Br\xC3\xA4kken"); }, "en.xml", "", "byte-order mark"},
-      {"section without its own defaults",
-       [](Files& f) { Replace(f, "resources.xml", "    <SetDefaults path=\"data\" idprefix=\"\" />\n", ""); },
-       "resources.xml", "Resources Init", "SetDefaults"},
-      {"group that is never loaded",
-       [](Files& f) { Replace(f, "resources_en.xml", "id=\"Common\"", "id=\"Chapter1\""); }, "resources_en.xml",
-       "Chapter1", "never loaded"},
-      {"loading picture outside the first group",
-       [](Files& f) { Replace(f, "resources.xml", "id=\"Init\"", "id=\"Common\""); }, "resources.xml",
-       "menu/loading/background", "Init"},
-      {"picture path with its extension",
-       [](Files& f) { Replace(f, "resources.xml", "path=\"gui/back\"", "path=\"gui/back.png\""); }, "resources.xml",
-       "menu/loading/background", "extension"},
-      {"picture path finding two files", [](Files& f) { f["gui/back.jpg"] = "\xFF\xD8"; }, "resources.xml",
-       "menu/loading/background", "several files"},
-      {"two pictures with one base name", [](Files& f) { f["gui/old/back.png"] = PngHeader(8, 4); }, "gui/old/back.png",
-       "", "base name"},
-      {"alpha-looking picture name", [](Files& f) { f["gui/_glow.png"] = PngHeader(2, 2); }, "gui/_glow.png", "",
-       "\"_\""},
-      {"upper-case file name", [](Files& f) { f["gui/Moon.png"] = PngHeader(2, 2); }, "gui/Moon.png", "", "lower case"},
-      {"glyph outside its atlas",
-       [](Files& f) { f["fonts/a.txt"] = Utf16("CreateLayer Main;\nLayerSetImage Main \"a-atlas\";\n"
-                                              "LayerSetImageMap Main (\"A\") ((6 0 4 4));\n"); },
-       "fonts/a.txt", "LayerSetImageMap Main", "outside"},
-      {"font description in 8-bit text",
-       [](Files& f) { f["fonts/a.txt"] = "CreateLayer Main;\n"; }, "fonts/a.txt", "font/a", "UTF-16"},
-      {"key missing", [](Files& f) { Replace(f, "en.xml", "<window_name>Brakken</window_name>", ""); }, "en.xml",
-       "menu/window_name", "missing"},
-      {"key of the wrong type",
-       [](Files& f) { Replace(f, "skin_en.xml", "position=\"10; 20\"", "position=\"ten; 20\""); }, "skin_en.xml",
-       "menu/main/@position", "type"},
-      {"malformed XML", [](Files& f) { f["skin_en.xml"] = "<menu><main></menu>\n"; }, "skin_en.xml", "", "match"},
-  };
-  for (const BrokenCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    Files files = CleanFolder();
-    c.breakIt(files);
-    auto findings = Lint(files);
-    bool named = false;
-    for (const auto& f : findings)
-      named |= f.file == c.file && f.key.find(c.key) != std::string::npos && f.problem.find(c.problem) != std::string::npos;
-    EXPECT_TRUE(named) << "expected " << c.file << ": " << c.key << ": ..." << c.problem << "...\ngot:\n" << All(findings);
-  }
+TEST_F(SampleDataLintTest, EachBrokenFolderFailsForItsOwnReason)
+{
+    const BrokenCase cases[] = {
+        {"cel rows do not divide the picture",
+            [](Files& f) { Replace(f, "resources.xml", "rows=\"2\"", "rows=\"3\""); }, "resources.xml",
+            "menu/loading/background", "do not divide"},
+        {"font id missing from the manifests",
+            [](Files& f) { Replace(f, "skin_en.xml", "id=\"font/a\"", "id=\"font/b\""); }, "skin_en.xml",
+            "menu/main/welcome/font/@id", "font/b"},
+        {"playlist line naming no file", [](Files& f) { f["music/playlist.txt"] += "data/music/gone.ogg\n"; },
+            "music/playlist.txt", "data/music/gone.ogg", "names no file"},
+        {"playlist with a carriage return", [](Files& f) { f["music/playlist.txt"] = "data/music/a.ogg\r\n"; },
+            "music/playlist.txt", "", "carriage return"},
+        {"playlist with an empty line", [](Files& f) { f["music/playlist.txt"] += "\n"; }, "music/playlist.txt",
+            "line 2", "empty line"},
+        {"value ending in a slash", [](Files& f) { Replace(f, "skin_en.xml", "<welcome>", "<welcome note=\"a/\">"); },
+            "skin_en.xml", "welcome/@note", "ends in"},
+        {"value in single quotes", [](Files& f) { Replace(f, "skin_en.xml", "id=\"font/a\"", "id='font/a'"); },
+            "skin_en.xml", "font/@id", "double quotes"},
+        {"numeric character reference",
+            [](Files& f) { Replace(f, "skin_en.xml", "<welcome>", "<welcome note=\"&#65;\">"); }, "skin_en.xml",
+            "welcome/@note", "numeric"},
+        {"comment without blanks", [](Files& f) { f["common_skin.xml"] = "<!--shared-->\n<menu />\n"; },
+            "common_skin.xml", "line", "comment"},
+        {"non-ASCII text without a byte-order mark",
+            [](Files& f) { Replace(f, "en.xml", "Brakken", "Br\xC3\xA4kken"); }, "en.xml", "", "byte-order mark"},
+        {"section without its own defaults",
+            [](Files& f) { Replace(f, "resources.xml", "    <SetDefaults path=\"data\" idprefix=\"\" />\n", ""); },
+            "resources.xml", "Resources Init", "SetDefaults"},
+        {"group that is never loaded",
+            [](Files& f) { Replace(f, "resources_en.xml", "id=\"Common\"", "id=\"Chapter1\""); }, "resources_en.xml",
+            "Chapter1", "never loaded"},
+        {"loading picture outside the first group",
+            [](Files& f) { Replace(f, "resources.xml", "id=\"Init\"", "id=\"Common\""); }, "resources.xml",
+            "menu/loading/background", "Init"},
+        {"picture path with its extension",
+            [](Files& f) { Replace(f, "resources.xml", "path=\"gui/back\"", "path=\"gui/back.png\""); },
+            "resources.xml", "menu/loading/background", "extension"},
+        {"picture path finding two files", [](Files& f) { f["gui/back.jpg"] = "\xFF\xD8"; }, "resources.xml",
+            "menu/loading/background", "several files"},
+        {"two pictures with one base name", [](Files& f) { f["gui/old/back.png"] = PngHeader(8, 4); },
+            "gui/old/back.png", "", "base name"},
+        {"alpha-looking picture name", [](Files& f) { f["gui/_glow.png"] = PngHeader(2, 2); }, "gui/_glow.png", "",
+            "\"_\""},
+        {"upper-case file name", [](Files& f) { f["gui/Moon.png"] = PngHeader(2, 2); }, "gui/Moon.png", "",
+            "lower case"},
+        {"glyph outside its atlas",
+            [](Files& f) {
+                f["fonts/a.txt"] = Utf16("CreateLayer Main;\nLayerSetImage Main \"a-atlas\";\n"
+                                         "LayerSetImageMap Main (\"A\") ((6 0 4 4));\n");
+            },
+            "fonts/a.txt", "LayerSetImageMap Main", "outside"},
+        {"font description in 8-bit text", [](Files& f) { f["fonts/a.txt"] = "CreateLayer Main;\n"; }, "fonts/a.txt",
+            "font/a", "UTF-16"},
+        {"key missing", [](Files& f) { Replace(f, "en.xml", "<window_name>Brakken</window_name>", ""); }, "en.xml",
+            "menu/window_name", "missing"},
+        {"key of the wrong type",
+            [](Files& f) { Replace(f, "skin_en.xml", "position=\"10; 20\"", "position=\"ten; 20\""); }, "skin_en.xml",
+            "menu/main/@position", "type"},
+        {"malformed XML", [](Files& f) { f["skin_en.xml"] = "<menu><main></menu>\n"; }, "skin_en.xml", "", "match"},
+    };
+    for (const BrokenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Files files = CleanFolder();
+        c.breakIt(files);
+        auto findings = Lint(files);
+        bool named = false;
+        for (const auto& f : findings)
+            named |= f.file == c.file && f.key.find(c.key) != std::string::npos
+                && f.problem.find(c.problem) != std::string::npos;
+        EXPECT_TRUE(named) << "expected " << c.file << ": " << c.key << ": ..." << c.problem << "...\ngot:\n"
+                           << All(findings);
+    }
 }
 
-}  // namespace
+} // namespace

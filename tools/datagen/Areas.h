@@ -1,20 +1,20 @@
 #pragma once
 // The areas of the generator, each in its own source file, and the names they share.
-#include <string>
-#include <vector>
-
 #include "tools/datagen/Area.h"
 #include "tools/datagen/Type.h"
+
+#include <string>
+#include <vector>
 
 namespace datagen {
 
 // A bitmap font: its description file below data/ and the face and size it is drawn from.
 struct FontSpec {
-  const char* id;    // resource id of the font itself
-  const char* file;  // base name below data/fonts/
-  FaceName face;
-  int pixelSize;
-  bool shadow;
+    const char* id; // resource id of the font itself
+    const char* file; // base name below data/fonts/
+    FaceName face;
+    int pixelSize;
+    bool shadow;
 };
 const std::vector<FontSpec>& FontTable();
 // The description file of a font of the table, as a manifest path below data/.
@@ -23,7 +23,7 @@ std::string FontPath(const std::string& id);
 // Button styles "menu/buttons/<style>": their pictures and sounds are made by the interface area.
 inline const char* const kButtonStyles[] = {"main", "small", "dialog"};
 
-void GenerateStartupFiles(Area& area);  // publisher, language, campaign and object lists
+void GenerateStartupFiles(Area& area); // publisher, language, campaign and object lists
 void GenerateFonts(Area& area);
 void GenerateCursors(Area& area);
 void GenerateMenuScene(Area& area);
@@ -31,4 +31,4 @@ void GenerateInterface(Area& area);
 void GenerateSounds(Area& area);
 void GenerateMusic(Area& area);
 
-}  // namespace datagen
+} // namespace datagen

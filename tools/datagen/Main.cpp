@@ -2,20 +2,20 @@
 // made here, and a contact sheet of all pictures. Runs at build time (target sample_data).
 //
 //   datagen --data <build>/data --work <build>/datagen-work --contact <build>/data-contact.png
+#include "tools/datagen/Areas.h"
+#include "tools/datagen/ContactSheet.h"
+
 #include <chrono>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <functional>
 #include <iterator>
-#include <utility>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
-
-#include "tools/datagen/Areas.h"
-#include "tools/datagen/ContactSheet.h"
 
 namespace fs = std::filesystem;
 using namespace datagen;
@@ -23,108 +23,125 @@ using namespace datagen;
 namespace {
 
 struct AreaRun {
-  const char* name = nullptr;
-  void (*generate)(Area&) = nullptr;
-  std::unique_ptr<Area> area;
-  double seconds = 0;
-  std::string error;
+    const char* name = nullptr;
+    void (*generate)(Area&) = nullptr;
+    std::unique_ptr<Area> area;
+    double seconds = 0;
+    std::string error;
 };
 
 // Empties the data folder: a game run leaves its property files there (every skin value it
 // read), which would hide a changed skin, and a sound it could not find as a placeholder.
-void ClearDataFolder(const fs::path& data) {
-  if (fs::exists(data)) {
-    if (!fs::exists(data / "publisher.xml") && !fs::is_empty(data))
-      throw std::runtime_error(data.string() + " holds files that this generator did not write; not touching it");
-    fs::remove_all(data);
-  }
-  fs::create_directories(data);
+void ClearDataFolder(const fs::path& data)
+{
+    if (fs::exists(data)) {
+        if (!fs::exists(data / "publisher.xml") && !fs::is_empty(data))
+            throw std::runtime_error(data.string() + " holds files that this generator did not write; not touching it");
+        fs::remove_all(data);
+    }
+    fs::create_directories(data);
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
-  fs::path data, work, contact;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    std::string key = argv[i];
-    if (key == "--data") data = argv[i + 1];
-    if (key == "--work") work = argv[i + 1];
-    if (key == "--contact") contact = argv[i + 1];
-  }
-  if (data.empty() || work.empty()) {
-    std::fprintf(stderr, "usage: datagen --data DIR --work DIR [--contact FILE.png]\n");
-    return 2;
-  }
-  auto start = std::chrono::steady_clock::now();
-  try {
-    ClearDataFolder(data);
-    fs::remove_all(work);
-    const std::pair<const char*, void (*)(Area&)> kAreas[] = {
-        {"start-up files", GenerateStartupFiles}, {"fonts", GenerateFonts},   {"cursors", GenerateCursors},
-        {"menu scene", GenerateMenuScene},        {"interface", GenerateInterface}, {"sounds", GenerateSounds},
-        {"music", GenerateMusic},
-    };
-    std::vector<AreaRun> runs(std::size(kAreas));
-    for (size_t i = 0; i < runs.size(); ++i) {
-      runs[i].name = kAreas[i].first;
-      runs[i].generate = kAreas[i].second;
+int main(int argc, char** argv)
+{
+    fs::path data, work, contact;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string key = argv[i];
+        if (key == "--data")
+            data = argv[i + 1];
+        if (key == "--work")
+            work = argv[i + 1];
+        if (key == "--contact")
+            contact = argv[i + 1];
     }
-    std::vector<std::thread> threads;
-    for (AreaRun& run : runs) {
-      std::string workName = run.name;
-      for (char& c : workName)
-        if (c == ' ') c = '-';
-      run.area = std::make_unique<Area>(run.name, data, work / workName);
-      threads.emplace_back([&run] {
-        auto t0 = std::chrono::steady_clock::now();
-        try {
-          run.generate(*run.area);
-          run.area->Finish();
-        } catch (const std::exception& e) {
-          run.error = e.what();
+    if (data.empty() || work.empty()) {
+        std::fprintf(stderr, "usage: datagen --data DIR --work DIR [--contact FILE.png]\n");
+        return 2;
+    }
+    auto start = std::chrono::steady_clock::now();
+    try {
+        ClearDataFolder(data);
+        fs::remove_all(work);
+        const std::pair<const char*, void (*)(Area&)> kAreas[] = {
+            {"start-up files", GenerateStartupFiles},
+            {"fonts", GenerateFonts},
+            {"cursors", GenerateCursors},
+            {"menu scene", GenerateMenuScene},
+            {"interface", GenerateInterface},
+            {"sounds", GenerateSounds},
+            {"music", GenerateMusic},
+        };
+        std::vector<AreaRun> runs(std::size(kAreas));
+        for (size_t i = 0; i < runs.size(); ++i) {
+            runs[i].name = kAreas[i].first;
+            runs[i].generate = kAreas[i].second;
         }
-        run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-      });
-    }
-    for (auto& t : threads) t.join();
-    bool failed = false;
-    for (const AreaRun& run : runs) {
-      std::printf("datagen: %-15s %6.2f s\n", run.name, run.seconds);
-      if (!run.error.empty()) {
-        std::fprintf(stderr, "datagen: %s failed: %s\n", run.name, run.error.c_str());
-        failed = true;
-      }
-    }
-    if (failed) return 1;
+        std::vector<std::thread> threads;
+        for (AreaRun& run : runs) {
+            std::string workName = run.name;
+            for (char& c : workName)
+                if (c == ' ')
+                    c = '-';
+            run.area = std::make_unique<Area>(run.name, data, work / workName);
+            threads.emplace_back([&run] {
+                auto t0 = std::chrono::steady_clock::now();
+                try {
+                    run.generate(*run.area);
+                    run.area->Finish();
+                } catch (const std::exception& e) {
+                    run.error = e.what();
+                }
+                run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            });
+        }
+        for (auto& t : threads)
+            t.join();
+        bool failed = false;
+        for (const AreaRun& run : runs) {
+            std::printf("datagen: %-15s %6.2f s\n", run.name, run.seconds);
+            if (!run.error.empty()) {
+                std::fprintf(stderr, "datagen: %s failed: %s\n", run.name, run.error.c_str());
+                failed = true;
+            }
+        }
+        if (failed)
+            return 1;
 
-    // Every area's blocks, merged in the fixed order of the list.
-    XmlNode skin, common, texts;
-    skin.name = common.name = texts.name = "menu";
-    std::vector<ManifestSection> resources, languageResources;
-    std::vector<PictureNote> pictures;
-    std::vector<Canvas> previews;
-    for (AreaRun& run : runs) {
-      skin.Merge(std::move(run.area->skin));
-      common.Merge(std::move(run.area->commonSkin));
-      texts.Merge(std::move(run.area->texts));
-      for (auto& s : run.area->resources) resources.push_back(std::move(s));
-      for (auto& s : run.area->languageResources) languageResources.push_back(std::move(s));
-      for (auto& p : run.area->pictures) pictures.push_back(std::move(p));
-      for (auto& p : run.area->previews) previews.push_back(std::move(p));
+        // Every area's blocks, merged in the fixed order of the list.
+        XmlNode skin, common, texts;
+        skin.name = common.name = texts.name = "menu";
+        std::vector<ManifestSection> resources, languageResources;
+        std::vector<PictureNote> pictures;
+        std::vector<Canvas> previews;
+        for (AreaRun& run : runs) {
+            skin.Merge(std::move(run.area->skin));
+            common.Merge(std::move(run.area->commonSkin));
+            texts.Merge(std::move(run.area->texts));
+            for (auto& s : run.area->resources)
+                resources.push_back(std::move(s));
+            for (auto& s : run.area->languageResources)
+                languageResources.push_back(std::move(s));
+            for (auto& p : run.area->pictures)
+                pictures.push_back(std::move(p));
+            for (auto& p : run.area->previews)
+                previews.push_back(std::move(p));
+        }
+        Area files("xml", data, work);
+        files.File("skin_en.xml", WriteXmlDocument(skin, "Brakken sample skin: layout of the screens"));
+        files.File("common_skin.xml", WriteXmlDocument(common, "Brakken sample skin: values shared by every language"));
+        files.File("en.xml", WriteXmlDocument(texts, "Brakken sample texts, English"));
+        files.File("resources.xml", WriteManifest(resources));
+        files.File("resources_en.xml", WriteManifest(languageResources));
+        if (!contact.empty())
+            WriteContactSheet(contact, pictures, previews);
+        fs::remove_all(work);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "datagen: %s\n", e.what());
+        return 1;
     }
-    Area files("xml", data, work);
-    files.File("skin_en.xml", WriteXmlDocument(skin, "Brakken sample skin: layout of the screens"));
-    files.File("common_skin.xml", WriteXmlDocument(common, "Brakken sample skin: values shared by every language"));
-    files.File("en.xml", WriteXmlDocument(texts, "Brakken sample texts, English"));
-    files.File("resources.xml", WriteManifest(resources));
-    files.File("resources_en.xml", WriteManifest(languageResources));
-    if (!contact.empty()) WriteContactSheet(contact, pictures, previews);
-    fs::remove_all(work);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "datagen: %s\n", e.what());
-    return 1;
-  }
-  double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("datagen: %-15s %6.2f s\n", "total", total);
-  return 0;
+    double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("datagen: %-15s %6.2f s\n", "total", total);
+    return 0;
 }

@@ -12,18 +12,18 @@
 namespace datagen {
 
 struct XmlNode {
-  std::string name;
-  std::vector<std::pair<std::string, std::string>> attributes;
-  std::string text;  // UTF-8; written between the tags
-  std::vector<std::unique_ptr<XmlNode>> children;
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> attributes;
+    std::string text; // UTF-8; written between the tags
+    std::vector<std::unique_ptr<XmlNode>> children;
 
-  // The descendant at a "/"-separated path below this node, made when missing.
-  XmlNode& At(const std::string& path);
-  // Sets an attribute of the node at `path`; a second value for one key is a generator fault.
-  void Set(const std::string& path, const std::string& attribute, const std::string& value);
-  void SetText(const std::string& path, const std::string& text);
-  // Moves every node and attribute of `other` (same root name) into this tree.
-  void Merge(XmlNode&& other);
+    // The descendant at a "/"-separated path below this node, made when missing.
+    XmlNode& At(const std::string& path);
+    // Sets an attribute of the node at `path`; a second value for one key is a generator fault.
+    void Set(const std::string& path, const std::string& attribute, const std::string& value);
+    void SetText(const std::string& path, const std::string& text);
+    // Moves every node and attribute of `other` (same root name) into this tree.
+    void Merge(XmlNode&& other);
 };
 
 // Escapes a value for a double-quoted attribute or for text; throws on what the reader would
@@ -42,18 +42,18 @@ std::string Number(double v);
 
 // One resource of a manifest.
 struct Resource {
-  enum Kind { Image, Sound, Font } kind = Image;
-  std::string id;
-  std::string path;  // relative to the section's default path; pictures and sounds without extension
-  std::vector<std::pair<std::string, std::string>> extra;  // rows, cols, ...
+    enum Kind { Image, Sound, Font } kind = Image;
+    std::string id;
+    std::string path; // relative to the section's default path; pictures and sounds without extension
+    std::vector<std::pair<std::string, std::string>> extra; // rows, cols, ...
 };
 
 struct ManifestSection {
-  std::string group;       // "Init" or "Common"
-  std::string defaultPath;  // SetDefaults path, e.g. "data"
-  std::vector<Resource> resources;
+    std::string group; // "Init" or "Common"
+    std::string defaultPath; // SetDefaults path, e.g. "data"
+    std::vector<Resource> resources;
 };
 
 std::string WriteManifest(const std::vector<ManifestSection>& sections);
 
-}  // namespace datagen
+} // namespace datagen

@@ -3,18 +3,17 @@
 // the launch to its first frame shown in the window (the program writes one byte on the pipe it
 // is given through BRAKKEN_FIRST_FRAME_FD when it presents its first frame). The program is
 // then asked to end (SIGTERM). Prints every run and the median.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;

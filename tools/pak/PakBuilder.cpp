@@ -1,12 +1,12 @@
 #include "tools/pak/PakBuilder.h"
 
-#include <algorithm>
-#include <filesystem>
-
 #include "engine/resources/PakFormat.h"
 #include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
 #include "platform/FileSearch.h"
+
+#include <algorithm>
+#include <filesystem>
 
 namespace tools {
 namespace {
@@ -72,8 +72,7 @@ bool CollectFolder(const std::string& folder, std::vector<PakSource>& entries, s
         platform::GetLastWriteFileTime(path, source.fileTime);
         entries.push_back(std::move(source));
     }
-    std::sort(entries.begin(), entries.end(),
-              [](const PakSource& a, const PakSource& b) { return a.name < b.name; });
+    std::sort(entries.begin(), entries.end(), [](const PakSource& a, const PakSource& b) { return a.name < b.name; });
     return true;
 }
 

@@ -7,7 +7,7 @@
 namespace tools {
 
 struct PakSource {
-    std::string name;     // narrow (1251) name, "\" between folders
+    std::string name; // narrow (1251) name, "\" between folders
     std::string bytes;
     uint64_t fileTime = 0; // FILETIME units
 };

@@ -1,11 +1,11 @@
 // brakken-pak FOLDER ARCHIVE: packs every file below FOLDER into the pak archive ARCHIVE, named
 // relative to FOLDER, as the game's file layer reads it ("main.pak").
+#include "platform/AtomicFile.h"
+#include "tools/pak/PakBuilder.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include "platform/AtomicFile.h"
-#include "tools/pak/PakBuilder.h"
 
 int main(int argc, char** argv)
 {

@@ -2,9 +2,10 @@
 
 namespace Engine {
 
-CriticalSection& GlobalCriticalSection() {
-  static CriticalSection section;
-  return section;
+CriticalSection& GlobalCriticalSection()
+{
+    static CriticalSection section;
+    return section;
 }
 
-}  // namespace Engine
+} // namespace Engine

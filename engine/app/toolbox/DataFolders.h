@@ -20,4 +20,4 @@ const std::string& GetUserDataFolder();
 // destructor).
 void SetApplicationObjectExists(bool exists);
 
-}  // namespace Engine
+} // namespace Engine

@@ -12,8 +12,8 @@ constexpr uint32_t DirectDraw(uint32_t n) { return 0x88760000u + n; }
 constexpr uint32_t DirectSound(uint32_t n) { return 0x88780000u + n; }
 
 struct ErrorName {
-  uint32_t code;
-  const char* name;
+    uint32_t code;
+    const char* name;
 };
 
 constexpr ErrorName kErrorNames[] = {
@@ -213,15 +213,17 @@ constexpr ErrorName kErrorNames[] = {
     {DirectSound(170), "DSERR_UNINITIALIZED"},
 };
 
-}  // namespace
+} // namespace
 
-std::string GetDirectXErrorText(uint32_t code) {
-  const auto* found = std::find_if(std::begin(kErrorNames), std::end(kErrorNames),
-                                   [code](const ErrorName& entry) { return entry.code == code; });
-  if (found != std::end(kErrorNames)) return found->name;
-  char hex[16];
-  std::snprintf(hex, sizeof hex, "%x", static_cast<unsigned>(code));
-  return hex;
+std::string GetDirectXErrorText(uint32_t code)
+{
+    const auto* found = std::find_if(
+        std::begin(kErrorNames), std::end(kErrorNames), [code](const ErrorName& entry) { return entry.code == code; });
+    if (found != std::end(kErrorNames))
+        return found->name;
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%x", static_cast<unsigned>(code));
+    return hex;
 }
 
-}  // namespace Engine
+} // namespace Engine

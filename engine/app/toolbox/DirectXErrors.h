@@ -9,4 +9,4 @@ namespace Engine {
 // digits ("80004003").
 std::string GetDirectXErrorText(uint32_t code);
 
-}  // namespace Engine
+} // namespace Engine

@@ -13,4 +13,4 @@ void CreateDirectories(const std::string& path);
 // Symbolic links are removed as links: what they point to is never entered or deleted.
 bool DeleteTree(const std::string& folder);
 
-}  // namespace Engine
+} // namespace Engine

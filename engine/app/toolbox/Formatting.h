@@ -16,4 +16,4 @@ std::wstring FormatThousands(int value);
 // Formats and sends the text to the debugger output.
 void DebugPrintf(const wchar_t* format, ...);
 
-}  // namespace Engine
+} // namespace Engine

@@ -6,30 +6,30 @@
 namespace Engine {
 
 class MersenneTwister {
- public:
-  static constexpr int kStateSize = 624;
-  static constexpr uint32_t kDefaultSeed = 4357;
+public:
+    static constexpr int kStateSize = 624;
+    static constexpr uint32_t kDefaultSeed = 4357;
 
-  MersenneTwister() { Seed(kDefaultSeed); }
-  explicit MersenneTwister(uint32_t seed) { Seed(seed); }
+    MersenneTwister() { Seed(kDefaultSeed); }
+    explicit MersenneTwister(uint32_t seed) { Seed(seed); }
 
-  // The standard initialisation, except that a seed of 0 means the default seed.
-  void Seed(uint32_t seed);
-  // The next 32-bit output.
-  uint32_t Next();
+    // The standard initialisation, except that a seed of 0 means the default seed.
+    void Seed(uint32_t seed);
+    // The next 32-bit output.
+    uint32_t Next();
 
-  const std::array<uint32_t, kStateSize>& State() const { return mState; }
-  int Index() const { return mIndex; }
+    const std::array<uint32_t, kStateSize>& State() const { return mState; }
+    int Index() const { return mIndex; }
 
- private:
-  void Regenerate();
+private:
+    void Regenerate();
 
-  std::array<uint32_t, kStateSize> mState{};
-  int mIndex = kStateSize;
+    std::array<uint32_t, kStateSize> mState{};
+    int mIndex = kStateSize;
 };
 
 // The global generator: seeded with the default seed at start-up.
 MersenneTwister& GlobalRandom();
 void SeedRandom(uint32_t seed);
 
-}  // namespace Engine
+} // namespace Engine

@@ -13,4 +13,4 @@ bool ParseIntW(const std::wstring& text, int* out);
 // An optional leading minus, digits, and at most one dot followed by digits.
 bool ParseDoubleW(const std::wstring& text, double* out);
 
-}  // namespace Engine
+} // namespace Engine

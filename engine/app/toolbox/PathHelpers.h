@@ -22,4 +22,4 @@ std::string EnsureTrailingSlash(const std::string& path, bool backslash = true);
 // A relative path with a drive letter comes back unchanged.
 std::string ResolveRelativePath(const std::string& relative, const std::string& base);
 
-}  // namespace Engine
+} // namespace Engine

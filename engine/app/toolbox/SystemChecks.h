@@ -11,4 +11,4 @@ bool IsWindowsVistaOrLater();
 // (depth + 1), true leaves (depth - 1 while positive). Returns the new depth.
 int AdjustNestingDepth(bool leave);
 
-}  // namespace Engine
+} // namespace Engine

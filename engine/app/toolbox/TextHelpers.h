@@ -23,4 +23,4 @@ std::string WideToNarrow(const std::wstring& text);
 // Index of the first case-insensitive occurrence of `pattern` in `text`, -1 when none.
 int FindNoCase(const char* text, const char* pattern);
 
-}  // namespace Engine
+} // namespace Engine

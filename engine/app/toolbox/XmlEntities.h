@@ -8,4 +8,4 @@ namespace Engine {
 // semicolon stays as it is. Numeric references are not decoded.
 std::wstring DecodeXmlEntities(const std::wstring& text);
 
-}  // namespace Engine
+} // namespace Engine

@@ -11,7 +11,7 @@ public:
     int mHeight = 0;
 
     Rect() = default;
-    Rect(int x, int y, int width, int height) : mX(x), mY(y), mWidth(width), mHeight(height) {}
+    Rect(int x, int y, int width, int height) : mX(x), mY(y), mWidth(width), mHeight(height) { }
 
     // The overlap of both; all zeros when the width or height comes out negative.
     // A width or height of exactly 0 is kept with its position.
@@ -33,8 +33,8 @@ public:
     double mHeight = 0.0;
 
     DoubleRect() = default;
-    DoubleRect(double x, double y, double width, double height) : mX(x), mY(y), mWidth(width), mHeight(height) {}
-    explicit DoubleRect(const Rect& r) : mX(r.mX), mY(r.mY), mWidth(r.mWidth), mHeight(r.mHeight) {}
+    DoubleRect(double x, double y, double width, double height) : mX(x), mY(y), mWidth(width), mHeight(height) { }
+    explicit DoubleRect(const Rect& r) : mX(r.mX), mY(r.mY), mWidth(r.mWidth), mHeight(r.mHeight) { }
 
     DoubleRect Intersection(const DoubleRect& other) const;
 

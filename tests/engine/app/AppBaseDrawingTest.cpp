@@ -1,12 +1,11 @@
 // Matrix and triangle drawing in a started application: the start fills the fillers' table, so
 // a rotated image and a textured triangle reach the screen.
 #include "AppBaseFixture.h"
-
-#include "engine/graphics/types/Color.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/DDInterface.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
+#include "engine/graphics/types/Color.h"
 #include "engine/graphics/types/TexturedVertex.h"
 
 #include <vector>
@@ -39,8 +38,8 @@ TEST_F(AppBaseTest, AStartedApplicationDrawsRotatedImagesAndTexturedTriangles)
     // A 20 x 20 square at (100, 100) turned by 45 degrees about its centre (110, 110).
     g.DrawImageRotated(&green, 100, 100, 3.14159265358979 / 4);
     // A right triangle with its right angle at (300, 100).
-    const Engine::TexturedVertex triangle[3] = {
-        {300, 100, 0, 0, 0xFFFFFFFF}, {400, 100, 1, 0, 0xFFFFFFFF}, {300, 200, 0, 1, 0xFFFFFFFF}};
+    const Engine::TexturedVertex triangle[3]
+        = {{300, 100, 0, 0, 0xFFFFFFFF}, {400, 100, 1, 0, 0xFFFFFFFF}, {300, 200, 0, 1, 0xFFFFFFFF}};
     g.DrawTexturedTriangles(&red, triangle, 1);
 
     ASSERT_TRUE(screen->LockSurface());
@@ -54,7 +53,7 @@ TEST_F(AppBaseTest, AStartedApplicationDrawsRotatedImagesAndTexturedTriangles)
         uint32_t rgb;
     } expected[] = {
         {110, 110, 0x00FF00}, // the centre
-        {110, 98, 0x00FF00},  // above the unturned square, inside the turned one
+        {110, 98, 0x00FF00}, // above the unturned square, inside the turned one
         {97, 110, 0x00FF00},
         {101, 101, 0x000000}, // the unturned square's corner lies outside the turned one
         {118, 118, 0x000000},

@@ -1,11 +1,6 @@
 #pragma once
 // A headless application under a manual clock: the in-memory display, the in-memory settings
 // store, the message-box sink, and process exits turned into exceptions.
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-
 #include "engine/app/AppBase.h"
 #include "engine/graphics/DDInterfaceSeam.h"
 #include "platform/Backend.h"
@@ -15,6 +10,11 @@
 #include "platform/Presenter.h"
 #include "platform/ProcessExit.h"
 #include "platform/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
 
 namespace apptest {
 
@@ -70,8 +70,7 @@ protected:
         Engine::DisplaySeam::ResetStandIn();
         platform::ResetSettingsStore();
         platform::GetHeadlessMessageBoxSink().Clear();
-        platform::GetHeadlessBackend().SetDesktop(
-            platform::DesktopInfo{{0, 0, 1024, 768}, {0, 0, 1024, 768}, 32, 60});
+        platform::GetHeadlessBackend().SetDesktop(platform::DesktopInfo{{0, 0, 1024, 768}, {0, 0, 1024, 768}, 32, 60});
         platform::SetExitHandler([](int status) { throw ProcessExited{status}; });
     }
 
@@ -86,7 +85,7 @@ protected:
 
     TestApp& MakeApp()
     {
-        mApp.reset();  // one application at a time: the old one clears the global pointer
+        mApp.reset(); // one application at a time: the old one clears the global pointer
         mApp = std::make_unique<TestApp>();
         return *mApp;
     }
@@ -116,12 +115,9 @@ protected:
             Step();
     }
 
-    const std::vector<platform::MessageBoxRequest>& Boxes()
-    {
-        return platform::GetHeadlessMessageBoxSink().Shown();
-    }
+    const std::vector<platform::MessageBoxRequest>& Boxes() { return platform::GetHeadlessMessageBoxSink().Shown(); }
 
-    platform::ManualClock mClock{5'000'000};  // 5 s: a multimedia time of 0 means "not yet read"
+    platform::ManualClock mClock{5'000'000}; // 5 s: a multimedia time of 0 means "not yet read"
     std::unique_ptr<TestApp> mApp;
 };
 

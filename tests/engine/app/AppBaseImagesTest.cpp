@@ -1,6 +1,5 @@
 // The application's image loading and the life of the JPEG-2000 codec.
 #include "AppBaseFixture.h"
-
 #include "engine/graphics/DDImage.h"
 #include "engine/resources/ImageLib.h"
 #include "tests/platform/ScratchFolder.h"

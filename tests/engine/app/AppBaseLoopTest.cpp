@@ -1,16 +1,15 @@
 // The main loop under a manual clock: fixed-step updates, catch-up after a stall, sleeping,
 // stopping with speed 0, deferred deletion across nested loops and shutdown requests.
 #include "AppBaseFixture.h"
-
-#include <thread>
-
-#include "engine/graphics/types/Color.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/graphics/types/Color.h"
 #include "engine/widgets/Widget.h"
-#include "platform/HeadlessPresenter.h"
 #include "engine/widgets/WidgetManager.h"
+#include "platform/HeadlessPresenter.h"
 #include "platform/Window.h"
 #include "platform/WindowsMessages.h"
+
+#include <thread>
 
 namespace apptest {
 namespace {
@@ -18,7 +17,7 @@ namespace {
 TEST_F(AppBaseTest, OneSimulatedSecondGivesOneHundredUpdates)
 {
     TestApp& app = MakeRunningApp();
-    StepUntil(mClock.MultimediaTime() + 100);  // settle: the loop has read the clock
+    StepUntil(mClock.MultimediaTime() + 100); // settle: the loop has read the clock
     const int32_t updates = app.mUpdateCount;
     const int32_t sleeps = app.mSleepCount;
     StepUntil(mClock.MultimediaTime() + 1000);
@@ -56,7 +55,7 @@ public:
 TEST_F(AppBaseTest, RefreshPacedFramesCarryFractionalUpdates)
 {
     TestApp& app = MakeApp();
-    app.mIsWindowed = false;  // full screen: updates follow the 60 Hz display
+    app.mIsWindowed = false; // full screen: updates follow the 60 Hz display
     app.mVSyncUpdates = true;
     app.Init();
     app.mInMainLoop = true;
@@ -164,7 +163,7 @@ TEST_F(AppBaseTest, PresentedFramesReachTheWindowWhereverItIs)
     ASSERT_NE(presenter, nullptr);
 
     struct Case {
-        int x, y;  // the window's client origin on the desktop
+        int x, y; // the window's client origin on the desktop
     };
     // On the screen, and reaching past its right and bottom edges.
     const Case cases[] = {{192, 110}, {900, 700}};

@@ -1,12 +1,11 @@
 // The window procedure and its deferred-message queue: what is queued, what is dropped, what
 // Windows is told, and how the queue is replayed into the widget manager.
 #include "AppBaseFixture.h"
-
 #include "engine/app/WindowProcedure.h"
-#include "platform/Clipboard.h"
 #include "engine/widgets/Dialog.h"
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/WidgetManager.h"
+#include "platform/Clipboard.h"
 #include "platform/Window.h"
 #include "platform/WindowsMessages.h"
 
@@ -59,7 +58,7 @@ TEST_F(AppBaseTest, KeyAfterCloseIsDroppedAndShutdownRunsOnce)
     Send(app, WM_KEYDOWN, 'A');
     Send(app, WM_CLOSE);
     EXPECT_EQ(QueuedIds(app), std::vector<uint32_t>({WM_CLOSE}));
-    EXPECT_EQ(app.mCloseRequests, 2);  // told each time; the window is never destroyed
+    EXPECT_EQ(app.mCloseRequests, 2); // told each time; the window is never destroyed
 
     EXPECT_FALSE(app.HandleDeferredMessages(false));
     EXPECT_TRUE(app.mShutdown);
@@ -84,8 +83,11 @@ TEST_F(AppBaseTest, WhatTheSystemIsToldForQueuedMessages)
     // Alt combinations return 0 (no system menu), except Alt+F4 which the system turns into a
     // close; Alt+Enter and Alt+R are the program's own and never reach the system as characters.
     const Case cases[] = {
-        {WM_SYSKEYDOWN, 'X', 0},   {WM_SYSCHAR, 13, 0}, {WM_SYSCHAR, 'R', 0},
-        {WM_SETCURSOR, 0, 1},      {WM_ERASEBKGND, 0, 1},
+        {WM_SYSKEYDOWN, 'X', 0},
+        {WM_SYSCHAR, 13, 0},
+        {WM_SYSCHAR, 'R', 0},
+        {WM_SETCURSOR, 0, 1},
+        {WM_ERASEBKGND, 0, 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Send(app, c.message, c.wparam), c.expected) << c.message << " " << c.wparam;
@@ -141,8 +143,8 @@ class RecordingWidget : public Engine::Widget {
 public:
     void MouseDown(int x, int y, int button, int clickCount) override
     {
-        mEvents.push_back("down " + std::to_string(x) + "," + std::to_string(y) + " b" + std::to_string(button) +
-                          " c" + std::to_string(clickCount));
+        mEvents.push_back("down " + std::to_string(x) + "," + std::to_string(y) + " b" + std::to_string(button) + " c"
+            + std::to_string(clickCount));
     }
     void MouseUp(int x, int y, int button, int) override
     {
@@ -166,12 +168,12 @@ TEST_F(AppBaseTest, InputReachesWidgetsOneMessagePerStep)
     window.PostMessage(WM_RBUTTONDBLCLK, MK_RBUTTON, MakeLParam(110, 110));
     window.PostMessage(WM_CHAR, 'z', 0);
 
-    Step();  // pump: all four queued, the first replayed
+    Step(); // pump: all four queued, the first replayed
     EXPECT_EQ(widget->mEvents.size(), 1u);
     EXPECT_TRUE(window.HasCapture());
     Step(3);
-    EXPECT_EQ(widget->mEvents,
-              std::vector<std::string>({"down 50,20 b0 c1", "up 51,21 b0", "down 10,10 b1 c2", "char 122"}));
+    EXPECT_EQ(
+        widget->mEvents, std::vector<std::string>({"down 50,20 b0 c1", "up 51,21 b0", "down 10,10 b1 c2", "char 122"}));
     EXPECT_TRUE(app.mMouseInWindow);
     app.mWidgetManager->RemoveWidget(widget);
     delete widget;
@@ -239,7 +241,7 @@ TEST_F(AppBaseTest, ShowDialogPlacesAndReplacesDialogsById)
     EXPECT_EQ(app.GetDialog(5), second);
     EXPECT_FALSE(app.mWidgetManager->HasWidget(first));
     EXPECT_NE(app.mWidgetManager->mBaseModalWidget, first);
-    ASSERT_EQ(app.mSafeDeleteList.size(), 1u);  // the old one goes once no step uses it
+    ASSERT_EQ(app.mSafeDeleteList.size(), 1u); // the old one goes once no step uses it
     EXPECT_EQ(app.mSafeDeleteList.front().second, first);
     app.ProcessSafeDeleteList();
     EXPECT_TRUE(app.mSafeDeleteList.empty());
@@ -262,7 +264,7 @@ TEST_F(AppBaseTest, SharedImagesAreFoundWhateverTheCaseAndPurgedWhenUnused)
         EXPECT_EQ(second.GetDDImage(), first.GetDDImage());
         EXPECT_EQ(first.GetEntry()->mRefCount, 2);
         app.UpdateOnce();
-        EXPECT_EQ(app.mSharedImages.size(), 1u);  // still in use
+        EXPECT_EQ(app.mSharedImages.size(), 1u); // still in use
     }
     EXPECT_TRUE(app.mSharedImagesDirty);
     app.UpdateOnce();
@@ -279,7 +281,7 @@ TEST_F(AppBaseTest, SharedImagesAreFoundWhateverTheCaseAndPurgedWhenUnused)
 TEST_F(AppBaseTest, ClipboardCarriesNarrowTextThroughTheDesktopsWideText)
 {
     TestApp& app = MakeApp();
-    app.SetClipboard("\xCF\xF0\xE8\xE2\xE5\xF2 copy");  // Cyrillic in the program's code page
+    app.SetClipboard("\xCF\xF0\xE8\xE2\xE5\xF2 copy"); // Cyrillic in the program's code page
     EXPECT_EQ(platform::GetClipboard().GetText(), L"\u041F\u0440\u0438\u0432\u0435\u0442 copy");
     EXPECT_EQ(app.GetClipboard(), "\xCF\xF0\xE8\xE2\xE5\xF2 copy");
 }
@@ -293,7 +295,7 @@ TEST_F(AppBaseTest, MutesCountAndOnlyTheUsersAreRemembered)
     EXPECT_TRUE(app.IsMuted());
     app.Unmute(true);
     EXPECT_FALSE(app.IsMuted());
-    app.Unmute(false);  // nothing to take back
+    app.Unmute(false); // nothing to take back
     EXPECT_EQ(app.mMuteCount, 0);
     EXPECT_EQ(app.mAutoMuteCount, 0);
 }
@@ -303,7 +305,7 @@ TEST_F(AppBaseTest, FocusLossMutesAndRestoreUnmutes)
     TestApp& app = MakeRunningApp();
     ASSERT_TRUE(app.mHasFocus);
     Send(app, WM_ACTIVATEAPP, 0);
-    EXPECT_FALSE(app.mActive);  // at once, before the replay
+    EXPECT_FALSE(app.mActive); // at once, before the replay
     app.HandleDeferredMessages(false);
     EXPECT_FALSE(app.mHasFocus);
     EXPECT_TRUE(app.IsMuted());

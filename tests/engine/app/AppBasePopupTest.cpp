@@ -1,6 +1,5 @@
 // A system dialog over the full-screen display: the display presents by copying while it is up.
 #include "AppBaseFixture.h"
-
 #include "engine/graphics/DDInterface.h"
 #include "platform/DirectDrawEnvironment.h"
 

@@ -1,20 +1,19 @@
 // Services of the application: dialog placement, images shared by name across threads, image
 // files, web addresses, the crash information and the screen-saver log.
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
-#include <atomic>
-#include <filesystem>
-#include <fstream>
-#include <thread>
-
 #include "AppBaseFixture.h"
 #include "engine/app/ImageFileSeam.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/widgets/Dialog.h"
 #include "platform/Folders.h"
 #include "platform/UrlOpener.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <unistd.h>
 
 namespace apptest {
 namespace {
@@ -102,7 +101,7 @@ TEST_F(ServicesTest, ASecondThreadAskingForANewSharedImageWaitsForIt)
         answered = true;
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_FALSE(answered);  // still waiting for the image
+    EXPECT_FALSE(answered); // still waiting for the image
     gLoadMayEnd = true;
     loader.join();
     second.join();
@@ -140,8 +139,8 @@ TEST_F(ServicesTest, CrashInformationShowsTheTimeSinceLoading)
     const std::string text = app.GetCrashInfoText();
     EXPECT_EQ(text.rfind("Product: Brakken\r\nVersion: 1.008\r\nTime Loaded: 01:02:03\r\nFullscreen: No\r\n"
                          "Primary ThreadId: ",
-                         0),
-              0u)
+                  0),
+        0u)
         << text;
 }
 

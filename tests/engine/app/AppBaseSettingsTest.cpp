@@ -1,11 +1,11 @@
 // The settings a run keeps in the settings store, and the command line the program is given.
+#include "AppBaseFixture.h"
+#include "platform/CommandLine.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "AppBaseFixture.h"
-#include "platform/CommandLine.h"
 
 namespace apptest {
 namespace {
@@ -47,8 +47,7 @@ TEST(CommandLineTest, ArgumentsReachTheParserAsTheyWereGiven)
     };
     const Case cases[] = {
         {{"/opt/brakken/brakken", "-demofile=a b.dmo", "-screensaver"},
-         "/opt/brakken/brakken \"-demofile=a b.dmo\" -screensaver",
-         {"-demofile|a b.dmo", "-screensaver|"}},
+            "/opt/brakken/brakken \"-demofile=a b.dmo\" -screensaver", {"-demofile|a b.dmo", "-screensaver|"}},
         {{"/opt/my games/brakken", "-play"}, "\"/opt/my games/brakken\" -play", {"-play|"}},
         {{"brakken"}, "brakken", {}},
         // Quotes inside an argument cannot reach the parser: they are dropped.

@@ -1,7 +1,6 @@
 // Start-up of the application: window placement, display fall-backs and fatal display errors,
 // start-up failures and their exit status, the command line and the registry settings.
 #include "AppBaseFixture.h"
-
 #include "engine/app/WindowPlacement.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/DDInterface.h"
@@ -13,9 +12,8 @@
 #include "platform/Window.h"
 #include "platform/audio/SoundLibrary.h"
 
-#include <unistd.h>
-
 #include <optional>
+#include <unistd.h>
 
 namespace apptest {
 namespace {
@@ -169,7 +167,7 @@ TEST_F(AppBaseTest, SecondInstanceExitsWithZero)
     app.mSingleInstance = true;
     const int status = InitExitStatus(app);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(app.GetWindow(), nullptr);  // it never got as far as a window
+    EXPECT_EQ(app.GetWindow(), nullptr); // it never got as far as a window
 
     // Allowed to run twice, it goes on.
     platform::GetHeadlessMessageBoxSink().Clear();
@@ -392,5 +390,5 @@ TEST_F(AppBaseTest, AMissingMusicLibraryIsShownAndFailsTheStart)
     }
 }
 
-}  // namespace
-}  // namespace apptest
+} // namespace
+} // namespace apptest

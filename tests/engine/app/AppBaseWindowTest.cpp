@@ -3,7 +3,6 @@
 // web address, the wheel, the music back end chosen by the options, and the question about
 // hardware acceleration when the application ends.
 #include "AppBaseFixture.h"
-
 #include "engine/app/AppBaseCursors.h"
 #include "engine/app/toolbox/DataFolders.h"
 #include "engine/graphics/D3DTester.h"
@@ -24,14 +23,13 @@
 #include "platform/Window.h"
 #include "platform/WindowsMessages.h"
 
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unistd.h>
 
 namespace apptest {
 namespace {
@@ -60,7 +58,7 @@ TEST_F(AppBaseTest, DisabledWindowStaysOnTheTaskBar)
     EXPECT_EQ(Send(app, WM_QUERYOPEN), 0);
     Send(app, WM_ENABLE, 1);
     EXPECT_TRUE(app.IsWindowEnabled());
-    EXPECT_TRUE(app.mDeferredMessages.empty());  // neither is queued
+    EXPECT_TRUE(app.mDeferredMessages.empty()); // neither is queued
 }
 
 TEST_F(AppBaseTest, NotifyMessageOfASecondInstanceRestoresTheWindow)
@@ -145,7 +143,7 @@ TEST_F(AppBaseTest, WindowTimerDecidesAPendingWebAddress)
     for (const Case& c : cases) {
         TestApp& app = MakeRunningApp();
         app.mLastTimerTick = mClock.Ticks();
-        app.mTimerGapStart = mClock.Ticks() - 6000;  // ticks have run for six seconds
+        app.mTimerGapStart = mClock.Ticks() - 6000; // ticks have run for six seconds
         app.mURLPending = true;
         app.mURLOpenTime = mClock.Ticks();
         app.mActive = c.active;
@@ -201,9 +199,9 @@ TEST_F(AppBaseTest, MusicBackEndFollowsTheSoundOptions)
         app.Init();
         Engine::MusicInterface* music = app.mMusicInterface;
         ASSERT_NE(music, nullptr);
-        const char* kind = dynamic_cast<Engine::FModMusicInterface*>(music) != nullptr   ? "fmod"
-                           : dynamic_cast<Engine::BassMusicInterface*>(music) != nullptr ? "bass"
-                                                                                         : "silent";
+        const char* kind = dynamic_cast<Engine::FModMusicInterface*>(music) != nullptr ? "fmod"
+            : dynamic_cast<Engine::BassMusicInterface*>(music) != nullptr              ? "bass"
+                                                                                       : "silent";
         EXPECT_STREQ(kind, c.kind);
         EXPECT_DOUBLE_EQ(music->GetVolume(), 0.85);
     }
@@ -227,7 +225,7 @@ TEST_F(AppBaseTest, EndOfTheMainLoopReportsItsCounts)
                           "Draw Count    = 0\r\n"
                           "Draw Time     = 0\r\n"
                           "Screen Blt    = 0\r\n"),
-              std::string::npos)
+        std::string::npos)
         << output;
     EXPECT_EQ(output.find("Avg FPS"), std::string::npos);
 }
@@ -255,7 +253,7 @@ TEST_F(AppBaseTest, ScreenSaverClosesOnActivationLossOnceTheMonitorIsAwake)
     app.Init();
     Send(app, WM_SYSCOMMAND, SC_MONITORPOWER, 0);
     mClock.AdvanceMilliseconds(1001);
-    Send(app, WM_ACTIVATEAPP, 1);  // gaining activation is no reason to close
+    Send(app, WM_ACTIVATEAPP, 1); // gaining activation is no reason to close
     EXPECT_FALSE(app.GetWindow()->IsQueued(WM_CLOSE));
     Send(app, WM_ACTIVATEAPP, 0);
     EXPECT_TRUE(app.GetWindow()->IsQueued(WM_CLOSE));
@@ -278,7 +276,7 @@ TEST_F(AppBaseTest, CtrlAltDTogglesTheDebugKeys)
     press(17);
     press('D');
     release('D');
-    EXPECT_FALSE(app.mDebugKeysEnabled);  // Ctrl alone
+    EXPECT_FALSE(app.mDebugKeysEnabled); // Ctrl alone
     press(18);
     press('D');
     EXPECT_TRUE(app.mDebugKeysEnabled);
@@ -313,7 +311,7 @@ TEST_F(AppBaseTest, WritableDataFolderIsNarrowTextUnderTheUsersData)
     EXPECT_EQ(Engine::GetAppDataFolder(), "/home/\xE8\xE2\xE0\xED/.local/share\\Tovak\\Brakken\\");
     EXPECT_EQ(app.mDemoFileName, Engine::GetAppDataFolder() + "engineapp.dmo");
     EXPECT_EQ(platform::MapPath(Engine::GetAppDataFolder() + "x.dat"),
-              "/home/\xD0\xB8\xD0\xB2\xD0\xB0\xD0\xBD/.local/share/Tovak/Brakken/x.dat");
+        "/home/\xD0\xB8\xD0\xB2\xD0\xB0\xD0\xBD/.local/share/Tovak/Brakken/x.dat");
     Engine::SetAppDataFolder("");
 }
 
@@ -363,7 +361,7 @@ TEST(BitmapCursorTest, HandAndFistAreOutlinedWithTheHotSpotOnThem)
         ASSERT_TRUE(image.IsValid());
         EXPECT_EQ(image.width, 32);
         EXPECT_EQ(image.height, 32);
-        EXPECT_EQ(image.Row(0)[0] >> 24, 0u);  // transparent ground
+        EXPECT_EQ(image.Row(0)[0] >> 24, 0u); // transparent ground
         EXPECT_NE(image.Row(cursor->mHotY)[cursor->mHotX] >> 24, 0u);
         int black = 0, white = 0;
         for (int y = 0; y < image.height; ++y) {

@@ -1,22 +1,21 @@
 // The debug keys, the overlays they switch, screenshots and the image dump.
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <string>
-#include <vector>
-
 #include "AppBaseFixture.h"
-#include "engine/app/toolbox/DataFolders.h"
 #include "engine/app/DebugOverlays.h"
 #include "engine/app/ImageFileSeam.h"
+#include "engine/app/toolbox/DataFolders.h"
 #include "engine/graphics/DDInterface.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
 #include "engine/graphics/TestFont.h"
 #include "engine/widgets/WidgetManager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace apptest {
 namespace {
@@ -122,14 +121,14 @@ TEST_F(DebugKeysTest, KeysSwitchTheOverlayAndTheLoop)
 TEST_F(DebugKeysTest, FrameRateStartsAtZeroThenCountsFramesPerSecond)
 {
     TestApp& app = MakeScreen();
-    Press(app, kF3, true);  // frame rate
+    Press(app, kF3, true); // frame rate
     app.DrawFPSOverlay();
     EXPECT_EQ(OverlayTexts(app), std::vector<std::wstring>{L"FPS: 0"});
     for (int frame = 0; frame < 49; ++frame) {
         mClock.AdvanceMilliseconds(20);
         app.DrawFPSOverlay();
     }
-    EXPECT_EQ(OverlayTexts(app).size(), 1u);  // not yet a second
+    EXPECT_EQ(OverlayTexts(app).size(), 1u); // not yet a second
     mClock.AdvanceMilliseconds(20);
     app.DrawFPSOverlay();
     EXPECT_EQ(OverlayTexts(app).back(), L"FPS: 50");
@@ -140,7 +139,7 @@ TEST_F(DebugKeysTest, OverlaysSitInTheBottomRightCorner)
     TestApp& app = MakeScreen();
     app.mShowOverlay = true;
     app.mPlaying = true;
-    app.mDemoTotalUpdates = 372'300;  // an hour, two minutes and three seconds at 10 ms
+    app.mDemoTotalUpdates = 372'300; // an hour, two minutes and three seconds at 10 ms
     app.DrawMouseOverlay(12, 34);
     app.DrawDemoTimeOverlay();
     Engine::DDImage* screen = app.mDDInterface->GetScreenImage();
@@ -221,5 +220,5 @@ TEST_F(DebugKeysTest, DumpCountsEveryFormOfAnImage)
     EXPECT_NE(std::find(paths.begin(), paths.end(), mFolder.string() + "/_dump\\thumb0000.jpg"), paths.end());
 }
 
-}  // namespace
-}  // namespace apptest
+} // namespace
+} // namespace apptest

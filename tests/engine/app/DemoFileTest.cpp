@@ -1,21 +1,20 @@
 // The demo file and its message stream: the header bytes, the coding of message headers and
 // mouse moves, the refusals of files that cannot be played, damaged lengths, numbered demos and
 // the player's jump and marker dialogs.
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <string>
-#include <vector>
-
 #include "AppBaseFixture.h"
 #include "engine/app/toolbox/DataFolders.h"
 #include "platform/CodePage.h"
 #include "platform/Folders.h"
 #include "platform/PlayerDialogs.h"
 #include "platform/WindowsMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace apptest {
 namespace {
@@ -108,7 +107,10 @@ TEST_F(DemoFileTest, RecordedFileStartsWithTheSignatureAndVersionTwo)
     const std::string bytes = ReadFile(mFolder / "take.dmo");
     ASSERT_GE(bytes.size(), 8u);
     EXPECT_EQ(bytes.substr(0, 8), std::string("\x78\xEF\xBE\x42\x02\x00\x00\x00", 8));
-    EXPECT_EQ(bytes.substr(12, 7), std::string("\x05\x00" "1.008", 7));
+    EXPECT_EQ(bytes.substr(12, 7),
+        std::string("\x05\x00"
+                    "1.008",
+            7));
 }
 
 TEST_F(DemoFileTest, LongGapsAreFilledAndMouseMovesChooseTheirForm)
@@ -125,16 +127,16 @@ TEST_F(DemoFileTest, LongGapsAreFilledAndMouseMovesChooseTheirForm)
     EXPECT_EQ(Header(stream), std::make_tuple(15, 0, 31));
     EXPECT_EQ(Header(stream), std::make_tuple(15, 0, 31));
     EXPECT_EQ(Header(stream), std::make_tuple(10, 0, 12));
-    EXPECT_EQ(stream.ReadBits(1), 1u);  // the write succeeded
+    EXPECT_EQ(stream.ReadBits(1), 1u); // the write succeeded
 
     struct Case {
         int dx, dy;
         int form, code;
     };
     const Case cases[] = {
-        {31, -32, 0, 0},  // 32 away in one direction: absolute
-        {31, -31, 1, 0},  // closer in both: relative
-        {0, 0, 1, 0},     // a message where the pointer was: a relative move of nothing
+        {31, -32, 0, 0}, // 32 away in one direction: absolute
+        {31, -31, 1, 0}, // closer in both: relative
+        {0, 0, 1, 0}, // a message where the pointer was: a relative move of nothing
         {-32, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -156,7 +158,7 @@ TEST_F(DemoFileTest, LongGapsAreFilledAndMouseMovesChooseTheirForm)
             EXPECT_EQ(static_cast<int>(stream.ReadBits(12)), 100 + c.dy);
         }
     }
-    app.mRecording = false;  // no file is left behind
+    app.mRecording = false; // no file is left behind
 }
 
 TEST_F(DemoFileTest, FilesThatCannotBePlayedAreRefused)
@@ -164,7 +166,7 @@ TEST_F(DemoFileTest, FilesThatCannotBePlayedAreRefused)
     struct Case {
         const char* name;
         std::string bytes;
-        std::string error;  // empty: read
+        std::string error; // empty: read
     };
     Engine::Buffer markers;
     markers.WriteInt32(2);
@@ -184,7 +186,7 @@ TEST_F(DemoFileTest, FilesThatCannotBePlayedAreRefused)
         {"other.dmo", DemoHeader(2, "1.009") + "\x01", "This demo file appears to be for '1.009'"},
         {"empty.dmo", DemoHeader(2, "1.008"), "Invalid demo file."},
         {"sign.dmo", std::string("\x77\xEF\xBE\x42", 4) + DemoHeader(2, "1.008").substr(4) + "\x01",
-         "Invalid demo file."},
+            "Invalid demo file."},
         {"cut.dmo", DemoHeader(2, "1.008", shortBlock) + "\x01", "Invalid demo file."},
         {"tiny.dmo", std::string("\x78\xEF", 2), "Invalid demo file."},
     };
@@ -216,7 +218,8 @@ TEST_F(DemoFileTest, FilesThatCannotBePlayedAreRefused)
     missing.mCommandLine = "-play -demofile=" + (mFolder / "nothing.dmo").string();
     EXPECT_EQ(InitExitStatus(missing), 1);
     ASSERT_FALSE(Boxes().empty());
-    EXPECT_EQ(Boxes().back().text, L"Demo file not found: " + platform::Cp1251ToWide(mFolder.string()) + L"/nothing.dmo");
+    EXPECT_EQ(
+        Boxes().back().text, L"Demo file not found: " + platform::Cp1251ToWide(mFolder.string()) + L"/nothing.dmo");
 }
 
 TEST_F(DemoFileTest, DamagedLengthsFailTheReadWithoutWritingPastTheBuffer)
@@ -224,9 +227,9 @@ TEST_F(DemoFileTest, DamagedLengthsFailTheReadWithoutWritingPastTheBuffer)
     struct Case {
         const char* what;
         int code;
-        int32_t length;   // the recorded length
-        int bytesThere;   // bytes that really follow
-        bool abandoned;   // the demo cannot go on
+        int32_t length; // the recorded length
+        int bytesThere; // bytes that really follow
+        bool abandoned; // the demo cannot go on
     };
     const Case cases[] = {
         {"registry answer larger than the reader's buffer", 11, 16, 16, false},
@@ -288,14 +291,15 @@ TEST_F(DemoFileTest, NumberedDemosLiveInTheWritableDataFolder)
     EXPECT_EQ(recorder.mDemoFileName, mFolder.string() + "/engineapp4.dmo");
     EXPECT_FALSE(std::filesystem::exists(mFolder / "engineapp1.dmo"));
     EXPECT_TRUE(std::filesystem::exists(mFolder / "engineapp3.dmo"));
-    mDemo.reset();  // the recording ends: number 4 is written
+    mDemo.reset(); // the recording ends: number 4 is written
     EXPECT_TRUE(std::filesystem::exists(mFolder / "engineapp4.dmo"));
 
     struct Case {
         const char* text;
         const char* file;
     };
-    const Case cases[] = {{"-playnum", "engineapp4.dmo"}, {"-playnum=1", "engineapp4.dmo"}, {"-playnum=2", "engineapp3.dmo"}};
+    const Case cases[]
+        = {{"-playnum", "engineapp4.dmo"}, {"-playnum=1", "engineapp4.dmo"}, {"-playnum=2", "engineapp3.dmo"}};
     for (const Case& c : cases) {
         DemoApp& player = MakeDemoApp();
         player.ParseCommandLineText(c.text);

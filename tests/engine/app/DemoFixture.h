@@ -1,11 +1,6 @@
 #pragma once
 // Demos as test fixtures: a headless application runs scripted input while it records a demo,
 // and any application can play a ".dmo" file headless to its end, giving the last frame.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "engine/app/AppBase.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/DDInterface.h"
@@ -13,6 +8,11 @@
 #include "platform/Clock.h"
 #include "platform/HeadlessWindow.h"
 #include "platform/InputTranslator.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace apptest {
 
@@ -52,8 +52,7 @@ inline void StartHeadless(Engine::AppBase& app, const std::string& switches)
 
 // Plays the demo file with `app` until the demo ends the program (at most `maxSteps` loop
 // steps); gives the final screen. The application's own settings and clipboard play no part.
-inline std::vector<uint32_t> PlayDemoHeadless(Engine::AppBase& app, const std::string& demoFile,
-                                              int maxSteps = 200000)
+inline std::vector<uint32_t> PlayDemoHeadless(Engine::AppBase& app, const std::string& demoFile, int maxSteps = 200000)
 {
     StartHeadless(app, "-play \"-demofile=" + demoFile + "\"");
     for (int step = 0; step < maxSteps && !app.mShutdown; ++step)

@@ -1,20 +1,11 @@
 // A recorded session replays headless exactly: the same calls reach the widgets at the same
 // update counts and the final screen is the same, whatever the clipboard, the settings and the
 // start time of the replay.
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "AppBaseFixture.h"
 #include "DemoFixture.h"
-#include "engine/graphics/types/Color.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/TestFont.h"
+#include "engine/graphics/types/Color.h"
 #include "engine/widgets/ButtonWidget.h"
 #include "engine/widgets/EditListener.h"
 #include "engine/widgets/EditWidget.h"
@@ -25,6 +16,14 @@
 #include "platform/Clipboard.h"
 #include "platform/CodePage.h"
 #include "platform/VirtualKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace apptest {
 namespace {
@@ -38,7 +37,8 @@ template <typename Base>
 class Logged : public Base {
 public:
     template <typename... Args>
-    Logged(Log& log, std::string name, Args&&... args) : Base(std::forward<Args>(args)...), mLog(log), mName(std::move(name))
+    Logged(Log& log, std::string name, Args&&... args)
+        : Base(std::forward<Args>(args)...), mLog(log), mName(std::move(name))
     {
     }
     void MouseMove(int x, int y) override
@@ -53,14 +53,14 @@ public:
     }
     void MouseDown(int x, int y, int button, int clicks) override
     {
-        Note("down " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(button) + "/" +
-             std::to_string(clicks));
+        Note("down " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(button) + "/"
+            + std::to_string(clicks));
         Base::MouseDown(x, y, button, clicks);
     }
     void MouseUp(int x, int y, int button, int clicks) override
     {
-        Note("up " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(button) + "/" +
-             std::to_string(clicks));
+        Note("up " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(button) + "/"
+            + std::to_string(clicks));
         Base::MouseUp(x, y, button, clicks);
     }
     void MouseWheel(int delta) override
@@ -96,7 +96,9 @@ public:
 
 // A button, an edit field, a slider and a list on a desk; the button writes and reads a setting
 // and synchronises a block of data with the demo.
-class WidgetsApp : public TestApp, public Engine::EditListener, public Engine::SliderListener,
+class WidgetsApp : public TestApp,
+                   public Engine::EditListener,
+                   public Engine::SliderListener,
                    public Engine::ListListener {
 public:
     WidgetsApp()
@@ -145,7 +147,10 @@ public:
         data.Rewind();
         mLog.push_back("stored " + std::to_string(stored) + " synced " + std::to_string(data.ReadInt32()) + Stamp());
     }
-    void OnEditEnter(int, const std::wstring& text) override { mLog.push_back("entered " + platform::WideToUtf8(text)); }
+    void OnEditEnter(int, const std::wstring& text) override
+    {
+        mLog.push_back("entered " + platform::WideToUtf8(text));
+    }
     void OnSliderValueChanged(int, double value) override
     {
         mLog.push_back("slider " + std::to_string(value) + Stamp());
@@ -198,18 +203,18 @@ protected:
         ASSERT_TRUE(app.mRecording);
         InputScript input(app);
         input.Run(mClock, 60);
-        input.Move(5, 5);       // near: a relative move
+        input.Move(5, 5); // near: a relative move
         input.Run(mClock, 30);
-        input.Move(400, 300);   // far: an absolute one
-        input.Run(mClock, 200);  // a long quiet spell: filler messages
-        input.Click(60, 35);    // the button: a setting written and read, data synchronised
+        input.Move(400, 300); // far: an absolute one
+        input.Run(mClock, 200); // a long quiet spell: filler messages
+        input.Click(60, 35); // the button: a setting written and read, data synchronised
         input.Run(mClock, 40);
-        input.Click(100, 92);   // the edit field takes the focus
+        input.Click(100, 92); // the edit field takes the focus
         input.Run(mClock, 20);
         input.Post(input.Input().Text(L"hi"));
         input.Key(platform::VK_LEFT);
         input.Post(input.Input().KeyDown(platform::VK_CONTROL));
-        input.Post(input.Input().KeyDown('V'));  // the paste
+        input.Post(input.Input().KeyDown('V')); // the paste
         input.Post(input.Input().KeyUp('V'));
         input.Post(input.Input().KeyUp(platform::VK_CONTROL));
         input.Run(mClock, 40);
@@ -235,7 +240,7 @@ protected:
         }
         log = app.mLog;
         screen = FinalScreen(app);
-        mRecorder.reset();  // writes the demo
+        mRecorder.reset(); // writes the demo
     }
 
     // Another clipboard, other settings and another start time for the replay.
@@ -284,9 +289,9 @@ TEST_F(DemoReplayTest, ReplayGivesTheWidgetsTheSameCallsAndTheSameScreen)
     EXPECT_TRUE(replayedScreen == recordedScreen);
     // The replay left the settings alone.
     EXPECT_EQ(platform::GetSettingsStore().GetDWord("SOFTWARE\\Tovak\\DemoTest", "Clicks"), 77u);
-    mPlayer.reset();  // shutting down saves the settings, which a replay does not
+    mPlayer.reset(); // shutting down saves the settings, which a replay does not
     EXPECT_EQ(platform::GetSettingsStore().GetDWord("SOFTWARE\\Tovak\\DemoTest", "MusicVolume"), std::nullopt);
-    EXPECT_EQ(platform::GetSettingsStore().ValueNames("SOFTWARE\\Tovak\\DemoTest").size(), 2u);  // Clicks, InProgress
+    EXPECT_EQ(platform::GetSettingsStore().ValueNames("SOFTWARE\\Tovak\\DemoTest").size(), 2u); // Clicks, InProgress
 }
 
 TEST_F(DemoReplayTest, ClosingTheWindowEndsThePlaybackCleanly)

@@ -1,7 +1,7 @@
 // The memory image's rules that depend on the application it is registered with.
+#include "AppBaseFixture.h"
 #include "engine/graphics/DDInterface.h"
 #include "engine/graphics/MemoryImage.h"
-#include "AppBaseFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ using namespace Engine;
 
 namespace {
 
-class MemoryImageAppTest : public apptest::AppBaseTest {};
+class MemoryImageAppTest : public apptest::AppBaseTest { };
 
 } // namespace
 

@@ -1,6 +1,5 @@
 // The application seeds the run-time library's generator at start-up.
 #include "AppBaseFixture.h"
-
 #include "engine/app/toolbox/RuntimeRandom.h"
 #include "toolbox/RuntimeRandomDraws.h"
 

@@ -1,10 +1,9 @@
-#include "engine/graphics/types/Color.h"
+#include "RecordingImage.h"
 #include "engine/graphics/DrawMode.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/ImageAnimInfo.h"
+#include "engine/graphics/types/Color.h"
 #include "engine/graphics/types/Rect.h"
-
-#include "RecordingImage.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@ using Engine::Rect;
 namespace {
 
 constexpr int kOriginX = 30, kOriginY = 40;
-constexpr uint32_t kCursorRed = 0x00FF0000;  // raw XRGB8888 of the cursor's colour
+constexpr uint32_t kCursorRed = 0x00FF0000; // raw XRGB8888 of the cursor's colour
 
 class CursorTest : public ::testing::Test {
 protected:
@@ -56,8 +56,8 @@ protected:
         for (int y = 0; y < 768; ++y) {
             for (int x = 0; x < 1024; ++x) {
                 int cx = x - kOriginX, cy = y - kOriginY;
-                bool inside = cx >= except.mX && cx < except.mX + except.mWidth && cy >= except.mY &&
-                              cy < except.mY + except.mHeight;
+                bool inside = cx >= except.mX && cx < except.mX + except.mWidth && cy >= except.mY
+                    && cy < except.mY + except.mHeight;
                 size_t i = static_cast<size_t>(y) * 1024 + x;
                 if (!inside && now[i] != mBackground[i])
                     ++wrong;
@@ -100,21 +100,21 @@ TEST_F(CursorTest, AreaIsClippedToThePresentation)
     for (int y = 0; y < 42; ++y)
         for (int x = 0; x < 42; ++x)
             ASSERT_EQ(saved[static_cast<size_t>(y + 22) * 64 + x + 22],
-                      mBackground[static_cast<size_t>(y + kOriginY) * 1024 + x + kOriginX]);
+                mBackground[static_cast<size_t>(y + kOriginY) * 1024 + x + kOriginX]);
 }
 
 TEST_F(CursorTest, MovingRestoresTheBackground)
 {
     mDisplay->SetCursorImage(&mCursor);
     mDisplay->SetCursorPos(100, 80);
-    mDisplay->SetCursorPos(105, 80);  // 59 x 64 of the two areas overlap
+    mDisplay->SetCursorPos(105, 80); // 59 x 64 of the two areas overlap
     std::vector<uint32_t> shown = Primary();
     EXPECT_TRUE(CursorAt(shown, 89, 64));
     EXPECT_TRUE(CursorAt(shown, 120, 95));
     EXPECT_FALSE(CursorAt(shown, 88, 70));
     ExpectBackgroundOutside(Rect(89, 64, 32, 32));
 
-    mDisplay->SetCursorPos(170, 140);  // no overlap: the old area comes back unchanged
+    mDisplay->SetCursorPos(170, 140); // no overlap: the old area comes back unchanged
     ExpectBackgroundOutside(Rect(154, 124, 32, 26));
     mDisplay->SetCursorPos(20, 20);
     ExpectBackgroundOutside(Rect(4, 4, 32, 32));
@@ -128,7 +128,7 @@ TEST_F(CursorTest, FrameDrawsTheCursorWhileItIsPresented)
     mDisplay->mRedrawing = true;
     mDisplay->SetCursorPos(50, 60);
     mDisplay->mRedrawing = false;
-    EXPECT_EQ(CallCount("Blt"), blits);  // only recorded
+    EXPECT_EQ(CallCount("Blt"), blits); // only recorded
     EXPECT_EQ(mDisplay->mNextCursorX.load(), 50);
 
     std::vector<uint32_t> screen = DDTest::Raw(mDisplay->mDrawSurface);
@@ -137,7 +137,7 @@ TEST_F(CursorTest, FrameDrawsTheCursorWhileItIsPresented)
     EXPECT_EQ(mDisplay->mCursorX.load(), 50);
     ExpectBackgroundOutside(Rect(34, 44, 32, 32));
     EXPECT_TRUE(CursorAt(Primary(), 34, 44));
-    EXPECT_EQ(DDTest::Raw(mDisplay->mDrawSurface), screen);  // the frame itself stays clean
+    EXPECT_EQ(DDTest::Raw(mDisplay->mDrawSurface), screen); // the frame itself stays clean
 
     mDisplay->SetCursorPos(150, 100);
     ExpectBackgroundOutside(Rect(134, 84, 32, 32));
@@ -176,7 +176,7 @@ TEST(FullScreenCursor, DrawnIntoTheBackBufferAndMovedOnThePrimary)
     std::vector<uint32_t> frame = DDTest::Raw(display->mDrawSurface);
     MemoryImage cursor;
     std::vector<uint32_t> red(32 * 32, 0xFFFF0000u);
-    red[0] = 0;  // a transparent corner shows the frame
+    red[0] = 0; // a transparent corner shows the frame
     cursor.SetBits(red.data(), 32, 32);
     display->SetCursorImage(&cursor);
     display->mNextCursorX = 50;

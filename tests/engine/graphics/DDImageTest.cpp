@@ -1,5 +1,4 @@
 #include "DDTestDisplay.h"
-
 #include "engine/graphics/Matrix3.h"
 
 #include <functional>
@@ -43,16 +42,16 @@ protected:
     {
         Engine::DDInterface& d = *mDisplay;
         auto channel = [&](int shift, int bits) { return ((value >> shift) << (8 - bits)) & 0xFF; };
-        return 0xFF000000u | channel(d.mRedShift, d.mRedBits) << 16 | channel(d.mGreenShift, d.mGreenBits) << 8 |
-               channel(d.mBlueShift, d.mBlueBits);
+        return 0xFF000000u | channel(d.mRedShift, d.mRedBits) << 16 | channel(d.mGreenShift, d.mGreenBits) << 8
+            | channel(d.mBlueShift, d.mBlueBits);
     }
     // An opaque colour after a trip through the surface.
     uint32_t Quantised(uint32_t argb)
     {
         Engine::DDInterface& d = *mDisplay;
         auto channel = [](uint32_t c, int bits) { return c & (0xFFu << (8 - bits)) & 0xFF; };
-        return 0xFF000000u | channel(argb >> 16, d.mRedBits) << 16 | channel(argb >> 8, d.mGreenBits) << 8 |
-               channel(argb, d.mBlueBits);
+        return 0xFF000000u | channel(argb >> 16, d.mRedBits) << 16 | channel(argb >> 8, d.mGreenBits) << 8
+            | channel(argb, d.mBlueBits);
     }
 
     DDTest::Display mDisplay;
@@ -141,22 +140,23 @@ TEST_P(DDImageTest, LockCountIsUnchangedByEveryOperation)
         {"multiply blit", [&](DDImage& i) { i.Blit(source.get(), 3, 3, Rect(0, 0, 8, 8), Color::White, 2); }},
         {"mirrored", [&](DDImage& i) { i.BlitMirrored(source.get(), 3, 3, Rect(0, 0, 8, 8), Color::White, 0); }},
         {"stretched",
-         [&](DDImage& i) {
-             i.BlitStretched(source.get(), Rect(0, 0, 16, 16), Rect(0, 0, 8, 8), Rect(0, 0, 16, 16), Color::White,
-                             0, true);
-         }},
+            [&](DDImage& i) {
+                i.BlitStretched(
+                    source.get(), Rect(0, 0, 16, 16), Rect(0, 0, 8, 8), Rect(0, 0, 16, 16), Color::White, 0, true);
+            }},
         {"float",
-         [&](DDImage& i) {
-             i.BlitAtFloat(source.get(), 2.5f, 1.25f, Rect(0, 0, 8, 8), Rect(0, 0, 16, 16), Color::White, 0);
-         }},
+            [&](DDImage& i) {
+                i.BlitAtFloat(source.get(), 2.5f, 1.25f, Rect(0, 0, 8, 8), Rect(0, 0, 16, 16), Color::White, 0);
+            }},
         {"matrix",
-         [&](DDImage& i) {
-             i.BlitMatrix(source.get(), 8, 8, identity, Rect(0, 0, 16, 16), Color::White, 0, Rect(0, 0, 8, 8), false);
-         }},
+            [&](DDImage& i) {
+                i.BlitMatrix(
+                    source.get(), 8, 8, identity, Rect(0, 0, 16, 16), Color::White, 0, Rect(0, 0, 8, 8), false);
+            }},
         {"triangles",
-         [&](DDImage& i) {
-             i.BlitTexturedTriangles(source.get(), triangle, 1, Rect(0, 0, 16, 16), Color::White, 0, 0, 0, false);
-         }},
+            [&](DDImage& i) {
+                i.BlitTexturedTriangles(source.get(), triangle, 1, Rect(0, 0, 16, 16), Color::White, 0, 0, 0, false);
+            }},
         {"bits", [](DDImage& i) { ASSERT_NE(i.GetBits(), nullptr); }},
         {"colour key", [](DDImage& i) { i.SetSurfaceColorKey(); }},
     };
@@ -186,7 +186,7 @@ TEST_P(DDImageTest, GetBitsAfterTheBitsWereDropped)
     EXPECT_EQ(image->mBits, nullptr);
     ASSERT_NE(image->GetBits(), nullptr);
     EXPECT_EQ(image->mBits[0], Quantised(0xFFFF0000));
-    EXPECT_EQ(image->mBits[1], ReadBack(key));  // the key colour, opaque
+    EXPECT_EQ(image->mBits[1], ReadBack(key)); // the key colour, opaque
     EXPECT_EQ(image->mBits[2], Quantised(0xFF00FF00));
     EXPECT_EQ(image->mBits[3], Engine::MemoryImage::GuardWord);
 
@@ -210,7 +210,7 @@ TEST_P(DDImageTest, AdoptedSurfaceReplacesTheOneHeldBefore)
         DDImage image(&*mDisplay);
         image.SetSurface(first);
         image.SetSurface(first);
-        EXPECT_EQ(first->AddRef(), 3u);  // ours, the image's, this one
+        EXPECT_EQ(first->AddRef(), 3u); // ours, the image's, this one
         first->Release();
         image.SetSurface(second);
         EXPECT_EQ(first->AddRef(), 2u);
@@ -218,7 +218,7 @@ TEST_P(DDImageTest, AdoptedSurfaceReplacesTheOneHeldBefore)
         EXPECT_EQ(image.mWidth, 5);
         EXPECT_EQ(image.mHeight, 7);
         EXPECT_TRUE(image.mSurfaceAdopted);
-        image.DropBits();  // an adopted surface is left alone
+        image.DropBits(); // an adopted surface is left alone
         EXPECT_EQ(image.mSurface, second);
     }
     EXPECT_EQ(second->AddRef(), 2u);
@@ -232,7 +232,7 @@ TEST_P(DDImageTest, SurfaceThatCannotBeFilledIsGivenUp)
     auto image = Solid(4, 4, 0xFFFFFFFF);
     InjectFault("Lock", 1, DDERR_SURFACELOST);
     EXPECT_EQ(image->GetSurface(), nullptr);
-    EXPECT_NE(image->mBits, nullptr);  // the picture stays in memory
+    EXPECT_NE(image->mBits, nullptr); // the picture stays in memory
     EXPECT_EQ(image->GetBits()[0], 0xFFFFFFFFu);
     ASSERT_NE(image->GetSurface(), nullptr);
 }
@@ -244,7 +244,7 @@ TEST_P(DDImageTest, FlatLineBecomesAFill)
     // An opaque fill of white gives 254 on an 8-bit channel.
     uint32_t white = Sixteen() ? Quantised(0xFFFFFFFF) : 0xFFFEFEFEu;
     ASSERT_NE(image->mSurface, nullptr);
-    EXPECT_EQ(image->mBits, nullptr);  // the surface holds the only copy
+    EXPECT_EQ(image->mBits, nullptr); // the surface holds the only copy
     const uint32_t* bits = image->GetBits();
     for (int x = 0; x < 20; ++x)
         EXPECT_EQ(bits[5 * 20 + x], (x >= 3 && x <= 10) ? white : 0xFF000000u) << x;
@@ -302,7 +302,7 @@ TEST(DDImageKey, NoFreeValueRefusesTheSurface)
     std::vector<uint32_t> pixels;
     for (uint32_t v = 0; v < 65536; ++v)
         pixels.push_back(0xFF000000u | ((v >> 11) << 3) << 16 | (((v >> 5) & 63) << 2) << 8 | ((v & 31) << 3));
-    pixels.push_back(0);  // one transparent pixel
+    pixels.push_back(0); // one transparent pixel
     pixels.resize(257 * 256, 0xFF000000u);
     DDImage image(&*display);
     image.SetBits(pixels.data(), 257, 256);
@@ -320,10 +320,11 @@ TEST(DDImageClip, StretchMirrorClip)
     ASSERT_TRUE(DDImage::StretchMirrorClip(Rect(0, 0, 10, 1), Rect(0, 0, 50, 10), Rect(0, 0, 100, 10), source, dest));
     EXPECT_EQ(source, Engine::DoubleRect(5, 0, 5, 1));
     EXPECT_EQ(dest, Rect(0, 0, 50, 10));
-    EXPECT_FALSE(DDImage::StretchMirrorClip(Rect(0, 0, 10, 1), Rect(200, 0, 50, 10), Rect(0, 0, 100, 10), source, dest));
+    EXPECT_FALSE(
+        DDImage::StretchMirrorClip(Rect(0, 0, 10, 1), Rect(200, 0, 50, 10), Rect(0, 0, 100, 10), source, dest));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DDImageTest, ::testing::ValuesIn(DDTest::kSetups),
-                         [](const auto& info) { return std::string(info.param.mName); });
+    [](const auto& info) { return std::string(info.param.mName); });
 
 } // namespace

@@ -1,5 +1,4 @@
 #include "DDTestDisplay.h"
-
 #include "engine/app/toolbox/DirectXErrors.h"
 #include "engine/graphics/D3DInterface.h"
 #include "platform/DebugOutput.h"
@@ -23,36 +22,36 @@ TEST(DDInterfaceInit, ResultsAndErrorTexts)
         int faultCall;
         Result fault;
         int result;
-        std::string error;  // expected error text; empty: none
+        std::string error; // expected error text; empty: none
     } rows[] = {
         {"32-bit desktop", Layout::XRGB8888, true, true, nullptr, 0, DD_OK, 0, ""},
         {"without the Ex creator", Layout::XRGB8888, true, false, nullptr, 0, DD_OK, 0, ""},
         {"24-bit desktop", Layout::RGB888, true, true, nullptr, 0, DD_OK, 6,
-         "CreateSurface Windowed Primary: " + ErrorName(DDERR_INVALIDPIXELFORMAT)},
+            "CreateSurface Windowed Primary: " + ErrorName(DDERR_INVALIDPIXELFORMAT)},
         {"8-bit desktop", Layout::P8, true, true, nullptr, 0, DD_OK, 6,
-         "CreateSurface Windowed Primary: " + ErrorName(DDERR_INVALIDPIXELFORMAT)},
+            "CreateSurface Windowed Primary: " + ErrorName(DDERR_INVALIDPIXELFORMAT)},
         {"clipper", Layout::XRGB8888, true, true, "CreateClipper", 1, DDERR_OUTOFMEMORY, 1,
-         "CreateClipper Windowed: " + ErrorName(DDERR_OUTOFMEMORY)},
+            "CreateClipper Windowed: " + ErrorName(DDERR_OUTOFMEMORY)},
         {"Ex creator", Layout::XRGB8888, true, true, "DirectDrawCreateEx", 1, DDERR_GENERIC, 2,
-         "DirectDrawCreateEx: " + ErrorName(DDERR_GENERIC)},
+            "DirectDrawCreateEx: " + ErrorName(DDERR_GENERIC)},
         {"first interface", Layout::XRGB8888, true, true, "QueryInterface", 1, DDERR_NOINTERFACE, 2,
-         "QueryrInterface IID_IDirectDraw: " + ErrorName(DDERR_NOINTERFACE)},
+            "QueryrInterface IID_IDirectDraw: " + ErrorName(DDERR_NOINTERFACE)},
         {"plain creator", Layout::XRGB8888, true, false, "DirectDrawCreate", 1, DDERR_GENERIC, 2,
-         "DirectDrawCreate: " + ErrorName(DDERR_GENERIC)},
+            "DirectDrawCreate: " + ErrorName(DDERR_GENERIC)},
         {"draw surface", Layout::XRGB8888, true, true, "CreateSurface", 2, DDERR_OUTOFMEMORY, 3,
-         "CreateSurface Windowed DrawSurface: " + ErrorName(DDERR_OUTOFMEMORY)},
+            "CreateSurface Windowed DrawSurface: " + ErrorName(DDERR_OUTOFMEMORY)},
         {"old cursor area", Layout::XRGB8888, true, true, "CreateSurface", 3, DDERR_OUTOFMEMORY, 3,
-         "CreateSurface OldCursorArea: " + ErrorName(DDERR_OUTOFMEMORY)},
+            "CreateSurface OldCursorArea: " + ErrorName(DDERR_OUTOFMEMORY)},
         {"exclusive mode", Layout::XRGB8888, false, true, "SetCooperativeLevel", 1, DDERR_NOEXCLUSIVEMODE, 4,
-         "SetCooperativeLevel FullScreen: " + ErrorName(DDERR_NOEXCLUSIVEMODE)},
+            "SetCooperativeLevel FullScreen: " + ErrorName(DDERR_NOEXCLUSIVEMODE)},
         {"display mode", Layout::XRGB8888, false, true, "SetDisplayMode", 1, DDERR_UNSUPPORTEDMODE, 5,
-         "SetDisplayMode FullScreen: " + ErrorName(DDERR_UNSUPPORTEDMODE)},
+            "SetDisplayMode FullScreen: " + ErrorName(DDERR_UNSUPPORTEDMODE)},
         {"full-screen primary", Layout::XRGB8888, false, true, "CreateSurface", 1, DDERR_OUTOFVIDEOMEMORY, 3,
-         "CreateSurface FullScreen Primary: " + ErrorName(DDERR_OUTOFVIDEOMEMORY)},
+            "CreateSurface FullScreen Primary: " + ErrorName(DDERR_OUTOFVIDEOMEMORY)},
         {"back buffer", Layout::XRGB8888, false, true, "GetAttachedSurface", 1, DDERR_NOTFOUND, 3,
-         "GetAttachedSurface: " + ErrorName(DDERR_NOTFOUND)},
+            "GetAttachedSurface: " + ErrorName(DDERR_NOTFOUND)},
         {"full-screen clipper", Layout::XRGB8888, false, true, "CreateClipper", 1, DDERR_OUTOFMEMORY, 1,
-         "CreateClipper FullScreen: " + ErrorName(DDERR_OUTOFMEMORY)},
+            "CreateClipper FullScreen: " + ErrorName(DDERR_OUTOFMEMORY)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -74,9 +73,9 @@ TEST(DDInterfaceInit, ResultsAndErrorTexts)
 
 TEST(DDInterfaceInit, ResultNames)
 {
-    const char* names[] = {"RESULT_OK",          "RESULT_FAIL",           "RESULT_DD_CREATE_FAIL",
-                           "RESULT_SURFACE_FAIL", "RESULT_EXCLUSIVE_FAIL", "RESULT_DISPCHANGE_FAIL",
-                           "RESULT_INVALID_COLORDEPTH", "RESULT_UNKNOWN", "RESULT_UNKNOWN"};
+    const char* names[]
+        = {"RESULT_OK", "RESULT_FAIL", "RESULT_DD_CREATE_FAIL", "RESULT_SURFACE_FAIL", "RESULT_EXCLUSIVE_FAIL",
+            "RESULT_DISPCHANGE_FAIL", "RESULT_INVALID_COLORDEPTH", "RESULT_UNKNOWN", "RESULT_UNKNOWN"};
     for (int code = 0; code < 9; ++code)
         EXPECT_EQ(DDInterface::ResultToString(code), names[code]) << code;
     EXPECT_EQ(DDInterface::ResultToString(-1), "RESULT_UNKNOWN");
@@ -102,7 +101,7 @@ TEST(DDInterfaceInit, FullScreenAspect)
         int drawWidth;
         int modeWidth, modeHeight;
     } rows[] = {
-        {false, false, Rect(0, 0, 800, 600), 800, 800, 600},  // 2-D: the mode is the draw size
+        {false, false, Rect(0, 0, 800, 600), 800, 800, 600}, // 2-D: the mode is the draw size
         {false, true, Rect(0, 0, 800, 600), 800, 800, 600},
         {true, false, Rect(107, 0, 1066, 800), 800, 1280, 800},
         {true, true, Rect(0, 0, 1280, 800), 960, 1280, 800},
@@ -119,12 +118,13 @@ TEST(DDInterfaceInit, FullScreenAspect)
         display->mIs3D = row.threeD;
         EnableCallLog(true);
         int result = display->Init(nullptr, false);
-        EXPECT_EQ(result, row.threeD ? 7 : 0);  // 3-D drawing itself is not there yet
+        EXPECT_EQ(result, row.threeD ? 7 : 0); // 3-D drawing itself is not there yet
         EXPECT_EQ(display->mPresentationRect, row.presentation);
         EXPECT_EQ(display.Settings().mPresentationRect, row.presentation);
         EXPECT_EQ(display->mWidth, row.drawWidth);
         EXPECT_EQ(display->mIsWidescreen, row.threeD);
-        std::string mode = "SetDisplayMode " + std::to_string(row.modeWidth) + "x" + std::to_string(row.modeHeight) + "x16";
+        std::string mode
+            = "SetDisplayMode " + std::to_string(row.modeWidth) + "x" + std::to_string(row.modeHeight) + "x16";
         std::vector<std::string> log = TakeCallLog();
         EXPECT_NE(std::find(log.begin(), log.end(), mode), log.end()) << mode;
         EnableCallLog(false);
@@ -135,13 +135,13 @@ TEST(DDInterfaceInit, WindowedAspectCorrectionMovesTheWindow)
 {
     DDTest::Display display;
     display.Settings().mWidth = 800;
-    display.Settings().mHeight = 400;  // 2:1, wider than 4:3: no correction
+    display.Settings().mHeight = 400; // 2:1, wider than 4:3: no correction
     display.Settings().mForceAspect = true;
     ASSERT_EQ(display->Init(nullptr, true), 0);
     EXPECT_FALSE(display->mIsWidescreen);
 
     display.Settings().mWidth = 600;
-    display.Settings().mHeight = 600;  // 1:1, narrower than 4:3
+    display.Settings().mHeight = 600; // 1:1, narrower than 4:3
     Engine::DisplaySeam::GetStandInWindow().mClientX = 300;
     Engine::DisplaySeam::GetStandInWindow().mClientY = 50;
     ASSERT_EQ(display->Init(nullptr, true), 0);
@@ -163,10 +163,11 @@ TEST(DDInterfaceInit, DebugLines)
     platform::SetDebugSink(CollectDebug, &lines);
     ASSERT_EQ(display->Init(nullptr, true), 0);
     platform::SetDebugSink(nullptr, nullptr);
-    EXPECT_EQ(lines, "Application requests  800 x  600 [ 4: 3]\n"
-                     "Hack aspect is                   [ 4: 3]\n"
-                     "Window is             800 x  600 [ 4: 3]\n"
-                     "Draw buffer is        800 x  600 [ 4: 3]\n");
+    EXPECT_EQ(lines,
+        "Application requests  800 x  600 [ 4: 3]\n"
+        "Hack aspect is                   [ 4: 3]\n"
+        "Window is             800 x  600 [ 4: 3]\n"
+        "Draw buffer is        800 x  600 [ 4: 3]\n");
 }
 
 TEST(NativeDisplayFormat, ChannelsAndTables)
@@ -192,8 +193,7 @@ TEST(NativeDisplayFormat, ChannelsAndTables)
         ASSERT_EQ(display->Init(nullptr, row.windowed), 0);
         int shifts[3] = {display->mRedShift, display->mGreenShift, display->mBlueShift};
         int bits[3] = {display->mRedBits, display->mGreenBits, display->mBlueBits};
-        size_t sizes[3] = {display->mRedAddTable.size(), display->mGreenAddTable.size(),
-                           display->mBlueAddTable.size()};
+        size_t sizes[3] = {display->mRedAddTable.size(), display->mGreenAddTable.size(), display->mBlueAddTable.size()};
         for (int c = 0; c < 3; ++c) {
             EXPECT_EQ(shifts[c], row.shifts[c]);
             EXPECT_EQ(bits[c], row.bits[c]);

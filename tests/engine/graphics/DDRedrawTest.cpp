@@ -1,5 +1,4 @@
 #include "DDTestDisplay.h"
-
 #include "engine/app/toolbox/DirectXErrors.h"
 #include "engine/graphics/D3DInterface.h"
 #include "engine/graphics/D3DTester.h"
@@ -87,7 +86,7 @@ TEST_P(DDRedrawTest, PendingThreeDErrorTurnsThreeDOff)
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DDRedrawTest, ::testing::ValuesIn(DDTest::kSetups),
-                         [](const auto& info) { return std::string(info.param.mName); });
+    [](const auto& info) { return std::string(info.param.mName); });
 
 TEST(DDRedraw, NotInitialisedDrawsNothing)
 {
@@ -111,7 +110,7 @@ TEST(DDRedraw, RectangleLimitsTheCopy)
     std::vector<uint32_t> shown = PrimaryRegion(Rect(0, 0, 100, 100));
     std::vector<uint32_t> drawn = DDTest::Raw(display->mDrawSurface);
     EXPECT_EQ(shown[35 * 100 + 25], drawn[35 * 100 + 25]);
-    EXPECT_EQ(shown[10 * 100 + 10], 0u);  // outside the rectangle nothing was copied
+    EXPECT_EQ(shown[10 * 100 + 10], 0u); // outside the rectangle nothing was copied
 }
 
 TEST(DDRedraw, BeamSplitAndItsGivingUp)
@@ -134,8 +133,9 @@ TEST(DDRedraw, BeamSplitAndItsGivingUp)
     std::vector<std::string> log = TakeCallLog();
     std::vector<std::string> blits;
     std::copy_if(log.begin(), log.end(), std::back_inserter(blits),
-                 [](const std::string& line) { return line.rfind("Blt", 0) == 0 || line == "WaitForVerticalBlank"; });
-    EXPECT_EQ(blits, (std::vector<std::string>{"Blt (0,0,100,50) <- (0,0,100,50)", "Blt (0,50,100,50) <- (0,50,100,50)"}));
+        [](const std::string& line) { return line.rfind("Blt", 0) == 0 || line == "WaitForVerticalBlank"; });
+    EXPECT_EQ(
+        blits, (std::vector<std::string>{"Blt (0,0,100,50) <- (0,0,100,50)", "Blt (0,50,100,50) <- (0,50,100,50)"}));
     EXPECT_EQ(display->mMissedBeamCount, 0);
     EXPECT_EQ(PrimaryRegion(Rect(0, 0, 100, 100)), DDTest::Raw(display->mDrawSurface));
 
@@ -209,13 +209,13 @@ TEST(DDRedraw, ClearSurfaceLeavesThePitchGap)
 TEST(DDRedraw, HardwareTestRunsOnceWhenAskedFor)
 {
     DDTest::Display display;
-    EXPECT_FALSE(display->RunHardwareTest(nullptr));  // neither the test nor automatic 3-D wanted
+    EXPECT_FALSE(display->RunHardwareTest(nullptr)); // neither the test nor automatic 3-D wanted
     display.Settings().mAutoEnable3D = true;
     display->mIs3D = true;
     EXPECT_TRUE(display->RunHardwareTest(nullptr));
     ASSERT_NE(display->mD3DTester, nullptr);
     EXPECT_FALSE(display->mD3DTester->mFailureReason.empty());
-    EXPECT_FALSE(display->mIs3D);  // a failure reason keeps 3-D off
+    EXPECT_FALSE(display->mIs3D); // a failure reason keeps 3-D off
     EXPECT_FALSE(display->RunHardwareTest(nullptr));
 }
 

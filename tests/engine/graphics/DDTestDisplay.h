@@ -22,7 +22,7 @@ struct Setup {
     platform::dd::Layout mDesktop;
     platform::dd::Layout mSixteenBit;
     bool mWindowed;
-    int mBits;  // bits per pixel of the resulting screen
+    int mBits; // bits per pixel of the resulting screen
 };
 
 inline const Setup kSetups[] = {

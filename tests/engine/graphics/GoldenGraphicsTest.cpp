@@ -1,8 +1,6 @@
 // Blits and a presented frame against golden pictures.
 #include "DDTestDisplay.h"
-
 #include "GoldenImage.h"
-
 #include "engine/graphics/DrawMode.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
@@ -26,8 +24,8 @@ void FillSource(MemoryImage& image)
             uint32_t alpha = y >= 8 ? 0x80u : 0xFFu;
             if (x < 3 && y < 3)
                 alpha = 0;
-            pixels[size_t(y) * 16 + size_t(x)] =
-                alpha << 24 | uint32_t(x * 16) << 16 | uint32_t(y * 20) << 8 | uint32_t(255 - x * 12);
+            pixels[size_t(y) * 16 + size_t(x)]
+                = alpha << 24 | uint32_t(x * 16) << 16 | uint32_t(y * 20) << 8 | uint32_t(255 - x * 12);
         }
     image.SetBits(pixels.data(), 16, 12);
 }
@@ -98,9 +96,8 @@ TEST(GoldenGraphics, FramePresentedThroughTheDisplay)
 
     platform::dd::Frame frame;
     ASSERT_TRUE(platform::dd::CapturePrimary(frame));
-    EXPECT_TRUE(TestSupport::MatchesGolden("graphics/presented-frame",
-                                           {frame.argb.data(), frame.width, frame.height, frame.width * 4}, 0, 0,
-                                           64, 48));
+    EXPECT_TRUE(TestSupport::MatchesGolden(
+        "graphics/presented-frame", {frame.argb.data(), frame.width, frame.height, frame.width * 4}, 0, 0, 64, 48));
 }
 
 } // namespace

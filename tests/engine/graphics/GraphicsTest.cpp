@@ -1,9 +1,9 @@
 #include "engine/graphics/Graphics.h"
+
+#include "RecordingImage.h"
 #include "engine/graphics/Matrix3.h"
 #include "engine/graphics/MemoryImage.h"
 #include "engine/graphics/Transform2D.h"
-
-#include "RecordingImage.h"
 
 #include <gtest/gtest.h>
 
@@ -182,7 +182,7 @@ TEST(GraphicsTest, ImageDrawsForwardTheRightRectangles)
     EXPECT_EQ(dest.mCalls[2].mX, 1.5f);
     EXPECT_EQ(dest.mCalls[2].mY, 1.25f);
     EXPECT_EQ(dest.mCalls[3].mRect, Rect(10, 10, 0, 0)); // centre (5, 5), doubled by the recorder
-    EXPECT_EQ(dest.mCalls[4].mRect, Rect(4, 2, 0, 0));   // centre (2, 1)
+    EXPECT_EQ(dest.mCalls[4].mRect, Rect(4, 2, 0, 0)); // centre (2, 1)
     EXPECT_EQ(dest.mCalls[4].mSrc, part);
     EXPECT_EQ(dest.mCalls[5].mX, 3.0f);
     EXPECT_EQ(dest.mCalls[5].mClip, Rect(0, 0, 100, 100));

@@ -96,7 +96,7 @@ TEST_F(FormattedStringTest, JustificationAndRanges)
         int x;
         std::wstring text;
     } cases[] = {
-        {0, 0, -1, 30, L"abcde"},  // 40 pixels centred in 101
+        {0, 0, -1, 30, L"abcde"}, // 40 pixels centred in 101
         {1, 0, -1, 61, L"abcde"},
         {-1, 0, -1, 0, L"abcde"},
         {-1, 1, 2, 0, L"bc"},
@@ -195,10 +195,10 @@ TEST_F(WrappedTextTest, TheTestFontPaintsBlocksAboveTheBaseline)
     mG.Translate(2, 3);
     mG.DrawString(L"a b", 0, 10);
     const uint32_t* bits = mImage.GetBits();
-    EXPECT_EQ(bits[5 * 200 + 2], 0xFFFFFFFFu);   // top-left of 'a' at (2, 13 - 8)
-    EXPECT_EQ(bits[12 * 200 + 8], 0xFFFFFFFFu);  // bottom-right of 'a'
-    EXPECT_EQ(bits[12 * 200 + 9], 0u);           // the gap after 'a'
-    EXPECT_EQ(bits[8 * 200 + 12], 0u);           // the space
-    EXPECT_EQ(bits[8 * 200 + 18], 0xFFFFFFFFu);  // 'b'
-    EXPECT_EQ(bits[13 * 200 + 2], 0u);           // the baseline row itself
+    EXPECT_EQ(bits[5 * 200 + 2], 0xFFFFFFFFu); // top-left of 'a' at (2, 13 - 8)
+    EXPECT_EQ(bits[12 * 200 + 8], 0xFFFFFFFFu); // bottom-right of 'a'
+    EXPECT_EQ(bits[12 * 200 + 9], 0u); // the gap after 'a'
+    EXPECT_EQ(bits[8 * 200 + 12], 0u); // the space
+    EXPECT_EQ(bits[8 * 200 + 18], 0xFFFFFFFFu); // 'b'
+    EXPECT_EQ(bits[13 * 200 + 2], 0u); // the baseline row itself
 }

@@ -58,8 +58,8 @@ uint32_t ReferenceTinted(uint32_t s, uint32_t d, const Color& c)
         out |= ((((((s & 0xFF00FF) * e) >> 8) & 0xFF00FF) * l >> 8) + (((d & 0xFF00FF) * k) >> 8)) & 0xFF00FF;
         out |= ((((s & 0xFF00) * l * e) >> 16) + (((d & 0xFF00) * k) >> 8)) & 0xFF00;
     } else {
-        out |= ((((((s & 0xFF0000) * l) >> 8) * static_cast<uint32_t>(c.mRed)) >> 8) + (((d & 0xFF0000) * k) >> 8)) &
-               0xFF0000;
+        out |= ((((((s & 0xFF0000) * l) >> 8) * static_cast<uint32_t>(c.mRed)) >> 8) + (((d & 0xFF0000) * k) >> 8))
+            & 0xFF0000;
         out |= ((((s & 0xFF00) * l * static_cast<uint32_t>(c.mGreen)) >> 16) + (((d & 0xFF00) * k) >> 8)) & 0xFF00;
         out |= ((((s & 0xFF) * l * static_cast<uint32_t>(c.mBlue)) >> 16) + (((d & 0xFF) * k) >> 8)) & 0xFF;
     }
@@ -82,8 +82,7 @@ TEST(MemoryImageBlitTest, TintedBlitsAgreeWithTheReferenceOnRandomPixels)
         dst[i] = (destAlpha << 24) | static_cast<uint32_t>(random() & 0xFFFFFF);
     }
     const Color colors[] = {Color(255, 255, 255, 128), Color(200, 200, 200, 255), Color(0, 0, 0, 77),
-                            Color(255, 0, 0, 90),      Color(13, 250, 77, 201),   Color(255, 255, 254, 255),
-                            Color(1, 2, 3, 1)};
+        Color(255, 0, 0, 90), Color(13, 250, 77, 201), Color(255, 255, 254, 255), Color(1, 2, 3, 1)};
     for (const Color& color : colors) {
         for (bool palettised : {false, true}) {
             std::vector<uint32_t> pixels = src;
@@ -204,8 +203,8 @@ TEST(MemoryImageBlitTest, FastAndGeneralPathsAgreeWithTheReferenceOnRandomPixels
     MemoryImage target = Make(3, 3, std::vector<uint32_t>(9, 0xFF000000));
     target.Blit(&opaque, 1, 1, Rect(0, 0, 2, 2), Color::White, DRAWMODE_NORMAL);
     EXPECT_EQ(std::vector<uint32_t>(target.GetBits(), target.GetBits() + 9),
-              (std::vector<uint32_t>{0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF010203, 0xFF040506,
-                                     0xFF000000, 0xFF070809, 0xFF0A0B0C}));
+        (std::vector<uint32_t>{0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF010203, 0xFF040506, 0xFF000000,
+            0xFF070809, 0xFF0A0B0C}));
 }
 
 TEST(MemoryImageBlitTest, AdditiveBlitAddsAndKeepsTheDestinationAlpha)
@@ -220,11 +219,10 @@ TEST(MemoryImageBlitTest, AdditiveBlitAddsAndKeepsTheDestinationAlpha)
         {"white on white stays white", {0xFFFFFFFF, 0xFFFFFFFF}, 0x80FFFFFF, Color::White, 0x80FFFFFF},
         {"opaque source adds its colour", {0xFF102030, 0xFF000000}, 0xFF010101, Color::White, 0xFF112131},
         {"transparent pixels add too without translucency", {0x00102030, 0xFF000000}, 0xFF010101, Color::White,
-         0xFF112131},
+            0xFF112131},
         {"translucent source weighs by alpha", {0x80804020, 0xFF000000}, 0xFF000000, Color::White, 0xFF402010},
         {"tint scales by its alpha", {0xFFFFFFFF, 0xFFFFFFFF}, 0xFF000000, Color(255, 0, 0, 128), 0xFF7F0000},
-        {"tint with translucent source", {0x80FFFFFF, 0xFFFFFFFF}, 0xFF000000, Color(255, 255, 255, 255),
-         0xFF7F7F7F},
+        {"tint with translucent source", {0x80FFFFFF, 0xFFFFFFFF}, 0xFF000000, Color(255, 255, 255, 255), 0xFF7F7F7F},
         {"tinted and translucent", {0x80FFFFFF, 0xFFFFFFFF}, 0xFF000000, Color(0, 255, 255, 255), 0xFF007F7F},
     };
     for (const Case& c : cases) {
@@ -247,9 +245,8 @@ TEST(MemoryImageBlitTest, SourceAndDestinationAreClippedToTheImages)
     // Source rect starting left of and above the source: only the part inside is read,
     // landing where it would have landed.
     dest.Blit(&source, 0, 0, Rect(-1, -1, 3, 3), Color::White, DRAWMODE_NORMAL);
-    std::vector<uint32_t> expected = {0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000,
-                                      0xFF000000, 0xFF000001, 0xFF000002, 0xFF000000,
-                                      0xFF000000, 0xFF000004, 0xFF000005, 0xFF000000};
+    std::vector<uint32_t> expected = {0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF000001,
+        0xFF000002, 0xFF000000, 0xFF000000, 0xFF000004, 0xFF000005, 0xFF000000};
     EXPECT_EQ(std::vector<uint32_t>(dest.GetBits(), dest.GetBits() + 12), expected);
 
     // Destination positions outside the image are cut, in every mode and tint.

@@ -67,8 +67,8 @@ TEST(MemoryImageFillTest, FillComposesOverTheDestination)
         auto c = [&](int colour, int shift) {
             return static_cast<uint32_t>((colour * l + static_cast<int>((row[i] >> shift) & 0xFF) * (256 - l)) >> 8);
         };
-        uint32_t expected = static_cast<uint32_t>(a) << 24 | c(tint.mRed, 16) << 16 | c(tint.mGreen, 8) << 8 |
-                            c(tint.mBlue, 0);
+        uint32_t expected
+            = static_cast<uint32_t>(a) << 24 | c(tint.mRed, 16) << 16 | c(tint.mGreen, 8) << 8 | c(tint.mBlue, 0);
         EXPECT_EQ(wide.GetBits()[i], expected) << i;
     }
 
@@ -84,8 +84,8 @@ TEST(MemoryImageFillTest, LinesStepLikeBresenhamAndShadeByMode)
     // Opaque white: each channel (255 * 255 + 127) >> 8 = 254.
     MemoryImage image = Make(12, 5, 0);
     image.DrawLine(0, 0, 10, 3, Color::White, DRAWMODE_NORMAL);
-    std::set<std::pair<int, int>> expected = {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 1}, {5, 1},
-                                              {6, 2}, {7, 2}, {8, 2}, {9, 3}, {10, 3}};
+    std::set<std::pair<int, int>> expected
+        = {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 2}, {7, 2}, {8, 2}, {9, 3}, {10, 3}};
     EXPECT_EQ(Changed(image, 0), expected);
     EXPECT_EQ(image.GetBits()[0], 0xFFFEFEFEu);
 

@@ -82,16 +82,16 @@ TEST(MemoryImageResampleTest, RotationStaysInsideTheSourceRectAndTheClip)
     for (double angle : {0.5, -0.5, 1.0, 2.0, 3.14159, -2.5, 4.0, 0.0, 1.5707963}) {
         for (int mode : {DRAWMODE_NORMAL, DRAWMODE_ADDITIVE}) {
             MemoryImage dest = Uniform(100, 100, 0xFF000000);
-            dest.BlitRotated(&source, 20.25f, 18.5f, Rect(1, 1, size, size), clip, Color::White, mode, angle, 32.0f,
-                             32.0f);
+            dest.BlitRotated(
+                &source, 20.25f, 18.5f, Rect(1, 1, size, size), clip, Color::White, mode, angle, 32.0f, 32.0f);
             const uint32_t* bits = dest.GetBits();
             int drawn = 0;
             for (int y = 0; y < 100; ++y)
                 for (int x = 0; x < 100; ++x) {
                     uint32_t d = bits[y * 100 + x];
                     ASSERT_EQ(Channel(d, 8), 0u) << angle << " read outside the source rect at " << x << "," << y;
-                    bool inClip = x >= clip.mX && x < clip.mX + clip.mWidth && y >= clip.mY &&
-                                  y < clip.mY + clip.mHeight;
+                    bool inClip
+                        = x >= clip.mX && x < clip.mX + clip.mWidth && y >= clip.mY && y < clip.mY + clip.mHeight;
                     if (!inClip) {
                         ASSERT_EQ(d, 0xFF000000u) << angle << " drew outside the clip at " << x << "," << y;
                     }
@@ -106,10 +106,10 @@ TEST(MemoryImageResampleTest, RotationStaysInsideTheSourceRectAndTheClip)
     MemoryImage dest = Uniform(100, 100, 0xFF000000);
     for (double angle = 0.0; angle < 6.3; angle += 0.37)
         dest.BlitRotated(&source, 10.0f, 10.0f, Rect(0, 0, framed, framed), Rect(0, 0, 100, 100), Color::White,
-                         DRAWMODE_NORMAL, angle, 33.0f, 33.0f);
+            DRAWMODE_NORMAL, angle, 33.0f, 33.0f);
     // A source rect reaching outside the image is cut to it.
-    dest.BlitRotated(&source, 10.0f, 10.0f, Rect(-5, -5, framed + 10, framed + 10), Rect(0, 0, 100, 100),
-                     Color::White, DRAWMODE_NORMAL, 0.3, 33.0f, 33.0f);
+    dest.BlitRotated(&source, 10.0f, 10.0f, Rect(-5, -5, framed + 10, framed + 10), Rect(0, 0, 100, 100), Color::White,
+        DRAWMODE_NORMAL, 0.3, 33.0f, 33.0f);
     EXPECT_EQ(dest.GetBits()[100 * 100], MemoryImage::GuardWord);
 }
 
@@ -139,8 +139,8 @@ TEST(MemoryImageResampleTest, RotatedPathsByModeAndTint)
 TEST(MemoryImageResampleTest, NearestStretchRepeatsPixelsAndTintsLikeTheBlit)
 {
     const uint32_t blues[4] = {0x40, 0x80, 0xC0, 0xFF};
-    MemoryImage source = Make(2, 2, {0xFF000000 | blues[0], 0xFF000000 | blues[1], 0xFF000000 | blues[2],
-                                     0xFF000000 | blues[3]});
+    MemoryImage source
+        = Make(2, 2, {0xFF000000 | blues[0], 0xFF000000 | blues[1], 0xFF000000 | blues[2], 0xFF000000 | blues[3]});
     MemoryImage dest = Uniform(4, 4, 0xFF000000);
     dest.BlitStretched(&source, Rect(0, 0, 4, 4), Rect(0, 0, 2, 2), Rect(0, 0, 4, 4), Color::White, 0, true);
     const uint32_t* bits = dest.GetBits();
@@ -176,8 +176,8 @@ TEST(MemoryImageResampleTest, NearestStretchRepeatsPixelsAndTintsLikeTheBlit)
     }
     MemoryImage wideSource = Make(29, 1, row);
     MemoryImage wideStretched = Make(29, 1, under);
-    wideStretched.BlitStretched(&wideSource, Rect(0, 0, 29, 1), Rect(0, 0, 29, 1), Rect(0, 0, 29, 1), Color::White, 0,
-                                true);
+    wideStretched.BlitStretched(
+        &wideSource, Rect(0, 0, 29, 1), Rect(0, 0, 29, 1), Rect(0, 0, 29, 1), Color::White, 0, true);
     for (int i = 0; i < 29; ++i)
         EXPECT_EQ(wideStretched.GetBits()[i], NearestOver(row[static_cast<size_t>(i)], under[static_cast<size_t>(i)]))
             << i;
@@ -215,13 +215,12 @@ TEST(MemoryImageResampleTest, FilteredStretchAveragesAndHonoursTheTint)
 
     // The lamp glow: colour (255, 255, 255, s * 255) dims as well as shrinks.
     MemoryImage glow = Uniform(3, 3, 0xFF000000);
-    glow.BlitStretched(&white, Rect(0, 0, 3, 3), Rect(0, 0, 2, 2), Rect(0, 0, 3, 3), Color(255, 255, 255, 128), 0,
-                       false);
+    glow.BlitStretched(
+        &white, Rect(0, 0, 3, 3), Rect(0, 0, 2, 2), Rect(0, 0, 3, 3), Color(255, 255, 255, 128), 0, false);
     for (int i = 0; i < 9; ++i)
         EXPECT_NEAR(static_cast<int>(Channel(glow.GetBits()[i], 16)), 127, 2) << i;
     MemoryImage tinted = Uniform(3, 3, 0xFF000000);
-    tinted.BlitStretched(&white, Rect(0, 0, 3, 3), Rect(0, 0, 2, 2), Rect(0, 0, 3, 3), Color(255, 0, 0, 255), 0,
-                         false);
+    tinted.BlitStretched(&white, Rect(0, 0, 3, 3), Rect(0, 0, 2, 2), Rect(0, 0, 3, 3), Color(255, 0, 0, 255), 0, false);
     EXPECT_EQ(tinted.GetBits()[4], 0xFFFE0000u);
 
     // Clipped: only the part inside the clip changes, and it matches the unclipped draw.
@@ -234,7 +233,8 @@ TEST(MemoryImageResampleTest, FilteredStretchAveragesAndHonoursTheTint)
             if (x < 2 || y < 2) {
                 EXPECT_EQ(p, 0xFF000000u);
             } else {
-                EXPECT_NEAR(static_cast<int>(Channel(p, 16)), static_cast<int>(Channel(full.GetBits()[y * 6 + x], 16)), 3);
+                EXPECT_NEAR(
+                    static_cast<int>(Channel(p, 16)), static_cast<int>(Channel(full.GetBits()[y * 6 + x], 16)), 3);
             }
         }
 }
@@ -243,8 +243,10 @@ TEST(MemoryImageResampleTest, PalettisedSourcesResampleLikeTheirBits)
 {
     std::vector<uint32_t> pixels;
     for (int i = 0; i < 36; ++i)
-        pixels.push_back((i % 5 == 0 ? 0x00000000u : i % 3 == 0 ? 0x80000000u : 0xFF000000u) |
-                         static_cast<uint32_t>(i * 0x060504));
+        pixels.push_back((i % 5 == 0          ? 0x00000000u
+                                 : i % 3 == 0 ? 0x80000000u
+                                              : 0xFF000000u)
+            | static_cast<uint32_t>(i * 0x060504));
     MemoryImage direct = Make(6, 6, pixels);
     MemoryImage palettised(direct);
     ASSERT_TRUE(palettised.ConvertToPalette());
@@ -255,12 +257,12 @@ TEST(MemoryImageResampleTest, PalettisedSourcesResampleLikeTheirBits)
             d.BlitRotated(&s, 3.5f, 2.25f, Rect(0, 0, 6, 6), Rect(0, 0, 12, 12), Color::White, 0, 0.7, 3.0f, 3.0f);
         },
         [](MemoryImage& d, MemoryImage& s) {
-            d.BlitRotated(&s, 3.5f, 2.25f, Rect(1, 1, 5, 5), Rect(0, 0, 12, 12), Color(90, 200, 40, 180), 1, -0.4,
-                          2.0f, 2.0f);
+            d.BlitRotated(
+                &s, 3.5f, 2.25f, Rect(1, 1, 5, 5), Rect(0, 0, 12, 12), Color(90, 200, 40, 180), 1, -0.4, 2.0f, 2.0f);
         },
         [](MemoryImage& d, MemoryImage& s) {
-            d.BlitStretched(&s, Rect(1, 2, 10, 9), Rect(0, 0, 6, 6), Rect(0, 0, 12, 12), Color(255, 255, 255, 100), 0,
-                            true);
+            d.BlitStretched(
+                &s, Rect(1, 2, 10, 9), Rect(0, 0, 6, 6), Rect(0, 0, 12, 12), Color(255, 255, 255, 100), 0, true);
         },
         [](MemoryImage& d, MemoryImage& s) {
             d.BlitStretched(&s, Rect(1, 2, 10, 9), Rect(0, 0, 6, 6), Rect(0, 0, 12, 12), Color::White, 0, false);
@@ -274,9 +276,9 @@ TEST(MemoryImageResampleTest, PalettisedSourcesResampleLikeTheirBits)
         draw(fromBits, direct);
         draw(fromPalette, palettised);
         EXPECT_EQ(std::vector<uint32_t>(fromBits.GetBits(), fromBits.GetBits() + 144),
-                  std::vector<uint32_t>(fromPalette.GetBits(), fromPalette.GetBits() + 144));
+            std::vector<uint32_t>(fromPalette.GetBits(), fromPalette.GetBits() + 144));
         EXPECT_NE(std::vector<uint32_t>(fromBits.GetBits(), fromBits.GetBits() + 144),
-                  std::vector<uint32_t>(144, 0xFF336699u)); // something was drawn
+            std::vector<uint32_t>(144, 0xFF336699u)); // something was drawn
     }
     EXPECT_NE(palettised.mColorTable, nullptr); // drawing from it kept the palette
 }

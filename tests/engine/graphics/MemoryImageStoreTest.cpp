@@ -44,7 +44,7 @@ TEST(MemoryImageStoreTest, CreateOnAPalettisedImageStartsFromZeroPixels)
     EXPECT_EQ(image.mColorIndices, nullptr);
     uint32_t* bits = image.GetBits();
     EXPECT_EQ(std::vector<uint32_t>(bits, bits + 13),
-              (std::vector<uint32_t>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, MemoryImage::GuardWord}));
+        (std::vector<uint32_t>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, MemoryImage::GuardWord}));
 }
 
 TEST(MemoryImageStoreTest, RegistersWithTheApplicationForItsLifetime)
@@ -231,8 +231,8 @@ TEST(MemoryImageStoreTest, ClearRectIsClippedToTheImage)
     image.ClearRect(Rect(-2, -2, 4, 4));
     const uint32_t* bits = image.GetBits();
     EXPECT_EQ(std::vector<uint32_t>(bits, bits + 10),
-              (std::vector<uint32_t>{0, 0, 0xFFFFFFFF, 0, 0, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF,
-                                     MemoryImage::GuardWord}));
+        (std::vector<uint32_t>{
+            0, 0, 0xFFFFFFFF, 0, 0, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, MemoryImage::GuardWord}));
     image.ClearBits();
     EXPECT_EQ(bits[8], 0u);
     EXPECT_EQ(bits[9], MemoryImage::GuardWord);

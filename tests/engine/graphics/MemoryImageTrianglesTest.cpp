@@ -44,8 +44,8 @@ TEST(MemoryImageTrianglesTest, MatrixBlitDrawsTheSourceRectCentredOnThePosition)
     MemoryImage dest = Uniform(20, 20, 0xFF000000);
     Matrix3 identity;
     // The source rect (2, 1, 4, 4) centred on (10, 10): pixels 8..11 in both directions.
-    dest.BlitMatrix(&source, 10.0f, 10.0f, identity, Rect(0, 0, 20, 20), Color::White, DRAWMODE_NORMAL,
-                    Rect(2, 1, 4, 4), false);
+    dest.BlitMatrix(
+        &source, 10.0f, 10.0f, identity, Rect(0, 0, 20, 20), Color::White, DRAWMODE_NORMAL, Rect(2, 1, 4, 4), false);
     Rect bounds;
     EXPECT_EQ(CountOf(dest, 0xFFFF0000, &bounds), 16);
     EXPECT_EQ(bounds, Rect(8, 8, 4, 4));
@@ -56,15 +56,15 @@ TEST(MemoryImageTrianglesTest, MatrixBlitDrawsTheSourceRectCentredOnThePosition)
     MemoryImage clipped = Uniform(20, 20, 0xFF000000);
     Matrix3 twice;
     twice.Scale(2, 2);
-    clipped.BlitMatrix(&source, 10.0f, 10.0f, twice, Rect(0, 0, 10, 20), Color::White, DRAWMODE_NORMAL,
-                       Rect(0, 0, 8, 6), false);
+    clipped.BlitMatrix(
+        &source, 10.0f, 10.0f, twice, Rect(0, 0, 10, 20), Color::White, DRAWMODE_NORMAL, Rect(0, 0, 8, 6), false);
     EXPECT_EQ(CountOf(clipped, 0xFFFF0000, &bounds), 7 * 12);
     EXPECT_EQ(bounds, Rect(2, 4, 7, 12));
 
     // A clip reaching outside the destination is held inside it; a plain image draws nothing.
     MemoryImage edge = Uniform(4, 4, 0xFF000000);
-    edge.BlitMatrix(&source, 0.0f, 0.0f, twice, Rect(-10, -10, 100, 100), Color::White, DRAWMODE_NORMAL,
-                    Rect(0, 0, 8, 6), false);
+    edge.BlitMatrix(
+        &source, 0.0f, 0.0f, twice, Rect(-10, -10, 100, 100), Color::White, DRAWMODE_NORMAL, Rect(0, 0, 8, 6), false);
     EXPECT_EQ(edge.GetBits()[16], MemoryImage::GuardWord);
     Image plain;
     plain.mWidth = plain.mHeight = 4;
@@ -80,8 +80,12 @@ TEST(MemoryImageTrianglesTest, TexturedTrianglesAreMovedByTheOffset)
     MemoryImage dest = Uniform(20, 20, 0xFF000000);
     // Two triangles of a 4 x 4 square at (0, 0), moved by (5, 6).
     TexturedVertex vertices[6] = {
-        {0, 0, 0, 0, 0}, {4, 0, 1, 0, 0}, {0, 4, 0, 1, 0},
-        {4, 0, 1, 0, 0}, {4, 4, 1, 1, 0}, {0, 4, 0, 1, 0},
+        {0, 0, 0, 0, 0},
+        {4, 0, 1, 0, 0},
+        {0, 4, 0, 1, 0},
+        {4, 0, 1, 0, 0},
+        {4, 4, 1, 1, 0},
+        {0, 4, 0, 1, 0},
     };
     dest.BlitTexturedTriangles(&source, vertices, 2, Rect(0, 0, 20, 20), Color::White, 0, 5.0f, 6.0f, false);
     Rect bounds;
@@ -102,10 +106,10 @@ TEST(MemoryImageTrianglesTest, TextureCoordinatesBeyondTheSourceReadOnlyItsPixel
     for (bool blend : {false, true}) {
         MemoryImage dest = Uniform(30, 30, 0xFF000000);
         dest.BlitMatrix(&source, 15.0f, 15.0f, turned, Rect(0, 0, 30, 30), Color::White, DRAWMODE_NORMAL,
-                        Rect(-4, -3, 14, 11), blend);
+            Rect(-4, -3, 14, 11), blend);
         TexturedVertex vertices[3] = {{1, 1, -0.7f, -0.9f, 0}, {29, 2, 1.8f, -0.2f, 0}, {3, 28, 0.3f, 2.1f, 0}};
-        dest.BlitTexturedTriangles(&source, vertices, 1, Rect(0, 0, 30, 30), Color(200, 100, 50, 180), 0, 0.0f,
-                                   0.0f, blend);
+        dest.BlitTexturedTriangles(
+            &source, vertices, 1, Rect(0, 0, 30, 30), Color(200, 100, 50, 180), 0, 0.0f, 0.0f, blend);
         EXPECT_EQ(dest.GetBits()[30 * 30], MemoryImage::GuardWord);
         EXPECT_GT(30 * 30 - CountOf(dest, 0xFF000000), 100);
     }

@@ -12,8 +12,8 @@ class RecordingImage : public Engine::Image {
 public:
     struct Call {
         std::string mOp{};
-        Engine::Rect mRect{};     // fill rect, or destination for blits
-        Engine::Rect mSrc{};      // source rect of blits
+        Engine::Rect mRect{}; // fill rect, or destination for blits
+        Engine::Rect mSrc{}; // source rect of blits
         Engine::Rect mClip{};
         float mX = 0, mY = 0;
         double mAngle = 0;
@@ -59,73 +59,68 @@ public:
     void Blit(Engine::Image*, int x, int y, const Engine::Rect& src, const Engine::Color& color, int drawMode) override
     {
         mCalls.push_back({.mOp = "Blit",
-                          .mRect = Engine::Rect(x, y, src.mWidth, src.mHeight),
-                          .mSrc = src,
-                          .mColor = color,
-                          .mDrawMode = drawMode});
+            .mRect = Engine::Rect(x, y, src.mWidth, src.mHeight),
+            .mSrc = src,
+            .mColor = color,
+            .mDrawMode = drawMode});
     }
     void BlitAtFloat(Engine::Image*, float x, float y, const Engine::Rect& src, const Engine::Rect& clip,
-                     const Engine::Color& color, int) override
+        const Engine::Color& color, int) override
     {
         mCalls.push_back({.mOp = "BlitAtFloat", .mSrc = src, .mClip = clip, .mX = x, .mY = y, .mColor = color});
     }
     void BlitRotated(Engine::Image*, float x, float y, const Engine::Rect& src, const Engine::Rect& clip,
-                     const Engine::Color& color, int, double angle, float cx, float cy) override
+        const Engine::Color& color, int, double angle, float cx, float cy) override
     {
         mCalls.push_back({.mOp = "BlitRotated",
-                          .mRect = Engine::Rect(static_cast<int>(cx * 2), static_cast<int>(cy * 2), 0, 0), // centre, doubled
-                          .mSrc = src,
-                          .mClip = clip,
-                          .mX = x,
-                          .mY = y,
-                          .mAngle = angle,
-                          .mColor = color});
+            .mRect = Engine::Rect(static_cast<int>(cx * 2), static_cast<int>(cy * 2), 0, 0), // centre, doubled
+            .mSrc = src,
+            .mClip = clip,
+            .mX = x,
+            .mY = y,
+            .mAngle = angle,
+            .mColor = color});
     }
     void BlitStretched(Engine::Image*, const Engine::Rect& dest, const Engine::Rect& src, const Engine::Rect& clip,
-                       const Engine::Color& color, int, bool fast) override
+        const Engine::Color& color, int, bool fast) override
     {
         mCalls.push_back(
             {.mOp = "BlitStretched", .mRect = dest, .mSrc = src, .mClip = clip, .mColor = color, .mFlag = fast});
     }
     void BlitMatrix(Engine::Image*, float x, float y, const Engine::Matrix3&, const Engine::Rect& clip,
-                    const Engine::Color& color, int, const Engine::Rect& src, bool blend) override
+        const Engine::Color& color, int, const Engine::Rect& src, bool blend) override
     {
-        mCalls.push_back({.mOp = "BlitMatrix",
-                          .mSrc = src,
-                          .mClip = clip,
-                          .mX = x,
-                          .mY = y,
-                          .mColor = color,
-                          .mFlag = blend});
+        mCalls.push_back(
+            {.mOp = "BlitMatrix", .mSrc = src, .mClip = clip, .mX = x, .mY = y, .mColor = color, .mFlag = blend});
     }
     void BlitTexturedTriangles(Engine::Image*, const Engine::TexturedVertex*, int count, const Engine::Rect& clip,
-                               const Engine::Color& color, int, float tx, float ty, bool blend) override
+        const Engine::Color& color, int, float tx, float ty, bool blend) override
     {
         // The triangle count is kept in the draw-mode field.
         mCalls.push_back({.mOp = "BlitTexturedTriangles",
-                          .mClip = clip,
-                          .mX = tx,
-                          .mY = ty,
-                          .mColor = color,
-                          .mDrawMode = count,
-                          .mFlag = blend});
+            .mClip = clip,
+            .mX = tx,
+            .mY = ty,
+            .mColor = color,
+            .mDrawMode = count,
+            .mFlag = blend});
     }
     void BlitMirrored(Engine::Image*, int x, int y, const Engine::Rect& src, const Engine::Color& color, int) override
     {
         mCalls.push_back({.mOp = "BlitMirrored",
-                          .mRect = Engine::Rect(x, y, src.mWidth, src.mHeight),
-                          .mSrc = src,
-                          .mColor = color});
+            .mRect = Engine::Rect(x, y, src.mWidth, src.mHeight),
+            .mSrc = src,
+            .mColor = color});
     }
     void BlitStretchedMirrored(Engine::Image*, const Engine::Rect& dest, const Engine::Rect& src,
-                               const Engine::Rect& clip, const Engine::Color& color, int, bool fast) override
+        const Engine::Rect& clip, const Engine::Color& color, int, bool fast) override
     {
         mCalls.push_back({.mOp = "BlitStretchedMirrored",
-                          .mRect = dest,
-                          .mSrc = src,
-                          .mClip = clip,
-                          .mColor = color,
-                          .mFlag = fast});
+            .mRect = dest,
+            .mSrc = src,
+            .mClip = clip,
+            .mColor = color,
+            .mFlag = fast});
     }
 
     bool mRecordDrawRect = false;

@@ -46,10 +46,10 @@ TEST_P(SurfaceBlit, FixedCases)
     std::vector<uint32_t> zero = {0, 0, 0};
     struct Case {
         const char* mName;
-        uint32_t mSource, mBackground;  // ARGB
+        uint32_t mSource, mBackground; // ARGB
         Color mColor;
         int mMode;
-        const std::vector<uint32_t>* mExpected;  // channels; null: unchanged
+        const std::vector<uint32_t>* mExpected; // channels; null: unchanged
     } cases[] = {
         {"transparent", 0x00FFFFFF, 0xFF000000, Color::White, 0, nullptr},
         {"transparent, tinted", 0x00FFFFFF, 0xFF000000, Color(10, 200, 30, 99), 0, nullptr},
@@ -87,7 +87,7 @@ TEST_P(SurfaceBlit, DirectDrawCopiesOnlyIntoVideoMemoryOrFromSystemMemory)
         ASSERT_NE(source->GetSurface(), nullptr);
         auto target = Solid(6, 6, 0xFF000000);
         int blts = platform::dd::CallCount("Blt");
-        ASSERT_TRUE(target->LockSurface());  // the blit runs inside a frame's lock
+        ASSERT_TRUE(target->LockSurface()); // the blit runs inside a frame's lock
         target->Blit(source.get(), 2, 1, Rect(0, 0, 3, 3), Color::White, 0);
         EXPECT_EQ(target->mLockCount, 1);
         EXPECT_TRUE(target->mSurface->IsLocked());
@@ -112,16 +112,19 @@ TEST_P(SurfaceBlit, EveryFormEqualsTheReference)
             Color color = RandomTint();
             int mode = trial % 3;
             std::string what = std::string(KindName(kind)) + " mode " + std::to_string(mode);
-            Compare(what, 20, 16, [&](DDImage& i) { i.Blit(source.get(), x, y, srcRect, color, mode); },
-                    [&](const SurfaceRef::Format& f, SurfaceRef::Pixels& px) {
-                        SurfaceRef::Blit(f, px, ref, x, y, srcRect, color, mode, false);
-                    });
+            Compare(
+                what, 20, 16, [&](DDImage& i) { i.Blit(source.get(), x, y, srcRect, color, mode); },
+                [&](const SurfaceRef::Format& f, SurfaceRef::Pixels& px) {
+                    SurfaceRef::Blit(f, px, ref, x, y, srcRect, color, mode, false);
+                });
             if (mode == 2)
                 continue;
-            Compare(what + " mirrored", 20, 16, [&](DDImage& i) { i.BlitMirrored(source.get(), x, y, srcRect, color, mode); },
-                    [&](const SurfaceRef::Format& f, SurfaceRef::Pixels& px) {
-                        SurfaceRef::Blit(f, px, ref, x, y, srcRect, color, mode, true);
-                    });
+            Compare(
+                what + " mirrored", 20, 16,
+                [&](DDImage& i) { i.BlitMirrored(source.get(), x, y, srcRect, color, mode); },
+                [&](const SurfaceRef::Format& f, SurfaceRef::Pixels& px) {
+                    SurfaceRef::Blit(f, px, ref, x, y, srcRect, color, mode, true);
+                });
         }
     }
     ExpectEachComparisonDrew();
@@ -134,13 +137,16 @@ TEST_P(SurfaceBlit, RefusedLockDrawsNothing)
         Rect all(0, 0, 6, 5);
         std::string name = KindName(kind);
         ExpectNothingWhenLockFails(name, [&](DDImage& i) { i.Blit(source.get(), 2, 2, all, Color::White, 0); });
-        ExpectNothingWhenLockFails(name + " tinted", [&](DDImage& i) { i.Blit(source.get(), 2, 2, all, Color(1, 2, 3), 0); });
-        ExpectNothingWhenLockFails(name + " additive", [&](DDImage& i) { i.Blit(source.get(), 2, 2, all, Color::White, 1); });
-        ExpectNothingWhenLockFails(name + " multiply", [&](DDImage& i) { i.Blit(source.get(), 2, 2, all, Color::White, 2); });
-        ExpectNothingWhenLockFails(name + " mirrored",
-                                   [&](DDImage& i) { i.BlitMirrored(source.get(), 2, 2, all, Color::White, 0); });
-        ExpectNothingWhenLockFails(name + " mirrored additive",
-                                   [&](DDImage& i) { i.BlitMirrored(source.get(), 2, 2, all, Color::White, 1); });
+        ExpectNothingWhenLockFails(
+            name + " tinted", [&](DDImage& i) { i.Blit(source.get(), 2, 2, all, Color(1, 2, 3), 0); });
+        ExpectNothingWhenLockFails(
+            name + " additive", [&](DDImage& i) { i.Blit(source.get(), 2, 2, all, Color::White, 1); });
+        ExpectNothingWhenLockFails(
+            name + " multiply", [&](DDImage& i) { i.Blit(source.get(), 2, 2, all, Color::White, 2); });
+        ExpectNothingWhenLockFails(
+            name + " mirrored", [&](DDImage& i) { i.BlitMirrored(source.get(), 2, 2, all, Color::White, 0); });
+        ExpectNothingWhenLockFails(
+            name + " mirrored additive", [&](DDImage& i) { i.BlitMirrored(source.get(), 2, 2, all, Color::White, 1); });
     }
 }
 

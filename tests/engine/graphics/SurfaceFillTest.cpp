@@ -1,6 +1,5 @@
 // Fills, lines, anti-aliased lines and coverage spans on the surface of a surface image.
 #include "SurfaceFixture.h"
-
 #include "engine/graphics/D3DInterface.h"
 
 using namespace SurfaceTest;
@@ -8,7 +7,7 @@ using platform::dd::InjectFault;
 
 namespace {
 
-class SurfaceFill : public Fixture {};
+class SurfaceFill : public Fixture { };
 
 // Every surface pixel of the image.
 std::vector<uint32_t> Raw(DDImage& image) { return DDTest::Raw(image.mSurface); }
@@ -22,7 +21,7 @@ TEST_P(SurfaceFill, FixedFills)
         const char* mName;
         Color mColor;
         bool mAdditive;
-        uint32_t mBackground;  // ARGB
+        uint32_t mBackground; // ARGB
         bool mUnchanged;
         uint32_t mExpected;
     } cases[] = {
@@ -58,8 +57,8 @@ TEST_P(SurfaceFill, LinePlotsItsPixels)
         for (int x = 0; x < 12; ++x)
             if (raw[static_cast<size_t>(y) * 12 + x] != 0)
                 plotted.push_back({x, y});
-    std::vector<std::pair<int, int>> expected = {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 1}, {5, 1},
-                                                 {6, 2}, {7, 2}, {8, 2}, {9, 3}, {10, 3}};
+    std::vector<std::pair<int, int>> expected
+        = {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 2}, {7, 2}, {8, 2}, {9, 3}, {10, 3}};
     EXPECT_EQ(plotted, expected);
 }
 
@@ -92,23 +91,25 @@ TEST_P(SurfaceFill, EveryFormEqualsTheReference)
         if (trial % 5 == 0)
             color.mAlpha = 255;
         Rect rect(Random(0, 20), Random(0, 14), Random(1, 12), Random(1, 8));
-        Compare("fill", 32, 24, [&](DDImage& i) { i.FillRectNormal(rect, color); },
-                [&](const SurfaceRef::Format& f, SurfaceRef::Pixels& px) {
-                    for (int y = rect.mY; y < rect.mY + rect.mHeight; ++y)
-                        for (int x = rect.mX; x < rect.mX + rect.mWidth; ++x)
-                            px.At(x, y) = SurfaceRef::FillNormal(f, color, px.At(x, y));
-                });
-        Compare("additive fill", 32, 24, [&](DDImage& i) { i.FillRectAdditive(rect, color); },
-                [&](const SurfaceRef::Format& f, SurfaceRef::Pixels& px) {
-                    for (int y = rect.mY; y < rect.mY + rect.mHeight; ++y)
-                        for (int x = rect.mX; x < rect.mX + rect.mWidth; ++x)
-                            px.At(x, y) = SurfaceRef::AddColor(f, color, px.At(x, y));
-                });
+        Compare(
+            "fill", 32, 24, [&](DDImage& i) { i.FillRectNormal(rect, color); },
+            [&](const SurfaceRef::Format& f, SurfaceRef::Pixels& px) {
+                for (int y = rect.mY; y < rect.mY + rect.mHeight; ++y)
+                    for (int x = rect.mX; x < rect.mX + rect.mWidth; ++x)
+                        px.At(x, y) = SurfaceRef::FillNormal(f, color, px.At(x, y));
+            });
+        Compare(
+            "additive fill", 32, 24, [&](DDImage& i) { i.FillRectAdditive(rect, color); },
+            [&](const SurfaceRef::Format& f, SurfaceRef::Pixels& px) {
+                for (int y = rect.mY; y < rect.mY + rect.mHeight; ++y)
+                    for (int x = rect.mX; x < rect.mX + rect.mWidth; ++x)
+                        px.At(x, y) = SurfaceRef::AddColor(f, color, px.At(x, y));
+            });
 
         double x1 = Random(0, 310) / 10.0, y1 = Random(0, 230) / 10.0, x2 = Random(0, 310) / 10.0,
                y2 = Random(0, 230) / 10.0;
         if (trial % 7 == 0) {
-            x2 = x1;  // zero length, and upright
+            x2 = x1; // zero length, and upright
             y2 = trial % 2 ? y1 : y2;
         }
         auto line = [&](bool additive) {
@@ -118,12 +119,15 @@ TEST_P(SurfaceFill, EveryFormEqualsTheReference)
                                            : SurfaceRef::LineNormal(f, color, px.At(x, y));
             };
         };
-        Compare("line", 32, 24, [&](DDImage& i) { i.DrawLineNormal(x1, y1, x2, y2, color); }, line(false));
-        Compare("additive line", 32, 24, [&](DDImage& i) { i.DrawLineAdditive(x1, y1, x2, y2, color); }, line(true));
-        Compare("smooth line", 32, 24, [&](DDImage& i) { i.DrawAntiAliasedLineNormal(x1, y1, x2, y2, color); },
-                [&](const SurfaceRef::Format& f, SurfaceRef::Pixels& px) {
-                    SurfaceRef::AntiAliasedLine(f, px, x1, y1, x2, y2, color);
-                });
+        Compare(
+            "line", 32, 24, [&](DDImage& i) { i.DrawLineNormal(x1, y1, x2, y2, color); }, line(false));
+        Compare(
+            "additive line", 32, 24, [&](DDImage& i) { i.DrawLineAdditive(x1, y1, x2, y2, color); }, line(true));
+        Compare(
+            "smooth line", 32, 24, [&](DDImage& i) { i.DrawAntiAliasedLineNormal(x1, y1, x2, y2, color); },
+            [&](const SurfaceRef::Format& f, SurfaceRef::Pixels& px) {
+                SurfaceRef::AntiAliasedLine(f, px, x1, y1, x2, y2, color);
+            });
 
         std::vector<Engine::Span> spans;
         for (int k = 0; k < 4; ++k) {
@@ -133,13 +137,14 @@ TEST_P(SurfaceFill, EveryFormEqualsTheReference)
         std::vector<uint8_t> coverage(40 * 30);
         for (uint8_t& c : coverage)
             c = static_cast<uint8_t>(mRandom());
-        Compare("spans", 32, 24,
-                [&](DDImage& i) {
-                    i.FillSpansWithCoverage(spans.data(), 4, color, trial % 2, coverage.data(), -2, -3, 40, 30);
-                },
-                [&](const SurfaceRef::Format& f, SurfaceRef::Pixels& px) {
-                    SurfaceRef::CoverageSpans(f, px, spans, color, coverage, -2, -3, 40);
-                });
+        Compare(
+            "spans", 32, 24,
+            [&](DDImage& i) {
+                i.FillSpansWithCoverage(spans.data(), 4, color, trial % 2, coverage.data(), -2, -3, 40, 30);
+            },
+            [&](const SurfaceRef::Format& f, SurfaceRef::Pixels& px) {
+                SurfaceRef::CoverageSpans(f, px, spans, color, coverage, -2, -3, 40);
+            });
     }
     ExpectEachComparisonDrew();
 }
@@ -191,7 +196,7 @@ public:
         float mX, mY;
         Rect mSrc;
         int mWidth, mHeight, mDrawMode;
-        uint32_t mCorner;  // the top-left pixel of the blitted image
+        uint32_t mCorner; // the top-left pixel of the blitted image
     };
     std::vector<Call> mCalls;
     void Blt(Engine::Image* image, float x, float y, const Rect& srcRect, const Color&, int drawMode, bool) override
@@ -221,7 +226,7 @@ TEST_P(SurfaceFill, SpansOnTheThreeDScreenAreOneBlit)
     EXPECT_EQ(call.mWidth, 6);
     EXPECT_EQ(call.mHeight, 2);
     EXPECT_EQ(call.mDrawMode, 1);
-    EXPECT_EQ(call.mCorner, 0u);  // (3, 10) is outside both spans
+    EXPECT_EQ(call.mCorner, 0u); // (3, 10) is outside both spans
     // The caller's spans are left as they were.
     EXPECT_EQ(spans[0].mX, 5);
     EXPECT_EQ(spans[1].mY, 11);

@@ -70,7 +70,10 @@ protected:
         return px;
     }
     // The surface value that a colour converts to (alpha dropped).
-    uint32_t SurfaceValue(uint32_t argb) { return SurfaceRef::Native(FormatOf(*mDisplay->GetScreenImage()), argb | 0xFF000000u) & 0xFFFFFF; }
+    uint32_t SurfaceValue(uint32_t argb)
+    {
+        return SurfaceRef::Native(FormatOf(*mDisplay->GetScreenImage()), argb | 0xFF000000u) & 0xFFFFFF;
+    }
 
     // A random source of the given kind, with runs of each alpha class as real images have.
     std::pair<std::unique_ptr<MemoryImage>, SurfaceRef::Source> Source(Kind kind, int width, int height)
@@ -98,7 +101,7 @@ protected:
                 a = alpha == 0 ? 0 : 255;
             uint32_t p = (a << 24) | (mRandom() & 0xFFFFFF);
             if (mRandom() % 5 == 0)
-                p = a << 24;  // some black pixels: the colour runs skip them
+                p = a << 24; // some black pixels: the colour runs skip them
             if (kind == Kind::Palettised)
                 p = palette[mRandom() % 12];
             ref.mArgb.push_back(p);
@@ -132,7 +135,7 @@ protected:
             return Color(static_cast<int>(mRandom() % 256), static_cast<int>(mRandom() % 256), v, 255);
         default:
             return Color(static_cast<int>(mRandom() % 256), static_cast<int>(mRandom() % 256), v,
-                         static_cast<int>(mRandom() % 256));
+                static_cast<int>(mRandom() % 256));
         }
     }
     int Random(int from, int to) { return from + static_cast<int>(mRandom() % static_cast<uint32_t>(to - from + 1)); }
@@ -141,7 +144,7 @@ protected:
     // everywhere, and the lock count must be back where it was. Counts the draws that changed
     // something, so that a test can tell that its cases draw.
     void Compare(const std::string& what, int width, int height, const std::function<void(DDImage&)>& draw,
-                 const std::function<void(const SurfaceRef::Format&, SurfaceRef::Pixels&)>& reference)
+        const std::function<void(const SurfaceRef::Format&, SurfaceRef::Pixels&)>& reference)
     {
         SCOPED_TRACE(what);
         auto target = Target(width, height);

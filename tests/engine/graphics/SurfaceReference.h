@@ -2,12 +2,12 @@
 // The surface drawing written the plain way, pixel by pixel with no form chosen ahead: the
 // oracle that the surface image's drawing members are compared with. It works on a copy of a
 // surface's raw pixel values (rows without the pitch gap).
-#include "engine/graphics/types/Color.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/DDInterface.h"
 #include "engine/graphics/MemoryImage.h"
 #include "engine/graphics/RotatedGeometry.h"
 #include "engine/graphics/SourceFetch.h"
+#include "engine/graphics/types/Color.h"
 
 #include <algorithm>
 #include <cmath>
@@ -215,7 +215,8 @@ inline void AntiAliasedLine(const Format& f, Pixels& px, double x1, double y1, d
         if (px.Inside(px_, py))
             px.At(px_, py) = WeightBlend(f, c, px.At(px_, py), ((a + 1) * w) >> 8);
     };
-    uint32_t fr = static_cast<uint32_t>(65536.0 * std::fabs(y1 - static_cast<int>(y1)) * std::fabs(x1 - static_cast<int>(x1)));
+    uint32_t fr
+        = static_cast<uint32_t>(65536.0 * std::fabs(y1 - static_cast<int>(y1)) * std::fabs(x1 - static_cast<int>(x1)));
     plot(x, y, 255 - (fr >> 8));
     if (std::abs(dx) < dy) {
         uint32_t g = static_cast<uint32_t>(static_cast<int32_t>(65536.0 * std::fabs(x2 - x1) / (y2 - y1)));
@@ -248,7 +249,7 @@ inline void AntiAliasedLine(const Format& f, Pixels& px, double x1, double y1, d
 }
 
 inline void CoverageSpans(const Format& f, Pixels& px, const std::vector<Engine::Span>& spans, const Color& color,
-                          const std::vector<uint8_t>& coverage, int cx, int cy, int cw)
+    const std::vector<uint8_t>& coverage, int cx, int cy, int cw)
 {
     uint32_t a = C(color.mAlpha), c = ScaledColor(f, color);
     for (const Engine::Span& s : spans) {
@@ -276,8 +277,8 @@ struct Source {
 };
 
 // The normal blit's pixel for native value D over d.
-inline uint32_t NormalPixel(const Format& f, const Source& src, const Color& color, uint32_t argb, uint32_t d,
-                            bool mirrored)
+inline uint32_t NormalPixel(
+    const Format& f, const Source& src, const Color& color, uint32_t argb, uint32_t d, bool mirrored)
 {
     uint32_t D = Native(f, argb), A = D >> 24;
     bool white = color == Color::White;
@@ -285,9 +286,8 @@ inline uint32_t NormalPixel(const Format& f, const Source& src, const Color& col
         uint32_t s = argb, pa = s >> 24;
         if (f.Sixteen() && f.mRgbOrder && SpreadLayout(f)) {
             uint32_t mask = SpreadMask(f);
-            uint32_t source = f.mMask[1] == 0x07E0
-                                  ? ((s & 0xFC00) << 11) | ((s >> 3) & 0x1F) | ((s >> 8) & 0xF800)
-                                  : ((s >> 3) & 0x1F) | ((s >> 9) & 0x7C00) | ((s & 0xF800) << 10);
+            uint32_t source = f.mMask[1] == 0x07E0 ? ((s & 0xFC00) << 11) | ((s >> 3) & 0x1F) | ((s >> 8) & 0xF800)
+                                                   : ((s >> 3) & 0x1F) | ((s >> 9) & 0x7C00) | ((s & 0xF800) << 10);
             uint32_t old = Spread(d, mask);
             return Fold((old + (((source - old) * (pa >> 3)) >> 5)) & mask);
         }
@@ -327,9 +327,9 @@ inline uint32_t NormalPixel(const Format& f, const Source& src, const Color& col
                 sum += (((d & m) * (256 - A)) >> 8) & m;
             return sum & 0xFFFF;
         }
-        return (D + ((((d & 0x00FF00FFu) * (256 - A)) >> 8) & 0x00FF00FFu) +
-                ((((d & 0x0000FF00u) * (256 - A)) >> 8) & 0x0000FF00u)) &
-               0x00FFFFFFu;
+        return (D + ((((d & 0x00FF00FFu) * (256 - A)) >> 8) & 0x00FF00FFu)
+                   + ((((d & 0x0000FF00u) * (256 - A)) >> 8) & 0x0000FF00u))
+            & 0x00FFFFFFu;
     }
     uint32_t a = C(color.mAlpha);
     uint32_t m[3] = {Comp(color, 0) * a / 255, Comp(color, 1) * a / 255, Comp(color, 2) * a / 255};
@@ -380,7 +380,7 @@ inline uint32_t ColorPixel(const Format& f, const Color& color, int mode, uint32
 // A one-to-one blit at (x, y) of srcRect, drawn straight or mirrored; pixels off the surface
 // are left out.
 inline void Blit(const Format& f, Pixels& px, const Source& src, int x, int y, const Rect& srcRect, const Color& color,
-                 int mode, bool mirrored)
+    int mode, bool mirrored)
 {
     for (int row = 0; row < srcRect.mHeight; ++row) {
         for (int i = 0; i < srcRect.mWidth; ++i) {
@@ -396,7 +396,7 @@ inline void Blit(const Format& f, Pixels& px, const Source& src, int x, int y, c
 
 // The nearest stretch of a double source rect onto dest (already clipped).
 inline void Stretch(const Format& f, Pixels& px, const Source& src, const Rect& dest, const Engine::DoubleRect& part,
-                    const Color& color, int mode, bool mirrored)
+    const Color& color, int mode, bool mirrored)
 {
     int32_t stepX = static_cast<int32_t>(part.mWidth * 65536 / dest.mWidth);
     int32_t stepY = static_cast<int32_t>(part.mHeight * 65536 / dest.mHeight);
@@ -448,7 +448,7 @@ inline uint32_t RotatedPixel(const Format& f, Engine::Rotated::Sample s, const C
     if (mode != 0) {
         uint32_t fc[3] = {Comp(color, 0) * a / 255, Comp(color, 1) * a / 255, Comp(color, 2) * a / 255};
         uint32_t add[3] = {((s.mSumR >> (32 - f.mBits[0])) * fc[0]) >> 8, (s.mSumG * fc[1]) >> (24 - f.mBits[1] + 8),
-                           (s.mSumB * fc[2]) >> (16 - f.mBits[2] + 8)};
+            (s.mSumB * fc[2]) >> (16 - f.mBits[2] + 8)};
         uint32_t out = 0;
         for (int i = 0; i < 3; ++i)
             out |= f.Table(i, ((d & f.mMask[i]) >> f.mShift[i]) + add[i]) << f.mShift[i];
@@ -471,13 +471,14 @@ inline uint32_t RotatedPixel(const Format& f, Engine::Rotated::Sample s, const C
     uint32_t R = 256 - s.mT;
     uint32_t c = (((s.mSumR + s.mSumB) >> 8) & 0xFF00FF) | ((s.mSumG >> 8) & 0xFF00);
     if (white && f.Sixteen() && f.mRgbOrder && f.mMask[1] == 0x07E0)
-        return Fold(((((R >> 3) * Spread(d, 0x07E0F81F)) >> 5) & 0x07E0F81F) + ((c & 0xFC00) << 11) + ((c >> 3) & 0x1F) +
-                    ((c >> 8) & 0xF800));
+        return Fold(((((R >> 3) * Spread(d, 0x07E0F81F)) >> 5) & 0x07E0F81F) + ((c & 0xFC00) << 11) + ((c >> 3) & 0x1F)
+            + ((c >> 8) & 0xF800));
     if (white && f.Sixteen() && f.mRgbOrder && f.mMask[1] == 0x03E0)
-        return Fold(((((R >> 3) * Spread(d, 0x03E07C1F)) >> 5) & 0x03E07C1F) + ((c >> 3) & 0x1F) + ((c >> 9) & 0x7C00) +
-                    ((c & 0xF800) << 10));
+        return Fold(((((R >> 3) * Spread(d, 0x03E07C1F)) >> 5) & 0x03E07C1F) + ((c >> 3) & 0x1F) + ((c >> 9) & 0x7C00)
+            + ((c & 0xF800) << 10));
     if (white && !f.Sixteen() && f.mRgbOrder)
-        return (((s.mSumR + s.mSumB + (d & 0xFF00FF) * R) >> 8) & 0xFF00FF) | (((s.mSumG + (d & 0xFF00) * R) >> 8) & 0xFF00);
+        return (((s.mSumR + s.mSumB + (d & 0xFF00FF) * R) >> 8) & 0xFF00FF)
+            | (((s.mSumG + (d & 0xFF00) * R) >> 8) & 0xFF00);
     const uint32_t* m = f.mMask;
     uint32_t red = ((s.mSumR >> (32 - f.mBits[0])) << f.mShift[0]) + ((((d & m[0]) * R) >> 8) & m[0]);
     uint32_t green = ((s.mSumG >> (24 - f.mBits[1])) << f.mShift[1]) + ((((d & m[1]) * R) >> 8) & m[1]);
@@ -486,7 +487,7 @@ inline uint32_t RotatedPixel(const Format& f, Engine::Rotated::Sample s, const C
 }
 
 inline void Rotated(const Format& f, Pixels& px, const Source& src, const Rect& srcRect, float x, float y,
-                    const Rect& clip, const Color& color, int mode, double angle, float cx, float cy)
+    const Rect& clip, const Color& color, int mode, double angle, float cx, float cy)
 {
     Engine::Rotated::Setup setup;
     if (!setup.Compute(srcRect, src.mWidth, src.mHeight, x, y, angle, cx, cy, clip, px.mWidth, px.mHeight))
@@ -496,8 +497,8 @@ inline void Rotated(const Format& f, Pixels& px, const Source& src, const Rect& 
     setup.ForEachRow([&](int row, int col, int32_t u, int32_t v, int32_t du, int32_t dv, int count) {
         for (int i = 0; i < count; ++i) {
             uint32_t& d = px.At(col + i, row);
-            d = RotatedPixel(f, Engine::Rotated::BilinearSample(fetch, base, src.mWidth, u + i * du, v + i * dv), color,
-                             mode, d);
+            d = RotatedPixel(
+                f, Engine::Rotated::BilinearSample(fetch, base, src.mWidth, u + i * du, v + i * dv), color, mode, d);
         }
     });
 }

@@ -26,7 +26,7 @@ TEST_P(SurfaceStretch, WholePositionsAtAngleZero)
             uint32_t v = raw[static_cast<size_t>(y) * 12 + x];
             EXPECT_EQ(v != 0, drawn) << x << ", " << y;
             if (drawn && !Sixteen()) {
-                EXPECT_EQ(v, 0x00FDFDFDu);  // every source pixel weighs 254
+                EXPECT_EQ(v, 0x00FDFDFDu); // every source pixel weighs 254
             }
         }
     }
@@ -48,8 +48,8 @@ TEST_P(SurfaceStretch, RotatedOutsideTheClipLocksNothing)
     auto source = Image(4, 4, std::vector<uint32_t>(16, 0xFFFFFFFF));
     auto target = Solid(8, 8, 0xFF000000);
     int locks = platform::dd::CallCount("Lock");
-    target->BlitRotated(source.get(), 20.0f, 2.0f, Rect(0, 0, 4, 4), Rect(0, 0, 8, 8), Color::White, 0, 0.7, 2.0f,
-                        2.0f);
+    target->BlitRotated(
+        source.get(), 20.0f, 2.0f, Rect(0, 0, 4, 4), Rect(0, 0, 8, 8), Color::White, 0, 0.7, 2.0f, 2.0f);
     EXPECT_EQ(platform::dd::CallCount("Lock"), locks);
     EXPECT_EQ(DDTest::Raw(target->mSurface), std::vector<uint32_t>(64, 0u));
 }
@@ -59,23 +59,25 @@ TEST_P(SurfaceStretch, NearestStretchRepeatsPixels)
     auto [source, ref] = Source(Kind::Opaque, 10, 10);
     auto target = Solid(24, 22, 0xFF000000);
     SurfaceRef::Format f = FormatOf(*target);
-    target->BlitStretched(source.get(), Rect(2, 1, 20, 20), Rect(0, 0, 10, 10), Rect(0, 0, 24, 22), Color::White, 0,
-                          true);
+    target->BlitStretched(
+        source.get(), Rect(2, 1, 20, 20), Rect(0, 0, 10, 10), Rect(0, 0, 24, 22), Color::White, 0, true);
     std::vector<uint32_t> raw = DDTest::Raw(target->mSurface);
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 20; ++x)
-            ASSERT_EQ(raw[static_cast<size_t>(y + 1) * 24 + x + 2], SurfaceRef::Native(f, ref.At(x / 2, y / 2)) & Channels())
+            ASSERT_EQ(
+                raw[static_cast<size_t>(y + 1) * 24 + x + 2], SurfaceRef::Native(f, ref.At(x / 2, y / 2)) & Channels())
                 << x << ", " << y;
     EXPECT_EQ(raw[0], 0u);
 
     // Mirrored: the first source column lands at the right edge.
     auto mirrored = Solid(24, 22, 0xFF000000);
-    mirrored->BlitStretchedMirrored(source.get(), Rect(2, 1, 20, 20), Rect(0, 0, 10, 10), Rect(0, 0, 24, 22),
-                                    Color::White, 0, true);
+    mirrored->BlitStretchedMirrored(
+        source.get(), Rect(2, 1, 20, 20), Rect(0, 0, 10, 10), Rect(0, 0, 24, 22), Color::White, 0, true);
     raw = DDTest::Raw(mirrored->mSurface);
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 20; ++x)
-            ASSERT_EQ(raw[static_cast<size_t>(y + 1) * 24 + 21 - x], SurfaceRef::Native(f, ref.At(x / 2, y / 2)) & Channels())
+            ASSERT_EQ(
+                raw[static_cast<size_t>(y + 1) * 24 + 21 - x], SurfaceRef::Native(f, ref.At(x / 2, y / 2)) & Channels())
                 << x << ", " << y;
 }
 
@@ -109,28 +111,29 @@ TEST_P(SurfaceStretch, EveryFormEqualsTheReference)
             Color color = RandomTint();
             int mode = trial % 2;
             std::string what = std::string(KindName(kind)) + " mode " + std::to_string(mode);
-            Compare(what + " stretched", 20, 16,
-                    [&](DDImage& i) { i.BlitStretched(source.get(), dest, srcRect, clip, color, mode, true); },
-                    [&](const SurfaceRef::Format& f, SurfaceRef::Pixels& px) {
-                        Rect clipped = dest.Intersection(clip.Intersection(Rect(0, 0, 20, 16)));
-                        if (clipped.mWidth <= 0 || clipped.mHeight <= 0)
-                            return;
-                        double kx = double(srcRect.mWidth) / dest.mWidth, ky = double(srcRect.mHeight) / dest.mHeight;
-                        DoubleRect part(srcRect.mX + (clipped.mX - dest.mX) * kx, srcRect.mY + (clipped.mY - dest.mY) * ky,
-                                        srcRect.mWidth + (clipped.mWidth - dest.mWidth) * kx,
-                                        srcRect.mHeight + (clipped.mHeight - dest.mHeight) * ky);
-                        SurfaceRef::Stretch(f, px, ref, clipped, part, color, mode, false);
-                    });
-            Compare(what + " stretched mirrored", 20, 16,
-                    [&](DDImage& i) { i.BlitStretchedMirrored(source.get(), dest, srcRect, clip, color, mode, true); },
-                    [&](const SurfaceRef::Format& f, SurfaceRef::Pixels& px) {
-                        DoubleRect part;
-                        Rect clipped;
-                        if (DDImage::StretchMirrorClip(srcRect, clip.Intersection(Rect(0, 0, 20, 16)), dest, part,
-                                                       clipped) &&
-                            clipped.mWidth > 0 && clipped.mHeight > 0)
-                            SurfaceRef::Stretch(f, px, ref, clipped, part, color, mode, true);
-                    });
+            Compare(
+                what + " stretched", 20, 16,
+                [&](DDImage& i) { i.BlitStretched(source.get(), dest, srcRect, clip, color, mode, true); },
+                [&](const SurfaceRef::Format& f, SurfaceRef::Pixels& px) {
+                    Rect clipped = dest.Intersection(clip.Intersection(Rect(0, 0, 20, 16)));
+                    if (clipped.mWidth <= 0 || clipped.mHeight <= 0)
+                        return;
+                    double kx = double(srcRect.mWidth) / dest.mWidth, ky = double(srcRect.mHeight) / dest.mHeight;
+                    DoubleRect part(srcRect.mX + (clipped.mX - dest.mX) * kx, srcRect.mY + (clipped.mY - dest.mY) * ky,
+                        srcRect.mWidth + (clipped.mWidth - dest.mWidth) * kx,
+                        srcRect.mHeight + (clipped.mHeight - dest.mHeight) * ky);
+                    SurfaceRef::Stretch(f, px, ref, clipped, part, color, mode, false);
+                });
+            Compare(
+                what + " stretched mirrored", 20, 16,
+                [&](DDImage& i) { i.BlitStretchedMirrored(source.get(), dest, srcRect, clip, color, mode, true); },
+                [&](const SurfaceRef::Format& f, SurfaceRef::Pixels& px) {
+                    DoubleRect part;
+                    Rect clipped;
+                    if (DDImage::StretchMirrorClip(srcRect, clip.Intersection(Rect(0, 0, 20, 16)), dest, part, clipped)
+                        && clipped.mWidth > 0 && clipped.mHeight > 0)
+                        SurfaceRef::Stretch(f, px, ref, clipped, part, color, mode, true);
+                });
 
             float x = Random(-40, 130) / 8.0f, y = Random(-40, 100) / 8.0f;
             // Most turns take the whole source: a bilinear sample needs a neighbour on each side.
@@ -138,11 +141,12 @@ TEST_P(SurfaceStretch, EveryFormEqualsTheReference)
             float cx = Random(0, 40) / 4.0f, cy = Random(0, 40) / 4.0f;
             double angle = trial % 4 == 0 ? 0.0 : Random(-628, 628) / 100.0;
             int rotateMode = trial % 3;
-            Compare(std::string(KindName(kind)) + " rotated mode " + std::to_string(rotateMode), 20, 16,
-                    [&](DDImage& i) { i.BlitRotated(source.get(), x, y, turned, clip, color, rotateMode, angle, cx, cy); },
-                    [&](const SurfaceRef::Format& f, SurfaceRef::Pixels& px) {
-                        SurfaceRef::Rotated(f, px, ref, turned, x, y, clip, color, rotateMode, angle, cx, cy);
-                    });
+            Compare(
+                std::string(KindName(kind)) + " rotated mode " + std::to_string(rotateMode), 20, 16,
+                [&](DDImage& i) { i.BlitRotated(source.get(), x, y, turned, clip, color, rotateMode, angle, cx, cy); },
+                [&](const SurfaceRef::Format& f, SurfaceRef::Pixels& px) {
+                    SurfaceRef::Rotated(f, px, ref, turned, x, y, clip, color, rotateMode, angle, cx, cy);
+                });
         }
     }
     ExpectEachComparisonDrew();
@@ -157,27 +161,28 @@ TEST_P(SurfaceStretch, FilteredStretchIsOneBlitOfAnUntintedStretch)
         Rect clip(0, 0, 20, 16);
         Color color = RandomTint();
         int mode = trial % 3 == 2 ? 1 : 0;
-        Compare("filtered", 20, 16,
-                [&](DDImage& i) { i.BlitStretched(source.get(), dest, srcRect, clip, color, mode, false); },
-                [&](const SurfaceRef::Format& f, SurfaceRef::Pixels& px) {
-                    Rect clipped = dest.Intersection(clip);
-                    if (clipped.mWidth <= 0 || clipped.mHeight <= 0)
-                        return;
-                    MemoryImage stretched;
-                    stretched.Create(clipped.mWidth, clipped.mHeight);
-                    stretched.BlitStretched(source.get(),
-                                            Rect(dest.mX - clipped.mX, dest.mY - clipped.mY, dest.mWidth, dest.mHeight),
-                                            srcRect, Rect(0, 0, clipped.mWidth, clipped.mHeight), Color::White, 0, false);
-                    SurfaceRef::Source scratch;
-                    scratch.mWidth = clipped.mWidth;
-                    scratch.mHeight = clipped.mHeight;
-                    scratch.mArgb.assign(stretched.GetBits(), stretched.GetBits() + clipped.mWidth * clipped.mHeight);
-                    stretched.UpdateAlphaFlags();
-                    scratch.mHasAlpha = stretched.mHasAlpha;
-                    scratch.mHasTrans = stretched.mHasTrans;
-                    SurfaceRef::Blit(f, px, scratch, clipped.mX, clipped.mY, Rect(0, 0, clipped.mWidth, clipped.mHeight),
-                                     color, mode, false);
-                });
+        Compare(
+            "filtered", 20, 16,
+            [&](DDImage& i) { i.BlitStretched(source.get(), dest, srcRect, clip, color, mode, false); },
+            [&](const SurfaceRef::Format& f, SurfaceRef::Pixels& px) {
+                Rect clipped = dest.Intersection(clip);
+                if (clipped.mWidth <= 0 || clipped.mHeight <= 0)
+                    return;
+                MemoryImage stretched;
+                stretched.Create(clipped.mWidth, clipped.mHeight);
+                stretched.BlitStretched(source.get(),
+                    Rect(dest.mX - clipped.mX, dest.mY - clipped.mY, dest.mWidth, dest.mHeight), srcRect,
+                    Rect(0, 0, clipped.mWidth, clipped.mHeight), Color::White, 0, false);
+                SurfaceRef::Source scratch;
+                scratch.mWidth = clipped.mWidth;
+                scratch.mHeight = clipped.mHeight;
+                scratch.mArgb.assign(stretched.GetBits(), stretched.GetBits() + clipped.mWidth * clipped.mHeight);
+                stretched.UpdateAlphaFlags();
+                scratch.mHasAlpha = stretched.mHasAlpha;
+                scratch.mHasTrans = stretched.mHasTrans;
+                SurfaceRef::Blit(f, px, scratch, clipped.mX, clipped.mY, Rect(0, 0, clipped.mWidth, clipped.mHeight),
+                    color, mode, false);
+            });
     }
     ExpectEachComparisonDrew();
 }

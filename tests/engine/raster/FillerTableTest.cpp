@@ -1,5 +1,4 @@
 #include "RasterTestSupport.h"
-
 #include "engine/raster/PixelFormats.h"
 
 #include <gtest/gtest.h>

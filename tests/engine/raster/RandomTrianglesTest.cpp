@@ -1,5 +1,4 @@
 #include "RasterTestSupport.h"
-
 #include "engine/raster/SoftwareTriangle.h"
 
 #include <gtest/gtest.h>
@@ -74,21 +73,21 @@ void DrawRandomly(int format, uint32_t seed)
                 const double spread = chance(0.2) ? 1000 : 60;
                 for (auto& v : strip)
                     v = {float(uniform(-spread, kWidth + spread)), float(uniform(-spread, kHeight + spread)),
-                         float(uniform(-3, 3)), float(uniform(-3, 3)), uint32_t(random())};
+                        float(uniform(-3, 3)), float(uniform(-3, 3)), uint32_t(random())};
             }
             const Engine::TextureView* texture = chance(0.8) ? &textures[random() % textures.size()]->view : nullptr;
-            const Engine::Color color = chance(0.5) ? Engine::Color::White
-                                                    : Engine::Color(int(random() % 256), int(random() % 256),
-                                                                    int(random() % 256), int(random() % 256));
-            Engine::SoftwareDrawTriangleStrip(strip, count, texture, color, 0, clip, surface.Origin(),
-                                              surface.Pitch(), format, chance(0.5), chance(0.5));
+            const Engine::Color color = chance(0.5)
+                ? Engine::Color::White
+                : Engine::Color(int(random() % 256), int(random() % 256), int(random() % 256), int(random() % 256));
+            Engine::SoftwareDrawTriangleStrip(strip, count, texture, color, 0, clip, surface.Origin(), surface.Pitch(),
+                format, chance(0.5), chance(0.5));
         }
 
         ASSERT_TRUE(surface.GuardIntact()) << "batch " << batch;
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) {
-                const bool inside = x >= clip.mX && x < clip.mX + clip.mWidth && y >= clip.mY &&
-                                    y < clip.mY + clip.mHeight;
+                const bool inside
+                    = x >= clip.mX && x < clip.mX + clip.mWidth && y >= clip.mY && y < clip.mY + clip.mHeight;
                 if (!inside) {
                     ASSERT_EQ(surface.At(x, y), GuardedSurface<Pixel>::kMarker) << x << ", " << y;
                 } else if (surface.At(x, y) != GuardedSurface<Pixel>::kMarker) {

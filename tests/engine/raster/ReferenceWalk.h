@@ -11,7 +11,7 @@ namespace RasterTest {
 
 template <class Kernel>
 void ReferenceFill(const Engine::SoftwareTriangleVertex* vertices, void* destBits, uint32_t destPitch,
-                   const Engine::SoftwareTriangleTexture* texture, const Engine::SoftwareTriangleColor* color)
+    const Engine::SoftwareTriangleTexture* texture, const Engine::SoftwareTriangleColor* color)
 {
     namespace Fixed = Engine::Fixed;
     using Layout = Engine::Raster::LayoutOf<Kernel>;

@@ -1,6 +1,6 @@
-#include "RasterTestSupport.h"
 #include "ReferenceWalk.h"
 
+#include "RasterTestSupport.h"
 #include "engine/raster/GouraudKernel.h"
 #include "engine/raster/TexturedKernel.h"
 
@@ -34,14 +34,14 @@ void CompareWithReference(int index, uint32_t seed)
     for (uint32_t& t : texels)
         t = random();
     const Engine::SoftwareTriangleTexture texture{texels.data(), 5, 20};
-    const Engine::SoftwareTriangleColor tint{int32_t(random() % 256), int32_t(random() % 256),
-                                             int32_t(random() % 256), int32_t(random() % 256)};
+    const Engine::SoftwareTriangleColor tint{
+        int32_t(random() % 256), int32_t(random() % 256), int32_t(random() % 256), int32_t(random() % 256)};
     int compared = 0;
     for (int n = 0; n < 2000; ++n) {
         Engine::SoftwareTriangleVertex v[3];
         for (auto& vertex : v) {
             vertex = Vertex(std::uniform_real_distribution<double>(0, 40)(random),
-                            std::uniform_real_distribution<double>(0, 30)(random));
+                std::uniform_real_distribution<double>(0, 30)(random));
             SetColor(vertex, random());
             vertex.u = int32_t(random() % (8 << 16)) - (2 << 16);
             vertex.v = int32_t(random() % (7 << 16)) - (2 << 16);

@@ -1,5 +1,4 @@
 #include "RasterTestSupport.h"
-
 #include "engine/raster/SoftwareTriangle.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +28,7 @@ std::vector<Call> gCalls;
 
 template <int Index>
 void Record(const Engine::SoftwareTriangleVertex* v, void* dest, uint32_t pitch,
-            const Engine::SoftwareTriangleTexture* texture, const Engine::SoftwareTriangleColor* color)
+    const Engine::SoftwareTriangleTexture* texture, const Engine::SoftwareTriangleColor* color)
 {
     gCalls.push_back({Index, {v[0], v[1], v[2]}, *texture, *color, dest, pitch});
 }
@@ -49,19 +48,16 @@ protected:
         InstallRecorders(std::make_index_sequence<128>());
         gCalls.clear();
     }
-    void TearDown() override
-    {
-        std::copy(std::begin(mSaved), std::end(mSaved), Engine::gSoftwareTriangleFillers);
-    }
+    void TearDown() override { std::copy(std::begin(mSaved), std::end(mSaved), Engine::gSoftwareTriangleFillers); }
 
     // Draws into a dummy destination and returns the filler calls.
     const std::vector<Call>& Draw(const std::vector<TexturedVertex>& strip, Rect clip = Rect(0, 0, 100, 100),
-                                  const Engine::TextureView* texture = nullptr, const Color& color = Color::White,
-                                  int format = 0x8888, bool blend = false, bool vertexColors = false)
+        const Engine::TextureView* texture = nullptr, const Color& color = Color::White, int format = 0x8888,
+        bool blend = false, bool vertexColors = false)
     {
         gCalls.clear();
-        Engine::SoftwareDrawTriangleStrip(strip.data(), int(strip.size()), texture, color, 0, clip, mDest, 400,
-                                          format, blend, vertexColors);
+        Engine::SoftwareDrawTriangleStrip(
+            strip.data(), int(strip.size()), texture, color, 0, clip, mDest, 400, format, blend, vertexColors);
         return gCalls;
     }
 
@@ -191,7 +187,7 @@ TEST_F(EntryWithRecorders, OptionBitsAndFormatGroups)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto& calls = Draw({At(1, 1), At(5, 1), At(1, 5)}, Rect(0, 0, 100, 100), c.texture, c.color, c.format,
-                                 c.blend, c.vertexColors);
+            c.blend, c.vertexColors);
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0].index, c.expected);
     }
@@ -201,7 +197,8 @@ TEST_F(EntryWithRecorders, FixedPointRecords)
 {
     const Texels texels(64, 32, 0xFF000000);
     const Engine::TextureView& texture = texels.view;
-    const std::vector<TexturedVertex> strip{{2.75f, -0.3f, 0.5f, 0.25f, 0x80FF4020}, {20, 1, 1, 0, 0}, {1, 20, 0, 1, 0}};
+    const std::vector<TexturedVertex> strip{
+        {2.75f, -0.3f, 0.5f, 0.25f, 0x80FF4020}, {20, 1, 1, 0, 0}, {1, 20, 0, 1, 0}};
     const Color color(10, 20, 30, 40);
     const auto& calls = Draw(strip, Rect(-10, -10, 100, 100), &texture, color, 0x8888, false, true);
     ASSERT_EQ(calls.size(), 1u);
@@ -232,14 +229,14 @@ TEST(SoftwareTriangleEntry, EmptyTableDrawsNothing)
     std::copy(std::begin(Engine::gSoftwareTriangleFillers), std::end(Engine::gSoftwareTriangleFillers), saved);
     std::fill(std::begin(Engine::gSoftwareTriangleFillers), std::end(Engine::gSoftwareTriangleFillers), nullptr);
     std::vector<uint32_t> pixels(16 * 16, 0x12345678);
-    const TexturedVertex strip[4] = {{0, 0, 0, 0, 0xFFFFFFFF}, {15, 0, 1, 0, 0xFFFFFFFF},
-                                     {0, 15, 0, 1, 0xFFFFFFFF}, {15, 15, 1, 1, 0xFFFFFFFF}};
-    Engine::SoftwareDrawTriangleStrip(strip, 4, nullptr, Color::White, 0, Rect(0, 0, 16, 16), pixels.data(), 64,
-                                      0x8888, false, true);
+    const TexturedVertex strip[4]
+        = {{0, 0, 0, 0, 0xFFFFFFFF}, {15, 0, 1, 0, 0xFFFFFFFF}, {0, 15, 0, 1, 0xFFFFFFFF}, {15, 15, 1, 1, 0xFFFFFFFF}};
+    Engine::SoftwareDrawTriangleStrip(
+        strip, 4, nullptr, Color::White, 0, Rect(0, 0, 16, 16), pixels.data(), 64, 0x8888, false, true);
     EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0x12345678u), 256);
     std::copy(std::begin(saved), std::end(saved), Engine::gSoftwareTriangleFillers);
-    Engine::SoftwareDrawTriangleStrip(strip, 4, nullptr, Color::White, 0, Rect(0, 0, 16, 16), pixels.data(), 64,
-                                      0x8888, false, true);
+    Engine::SoftwareDrawTriangleStrip(
+        strip, 4, nullptr, Color::White, 0, Rect(0, 0, 16, 16), pixels.data(), 64, 0x8888, false, true);
     // The right and bottom edges are exclusive and the clip's last column and row
     // are its bounds, so a quad over the whole clip leaves them out.
     EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0xFFFFFFFFu), 225);
@@ -254,8 +251,8 @@ TEST(SoftwareTriangleEntry, CoverageDoesNotDependOnVertexOrder)
         SCOPED_TRACE(testing::Message() << order[0] << order[1] << order[2]);
         std::vector<uint32_t> pixels(8 * 8, 0);
         const TexturedVertex strip[3] = {corners[order[0]], corners[order[1]], corners[order[2]]};
-        Engine::SoftwareDrawTriangleStrip(strip, 3, nullptr, Color::White, 0, Rect(0, 0, 8, 8), pixels.data(), 32,
-                                          0x8888, false, true);
+        Engine::SoftwareDrawTriangleStrip(
+            strip, 3, nullptr, Color::White, 0, Rect(0, 0, 8, 8), pixels.data(), 32, 0x8888, false, true);
         for (int y = 0; y < 8; ++y) {
             int count = 0;
             for (int x = 0; x < 8; ++x)
@@ -279,10 +276,10 @@ TEST(SoftwareTriangleEntry, BilinearDrawKeepsTheFirstRowAndColumn)
         texels[size_t(i)] = 0xFF000000u | uint32_t(i * 16 + 15) << 16 | uint32_t(255 - i * 16) << 8 | uint32_t(i * 5);
     const Texels texture(texels.data(), 4, 4);
     const TexturedVertex strip[4] = {{-0.5f, -0.5f, 0, 0, 0xFFFFFFFF}, {3.5f, -0.5f, 1, 0, 0xFFFFFFFF},
-                                     {-0.5f, 3.5f, 0, 1, 0xFFFFFFFF}, {3.5f, 3.5f, 1, 1, 0xFFFFFFFF}};
+        {-0.5f, 3.5f, 0, 1, 0xFFFFFFFF}, {3.5f, 3.5f, 1, 1, 0xFFFFFFFF}};
     std::vector<uint32_t> pixels(25, 0);
-    Engine::SoftwareDrawTriangleStrip(strip, 4, &texture.view, Color::White, 0, Rect(0, 0, 5, 5), pixels.data(), 20,
-                                      0x8888, true, false);
+    Engine::SoftwareDrawTriangleStrip(
+        strip, 4, &texture.view, Color::White, 0, Rect(0, 0, 5, 5), pixels.data(), 20, 0x8888, true, false);
     for (int i = 0; i < 16; ++i) {
         SCOPED_TRACE(i);
         const uint32_t t = texels[size_t(i)];
@@ -313,10 +310,10 @@ TEST(SoftwareTriangleEntry, FarAwayVerticesStayInsideTheClip)
     const float far[] = {1e30f, -1e30f, 3e9f, -3e9f, 40000.0f, -40000.0f};
     for (float a : far)
         for (float b : far) {
-            const TexturedVertex strip[3] = {{a, 10, 0, 0, 0xFFFFFFFF}, {20, b, 1, 0, 0xFFFFFFFF},
-                                             {b, a, 0, 1, 0xFFFFFFFF}};
-            Engine::SoftwareDrawTriangleStrip(strip, 3, nullptr, Color::White, 0, clip, surface.Origin(),
-                                              surface.Pitch(), 0x8888, false, true);
+            const TexturedVertex strip[3]
+                = {{a, 10, 0, 0, 0xFFFFFFFF}, {20, b, 1, 0, 0xFFFFFFFF}, {b, a, 0, 1, 0xFFFFFFFF}};
+            Engine::SoftwareDrawTriangleStrip(
+                strip, 3, nullptr, Color::White, 0, clip, surface.Origin(), surface.Pitch(), 0x8888, false, true);
         }
     EXPECT_TRUE(surface.GuardIntact());
     int drawn = 0;

@@ -15,8 +15,8 @@ struct Clipped {
     Engine::TriangleClipPool pool;
 };
 
-void Clip(const TexturedVertex& a, const TexturedVertex& b, const TexturedVertex& c, Clipped& out,
-          float left = 0, float right = 9, float top = 0, float bottom = 9)
+void Clip(const TexturedVertex& a, const TexturedVertex& b, const TexturedVertex& c, Clipped& out, float left = 0,
+    float right = 9, float top = 0, float bottom = 9)
 {
     const TexturedVertex* triangle[3] = {&a, &b, &c};
     const TexturedVertex* list[Engine::kClipListSize];
@@ -81,10 +81,10 @@ TEST(TriangleClipper, BoundsAreInclusiveAndOutsideGivesNothing)
         int count;
     };
     const Case cases[] = {
-        {{9, 0, 0, 0, 0}, {9, 9, 0, 0, 0}, {0, 9, 0, 0, 0}, 3},       // on right and bottom
+        {{9, 0, 0, 0, 0}, {9, 9, 0, 0, 0}, {0, 9, 0, 0, 0}, 3}, // on right and bottom
         {{-5, 0, 0, 0, 0}, {-1, 3, 0, 0, 0}, {-0.5f, 9, 0, 0, 0}, 0}, // left of the rectangle
-        {{0, 10, 0, 0, 0}, {5, 12, 0, 0, 0}, {9, 9.5f, 0, 0, 0}, 0},  // below
-        {{0, 0, 0, 0, 0}, {9.5f, 0, 0, 0, 0}, {0, 9, 0, 0, 0}, 4},    // cut along x = 9
+        {{0, 10, 0, 0, 0}, {5, 12, 0, 0, 0}, {9, 9.5f, 0, 0, 0}, 0}, // below
+        {{0, 0, 0, 0, 0}, {9.5f, 0, 0, 0, 0}, {0, 9, 0, 0, 0}, 4}, // cut along x = 9
     };
     for (const Case& c : cases) {
         Clipped out;

@@ -12,8 +12,8 @@ namespace {
 
 // The pixels an opaque white Gouraud fill of the triangle writes, as rows of
 // '#' and '.' over an 8 x 8 destination.
-std::string Coverage(Engine::SoftwareTriangleVertex a, Engine::SoftwareTriangleVertex b,
-                     Engine::SoftwareTriangleVertex c)
+std::string Coverage(
+    Engine::SoftwareTriangleVertex a, Engine::SoftwareTriangleVertex b, Engine::SoftwareTriangleVertex c)
 {
     Engine::SoftwareTriangleVertex vertices[3] = {a, b, c};
     for (auto& v : vertices)
@@ -39,8 +39,8 @@ std::string Rows(std::initializer_list<const char*> rows)
     return text;
 }
 
-const std::string kNothing = Rows({"........", "........", "........", "........", "........", "........",
-                                   "........", "........"});
+const std::string kNothing
+    = Rows({"........", "........", "........", "........", "........", "........", "........", "........"});
 
 // Draws one pixel with filler `index` sampling the texture at (u, v).
 uint32_t Sample(int index, const std::vector<uint32_t>& texels, int width, int32_t u, int32_t v)
@@ -65,15 +65,15 @@ TEST(TriangleSkeleton, CoverageFollowsTheFillConventionInEveryVertexOrder)
     const Shape shapes[] = {
         // Top and left edges inclusive, bottom and right edges exclusive.
         {{Vertex(1, 1), Vertex(5, 1), Vertex(1, 5)},
-         Rows({"........", ".####...", ".###....", ".##.....", ".#......", "........", "........", "........"})},
+            Rows({"........", ".####...", ".###....", ".##.....", ".#......", "........", "........", "........"})},
         {{Vertex(1, 1), Vertex(1, 5), Vertex(5, 5)},
-         Rows({"........", "........", ".#......", ".##.....", ".###....", "........", "........", "........"})},
+            Rows({"........", "........", ".#......", ".##.....", ".###....", "........", "........", "........"})},
         // Fractional vertices: rows and columns from the ceilings.
         {{Vertex(0.5, 0.5), Vertex(6.5, 0.5), Vertex(0.5, 3.5)},
-         Rows({"........", ".#####..", ".###....", ".#......", "........", "........", "........", "........"})},
+            Rows({"........", ".#####..", ".###....", ".#......", "........", "........", "........", "........"})},
         // Sliver narrower than a pixel: only rows where ceil(left) < ceil(right).
         {{Vertex(1.8, 0), Vertex(2.5, 0), Vertex(1.8, 6)},
-         Rows({"..#.....", "..#.....", "..#.....", "..#.....", "..#.....", "........", "........", "........"})},
+            Rows({"..#.....", "..#.....", "..#.....", "..#.....", "..#.....", "........", "........", "........"})},
         // Degenerate: one row only by ceiling, collinear, middle on top.
         {{Vertex(0, 0.2), Vertex(7, 0.5), Vertex(3, 0.9)}, kNothing},
         {{Vertex(3, 0), Vertex(3, 2), Vertex(3, 7)}, kNothing},
@@ -84,8 +84,8 @@ TEST(TriangleSkeleton, CoverageFollowsTheFillConventionInEveryVertexOrder)
     for (size_t s = 0; s < std::size(shapes); ++s) {
         for (const auto& order : orders) {
             SCOPED_TRACE(testing::Message() << "shape " << s << " order " << order[0] << order[1] << order[2]);
-            EXPECT_EQ(Coverage(shapes[s].v[order[0]], shapes[s].v[order[1]], shapes[s].v[order[2]]),
-                      shapes[s].expected);
+            EXPECT_EQ(
+                Coverage(shapes[s].v[order[0]], shapes[s].v[order[1]], shapes[s].v[order[2]]), shapes[s].expected);
         }
     }
 }
@@ -95,10 +95,10 @@ TEST(TriangleSkeleton, NearestFetchStaysInsideTheTexture)
     // 2 x 2 texels; columns outside never wrap into the next row.
     const std::vector<uint32_t> texels{0xFF110000, 0xFF220000, 0xFF330000, 0xFF440000};
     EXPECT_EQ(Sample(16, texels, 2, 0x18000, 0x18000), 0xFF440000u);
-    EXPECT_EQ(Sample(16, texels, 2, 0x28000, 0x8000), 0xFF000000u);  // column 2 of row 0
-    EXPECT_EQ(Sample(16, texels, 2, -1, 0x18000), 0xFF000000u);      // u just below 0
-    EXPECT_EQ(Sample(16, texels, 2, 0x8000, -1), 0xFF000000u);       // v just below 0
-    EXPECT_EQ(Sample(16, texels, 2, 0x8000, 0x28000), 0xFF000000u);  // row 2
+    EXPECT_EQ(Sample(16, texels, 2, 0x28000, 0x8000), 0xFF000000u); // column 2 of row 0
+    EXPECT_EQ(Sample(16, texels, 2, -1, 0x18000), 0xFF000000u); // u just below 0
+    EXPECT_EQ(Sample(16, texels, 2, 0x8000, -1), 0xFF000000u); // v just below 0
+    EXPECT_EQ(Sample(16, texels, 2, 0x8000, 0x28000), 0xFF000000u); // row 2
 }
 
 TEST(TriangleSkeleton, BilinearFetchTakesTheFloorOfTheTexelCoordinate)

@@ -20,7 +20,7 @@ public:
         mLines.push_back(mCurrentLineNum);
         if (name == L"define" && command.mElementVector.size() == 3) {
             SetDefine(static_cast<Engine::SingleDataElementW*>(command.mElementVector[1])->mText,
-                      command.mElementVector[2]->Duplicate());
+                command.mElementVector[2]->Duplicate());
             return true;
         }
         if (name == L"resolve") {
@@ -56,13 +56,13 @@ TEST(DescParser, FilesSplitIntoCommandsAndValues)
         {"nested lists", "cmd (a (b c)) d;", true, {L"(cmd, (a, (b, c)), d)"}, L""},
         {"value then list", "cmd abc (1)", true, {L"(cmd, abc, (1))"}, L""},
         {"quotes keep ';' and '#'", "cmd ';#' \"a;b\"; next", true, {L"(cmd, ';#', \"a;b\")", L"(next)"}, L""},
-        {"'#' inside a line; comment lines within a command", "cmd b#c\n#whole line\nnext", true, {L"(cmd, b#c, next)"}, L""},
+        {"'#' inside a line; comment lines within a command", "cmd b#c\n#whole line\nnext", true, {L"(cmd, b#c, next)"},
+            L""},
         {"a command over lines", "cmd a\r\n   b\r\n c;", true, {L"(cmd, a, b, c)"}, L""},
         {"doubled quote", "cmd 'it''s'", true, {L"(cmd, 'it''s')"}, L""},
         {"escaped quote", "cmd 'it\\'s'", true, {L"(cmd, 'it's')"}, L""},
         {"backslash outside quotes", "cmd a\\b", true, {L"(cmd, ab)"}, L""},
-        {"defines in any case", "define Main (1 2); resolve MAIN main 'q' -3", true, {L"((1, 2), (1, 2), q, -3)"},
-         L""},
+        {"defines in any case", "define Main (1 2); resolve MAIN main 'q' -3", true, {L"((1, 2), (1, 2), q, -3)"}, L""},
         {"Unterminated Single Quotes", "cmd 'abc", false, {}, L"Unterminated Single Quotes"},
         {"Unterminated Double Quotes", "cmd \"abc", false, {}, L"Unterminated Double Quotes"},
         {"Unexpected List End", "cmd a)", false, {}, L"Unexpected List End"},
@@ -150,9 +150,9 @@ TEST(DescParser, ConversionsOfValues)
     EXPECT_EQ(text, L"it's");
     EXPECT_TRUE(parser.ResolveToString(*e[2], &text));
     EXPECT_EQ(text, L"x");
-    EXPECT_FALSE(parser.ResolveToString(*e[0], &text));  // a list define
+    EXPECT_FALSE(parser.ResolveToString(*e[0], &text)); // a list define
     std::vector<std::wstring> strings;
-    EXPECT_FALSE(parser.ResolveToStrings(*e[3], &strings));  // a nested list
+    EXPECT_FALSE(parser.ResolveToStrings(*e[3], &strings)); // a nested list
     EXPECT_TRUE(strings.empty());
     std::vector<double> doubles;
     EXPECT_TRUE(parser.ResolveToDoubles(*e[5], &doubles));
@@ -162,7 +162,7 @@ TEST(DescParser, ConversionsOfValues)
     EXPECT_TRUE(parser.ResolveToList(*e[0], &list));
     EXPECT_EQ(parser.ValueToText(list), L"(1, -2, 0x1F)");
     EXPECT_FALSE(parser.ResolveToList(*e[4], &list));
-    EXPECT_FALSE(parser.ResolveToStrings(*e[4], &strings));  // "3" names no define
+    EXPECT_FALSE(parser.ResolveToStrings(*e[4], &strings)); // "3" names no define
     EXPECT_EQ(parser.mError, L"Unable to Dereference \"3\"");
 
     for (const wchar_t* literal : {L"1", L"+a", L"-", L"'q", L"\"q"})

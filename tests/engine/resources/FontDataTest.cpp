@@ -10,7 +10,10 @@ namespace fonttest {
 
 namespace {
 
-std::wstring Header(const std::string& file) { return L"Font Descriptor Error in " + platform::Cp1251ToWide(file) + L"\r\n"; }
+std::wstring Header(const std::string& file)
+{
+    return L"Font Descriptor Error in " + platform::Cp1251ToWide(file) + L"\r\n";
+}
 
 } // namespace
 
@@ -22,10 +25,10 @@ TEST_F(FontTest, UnknownLayerGivesTwoPopupsWithLineAndCommand)
     ASSERT_TRUE(data.Load(mApp.get(), file));
     EXPECT_FALSE(data.mInitialized);
     const std::wstring command = L"LayerSetAscent\nGhost 3";
-    EXPECT_EQ(PopupTexts(), (std::vector<std::wstring>{
-                                Header(file) + L"Undefined Layer on Line 7:\r\n\r\n" + command,
-                                Header(file) + L"Invalid Paramater Type on Line 7:\r\n\r\n" + command}));
-    EXPECT_EQ(data.mFontLayerList.front().mAscent, 3);  // earlier commands stay in effect
+    EXPECT_EQ(PopupTexts(),
+        (std::vector<std::wstring>{Header(file) + L"Undefined Layer on Line 7:\r\n\r\n" + command,
+            Header(file) + L"Invalid Paramater Type on Line 7:\r\n\r\n" + command}));
+    EXPECT_EQ(data.mFontLayerList.front().mAscent, 3); // earlier commands stay in effect
 }
 
 TEST_F(FontTest, EveryErrorText)
@@ -49,7 +52,7 @@ TEST_F(FontTest, EveryErrorText)
         {"CreateLayer L; LayerSetImage L 'missing.png';", L"Failed to Load Image", false},
         {"CreateLayer L; LayerSetImageMap L ('a') ((0 0 1 1));", L"Layer image not set", false},
         {"CreateLayer L; LayerSetImage L 'glyphs.png'; LayerSetImageMap L ('a') ((4 4 13 4));",
-         L"Image rectangle out of bounds", false},
+            L"Image rectangle out of bounds", false},
         {"CreateLayer L; LayerSetKerningPairs L ('ab' 'cd') (3 4);", nullptr, true},
     };
     for (const Case& c : cases) {
@@ -65,26 +68,25 @@ TEST_F(FontTest, EveryErrorText)
             continue;
         }
         ASSERT_FALSE(texts.empty());
-        EXPECT_EQ(texts[0].substr(0, Header(file).size() + wcslen(c.error) + 9),
-                  Header(file) + c.error + L" on Line ");
+        EXPECT_EQ(texts[0].substr(0, Header(file).size() + wcslen(c.error) + 9), Header(file) + c.error + L" on Line ");
     }
 }
 
 TEST_F(FontTest, CommandsFillLayersAndDefines)
 {
-    const std::string file = Describe(std::string(kMainLayer) +
-                                      "CreateHorzSpanRectList Spans (10 20 0 30) (5 7);\n"
-                                      "LayerSetColorMult Main (1.0 0.5 0.0 1.0);\n"
-                                      "LayerSetColorAdd Main (0 -0.5 2 0.25);\n"
-                                      "LayerSetCharOffsets Main ('B') ((2 -3));\n"
-                                      "LayerSetCharOrders Main ('C') (4);\n"
-                                      "LayerSetBaseOrder Main -2;\n"
-                                      "LayerPointRange Main 8 14;\n"
-                                      "LayerRequireTags Main ('bold');\n"
-                                      "LayerExcludeTags Main ('Small');\n"
-                                      "SetCharMap ('a') ('A');\n"
-                                      "CreateLayerFrom Copy Main;\n"
-                                      "LayerSetDrawMode Copy 1;\n");
+    const std::string file = Describe(std::string(kMainLayer)
+        + "CreateHorzSpanRectList Spans (10 20 0 30) (5 7);\n"
+          "LayerSetColorMult Main (1.0 0.5 0.0 1.0);\n"
+          "LayerSetColorAdd Main (0 -0.5 2 0.25);\n"
+          "LayerSetCharOffsets Main ('B') ((2 -3));\n"
+          "LayerSetCharOrders Main ('C') (4);\n"
+          "LayerSetBaseOrder Main -2;\n"
+          "LayerPointRange Main 8 14;\n"
+          "LayerRequireTags Main ('bold');\n"
+          "LayerExcludeTags Main ('Small');\n"
+          "SetCharMap ('a') ('A');\n"
+          "CreateLayerFrom Copy Main;\n"
+          "LayerSetDrawMode Copy 1;\n");
     Engine::FontData data;
     data.Load(mApp.get(), file);
     ASSERT_TRUE(data.mInitialized) << (PopupTexts().empty() ? L"" : PopupTexts()[0]);
@@ -98,9 +100,9 @@ TEST_F(FontTest, CommandsFillLayersAndDefines)
     EXPECT_EQ(main.FindChar(L'B')->mKerningOffsets.at(L'A'), 3);
     EXPECT_EQ(main.FindChar(L'C')->mImageRect.mX, 8);
     EXPECT_EQ(main.FindChar(L'C')->mOrder, 4);
-    EXPECT_EQ(main.FindChar(L'D')->mWidth, 0);  // same page, never set: zero
+    EXPECT_EQ(main.FindChar(L'D')->mWidth, 0); // same page, never set: zero
     EXPECT_EQ(main.FindChar(L'\u0416'), nullptr);
-    EXPECT_EQ(main.mDefaultHeight, 8);           // the offset came after the map
+    EXPECT_EQ(main.mDefaultHeight, 8); // the offset came after the map
     EXPECT_EQ(main.mMinPointSize, 8);
     EXPECT_EQ(main.mMaxPointSize, 14);
     EXPECT_EQ(main.mRequiredTags, std::vector<std::wstring>{L"BOLD"});

@@ -44,16 +44,15 @@ protected:
 
 // The one-layer font most tests start from: cells 'A' 'B' 'C' of widths 5, 6, 9, ascent 7,
 // spacing 1, kerning AB -2 and BA 3.
-inline const char* kMainLayer =
-    "SetDefaultPointSize 10;\n"
-    "CreateLayer Main;\n"
-    "LayerSetImage Main 'glyphs.png';\n"
-    "Define Cells ('A' 'B' 'C');\n"
-    "CreateHorzSpanRectList Rects (0 0 0 8) (4 4 8);\n"
-    "LayerSetImageMap Main Cells Rects;\n"
-    "LayerSetCharWidths Main Cells (5 6 9);\n"
-    "LayerSetAscent Main 7;\n"
-    "LayerSetSpacing Main 1;\n"
-    "LayerSetKerningPairs Main ('AB' 'BA') (-2 3);\n";
+inline const char* kMainLayer = "SetDefaultPointSize 10;\n"
+                                "CreateLayer Main;\n"
+                                "LayerSetImage Main 'glyphs.png';\n"
+                                "Define Cells ('A' 'B' 'C');\n"
+                                "CreateHorzSpanRectList Rects (0 0 0 8) (4 4 8);\n"
+                                "LayerSetImageMap Main Cells Rects;\n"
+                                "LayerSetCharWidths Main Cells (5 6 9);\n"
+                                "LayerSetAscent Main 7;\n"
+                                "LayerSetSpacing Main 1;\n"
+                                "LayerSetKerningPairs Main ('AB' 'BA') (-2 3);\n";
 
 } // namespace fonttest

@@ -1,7 +1,6 @@
 // Finding image files by extension and merging alpha images.
-#include "engine/resources/ImageLib.h"
-
 #include "ImageFixtures.h"
+#include "engine/resources/ImageLib.h"
 #include "engine/resources/PakInterface.h"
 #include "platform/AtomicFile.h"
 #include "tests/platform/ScratchFolder.h"
@@ -64,12 +63,12 @@ TEST_F(GetImageTest, ExtensionsAreTriedInOrder)
         uint32_t pixel;
     };
     const Case cases[] = {
-        {"pic", true, 0xFF00FF00},               // JPEG before PNG
-        {"pic.PNG", true, 0xFF0000FF},           // the extension given, in any case
+        {"pic", true, 0xFF00FF00}, // JPEG before PNG
+        {"pic.PNG", true, 0xFF0000FF}, // the extension given, in any case
         {"PIC.jpg", true, 0xFF00FF00},
-        {"data.old\\pic", true, 0xFFFF0000},     // a dot in a folder is no extension
+        {"data.old\\pic", true, 0xFFFF0000}, // a dot in a folder is no extension
         {"only", true, 0xFF123456},
-        {"only.jpeg", false, 0},                 // no reader for that extension
+        {"only.jpeg", false, 0}, // no reader for that extension
         {"fake.bmp", false, 0},
         {"fake", false, 0},
         {"missing", false, 0},
@@ -101,12 +100,12 @@ TEST_F(GetImageTest, AlphaImagesAreMergedFromTheirBlueChannel)
         uint32_t pixel;
     };
     const Case cases[] = {
-        {"images\\tree.jpg", true, 0xFF808080},   // "_tree.jpg" is missing; "_tree.png" is not it
-        {"images\\bush.jpg", true, 0xC0808080},   // alpha from the blue of "_bush.jpg"
+        {"images\\tree.jpg", true, 0xFF808080}, // "_tree.jpg" is missing; "_tree.png" is not it
+        {"images\\bush.jpg", true, 0xC0808080}, // alpha from the blue of "_bush.jpg"
         {"images\\bush.jpg", false, 0xFF808080},
-        {"images\\rock", true, 0xFF101010},       // an alpha image of another size is dropped
-        {"images\\glow", true, 0x7FFFFFFF},       // the alpha image alone, in the compose colour
-        {"images\\leaf", true, 0xFF202020},       // "leaf_" has no reader: nothing merged
+        {"images\\rock", true, 0xFF101010}, // an alpha image of another size is dropped
+        {"images\\glow", true, 0x7FFFFFFF}, // the alpha image alone, in the compose colour
+        {"images\\leaf", true, 0xFF202020}, // "leaf_" has no reader: nothing merged
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,7 +128,7 @@ TEST_F(GetImageTest, WrittenFilesReadBack)
     ImageLib::Image image(4, 3);
     for (int i = 0; i < 12; ++i)
         image.mBits[i] = 0x01000000u * static_cast<uint32_t>(i * 20) + static_cast<uint32_t>(i);
-    ASSERT_TRUE(ImageLib::WritePNGImage("shots\\one.png", &image) == false);  // no such folder
+    ASSERT_TRUE(ImageLib::WritePNGImage("shots\\one.png", &image) == false); // no such folder
     mFolder.Put("shots/keep", "");
     ASSERT_TRUE(ImageLib::WritePNGImage("shots\\one.png", &image));
     ASSERT_TRUE(ImageLib::WriteJPEGImage("shots\\one.jpg", &image));

@@ -19,8 +19,8 @@ struct TgaOptions {
     uint8_t imageType = 2;
     uint8_t bitsPerPixel = 32;
     bool topDown = false;
-    std::string id;             // image-ID field
-    int colorMapEntries = 0;    // entries of 24 bits
+    std::string id; // image-ID field
+    int colorMapEntries = 0; // entries of 24 bits
 };
 
 // A TGA of `argb` (rows top to bottom), stored bottom-up unless topDown.
@@ -107,15 +107,15 @@ inline std::string LzwEncode(const std::vector<uint8_t>& indices, int minCodeSiz
 
 struct GifOptions {
     bool interlaced = false;
-    int transparentIndex = -1;   // a graphic control extension when >= 0
+    int transparentIndex = -1; // a graphic control extension when >= 0
     bool localTable = false;
     std::string version = "89a";
 };
 
 // A GIF of palette indices (rows top to bottom) with the colour table `palette` (0xRRGGBB,
 // padded to a power of two).
-inline std::string MakeGif(const std::vector<uint8_t>& indices, int width, int height,
-                           std::vector<uint32_t> palette, const GifOptions& o = {})
+inline std::string MakeGif(
+    const std::vector<uint8_t>& indices, int width, int height, std::vector<uint32_t> palette, const GifOptions& o = {})
 {
     int bits = 1;
     while ((1u << bits) < palette.size())
@@ -143,7 +143,8 @@ inline std::string MakeGif(const std::vector<uint8_t>& indices, int width, int h
         s += static_cast<char>(o.transparentIndex);
         s += '\0';
     }
-    s += "\x21\xFE\x03" "abc";  // a comment to skip
+    s += "\x21\xFE\x03"
+         "abc"; // a comment to skip
     s += '\0';
     s += ',';
     Put16(s, 0);

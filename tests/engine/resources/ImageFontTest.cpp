@@ -23,7 +23,7 @@ TEST_F(FontTest, KernedWidthsAndScale)
     };
     // A after nothing 5; B after A 6 + spacing 1 - 2; A after B 5 + 1 + 3; C after C 9 + 1.
     for (const Case& c : {Case{L"", 0}, Case{L"A", 5}, Case{L"AB", 10}, Case{L"ABA", 19}, Case{L"CC", 19},
-                          Case{L"\u0141", 5} /* page 1 missing: page 0's 'A' */}) {
+             Case{L"\u0141", 5} /* page 1 missing: page 0's 'A' */}) {
         EXPECT_EQ(font.GetStringWidth(c.text), c.width) << c.text;
     }
     EXPECT_EQ(font.GetCharWidthKerned(L'B', L'A'), 5);
@@ -31,7 +31,7 @@ TEST_F(FontTest, KernedWidthsAndScale)
     EXPECT_EQ(font.GetStringWidth(std::string("AB")), 10);
 
     font.SetScale(2.0);
-    EXPECT_EQ(font.GetHeight(), 8);  // not prepared until measured
+    EXPECT_EQ(font.GetHeight(), 8); // not prepared until measured
     EXPECT_EQ(font.GetStringWidth(L"AB"), 20);
     EXPECT_EQ(font.GetHeight(), 16);
     EXPECT_EQ(font.GetAscent(), 14);
@@ -43,10 +43,11 @@ TEST_F(FontTest, KernedWidthsAndScale)
 
 TEST_F(FontTest, TagsSelectLayersInAnyCase)
 {
-    ImageFont font(mApp.get(), Describe(std::string(kMainLayer) +
-                                        "CreateLayerFrom Heavy Main; LayerRequireTags Heavy ('bold');\n"
-                                        "LayerExcludeTags Main ('BOLD');\n"
-                                        "LayerExcludeTags Heavy ('x'); LayerSetCharWidths Heavy ('A') (11);\n"));
+    ImageFont font(mApp.get(),
+        Describe(std::string(kMainLayer)
+            + "CreateLayerFrom Heavy Main; LayerRequireTags Heavy ('bold');\n"
+              "LayerExcludeTags Main ('BOLD');\n"
+              "LayerExcludeTags Heavy ('x'); LayerSetCharWidths Heavy ('A') (11);\n"));
     EXPECT_EQ(font.GetCharWidth(L'A'), 5);
     EXPECT_TRUE(font.AddTag("Bold"));
     EXPECT_FALSE(font.AddTag("bOLD"));
@@ -59,16 +60,17 @@ TEST_F(FontTest, TagsSelectLayersInAnyCase)
 
 TEST_F(FontTest, PointRangesAndStaleMetrics)
 {
-    ImageFont font(mApp.get(), Describe(std::string(kMainLayer) +
-                                        "LayerPointRange Main -1 12; LayerSetPointSize Main 10;\n"
-                                        "CreateLayerFrom Big Main; LayerPointRange Big 13 -1;\n"
-                                        "LayerSetCharWidths Big ('A') (7);\n"));
+    ImageFont font(mApp.get(),
+        Describe(std::string(kMainLayer)
+            + "LayerPointRange Main -1 12; LayerSetPointSize Main 10;\n"
+              "CreateLayerFrom Big Main; LayerPointRange Big 13 -1;\n"
+              "LayerSetCharWidths Big ('A') (7);\n"));
     EXPECT_EQ(font.GetCharWidth(L'A'), 5);
     font.SetPointSize(20);
     EXPECT_EQ(font.GetHeight(), 8);
-    font.GetStringWidth(L"");  // measuring nothing prepares nothing
+    font.GetStringWidth(L""); // measuring nothing prepares nothing
     EXPECT_EQ(font.GetHeight(), 8);
-    EXPECT_EQ(font.GetCharWidth(L'A'), 14);  // only Big: 7 x 20 / 10
+    EXPECT_EQ(font.GetCharWidth(L'A'), 14); // only Big: 7 x 20 / 10
     EXPECT_EQ(font.GetHeight(), 16);
 }
 
@@ -78,8 +80,8 @@ TEST_F(FontTest, FailedDescriptionMeasuresAndDrawsNothing)
     RecordingImage target(40, 20);
     Engine::Graphics g(&target);
     int width = -1;
-    font.DrawStringWithRects(&g, 0, 10, L"AB", Engine::Color(255, 255, 255), Engine::Rect(0, 0, 40, 20), nullptr,
-                             &width);
+    font.DrawStringWithRects(
+        &g, 0, 10, L"AB", Engine::Color(255, 255, 255), Engine::Rect(0, 0, 40, 20), nullptr, &width);
     EXPECT_EQ(width, 0);
     EXPECT_EQ(font.GetStringWidth(L"AB"), 0);
     EXPECT_EQ(font.GetHeight(), 0);
@@ -88,16 +90,17 @@ TEST_F(FontTest, FailedDescriptionMeasuresAndDrawsNothing)
 
 TEST_F(FontTest, OrderBucketsDrawLowerOrdersFirstForTheWholeString)
 {
-    ImageFont font(mApp.get(), Describe(std::string(kMainLayer) +
-                                        "CreateLayerFrom Shadow Main; LayerSetBaseOrder Shadow -1;\n"
-                                        "LayerSetOffset Shadow (1 1);\n"
-                                        "CreateLayerFrom Top Main; LayerSetBaseOrder Top 500;\n"
-                                        "LayerSetCharOrders Top ('A') (-1000);\n"));
+    ImageFont font(mApp.get(),
+        Describe(std::string(kMainLayer)
+            + "CreateLayerFrom Shadow Main; LayerSetBaseOrder Shadow -1;\n"
+              "LayerSetOffset Shadow (1 1);\n"
+              "CreateLayerFrom Top Main; LayerSetBaseOrder Top 500;\n"
+              "LayerSetCharOrders Top ('A') (-1000);\n"));
     RecordingImage target(60, 20);
     Engine::Graphics g(&target);
     std::list<Engine::Rect> rects;
-    font.DrawStringWithRects(&g, 10, 10, L"AB", Engine::Color(255, 255, 255), Engine::Rect(0, 0, 60, 20), &rects,
-                             nullptr);
+    font.DrawStringWithRects(
+        &g, 10, 10, L"AB", Engine::Color(255, 255, 255), Engine::Rect(0, 0, 60, 20), &rects, nullptr);
     const auto blits = target.Only("Blit");
     ASSERT_EQ(blits.size(), 6u);
     // Buckets: Top's 'A' at -500 (first), Shadow -1, Main 0, Top's 'B' 500 (last).
@@ -106,8 +109,8 @@ TEST_F(FontTest, OrderBucketsDrawLowerOrdersFirstForTheWholeString)
         EXPECT_EQ(blits[i].mRect.mX, want[i].first) << i;
         EXPECT_EQ(blits[i].mRect.mY, want[i].second) << i;
     }
-    EXPECT_EQ(blits[0].mSrc.mX, 0);  // 'A'
-    EXPECT_EQ(blits[5].mSrc.mX, 4);  // 'B'
+    EXPECT_EQ(blits[0].mSrc.mX, 0); // 'A'
+    EXPECT_EQ(blits[5].mSrc.mX, 4); // 'B'
     EXPECT_EQ(rects.size(), 6u);
     EXPECT_EQ(rects.front().mX, 10);
 }
@@ -124,7 +127,7 @@ TEST_F(FontTest, ColoursAreMultipliedAddedAndKeptInRange)
         {"LayerSetColorAdd Main (0.5 0 0 0);", Engine::Color(200, 0, 0, 255), {255, 0, 0, 255}},
         {"LayerSetColorMult Main (0.5 1 1 1);", Engine::Color(200, 100, 0, 255), {99, 100, 0, 255}},
         {"LayerSetColorMult Main (-1 1 1 1); LayerSetColorAdd Main (0 -1 0 0);", Engine::Color(200, 100, 0, 255),
-         {0, 0, 0, 255}},
+            {0, 0, 0, 255}},
         {"LayerSetColorAdd Main (4 4 4 4);", Engine::Color(1, 2, 3, 4), {255, 255, 255, 255}},
     };
     for (const Case& c : cases) {
@@ -138,7 +141,7 @@ TEST_F(FontTest, ColoursAreMultipliedAddedAndKeptInRange)
         ASSERT_EQ(blits.size(), 1u);
         const Engine::Color& got = blits[0].mColor;
         EXPECT_EQ((std::vector<int>{got.mRed, got.mGreen, got.mBlue, got.mAlpha}), c.want);
-        EXPECT_EQ(g.GetColor().mRed, 1);  // the context's colour is given back
+        EXPECT_EQ(g.GetColor().mRed, 1); // the context's colour is given back
         EXPECT_FALSE(g.GetColorizeImages());
     }
 }
@@ -161,15 +164,15 @@ TEST_F(FontTest, FifteenPointsOverATenPointLayerDrawWhereTheyMeasure)
     target.Create(40, 20);
     Engine::Graphics g(&target);
     int width = 0;
-    font.DrawStringWithRects(&g, 0, 10, L"AB", Engine::Color(255, 255, 255), Engine::Rect(0, 0, 40, 20), nullptr,
-                             &width);
+    font.DrawStringWithRects(
+        &g, 0, 10, L"AB", Engine::Color(255, 255, 255), Engine::Rect(0, 0, 40, 20), nullptr, &width);
     EXPECT_EQ(width, 15);
     // 'B' is 6 pixels wide after rescaling and starts at 7 - 1 = 6: column 10 is green.
     const uint32_t probe = target.PixelAt(10, 5);
     EXPECT_EQ(probe >> 24, 0xFFu);
     EXPECT_GT((probe >> 8) & 0xFF, 0x80u);
     EXPECT_LT((probe >> 16) & 0xFF, 0x80u);
-    EXPECT_GT((target.PixelAt(2, 5) >> 16) & 0xFF, 0xF0u);  // 'A' red
+    EXPECT_GT((target.PixelAt(2, 5) >> 16) & 0xFF, 0xF0u); // 'A' red
     EXPECT_LT((target.PixelAt(2, 5) >> 8) & 0xFF, 0x10u);
     EXPECT_EQ(target.PixelAt(13, 5), 0u);
 }
@@ -184,7 +187,7 @@ TEST_F(FontTest, OldFormatLaysCharactersOutLeftToRight)
     EXPECT_EQ(font.GetAscent(), 6);
     EXPECT_EQ(font.GetStringWidth(L" "), 4);
     EXPECT_EQ(font.GetStringWidth(L"A"), 3);
-    EXPECT_EQ(font.GetStringWidth(L"a"), 3);  // missing lower case drawn as upper case
+    EXPECT_EQ(font.GetStringWidth(L"a"), 3); // missing lower case drawn as upper case
     EXPECT_EQ(font.GetStringWidth(L"B"), 5);
     RecordingImage target(40, 20);
     Engine::Graphics g(&target);

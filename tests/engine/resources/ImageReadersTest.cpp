@@ -1,17 +1,16 @@
 // The image readers on generated files: each format's variants, and damaged files.
-#include "engine/resources/ImageLib.h"
-
 #include "ImageFixtures.h"
+#include "engine/resources/ImageLib.h"
+#include "platform/J2kCodec.h"
 #include "tests/platform/J2kTestEncoder.h"
 
 #include <gtest/gtest.h>
-#include <jpeglib.h>
-#include "platform/J2kCodec.h"
-#include <png.h>
 
 #include <cstdio>
 #include <functional>
+#include <jpeglib.h>
 #include <memory>
+#include <png.h>
 
 using namespace brakken_test;
 
@@ -33,8 +32,8 @@ std::vector<uint32_t> Pixels(const ImageLib::Image& image)
 
 // A PNG through libpng's own writer, for the colour types our writer never makes.
 std::string RawPng(int width, int height, int colorType, int bitDepth, bool interlaced,
-                   const std::vector<std::vector<uint8_t>>& rows, const std::vector<png_color>& palette = {},
-                   const std::vector<uint8_t>& trns = {})
+    const std::vector<std::vector<uint8_t>>& rows, const std::vector<png_color>& palette = {},
+    const std::vector<uint8_t>& trns = {})
 {
     std::string out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -46,7 +45,7 @@ std::string RawPng(int width, int height, int colorType, int bitDepth, bool inte
         },
         [](png_structp) {});
     png_set_IHDR(png, info, width, height, bitDepth, colorType, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (!palette.empty())
         png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
     if (!trns.empty())
@@ -146,7 +145,8 @@ TEST(GifReader, DecodesTablesTransparencyAndInterlace)
         ASSERT_EQ(image->mWidth, w);
         ASSERT_EQ(image->mHeight, h);
         for (int i = 0; i < w * h; ++i) {
-            const uint32_t want = indices[i] == c.options.transparentIndex ? 0x00000000u : 0xFF000000u | palette[indices[i]];
+            const uint32_t want
+                = indices[i] == c.options.transparentIndex ? 0x00000000u : 0xFF000000u | palette[indices[i]];
             ASSERT_EQ(image->mBits[i], want) << "pixel " << i;
         }
     }
@@ -212,15 +212,15 @@ TEST(PngReader, ColourTypesBecomeEightBitArgb)
     const std::vector<png_color> palette = {{255, 0, 0}, {0, 0, 255}};
     const Case cases[] = {
         {"palette with transparency", RawPng(2, 1, PNG_COLOR_TYPE_PALETTE, 8, false, {{0, 1}}, palette, {0x40}),
-         {0x40FF0000, 0xFF0000FF}},
+            {0x40FF0000, 0xFF0000FF}},
         {"grey 16-bit", RawPng(2, 1, PNG_COLOR_TYPE_GRAY, 16, false, {{0x12, 0x34, 0xFF, 0xFF}}),
-         {0xFF121212, 0xFFFFFFFF}},
+            {0xFF121212, 0xFFFFFFFF}},
         {"grey 1-bit", RawPng(2, 1, PNG_COLOR_TYPE_GRAY, 1, false, {{0x80}}), {0xFFFFFFFF, 0xFF000000}},
         {"RGB", RawPng(1, 1, PNG_COLOR_TYPE_RGB, 8, false, {{1, 2, 3}}), {0xFF010203}},
         {"RGBA 16-bit", RawPng(1, 1, PNG_COLOR_TYPE_RGB_ALPHA, 16, false, {{1, 0, 2, 0, 3, 0, 4, 0}}), {0x04010203}},
         {"interlaced", RawPng(3, 3, PNG_COLOR_TYPE_GRAY, 8, true, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}),
-         {0xFF010101, 0xFF020202, 0xFF030303, 0xFF040404, 0xFF050505, 0xFF060606, 0xFF070707, 0xFF080808,
-          0xFF090909}},
+            {0xFF010101, 0xFF020202, 0xFF030303, 0xFF040404, 0xFF050505, 0xFF060606, 0xFF070707, 0xFF080808,
+                0xFF090909}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -253,7 +253,7 @@ TEST(JpegReader, GreyAndColourImagesAreOpaque)
     }
 
     ImageLib::Image colour(16, 16);
-    std::fill(colour.mBits, colour.mBits + 256, 0x00C04020u);  // alpha is dropped by the writer
+    std::fill(colour.mBits, colour.mBits + 256, 0x00C04020u); // alpha is dropped by the writer
     std::string bytes;
     ASSERT_TRUE(ImageLib::EncodeJPEGImage(&colour, bytes));
     ImagePtr back = Read(ImageLib::ReadJPEGImage, bytes);
@@ -299,8 +299,11 @@ TEST_F(Jpeg2000Reader, CodeStreamsAndJp2FilesDecodeAtFullSize)
         bool ignoreAlpha;
     };
     const Case cases[] = {
-        {"J2K RGB", 3, false, true}, {"JP2 RGB", 3, true, true},   {"JP2 grey", 1, true, true},
-        {"JP2 RGBA kept", 4, true, false}, {"J2K RGBA made opaque", 4, false, true},
+        {"J2K RGB", 3, false, true},
+        {"JP2 RGB", 3, true, true},
+        {"JP2 grey", 1, true, true},
+        {"JP2 RGBA kept", 4, true, false},
+        {"J2K RGBA made opaque", 4, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -331,7 +334,7 @@ TEST_F(Jpeg2000Reader, AMissingEntryPointOrUnloadedLibraryGivesNone)
     ImageLib::LoadJPEG2000Codec();
     platform::WithholdJ2kEntryPoint("_J2K_Decode@20");
     EXPECT_EQ(Read(ImageLib::ReadJPEG2000Image, bytes), nullptr);
-    EXPECT_FALSE(ImageLib::IsJPEG2000CodecLoaded());  // freed once it proved unusable
+    EXPECT_FALSE(ImageLib::IsJPEG2000CodecLoaded()); // freed once it proved unusable
     platform::RestoreJ2kEntryPoints();
     EXPECT_EQ(Read(ImageLib::ReadJPEG2000Image, bytes), nullptr);
 }
@@ -355,7 +358,7 @@ TEST(ImageReaders, DamagedFilesAreRefusedCleanly)
         const char* name;
         ImageLib::Image* (*reader)(const uint8_t*, size_t);
         std::string bytes;
-        size_t headerSize;  // a file cut inside this gives no image
+        size_t headerSize; // a file cut inside this gives no image
     };
     const Format formats[] = {
         {"tga", ImageLib::ReadTGAImage, MakeTga(samplePixels, 12, 10), 18 + 12 * 10 * 4},

@@ -1,16 +1,17 @@
 // The file layer over archives made by the pak builder, and over the disk.
+#include "engine/resources/PakInterface.h"
+
+#include "engine/resources/PakFormat.h"
+#include "platform/AtomicFile.h"
+#include "platform/DebugOutput.h"
+#include "tests/platform/ScratchFolder.h"
+#include "tools/pak/PakBuilder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include "engine/resources/PakFormat.h"
-#include "engine/resources/PakInterface.h"
-#include "platform/AtomicFile.h"
-#include "platform/DebugOutput.h"
-#include "tests/platform/ScratchFolder.h"
-#include "tools/pak/PakBuilder.h"
 
 namespace {
 
@@ -53,8 +54,8 @@ TEST_F(PakTest, NamesAreNormalisedBeforeTheLookup)
 {
     const std::string absolute = scratch.Path() + "/images/foo.png";
     CurrentFolderScope inScratch(scratch.Path());
-    const std::vector<std::string> names = {"images/Foo.png", "IMAGES\\FOO.PNG", "images//sub/../Foo.png",
-                                            "images\\\\foo.png", absolute};
+    const std::vector<std::string> names
+        = {"images/Foo.png", "IMAGES\\FOO.PNG", "images//sub/../Foo.png", "images\\\\foo.png", absolute};
     for (const std::string& name : names) {
         PakFileHandle* file = pak.Open(name.c_str(), "rb");
         ASSERT_NE(file, nullptr) << name;
@@ -132,8 +133,8 @@ TEST_F(PakTest, SeekClampsAndReadCountsWholeElements)
         long offset;
         int origin;
         long expected;
-    } seeks[] = {{3, SEEK_SET, 3}, {2, SEEK_CUR, 5}, {-1, SEEK_END, 6}, {100, SEEK_SET, 7},
-                 {-100, SEEK_CUR, 0}, {4, 9, 0}, {1, SEEK_END, 7}};
+    } seeks[] = {{3, SEEK_SET, 3}, {2, SEEK_CUR, 5}, {-1, SEEK_END, 6}, {100, SEEK_SET, 7}, {-100, SEEK_CUR, 0},
+        {4, 9, 0}, {1, SEEK_END, 7}};
     for (const auto& s : seeks) {
         EXPECT_EQ(pak.Seek(file, s.offset, s.origin), 0);
         EXPECT_EQ(pak.Tell(file), s.expected) << s.offset << " from " << s.origin;
@@ -173,8 +174,8 @@ TEST_F(PakTest, CharacterAndLineReadsDropCarriageReturns)
 
 TEST_F(PakTest, LastArchiveAddedWins)
 {
-    platform::WriteFileAtomically(scratch / "patch.pak",
-                                  tools::MakePak({{"IMAGES\\Foo.png", "new", 0}, {"x", "1", 0}, {"x", "2", 0}}));
+    platform::WriteFileAtomically(
+        scratch / "patch.pak", tools::MakePak({{"IMAGES\\Foo.png", "new", 0}, {"x", "1", 0}, {"x", "2", 0}}));
     ASSERT_TRUE(pak.AddArchive(scratch / "patch.pak"));
     PakFileHandle* file = pak.Open("images/foo.png", "rb");
     EXPECT_EQ(ReadAll(file), "new");
@@ -265,9 +266,8 @@ TEST(PakDamage, DamagedArchivesAreRefusedWhole)
     };
     for (const auto& c : cases) {
         std::string log;
-        platform::SetDebugSink([](std::string_view text, void* context) {
-            *static_cast<std::string*>(context) += text;
-        }, &log);
+        platform::SetDebugSink(
+            [](std::string_view text, void* context) { *static_cast<std::string*>(context) += text; }, &log);
         platform::WriteFileAtomically(scratch / "bad.pak", c.bytes);
         PakInterface pak;
         EXPECT_FALSE(pak.AddArchive(scratch / "bad.pak")) << c.what;

@@ -1,9 +1,9 @@
 // System fonts: sizes, metrics, copies, and narrow text drawn onto surface images.
 #include "engine/resources/SysFont.h"
 
-#include "engine/graphics/types/Color.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
+#include "engine/graphics/types/Color.h"
 #include "engine/graphics/types/Rect.h"
 #include "platform/SystemFont.h"
 #include "tests/engine/graphics/DDTestDisplay.h"
@@ -98,7 +98,7 @@ TEST(SysFontFreeType, DejaVuMeasuresAndCopiesOutliveTheirSource)
     EXPECT_EQ(sys->GetStringWidth(std::string("Hello")), width);
     SysFont bold("DejaVu Sans", 12, true);
     EXPECT_GT(bold.GetStringWidth(std::string("Hello")), width);
-    SysFont substituted("Tahoma", 12);  // not installed here: another face stands in
+    SysFont substituted("Tahoma", 12); // not installed here: another face stands in
     EXPECT_GT(substituted.GetStringWidth(std::string("Hello")), 0);
 }
 
@@ -149,7 +149,7 @@ TEST_P(SysFontSurfaceTest, BlocksLandAtTheBaselineTranslatedButClippedUntranslat
     EXPECT_TRUE(lit(11, 23));
     EXPECT_FALSE(lit(5, 24));
     EXPECT_FALSE(lit(4, 20));
-    EXPECT_FALSE(lit(12, 20));  // clipped
+    EXPECT_FALSE(lit(12, 20)); // clipped
 }
 
 TEST_P(SysFontSurfaceTest, HelloInDejaVuLeavesColouredPixels)
@@ -158,7 +158,7 @@ TEST_P(SysFontSurfaceTest, HelloInDejaVuLeavesColouredPixels)
     auto image = Black(80, 30);
     Engine::Graphics g(image.get());
     SysFont font("DejaVu Sans", 12, false, false, true);
-    ASSERT_TRUE(image->LockSurface());  // drawn into through the image's own lock
+    ASSERT_TRUE(image->LockSurface()); // drawn into through the image's own lock
     font.DrawString(&g, 2, 20, std::string("Hello"), Engine::Color(255, 0, 0, 7), Engine::Rect(0, 0, 80, 30));
     image->UnlockSurface();
     int red = 0, other = 0;
@@ -177,6 +177,6 @@ TEST_P(SysFontSurfaceTest, HelloInDejaVuLeavesColouredPixels)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, SysFontSurfaceTest, ::testing::ValuesIn(DDTest::kSetups),
-                         [](const auto& info) { return std::string(info.param.mName); });
+    [](const auto& info) { return std::string(info.param.mName); });
 
 } // namespace

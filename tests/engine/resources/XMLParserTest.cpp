@@ -1,13 +1,14 @@
 // The XML parser on small files: the items it delivers, its error texts and its decoders.
+#include "engine/resources/XMLParser.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/CodePage.h"
+#include "tests/platform/ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "engine/resources/XMLParser.h"
-#include "platform/AtomicFile.h"
-#include "platform/CodePage.h"
-#include "tests/platform/ScratchFolder.h"
 
 namespace {
 
@@ -76,14 +77,15 @@ TEST(XMLParser, ItemsOfSmallFiles)
         {"<a z=1 b=2 z=3>", {"1 |a {b=2,z=3} [z,b,z]", "end"}},
         {"<a u=\"x=y\">", {"1 |a {u=x=y}", "end"}},
         {"<a>x<!-- note --></a>", {"1 |a", "3 a|x", "2 a|a", "end"}},
-        {"<a><!--note--><b/></a>", {"1 |a", "1 a|!--note--", "1 a/!--note--|b", "2 a/!--note--/b|b",
-                                    "error: End 'a' Doesn't Match Start '!--note--' @ 1"}},
+        {"<a><!--note--><b/></a>",
+            {"1 |a", "1 a|!--note--", "1 a/!--note--|b", "2 a/!--note--/b|b",
+                "error: End 'a' Doesn't Match Start '!--note--' @ 1"}},
         {"<?xml version=1.0?>", {"4 |xml ? version=1.0", "end"}},
         {"<?xml version=\"1.0\" encoding=\"x\"?><r/>",
-         {"4 |xml ? version=\"1.0\" encoding=\"x\"", "1 |r", "2 r|r", "end"}},
+            {"4 |xml ? version=\"1.0\" encoding=\"x\"", "1 |r", "2 r|r", "end"}},
         {"<t> Hello   big \n world </t>", {"1 |t", "3 t|Hello big world", "2 t|t", "end"}},
         {"<t>a &amp; b &foo; c &lt;&gt;&quot;&apos;&nbsp;&cr;x</t>",
-         {"1 |t", "3 t|a & b & c <>\"' \nx", "2 t|t", "end"}},
+            {"1 |t", "3 t|a & b & c <>\"' \nx", "2 t|t", "end"}},
         {"<t a=\"&lt;&amp;\" &amp;=1>&#65;", {"1 |t {&=1,a=<&} [a,&]", "error: Unexpected End of File @ 1"}},
         {"<t>\"a  <b>\"</t>", {"1 |t", "3 t|\"a  <b>\"", "2 t|t", "end"}},
         {"<a>\n<b>\n</a>", {"1 |a", "1 a|b", "error: End 'a' Doesn't Match Start 'b' @ 3"}},
@@ -147,22 +149,22 @@ TEST(XMLParser, ByteOrderMarksChooseTheDecoder)
 TEST(XMLParser, MalformedUtf8IsAnIllegalCharacter)
 {
     const char* cases[] = {
-        "\xC0\xAF",             // over-long "/"
-        "\xE0\x80\xAF",         // over-long, three bytes
-        "\xF0\x80\x80\xAF",     // over-long, four bytes
-        "\xED\xA0\x80",         // a surrogate
-        "\xEF\xBF\xBE",         // U+FFFE
-        "\xF4\x90\x80\x80",     // above U+10FFFF
+        "\xC0\xAF", // over-long "/"
+        "\xE0\x80\xAF", // over-long, three bytes
+        "\xF0\x80\x80\xAF", // over-long, four bytes
+        "\xED\xA0\x80", // a surrogate
+        "\xEF\xBF\xBE", // U+FFFE
+        "\xF4\x90\x80\x80", // above U+10FFFF
         "\xF8\x88\x80\x80\x80", // five bytes
-        "\x80",                 // a continuation byte first
-        "\xC3",                 // cut short
-        "\xC3\x28",             // a continuation byte missing
+        "\x80", // a continuation byte first
+        "\xC3", // cut short
+        "\xC3\x28", // a continuation byte missing
     };
     for (const char* bytes : cases) {
         EXPECT_EQ(Items(std::string("\xEF\xBB\xBF") + bytes), (Items_t{"error: Illegal Character @ 1"})) << bytes;
         // Inside a tag too, rather than as an end of the file.
         EXPECT_EQ(Items(std::string("\xEF\xBB\xBF<a>\n<b c=") + bytes + ">"),
-                  (Items_t{"1 |a", "error: Illegal Character @ 2"}))
+            (Items_t{"1 |a", "error: Illegal Character @ 2"}))
             << bytes;
     }
     // Only the mark at the start is dropped.
@@ -204,7 +206,7 @@ TEST(XMLText, EncodingEscapesWhatTheParserDecodes)
     EXPECT_EQ(Engine::XMLEncodeString(std::wstring(L"\u0410&")), L"\u0410&amp;");
     const std::string text = "x=\"1\" & <y> \xC0";
     EXPECT_EQ(Items("<a v=\"" + Engine::XMLEncodeString(text) + "\"/>")[0],
-              "1 |a {v=" + platform::WideToUtf8(std::wstring(text.begin(), text.end() - 1)) + "\u00C0} [v,v]");
+        "1 |a {v=" + platform::WideToUtf8(std::wstring(text.begin(), text.end() - 1)) + "\u00C0} [v,v]");
 }
 
 } // namespace

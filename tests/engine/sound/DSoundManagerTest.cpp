@@ -1,13 +1,14 @@
 // The effect manager: slots, instances, volumes, pitch and collection of finished instances.
-#include <gtest/gtest.h>
-
-#include <string>
+#include "engine/sound/DSoundManager.h"
 
 #include "engine/sound/DSoundInstance.h"
-#include "engine/sound/DSoundManager.h"
 #include "platform/DebugOutput.h"
 #include "platform/audio/Mixer.h"
 #include "tests/engine/sound/SoundTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -55,7 +56,7 @@ TEST_F(DSoundManagerTest, VolumeFormulaGivesHundredthsOfADecibel)
     SoundInstance* instance = manager.GetSoundInstance(3);
     manager.SetVolume(0.5);
     EXPECT_EQ(BufferVolume(instance), -605);
-    instance->SetBaseVolume(0.08);  // 0.5 x 0.08 = 0.04: silent
+    instance->SetBaseVolume(0.08); // 0.5 x 0.08 = 0.04: silent
     EXPECT_EQ(BufferVolume(instance), -10000);
 }
 
@@ -90,17 +91,17 @@ TEST_F(DSoundManagerTest, ThirtyTwoInstancesAtATimeAndFinishedOnesAreCollected)
 
     // An auto-release instance that has finished goes at the first collection over a second on.
     sound.Clock().AdvanceMilliseconds(2000);
-    SoundInstance* once = manager.GetSoundInstance(0);  // collects now, and starts the second
+    SoundInstance* once = manager.GetSoundInstance(0); // collects now, and starts the second
     ASSERT_TRUE(once->Play(false, true));
     SoundInstance* kept = manager.GetSoundInstance(0);
     kept->Play(true, false);
-    sound.Clock().AdvanceMilliseconds(500);  // `once` has finished
+    sound.Clock().AdvanceMilliseconds(500); // `once` has finished
     EXPECT_FALSE(once->IsPlaying());
     manager.GetSoundInstance(0)->Release();
-    EXPECT_EQ(manager.GetNumInstances(), 3);  // under a second since the last collection
+    EXPECT_EQ(manager.GetNumInstances(), 3); // under a second since the last collection
     sound.Clock().AdvanceMilliseconds(501);
     EXPECT_NE(manager.GetSoundInstance(0), nullptr);
-    EXPECT_EQ(manager.GetNumInstances(), 2);  // `once` and the released one went, a new one came
+    EXPECT_EQ(manager.GetNumInstances(), 2); // `once` and the released one went, a new one came
     EXPECT_TRUE(kept->IsPlaying());
 }
 
@@ -172,4 +173,4 @@ TEST_F(DSoundManagerTest, AFailedDuplicationIsLoggedAndGivesNoInstance)
     EXPECT_NE(manager.GetSoundInstance(0), nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -1,17 +1,17 @@
 // Both music back ends: fades, stops, streams and modules, samples with their cache, and the
 // messages of a missing library.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <memory>
-#include <string>
-
 #include "engine/sound/BassMusicInterface.h"
 #include "engine/sound/DSoundManager.h"
 #include "engine/sound/FModMusicInterface.h"
 #include "platform/audio/Bass.h"
 #include "platform/audio/FMod.h"
 #include "tests/engine/sound/SoundTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         sound.Scratch().Put("music/theme.ogg", soundtest::ReadFixture("tone44100.ogg"));
-        sound.Scratch().Put("music/theme.xm", soundtest::MakeMod(2));  // the content decides the kind
+        sound.Scratch().Put("music/theme.xm", soundtest::MakeMod(2)); // the content decides the kind
         sound.Scratch().Put("music/song.mod", soundtest::MakeMod(2));
     }
     soundtest::SoundScope sound;
@@ -79,7 +79,7 @@ TEST_P(EveryBackEnd, FadeInReachesFullVolumeAndFadeOutWithStopEndsTheSong)
     music->FadeOut(1, true, 0.25);
     for (int i = 0; i < 4; ++i)
         music->Update();
-    EXPECT_TRUE(music->IsPlaying(1));  // at 0 exactly, not below
+    EXPECT_TRUE(music->IsPlaying(1)); // at 0 exactly, not below
     music->Update();
     EXPECT_FALSE(music->IsPlaying(1));
     EXPECT_FALSE(music->IsPlaying(99));
@@ -95,8 +95,8 @@ TEST_P(EveryBackEnd, AFadeOutRightAfterAFadeInFromSilenceStopsAtTheNextUpdate)
     EXPECT_FALSE(music->IsPlaying(1));
 }
 
-INSTANTIATE_TEST_SUITE_P(Music, EveryBackEnd, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "FMod" : "Bass"; });
+INSTANTIATE_TEST_SUITE_P(
+    Music, EveryBackEnd, ::testing::Bool(), [](const auto& info) { return info.param ? "FMod" : "Bass"; });
 
 TEST_F(MusicTest, BassStreamsAndModulesByExtension)
 {
@@ -152,7 +152,7 @@ TEST_F(MusicTest, BassFadeOutOfASilentSongOnlyMarksItForStopping)
 TEST_F(MusicTest, BassStreamsEndUnlessLoopedAndPauseAll)
 {
     BassMusicInterface music(soundtest::TestWindow());
-    ASSERT_TRUE(music.LoadMusic(1, "music\\theme.ogg"));  // a quarter of a second
+    ASSERT_TRUE(music.LoadMusic(1, "music\\theme.ogg")); // a quarter of a second
     ASSERT_TRUE(music.LoadMusic(2, "music\\theme.ogg"));
     music.PlayMusic(1, 0, true);
     music.PlayMusic(2, 0, false);
@@ -201,7 +201,7 @@ TEST_F(MusicTest, FModSamplesAreCachedAndTheirSongsNeverCountAsPlaying)
     EXPECT_EQ(length, 11025);
     music.PlayMusic(5, 0, false);
     sound.Clock().AdvanceMilliseconds(2000);
-    EXPECT_TRUE(platform::fmod::FSOUND_IsPlaying(5));  // the loop part repeats
+    EXPECT_TRUE(platform::fmod::FSOUND_IsPlaying(5)); // the loop part repeats
 }
 
 TEST_F(MusicTest, MissingLibrariesAndEntryPointsAreShownAndFailTheStart)
@@ -249,4 +249,4 @@ TEST_F(MusicTest, MissingLibrariesAndEntryPointsAreShownAndFailTheStart)
     EXPECT_EQ(platform::audio::OpenSoundLibraryCount("bass.dll"), 0);
 }
 
-}  // namespace
+} // namespace

@@ -1,16 +1,16 @@
 // Loading sound files into slots through the file layer, and the decoded-sound cache.
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <filesystem>
-#include <string>
-
 #include "engine/resources/PakInterface.h"
 #include "engine/sound/DSoundManager.h"
 #include "engine/sound/SoundFormats.h"
 #include "platform/AtomicFile.h"
 #include "tests/engine/sound/SoundTestSupport.h"
 #include "tools/pak/PakBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -46,7 +46,8 @@ protected:
 TEST_F(SoundLoadingTest, AnOggInThePakIsDecodedOnceIntoTheCache)
 {
     // A pak name of its own: the process's file layer keeps its archives to the end.
-    sound.Scratch().Put("cachetest.pak", tools::MakePak({{"sounds\\hit.ogg", soundtest::ReadFixture("tone44100.ogg"), 77}}));
+    sound.Scratch().Put(
+        "cachetest.pak", tools::MakePak({{"sounds\\hit.ogg", soundtest::ReadFixture("tone44100.ogg"), 77}}));
     ASSERT_TRUE(GetPakInterface()->AddArchive(sound.Scratch() / "cachetest.pak"));
 
     ASSERT_TRUE(manager.LoadSound(7, "sounds\\hit"));
@@ -64,7 +65,7 @@ TEST_F(SoundLoadingTest, AnOggInThePakIsDecodedOnceIntoTheCache)
     EXPECT_EQ(Get32(cache, 40), n + 10);
     EXPECT_EQ(static_cast<uint8_t>(cache[44]) | (static_cast<uint8_t>(cache[45]) << 8), static_cast<int>(n));
     EXPECT_EQ(cache.substr(46, n), source);
-    EXPECT_EQ(cache.substr(46 + n, 8), std::string(8, '\0'));  // in the pak: no time stamp
+    EXPECT_EQ(cache.substr(46 + n, 8), std::string(8, '\0')); // in the pak: no time stamp
     EXPECT_EQ(cache.substr(54 + n, 4), "xor ");
     EXPECT_EQ(cache.substr(63 + n, 4), "data");
     EXPECT_EQ(Get32(cache, 67 + n), l);
@@ -91,12 +92,11 @@ TEST_F(SoundLoadingTest, AChangedSourceOnDiskRebuildsTheCache)
     const std::string first = platform::test::Slurp(cacheFile);
     ASSERT_FALSE(first.empty());
     const size_t n = std::string("sounds\\low.au").size();
-    EXPECT_NE(first.substr(46 + n, 8), std::string(8, '\0'));  // the disk file's time stamp
+    EXPECT_NE(first.substr(46 + n, 8), std::string(8, '\0')); // the disk file's time stamp
 
     sound.Scratch().Put("sounds/low.au", soundtest::MakeAu(2, 8000, 1, std::string("\x10\x20\x30\x40", 4)));
     std::filesystem::last_write_time(sound.Scratch() / "sounds/low.au",
-                                     std::filesystem::last_write_time(sound.Scratch() / "sounds/low.au") +
-                                         std::chrono::hours(1));
+        std::filesystem::last_write_time(sound.Scratch() / "sounds/low.au") + std::chrono::hours(1));
     ASSERT_TRUE(manager.LoadSound(0, "sounds\\low"));
     EXPECT_EQ(SlotBytes(0), "\x90\xA0\xB0\xC0");
     EXPECT_NE(platform::test::Slurp(cacheFile), first);
@@ -117,7 +117,7 @@ TEST_F(SoundLoadingTest, CacheKeysAndMissingKeyChunksReadAsPlainData)
 {
     const std::string samples = soundtest::Samples16({100, -100});
     std::string keyed = soundtest::MakeWav(1, 22050, 16, "");
-    keyed.resize(36);  // up to the "data" chunk
+    keyed.resize(36); // up to the "data" chunk
     keyed += std::string("xor ") + std::string("\x01\x00\x00\x00", 4) + std::string(1, '\0');
     keyed += "data" + std::string("\x04\x00\x00\x00", 4) + samples;
     sound.Scratch().Put("zero.wav", keyed);
@@ -143,9 +143,8 @@ TEST_F(SoundLoadingTest, MuLawBytesDecodeByTheFormula)
     const struct {
         uint8_t byte;
         int16_t sample;
-    } cases[] = {{0xFF, 0},      {0x7F, 0},      {0xF0, 120},   {0xE0, 368},   {0xD0, 864},
-                 {0xC0, 1856},   {0xB0, 3840},   {0xA0, 7808},  {0x90, 15744}, {0x81, 30592},
-                 {0x80, 1020},   {0x01, -30592}, {0x00, -1020}, {0x10, -15744}};
+    } cases[] = {{0xFF, 0}, {0x7F, 0}, {0xF0, 120}, {0xE0, 368}, {0xD0, 864}, {0xC0, 1856}, {0xB0, 3840}, {0xA0, 7808},
+        {0x90, 15744}, {0x81, 30592}, {0x80, 1020}, {0x01, -30592}, {0x00, -1020}, {0x10, -15744}};
     std::string bytes;
     std::string expected;
     for (const auto& c : cases) {
@@ -165,7 +164,7 @@ TEST_F(SoundLoadingTest, DamagedFilesFailCleanlyAndLeaveNoBuffer)
 {
     const std::string tone = soundtest::TonePcm(100, 1, 22050);
     std::string longData = soundtest::MakeWav(1, 22050, 16, tone);
-    longData[40] = static_cast<char>(0xFF);  // "data" longer than the file
+    longData[40] = static_cast<char>(0xFF); // "data" longer than the file
     std::string endless = soundtest::MakeWav(1, 22050, 16, tone);
     endless.replace(12, 4, "junk");
     endless.replace(16, 4, std::string("\xF8\xFF\xFF\xFF", 4));
@@ -207,4 +206,4 @@ TEST_F(SoundLoadingTest, DamagedFilesFailCleanlyAndLeaveNoBuffer)
     EXPECT_TRUE(manager.LoadSound(0, "good"));
 }
 
-}  // namespace
+} // namespace

@@ -1,14 +1,14 @@
 #pragma once
 // A headless sound set-up for the engine's sound tests: a manual clock, a scratch folder made
 // current, the application-data folder inside it, and the platform's fault tables cleared.
-#include <string>
-
 #include "engine/app/toolbox/DataFolders.h"
 #include "platform/MessageBox.h"
 #include "platform/audio/DirectSound.h"
 #include "platform/audio/SoundLibrary.h"
 #include "tests/platform/ScratchFolder.h"
 #include "tests/support/SoundFixtures.h"
+
+#include <string>
 
 namespace soundtest {
 
@@ -42,4 +42,4 @@ private:
 // The window handle the tests give the sound code.
 inline const void* TestWindow() { return reinterpret_cast<const void*>(0x1234); }
 
-}  // namespace soundtest
+} // namespace soundtest

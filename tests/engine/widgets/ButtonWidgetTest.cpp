@@ -1,9 +1,9 @@
-#include "WidgetTestSupport.h"
+#include "engine/widgets/ButtonWidget.h"
 
+#include "WidgetTestSupport.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
 #include "engine/widgets/ButtonListener.h"
-#include "engine/widgets/ButtonWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -68,10 +68,10 @@ TEST(ButtonWidget, WithoutFadeSpeedsTheOverStateIsImmediate)
 {
     ButtonScreen s;
     s.button.mOverAlpha = 0.5;
-    s.manager.MouseMove(20, 20);   // entering without fade-in clears a leftover alpha
+    s.manager.MouseMove(20, 20); // entering without fade-in clears a leftover alpha
     EXPECT_EQ(s.button.mOverAlpha, 0.0);
     s.button.mOverAlpha = 0.5;
-    s.manager.MouseMove(150, 80);  // leaving without fade-out clears it too
+    s.manager.MouseMove(150, 80); // leaving without fade-out clears it too
     EXPECT_EQ(s.button.mOverAlpha, 0.0);
 }
 
@@ -92,9 +92,9 @@ TEST(ButtonWidget, ReportsPressesClicksAndHeldTicks)
         if (!c.appActive)
             s.manager.LostFocus();
         s.manager.MouseDown(20, 20, 1);
-        s.manager.UpdateFrame();                  // held with the mouse over it
+        s.manager.UpdateFrame(); // held with the mouse over it
         s.manager.MouseMove(c.releaseX, 20);
-        s.manager.UpdateFrame();                  // held ticks only while the mouse is on it
+        s.manager.UpdateFrame(); // held ticks only while the mouse is on it
         s.manager.MouseUp(c.releaseX, 20, 1);
         EXPECT_EQ(Join(s.listener.mLog), c.expected) << c.name;
         EXPECT_FALSE(s.button.IsButtonDown());
@@ -105,11 +105,11 @@ TEST(ButtonWidget, FrameWithoutImagesAndWithoutLabel)
 {
     ButtonScreen s;
     EXPECT_TRUE(s.manager.DrawScreen());
-    EXPECT_EQ(s.button.mFont, nullptr);           // no label, no font
-    EXPECT_EQ(s.Pixel(10, 10), 0xFFFFFFFFu);      // light top-left edge
-    EXPECT_EQ(s.Pixel(69, 33), 0xFF000000u);      // dark bottom-right edge
-    EXPECT_EQ(s.Pixel(68, 20), 0xFF848484u);      // shadow edge
-    EXPECT_EQ(s.Pixel(30, 20), 0xFFD4D4D4u);      // face
+    EXPECT_EQ(s.button.mFont, nullptr); // no label, no font
+    EXPECT_EQ(s.Pixel(10, 10), 0xFFFFFFFFu); // light top-left edge
+    EXPECT_EQ(s.Pixel(69, 33), 0xFF000000u); // dark bottom-right edge
+    EXPECT_EQ(s.Pixel(68, 20), 0xFF848484u); // shadow edge
+    EXPECT_EQ(s.Pixel(30, 20), 0xFFD4D4D4u); // face
 
     // Inverted: drawn pressed while up, so the top-left edge is dark.
     s.button.mInverted = true;

@@ -1,8 +1,8 @@
-#include "WidgetTestSupport.h"
+#include "engine/widgets/Dialog.h"
 
+#include "WidgetTestSupport.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
-#include "engine/widgets/Dialog.h"
 #include "engine/widgets/DialogButton.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +41,10 @@ struct DialogScreen {
 class RecordingDialogListener : public DialogListener {
 public:
     std::vector<std::string> mLog;
-    void OnDialogButtonDown(int d, int b) override { mLog.push_back("down " + std::to_string(d) + "/" + std::to_string(b)); }
+    void OnDialogButtonDown(int d, int b) override
+    {
+        mLog.push_back("down " + std::to_string(d) + "/" + std::to_string(b));
+    }
     void OnDialogButtonClicked(int d, int b) override
     {
         mLog.push_back("clicked " + std::to_string(d) + "/" + std::to_string(b));
@@ -230,7 +233,7 @@ TEST(Dialog, DraggingStopsEightPixelsPastTheEdge)
     s.manager.MouseMove(-500, 110);
     EXPECT_EQ(dialog->mX, -8);
     EXPECT_EQ(dialog->mY, 100);
-    EXPECT_EQ(dialog->mYesButton->mX, -8 + 24);   // the buttons follow
+    EXPECT_EQ(dialog->mYesButton->mX, -8 + 24); // the buttons follow
     s.manager.MouseMove(2000, 2000);
     EXPECT_EQ(dialog->mX, 800 - 300 + 8);
     EXPECT_EQ(dialog->mY, 600 - 200 + 8);
@@ -255,13 +258,13 @@ TEST(Dialog, DrawsBoxTextAndButtons)
     auto dialog = s.Show(Dialog::BUTTONS_YES_NO, L"foot");
     EXPECT_TRUE(s.manager.DrawScreen());
     const uint32_t* bits = screen.GetBits();
-    EXPECT_EQ(bits[112 * 800 + 150], 0xFFFFFFFFu);  // outline
-    EXPECT_EQ(bits[150 * 800 + 120], 0xFF505050u);  // background
+    EXPECT_EQ(bits[112 * 800 + 150], 0xFFFFFFFFu); // outline
+    EXPECT_EQ(bits[150 * 800 + 120], 0xFF505050u); // background
     int yellow = 0;
     for (int i = 0; i < 800 * 600; ++i)
         if (bits[i] == 0xFFFFFF00u)
             ++yellow;
-    EXPECT_GT(yellow, 0);                           // the body lines
+    EXPECT_GT(yellow, 0); // the body lines
     s.manager.RemoveBaseModal(dialog.get());
     s.manager.RemoveWidget(dialog.get());
 }
@@ -296,7 +299,7 @@ TEST(DialogButton, NinePartFaceShiftsWhilePressed)
         EXPECT_EQ(painted(0, 0), c.topLeft) << c.pressed;
         EXPECT_EQ(painted(60, 24), c.pressed) << c.pressed;
         EXPECT_FALSE(painted(61, 25)) << c.pressed;
-        EXPECT_EQ(g.mTransX, 0.0f);  // the press shift is undone
+        EXPECT_EQ(g.mTransX, 0.0f); // the press shift is undone
     }
 }
 

@@ -1,9 +1,8 @@
-#include "WidgetTestSupport.h"
-
-#include "engine/graphics/MemoryImage.h"
-#include "engine/widgets/EditListener.h"
 #include "engine/widgets/EditWidget.h"
 
+#include "WidgetTestSupport.h"
+#include "engine/graphics/MemoryImage.h"
+#include "engine/widgets/EditListener.h"
 #include "platform/CodePage.h"
 
 #include <gtest/gtest.h>
@@ -104,7 +103,7 @@ struct KeyCase {
     const char* text;
     int cursor;
     int anchor;
-    const char* clipboard;  // null: not checked
+    const char* clipboard; // null: not checked
 };
 
 const KeyCase kKeyCases[] = {
@@ -147,7 +146,7 @@ const KeyCase kKeyCases[] = {
     {"max:2 'abc", "ab", 2, -1, nullptr},
 };
 
-class EditKeyScript : public ::testing::TestWithParam<KeyCase> {};
+class EditKeyScript : public ::testing::TestWithParam<KeyCase> { };
 
 TEST_P(EditKeyScript, LeavesTextCursorAndSelection)
 {
@@ -163,7 +162,7 @@ TEST_P(EditKeyScript, LeavesTextCursorAndSelection)
 }
 
 INSTANTIATE_TEST_SUITE_P(EditWidget, EditKeyScript, ::testing::ValuesIn(kKeyCases),
-                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(EditWidget, RefusedTextRestoresEverything)
 {
@@ -175,7 +174,7 @@ TEST(EditWidget, RefusedTextRestoresEverything)
     EXPECT_EQ(s.edit.mCursorPos, 3);
     EXPECT_EQ(s.edit.mHilitePos, 4);
     s.listener.mRefuseChar = L'q';
-    s.Run("clip:aqb paste");  // refused characters are dropped from a paste
+    s.Run("clip:aqb paste"); // refused characters are dropped from a paste
     EXPECT_EQ(s.edit.mString, L"abcab");
 }
 
@@ -183,7 +182,7 @@ TEST(EditWidget, TextReplacedBehindItsBackIsEditedSafely)
 {
     EditScreen s;
     s.Run("'abcdef shift <37> <37> -shift");
-    s.edit.mString = L"xy";  // the owner swaps the text without SetText
+    s.edit.mString = L"xy"; // the owner swaps the text without SetText
     s.Run("paste 'z <8>");
     EXPECT_EQ(s.edit.mString, L"xy");
     EXPECT_EQ(s.edit.mCursorPos, 2);
@@ -194,7 +193,7 @@ TEST(EditWidget, EnterAndExtendedCharacters)
     EditScreen s;
     s.Run("'hi <13>");
     EXPECT_EQ(Join(s.listener.mLog), "enter 9 hi");
-    s.manager.KeyChar(0x0416);  // Cyrillic Zhe
+    s.manager.KeyChar(0x0416); // Cyrillic Zhe
     EXPECT_EQ(s.edit.mString, L"hi\x0416");
     s.app.mAllowExtendedChars = false;
     s.manager.KeyChar(0x0417);
@@ -204,7 +203,7 @@ TEST(EditWidget, EnterAndExtendedCharacters)
 
 TEST(EditWidget, ClickInAScrolledFieldAndCaretBlink)
 {
-    EditScreen s(60);  // room for 52 pixels: six and a half characters
+    EditScreen s(60); // room for 52 pixels: six and a half characters
     TestFont font;
     s.edit.SetFont(&font);
     s.edit.SetText(L"abcdefghijkl", false);
@@ -213,7 +212,7 @@ TEST(EditWidget, ClickInAScrolledFieldAndCaretBlink)
     s.manager.MouseUp(10 + 3, 20, 1);
     EXPECT_EQ(s.edit.mCursorPos, 0);
     EXPECT_EQ(s.edit.mLeftPos, 0);
-    s.manager.MouseDown(10 + 4 + 17, 20, 1);  // past the middle of the second character
+    s.manager.MouseDown(10 + 4 + 17, 20, 1); // past the middle of the second character
     s.manager.MouseUp(10 + 4 + 17, 20, 1);
     EXPECT_EQ(s.edit.mCursorPos, 2);
 
@@ -234,7 +233,7 @@ TEST(EditWidget, PixelLimitsCutTheTextFromTheEnd)
     struct Case {
         const char* name;
         int maxPixels;
-        int checkFontLimit;  // 0: no width-check font
+        int checkFontLimit; // 0: no width-check font
         const wchar_t* text;
     } cases[] = {
         {"own font", 20, 0, L"ab"},
@@ -294,8 +293,8 @@ TEST(EditWidget, DrawsSelectionInItsColours)
     s.Run("'abc shift <37> -shift");
     s.manager.DrawScreen();
     const uint32_t* bits = screen.GetBits();
-    EXPECT_EQ(bits[10 * 400 + 10], 0xFF000000u);          // outline
-    EXPECT_EQ(bits[15 * 400 + 12], 0xFFFFFFFFu);          // background
+    EXPECT_EQ(bits[10 * 400 + 10], 0xFF000000u); // outline
+    EXPECT_EQ(bits[15 * 400 + 12], 0xFFFFFFFFu); // background
     // The third character (x 4 + 16 .. 4 + 24) is selected: black fill with white glyph pixels.
     int fill = 0, text = 0;
     for (int y = 10; y < 30; ++y)

@@ -1,8 +1,6 @@
 // The stock widgets as the toolkit draws them, against golden pictures.
-#include "WidgetTestSupport.h"
-
 #include "GoldenImage.h"
-
+#include "WidgetTestSupport.h"
 #include "engine/graphics/MemoryImage.h"
 #include "engine/widgets/Dialog.h"
 #include "engine/widgets/EditListener.h"
@@ -40,15 +38,15 @@ struct Screen {
     }
 };
 
-class NoEditListener : public EditListener {};
+class NoEditListener : public EditListener { };
 
-class NoListListener : public ListListener {};
+class NoListListener : public ListListener { };
 
 TEST(GoldenWidgets, DialogWithButtons)
 {
     Screen s(240, 160);
-    auto dialog = std::make_unique<Dialog>(nullptr, nullptr, 5, true, L"Header", L"Body text", L"foot",
-                                           Dialog::BUTTONS_YES_NO);
+    auto dialog
+        = std::make_unique<Dialog>(nullptr, nullptr, 5, true, L"Header", L"Body text", L"foot", Dialog::BUTTONS_YES_NO);
     dialog->Resize(10, 10, 220, 140);
     s.manager.AddWidget(dialog.get());
     s.manager.AddBaseModal(dialog.get());

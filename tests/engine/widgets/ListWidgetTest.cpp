@@ -1,11 +1,10 @@
-#include "WidgetTestSupport.h"
+#include "engine/widgets/ListWidget.h"
 
+#include "WidgetTestSupport.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
 #include "engine/widgets/ListListener.h"
-#include "engine/widgets/ListWidget.h"
 #include "engine/widgets/ScrollbarWidget.h"
-
 #include "platform/CodePage.h"
 
 #include <gtest/gtest.h>
@@ -83,9 +82,9 @@ TEST(ListWidget, RemovingLinesKeepsTheSelectionOnItsLine)
         int selectionAfter;
         const char* lines;
     } cases[] = {
-        {0, 1, "b,c,d"},   // a line before it: the index follows the line down
-        {2, 2, "a,b,d"},   // the selected line itself: the index stays
-        {3, 2, "a,b,c"},   // a line after it: unchanged
+        {0, 1, "b,c,d"}, // a line before it: the index follows the line down
+        {2, 2, "a,b,d"}, // the selected line itself: the index stays
+        {3, 2, "a,b,c"}, // a line after it: unchanged
         {-1, 2, "a,b,c,d"},
         {9, 2, "a,b,c,d"},
     };
@@ -94,7 +93,7 @@ TEST(ListWidget, RemovingLinesKeepsTheSelectionOnItsLine)
         for (const wchar_t* line : {L"a", L"b", L"c", L"d"})
             t.names.AddLine(line, false);
         t.names.SetSelection(2);
-        t.scores.RemoveLine(c.removed);   // any list of the chain works on the whole chain
+        t.scores.RemoveLine(c.removed); // any list of the chain works on the whole chain
         EXPECT_EQ(Lines(t.names), c.lines) << c.removed;
         EXPECT_EQ(t.names.mSelectIdx, c.selectionAfter) << c.removed;
         EXPECT_EQ(t.scores.mSelectIdx, c.selectionAfter) << c.removed;
@@ -112,7 +111,7 @@ TEST(ListWidget, SortingByChainedKeys)
         t.scores.SetLine(i, row.second);
     }
     EXPECT_EQ(t.scores.GetSortKey(1), L"007");
-    t.names.mSortFromChild = true;  // score first, then name
+    t.names.mSortFromChild = true; // score first, then name
     EXPECT_EQ(t.names.GetSortKey(0), L"012bob");
     t.names.Sort(true);
     EXPECT_EQ(Lines(t.names), "al,bob,cy");
@@ -148,7 +147,7 @@ TEST(ListWidget, PageSizeWheelAndScrolling)
     EXPECT_EQ(column.mPosition, 5.0);
     list.MouseWheel(120);
     EXPECT_EQ(list.mPosition, 0.0);
-    list.Resize(0, 0, 100, 20);  // not room for one line plus the margins
+    list.Resize(0, 0, 100, 20); // not room for one line plus the margins
     EXPECT_EQ(list.mPageSize, 1.0);
     EXPECT_EQ(list.GetPreferredHeight(), 16 * 20 + 8);
     EXPECT_EQ(list.GetPreferredWidth(), 2 * 8 + 16);
@@ -176,7 +175,7 @@ TEST(ListWidget, DrawsTheVisibleLinesInTheirColours)
         list.Resize(0, 0, 100, 100);
         list.mColors.resize(c.colourCount);
         list.SetLineColor(L"b", Color(255, 0, 0));
-        list.OnScrollPositionChanged(0, 1.0);  // the first line is scrolled away
+        list.OnScrollPositionChanged(0, 1.0); // the first line is scrolled away
         list.SetSelection(2);
         list.mHiliteIdx = 3;
         MemoryImage screen;
@@ -197,8 +196,8 @@ TEST(ListWidget, DrawsTheVisibleLinesInTheirColours)
             EXPECT_EQ(font.mDrawCalls[i].mColor, expected[i].colour) << c.name;
         }
         const uint32_t* bits = screen.GetBits();
-        EXPECT_EQ(bits[18 * 100 + 50], 0xFF000080u) << c.name;  // selection fill of line 2
-        EXPECT_EQ(bits[8 * 100 + 50], 0xFFFFFFFFu) << c.name;   // background
+        EXPECT_EQ(bits[18 * 100 + 50], 0xFF000080u) << c.name; // selection fill of line 2
+        EXPECT_EQ(bits[8 * 100 + 50], 0xFFFFFFFFu) << c.name; // background
     }
 }
 
@@ -215,17 +214,18 @@ TEST(ListWidget, HighlightFollowsTheMouseAndClicksReportIt)
     list.Resize(10, 10, 100, 100);
     manager.AddWidget(&list);
 
-    manager.MouseMove(20, 10 + 4 + 10 + 2);   // second line (item height 10)
+    manager.MouseMove(20, 10 + 4 + 10 + 2); // second line (item height 10)
     EXPECT_EQ(app.LastCursor(), 1);
     manager.MouseDown(20, 26, 2);
     manager.MouseUp(20, 26, 2);
-    manager.MouseMove(20, 80);                // below the last line: once
+    manager.MouseMove(20, 80); // below the last line: once
     manager.MouseMove(20, 90);
     EXPECT_EQ(app.LastCursor(), 0);
     manager.MouseMove(20, 15);
-    manager.MouseMove(200, 200);              // leaving
+    manager.MouseMove(200, 200); // leaving
     manager.RemoveWidget(&list);
-    EXPECT_EQ(Join(listener.mLog), "hilite 3 -1>1 | click 3 1 2 | hilite 3 1>-1 | hilite 3 -1>0 | hilite 3 0>-1 | closed 3");
+    EXPECT_EQ(
+        Join(listener.mLog), "hilite 3 -1>1 | click 3 1 2 | hilite 3 1>-1 | hilite 3 -1>0 | hilite 3 0>-1 | closed 3");
 }
 
 } // namespace

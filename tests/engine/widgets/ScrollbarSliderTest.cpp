@@ -1,5 +1,4 @@
 #include "WidgetTestSupport.h"
-
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
 #include "engine/widgets/ScrollListener.h"
@@ -84,11 +83,11 @@ TEST(ScrollbarWidget, NothingToScrollDisablesAndHides)
 TEST(ScrollbarWidget, ThumbGeometry)
 {
     BarScreen s;
-    EXPECT_EQ(s.bar.GetThumbSize(), 0);  // maximum 0 after construction: no thumb
+    EXPECT_EQ(s.bar.GetThumbSize(), 0); // maximum 0 after construction: no thumb
     s.bar.SetMaximum(100);
     s.bar.SetPageSize(10);
     EXPECT_EQ(s.bar.GetTrackLength(), 50);
-    EXPECT_EQ(s.bar.GetThumbSize(), 8);  // 5 raised to the minimum
+    EXPECT_EQ(s.bar.GetThumbSize(), 8); // 5 raised to the minimum
     s.bar.SetValue(45);
     EXPECT_EQ(s.bar.GetThumbPosition(), 10 + static_cast<int>(42 * 45 / 90.0 + 0.5));
     s.bar.SetPageSize(50);
@@ -120,14 +119,14 @@ TEST(ScrollbarWidget, HeldTrackPagesAtThePressThe25thUpdateThenEveryFifth)
     s.bar.SetPageSize(10);
     s.bar.SetValue(90);
     s.recorder.mReports.clear();
-    s.manager.MouseDown(105, 112, 1);  // on the track just below the up arrow, before the thumb
+    s.manager.MouseDown(105, 112, 1); // on the track just below the up arrow, before the thumb
     EXPECT_EQ(s.bar.mUpdateMode, 1);
     s.Updates(80);
     std::vector<Report> expected = {{0, 80}};
     for (int v = 70, u = 25; v >= 0; v -= 10, u += 5)
         expected.push_back({u, static_cast<double>(v)});
     EXPECT_EQ(s.recorder.mReports, expected);
-    EXPECT_EQ(s.bar.mUpdateMode, 0);  // the thumb reached the mouse
+    EXPECT_EQ(s.bar.mUpdateMode, 0); // the thumb reached the mouse
     s.manager.MouseUp(105, 112, 1);
 }
 
@@ -137,7 +136,7 @@ TEST(ScrollbarWidget, HeldArrowStepsAtThePressThe25thTickThenEveryTick)
     s.bar.SetMaximum(100);
     s.bar.SetPageSize(10);
     s.recorder.mReports.clear();
-    s.manager.MouseDown(105, 165, 1);  // the down arrow
+    s.manager.MouseDown(105, 165, 1); // the down arrow
     s.Updates(27);
     s.manager.MouseUp(105, 165, 1);
     s.Updates(5);
@@ -149,9 +148,9 @@ TEST(ScrollbarWidget, DraggingTheThumb)
     BarScreen s;
     s.bar.SetMaximum(100);
     s.bar.SetPageSize(10);
-    s.manager.MouseDown(105, 112, 1);  // thumb at 10..17 with value 0
+    s.manager.MouseDown(105, 112, 1); // thumb at 10..17 with value 0
     EXPECT_TRUE(s.bar.mPressedOnThumb);
-    s.manager.MouseMove(105, 133);     // 21 pixels of 42 free: half way
+    s.manager.MouseMove(105, 133); // 21 pixels of 42 free: half way
     EXPECT_EQ(s.bar.mValue, 45.0);
     s.manager.MouseMove(105, 400);
     EXPECT_EQ(s.bar.mValue, 90.0);
@@ -169,7 +168,7 @@ TEST(ScrollbarWidget, DeletingRemovalOfTheTreeDeletesTheArrowsOnce)
     auto* bar = new ScrollbarWidget(1, &recorder);
     auto* extra = new Widget();
     bar->ResizeScrollbar(0, 0, 10, 70);
-    bar->AddWidget(extra);  // anything else on the bar is deleted as usual
+    bar->AddWidget(extra); // anything else on the bar is deleted as usual
     panel->AddWidget(bar);
     manager.AddWidget(panel);
     manager.AddWidget(new ScrollbarWidget(2, &recorder));
@@ -199,12 +198,12 @@ struct SliderScreen {
 TEST(Slider, DragReportsEachChangeAndOnceMoreAtRelease)
 {
     SliderScreen s(100);
-    s.manager.MouseDown(105, 110, 1);   // on the thumb, 5 pixels in
+    s.manager.MouseDown(105, 110, 1); // on the thumb, 5 pixels in
     EXPECT_TRUE(s.slider.mDragging);
     EXPECT_EQ(s.app.LastCursor(), 2);
-    s.manager.MouseMove(145, 110);      // (40 - 0) / 80
-    s.manager.MouseMove(145, 130);      // same value: no report
-    s.manager.MouseMove(500, 110);      // clamped to 1.0
+    s.manager.MouseMove(145, 110); // (40 - 0) / 80
+    s.manager.MouseMove(145, 130); // same value: no report
+    s.manager.MouseMove(500, 110); // clamped to 1.0
     s.manager.MouseUp(500, 110, 1);
     EXPECT_FALSE(s.slider.mDragging);
     EXPECT_EQ(s.recorder.mReports, (std::vector<Report>{{0, 0.5}, {0, 1.0}, {0, 1.0}}));
@@ -219,7 +218,7 @@ TEST(Slider, TrackClickMovesAtOnceAndReportsAtRelease)
     EXPECT_TRUE(s.recorder.mReports.empty());
     s.manager.MouseUp(175, 110, 1);
     EXPECT_EQ(s.recorder.mReports, (std::vector<Report>{{0, 0.75}}));
-    s.slider.SetValue(7.0);             // clamped, never reported
+    s.slider.SetValue(7.0); // clamped, never reported
     EXPECT_EQ(s.slider.mVal, 1.0);
     EXPECT_EQ(s.recorder.mReports.size(), 1u);
 }
@@ -262,8 +261,8 @@ TEST(Slider, VerticalTrackTilesItsMiddleCel)
     };
     EXPECT_EQ(cel(5), 0);
     EXPECT_EQ(cel(45), 1);
-    EXPECT_EQ(cel(65), 1);   // second of the (100 - 30 - 1) / 30 = 2 tiles
-    EXPECT_EQ(cel(75), 2);   // the end cap is not overdrawn
+    EXPECT_EQ(cel(65), 1); // second of the (100 - 30 - 1) / 30 = 2 tiles
+    EXPECT_EQ(cel(75), 2); // the end cap is not overdrawn
 }
 
 TEST(ScrollbuttonWidget, ArrowPointsByIdAndType)
@@ -271,12 +270,12 @@ TEST(ScrollbuttonWidget, ArrowPointsByIdAndType)
     struct Case {
         int id, type;
         bool horizontal;
-        int x, y;  // the end of the arrow's 7-pixel line, black only for this direction
+        int x, y; // the end of the arrow's 7-pixel line, black only for this direction
     } cases[] = {
-        {0, 0, false, 4, 9},   // up: the 7-pixel line at the bottom, y = (16 - 4) / 2 + 3
-        {1, 0, false, 4, 6},   // down: the 7-pixel line at the top, y = (16 - 4) / 2 - 3 + 3
-        {1, 3, true, 9, 4},    // left by type: the 7-pixel line at the right
-        {1, 0, true, 6, 4},    // right: the 7-pixel line at the left, x = (16 - 4) / 2 - 3 + 3
+        {0, 0, false, 4, 9}, // up: the 7-pixel line at the bottom, y = (16 - 4) / 2 + 3
+        {1, 0, false, 4, 6}, // down: the 7-pixel line at the top, y = (16 - 4) / 2 - 3 + 3
+        {1, 3, true, 9, 4}, // left by type: the 7-pixel line at the right
+        {1, 0, true, 6, 4}, // right: the 7-pixel line at the left, x = (16 - 4) / 2 - 3 + 3
     };
     for (const Case& c : cases) {
         ScrollbuttonWidget button(c.id, nullptr, c.type);

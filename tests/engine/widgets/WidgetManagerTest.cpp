@@ -1,5 +1,4 @@
 #include "WidgetTestSupport.h"
-
 #include "engine/graphics/MemoryImage.h"
 
 #include <gtest/gtest.h>
@@ -45,122 +44,122 @@ struct Script {
 
 const Script kScripts[] = {
     {"capture across the edge",
-     [](Tree& t) {
-         t.manager.MouseDown(20, 20, 1);     // left on A
-         t.manager.MouseMove(250, 20);       // dragged onto B
-         t.manager.MouseDown(250, 20, -1);   // right press still goes to A
-         t.manager.MouseUp(250, 20, 1);      // left up: A keeps the capture
-         t.manager.MouseMove(260, 20);       // still a drag of A
-         t.manager.MouseUp(260, 20, -1);     // right up ends the capture
-     },
-     "A enter | A move 10,10 | A gotfocus | A down 10,10 b0 c1 | A drag 240,10 | A leave | B enter | B move 50,10 | "
-     "A down 240,10 b1 c1 | A up 240,10 b0 c1 | B leave | A drag 250,10 | A up 250,10 b1 c1 | B enter | "
-     "B move 60,10"},
+        [](Tree& t) {
+            t.manager.MouseDown(20, 20, 1); // left on A
+            t.manager.MouseMove(250, 20); // dragged onto B
+            t.manager.MouseDown(250, 20, -1); // right press still goes to A
+            t.manager.MouseUp(250, 20, 1); // left up: A keeps the capture
+            t.manager.MouseMove(260, 20); // still a drag of A
+            t.manager.MouseUp(260, 20, -1); // right up ends the capture
+        },
+        "A enter | A move 10,10 | A gotfocus | A down 10,10 b0 c1 | A drag 240,10 | A leave | B enter | B move 50,10 | "
+        "A down 240,10 b1 c1 | A up 240,10 b0 c1 | B leave | A drag 250,10 | A up 250,10 b1 c1 | B enter | "
+        "B move 60,10"},
     {"nested widgets get presses and releases in their own coordinates",
-     [](Tree& t) {
-         t.manager.MouseDown(225, 45, 2);
-         t.manager.MouseUp(226, 47, 2);
-     },
-     "C enter | C move 5,5 | C down 5,5 b0 c2 | C up 6,7 b0 c2 | C move 6,7"},
+        [](Tree& t) {
+            t.manager.MouseDown(225, 45, 2);
+            t.manager.MouseUp(226, 47, 2);
+        },
+        "C enter | C move 5,5 | C down 5,5 b0 c2 | C up 6,7 b0 c2 | C move 6,7"},
     {"middle button",
-     [](Tree& t) {
-         t.manager.MouseDown(20, 20, 3);
-         t.manager.MouseUp(20, 20, 3);
-     },
-     "A enter | A move 10,10 | A gotfocus | A down 10,10 b2 c1 | A up 10,10 b2 c1"},
+        [](Tree& t) {
+            t.manager.MouseDown(20, 20, 3);
+            t.manager.MouseUp(20, 20, 3);
+        },
+        "A enter | A move 10,10 | A gotfocus | A down 10,10 b2 c1 | A up 10,10 b2 c1"},
     {"a press outside the popup removes it before the press is delivered",
-     [](Tree& t) {
-         t.manager.SetPopup(&t.popup);
-         t.manager.MouseDown(20, 20, 1);
-         t.log.push_back(t.manager.HasWidget(&t.popup) ? "popup kept" : "popup gone");
-         t.manager.MouseUp(20, 20, 1);
-     },
-     "A enter | A move 10,10 | A gotfocus | A down 10,10 b0 c1 | popup gone | A up 10,10 b0 c1"},
+        [](Tree& t) {
+            t.manager.SetPopup(&t.popup);
+            t.manager.MouseDown(20, 20, 1);
+            t.log.push_back(t.manager.HasWidget(&t.popup) ? "popup kept" : "popup gone");
+            t.manager.MouseUp(20, 20, 1);
+        },
+        "A enter | A move 10,10 | A gotfocus | A down 10,10 b0 c1 | popup gone | A up 10,10 b0 c1"},
     {"a press inside the popup reaches it",
-     [](Tree& t) {
-         t.manager.SetPopup(&t.popup);
-         t.manager.MouseDown(410, 410, 1);
-         t.log.push_back(t.manager.HasWidget(&t.popup) ? "popup kept" : "popup gone");
-     },
-     "P enter | P move 10,10 | P down 10,10 b0 c1 | popup kept"},
+        [](Tree& t) {
+            t.manager.SetPopup(&t.popup);
+            t.manager.MouseDown(410, 410, 1);
+            t.log.push_back(t.manager.HasWidget(&t.popup) ? "popup kept" : "popup gone");
+        },
+        "P enter | P move 10,10 | P down 10,10 b0 c1 | popup kept"},
     {"modal push shuts off the widgets below and takes their focus; pop gives it back",
-     [](Tree& t) {
-         t.manager.MouseDown(20, 20, 1);
-         t.manager.MouseUp(20, 20, 1);
-         t.manager.AddWidget(&t.modal);
-         t.manager.AddBaseModal(&t.modal);
-         t.manager.MouseDown(30, 30, 1);      // below the modal widget: nobody
-         t.manager.MouseUp(30, 30, 1);
-         t.manager.MouseDown(510, 20, 1);     // the modal widget itself
-         t.manager.MouseUp(510, 20, 1);
-         t.manager.RemoveBaseModal(&t.a);     // not the last layer: nothing
-         t.manager.RemoveBaseModal(&t.modal);
-         t.manager.RemoveWidget(&t.modal);
-     },
-     "A enter | A move 10,10 | A gotfocus | A down 10,10 b0 c1 | A up 10,10 b0 c1 | A leave | A lostfocus | "
-     "M enter | M move 10,10 | M down 10,10 b0 c1 | M up 10,10 b0 c1 | A gotfocus | M leave"},
+        [](Tree& t) {
+            t.manager.MouseDown(20, 20, 1);
+            t.manager.MouseUp(20, 20, 1);
+            t.manager.AddWidget(&t.modal);
+            t.manager.AddBaseModal(&t.modal);
+            t.manager.MouseDown(30, 30, 1); // below the modal widget: nobody
+            t.manager.MouseUp(30, 30, 1);
+            t.manager.MouseDown(510, 20, 1); // the modal widget itself
+            t.manager.MouseUp(510, 20, 1);
+            t.manager.RemoveBaseModal(&t.a); // not the last layer: nothing
+            t.manager.RemoveBaseModal(&t.modal);
+            t.manager.RemoveWidget(&t.modal);
+        },
+        "A enter | A move 10,10 | A gotfocus | A down 10,10 b0 c1 | A up 10,10 b0 c1 | A leave | A lostfocus | "
+        "M enter | M move 10,10 | M down 10,10 b0 c1 | M up 10,10 b0 c1 | A gotfocus | M leave"},
     {"Ctrl+Tab goes to the default tab widget only and its key-up is not passed on",
-     [](Tree& t) {
-         t.manager.SetFocus(&t.a);
-         t.manager.mDefaultTab = &t.b;
-         t.manager.KeyDown(17);
-         t.manager.KeyDown(9);
-         t.manager.KeyChar(9);
-         t.manager.KeyUp(9);
-         t.manager.KeyUp(17);
-         t.manager.KeyChar(9);
-     },
-     "A gotfocus | A keydown 17 | A keydown 9 | B char 9 | A keyup 17 | A char 9"},
+        [](Tree& t) {
+            t.manager.SetFocus(&t.a);
+            t.manager.mDefaultTab = &t.b;
+            t.manager.KeyDown(17);
+            t.manager.KeyDown(9);
+            t.manager.KeyChar(9);
+            t.manager.KeyUp(9);
+            t.manager.KeyUp(17);
+            t.manager.KeyChar(9);
+        },
+        "A gotfocus | A keydown 17 | A keydown 9 | B char 9 | A keyup 17 | A char 9"},
     {"losing the activation releases held keys in increasing order; regaining it refocuses",
-     [](Tree& t) {
-         t.manager.SetFocus(&t.a);
-         t.manager.KeyDown(65);
-         t.manager.KeyDown(16);
-         t.manager.LostFocus();
-         t.manager.KeyChar(L'x');             // still delivered to the focus widget
-         t.manager.GotFocus();
-     },
-     "A gotfocus | A keydown 65 | A keydown 16 | A keyup 16 | A keyup 65 | A lostfocus | A char 120 | "
-     "A gotfocus"},
+        [](Tree& t) {
+            t.manager.SetFocus(&t.a);
+            t.manager.KeyDown(65);
+            t.manager.KeyDown(16);
+            t.manager.LostFocus();
+            t.manager.KeyChar(L'x'); // still delivered to the focus widget
+            t.manager.GotFocus();
+        },
+        "A gotfocus | A keydown 65 | A keydown 16 | A keyup 16 | A keyup 65 | A lostfocus | A char 120 | "
+        "A gotfocus"},
     {"a widget disabled while held gets its release at once and loses the focus",
-     [](Tree& t) {
-         t.manager.MouseDown(20, 20, 1);
-         t.a.SetDisabled(true);
-         t.manager.MouseUp(20, 20, 1);
-     },
-     "A enter | A move 10,10 | A gotfocus | A down 10,10 b0 c1 | A leave | A up 10,10 b0 c1 | A lostfocus"},
+        [](Tree& t) {
+            t.manager.MouseDown(20, 20, 1);
+            t.a.SetDisabled(true);
+            t.manager.MouseUp(20, 20, 1);
+        },
+        "A enter | A move 10,10 | A gotfocus | A down 10,10 b0 c1 | A leave | A up 10,10 b0 c1 | A lostfocus"},
     {"Tab and Shift+Tab move the focus along the tab chain",
-     [](Tree& t) {
-         t.a.mTabNext = &t.b;
-         t.b.mTabPrev = &t.a;
-         t.manager.SetFocus(&t.a);
-         t.manager.KeyDown(9);
-         t.manager.KeyUp(9);
-         t.manager.KeyDown(16);
-         t.manager.KeyDown(9);
-     },
-     "A gotfocus | A keydown 9 | A lostfocus | B gotfocus | B keyup 9 | B keydown 16 | B keydown 9 | B lostfocus | "
-     "A gotfocus"},
+        [](Tree& t) {
+            t.a.mTabNext = &t.b;
+            t.b.mTabPrev = &t.a;
+            t.manager.SetFocus(&t.a);
+            t.manager.KeyDown(9);
+            t.manager.KeyUp(9);
+            t.manager.KeyDown(16);
+            t.manager.KeyDown(9);
+        },
+        "A gotfocus | A keydown 9 | A lostfocus | B gotfocus | B keyup 9 | B keydown 16 | B keydown 9 | B lostfocus | "
+        "A gotfocus"},
     {"losing the activation with Ctrl+Tab held releases Ctrl only",
-     [](Tree& t) {
-         t.manager.SetFocus(&t.a);
-         t.manager.KeyDown(17);
-         t.manager.KeyDown(9);
-         t.manager.LostFocus();
-         t.log.push_back(t.manager.IsKeyDown(9) || t.manager.IsKeyDown(17) ? "keys held" : "keys clear");
-     },
-     "A gotfocus | A keydown 17 | A keydown 9 | A keyup 17 | A lostfocus | keys clear"},
+        [](Tree& t) {
+            t.manager.SetFocus(&t.a);
+            t.manager.KeyDown(17);
+            t.manager.KeyDown(9);
+            t.manager.LostFocus();
+            t.log.push_back(t.manager.IsKeyDown(9) || t.manager.IsKeyDown(17) ? "keys held" : "keys clear");
+        },
+        "A gotfocus | A keydown 17 | A keydown 9 | A keyup 17 | A lostfocus | keys clear"},
     {"the mouse leaving the window leaves the widget; wheel goes to the focus",
-     [](Tree& t) {
-         t.manager.SetFocus(&t.b);
-         t.manager.MouseMove(20, 20);
-         t.manager.MouseExit(0, 0);
-         t.manager.MouseWheel(-120);
-     },
-     "B gotfocus | A enter | A move 10,10 | A leave | B wheel -120"},
+        [](Tree& t) {
+            t.manager.SetFocus(&t.b);
+            t.manager.MouseMove(20, 20);
+            t.manager.MouseExit(0, 0);
+            t.manager.MouseWheel(-120);
+        },
+        "B gotfocus | A enter | A move 10,10 | A leave | B wheel -120"},
 };
 
-class ScriptedInput : public ::testing::TestWithParam<Script> {};
+class ScriptedInput : public ::testing::TestWithParam<Script> { };
 
 TEST_P(ScriptedInput, DeliversEventsAsExpected)
 {
@@ -170,7 +169,7 @@ TEST_P(ScriptedInput, DeliversEventsAsExpected)
 }
 
 INSTANTIATE_TEST_SUITE_P(WidgetManager, ScriptedInput, ::testing::ValuesIn(kScripts),
-                         [](const auto& info) { return "Script" + std::to_string(info.index); });
+    [](const auto& info) { return "Script" + std::to_string(info.index); });
 
 TEST(WidgetManager, DefaultsAndModalFlags)
 {
@@ -208,7 +207,7 @@ TEST(WidgetManager, MapMousePoint)
     } cases[] = {
         {Rect(0, 0, 800, 600), Rect(0, 0, 1024, 768), 512, 384, 400, 300, true},
         {Rect(100, 0, 600, 600), Rect(0, 0, 800, 800), 400, 400, 400, 300, true},
-        {Rect(0, 0, 800, 600), Rect(0, 0, 0, 0), 17, 23, 17, 23, false},  // minimised window
+        {Rect(0, 0, 800, 600), Rect(0, 0, 0, 0), 17, 23, 17, 23, false}, // minimised window
     };
     for (const Case& c : cases) {
         WidgetManager manager;
@@ -316,7 +315,7 @@ TEST(WidgetManager, DeletingAWidgetInUseLeavesNoDanglingReference)
     doomed->mWantsFocus = true;
     manager.AddWidget(doomed);
     manager.AddBaseModal(doomed);
-    manager.MouseDown(50, 50, 1);  // hovered, captured, focused
+    manager.MouseDown(50, 50, 1); // hovered, captured, focused
     manager.mDefaultTab = doomed;
     ASSERT_EQ(manager.mLastDownWidget, doomed);
     ASSERT_EQ(manager.mFocusWidget, doomed);
@@ -324,7 +323,7 @@ TEST(WidgetManager, DeletingAWidgetInUseLeavesNoDanglingReference)
     delete doomed;
     EXPECT_EQ(manager.mOverWidget, nullptr);
     EXPECT_EQ(manager.mLastDownWidget, nullptr);
-    EXPECT_EQ(manager.mFocusWidget, &other);  // the modal layer it pushed gave the focus back
+    EXPECT_EQ(manager.mFocusWidget, &other); // the modal layer it pushed gave the focus back
     EXPECT_EQ(manager.mBaseModalWidget, nullptr);
     EXPECT_EQ(manager.mDefaultTab, nullptr);
     EXPECT_TRUE(manager.mPreModalInfoList.empty());

@@ -19,7 +19,7 @@ class FakeApp : public Engine::WidgetSeams {
 public:
     std::vector<int> mCursors;
     std::string mClipboard;
-    std::function<bool()> mStep;  // one main-loop step; false ends the application
+    std::function<bool()> mStep; // one main-loop step; false ends the application
     int mSteps = 0;
     std::vector<int> mKilledDialogs;
 

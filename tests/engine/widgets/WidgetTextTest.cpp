@@ -1,5 +1,4 @@
 #include "WidgetTestSupport.h"
-
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
 
@@ -19,9 +18,9 @@ TEST(WidgetText, CenteredLinesReturnTheirBoxes)
     // "abc" is 24 wide: x = (100 - 24) / 2 = 38; the box starts an ascent above the baseline.
     EXPECT_EQ(w.DrawCenteredLine(&g, 20, L"abc"), Rect(38, 12, 24, 10));
     EXPECT_EQ(w.DrawCenteredLineWithShadow(&g, 20, L"abc", Color(255, 0, 0), Color(0, 0, 0), WidgetPoint(-2, 3)),
-              Rect(36, 12, 26, 13));
+        Rect(36, 12, 26, 13));
     ASSERT_EQ(font.mDrawCalls.size(), 3u);
-    EXPECT_EQ(font.mDrawCalls[1].mX, 36);   // the shadow first, offset
+    EXPECT_EQ(font.mDrawCalls[1].mX, 36); // the shadow first, offset
     EXPECT_EQ(font.mDrawCalls[1].mY, 23);
     EXPECT_EQ(font.mDrawCalls[2].mColor, 0xFFFF0000u);
 }
@@ -62,7 +61,7 @@ TEST(WidgetText, NumbersFromAStripOfDigits)
     EXPECT_EQ(digitAt(4), 0);
     EXPECT_EQ(digitAt(7), 7);
     EXPECT_EQ(digitAt(8), 7);
-    EXPECT_EQ(screen.GetBits()[3] >> 24, 0u);  // the spacing stays empty
+    EXPECT_EQ(screen.GetBits()[3] >> 24, 0u); // the spacing stays empty
 }
 
 } // namespace

@@ -1,5 +1,4 @@
 #include "WidgetTestSupport.h"
-
 #include "engine/graphics/MemoryImage.h"
 
 #include <gtest/gtest.h>
@@ -28,15 +27,14 @@ TEST(WidgetTree, ZOrderInsertionAndReordering)
         char reference;
         const char* expected;
     } steps[] = {
-        {"add", 'a', 0, "a"},          // z 0
-        {"add", 'b', 0, "ab"},         // z 0: later above equal
-        {"add", 'h', 0, "abh"},        // z 5
-        {"add", 'c', 0, "abch"},       // z 0 goes below the higher z
-        {"add", 'l', 0, "labch"},      // z -1 goes below all
-        {"back", 'c', 0, "lcabh"},     // below every equal z, above lower
-        {"front", 'a', 0, "lcbah"},    // above every equal z, below higher
-        {"behind", 'a', 'c', "lacbh"},
-        {"infront", 'c', 'b', "labch"},
+        {"add", 'a', 0, "a"}, // z 0
+        {"add", 'b', 0, "ab"}, // z 0: later above equal
+        {"add", 'h', 0, "abh"}, // z 5
+        {"add", 'c', 0, "abch"}, // z 0 goes below the higher z
+        {"add", 'l', 0, "labch"}, // z -1 goes below all
+        {"back", 'c', 0, "lcabh"}, // below every equal z, above lower
+        {"front", 'a', 0, "lcbah"}, // above every equal z, below higher
+        {"behind", 'a', 'c', "lacbh"}, {"infront", 'c', 'b', "labch"},
         {"infront", 'l', 'h', "labch"}, // z -1 cannot rise above z 0 widgets
     };
     WidgetContainer parent;
@@ -88,15 +86,15 @@ TEST(WidgetTree, RemovalDuringTheUpdateWalkNeitherSkipsNorRepeats)
         d("d", &log, 0, 0, 10, 10);
     for (RecordingWidget* w : {&a, &b, &c, &d})
         manager.AddWidget(w);
-    b.mOnUpdate = [&] { manager.RemoveWidget(&b); };   // removes itself
-    c.mOnUpdate = [&] { manager.RemoveWidget(&a); };   // removes one already visited
+    b.mOnUpdate = [&] { manager.RemoveWidget(&b); }; // removes itself
+    c.mOnUpdate = [&] { manager.RemoveWidget(&a); }; // removes one already visited
     manager.UpdateFrame();
     EXPECT_EQ(a.mUpdates, 1);
     EXPECT_EQ(b.mUpdates, 1);
     EXPECT_EQ(c.mUpdates, 1);
     EXPECT_EQ(d.mUpdates, 1);
     EXPECT_EQ(Order(manager), "cd");
-    c.mOnUpdate = [&] { manager.RemoveWidget(&d); };   // removes the next one
+    c.mOnUpdate = [&] { manager.RemoveWidget(&d); }; // removes the next one
     manager.UpdateFrame();
     EXPECT_EQ(c.mUpdates, 2);
     EXPECT_EQ(d.mUpdates, 1);
@@ -152,7 +150,7 @@ TEST(WidgetTree, DirtyMarkingRedrawsWhatOverlaps)
     };
 
     clean();
-    middle.MarkDirty();               // itself and what lies above it
+    middle.MarkDirty(); // itself and what lies above it
     EXPECT_EQ(dirty(), "mt");
 
     clean();
@@ -160,11 +158,11 @@ TEST(WidgetTree, DirtyMarkingRedrawsWhatOverlaps)
     middle.SetVisible(false);
     EXPECT_EQ(dirty(), "bmtf");
     clean();
-    middle.SetVisible(true);          // showing redraws only it and what is above
+    middle.SetVisible(true); // showing redraws only it and what is above
     EXPECT_EQ(dirty(), "mt");
 
     clean();
-    middle.mHasAlpha = true;          // a translucent widget needs what is under it too
+    middle.mHasAlpha = true; // a translucent widget needs what is under it too
     middle.MarkDirty();
     EXPECT_EQ(dirty(), "bmtf");
 
@@ -172,7 +170,7 @@ TEST(WidgetTree, DirtyMarkingRedrawsWhatOverlaps)
     middle.mHasAlpha = false;
     far.SetVisible(false);
     clean();
-    top.Move(120, 0);                 // the old area and the new one
+    top.Move(120, 0); // the old area and the new one
     EXPECT_EQ(dirty(), "bmt");
     manager.RemoveAllWidgets();
 }
@@ -223,8 +221,7 @@ TEST(WidgetTree, HitSearchHonoursVisibilityMouseVisibilityInsetsAndDisabling)
 {
     WidgetManager manager;
     std::vector<std::string> log;
-    RecordingWidget back("b", &log, 0, 0, 100, 100), front("f", &log, 10, 10, 50, 50),
-        inner("i", &log, 5, 5, 10, 10);
+    RecordingWidget back("b", &log, 0, 0, 100, 100), front("f", &log, 10, 10, 50, 50), inner("i", &log, 5, 5, 10, 10);
     manager.AddWidget(&back);
     manager.AddWidget(&front);
     front.AddWidget(&inner);
@@ -233,13 +230,13 @@ TEST(WidgetTree, HitSearchHonoursVisibilityMouseVisibilityInsetsAndDisabling)
     EXPECT_EQ(lx, 1);
     EXPECT_EQ(ly, 2);
     EXPECT_EQ(manager.GetWidgetAt(40, 40), &front);
-    front.mMouseVisible = false;      // its children can still be hit
+    front.mMouseVisible = false; // its children can still be hit
     EXPECT_EQ(manager.GetWidgetAt(40, 40), &back);
     EXPECT_EQ(manager.GetWidgetAt(16, 17), &inner);
     front.mMouseVisible = true;
     front.mMouseInsets = WidgetInsets(20, 0, 0, 0);
     EXPECT_EQ(manager.GetWidgetAt(25, 40), &back);
-    front.SetDisabled(true);          // a disabled widget is hit but counts as none
+    front.SetDisabled(true); // a disabled widget is hit but counts as none
     EXPECT_EQ(manager.GetWidgetAt(40, 40), nullptr);
     front.SetVisible(false);
     EXPECT_EQ(manager.GetWidgetAt(40, 40), &back);

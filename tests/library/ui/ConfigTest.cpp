@@ -1,12 +1,7 @@
 // Configuration stores, their files, and the typed values and conversions.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <stdexcept>
-#include <string>
+#include "library/ui/Config.h"
 
 #include "library/ui/AppSettings.h"
-#include "library/ui/Config.h"
 #include "library/ui/ConfigFiles.h"
 #include "library/ui/ConfigValue.h"
 #include "library/ui/PathManager.h"
@@ -14,6 +9,12 @@
 #include "platform/DebugOutput.h"
 #include "platform/Folders.h"
 #include "tests/platform/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -74,13 +75,15 @@ TEST_F(ConfigFilesTest, FirstStartWritesTheDefaultsAndASecondLeavesThemAlone)
 TEST_F(ConfigFilesTest, UserFileFallsBackToTheProgramFolderAndIsAlwaysWritten)
 {
     std::filesystem::create_directories(program / "config");
-    platform::WriteFileAtomically(program / "config/config_user.cfg.xml", "<root><profiles last_logged=\"\xC8\xE2\xE0\xED\"/></root>");
+    platform::WriteFileAtomically(
+        program / "config/config_user.cfg.xml", "<root><profiles last_logged=\"\xC8\xE2\xE0\xED\"/></root>");
     tovak::ui::start_config_stores(files);
     EXPECT_EQ(tovak::ui::user_config().value<std::string>("profiles/@last_logged", ""), "\xC8\xE2\xE0\xED");
     tovak::ui::user_config().set_value<std::string>("profiles/@last_logged", "\xCF\xE5\xF2\xF0 & \"<co>\"");
     tovak::ui::save_user_config(files);
-    EXPECT_EQ(Slurp(files.user_file), "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<root>\n  <profiles\n"
-                                      "    last_logged=\"\xCF\xE5\xF2\xF0 &amp; &quot;&lt;co&gt;&quot;\"/>\n</root>\n");
+    EXPECT_EQ(Slurp(files.user_file),
+        "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<root>\n  <profiles\n"
+        "    last_logged=\"\xCF\xE5\xF2\xF0 &amp; &quot;&lt;co&gt;&quot;\"/>\n</root>\n");
     tovak::ui::start_config_stores(files); // from the user file now
     EXPECT_EQ(tovak::ui::user_config().value<std::string>("profiles/@last_logged", ""), "\xCF\xE5\xF2\xF0 & \"<co>\"");
 }
@@ -91,8 +94,8 @@ TEST_F(ConfigFilesTest, AFileCutShortBySyntaxIsKeptBesideBeforeItIsRewritten)
     const std::string broken = "<root>\n<app dt=\"0.04\"/>\n<<debug debug_keys=\"1\"/>\n</root>\n";
     platform::WriteFileAtomically(program / "config/config.cfg.xml", broken);
     std::string log;
-    platform::SetDebugSink([](std::string_view text, void* context) { *static_cast<std::string*>(context) += text; },
-                           &log);
+    platform::SetDebugSink(
+        [](std::string_view text, void* context) { *static_cast<std::string*>(context) += text; }, &log);
     tovak::ui::start_config_stores(files);
     platform::SetDebugSink(nullptr, nullptr);
     EXPECT_EQ(Slurp(program / "config/config.cfg.xml.bad"), broken);
@@ -107,13 +110,13 @@ TEST(ConfigStore, LoadAndSaveForms)
 {
     ScratchFolder folder;
     platform::WriteFileAtomically(folder / "in.xml",
-                                  "<settings top=\"1\">\n"
-                                  "  <game z=\"3\" a=\"&quot;&amp;&lt;\"><inner/><empty></empty></game>\n"
-                                  "  <bad_clicks n=\"2\"/>\n"
-                                  "  <game b=\"4\" z=\"5\"/>\n"
-                                  "  <nothing/>\n"
-                                  "  <cyr \xE8\xEC\xFF=\"\xC0\xFF\x80\"/>\n"
-                                  "</settings>\n");
+        "<settings top=\"1\">\n"
+        "  <game z=\"3\" a=\"&quot;&amp;&lt;\"><inner/><empty></empty></game>\n"
+        "  <bad_clicks n=\"2\"/>\n"
+        "  <game b=\"4\" z=\"5\"/>\n"
+        "  <nothing/>\n"
+        "  <cyr \xE8\xEC\xFF=\"\xC0\xFF\x80\"/>\n"
+        "</settings>\n");
     Config store;
     ASSERT_TRUE(store.load(folder / "in.xml"));
     EXPECT_EQ(store.load_error(), nullptr);
@@ -125,15 +128,16 @@ TEST(ConfigStore, LoadAndSaveForms)
     EXPECT_FALSE(store.value_exist("game/@missing"));
     EXPECT_FALSE(store.value_exist("nothing/@x"));
     ASSERT_TRUE(store.save(folder / "out.xml"));
-    EXPECT_EQ(Slurp(folder / "out.xml"), "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n"
-                                         "<root>\n"
-                                         "  <app\n    dt=\"0.1\"/>\n"
-                                         "  <bad_clicks\n    n=\"2\"/>\n"
-                                         "  <cyr\n    \xE8\xEC\xFF=\"\xC0\xFF\x80\"/>\n"
-                                         "  <game\n    a=\"&quot;&amp;&lt;\"\n    z=\"3\"\n    b=\"4\"\n    z=\"5\"\n"
-                                         "    c=\"new\"/>\n"
-                                         "  <settings\n    top=\"1\"/>\n"
-                                         "</root>\n");
+    EXPECT_EQ(Slurp(folder / "out.xml"),
+        "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n"
+        "<root>\n"
+        "  <app\n    dt=\"0.1\"/>\n"
+        "  <bad_clicks\n    n=\"2\"/>\n"
+        "  <cyr\n    \xE8\xEC\xFF=\"\xC0\xFF\x80\"/>\n"
+        "  <game\n    a=\"&quot;&amp;&lt;\"\n    z=\"3\"\n    b=\"4\"\n    z=\"5\"\n"
+        "    c=\"new\"/>\n"
+        "  <settings\n    top=\"1\"/>\n"
+        "</root>\n");
     EXPECT_FALSE(store.load(folder / "missing.xml"));
     EXPECT_TRUE(store.elements().empty());
 }
@@ -150,8 +154,8 @@ TEST(ConfigStore, TypedWritesAndTheirTextForms)
     const struct {
         const char* key;
         const char* text;
-    } added[] = {{"a/@flag", "false"}, {"a/@pi2", "6.283185"}, {"a/@dt", "0.032"},
-                 {"a/@whole", "30"},   {"a/@n", "-7"},         {"a/@u", "4000000000"}};
+    } added[] = {{"a/@flag", "false"}, {"a/@pi2", "6.283185"}, {"a/@dt", "0.032"}, {"a/@whole", "30"}, {"a/@n", "-7"},
+        {"a/@u", "4000000000"}};
     for (const auto& c : added)
         EXPECT_EQ(store.value<std::string>(c.key, ""), c.text) << c.key;
     store.set_value<bool>("a/@flag", true);

@@ -51,11 +51,11 @@ TEST(MappedTriangleTest, DegenerateTrianglesLeaveTheDestinationBitIdentical)
     struct Case {
         MappedVertex a, b, c;
     } cases[] = {
-        {{0, 0, 0, 0}, {2, 2, 1, 1}, {4, 4, 1, 1}},       // collinear positions
-        {{1, 1, 0, 0}, {1, 1, 1, 0}, {3, 2, 0, 1}},       // two positions coincide
-        {{1, 1, 0, 0}, {1, 1, 1, 0}, {1, 1, 0, 1}},       // all three coincide
+        {{0, 0, 0, 0}, {2, 2, 1, 1}, {4, 4, 1, 1}}, // collinear positions
+        {{1, 1, 0, 0}, {1, 1, 1, 0}, {3, 2, 0, 1}}, // two positions coincide
+        {{1, 1, 0, 0}, {1, 1, 1, 0}, {1, 1, 0, 1}}, // all three coincide
         {{0, 0, 0.5f, 0.5f}, {4, 0, 0.5f, 0.5f}, {0, 4, 0.5f, 0.5f}}, // the source triangle has no area
-        {{0, 0, 0, 0}, {4, 0, 1, 1}, {0, 4, 2, 2}},       // collinear texture positions
+        {{0, 0, 0, 0}, {4, 0, 1, 1}, {0, 4, 2, 2}}, // collinear texture positions
     };
     for (const Case& c : cases) {
         draw_mapped_triangle(dest, source, c.a, c.b, c.c);

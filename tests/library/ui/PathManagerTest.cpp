@@ -1,15 +1,16 @@
 // The path manager's folders, user paths and resource redirection.
+#include "library/ui/PathManager.h"
+
+#include "library/LogStream.h"
+#include "library/Logger.h"
+#include "library/ui/SkinSettings.h"
+#include "platform/Folders.h"
+#include "tests/platform/ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
-
-#include "library/LogStream.h"
-#include "library/Logger.h"
-#include "library/ui/PathManager.h"
-#include "library/ui/SkinSettings.h"
-#include "platform/Folders.h"
-#include "tests/platform/ScratchFolder.h"
 
 namespace {
 
@@ -53,10 +54,15 @@ TEST_F(PathManagerTest, UserPathBeforeInitUsesTheProgramFolder)
 {
     PathManager paths(&logger);
     EXPECT_EQ(paths.user_path("config/x.cfg.xml"), program.Path() + "/config/x.cfg.xml");
-    EXPECT_EQ(log(), "[UiWrapper.PathManager] Postfix: \n"
-                     "[UiWrapper.PathManager] Process path: " + program.Path() + "/\n"
-                     "[UiWrapper.PathManager] System's user path: " + user.Path() + "/\n"
-                     "[UiWrapper.PathManager] System's product path: \n");
+    EXPECT_EQ(log(),
+        "[UiWrapper.PathManager] Postfix: \n"
+        "[UiWrapper.PathManager] Process path: "
+            + program.Path()
+            + "/\n"
+              "[UiWrapper.PathManager] System's user path: "
+            + user.Path()
+            + "/\n"
+              "[UiWrapper.PathManager] System's product path: \n");
     paths.init("Tovak/Brakken"); // too late: the folders are kept for the run
     EXPECT_EQ(paths.user_path("a"), program.Path() + "/a");
 }
@@ -79,10 +85,8 @@ TEST_F(PathManagerTest, ResolveRedirectsUnderTheLanguageFolder)
         std::string path;
         std::string expected;
     } cases[] = {
-        {"ru", "Data\\Images\\logo.png", "data/ru\\images\\logo.png"},
-        {"", "data/images/a.png", "data//images/a.png"},
-        {"en", program.Path() + "/Data/Fonts/A.txt", "data/en/fonts/a.txt"},
-        {"en", "Sounds/Data.ogg", "data/en.ogg"},
+        {"ru", "Data\\Images\\logo.png", "data/ru\\images\\logo.png"}, {"", "data/images/a.png", "data//images/a.png"},
+        {"en", program.Path() + "/Data/Fonts/A.txt", "data/en/fonts/a.txt"}, {"en", "Sounds/Data.ogg", "data/en.ogg"},
         {"en", "images/logo.png", "images/logo.png"}, // not under the data folder
     };
     for (const auto& c : cases) {

@@ -1,10 +1,5 @@
 // Sound effects by path and the music playlist, on an application with the BASS-shaped music.
-#include <gtest/gtest.h>
-
-#include <climits>
-#include <filesystem>
-#include <memory>
-#include <string>
+#include "library/ui/SoundHelper.h"
 
 #include "engine/app/AppBase.h"
 #include "engine/app/toolbox/DataFolders.h"
@@ -12,10 +7,16 @@
 #include "engine/sound/BassMusicInterface.h"
 #include "engine/sound/DSoundManager.h"
 #include "library/ui/MusicPlayer.h"
-#include "library/ui/SoundHelper.h"
 #include "platform/audio/Bass.h"
 #include "tests/platform/ScratchFolder.h"
 #include "tests/support/SoundFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -60,7 +61,7 @@ TEST_F(SoundHelperTest, AMissingSoundLeavesTheFiftyBytePlaceholderOnce)
     const std::string placeholder = platform::test::Slurp(scratch / "sounds/ui/click.wav");
     const std::string expected("RIFF\x2A\0\0\0WAVEfmt \x12\0\0\0\x01\0\x01\0\x22\x56\0\0\x44\xAC\0\0\x02\0\x10\0\0\0"
                                "data\x04\0\0\0\0\0\0\0",
-                               50);
+        50);
     EXPECT_EQ(placeholder, expected);
     // Again: the slot keeps the name it failed under, so nothing new is written and 0 comes again.
     std::filesystem::last_write_time(scratch / "sounds/ui/click.wav", std::filesystem::file_time_type{});
@@ -76,17 +77,17 @@ TEST_F(SoundHelperTest, PlaysGiveDistinctIdsAndFinishedOnesAreForgottenAtTheNext
     EXPECT_NE(first, 0);
     EXPECT_NE(second, 0);
     EXPECT_NE(first, second);
-    EXPECT_EQ(Manager().GetNumSounds(), 1);  // one slot, "sounds\ui\beep"
+    EXPECT_EQ(Manager().GetNumSounds(), 1); // one slot, "sounds\ui\beep"
     EXPECT_EQ(tovak::ui::playing_sound_count(), 2);
-    clock.Clock().AdvanceMilliseconds(200);  // both have finished, and are still listed
+    clock.Clock().AdvanceMilliseconds(200); // both have finished, and are still listed
     EXPECT_EQ(tovak::ui::playing_sound_count(), 2);
     tovak::ui::stop_sound(first);
     EXPECT_EQ(tovak::ui::playing_sound_count(), 1);
     const int looped = tovak::ui::play_sound("sounds/ui/beep.ogg", true);
-    EXPECT_EQ(tovak::ui::playing_sound_count(), 1);  // the finished one went
+    EXPECT_EQ(tovak::ui::playing_sound_count(), 1); // the finished one went
     clock.Clock().AdvanceMilliseconds(1000);
     tovak::ui::play_sound("sounds/ui/beep.ogg", false);
-    EXPECT_EQ(tovak::ui::playing_sound_count(), 2);  // the looped one plays on
+    EXPECT_EQ(tovak::ui::playing_sound_count(), 2); // the looped one plays on
     tovak::ui::stop_sound(looped);
     tovak::ui::stop_sound(0);
     tovak::ui::stop_sound(looped);
@@ -99,7 +100,7 @@ TEST_F(SoundHelperTest, InstancesTheManagerDeletesLeaveNoEntryBehind)
     Manager().ReleaseChannels();
     EXPECT_EQ(tovak::ui::playing_sound_count(), 0);
     ASSERT_NE(tovak::ui::play_sound("sounds/ui/beep.ogg", true), 0);
-    app.reset();  // the application and its manager end first, as at exit
+    app.reset(); // the application and its manager end first, as at exit
     EXPECT_EQ(tovak::ui::playing_sound_count(), 0);
     EXPECT_EQ(tovak::ui::play_sound("sounds/ui/beep.ogg", false), 0);
     EXPECT_EQ(tovak::ui::load_song("music\\a.ogg"), -1);
@@ -127,7 +128,7 @@ protected:
 
 TEST_F(MusicPlayerTest, PlaysInOrderAndStartsAgainAtTheFirstEntry)
 {
-    scratch.Put("list.txt", "music\\a.ogg\r\nmusic\\b.ogg\r\nmusic\\c.ogg");  // no final line break
+    scratch.Put("list.txt", "music\\a.ogg\r\nmusic\\b.ogg\r\nmusic\\c.ogg"); // no final line break
     MusicPlayer player;
     ASSERT_TRUE(player.load_playlist("list.txt"));
     ASSERT_EQ(player.playlist_size(), 3);
@@ -137,7 +138,7 @@ TEST_F(MusicPlayerTest, PlaysInOrderAndStartsAgainAtTheFirstEntry)
     player.start();
     std::vector<int> order = {player.current_index()};
     for (int i = 0; i < 3; ++i) {
-        clock.Clock().AdvanceMilliseconds(300);  // each track lasts a quarter of a second
+        clock.Clock().AdvanceMilliseconds(300); // each track lasts a quarter of a second
         player.update();
         order.push_back(player.current_index());
     }
@@ -179,7 +180,7 @@ TEST_F(MusicPlayerTest, AnUnreadablePlaylistChangesNothingAndBadEntriesAreSkippe
     EXPECT_EQ(player.playlist_path(), "list.txt");
     EXPECT_EQ(player.playlist_size(), 2);
     EXPECT_EQ(player.current_index(), 0);
-    player.update();  // the missing entry is not playing: on to the next
+    player.update(); // the missing entry is not playing: on to the next
     EXPECT_EQ(player.current_index(), 1);
     EXPECT_TRUE(tovak::ui::is_song_playing(player.current_song()));
     player.update();
@@ -208,4 +209,4 @@ TEST_F(MusicPlayerTest, ShuffleDrawsFromTheRuntimeGenerator)
     EXPECT_EQ(player.current_song(), -1);
 }
 
-}  // namespace
+} // namespace

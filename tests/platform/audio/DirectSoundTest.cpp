@@ -1,11 +1,12 @@
 // The DirectSound-shaped buffers: what they refuse, locks, duplicates, play state on the clock.
+#include "platform/audio/DirectSound.h"
+
+#include "tests/support/SoundFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
-
-#include "platform/audio/DirectSound.h"
-#include "tests/support/SoundFixtures.h"
 
 namespace platform::ds {
 namespace {
@@ -30,7 +31,7 @@ protected:
     void TearDown() override { ClearFaults(); }
 
     Result Create(const WaveFormat& format, uint32_t bytes, std::unique_ptr<DirectSoundBuffer>& buffer,
-                  uint32_t flags = kControls)
+        uint32_t flags = kControls)
     {
         BufferDesc desc{20, flags, bytes, 0, &format};
         return sound->CreateSoundBuffer(desc, buffer);
@@ -50,10 +51,14 @@ TEST_F(DirectSoundTest, BufferDescriptionsAreCheckedAsDirectSoundChecksThem)
         uint32_t bytes;
         Result expected;
     } cases[] = {
-        {Pcm(1, 22050, 16), 100, DS_OK},       {Pcm(2, 44100, 8), 4, DS_OK},
-        {Pcm(1, 22050, 24), 100, DSERR_INVALIDPARAM}, {Pcm(3, 22050, 16), 100, DSERR_INVALIDPARAM},
-        {Pcm(1, 99, 16), 100, DSERR_INVALIDPARAM},    {Pcm(1, 100001, 16), 100, DSERR_INVALIDPARAM},
-        {Pcm(1, 22050, 16), 3, DSERR_INVALIDPARAM},   {floating, 100, DSERR_BADFORMAT},
+        {Pcm(1, 22050, 16), 100, DS_OK},
+        {Pcm(2, 44100, 8), 4, DS_OK},
+        {Pcm(1, 22050, 24), 100, DSERR_INVALIDPARAM},
+        {Pcm(3, 22050, 16), 100, DSERR_INVALIDPARAM},
+        {Pcm(1, 99, 16), 100, DSERR_INVALIDPARAM},
+        {Pcm(1, 100001, 16), 100, DSERR_INVALIDPARAM},
+        {Pcm(1, 22050, 16), 3, DSERR_INVALIDPARAM},
+        {floating, 100, DSERR_BADFORMAT},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Create(c.format, c.bytes, buffer), c.expected) << c.format.bitsPerSample << " " << c.bytes;
@@ -134,7 +139,7 @@ TEST_F(DirectSoundTest, DuplicatesShareTheSamplesAndKeepThemAlive)
 TEST_F(DirectSoundTest, PlayingFollowsTheClockAndLoopingGoesOn)
 {
     std::unique_ptr<DirectSoundBuffer> once, looped;
-    ASSERT_EQ(Create(Pcm(1, 44100, 16), 4410 * 2, once), DS_OK);  // 100 ms
+    ASSERT_EQ(Create(Pcm(1, 44100, 16), 4410 * 2, once), DS_OK); // 100 ms
     ASSERT_EQ(Create(Pcm(1, 44100, 16), 4410 * 2, looped), DS_OK);
     ASSERT_EQ(once->Play(0, 0, 0), DS_OK);
     ASSERT_EQ(looped->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
@@ -144,7 +149,7 @@ TEST_F(DirectSoundTest, PlayingFollowsTheClockAndLoopingGoesOn)
     EXPECT_EQ(status, DSBSTATUS_PLAYING);
     uint32_t play = 0;
     once->GetCurrentPosition(&play, nullptr);
-    EXPECT_EQ(play, 4410u);  // half way, in bytes
+    EXPECT_EQ(play, 4410u); // half way, in bytes
     clock.Clock().AdvanceMilliseconds(60);
     once->GetStatus(status);
     EXPECT_EQ(status, 0u);
@@ -167,5 +172,5 @@ TEST_F(DirectSoundTest, InjectedFaultsHitTheNthCall)
     EXPECT_EQ(CallCount("DuplicateSoundBuffer"), 3);
 }
 
-}  // namespace
-}  // namespace platform::ds
+} // namespace
+} // namespace platform::ds

@@ -1,11 +1,12 @@
 // The mixer sums its inputs with the output gain; voices resample, loop and pan.
+#include "platform/audio/Mixer.h"
+
+#include "platform/audio/Voice.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
-
-#include "platform/audio/Mixer.h"
-#include "platform/audio/Voice.h"
 
 namespace platform::audio {
 namespace {
@@ -39,7 +40,7 @@ TEST_F(MixerTest, VoicesAreSummedClampedAndScaledByTheOutputGain)
     auto b = std::make_shared<Voice>(Block16({20000, -1000, 100}), PcmFormat{1, 16, 44100});
     a->SetPlaying(true);
     b->SetPlaying(true);
-    b->SetGains(Voice::kUnity, 0);  // right channel silent
+    b->SetGains(Voice::kUnity, 0); // right channel silent
     mixer.Add(a);
     mixer.Add(b);
     std::vector<int16_t> taps;
@@ -47,7 +48,7 @@ TEST_F(MixerTest, VoicesAreSummedClampedAndScaledByTheOutputGain)
     const std::vector<int16_t> out = Render(mixer, 4);
     EXPECT_EQ(out, (std::vector<int16_t>{32767, 20000, 19000, 20000, 20100, 20000, 0, 0}));
     EXPECT_EQ(taps, out);
-    EXPECT_FALSE(mixer.Contains(a.get()));  // both ran out and were dropped
+    EXPECT_FALSE(mixer.Contains(a.get())); // both ran out and were dropped
 
     SetOutputGain(65535 / 2);
     a->SetPositionFrames(0);
@@ -81,5 +82,5 @@ TEST_F(MixerTest, EightBitStereoSamplesAreCentredOn128)
     EXPECT_EQ(Render(mixer, 2), (std::vector<int16_t>{0, 127 << 8, -128 << 8, 0}));
 }
 
-}  // namespace
-}  // namespace platform::audio
+} // namespace
+} // namespace platform::audio

@@ -1,9 +1,4 @@
 // Decoders, the BASS- and FMOD-shaped libraries and their entry-point tables.
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <vector>
-
 #include "platform/audio/Bass.h"
 #include "platform/audio/Decoder.h"
 #include "platform/audio/FMod.h"
@@ -11,10 +6,18 @@
 #include "tests/platform/ScratchFolder.h"
 #include "tests/support/SoundFixtures.h"
 
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
 namespace platform::audio {
 namespace {
 
-FileBytes Bytes(const std::string& text) { return std::make_shared<const std::vector<uint8_t>>(text.begin(), text.end()); }
+FileBytes Bytes(const std::string& text)
+{
+    return std::make_shared<const std::vector<uint8_t>>(text.begin(), text.end());
+}
 
 size_t CountFrames(Decoder& decoder)
 {
@@ -40,7 +43,7 @@ TEST(DecoderTest, EachKindDecodesItsOwnFilesAndRefusesOthers)
     auto mp3Decoder = OpenMp3(Bytes(mp3));
     ASSERT_NE(mp3Decoder, nullptr);
     EXPECT_EQ(mp3Decoder->Channels(), 1);
-    EXPECT_GE(CountFrames(*mp3Decoder), 11025u);  // the encoder pads the end
+    EXPECT_GE(CountFrames(*mp3Decoder), 11025u); // the encoder pads the end
     auto wavDecoder = OpenWav(Bytes(wav));
     ASSERT_NE(wavDecoder, nullptr);
     EXPECT_EQ(CountFrames(*wavDecoder), 500u);
@@ -67,7 +70,7 @@ TEST(DecoderTest, WavChunksMustLieInsideTheFile)
     ASSERT_TRUE(ParseWav(reinterpret_cast<const uint8_t*>(wav.data()), wav.size(), layout));
     EXPECT_EQ(layout.dataBytes, 6u);
     std::string longFormat = wav;
-    longFormat[16] = static_cast<char>(0xF8);  // "fmt " claims 0xFFFFFFF8 bytes
+    longFormat[16] = static_cast<char>(0xF8); // "fmt " claims 0xFFFFFFF8 bytes
     longFormat[17] = longFormat[18] = longFormat[19] = static_cast<char>(0xFF);
     EXPECT_FALSE(ParseWav(reinterpret_cast<const uint8_t*>(longFormat.data()), longFormat.size(), layout));
     std::string floating = soundtest::MakeWav(1, 22050, 32, soundtest::Samples16({1, 2}), 3);
@@ -84,7 +87,7 @@ protected:
 TEST_F(BassTest, StreamsEndUnlessLoopedAndPauseShowsAsPaused)
 {
     using namespace platform::bass;
-    const std::string wav = soundtest::MakeWav(1, 44100, 16, soundtest::TonePcm(4410, 1, 44100));  // 100 ms
+    const std::string wav = soundtest::MakeWav(1, 44100, 16, soundtest::TonePcm(4410, 1, 44100)); // 100 ms
     const HSTREAM once = BASS_StreamCreateFile(1, wav.data(), 0, wav.size(), 0);
     const HSTREAM looped = BASS_StreamCreateFile(1, wav.data(), 0, wav.size(), BASS_SAMPLE_LOOP);
     ASSERT_NE(once, 0u);
@@ -101,7 +104,7 @@ TEST_F(BassTest, StreamsEndUnlessLoopedAndPauseShowsAsPaused)
     EXPECT_EQ(ChannelVolume(looped), 40);
     EXPECT_FALSE(BASS_ChannelSetAttributes(looped, -1, 101, -101));
     EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_ILLPARAM);
-    EXPECT_FALSE(BASS_MusicFree(looped));  // a stream is no module
+    EXPECT_FALSE(BASS_MusicFree(looped)); // a stream is no module
     EXPECT_TRUE(BASS_StreamFree(looped));
     EXPECT_EQ(BASS_ChannelIsActive(looped), BASS_ACTIVE_STOPPED);
     EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_HANDLE);
@@ -129,7 +132,7 @@ TEST(FModTest, SamplesPlayOnNumberedChannelsWithLoopPoints)
     using namespace platform::fmod;
     soundtest::ClockScope clock;
     test::ScratchFolder scratch;
-    scratch.Put("tone.wav", soundtest::MakeWav(1, 22050, 16, soundtest::TonePcm(2205, 1, 22050)));  // 100 ms
+    scratch.Put("tone.wav", soundtest::MakeWav(1, 22050, 16, soundtest::TonePcm(2205, 1, 22050))); // 100 ms
     ASSERT_TRUE(FSOUND_Init(44100, 64, 2));
     FSOUND_SAMPLE* sample = FSOUND_Sample_Load(-1, (scratch / "tone.wav").c_str(), 0, 0);
     ASSERT_NE(sample, nullptr);
@@ -177,5 +180,5 @@ TEST(SoundLibraryTest, EntryPointsAreFoundByNameUnlessWithheld)
     EXPECT_EQ(OpenSoundLibraryCount("bass.dll"), 0);
 }
 
-}  // namespace
-}  // namespace platform::audio
+} // namespace
+} // namespace platform::audio

@@ -56,8 +56,8 @@ TEST(GoldenImage, MissingGoldenFileFailsAndNamesIt)
     if (const char* update = std::getenv("BRAKKEN_UPDATE_GOLDEN"); update && std::string(update) == "1")
         GTEST_SKIP() << "golden pictures are being rewritten";
     const std::vector<uint32_t> pixels = Pattern();
-    const testing::AssertionResult result =
-        TestSupport::MatchesGolden("support/no-such-picture", {pixels.data(), 8, 6, 8 * 4});
+    const testing::AssertionResult result
+        = TestSupport::MatchesGolden("support/no-such-picture", {pixels.data(), 8, 6, 8 * 4});
     ASSERT_FALSE(result);
     EXPECT_NE(std::string(result.message()).find("no-such-picture.png"), std::string::npos);
 }

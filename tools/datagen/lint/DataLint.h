@@ -9,34 +9,34 @@ namespace datalint {
 
 // A value the game reads, with the type its reader needs.
 enum class Kind {
-  Point,      // "x; y" (position, offset)
-  Size,       // "w; h" (dimensions)
-  Color,      // "r; g; b[; a]"
-  Int,        // a whole float read (animation rows)
-  Float,      // read without default: missing or malformed raises
-  FloatPair,  // "a; b"
-  Bool,       // "true" or "false"
-  Text,       // any non-empty text
-  Picture,    // a picture file below the data folder, named without extension
-  File,       // a file below the data folder, named with its extension
-  ImageId,    // an image resource declared in "Init" or "Common"
-  InitImageId,  // an image resource that must load with "Init" (before the loading screen)
-  FontId,     // a font resource declared in "Init" or "Common"
+    Point, // "x; y" (position, offset)
+    Size, // "w; h" (dimensions)
+    Color, // "r; g; b[; a]"
+    Int, // a whole float read (animation rows)
+    Float, // read without default: missing or malformed raises
+    FloatPair, // "a; b"
+    Bool, // "true" or "false"
+    Text, // any non-empty text
+    Picture, // a picture file below the data folder, named without extension
+    File, // a file below the data folder, named with its extension
+    ImageId, // an image resource declared in "Init" or "Common"
+    InitImageId, // an image resource that must load with "Init" (before the loading screen)
+    FontId, // a font resource declared in "Init" or "Common"
 };
 
 struct Required {
-  const char* file;  // "skin_en.xml", "common_skin.xml", "en.xml", or "" for a file below data/
-  const char* key;   // skin key "menu/main/@dimensions", text key, or the file's path
-  Kind kind;
+    const char* file; // "skin_en.xml", "common_skin.xml", "en.xml", or "" for a file below data/
+    const char* key; // skin key "menu/main/@dimensions", text key, or the file's path
+    Kind kind;
 };
 
 // What start-up reads up to the main menu.
 const std::vector<Required>& StartupTable();
 
 struct Finding {
-  std::string file;  // below the data folder
-  std::string key;
-  std::string problem;
+    std::string file; // below the data folder
+    std::string key;
+    std::string problem;
 };
 
 // Checks the data folder against the general rules and the given table; no findings means pass.
@@ -48,4 +48,4 @@ std::vector<Finding> CheckArchive(const std::filesystem::path& data, const std::
 
 std::string ToText(const Finding& f);
 
-}  // namespace datalint
+} // namespace datalint

@@ -1,6 +1,7 @@
 // The run-time library's generator: its known sequence and per-thread state.
-#include "RuntimeRandomDraws.h"
 #include "engine/app/toolbox/RuntimeRandom.h"
+
+#include "RuntimeRandomDraws.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ TEST(RuntimeRandomTest, SeedOneGivesTheKnownSequenceOnEveryThread)
 {
     const std::vector<int> known = {41, 18467, 6334, 26500, 19169};
     std::vector<int> fresh;
-    std::thread([&fresh] { fresh = Take(5); }).join();  // a new thread starts as if seeded with 1
+    std::thread([&fresh] { fresh = Take(5); }).join(); // a new thread starts as if seeded with 1
     EXPECT_EQ(fresh, known);
     Engine::SeedRuntimeRand(1);
     EXPECT_EQ(Take(5), known);
