@@ -59,5 +59,7 @@ function(brakken_test_suite name dir)
     set(properties PROPERTIES FIXTURES_REQUIRED virtual_display)
   endif()
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${properties})
+  # The tests are listed when CTest runs, not by a step after the link that runs the program it
+  # has just built: that step makes each test program depend on itself in the target graph.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${properties})
 endfunction()
