@@ -75,6 +75,20 @@ Channel* FindChannel(State& state, int channel)
     return &state.channels[static_cast<size_t>(channel)];
 }
 
+// Runs `body` on the channel's voice under the layer's lock and the mixer's; 0 for a channel
+// that does not exist or holds no voice.
+template <typename Body>
+int OnVoice(int channel, Body body)
+{
+    State& state = GetState();
+    std::lock_guard<std::recursive_mutex> hold(state.lock);
+    Channel* target = FindChannel(state, channel);
+    if (target == nullptr || target->voice == nullptr)
+        return 0;
+    std::lock_guard<std::recursive_mutex> mixing(state.mixer->Lock());
+    return body(state, *target);
+}
+
 void StopChannel(State& state, Channel& channel)
 {
     if (channel.voice != nullptr)
@@ -336,30 +350,22 @@ int FSOUND_SetVolume(int channel, int volume)
 
 int FSOUND_SetPaused(int channel, int paused)
 {
-    State& state = GetState();
-    std::lock_guard<std::recursive_mutex> hold(state.lock);
-    Channel* target = FindChannel(state, channel);
-    if (target == nullptr || target->voice == nullptr)
-        return 0;
-    std::lock_guard<std::recursive_mutex> mixing(state.mixer->Lock());
-    if (paused != 0) {
-        state.mixer->Remove(target->voice.get());
-    } else if (target->voice->Playing()) {
-        state.mixer->Add(target->voice);
-    }
-    return 1;
+    return OnVoice(channel, [paused](State& state, Channel& target) {
+        if (paused != 0) {
+            state.mixer->Remove(target.voice.get());
+        } else if (target.voice->Playing()) {
+            state.mixer->Add(target.voice);
+        }
+        return 1;
+    });
 }
 
 int FSOUND_SetLoopMode(int channel, unsigned mode)
 {
-    State& state = GetState();
-    std::lock_guard<std::recursive_mutex> hold(state.lock);
-    Channel* target = FindChannel(state, channel);
-    if (target == nullptr || target->voice == nullptr)
-        return 0;
-    std::lock_guard<std::recursive_mutex> mixing(state.mixer->Lock());
-    target->voice->SetLoop((mode & FSOUND_LOOP_NORMAL) != 0);
-    return 1;
+    return OnVoice(channel, [mode](State&, Channel& target) {
+        target.voice->SetLoop((mode & FSOUND_LOOP_NORMAL) != 0);
+        return 1;
+    });
 }
 
 int FSOUND_IsPlaying(int channel)
