@@ -14,6 +14,10 @@ namespace Engine {
 class MemoryImage;
 }
 
+namespace tovak::ui {
+class XmlFile;
+}
+
 namespace tovak::brakken::core {
 
 class ObjsDataReader {
@@ -29,6 +33,23 @@ public:
     ObjsDataReader& operator=(const ObjsDataReader&) = delete;
 
     const logic::ObjsDataManager& objects() const { return m_objects; }
+
+    // Reads the scalings, "Static.xml", "Animated.xml" and "Compound.xml" of the objects folder,
+    // "shadows/shadows.xml" of the images folder and, with the flag, the masks. Entries are found
+    // by name and updated in place; entries that left the files stay. A required file that cannot
+    // be read raises std::runtime_error "Cannot open" + its path; the steps before it stay done.
+    void reload(bool with_masks);
+
+    // The single-object steps the game field uses on a level's own documents; `file` names the
+    // document in messages. Each answers the object's name, empty when O + "/name/@value" is
+    // missing. A name catalogued under another kind raises std::runtime_error.
+    std::string read_dynamic_obj(ui::XmlFile& document, const std::string& path, const std::string& file = {});
+    std::string read_static_obj(ui::XmlFile& document, const std::string& path, const std::string& file = {});
+    // Reads the presentation at `path` and appends it to the states of the dynamic object `name`,
+    // which must be catalogued already (std::runtime_error otherwise).
+    std::string read_obj_presentation(const std::string& name, ui::XmlFile& document, const std::string& path);
+    // Finds or makes the presentation named by `path` + "/@file_name" and reads its attributes.
+    boost::shared_ptr<logic::PresentationData> read_presentation(ui::XmlFile& document, const std::string& path);
 
     // Object images: a mask's own image, else the file of that name in the images folder.
     SharedImage get_object_image(const std::string& presentation, bool dont_cache);
@@ -63,6 +84,16 @@ public:
     void set_mask_file(const std::string& path) { m_mask_file = path; }
 
 private:
+    void read_static_objs();
+    void read_animated_objs();
+    void read_compound_objs();
+    void read_shadows();
+    void read_obj_common(ui::XmlFile& document, const std::string& path, logic::ObjData& object);
+    // The entry of that name, made as a Kind when there is none; another kind under that name
+    // raises std::runtime_error naming the object and `file`.
+    template <class Kind>
+    boost::shared_ptr<Kind> find_or_create(const std::string& name, const std::string& file);
+
     logic::ObjsDataManager m_objects;
     std::map<std::string, boost::shared_ptr<Engine::MemoryImage>> m_contour_images;
     std::map<std::string, boost::shared_ptr<MaskData>> m_masks;
