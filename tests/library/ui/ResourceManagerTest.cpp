@@ -19,7 +19,7 @@
 
 namespace {
 
-using tovak::ui::Skin;
+using tovak::ui::SkinSettings;
 
 // A 2 x 2 picture of one opaque colour, as PNG bytes.
 std::string Picture(uint32_t color)
@@ -45,7 +45,7 @@ protected:
     {
         mManager.reset();
         mCurrent.reset();
-        Skin::set_suffix("");
+        SkinSettings::set_suffix("");
         AppBaseTest::TearDown();
     }
 
@@ -81,7 +81,7 @@ TEST_F(UiResourceManagerTest, PathsAreRedirectedToLooseFilesOfTheLanguage)
     EXPECT_EQ(Image("logo").mPath, "data//images/logo");
 
     // The records of a new manager, with the language "en".
-    Skin::set_suffix("en");
+    SkinSettings::set_suffix("en");
     mManager = std::make_unique<tovak::ui::ResourceManager>(mApp.get());
     mApp->CleanSharedImages();
     Manifest("<Image path=\"images/logo\"/><Image path=\"images/plain.png\"/>");
@@ -98,7 +98,7 @@ TEST_F(UiResourceManagerTest, FilesOnlyInTheArchiveKeepTheirPath)
         tools::MakePak({{"data\\images\\packed.png", Picture(0xFF000005), 0},
             {"data\\en\\images\\packed.png", Picture(0xFF000006), 0}}));
     ASSERT_TRUE(GetPakInterface()->AddArchive(mFolder / "res.pak"));
-    Skin::set_suffix("en");
+    SkinSettings::set_suffix("en");
     Manifest("<Image path=\"images/packed.png\"/>");
     ASSERT_TRUE(mManager->LoadResources("g")) << mManager->GetErrorText();
     EXPECT_EQ(Image("packed").mPath, "data/images/packed.png");
