@@ -105,8 +105,9 @@ bool ResourceManager::ParseResources()
 {
     XMLElement element;
     for (;;) {
+        // A file that ends inside a section was cut short: what it declared may be incomplete.
         if (!mXMLParser->NextElement(&element))
-            return false;
+            return mXMLParser->HasFailed() ? false : Fail("Unexpected end of file");
         if (element.mType == XMLElement::TYPE_END)
             return true;
         if (element.mType == XMLElement::TYPE_TEXT)
@@ -126,8 +127,10 @@ bool ResourceManager::ParseResources()
             parsed = ParseSetDefaults(&element);
         else
             return Fail("Invalid Section '" + name + "'");
-        if (!parsed || !mXMLParser->NextElement(&element))
+        if (!parsed)
             return false;
+        if (!mXMLParser->NextElement(&element))
+            return mXMLParser->HasFailed() ? false : Fail("Unexpected end of file");
         if (element.mType != XMLElement::TYPE_END)
             return Fail("Unexpected element found.");
     }

@@ -78,6 +78,10 @@ INSTANTIATE_TEST_SUITE_P(Texts, ResourceManifestErrorTest,
         ManifestError{"<ResourceManifest><Resources id=\"g\"><Font path=\"!sys:Arial\" size=\"0\"/></Resources>"
                       "</ResourceManifest>",
             "SysFont needs point size on Line 1"},
+        // A file cut short inside a section.
+        ManifestError{
+            "<ResourceManifest><Resources id=\"g\">\n<Image path=\"a\"/>", "Unexpected end of file on Line 2"},
+        ManifestError{"<ResourceManifest><Resources id=\"g\">\n<Image path=\"a\">", "Unexpected end of file on Line 2"},
         // The first error wins: the duplicate on line 2 stops the parse before the bad anim.
         ManifestError{"<ResourceManifest><Resources id=\"g\"><Font path=\"f\"/>\n<Font path=\"f\"/>\n"
                       "<Image path=\"a\" anim=\"x\"/></Resources></ResourceManifest>",
@@ -91,7 +95,7 @@ TEST_F(ResourceManifestTest, MalformedXmlAndMissingFilesFail)
     // The first error stays until loading clears it.
     ResourceManager other(nullptr);
     EXPECT_FALSE(other.ParseResourcesFile(mFolder / "missing.xml"));
-    EXPECT_EQ(other.GetErrorText().rfind("Resource file not found: " + (mFolder / "missing.xml"), 0), 0u);
+    EXPECT_EQ(other.GetErrorText(), "Resource file not found: " + (mFolder / "missing.xml"));
     mFolder.Put("good.xml", "<ResourceManifest/>");
     EXPECT_FALSE(other.ParseResourcesFile(mFolder / "good.xml"));
 }

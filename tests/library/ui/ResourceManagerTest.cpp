@@ -7,6 +7,7 @@
 #include "engine/resources/PakInterface.h"
 #include "library/ui/SkinSettings.h"
 #include "platform/AtomicFile.h"
+#include "platform/DebugOutput.h"
 #include "tests/engine/app/AppBaseFixture.h"
 #include "tests/platform/ScratchFolder.h"
 #include "tools/pak/PakBuilder.h"
@@ -16,6 +17,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -128,12 +130,18 @@ TEST_F(UiResourceManagerTest, BrokenResourceRaisesAndKeepsWhatLoaded)
     Manifest("<Image path=\"a.png\"/><Image path=\"missing.png\"/><Image path=\"a.png\" id=\"late\" variant=\"v\"/>");
     mManager->start_loading("g");
     EXPECT_TRUE(mManager->load_next());
+    // The resource that failed is named in the error log, which shows on the debug output too.
+    std::string logged;
+    platform::SetDebugSink(
+        [](std::string_view text, void* to) { static_cast<std::string*>(to)->append(text); }, &logged);
     try {
         mManager->load_next();
-        FAIL() << "no exception";
+        ADD_FAILURE() << "no exception";
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "Can't load resources");
     }
+    platform::SetDebugSink(nullptr, nullptr);
+    EXPECT_NE(logged.find("Failed to load image: data/missing.png"), std::string::npos) << logged;
     EXPECT_EQ(mManager->GetErrorText(), "Failed to load image: data/missing.png");
     EXPECT_NE(mManager->GetImage("a").GetImage(), nullptr);
     EXPECT_EQ(mManager->GetImage("late").GetImage(), nullptr);

@@ -8,6 +8,7 @@
 #include "library/Properties.h"
 #include "library/ui/UiPropertyHolder.h"
 #include "library/ui/UiPropertyManager.h"
+#include "platform/DebugOutput.h"
 #include "tests/engine/app/AppBaseFixture.h"
 #include "tests/platform/ScratchFolder.h"
 
@@ -16,6 +17,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -253,12 +255,18 @@ TEST_F(SkinTest, ResourcesComeFromTheManifestsTheMainSkinParses)
     skin.load_resources("g");
     EXPECT_NE(skin.image("pic"), nullptr);
     EXPECT_NE(skin.find_image("en_pic"), nullptr);
+    // The failure goes to the error log, which shows on the debug output too.
+    std::string logged;
+    platform::SetDebugSink(
+        [](std::string_view text, void* to) { static_cast<std::string*>(to)->append(text); }, &logged);
     try {
         skin.load_resources("broken");
-        FAIL() << "no error";
+        ADD_FAILURE() << "no error";
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(std::string(e.what()), "Failed to load image: " + (mFolder / "none.png"));
     }
+    platform::SetDebugSink(nullptr, nullptr);
+    EXPECT_NE(logged.find("Failed to load image: " + (mFolder / "none.png")), std::string::npos) << logged;
     try {
         skin.font("nofont");
         FAIL() << "no error";
