@@ -164,6 +164,10 @@ public:
 
 protected:
     bool DoParseResources();
+    // A new record of the kind with the element's common attributes, owned by the map; null
+    // (the record deleted) when they fail.
+    template <class Res>
+    Res* ParseNewResource(XMLElement* element, ResMap& map);
     bool LoadAlphaImage(ImageRes* res, DDImage* image);
     bool LoadAlphaGridImage(ImageRes* res, DDImage* image);
     void ClearError();

@@ -176,13 +176,22 @@ bool ResourceManager::ParseCommonResource(XMLElement* element, BaseRes* res, Res
     return true;
 }
 
+template <class Res>
+Res* ResourceManager::ParseNewResource(XMLElement* element, ResMap& map)
+{
+    auto* res = new Res();
+    if (!ParseCommonResource(element, res, map)) {
+        delete res;
+        return nullptr;
+    }
+    return res;
+}
+
 bool ResourceManager::ParseSoundResource(XMLElement* element)
 {
-    auto* res = new SoundRes();
-    if (!ParseCommonResource(element, res, mSoundMap)) {
-        delete res;
+    SoundRes* res = ParseNewResource<SoundRes>(element, mSoundMap);
+    if (res == nullptr)
         return false;
-    }
     if (const std::wstring* volume = FindAttribute(element, L"volume"))
         ResourceNumbers::ReadDouble(*volume, res->mVolume);
     if (const std::wstring* pan = FindAttribute(element, L"pan"))
@@ -192,11 +201,9 @@ bool ResourceManager::ParseSoundResource(XMLElement* element)
 
 bool ResourceManager::ParseImageResource(XMLElement* element)
 {
-    auto* res = new ImageRes();
-    if (!ParseCommonResource(element, res, mImageMap)) {
-        delete res;
+    ImageRes* res = ParseNewResource<ImageRes>(element, mImageMap);
+    if (res == nullptr)
         return false;
-    }
 
     if (HasAttribute(element, L"alphaimage"))
         res->mAlphaImage = mDefaultPath + NarrowAttribute(element, L"alphaimage");
@@ -250,11 +257,9 @@ bool ResourceManager::ParseImageResource(XMLElement* element)
 
 bool ResourceManager::ParseFontResource(XMLElement* element)
 {
-    auto* res = new FontRes();
-    if (!ParseCommonResource(element, res, mFontMap)) {
-        delete res;
+    FontRes* res = ParseNewResource<FontRes>(element, mFontMap);
+    if (res == nullptr)
         return false;
-    }
     if (HasAttribute(element, L"image"))
         res->mImagePath = NarrowAttribute(element, L"image");
     if (HasAttribute(element, L"tags"))
