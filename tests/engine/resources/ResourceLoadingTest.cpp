@@ -100,6 +100,15 @@ TEST_F(ResourceLoadingTest, ImageGetsItsAlphaFromTheBlueBytes)
     EXPECT_TRUE(mManager->IsGroupLoaded("g"));
 }
 
+TEST_F(ResourceLoadingTest, PictureOfAnAlphaFileAloneTakesTheAlphaColour)
+{
+    WritePicture("_glow.png", 4, 2, 0x90);
+    Manifest("<Image path=\"glow\" alphacolor=\"ff0000\"/>");
+    ASSERT_TRUE(mManager->LoadResources("g")) << mManager->GetErrorText();
+    EXPECT_EQ(LoadedImage("glow")->PixelAt(1, 0), 0x91FF0000u);
+    EXPECT_EQ(ImageLib::gAlphaComposeColor, 0xFFFFFF);
+}
+
 TEST_F(ResourceLoadingTest, AlphaGridIsAppliedToEveryCel)
 {
     WritePicture("pic.png", 4, 2);
