@@ -5,6 +5,20 @@
 
 namespace tovak {
 namespace ui {
+namespace {
+
+// Exactly two integers.
+bool read_pair(const std::string& text, int& first, int& second)
+{
+    const std::vector<int> numbers = read_int_list(text);
+    if (numbers.size() != 2)
+        return false;
+    first = numbers[0];
+    second = numbers[1];
+    return true;
+}
+
+} // namespace
 
 std::vector<int> read_int_list(const std::string& text)
 {
@@ -23,8 +37,8 @@ std::vector<int> read_int_list(const std::string& text)
 
 math::Point2<int> parse_point(const std::string& text)
 {
-    const std::vector<int> numbers = read_int_list(text);
-    return numbers.size() == 2 ? math::Point2<int>(numbers[0], numbers[1]) : math::Point2<int>();
+    math::Point2<int> point;
+    return read_pair(text, point.x, point.y) ? point : math::Point2<int>();
 }
 
 std::string format_point(const math::Point2<int>& point)
@@ -54,20 +68,12 @@ namespace properties {
 
 bool PropertyTextReader<math::Point2<int>>::read(const std::string& text, math::Point2<int>& value)
 {
-    const std::vector<int> n = ui::read_int_list(text);
-    if (n.size() != 2)
-        return false;
-    value = math::Point2<int>(n[0], n[1]);
-    return true;
+    return ui::read_pair(text, value.x, value.y);
 }
 
 bool PropertyTextReader<math::Dimensions2<int>>::read(const std::string& text, math::Dimensions2<int>& value)
 {
-    const std::vector<int> n = ui::read_int_list(text);
-    if (n.size() != 2)
-        return false;
-    value = math::Dimensions2<int>(n[0], n[1]);
-    return true;
+    return ui::read_pair(text, value.width, value.height);
 }
 
 bool PropertyTextReader<Engine::Color>::read(const std::string& text, Engine::Color& value)
