@@ -57,6 +57,8 @@ protected:
         tovak::ui::set_language_property_manager(nullptr);
         tovak::ui::set_common_property_manager(nullptr);
         Skin::set_resources_file("properties/resources.xml");
+        Skin::set_skin_file("");
+        Skin::set_common_skin_file("");
         Skin::set_data_folder("data/");
         AppBaseTest::TearDown();
     }
@@ -276,6 +278,15 @@ TEST_F(SkinTest, ResourcesComeFromTheManifestsTheMainSkinParses)
     EXPECT_EQ(skin.find_font("nofont"), nullptr);
     EXPECT_EQ(skin.font_of("menu/fonts/title"), nullptr);
     EXPECT_THROW(skin.font_of("menu/fonts/body"), std::runtime_error);
+
+    // The common skin reads the common skin file and records in the common manager.
+    Skin::set_common_skin_file(mFolder / "skin.xml");
+    tovak::ui::create_common_skin(mManager.get());
+    ASSERT_NE(tovak::ui::common_skin(), nullptr);
+    EXPECT_EQ(tovak::ui::common_skin()->position("menu/main"), (tovak::math::Point2<int>(30, 40)));
+    EXPECT_EQ(Stored("menu/main", "position", true), "30; 40");
+    EXPECT_EQ(Stored("menu/main", "position"), "(none)");
+    tovak::ui::create_common_skin(nullptr); // it lives on; let it not point at this test's manager
 
     // A new main skin takes the place of the old one.
     tovak::ui::create_skin(mManager.get());
