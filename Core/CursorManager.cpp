@@ -5,6 +5,7 @@
 #include "engine/graphics/Image.h"
 #include "library/Logger.h"
 #include "library/ui/ConfigValue.h"
+#include "library/ui/Skin.h"
 
 #include <boost/make_shared.hpp>
 #include <ostream>
@@ -40,6 +41,15 @@ constexpr int kKindCount = static_cast<int>(sizeof(kKinds) / sizeof(kKinds[0]));
 constexpr int kNoCursor = 11;
 
 bool known(int kind) { return kind >= 0 && kind < kKindCount; }
+
+bool skin_offset(const std::string& path, math::Point2<int>& offset)
+{
+    ui::Skin* skin = ui::skin();
+    if (!skin || !skin->value_exist(path, "offset"))
+        return false;
+    offset = skin->offset(path);
+    return true;
+}
 
 } // namespace
 
@@ -105,7 +115,8 @@ void CursorManager::load_cursor(const std::string& name)
     if (!data->image)
         return;
     math::Point2<int> offset;
-    if (m_offset_lookup && m_offset_lookup("menu/cursors/" + name, offset)) {
+    const std::string path = "menu/cursors/" + name;
+    if (m_offset_lookup ? m_offset_lookup(path, offset) : skin_offset(path, offset)) {
         data->hot_x = offset.x;
         data->hot_y = offset.y;
     } else {

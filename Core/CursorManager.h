@@ -42,7 +42,8 @@ public:
     // Talks to the application's system cursor, or to `system` (not owned).
     explicit CursorManager(SystemCursor* system = nullptr);
 
-    // Without a lookup every hot spot is the picture's centre.
+    // Without a lookup of its own the manager asks the main skin; a path without an offset there
+    // gives the picture's centre.
     void set_offset_lookup(OffsetLookup lookup) { m_offset_lookup = std::move(lookup); }
 
     void set_mouse_position(int x, int y) { m_mouse = {x, y}; }

@@ -1,5 +1,7 @@
 #include "Core/ImageLoader.h"
 
+#include "library/ui/Skin.h"
+
 namespace tovak::brakken::core {
 
 namespace {
@@ -14,7 +16,10 @@ void set_image_loader(ImageLoader new_loader) { loader() = std::move(new_loader)
 
 SharedImage load_image_file(const std::string& file, bool dont_cache)
 {
-    return loader() ? loader()(file, dont_cache) : SharedImage();
+    if (loader())
+        return loader()(file, dont_cache);
+    ui::Skin* skin = ui::skin();
+    return skin ? skin->load_image_file(file, dont_cache) : SharedImage();
 }
 
 } // namespace tovak::brakken::core

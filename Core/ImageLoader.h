@@ -1,7 +1,8 @@
 #pragma once
 // The one road by which the game data asks for pictures: object, shadow, icon and part images,
-// the sources of masks, cursors and the named caches. The game points it at the skin's image
-// file loader; tests serve memory images through it.
+// the sources of masks, cursors and the named caches. Unless a loader is set, the main skin's
+// image file loader serves them (none without a skin); tests serve memory images through a
+// loader of their own.
 #include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 #include <string>
@@ -17,7 +18,7 @@ using SharedImage = boost::shared_ptr<Engine::Image>;
 // With do-not-cache the loader keeps no reference of its own.
 using ImageLoader = boost::function<SharedImage(const std::string& file, bool dont_cache)>;
 
-// Replaces the loader; an empty one makes every request answer an empty image.
+// Replaces the loader; an empty one gives the requests back to the skin.
 void set_image_loader(ImageLoader loader);
 SharedImage load_image_file(const std::string& file, bool dont_cache);
 

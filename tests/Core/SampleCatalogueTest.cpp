@@ -1,13 +1,14 @@
 #include "Core/CursorManager.h"
 #include "Core/ObjsDataReader.h"
 #include "LogCapture.h"
-#include "engine/graphics/MemoryImage.h"
-#include "engine/resources/ImageLib.h"
+#include "engine/resources/ResourceManager.h"
 #include "library/ui/Config.h"
+#include "library/ui/Skin.h"
+#include "library/ui/UiPropertyManager.h"
+#include "tests/engine/app/AppBaseFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <boost/make_shared.hpp>
 #include <filesystem>
 #include <memory>
 
@@ -15,32 +16,42 @@ using namespace tovak::brakken;
 
 namespace {
 
-// The generated data folder's parent as the current folder, pictures read from their files as
-// the game reads them, every setting at its first value.
-class SampleCatalogueTest : public ::testing::Test {
+// The game's road to its pictures: a running application and the sample skin, in the generated
+// data folder's parent as the current folder, every setting at its first value.
+class SampleCatalogueTest : public apptest::AppBaseTest {
 protected:
-    SampleCatalogueTest() : m_previous(std::filesystem::current_path())
+    void SetUp() override
     {
+        AppBaseTest::SetUp();
         tovak::ui::app_config().refresh_values();
+        m_previous = std::filesystem::current_path();
+        tovak::ui::set_language_property_manager(&m_language);
+        tovak::ui::set_common_property_manager(&m_common);
+        MakeRunningApp();
         std::filesystem::current_path(std::filesystem::path(BRAKKEN_DATA_FOLDER).parent_path());
-        core::set_image_loader([this](const std::string& file, bool) {
-            ++m_loads;
-            std::unique_ptr<ImageLib::Image> read(ImageLib::GetImage(file));
-            if (!read)
-                return core::SharedImage();
-            auto image = boost::make_shared<Engine::MemoryImage>();
-            image->SetBits(read->GetBits(), read->GetWidth(), read->GetHeight());
-            return core::SharedImage(image);
-        });
+        tovak::ui::Skin::set_resources_file("data/resources.xml");
+        tovak::ui::Skin::set_skin_file("data/skin_en.xml");
+        tovak::ui::Skin::set_language_file("data/en.xml");
+        m_resources = std::make_unique<Engine::ResourceManager>(mApp.get());
+        tovak::ui::create_skin(m_resources.get());
     }
-    ~SampleCatalogueTest() override
+    void TearDown() override
     {
-        core::set_image_loader({});
+        tovak::ui::destroy_skin();
+        m_resources.reset();
+        tovak::ui::set_language_property_manager(nullptr);
+        tovak::ui::set_common_property_manager(nullptr);
+        tovak::ui::Skin::set_resources_file("properties/resources.xml");
+        tovak::ui::Skin::set_skin_file("");
+        tovak::ui::Skin::set_language_file("");
         std::filesystem::current_path(m_previous);
+        AppBaseTest::TearDown();
     }
 
     std::filesystem::path m_previous;
-    int m_loads = 0;
+    tovak::ui::UiPropertyManager m_language;
+    tovak::ui::UiPropertyManager m_common;
+    std::unique_ptr<Engine::ResourceManager> m_resources;
 };
 
 TEST_F(SampleCatalogueTest, TheCatalogueAndTheCursorsLoadWithoutAnError)
@@ -56,6 +67,7 @@ TEST_F(SampleCatalogueTest, TheCatalogueAndTheCursorsLoadWithoutAnError)
     }
     for (const auto& [name, shadow] : reader.objects().data().shadows)
         EXPECT_TRUE(reader.get_shadow_image(name, true)) << name;
+    EXPECT_TRUE(reader.representation_image("teacup", logic::PresentationData::contour, false));
 
     CursorManager cursors;
     cursors.set_custom_cursors(true);
@@ -64,6 +76,11 @@ TEST_F(SampleCatalogueTest, TheCatalogueAndTheCursorsLoadWithoutAnError)
         ASSERT_TRUE(cursors.current_cursor()) << kind;
         EXPECT_TRUE(cursors.current_cursor()->image) << CursorManager::cursor_name(kind);
     }
+    // The hot spots are the skin's.
+    cursors.set_cursor(11);
+    const tovak::math::Point2<int> hand = tovak::ui::skin()->offset("menu/cursors/hand");
+    EXPECT_EQ(cursors.current_hot_spot(), hand);
+    EXPECT_NE(hand, (tovak::math::Point2<int>(0, 0)));
     EXPECT_EQ(log.text(), "");
 }
 
