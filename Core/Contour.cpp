@@ -9,9 +9,10 @@
 
 namespace tovak::brakken::core {
 
-// Only opaque pixels near a clear pixel or the source's edge can reach the band: a pixel whose
-// whole (2w + 1) x (2w + 1) box lies inside the source and is opaque offers nothing. A table of
-// opaque counts summed over every top-left rectangle finds those pixels at one look each.
+// The band pixel p takes its distance from the nearest opaque pixel q. Were every 4-neighbour of q
+// opaque and inside the source, the one a step towards p would be nearer: so q lies on an edge,
+// beside a clear pixel or the source's border. Only such edge pixels offer distances; the others,
+// the bulk of a solid picture, are passed over at one look each, and the result is the same.
 boost::shared_ptr<Engine::MemoryImage> create_contour(
     Engine::MemoryImage& source, float threshold, const Engine::Color& color, int width)
 {
@@ -19,31 +20,19 @@ boost::shared_ptr<Engine::MemoryImage> create_contour(
     contour::Canvas canvas(source, threshold, width);
     const int w = canvas.m_band;
     const int W = canvas.m_width, H = canvas.m_height;
-    if (w == 0 || W <= 0 || H <= 0)
+    if (!canvas.m_distances)
         return canvas.paint(color);
 
-    std::vector<uint8_t> opaque(static_cast<size_t>(W) * H);
+    // A scratch table kept by the thread between calls: fresh memory for each picture costs more
+    // than the work itself.
+    thread_local std::vector<uint8_t> opaque;
+    opaque.resize(static_cast<size_t>(W) * H);
     for (size_t i = 0; i < opaque.size(); ++i)
         opaque[i] = canvas.opaque(canvas.m_pixels[i]) ? 1 : 0;
 
-    // sums[(x) + (W + 1) * (y)]: the opaque pixels of the rectangle [0, x) x [0, y).
-    const int pitch = W + 1;
-    std::vector<int32_t> sums(static_cast<size_t>(pitch) * (H + 1), 0);
-    for (int y = 0; y < H; ++y) {
-        int32_t row = 0;
-        for (int x = 0; x < W; ++x) {
-            row += opaque[x + W * y];
-            sums[(x + 1) + pitch * (y + 1)] = sums[(x + 1) + pitch * y] + row;
-        }
-    }
-    const int32_t full_box = (2 * w + 1) * (2 * w + 1);
-    auto box_opaque = [&](int x, int y) {
-        if (x - w < 0 || y - w < 0 || x + w >= W || y + w >= H)
-            return false;
-        const int x0 = x - w, y0 = y - w, x1 = x + w + 1, y1 = y + w + 1;
-        return sums[x1 + pitch * y1] - sums[x0 + pitch * y1] - sums[x1 + pitch * y0] + sums[x0 + pitch * y0]
-            == full_box;
-    };
+    auto clear = [&](int x, int y) { return x < 0 || y < 0 || x >= W || y >= H || !opaque[x + W * y]; };
+    auto on_edge
+        = [&](int x, int y) { return clear(x - 1, y) || clear(x + 1, y) || clear(x, y - 1) || clear(x, y + 1); };
 
     // The columns of each row of the box that lie within the band's radius.
     std::vector<int> reach(2 * w + 1);
@@ -58,7 +47,7 @@ boost::shared_ptr<Engine::MemoryImage> create_contour(
 
     for (int y = 0; y < H; ++y) {
         for (int x = 0; x < W; ++x) {
-            if (!opaque[x + W * y] || box_opaque(x, y))
+            if (!opaque[x + W * y] || !on_edge(x, y))
                 continue;
             for (int dy = -w; dy <= w; ++dy) {
                 const int ny = y + dy;
@@ -68,7 +57,7 @@ boost::shared_ptr<Engine::MemoryImage> create_contour(
                     const bool inside = nx >= 0 && ny >= 0 && nx < W && ny < H;
                     if (inside && opaque[nx + W * ny])
                         continue;
-                    canvas.offer(nx, ny, dx * dx + dy * dy);
+                    canvas.offer(nx, ny, static_cast<uint32_t>(dx * dx + dy * dy));
                 }
             }
         }

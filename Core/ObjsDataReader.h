@@ -89,6 +89,9 @@ private:
     void read_compound_objs();
     void read_shadows();
     void read_obj_common(ui::XmlFile& document, const std::string& path, logic::ObjData& object);
+    // find_or_create of the name at `path`, then its common part.
+    template <class Kind>
+    boost::shared_ptr<Kind> read_obj(ui::XmlFile& document, const std::string& path, const std::string& file);
     // The entry of that name, made as a Kind when there is none; another kind under that name
     // raises std::runtime_error naming the object and `file`.
     template <class Kind>

@@ -40,7 +40,30 @@ float seconds_of(const ui::XmlFile& document, const std::string& key)
 
 std::string element(const char* name, int index) { return name + std::to_string(index); }
 
+// Loads a required list file, then reads its elements "obj0", "obj1", ... up to the first without
+// the key `required` below it, or until `read` (document, element path) answers false.
+template <class Read>
+void read_list(const std::string& file, const char* function, const char* required, Read read)
+{
+    ui::XmlFile document;
+    load_required(document, file, function);
+    for (int i = 0;; ++i) {
+        const std::string path = element("obj", i);
+        if (!document.value_exist(path + required) || !read(document, path))
+            break;
+    }
+}
+
 } // namespace
+
+template <class Kind>
+boost::shared_ptr<Kind> ObjsDataReader::read_obj(
+    ui::XmlFile& document, const std::string& path, const std::string& file)
+{
+    const boost::shared_ptr<Kind> object = find_or_create<Kind>(document.get_string(path + "/name/@value"), file);
+    read_obj_common(document, path, *object);
+    return object;
+}
 
 template <class Kind>
 boost::shared_ptr<Kind> ObjsDataReader::find_or_create(const std::string& name, const std::string& file)
@@ -85,12 +108,10 @@ std::string ObjsDataReader::read_static_obj(ui::XmlFile& document, const std::st
     const std::string name_key = path + "/name/@value";
     if (!document.value_exist(name_key))
         return {};
-    const std::string name = document.get_string(name_key);
-    auto object = find_or_create<logic::StaticObjData>(name, file.empty() ? path : file);
-    read_obj_common(document, path, *object);
+    auto object = read_obj<logic::StaticObjData>(document, path, file.empty() ? path : file);
     object->m_presentation_name = document.get_string(path + "/presentation/@file_name");
     read_presentation(document, path + "/presentation");
-    return name;
+    return object->m_name;
 }
 
 std::string ObjsDataReader::read_dynamic_obj(ui::XmlFile& document, const std::string& path, const std::string& file)
@@ -98,11 +119,9 @@ std::string ObjsDataReader::read_dynamic_obj(ui::XmlFile& document, const std::s
     const std::string name_key = path + "/name/@value";
     if (!document.value_exist(name_key))
         return {};
-    const std::string name = document.get_string(name_key);
-    auto object = find_or_create<logic::DynamicObjData>(name, file.empty() ? path : file);
-    read_obj_common(document, path, *object);
+    auto object = read_obj<logic::DynamicObjData>(document, path, file.empty() ? path : file);
     object->m_change_state_sound = document.get_string(path + "/@change_state_sound");
-    return name;
+    return object->m_name;
 }
 
 std::string ObjsDataReader::read_obj_presentation(
@@ -175,78 +194,63 @@ boost::shared_ptr<logic::PresentationData> ObjsDataReader::read_presentation(
 void ObjsDataReader::read_static_objs()
 {
     const std::string file = objects_file("Static.xml");
-    ui::XmlFile document;
-    load_required(document, file, "tovak::brakken::core::ObjsDataReader::read_static_objs");
-    for (int i = 0;; ++i) {
-        if (read_static_obj(document, element("obj", i), file).empty())
-            break;
-    }
+    // The list also ends after an object whose name is empty.
+    read_list(file, "tovak::brakken::core::ObjsDataReader::read_static_objs", "/name/@value",
+        [&](ui::XmlFile& document, const std::string& path) { return !read_static_obj(document, path, file).empty(); });
 }
 
 void ObjsDataReader::read_animated_objs()
 {
     const std::string file = objects_file("Animated.xml");
-    ui::XmlFile document;
-    load_required(document, file, "tovak::brakken::core::ObjsDataReader::read_animated_objs");
-    for (int i = 0;; ++i) {
-        const std::string path = element("obj", i);
-        if (!document.value_exist(path + "/name/@value"))
-            break;
-        auto object = find_or_create<logic::AnimatedObjData>(document.get_string(path + "/name/@value"), file);
-        read_obj_common(document, path, *object);
-        object->read(document, path);
-        for (size_t k = 0; k < object->state_count(); ++k) {
-            const std::string state = path + "/AnimatedObj/state" + std::to_string(k);
-            read_presentation(document, state + "/presentation");
-            if (document.value_exist(state + "/animation/@file_name"))
-                read_presentation(document, state + "/animation");
-        }
-    }
+    read_list(file, "tovak::brakken::core::ObjsDataReader::read_animated_objs", "/name/@value",
+        [&](ui::XmlFile& document, const std::string& path) {
+            auto object = read_obj<logic::AnimatedObjData>(document, path, file);
+            object->read(document, path);
+            for (size_t k = 0; k < object->state_count(); ++k) {
+                const std::string state = path + "/AnimatedObj/state" + std::to_string(k);
+                read_presentation(document, state + "/presentation");
+                if (document.value_exist(state + "/animation/@file_name"))
+                    read_presentation(document, state + "/animation");
+            }
+            return true;
+        });
 }
 
 void ObjsDataReader::read_compound_objs()
 {
     const std::string file = objects_file("Compound.xml");
-    ui::XmlFile document;
-    load_required(document, file, "tovak::brakken::core::ObjsDataReader::read_compound_objs");
-    for (int i = 0;; ++i) {
-        const std::string path = element("obj", i);
-        if (!document.value_exist(path + "/name/@value"))
-            break;
-        auto object = find_or_create<logic::CompoundObjData>(document.get_string(path + "/name/@value"), file);
-        read_obj_common(document, path, *object);
-        object->m_presentation_name = document.get_string(path + "/CompoundObj/presentation/@file_name");
-        read_presentation(document, path + "/CompoundObj/presentation");
-        object->m_parts.clear();
-        for (int k = 0;; ++k) {
-            const std::string state = path + "/CompoundObj/" + element("state", k);
-            const std::string item = state + "/@item_obj_name", presentation = state + "/presentation/@file_name";
-            if (!document.value_exist(item) || !document.value_exist(presentation))
-                break;
-            object->m_parts.push_back({document.get_string(item), document.get_string(presentation)});
-            read_presentation(document, state + "/presentation");
-        }
-    }
+    read_list(file, "tovak::brakken::core::ObjsDataReader::read_compound_objs", "/name/@value",
+        [&](ui::XmlFile& document, const std::string& path) {
+            auto object = read_obj<logic::CompoundObjData>(document, path, file);
+            object->m_presentation_name = document.get_string(path + "/CompoundObj/presentation/@file_name");
+            read_presentation(document, path + "/CompoundObj/presentation");
+            object->m_parts.clear();
+            for (int k = 0;; ++k) {
+                const std::string state = path + "/CompoundObj/" + element("state", k);
+                const std::string item = state + "/@item_obj_name", shown = state + "/presentation/@file_name";
+                if (!document.value_exist(item) || !document.value_exist(shown))
+                    break;
+                object->m_parts.push_back({document.get_string(item), document.get_string(shown)});
+                read_presentation(document, state + "/presentation");
+            }
+            return true;
+        });
 }
 
 void ObjsDataReader::read_shadows()
 {
-    const std::string file = objects_image_file("shadows/shadows.xml");
-    ui::XmlFile document;
-    load_required(document, file, "tovak::brakken::core::ObjsDataReader::read_shadows");
-    for (int i = 0;; ++i) {
-        const std::string path = element("obj", i);
-        if (!document.value_exist(path + "/@file_name"))
-            break;
-        const std::string name = document.get_string(path + "/@file_name");
-        boost::shared_ptr<logic::ShadowData>& entry = m_objects.data().shadows[name];
-        if (!entry)
-            entry = boost::make_shared<logic::ShadowData>();
-        entry->m_file_name = name;
-        entry->m_junction_point = point_of(document, path + "/@junction_point");
-        if (document.value_exist(path + "/@num_rows"))
-            entry->m_rows = document.get_uint((path + "/@num_rows").c_str(), 1);
-    }
+    read_list(objects_image_file("shadows/shadows.xml"), "tovak::brakken::core::ObjsDataReader::read_shadows",
+        "/@file_name", [&](ui::XmlFile& document, const std::string& path) {
+            const std::string name = document.get_string(path + "/@file_name");
+            boost::shared_ptr<logic::ShadowData>& entry = m_objects.data().shadows[name];
+            if (!entry)
+                entry = boost::make_shared<logic::ShadowData>();
+            entry->m_file_name = name;
+            entry->m_junction_point = point_of(document, path + "/@junction_point");
+            if (document.value_exist(path + "/@num_rows"))
+                entry->m_rows = document.get_uint((path + "/@num_rows").c_str(), 1);
+            return true;
+        });
 }
 
 } // namespace tovak::brakken::core

@@ -1,7 +1,8 @@
 // The outline of a 256 x 256 picture holding an opaque disc of radius 100, band widths 4 and 16:
 // the shipped form beside the plain loops over every opaque pixel's neighbourhood and beside a
-// memcpy of the source's pixels, all measured in one run with interleaved repetitions.
+// memcpy of the source's pixels, all measured in one run.
 #include "Core/Contour.h"
+#include "RunWithRatios.h"
 #include "engine/graphics/MemoryImage.h"
 
 #include <benchmark/benchmark.h>
@@ -102,11 +103,6 @@ private:
 
 int main(int argc, char** argv)
 {
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
     for (int width : kWidths) {
         benchmark::RegisterBenchmark("BM_Contour", BM_Contour)
             ->Arg(width)
@@ -123,9 +119,5 @@ int main(int argc, char** argv)
         ->Repetitions(9)
         ->ReportAggregatesOnly(true)
         ->Unit(benchmark::kMicrosecond);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    return RunWithRatios<RatioReporter>(argc, argv);
 }

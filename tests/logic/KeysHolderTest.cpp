@@ -1,5 +1,6 @@
 #include "logic/KeysHolder.h"
 
+#include "KeySets.h"
 #include "library/IStream.h"
 #include "library/OStream.h"
 
@@ -11,13 +12,7 @@ using tovak::brakken::logic::KeysHolder;
 
 namespace {
 
-KeysHolder keys(std::initializer_list<const char*> names)
-{
-    KeysHolder holder;
-    for (const char* name : names)
-        holder.add(name);
-    return holder;
-}
+using logictest::keys;
 
 TEST(KeysHolderTest, ContainsAllAsksForEveryKeyOfTheOther)
 {

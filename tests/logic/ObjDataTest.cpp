@@ -1,3 +1,4 @@
+#include "KeySets.h"
 #include "logic/AnimatedObjData.h"
 #include "logic/CompoundObjData.h"
 #include "logic/DynamicObjData.h"
@@ -14,13 +15,7 @@ using namespace tovak::brakken::logic;
 
 namespace {
 
-KeysHolder keys(std::initializer_list<const char*> names)
-{
-    KeysHolder holder;
-    for (const char* name : names)
-        holder.add(name);
-    return holder;
-}
+using logictest::keys;
 
 // A catalogue with the presentations "ab" (keys a, b), "c" (key c) and "plain" (no keys).
 class ObjDataTest : public ::testing::Test {
