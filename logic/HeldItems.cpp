@@ -3,6 +3,7 @@
 #include "library/IStream.h"
 #include "library/Logger.h"
 #include "library/OStream.h"
+#include "library/StreamValues.h"
 #include "logic/ObjsDataManager.h"
 
 #include <algorithm>
@@ -66,17 +67,18 @@ bool HeldItems::use_item_with_key(const std::string& key)
     return use_item(std::string(item->name));
 }
 
+// An item in the stream: a version byte 0, the name and the count.
+void write_value(io::OStream& stream, const HeldItem& item)
+{
+    stream.put8(0);
+    stream.write_string(item.name);
+    stream.put32(item.count);
+}
+
 void HeldItems::write(io::OStream& stream) const
 {
     stream.put8(0);
-    stream.put32(static_cast<uint32_t>(m_items.size()));
-    for (const HeldItem& item : m_items) {
-        if (!stream.good())
-            break;
-        stream.put8(0);
-        stream.write_string(item.name);
-        stream.put32(item.count);
-    }
+    io::write_sequence(stream, m_items);
 }
 
 void HeldItems::read(io::IStream& stream)
