@@ -132,6 +132,14 @@ TEST(PlacementGeometryTest, ANewSizeMovesTheCornersWithTheAnchor)
         expect_near(params.corner(i), expected[static_cast<size_t>(i)], "size");
     EXPECT_EQ(params.m_size, (tovak::math::Dimensions2<float>{256, 64}));
     EXPECT_EQ(params.m_anchor, (Point{0, 0}));
+
+    // Too small to fit: the old extent moves around the new anchor.
+    ObjDrawingParams tiny;
+    tiny.set_size({0.5f, 0.5f}, {0, 0});
+    const Corners kept = {Point{0, 0}, Point{128, 0}, Point{128, 128}, Point{0, 128}};
+    for (int i = 0; i < 4; ++i)
+        expect_near(tiny.corner(i), kept[static_cast<size_t>(i)], "tiny");
+    EXPECT_EQ(tiny.m_size, (tovak::math::Dimensions2<float>{0.5f, 0.5f}));
 }
 
 TEST(PlacementGeometryTest, SideMovesKeepTheSideAndTheCornersClearOfTheVanishingPoint)
