@@ -87,8 +87,10 @@ public:
         const double copy = time("BM_Memcpy");
         std::printf("\n%-6s %12s %12s %12s %14s\n", "width", "ours us", "loops us", "ours/loops", "ours/memcpy");
         for (int width : kWidths) {
-            const std::string arg = "/" + std::to_string(width);
-            const double ours = time("BM_Contour" + arg), loops = time("BM_Reference" + arg);
+            char ours_name[32], loops_name[32];
+            std::snprintf(ours_name, sizeof(ours_name), "BM_Contour/%d", width);
+            std::snprintf(loops_name, sizeof(loops_name), "BM_Reference/%d", width);
+            const double ours = time(ours_name), loops = time(loops_name);
             std::printf("%-6d %12.1f %12.1f %12.3f %14.1f\n", width, ours, loops, loops > 0.0 ? ours / loops : 0.0,
                 copy > 0.0 ? ours / copy : 0.0);
         }

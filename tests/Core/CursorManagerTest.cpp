@@ -160,3 +160,30 @@ TEST_F(CursorManagerTest, TheEnginesHandCursorShowsTheHandPicture)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CursorManagerTest, AMissingPictureDrawsNothingButTheDebugCross)
+{
+    coretest::Settings settings;
+    auto screen = coretest::picture(20, 20, 0);
+    Engine::Graphics graphics(screen.get());
+    m_cursors.set_custom_cursors(true);
+    m_cursors.set_cursor(4); // "lock" has no picture
+    m_cursors.set_mouse_position(10, 10);
+    m_cursors.draw(graphics);
+    for (int i = 0; i < 400; ++i)
+        ASSERT_EQ(screen->GetBits()[i], 0u) << i;
+
+    settings.set<bool>("debug/@cursor_pos", true);
+    m_cursors.draw(graphics);
+    const uint32_t* bits = screen->GetBits();
+    for (int offset : {-5, 0, 5}) {
+        EXPECT_EQ(bits[(10 + offset) + 20 * 10] >> 24, 0xFFu) << offset;
+        EXPECT_EQ(bits[10 + 20 * (10 + offset)] >> 24, 0xFFu) << offset;
+    }
+    EXPECT_EQ(bits[3 + 20 * 10], 0u);
+    EXPECT_EQ(bits[9 + 20 * 9], 0u);
+}
+
+} // namespace
