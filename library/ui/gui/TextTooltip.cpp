@@ -30,7 +30,7 @@ struct TextTooltip::Impl {
 TextTooltip::TextTooltip(const std::string& skin_path, const std::wstring& text)
     : Tooltip(skin_path), m_impl(std::make_unique<Impl>())
 {
-    Skin& skin = *tovak::ui::skin();
+    Skin& skin = control_skin();
     m_impl->text = boost::make_shared<StaticText>();
     m_impl->text->set_position({padding_left(), padding_top()});
     if (text.empty()) {

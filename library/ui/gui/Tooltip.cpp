@@ -88,7 +88,7 @@ Tooltip::Tooltip(const std::string& skin_path) : m_impl(std::make_unique<Impl>()
 {
     widget().mHasTransparencies = true;
     m_impl->frame_path = skin_path;
-    Skin& skin = *tovak::ui::skin();
+    Skin& skin = control_skin();
     const char* const sides[] = {"left", "top", "right", "bottom"};
     for (int i = 0; i < 4; ++i)
         m_impl->border[i] = skin.int_value(skin_path + "/border", sides[i]);
@@ -120,7 +120,7 @@ void Tooltip::cut(const Engine::MemoryImage& frame)
 // The frame is cut again from the skin image, mirrored as the flags say.
 void Tooltip::rebuild()
 {
-    auto frame = pixel_copy(*skin()->image(m_impl->frame_path));
+    auto frame = pixel_copy(*control_skin().image(m_impl->frame_path));
     if (m_impl->flipped_v)
         mirror(*frame, false);
     if (m_impl->flipped_h)
