@@ -10,6 +10,19 @@
 namespace tovak {
 namespace {
 
+// A write failure is logged, and the log itself is written through File: when the log's own file
+// cannot grow (a full disk), logging that failure would fail again without end.
+thread_local bool t_logging_write_failure = false;
+
+void log_write_failure(const SystemErrorInfo& error)
+{
+    if (t_logging_write_failure)
+        return;
+    t_logging_write_failure = true;
+    io::io_error_log() << "writing failed: " << error << std::endl;
+    t_logging_write_failure = false;
+}
+
 // The access the open mode asks for, ate and binary aside; false for a refused mode.
 bool access_for_mode(int mode, unsigned& access)
 {
@@ -175,7 +188,7 @@ size_t File::write(const void* buffer, size_t count)
     while (written < count) {
         if ((m_mode & mode_app) && platform::SeekFileDescriptor(m_handle, 0, 2) < 0) {
             capture_error();
-            io::io_error_log() << "writing failed: " << m_error << std::endl;
+            log_write_failure(m_error);
             break;
         }
         int64_t n = platform::WriteFileDescriptor(m_handle, data + written, count - written);
@@ -183,7 +196,7 @@ size_t File::write(const void* buffer, size_t count)
             if (n == 0)
                 platform::SetLastSystemError(28); // nothing written: no space left
             capture_error();
-            io::io_error_log() << "writing failed: " << m_error << std::endl;
+            log_write_failure(m_error);
             break;
         }
         written += static_cast<size_t>(n);
