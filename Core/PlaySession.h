@@ -6,16 +6,12 @@
 #include "Core/GameActionListeners.h"
 #include "Core/ResultsEntry.h"
 #include "Core/Stats.h"
+#include "library/Object.h" // the stream classes
 
 #include <boost/shared_ptr.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace tovak::io {
-class OStream;
-class IStream;
-} // namespace tovak::io
 
 namespace tovak::brakken::logic {
 class ObjsDataManager;

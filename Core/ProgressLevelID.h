@@ -1,13 +1,10 @@
 #pragma once
 // The address of a campaign level: chapter, group and level indices (a level of -1: none within
 // the group). Stored as twelve bytes, three little-endian int32.
+#include "library/Object.h" // the stream classes
+
 #include <cstdint>
 #include <string>
-
-namespace tovak::io {
-class OStream;
-class IStream;
-} // namespace tovak::io
 
 namespace tovak::brakken::core {
 

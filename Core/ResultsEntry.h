@@ -1,14 +1,10 @@
 #pragma once
 // One row of the best-results table: a player's name and a shared result.
 #include "Core/ResultsLevelResult.h"
+#include "library/Object.h" // the stream classes
 
 #include <boost/shared_ptr.hpp>
 #include <string>
-
-namespace tovak::io {
-class OStream;
-class IStream;
-} // namespace tovak::io
 
 namespace tovak::brakken::core {
 

@@ -9,18 +9,12 @@ namespace tovak::brakken::core {
 namespace {
 
 std::atomic<bool> g_tamper_mark{false};
-// Selectors come from the program's own generator, so equal data gives equal files within a run.
-std::atomic<uint32_t> g_selector_seed{0x2F6E2B1u};
+// Selectors step through all 256 values in a scattered order (167 is odd), so the blocks of one
+// value, and of values set one after another, use different keys. A separate counter, not the
+// program's random generator, so that saving results never changes a seeded sequence.
+std::atomic<uint32_t> g_selector_count{0};
 
-uint8_t next_selector()
-{
-    uint32_t seed = g_selector_seed.load();
-    uint32_t next;
-    do {
-        next = seed * 214013u + 2531011u;
-    } while (!g_selector_seed.compare_exchange_weak(seed, next));
-    return static_cast<uint8_t>((next >> 16) & 0xFF);
-}
+uint8_t next_selector() { return static_cast<uint8_t>(g_selector_count.fetch_add(1) * 167u + 61u); }
 
 // A bijective mix of (block, selector): distinct selectors of one block give distinct keys, so a
 // changed selector byte never decodes to the same value.

@@ -4,13 +4,10 @@
 // decodes the three blocks; when they disagree the value was changed behind the guard's back and
 // the process-wide mark is raised (the results store then saves itself empty). Bytes read from a
 // file are checked the same way but only report the damage, so a damaged file never raises it.
+#include "library/Object.h" // the stream classes
+
 #include <array>
 #include <cstdint>
-
-namespace tovak::io {
-class OStream;
-class IStream;
-} // namespace tovak::io
 
 namespace tovak::brakken::core {
 

@@ -2,15 +2,12 @@
 // A statistics record of fixed shape. The game changes only the activity flag, the play time (the
 // number of the last entry) and the values set when a level starts; the other fields keep what
 // was stored, so records written by any version stay readable both ways.
+#include "library/Object.h" // the stream classes
+
 #include <array>
 #include <cstdint>
 #include <map>
 #include <string>
-
-namespace tovak::io {
-class OStream;
-class IStream;
-} // namespace tovak::io
 
 namespace tovak::brakken::core {
 

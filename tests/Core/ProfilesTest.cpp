@@ -29,6 +29,16 @@ const char* kPlayerName = "class tovak::brakken::core::CampaignPlayer";
 
 boost::shared_ptr<core::Profile> profile(const std::string& name) { return boost::make_shared<core::Profile>(name); }
 
+// A profile holding a new player's progress.
+boost::shared_ptr<core::Profile> profile_with_progress(const std::string& name)
+{
+    auto result = profile(name);
+    auto player = boost::make_shared<core::CampaignPlayer>();
+    player->init_new_player();
+    result->set_property(player);
+    return result;
+}
+
 std::vector<std::string> names(const core::Profiles& list)
 {
     std::vector<std::string> out;
@@ -76,11 +86,7 @@ TEST_F(ProfilesFixture, AProfileWithProgressIsTheDocumentedBytes)
     {
         core::Profiles profiles;
         profiles.load(file);
-        auto ann = profile("Ann");
-        auto player = boost::make_shared<core::CampaignPlayer>();
-        player->init_new_player();
-        ann->set_property(player);
-        profiles.add(ann);
+        profiles.add(profile_with_progress("Ann"));
     }
     Bytes body;
     body.i32(0).text("Ann").i32(1).text(kPlayerName);
@@ -174,31 +180,41 @@ TEST_F(ProfilesFixture, ProfilesLostToDamageComeBackFromTheLastWholeFile)
     EXPECT_EQ(loaded(), (std::vector<std::string>{"A", "B", "C"})) << "the next save keeps every player";
 }
 
-TEST_F(ProfilesFixture, EveryCutAndEveryChangedByteLoadsWithoutCrash)
-{
+// Two players, the first with progress holding a level result; loads a changed copy of the file
+// without saving it again.
+struct DamagedProfilesFixture : ProfilesFixture {
+    std::string bytes;
+    void SetUp() override
     {
-        core::Profiles profiles;
-        profiles.load(file);
-        auto a = profile("A");
-        auto player = boost::make_shared<core::CampaignPlayer>();
-        player->init_new_player();
-        player->set_level_result(core::LevelID(0, 0, 0), boost::make_shared<core::PlayResult>(5));
-        a->set_property(player);
-        profiles.add(a);
-        profiles.add(profile("B"));
+        {
+            core::Profiles profiles;
+            profiles.load(file);
+            auto a = profile_with_progress("A");
+            a->get_property<core::CampaignPlayer>()->set_level_result(
+                core::LevelID(0, 0, 0), boost::make_shared<core::PlayResult>(5));
+            profiles.add(a);
+            profiles.add(profile("B"));
+        }
+        bytes = read_file(file);
     }
-    const std::string bytes = read_file(file);
-    auto load_only = [&](const std::string& data) {
+    void load_only(const std::string& data)
+    {
         std::filesystem::remove(file + ".bak");
         write_file(file, data);
         core::Profiles profiles;
         profiles.load(file);
-        // Not saved: the loop tries the next damage on the same file.
         EXPECT_LE(profiles.size(), 2u);
-        return profiles.size();
-    };
+    }
+};
+
+TEST_F(DamagedProfilesFixture, EveryCutLoadsWithoutCrash)
+{
     for (size_t cut = 0; cut < bytes.size(); ++cut)
         load_only(bytes.substr(0, cut));
+}
+
+TEST_F(DamagedProfilesFixture, EveryChangedByteLoadsWithoutCrash)
+{
     for (size_t at = 0; at < bytes.size(); ++at) {
         std::string changed = bytes;
         changed[at] = static_cast<char>(changed[at] ^ 0x5A);
