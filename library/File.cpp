@@ -10,19 +10,6 @@
 namespace tovak {
 namespace {
 
-// A write failure is logged, and the log itself is written through File: when the log's own file
-// cannot grow (a full disk), logging that failure would fail again without end.
-thread_local bool t_logging_write_failure = false;
-
-void log_write_failure(const SystemErrorInfo& error)
-{
-    if (t_logging_write_failure)
-        return;
-    t_logging_write_failure = true;
-    io::io_error_log() << "writing failed: " << error << std::endl;
-    t_logging_write_failure = false;
-}
-
 // The access the open mode asks for, ate and binary aside; false for a refused mode.
 bool access_for_mode(int mode, unsigned& access)
 {
@@ -48,6 +35,26 @@ bool access_for_mode(int mode, unsigned& access)
     }
 }
 
+// Set while this thread reports a failed file operation. The report goes to the log, which is a
+// file too: when that file is the one failing (a full disk), reporting again from inside the report
+// would recurse until the stack runs out, so a failure met while reporting is left to the caller.
+thread_local bool t_reporting_failure = false;
+
+template <class Write>
+void report_failure(Write&& write)
+{
+    if (t_reporting_failure)
+        return;
+    t_reporting_failure = true;
+    write();
+    t_reporting_failure = false;
+}
+
+void report_failure(const char* what, const ErrorInfo& error)
+{
+    report_failure([&] { io::io_error_log() << what << error << std::endl; });
+}
+
 } // namespace
 
 File::~File() { close_file(); }
@@ -70,11 +77,13 @@ bool File::open(const char* path, int mode)
     }
     if (fd < 0) {
         capture_error();
-        if (mode & mode_in) {
-            io::io_warning_log().record(1) << "'" << path << "' open failed: " << m_error << std::endl;
-        } else {
-            io::io_error_log() << "'" << path << "' open failed: " << m_error << std::endl;
-        }
+        report_failure([&] {
+            if (mode & mode_in) {
+                io::io_warning_log().record(1) << "'" << path << "' open failed: " << m_error << std::endl;
+            } else {
+                io::io_error_log() << "'" << path << "' open failed: " << m_error << std::endl;
+            }
+        });
         return false;
     }
     m_handle = fd;
@@ -126,7 +135,7 @@ bool File::flush()
         return false;
     if (!platform::SyncFileDescriptor(m_handle)) {
         capture_error();
-        io::io_error_log() << "flush failed: " << m_error << std::endl;
+        report_failure("flush failed: ", m_error);
         return false;
     }
     return true;
@@ -139,7 +148,7 @@ size_t File::read(void* buffer, size_t count)
     int64_t got = platform::ReadFileDescriptor(m_handle, buffer, count);
     if (got < 0) {
         capture_error();
-        io::io_error_log() << "reading failed: " << m_error << std::endl;
+        report_failure("reading failed: ", m_error);
         return 0;
     }
     size_t n = static_cast<size_t>(got);
@@ -188,7 +197,7 @@ size_t File::write(const void* buffer, size_t count)
     while (written < count) {
         if ((m_mode & mode_app) && platform::SeekFileDescriptor(m_handle, 0, 2) < 0) {
             capture_error();
-            log_write_failure(m_error);
+            report_failure("writing failed: ", m_error);
             break;
         }
         int64_t n = platform::WriteFileDescriptor(m_handle, data + written, count - written);
@@ -196,7 +205,7 @@ size_t File::write(const void* buffer, size_t count)
             if (n == 0)
                 platform::SetLastSystemError(28); // nothing written: no space left
             capture_error();
-            log_write_failure(m_error);
+            report_failure("writing failed: ", m_error);
             break;
         }
         written += static_cast<size_t>(n);

@@ -5,6 +5,7 @@
 
 #include <boost/make_shared.hpp>
 #include <climits>
+#include <exception>
 
 namespace tovak {
 namespace ui {
@@ -24,8 +25,12 @@ bool XmlNodeReader::load(const std::string& path)
     if (path.empty())
         return false;
     Engine::XMLParser parser;
-    if (!parser.OpenFile(path))
+    try {
+        if (!parser.OpenFile(path))
+            return false;
+    } catch (const std::exception&) {
         return false;
+    }
     m_encoding = parser.GetEncoding();
     while (NodePtr node = read_node(parser, nullptr))
         m_nodes.push_back(node);
