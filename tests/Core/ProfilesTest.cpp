@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <boost/make_shared.hpp>
 #include <chrono>
 #include <csignal>
@@ -257,18 +258,24 @@ TEST_F(ProfilesFixture, KilledWhileSavingLeavesWholeFiles)
         store.add("k", core::ResultEntry("seed", boost::make_shared<core::PlayResult>(1)));
     }
     std::mt19937 random(12345);
+    size_t most = 0;
     for (int round = 0; round < 12; ++round) {
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            core::Profiles profiles;
-            profiles.load(file);
-            core::ResultsManager store(results, 10);
-            for (int i = 0;; ++i) {
-                profiles.add(profile("p" + std::to_string(round) + "-" + std::to_string(i)));
-                profiles.save();
-                store.add("k", core::ResultEntry("r", boost::make_shared<core::PlayResult>(i)));
+            // The child never returns into the test runner: it saves until it is killed.
+            try {
+                core::Profiles profiles;
+                profiles.load(file);
+                core::ResultsManager store(results, 10);
+                for (int i = 0;; ++i) {
+                    profiles.add(profile("p" + std::to_string(round) + "-" + std::to_string(i)));
+                    profiles.save();
+                    store.add("k", core::ResultEntry("r", boost::make_shared<core::PlayResult>(i)));
+                }
+            } catch (...) {
             }
+            _exit(1);
         }
         std::this_thread::sleep_for(std::chrono::microseconds(20000 + random() % 80000));
         kill(child, SIGKILL);
@@ -277,9 +284,11 @@ TEST_F(ProfilesFixture, KilledWhileSavingLeavesWholeFiles)
         core::Profiles profiles;
         EXPECT_TRUE(profiles.load(file)) << round;
         EXPECT_TRUE(profiles.contains("seed"));
+        most = std::max(most, profiles.size());
         core::ResultsManager store(results, 10);
         EXPECT_TRUE(store.load()) << round;
     }
+    EXPECT_GT(most, 10u) << "the children did save";
 }
 
 } // namespace
