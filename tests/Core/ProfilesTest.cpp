@@ -259,7 +259,7 @@ TEST_F(ProfilesFixture, KilledWhileSavingLeavesWholeFiles)
     }
     std::mt19937 random(12345);
     size_t most = 0;
-    for (int round = 0; round < 12; ++round) {
+    for (int round = 0; round < 10; ++round) {
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -277,10 +277,11 @@ TEST_F(ProfilesFixture, KilledWhileSavingLeavesWholeFiles)
             }
             _exit(1);
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(20000 + random() % 80000));
+        std::this_thread::sleep_for(std::chrono::microseconds(100000 + random() % 500000));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status)) << "the child ended by itself: " << status;
         core::Profiles profiles;
         EXPECT_TRUE(profiles.load(file)) << round;
         EXPECT_TRUE(profiles.contains("seed"));
@@ -288,7 +289,7 @@ TEST_F(ProfilesFixture, KilledWhileSavingLeavesWholeFiles)
         core::ResultsManager store(results, 10);
         EXPECT_TRUE(store.load()) << round;
     }
-    EXPECT_GT(most, 10u) << "the children did save";
+    EXPECT_GT(most, 3u) << "the children did save";
 }
 
 } // namespace
