@@ -187,3 +187,49 @@ TEST_F(ResultsFixture, EveryCutLoadsWithoutCrashAndKeepsTheFileAsBad)
 }
 
 } // namespace
+
+namespace {
+
+TEST(LevelResult, TimesRankSmallerFirstScoresLargerFirst)
+{
+    struct Case {
+        boost::shared_ptr<core::LevelResultI> held;
+        boost::shared_ptr<core::LevelResultI> other;
+        bool improved;
+        bool equal;
+    };
+    const Case cases[] = {
+        {boost::make_shared<core::PlayResult>(100), boost::make_shared<core::PlayResult>(99), true, false},
+        {boost::make_shared<core::PlayResult>(100), boost::make_shared<core::PlayResult>(100), false, true},
+        {boost::make_shared<core::PlayResult>(100), boost::make_shared<core::PlayResult>(101), false, false},
+        {boost::make_shared<core::ScoreLevelResult>(100), boost::make_shared<core::ScoreLevelResult>(101), true, false},
+        {boost::make_shared<core::ScoreLevelResult>(100), boost::make_shared<core::ScoreLevelResult>(99), false, false},
+        {boost::make_shared<core::ScoreLevelResult>(7), boost::make_shared<core::ScoreLevelResult>(7), false, true},
+        {boost::make_shared<core::PlayResult>(100), boost::make_shared<core::ScoreLevelResult>(5), false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.held->is_improved_by(*c.other), c.improved);
+        EXPECT_EQ(c.held->equals(*c.other), c.equal);
+    }
+}
+
+TEST_F(ResultsFixture, ScoresAreStoredAndRankedToo)
+{
+    {
+        core::ResultsManager store(file, 10);
+        store.add("scores", core::ResultEntry("low", boost::make_shared<core::ScoreLevelResult>(10)));
+        EXPECT_EQ(store.add("scores", core::ResultEntry("high", boost::make_shared<core::ScoreLevelResult>(20))), 1);
+    }
+    core::ResultsManager store(file, 10);
+    auto rows = store.rows("scores", 10);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].name, "high");
+    EXPECT_EQ(static_cast<const core::ScoreLevelResult&>(*rows[1].result).value(), 10);
+    // Body: version, 15 guarded bytes, 12 extra bytes.
+    const std::string bytes = read_file(file);
+    const std::string name = "class tovak::brakken::core::ScoreLevelResult";
+    const size_t at = bytes.find(name) + name.size();
+    EXPECT_EQ(bytes.substr(at, 4), Bytes().i32(4 + 15 + 12).data);
+}
+
+} // namespace
