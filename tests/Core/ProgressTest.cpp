@@ -96,6 +96,15 @@ TEST(CampaignPlayer, OlderVersionsReadWithTheLaterFieldsCleared)
         auto player = read_body(body, &good);
         ASSERT_TRUE(player);
         EXPECT_TRUE(good);
+        // Read over a player that has them, the later fields are cleared too.
+        player->set_group_level_value(LevelID(1, 1, 1), 2);
+        player->set_lesson_shown(3);
+        player->add_name("river");
+        io::MemBuf buffer;
+        buffer.sputn(body.data(), static_cast<std::streamsize>(body.size()));
+        io::IStream in(&buffer);
+        player->read(in);
+        EXPECT_TRUE(in.good());
         EXPECT_TRUE(player->resume_points().empty());
         EXPECT_TRUE(player->lessons_shown().empty());
         EXPECT_TRUE(player->names().empty());
