@@ -12,6 +12,7 @@
 #include "library/OStream.h"
 #include "library/TextConversion.h"
 #include "library/ui/Config.h"
+#include "library/ui/Skin.h"
 
 #include <boost/make_shared.hpp>
 #include <stdexcept>
@@ -26,6 +27,23 @@ Logger& session_log()
 }
 
 constexpr int kBestResultsLimit = 10;
+
+// The main skin's texts and attributes.
+class InterfaceSkinTexts : public SkinTexts {
+public:
+    explicit InterfaceSkinTexts(ui::Skin& skin) : m_skin(skin) { }
+    bool int_attribute(const std::string& key, const char* attribute, int& value) const override
+    {
+        if (!m_skin.value_exist(key, attribute))
+            return false;
+        value = m_skin.int_value(key, attribute);
+        return true;
+    }
+    std::wstring text(const std::string& key) const override { return m_skin.text(key); }
+
+private:
+    ui::Skin& m_skin;
+};
 
 } // namespace
 
@@ -116,6 +134,16 @@ int Session::add_best_result(const ResultEntry& entry) { return m_impl->results.
 std::vector<ResultEntry> Session::best_results(size_t count) const
 {
     return m_impl->results.rows(kBestResultsKey, count);
+}
+
+void Session::add_default_best_results()
+{
+    ui::Skin* skin = ui::skin();
+    if (!skin) {
+        session_log() << "add_default_best_results: there is no skin yet." << std::endl;
+        return;
+    }
+    add_default_best_results(InterfaceSkinTexts(*skin));
 }
 
 void Session::add_default_best_results(const SkinTexts& skin)

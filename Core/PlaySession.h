@@ -60,7 +60,8 @@ public:
     int add_best_result(const ResultEntry& entry);
     std::vector<ResultEntry> best_results(size_t count) const;
     // Rows from the skin's "menu/best-results/default/player" + n texts, n = 1, 2, ... while the
-    // text has a "time".
+    // text has a "time": the main skin's (nothing, with a warning, before it exists), or those given.
+    void add_default_best_results();
     void add_default_best_results(const SkinTexts& skin);
 
     // The current player's saved games: "" / false / nothing (with a warning) without a current
