@@ -2,6 +2,7 @@
 
 #include "Core/AutosavePath.h"
 #include "Core/Campaign.h"
+#include "Core/ObjsDataReader.h"
 #include "Core/Profiles.h"
 #include "Core/ProgressCampaignPlayer.h"
 #include "Core/ResultsManager.h"
@@ -15,7 +16,6 @@
 #include "library/ui/Skin.h"
 
 #include <boost/make_shared.hpp>
-#include <stdexcept>
 
 namespace tovak::brakken::core {
 namespace {
@@ -49,9 +49,8 @@ private:
 
 class Session_Impl_ {
 public:
-    Session_Impl_(Profiles& profiles, boost::shared_ptr<logic::ObjsDataManager> objs)
-        : profiles(profiles), results(Engine::GetUserDataFolder() + "saves\\results.bin", kBestResultsLimit),
-          objs_data(std::move(objs))
+    explicit Session_Impl_(Profiles& profiles)
+        : profiles(profiles), results(Engine::GetUserDataFolder() + "saves\\results.bin", kBestResultsLimit)
     {
     }
     virtual ~Session_Impl_() = default;
@@ -78,7 +77,7 @@ public:
     ResultsManager results;
     NamedStats statistics_by_name;
     Stats statistics;
-    boost::shared_ptr<logic::ObjsDataManager> objs_data;
+    ObjsDataReader objs_data;
     GameActionListeners listeners;
 };
 
@@ -120,12 +119,9 @@ std::string Session::last_profile_name() const
 
 Campaign& Session::campaign() { return m_impl->campaign; }
 
-logic::ObjsDataManager& Session::objs_data_manager()
-{
-    if (!m_impl->objs_data)
-        throw std::logic_error("The session has no objects data.");
-    return *m_impl->objs_data;
-}
+const logic::ObjsDataManager& Session::objs_data_manager() { return m_impl->objs_data.objects(); }
+
+ObjsDataReader& Session::objs_data_reader() { return m_impl->objs_data; }
 
 GameActionListeners& Session::game_action_listeners() { return m_impl->listeners; }
 
@@ -212,10 +208,7 @@ Stats& Session::statistics() { return m_impl->statistics; }
 
 NamedStats& Session::statistics_by_name() { return m_impl->statistics_by_name; }
 
-SingleSession::SingleSession(Profiles& profiles, boost::shared_ptr<logic::ObjsDataManager> objs_data)
-    : Session(std::make_unique<SingleSession_Impl_>(profiles, std::move(objs_data)))
-{
-}
+SingleSession::SingleSession(Profiles& profiles) : Session(std::make_unique<SingleSession_Impl_>(profiles)) { }
 
 SingleSession::~SingleSession() = default;
 

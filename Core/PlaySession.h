@@ -21,6 +21,7 @@ namespace tovak::brakken::core {
 
 class Campaign;
 class CampaignPlayer;
+class ObjsDataReader;
 class Profile;
 class Profiles;
 class Session_Impl_;
@@ -53,8 +54,9 @@ public:
     std::string last_profile_name() const;
 
     Campaign& campaign();
-    // The objects data; std::logic_error when the session was made without one.
-    logic::ObjsDataManager& objs_data_manager();
+    // The objects catalogue and its reader (the application reloads it at start-up).
+    const logic::ObjsDataManager& objs_data_manager();
+    ObjsDataReader& objs_data_reader();
     GameActionListeners& game_action_listeners();
 
     int add_best_result(const ResultEntry& entry);
@@ -89,8 +91,9 @@ private:
 
 class SingleSession : public Session {
 public:
-    // Reads the campaign (its failure passes on) and the best results.
-    explicit SingleSession(Profiles& profiles, boost::shared_ptr<logic::ObjsDataManager> objs_data = {});
+    // Reads the campaign (its failure passes on) and the best results, and makes the objects reader
+    // with an empty catalogue.
+    explicit SingleSession(Profiles& profiles);
     ~SingleSession() override;
 };
 
