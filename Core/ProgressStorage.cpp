@@ -4,6 +4,7 @@
 #include "library/Logger.h"
 #include "library/OStream.h"
 #include "library/RefsIo.h"
+#include "library/StreamValues.h"
 
 namespace tovak::brakken::core {
 namespace {
@@ -114,8 +115,7 @@ void CampaignPlayer::ModeRecord::write(io::OStream& stream) const
     stream.put32(counter2);
     stream.put8(flag0 ? 1 : 0);
     stream.put8(flag1 ? 1 : 0);
-    stream.put32(static_cast<uint32_t>(values.size()));
-    write_int32s(stream, values.data(), values.size());
+    io::write_value(stream, values);
 }
 
 bool CampaignPlayer::ModeRecord::read(io::IStream& stream)
@@ -129,12 +129,7 @@ bool CampaignPlayer::ModeRecord::read(io::IStream& stream)
     if (!stream.get8(byte))
         return false;
     flag1 = byte != 0;
-    values.clear();
-    int32_t count;
-    if (!stream.read_count(count, 4))
-        return false;
-    values.resize(static_cast<size_t>(count));
-    return read_int32s(stream, values.data(), values.size());
+    return io::read_value(stream, values);
 }
 
 void CampaignPlayer::write(io::OStream& stream) const
@@ -168,17 +163,9 @@ void CampaignPlayer::write(io::OStream& stream) const
     m_current.write(stream);
     m_group_start.write(stream);
     m_resume_group.write(stream);
-    stream.put32(static_cast<uint32_t>(m_resume_points.size()));
-    write_int32s(stream, m_resume_points.data(), m_resume_points.size());
-    stream.put32(static_cast<uint32_t>(m_lessons_shown.size()));
-    for (bool shown : m_lessons_shown)
-        stream.put8(shown ? 1 : 0);
-    stream.put32(static_cast<uint32_t>(m_names.size()));
-    for (const std::string& name : m_names) {
-        if (!stream.good())
-            break;
-        stream.write_string(name);
-    }
+    io::write_value(stream, m_resume_points);
+    io::write_value(stream, m_lessons_shown);
+    io::write_string_list(stream, m_names);
 }
 
 void CampaignPlayer::read_tables(io::IStream& stream)
@@ -254,29 +241,11 @@ void CampaignPlayer::read(io::IStream& stream)
     m_names.clear();
     if (version < 1)
         return;
-    int32_t count;
-    if (!m_resume_group.read(stream) || !stream.read_count(count, 4))
+    if (!m_resume_group.read(stream) || !io::read_value(stream, m_resume_points) || version < 2)
         return;
-    m_resume_points.resize(static_cast<size_t>(count));
-    if (!read_int32s(stream, m_resume_points.data(), m_resume_points.size()) || version < 2)
+    if (!io::read_value(stream, m_lessons_shown) || version < 3)
         return;
-    if (!stream.read_count(count, 1))
-        return;
-    for (int32_t i = 0; i < count; ++i) {
-        if (!stream.get8(byte))
-            return;
-        m_lessons_shown.push_back(byte != 0);
-    }
-    if (version < 3)
-        return;
-    if (!stream.read_count(count, 4))
-        return;
-    for (int32_t i = 0; i < count; ++i) {
-        std::string name;
-        if (!stream.read_string(name))
-            return;
-        m_names.insert(std::move(name));
-    }
+    io::read_string_list(stream, m_names);
 }
 
 } // namespace tovak::brakken::core
