@@ -1,0 +1,9 @@
+#include "Core/AutosavePath.h"
+
+#include "engine/app/toolbox/DataFolders.h"
+
+namespace tovak::brakken::gui {
+
+std::string autosave_path() { return Engine::GetUserDataFolder() + "saves\\autosave"; }
+
+} // namespace tovak::brakken::gui
