@@ -1,0 +1,406 @@
+#include "platform/Direct3DRaster.h"
+
+#include "platform/DirectDrawInternal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform::dd {
+namespace {
+
+constexpr uint32_t Channel(uint32_t argb, int shift) { return (argb >> shift) & 0xFF; }
+
+constexpr uint32_t Modulate(uint32_t t, uint32_t d) { return (t * d + 127) / 255; }
+
+uint32_t ModulateRgb(uint32_t t, uint32_t d)
+{
+    return Modulate(Channel(t, 16), Channel(d, 16)) << 16 | Modulate(Channel(t, 8), Channel(d, 8)) << 8
+        | Modulate(Channel(t, 0), Channel(d, 0));
+}
+
+bool IsXrgb8888(const PixelFormat& f)
+{
+    return f.dwRGBBitCount == 32 && f.dwRBitMask == 0x00FF0000 && f.dwGBitMask == 0x0000FF00
+        && f.dwBBitMask == 0x000000FF;
+}
+
+uint32_t ReadRaw(const uint8_t* p, int bytes)
+{
+    uint32_t raw = 0;
+    if (bytes == 4) {
+        std::memcpy(&raw, p, 4);
+    } else if (bytes == 2) {
+        uint16_t v;
+        std::memcpy(&v, p, 2);
+        raw = v;
+    } else if (bytes == 3) {
+        raw = p[0] | p[1] << 8 | p[2] << 16;
+    } else {
+        raw = p[0];
+    }
+    return raw;
+}
+
+void WriteRaw(uint8_t* p, int bytes, uint32_t raw)
+{
+    if (bytes == 4) {
+        std::memcpy(p, &raw, 4);
+    } else if (bytes == 2) {
+        uint16_t v = static_cast<uint16_t>(raw);
+        std::memcpy(p, &v, 2);
+    } else if (bytes == 3) {
+        p[0] = raw & 0xFF;
+        p[1] = (raw >> 8) & 0xFF;
+        p[2] = (raw >> 16) & 0xFF;
+    } else {
+        p[0] = static_cast<uint8_t>(raw);
+    }
+}
+
+// Reads and writes target pixels as 0xAARRGGBB.
+struct PixelAccess {
+    const RasterTarget& t;
+    int bytes;
+    bool xrgb;
+    explicit PixelAccess(const RasterTarget& target)
+        : t(target), bytes(BytesPerPixel(target.format)), xrgb(IsXrgb8888(target.format))
+    {
+    }
+    uint8_t* At(int x, int y) const
+    {
+        return t.pixels + static_cast<size_t>(y) * t.pitch + static_cast<size_t>(x) * bytes;
+    }
+    uint32_t Get(int x, int y) const
+    {
+        uint32_t raw = ReadRaw(At(x, y), bytes);
+        return xrgb ? (raw | 0xFF000000u) : RawToArgb(raw, t.format);
+    }
+    void Put(int x, int y, uint32_t argb) const
+    {
+        WriteRaw(At(x, y), bytes, xrgb ? (argb & 0x00FFFFFFu) : ArgbToRaw(argb, t.format));
+    }
+};
+
+// The blend factors in effect after the device's faults.
+void EffectiveFactors(const RasterSetup& s, uint32_t& src, uint32_t& dest)
+{
+    src = s.state.srcBlend;
+    dest = s.state.destBlend;
+    if (s.faults.brokenAlphaBlend && src == D3DBLEND_SRCALPHA && dest == D3DBLEND_INVSRCALPHA) {
+        src = D3DBLEND_ONE;
+        dest = D3DBLEND_ZERO;
+    }
+    if (s.faults.brokenAdditiveBlend && src == D3DBLEND_ONE && dest == D3DBLEND_ONE)
+        dest = D3DBLEND_ZERO;
+    if (s.faults.brokenAlphaAddBlend && src == D3DBLEND_SRCALPHA && dest == D3DBLEND_ONE)
+        dest = D3DBLEND_ZERO;
+}
+
+uint32_t Factor(uint32_t blend, uint32_t source, int shift)
+{
+    switch (blend) {
+    case D3DBLEND_ZERO:
+        return 0;
+    case D3DBLEND_ONE:
+        return 255;
+    case D3DBLEND_SRCCOLOR:
+        return Channel(source, shift);
+    case D3DBLEND_INVSRCCOLOR:
+        return 255 - Channel(source, shift);
+    case D3DBLEND_SRCALPHA:
+        return source >> 24;
+    case D3DBLEND_INVSRCALPHA:
+        return 255 - (source >> 24);
+    default:
+        return 255;
+    }
+}
+
+// The coordinate in texels; wrapping keeps its fraction first.
+float Scaled(float coordinate, int size, uint32_t address)
+{
+    if (address == D3DTADDRESS_WRAP)
+        coordinate -= std::floor(coordinate);
+    return coordinate * static_cast<float>(size);
+}
+
+int ClampOrWrap(int i, int size, uint32_t address)
+{
+    if (address == D3DTADDRESS_WRAP) {
+        i %= size;
+        return i < 0 ? i + size : i;
+    }
+    return std::clamp(i, 0, size - 1);
+}
+
+uint32_t SampleTexture(const RasterSetup& s, float u, float v)
+{
+    const RasterTexture& tex = *s.texture;
+    const float su = Scaled(u, tex.width, s.state.addressU);
+    const float sv = Scaled(v, tex.height, s.state.addressV);
+    if (s.state.magFilter != D3DTFG_LINEAR) {
+        int x = ClampOrWrap(static_cast<int>(std::floor(su)), tex.width, s.state.addressU);
+        int y = ClampOrWrap(static_cast<int>(std::floor(sv)), tex.height, s.state.addressV);
+        return tex.texels[static_cast<size_t>(y) * tex.width + x];
+    }
+    float fx = su - 0.5f, fy = sv - 0.5f;
+    float x0f = std::floor(fx), y0f = std::floor(fy);
+    uint32_t fu = std::min(255u, static_cast<uint32_t>((fx - x0f) * 256.0f));
+    uint32_t fv = std::min(255u, static_cast<uint32_t>((fy - y0f) * 256.0f));
+    int x0 = static_cast<int>(x0f), y0 = static_cast<int>(y0f);
+    int xa = ClampOrWrap(x0, tex.width, s.state.addressU), xb = ClampOrWrap(x0 + 1, tex.width, s.state.addressU);
+    int ya = ClampOrWrap(y0, tex.height, s.state.addressV), yb = ClampOrWrap(y0 + 1, tex.height, s.state.addressV);
+    const uint32_t* rowA = tex.texels + static_cast<size_t>(ya) * tex.width;
+    const uint32_t* rowB = tex.texels + static_cast<size_t>(yb) * tex.width;
+    uint32_t t00 = rowA[xa], t10 = rowA[xb], t01 = rowB[xa], t11 = rowB[xb];
+    uint32_t w00 = (256 - fu) * (256 - fv), w10 = fu * (256 - fv), w01 = (256 - fu) * fv, w11 = fu * fv;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        uint32_t c = Channel(t00, shift) * w00 + Channel(t10, shift) * w10 + Channel(t01, shift) * w01
+            + Channel(t11, shift) * w11;
+        out |= ((c + 32768) >> 16) << shift;
+    }
+    return out;
+}
+
+// The diffuse colour of a point from the three channels' plane values.
+uint32_t PackDiffuse(const float* channels)
+{
+    uint32_t out = 0;
+    for (int i = 0; i < 4; ++i) {
+        float c = std::clamp(channels[i] + 0.5f, 0.0f, 255.0f);
+        out |= static_cast<uint32_t>(c) << (24 - 8 * i);
+    }
+    return out;
+}
+
+int32_t Snap(float coordinate) { return static_cast<int32_t>(std::floor(coordinate * 16.0f + 0.5f)); }
+
+// a + dadx * (x - x0) + dady * (y - y0), the row term first.
+struct Plane {
+    float a0 = 0, dx = 0, dy = 0;
+    float Row(float y, float y0) const { return a0 + dy * (y - y0); }
+};
+
+Plane MakePlane(float a0, float a1, float a2, float ex1, float ey1, float ex2, float ey2, float area)
+{
+    Plane p;
+    p.a0 = a0;
+    p.dx = ((a1 - a0) * ey2 - (a2 - a0) * ey1) / area;
+    p.dy = ((a2 - a0) * ex1 - (a1 - a0) * ex2) / area;
+    return p;
+}
+
+float ChannelOf(uint32_t color, int i) { return static_cast<float>((color >> (24 - 8 * i)) & 0xFF); }
+
+TLVertex MovedOntoTarget(const RasterSetup& s, TLVertex v)
+{
+    if (s.faults.brokenClipEdge) {
+        v.sx = std::max(v.sx, 0.0f);
+        v.sy = std::max(v.sy, 0.0f);
+    }
+    return v;
+}
+
+} // namespace
+
+uint32_t ShadePixel(const RasterSetup& s, float u, float v, uint32_t diffuse)
+{
+    if (!s.texture)
+        return diffuse;
+    uint32_t t = SampleTexture(s, u, v);
+    uint32_t rgb;
+    switch (s.state.colorOp) {
+    case D3DTOP_SELECTARG1:
+        rgb = t & 0xFFFFFF;
+        break;
+    case D3DTOP_SELECTARG2:
+        rgb = diffuse & 0xFFFFFF;
+        break;
+    default:
+        rgb = ModulateRgb(t, diffuse);
+    }
+    uint32_t alphaOp = s.state.alphaOp;
+    if (s.faults.brokenModulatedAlpha && alphaOp == D3DTOP_MODULATE)
+        alphaOp = D3DTOP_SELECTARG1;
+    uint32_t alpha;
+    switch (alphaOp) {
+    case D3DTOP_MODULATE:
+        alpha = Modulate(t >> 24, diffuse >> 24);
+        break;
+    case D3DTOP_SELECTARG2:
+        alpha = diffuse >> 24;
+        break;
+    default:
+        alpha = t >> 24;
+    }
+    return alpha << 24 | rgb;
+}
+
+uint32_t BlendPixel(const RasterSetup& s, uint32_t source, uint32_t dest)
+{
+    if (!s.state.alphaBlend)
+        return source;
+    uint32_t srcBlend, destBlend;
+    EffectiveFactors(s, srcBlend, destBlend);
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        uint32_t c = (Channel(source, shift) * Factor(srcBlend, source, shift)
+                         + Channel(dest, shift) * Factor(destBlend, source, shift) + 127)
+            / 255;
+        out |= std::min(c, 255u) << shift;
+    }
+    return out;
+}
+
+void RasterTriangle(const RasterSetup& s, const TLVertex& va, const TLVertex& vb, const TLVertex& vc)
+{
+    const TLVertex v[3] = {MovedOntoTarget(s, va), MovedOntoTarget(s, vb), MovedOntoTarget(s, vc)};
+    int64_t x[3], y[3];
+    for (int i = 0; i < 3; ++i) {
+        x[i] = Snap(v[i].sx);
+        y[i] = Snap(v[i].sy);
+    }
+    int64_t area = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
+    if (area == 0)
+        return;
+    if (s.state.cullMode == D3DCULL_CW && area > 0)
+        return;
+    if (s.state.cullMode == D3DCULL_CCW && area < 0)
+        return;
+
+    // Coverage on the snapped positions, turned so that the inside is positive.
+    int order[3] = {0, 1, 2};
+    if (area < 0)
+        std::swap(order[1], order[2]);
+    struct Edge {
+        int64_t ax, ay, dx, dy, bias;
+    } edges[3];
+    for (int i = 0; i < 3; ++i) {
+        int a = order[i], b = order[(i + 1) % 3];
+        Edge& e = edges[i];
+        e.ax = x[a];
+        e.ay = y[a];
+        e.dx = x[b] - x[a];
+        e.dy = y[b] - y[a];
+        bool topLeft = (e.dy == 0 && e.dx > 0) || e.dy < 0;
+        e.bias = topLeft ? 0 : -1;
+    }
+
+    // Attribute planes from the snapped positions, in float.
+    float fx[3], fy[3];
+    for (int i = 0; i < 3; ++i) {
+        fx[i] = static_cast<float>(x[i]) / 16.0f;
+        fy[i] = static_cast<float>(y[i]) / 16.0f;
+    }
+    float ex1 = fx[1] - fx[0], ey1 = fy[1] - fy[0], ex2 = fx[2] - fx[0], ey2 = fy[2] - fy[0];
+    float farea = ex1 * ey2 - ex2 * ey1;
+    Plane pu = MakePlane(v[0].tu, v[1].tu, v[2].tu, ex1, ey1, ex2, ey2, farea);
+    Plane pv = MakePlane(v[0].tv, v[1].tv, v[2].tv, ex1, ey1, ex2, ey2, farea);
+    bool flat = v[0].color == v[1].color && v[0].color == v[2].color;
+    Plane pc[4];
+    for (int i = 0; i < 4; ++i)
+        pc[i] = MakePlane(
+            ChannelOf(v[0].color, i), ChannelOf(v[1].color, i), ChannelOf(v[2].color, i), ex1, ey1, ex2, ey2, farea);
+
+    int64_t minX = std::min({x[0], x[1], x[2]}), maxX = std::max({x[0], x[1], x[2]});
+    int64_t minY = std::min({y[0], y[1], y[2]}), maxY = std::max({y[0], y[1], y[2]});
+    auto ceilDiv16 = [](int64_t value) { return value >= 0 ? (value + 15) / 16 : -((-value) / 16); };
+    auto floorDiv16 = [](int64_t value) { return value >= 0 ? value / 16 : -((-value + 15) / 16); };
+    int64_t left = std::max<int64_t>(ceilDiv16(minX), s.clip.left);
+    int64_t right = std::min<int64_t>(floorDiv16(maxX), s.clip.right - 1);
+    int64_t top = std::max<int64_t>(ceilDiv16(minY), s.clip.top);
+    int64_t bottom = std::min<int64_t>(floorDiv16(maxY), s.clip.bottom - 1);
+    if (left > right || top > bottom)
+        return;
+
+    PixelAccess pixels(s.target);
+    for (int64_t py = top; py <= bottom; ++py) {
+        const int64_t y16 = py * 16;
+        const float fpy = static_cast<float>(py);
+        // The covered run of this row: the pixels whose three edge values pass.
+        int64_t runStart = right + 1, runEnd = left - 1;
+        for (int64_t px = left; px <= right; ++px) {
+            const int64_t x16 = px * 16;
+            bool inside = true;
+            for (const Edge& e : edges)
+                if (e.dx * (y16 - e.ay) - e.dy * (x16 - e.ax) + e.bias < 0) {
+                    inside = false;
+                    break;
+                }
+            if (inside) {
+                runStart = std::min(runStart, px);
+                runEnd = px;
+            } else if (runEnd >= left) {
+                break;
+            }
+        }
+        if (runStart > runEnd)
+            continue;
+        const float rowU = pu.Row(fpy, fy[0]), rowV = pv.Row(fpy, fy[0]);
+        float rowC[4];
+        for (int i = 0; i < 4; ++i)
+            rowC[i] = pc[i].Row(fpy, fy[0]);
+        for (int64_t px = runStart; px <= runEnd; ++px) {
+            const float dxp = static_cast<float>(px) - fx[0];
+            uint32_t diffuse = v[0].color;
+            if (!flat) {
+                float c[4];
+                for (int i = 0; i < 4; ++i)
+                    c[i] = rowC[i] + pc[i].dx * dxp;
+                diffuse = PackDiffuse(c);
+            }
+            const uint32_t source = ShadePixel(s, rowU + pu.dx * dxp, rowV + pv.dx * dxp, diffuse);
+            const int ix = static_cast<int>(px), iy = static_cast<int>(py);
+            pixels.Put(ix, iy, s.state.alphaBlend ? BlendPixel(s, source, pixels.Get(ix, iy)) : source);
+        }
+    }
+}
+
+void RasterLine(const RasterSetup& s, const TLVertex& va, const TLVertex& vb)
+{
+    const TLVertex a = MovedOntoTarget(s, va), b = MovedOntoTarget(s, vb);
+    const int64_t x0 = static_cast<int64_t>(std::floor(a.sx + 0.5f)),
+                  y0 = static_cast<int64_t>(std::floor(a.sy + 0.5f));
+    const int64_t x1 = static_cast<int64_t>(std::floor(b.sx + 0.5f)),
+                  y1 = static_cast<int64_t>(std::floor(b.sy + 0.5f));
+    const int64_t dx = x1 - x0, dy = y1 - y0;
+    const int64_t steps = std::max(std::llabs(dx), std::llabs(dy));
+    if (steps == 0)
+        return;
+    // floor((2 * i * d + steps) / (2 * steps)): the minor coordinate rounded half up.
+    auto minor = [steps](int64_t i, int64_t d) {
+        int64_t num = 2 * i * d + steps, den = 2 * steps;
+        return num >= 0 ? num / den : -((-num + den - 1) / den);
+    };
+    PixelAccess pixels(s.target);
+    for (int64_t i = 0; i < steps; ++i) {
+        int64_t px = std::llabs(dx) >= std::llabs(dy) ? x0 + (dx > 0 ? i : -i) : x0 + minor(i, dx);
+        int64_t py = std::llabs(dx) >= std::llabs(dy) ? y0 + minor(i, dy) : y0 + (dy > 0 ? i : -i);
+        if (px < s.clip.left || px >= s.clip.right || py < s.clip.top || py >= s.clip.bottom)
+            continue;
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        uint32_t diffuse = a.color;
+        if (a.color != b.color) {
+            float c[4];
+            for (int k = 0; k < 4; ++k)
+                c[k] = ChannelOf(a.color, k) + (ChannelOf(b.color, k) - ChannelOf(a.color, k)) * t;
+            diffuse = PackDiffuse(c);
+        }
+        const uint32_t source = ShadePixel(s, a.tu + (b.tu - a.tu) * t, a.tv + (b.tv - a.tv) * t, diffuse);
+        const int ix = static_cast<int>(px), iy = static_cast<int>(py);
+        pixels.Put(ix, iy, s.state.alphaBlend ? BlendPixel(s, source, pixels.Get(ix, iy)) : source);
+    }
+}
+
+void RasterFill(const RasterTarget& target, const RasterClip& clip, uint32_t argb)
+{
+    PixelAccess pixels(target);
+    for (int y = clip.top; y < clip.bottom; ++y)
+        for (int x = clip.left; x < clip.right; ++x)
+            pixels.Put(x, y, argb);
+}
+
+} // namespace platform::dd
