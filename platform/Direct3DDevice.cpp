@@ -13,15 +13,15 @@ namespace platform::dd {
 PixelFormat TextureFormat(TextureFormatBits format)
 {
     switch (format) {
-    case kTextureA8R8G8B8:
+    case kTextureFormatA8R8G8B8:
         return {DDPF_RGB | DDPF_ALPHAPIXELS, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
-    case kTextureA4R4G4B4:
+    case kTextureFormatA4R4G4B4:
         return {DDPF_RGB | DDPF_ALPHAPIXELS, 16, 0x0F00, 0x00F0, 0x000F, 0xF000};
-    case kTextureR5G6B5:
+    case kTextureFormatR5G6B5:
         return {DDPF_RGB, 16, 0xF800, 0x07E0, 0x001F, 0};
-    case kTextureP8:
+    case kTextureFormatP8:
         return MakePixelFormat(Layout::P8);
-    case kTextureOther:
+    case kTextureFormatOther:
         return {DDPF_RGB | DDPF_ALPHAPIXELS, 16, 0x7C00, 0x03E0, 0x001F, 0x8000};
     }
     return {};
@@ -130,7 +130,8 @@ Result Device3D::EnumTextureFormats(EnumFormatsCallback callback, void* context)
     if (!callback)
         return DDERR_INVALIDPARAMS;
     const uint32_t offered = GetDisplayConfig().device3D.textureFormats;
-    for (TextureFormatBits bit : {kTextureA8R8G8B8, kTextureA4R4G4B4, kTextureR5G6B5, kTextureP8, kTextureOther}) {
+    for (TextureFormatBits bit :
+        {kTextureFormatA8R8G8B8, kTextureFormatA4R4G4B4, kTextureFormatR5G6B5, kTextureFormatP8, kTextureFormatOther}) {
         if (!(offered & bit))
             continue;
         PixelFormat format = TextureFormat(bit);

@@ -137,17 +137,18 @@ struct AdapterIdentifier8 {
 
 // The texture formats the device can be configured to offer.
 enum TextureFormatBits : uint32_t {
-    kTextureA8R8G8B8 = 0x1,
-    kTextureA4R4G4B4 = 0x2,
-    kTextureR5G6B5 = 0x4,
-    kTextureP8 = 0x8,
-    kTextureOther = 0x10, // a format none of the callers knows (1-5-5-5 with alpha)
+    kTextureFormatA8R8G8B8 = 0x1,
+    kTextureFormatA4R4G4B4 = 0x2,
+    kTextureFormatR5G6B5 = 0x4,
+    kTextureFormatP8 = 0x8,
+    kTextureFormatOther = 0x10, // a format none of the callers knows (1-5-5-5 with alpha)
 };
 PixelFormat TextureFormat(TextureFormatBits format);
 
 // The software device's limits and faults, part of the display configuration.
 struct Device3DConfig {
-    uint32_t textureFormats = kTextureA8R8G8B8 | kTextureA4R4G4B4 | kTextureR5G6B5 | kTextureP8 | kTextureOther;
+    uint32_t textureFormats = kTextureFormatA8R8G8B8 | kTextureFormatA4R4G4B4 | kTextureFormatR5G6B5 | kTextureFormatP8
+        | kTextureFormatOther;
     uint32_t minTextureWidth = 1;
     uint32_t minTextureHeight = 1;
     uint32_t maxTextureWidth = 1024;

@@ -21,13 +21,13 @@ constexpr TextureFormatBits LayerFormat(int code)
 {
     switch (code) {
     case kTextureA8R8G8B8:
-        return platform::dd::kTextureA8R8G8B8;
+        return platform::dd::kTextureFormatA8R8G8B8;
     case kTextureA4R4G4B4:
-        return platform::dd::kTextureA4R4G4B4;
+        return platform::dd::kTextureFormatA4R4G4B4;
     case kTextureR5G6B5:
-        return platform::dd::kTextureR5G6B5;
+        return platform::dd::kTextureFormatR5G6B5;
     default:
-        return platform::dd::kTextureP8;
+        return platform::dd::kTextureFormatP8;
     }
 }
 

@@ -65,7 +65,7 @@ protected:
     // A 32-bit texture holding `texels` (width x height).
     Surface* MakeTexture(int width, int height, const std::vector<uint32_t>& texels)
     {
-        Surface* texture = MakeSurface(width, height, DDSCAPS_TEXTURE, TextureFormat(kTextureA8R8G8B8));
+        Surface* texture = MakeSurface(width, height, DDSCAPS_TEXTURE, TextureFormat(kTextureFormatA8R8G8B8));
         SurfaceDesc2 desc;
         EXPECT_EQ(texture->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
         for (int y = 0; y < height; ++y)
@@ -292,7 +292,7 @@ TEST_F(Device3DTest, SixteenBitTargetsTakeTheBlendedColours)
 TEST_F(Device3DTest, DescriptionFormatsAndIdentityFollowTheConfiguration)
 {
     DisplayConfig config;
-    config.device3D.textureFormats = kTextureR5G6B5 | kTextureOther;
+    config.device3D.textureFormats = kTextureFormatR5G6B5 | kTextureFormatOther;
     config.device3D.maxTextureWidth = 2048;
     config.device3D.maxTextureAspect = 0;
     config.device3D.paletteAlpha = false;
@@ -311,7 +311,7 @@ TEST_F(Device3DTest, DescriptionFormatsAndIdentityFollowTheConfiguration)
         },
         &formats);
     ASSERT_EQ(formats.size(), 2u);
-    EXPECT_EQ(formats[0], TextureFormat(kTextureR5G6B5));
+    EXPECT_EQ(formats[0], TextureFormat(kTextureFormatR5G6B5));
     EXPECT_EQ(LookUpDirect3DCreate8(), nullptr);
 
     Make(Layout::XRGB8888, 8, 8);
