@@ -292,6 +292,8 @@ bool D3DTester::Setup(WindowHandle window, DirectDraw* directDraw7)
         if (mUseRegistry && !mRegistryKey.empty()) {
             if (ReadStoredResults())
                 return false;
+            // A stored failure is tested again: what follows is produced now.
+            mFreshResults = true;
             mResultsToStore = true;
         }
 
