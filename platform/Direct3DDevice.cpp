@@ -381,6 +381,8 @@ Result Device3D::DrawPrimitive(
             RasterTriangle(setup, v[i], v[i + 1], v[i + 2]);
         break;
     case PrimitiveType::TriangleStrip:
+        if (count == 4 && RasterAxisQuad(setup, v))
+            break;
         for (uint32_t i = 0; i + 2 < count; ++i) {
             if (i % 2 == 0)
                 RasterTriangle(setup, v[i], v[i + 1], v[i + 2]);

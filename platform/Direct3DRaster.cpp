@@ -359,6 +359,98 @@ void RasterTriangle(const RasterSetup& s, const TLVertex& va, const TLVertex& vb
     }
 }
 
+namespace {
+
+// The span of a rectangle's row on a 32-bit XRGB target: each source pixel from `source(i)`,
+// blended by the state's factors. The common factors take shortcuts with the same results.
+template <typename Source>
+void BlendRow(const RasterSetup& s, uint32_t* row, int count, Source source)
+{
+    uint32_t srcBlend = D3DBLEND_ONE, destBlend = D3DBLEND_ZERO;
+    if (s.state.alphaBlend)
+        EffectiveFactors(s, srcBlend, destBlend);
+    if (srcBlend == D3DBLEND_SRCALPHA && destBlend == D3DBLEND_INVSRCALPHA) {
+        for (int i = 0; i < count; ++i) {
+            const uint32_t p = source(i), a = p >> 24;
+            if (a == 255) {
+                row[i] = p & 0x00FFFFFFu;
+            } else if (a != 0) {
+                const uint32_t d = row[i], ia = 255 - a;
+                row[i] = ((Channel(p, 16) * a + Channel(d, 16) * ia + 127) / 255) << 16
+                    | ((Channel(p, 8) * a + Channel(d, 8) * ia + 127) / 255) << 8
+                    | ((Channel(p, 0) * a + Channel(d, 0) * ia + 127) / 255);
+            } else {
+                row[i] &= 0x00FFFFFFu;
+            }
+        }
+    } else if (srcBlend == D3DBLEND_ONE && destBlend == D3DBLEND_ZERO) {
+        for (int i = 0; i < count; ++i)
+            row[i] = source(i) & 0x00FFFFFFu;
+    } else {
+        for (int i = 0; i < count; ++i)
+            row[i] = BlendPixel(s, source(i), row[i] | 0xFF000000u) & 0x00FFFFFFu;
+    }
+}
+
+} // namespace
+
+bool RasterAxisQuad(const RasterSetup& s, const TLVertex* v)
+{
+    const Device3DConfig& f = s.faults;
+    if (!IsXrgb8888(s.target.format) || f.brokenClipEdge || s.state.cullMode != D3DCULL_NONE)
+        return false;
+    if (v[0].color != v[1].color || v[0].color != v[2].color || v[0].color != v[3].color)
+        return false;
+    const int32_t left = Snap(v[0].sx), right = Snap(v[2].sx), top = Snap(v[0].sy), bottom = Snap(v[1].sy);
+    if (Snap(v[1].sx) != left || Snap(v[3].sx) != right || Snap(v[2].sy) != top || Snap(v[3].sy) != bottom
+        || left >= right || top >= bottom)
+        return false;
+    // Pixel centres from the left edge (inclusive) to the right one (exclusive), likewise down.
+    auto firstCentre = [](int32_t edge16) { return edge16 >= 0 ? (edge16 + 15) / 16 : -((-edge16) / 16); };
+    const int x0 = std::max(firstCentre(left), s.clip.left), x1 = std::min(firstCentre(right), s.clip.right);
+    const int y0 = std::max(firstCentre(top), s.clip.top), y1 = std::min(firstCentre(bottom), s.clip.bottom);
+    const uint32_t diffuse = v[0].color;
+    if (!s.texture) {
+        if (x0 < x1)
+            for (int y = y0; y < y1; ++y)
+                BlendRow(s, reinterpret_cast<uint32_t*>(s.target.pixels + static_cast<size_t>(y) * s.target.pitch) + x0,
+                    x1 - x0, [diffuse](int) { return diffuse; });
+        return true;
+    }
+    // Texels one to one, each pixel centre half a texel from a texel edge: u * W at the centre of
+    // pixel x is x + du exactly, du + 0.5 a whole number.
+    if (s.state.magFilter != D3DTFG_POINT || v[0].tu != v[1].tu || v[2].tu != v[3].tu || v[0].tv != v[2].tv
+        || v[1].tv != v[3].tv)
+        return false;
+    const RasterTexture& t = *s.texture;
+    const float w = static_cast<float>(t.width), h = static_cast<float>(t.height);
+    const float fl = static_cast<float>(left) / 16.0f, fr = static_cast<float>(right) / 16.0f;
+    const float ft = static_cast<float>(top) / 16.0f, fb = static_cast<float>(bottom) / 16.0f;
+    if ((v[2].tu - v[0].tu) * w != fr - fl || (v[1].tv - v[0].tv) * h != fb - ft)
+        return false;
+    const float du = v[0].tu * w - fl, dv = v[0].tv * h - ft;
+    if (du + 0.5f != std::floor(du + 0.5f) || dv + 0.5f != std::floor(dv + 0.5f) || std::fabs(du) > 65536.0f
+        || std::fabs(dv) > 65536.0f)
+        return false;
+    const int tx = static_cast<int>(du - 0.5f), ty = static_cast<int>(dv - 0.5f);
+    if (x0 >= x1)
+        return true;
+    const bool white = diffuse == 0xFFFFFFFFu;
+    for (int y = y0; y < y1; ++y) {
+        const int texelY = ClampOrWrap(y + ty, t.height, s.state.addressV);
+        const uint32_t* texels = t.texels + static_cast<size_t>(texelY) * t.width;
+        uint32_t* row = reinterpret_cast<uint32_t*>(s.target.pixels + static_cast<size_t>(y) * s.target.pitch) + x0;
+        auto texel = [&](int i) { return texels[ClampOrWrap(x0 + i + tx, t.width, s.state.addressU)]; };
+        if (white && s.state.colorOp == D3DTOP_MODULATE
+            && (s.state.alphaOp == D3DTOP_MODULATE || s.state.alphaOp == D3DTOP_SELECTARG1))
+            BlendRow(s, row, x1 - x0, texel); // white modulation keeps every texel as it is
+        else
+            BlendRow(s, row, x1 - x0,
+                [&](int i) { return ShadePixel(s, (x0 + i + tx + 0.5f) / w, (y + ty + 0.5f) / h, diffuse); });
+    }
+    return true;
+}
+
 void RasterLine(const RasterSetup& s, const TLVertex& va, const TLVertex& vb)
 {
     const TLVertex a = MovedOntoTarget(s, va), b = MovedOntoTarget(s, vb);

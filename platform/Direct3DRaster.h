@@ -40,6 +40,10 @@ struct RasterSetup {
 };
 
 void RasterTriangle(const RasterSetup& setup, const TLVertex& a, const TLVertex& b, const TLVertex& c);
+// A four-vertex strip that is an axis-aligned rectangle of one colour, untextured or with texels
+// one to one under point sampling, drawn row by row with the same results as its two
+// triangles. False (nothing drawn) for any other strip.
+bool RasterAxisQuad(const RasterSetup& setup, const TLVertex* strip);
 // Every pixel of the line but the last.
 void RasterLine(const RasterSetup& setup, const TLVertex& a, const TLVertex& b);
 void RasterFill(const RasterTarget& target, const RasterClip& clip, uint32_t argb);

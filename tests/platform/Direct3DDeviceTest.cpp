@@ -252,6 +252,47 @@ TEST_F(Device3DTest, TexturedQuadAtWholePixelsCopiesTexelsOneToOne)
     texture->Release();
 }
 
+TEST_F(Device3DTest, RectangleStripsDrawAsTheirTwoTriangles)
+{
+    std::vector<uint32_t> texels(9 * 7);
+    std::mt19937 random(5);
+    for (uint32_t& t : texels)
+        t = random();
+    Surface* texture = MakeTexture(9, 7, texels);
+    mDevice->SetRenderState(RenderState::AlphaBlendEnable, 1);
+    struct Row {
+        bool textured;
+        uint32_t color, src, dest;
+        float x, y;
+    } rows[] = {
+        {true, 0xFFFFFFFF, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 3.5f, 4.5f},
+        {true, 0x80C0FF40, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, -2.5f, 27.5f}, // clipped, tinted
+        {true, 0xFFFFFFFF, D3DBLEND_SRCALPHA, D3DBLEND_ONE, 10.5f, 0.5f},
+        {true, 0xFFFFFFFF, D3DBLEND_ZERO, D3DBLEND_SRCCOLOR, 20.5f, 10.5f},
+        {false, 0x9060A0E0, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 2.3f, 7.8f},
+    };
+    for (const Row& row : rows) {
+        mDevice->SetRenderState(RenderState::SrcBlend, row.src);
+        mDevice->SetRenderState(RenderState::DestBlend, row.dest);
+        mDevice->SetTexture(0, row.textured ? texture : nullptr);
+        const float r = row.x + 9, b = row.y + 7;
+        const TLVertex a = V(row.x, row.y, row.color, 0, 0), c = V(row.x, b, row.color, 0, 1),
+                       d = V(r, row.y, row.color, 1, 0), e = V(r, b, row.color, 1, 1);
+        std::vector<uint32_t> frames[2];
+        for (int k = 0; k < 2; ++k) {
+            mDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF336699, 1, 0);
+            if (k == 0)
+                Draw(PrimitiveType::TriangleStrip, {a, c, d, e});
+            else
+                Draw(PrimitiveType::TriangleList, {a, c, d, d, c, e});
+            frames[k] = Pixels();
+        }
+        EXPECT_EQ(frames[0], frames[1]) << row.x << "," << row.y;
+    }
+    mDevice->SetTexture(0, nullptr);
+    texture->Release();
+}
+
 TEST_F(Device3DTest, LinesStepAlongTheMajorAxisAndLeaveTheLastPixelOut)
 {
     mDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1, 0);
