@@ -5,8 +5,10 @@
 #include "platform/Folders.h"
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <sys/stat.h>
+#include <vector>
 
 namespace platform::dd {
 
@@ -61,6 +63,55 @@ const char* PrimitiveName(PrimitiveType type)
     return "?";
 }
 
+// A texture's pixels as 0xAARRGGBB words: 32-bit rows as they are (or made opaque), 16-bit
+// ones through a table of every value, palette indices through their entries.
+void ConvertTexels(const uint8_t* pixels, int pitch, int width, int height, const PixelFormat& format,
+    const Palette* palette, uint32_t* out)
+{
+    uint32_t entries[256];
+    const uint32_t* table = nullptr;
+    if (format.dwFlags & DDPF_PALETTEINDEXED8) {
+        for (int i = 0; i < 256; ++i)
+            entries[i] = palette ? palette->Argb(static_cast<uint8_t>(i)) : 0xFF000000u;
+        table = entries;
+    } else if (format.dwRGBBitCount == 16) {
+        thread_local PixelFormat tableFormat;
+        thread_local std::vector<uint32_t> sixteen;
+        if (sixteen.empty() || !(tableFormat == format)) {
+            sixteen.resize(65536);
+            for (uint32_t v = 0; v < 65536; ++v)
+                sixteen[v] = RawToArgb(v, format);
+            tableFormat = format;
+        }
+        table = sixteen.data();
+    }
+    const bool argb32 = format.dwRGBBitCount == 32 && format.dwRGBAlphaBitMask == 0xFF000000u
+        && format.dwRBitMask == 0x00FF0000u && format.dwGBitMask == 0x0000FF00u && format.dwBBitMask == 0x000000FFu;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = pixels + static_cast<size_t>(y) * pitch;
+        uint32_t* to = out + static_cast<size_t>(y) * width;
+        if (argb32) {
+            std::memcpy(to, row, static_cast<size_t>(width) * 4);
+        } else if (format.dwFlags & DDPF_PALETTEINDEXED8) {
+            for (int x = 0; x < width; ++x)
+                to[x] = table[row[x]];
+        } else if (table) {
+            for (int x = 0; x < width; ++x) {
+                uint16_t v;
+                std::memcpy(&v, row + x * 2, 2);
+                to[x] = table[v];
+            }
+        } else {
+            const int bytes = BytesPerPixel(format);
+            for (int x = 0; x < width; ++x) {
+                uint32_t raw = 0;
+                std::memcpy(&raw, row + x * bytes, static_cast<size_t>(std::min(bytes, 4)));
+                to[x] = RawToArgb(raw, format);
+            }
+        }
+    }
+}
+
 } // namespace
 
 Result DirectDraw::QueryInterface(InterfaceId id, Direct3D** out)
@@ -111,7 +162,7 @@ Result Device3D::GetCaps(DeviceDesc7* desc)
         return r;
     if (!desc)
         return DDERR_INVALIDPARAMS;
-    const Device3DConfig config = GetDisplayConfig().device3D;
+    const Device3DConfig config = GetDevice3DConfig();
     *desc = DeviceDesc7();
     desc->dwMinTextureWidth = config.minTextureWidth;
     desc->dwMinTextureHeight = config.minTextureHeight;
@@ -129,7 +180,7 @@ Result Device3D::EnumTextureFormats(EnumFormatsCallback callback, void* context)
         return r;
     if (!callback)
         return DDERR_INVALIDPARAMS;
-    const uint32_t offered = GetDisplayConfig().device3D.textureFormats;
+    const uint32_t offered = GetDevice3DConfig().textureFormats;
     for (TextureFormatBits bit :
         {kTextureFormatA8R8G8B8, kTextureFormatA4R4G4B4, kTextureFormatR5G6B5, kTextureFormatP8, kTextureFormatOther}) {
         if (!(offered & bit))
@@ -237,8 +288,8 @@ Result Device3D::SetViewport(const Viewport7* viewport)
 
 Result Device3D::SetRenderState(RenderState state, uint32_t value)
 {
-    if (Result r
-        = EnterCall("SetRenderState", std::to_string(static_cast<uint32_t>(state)) + " " + std::to_string(value));
+    if (Result r = EnterCall("SetRenderState",
+            CallLogEnabled() ? std::to_string(static_cast<uint32_t>(state)) + " " + std::to_string(value) : "");
         Failed(r))
         return r;
     switch (state) {
@@ -280,7 +331,9 @@ Result Device3D::SetRenderState(RenderState state, uint32_t value)
 Result Device3D::SetTextureStageState(uint32_t stage, TextureStageState state, uint32_t value)
 {
     if (Result r = EnterCall("SetTextureStageState",
-            std::to_string(stage) + " " + std::to_string(static_cast<uint32_t>(state)) + " " + std::to_string(value));
+            !CallLogEnabled() ? std::string()
+                              : std::to_string(stage) + " " + std::to_string(static_cast<uint32_t>(state)) + " "
+                    + std::to_string(value));
         Failed(r))
         return r;
     if (stage != 0)
@@ -330,7 +383,8 @@ Result Device3D::SetTexture(uint32_t stage, Surface* texture)
 Result Device3D::DrawPrimitive(
     PrimitiveType type, uint32_t vertexFormat, const void* vertices, uint32_t count, uint32_t)
 {
-    if (Result r = EnterCall("DrawPrimitive", std::string(PrimitiveName(type)) + " " + std::to_string(count));
+    if (Result r = EnterCall("DrawPrimitive",
+            CallLogEnabled() ? std::string(PrimitiveName(type)) + " " + std::to_string(count) : std::string());
         Failed(r))
         return r;
     if (vertexFormat != D3DFVF_TLVERTEX)
@@ -343,7 +397,7 @@ Result Device3D::DrawPrimitive(
 
     RasterSetup setup;
     setup.state = mState;
-    setup.faults = GetDisplayConfig().device3D;
+    setup.faults = GetDevice3DConfig();
     RasterTexture texture;
     std::unique_lock<std::mutex> textureLock;
     if (mTexture && mTexture != mTarget) {
@@ -355,14 +409,7 @@ Result Device3D::DrawPrimitive(
         const uint64_t paletteStamp = t.mPalette ? t.mPalette->Stamp() : 0;
         if (t.mTexels.empty() || t.mTexelsStamp != t.mStamp || t.mTexelsPaletteStamp != paletteStamp) {
             t.mTexels.resize(static_cast<size_t>(t.mWidth) * t.mHeight);
-            const bool indexed = (t.mFormat.dwFlags & DDPF_PALETTEINDEXED8) != 0;
-            for (int y = 0; y < t.mHeight; ++y)
-                for (int x = 0; x < t.mWidth; ++x) {
-                    const uint32_t raw = t.Get(x, y);
-                    t.mTexels[static_cast<size_t>(y) * t.mWidth + x] = indexed
-                        ? (t.mPalette ? t.mPalette->Argb(static_cast<uint8_t>(raw)) : 0xFF000000u)
-                        : RawToArgb(raw, t.mFormat);
-                }
+            ConvertTexels(t.mPixels.data(), t.mPitch, t.mWidth, t.mHeight, t.mFormat, t.mPalette, t.mTexels.data());
             t.mTexelsStamp = t.mStamp;
             t.mTexelsPaletteStamp = paletteStamp;
         }
@@ -429,10 +476,7 @@ Direct3D8* Direct3DCreate8(uint32_t sdkVersion)
     return new Direct3D8();
 }
 
-Direct3DCreate8Fn LookUpDirect3DCreate8()
-{
-    return GetDisplayConfig().device3D.direct3D8Present ? &Direct3DCreate8 : nullptr;
-}
+Direct3DCreate8Fn LookUpDirect3DCreate8() { return GetDevice3DConfig().direct3D8Present ? &Direct3DCreate8 : nullptr; }
 
 std::string SystemFolder() { return "/usr/lib"; }
 

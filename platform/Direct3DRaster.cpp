@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace platform::dd {
 namespace {
@@ -206,6 +207,41 @@ TLVertex MovedOntoTarget(const RasterSetup& s, TLVertex v)
 
 } // namespace
 
+namespace {
+
+// The span of a rectangle's row on a 32-bit XRGB target: each source pixel from `source(i)`,
+// blended by the state's factors. The common factors take shortcuts with the same results.
+template <typename Source>
+void BlendRow(const RasterSetup& s, uint32_t* row, int count, Source source)
+{
+    uint32_t srcBlend = D3DBLEND_ONE, destBlend = D3DBLEND_ZERO;
+    if (s.state.alphaBlend)
+        EffectiveFactors(s, srcBlend, destBlend);
+    if (srcBlend == D3DBLEND_SRCALPHA && destBlend == D3DBLEND_INVSRCALPHA) {
+        for (int i = 0; i < count; ++i) {
+            const uint32_t p = source(i), a = p >> 24;
+            if (a == 255) {
+                row[i] = p & 0x00FFFFFFu;
+            } else if (a != 0) {
+                const uint32_t d = row[i], ia = 255 - a;
+                row[i] = ((Channel(p, 16) * a + Channel(d, 16) * ia + 127) / 255) << 16
+                    | ((Channel(p, 8) * a + Channel(d, 8) * ia + 127) / 255) << 8
+                    | ((Channel(p, 0) * a + Channel(d, 0) * ia + 127) / 255);
+            } else {
+                row[i] &= 0x00FFFFFFu;
+            }
+        }
+    } else if (srcBlend == D3DBLEND_ONE && destBlend == D3DBLEND_ZERO) {
+        for (int i = 0; i < count; ++i)
+            row[i] = source(i) & 0x00FFFFFFu;
+    } else {
+        for (int i = 0; i < count; ++i)
+            row[i] = BlendPixel(s, source(i), row[i] | 0xFF000000u) & 0x00FFFFFFu;
+    }
+}
+
+} // namespace
+
 uint32_t ShadePixel(const RasterSetup& s, float u, float v, uint32_t diffuse)
 {
     if (!s.texture)
@@ -316,83 +352,60 @@ void RasterTriangle(const RasterSetup& s, const TLVertex& va, const TLVertex& vb
     if (left > right || top > bottom)
         return;
 
+    // Each edge passes where c - 16 * dy * x >= 0, c depending on the row only: the covered run
+    // of a row is where all three pass.
+    auto floorDiv = [](int64_t n, int64_t d) {
+        int64_t q = n / d;
+        return (n % d != 0 && ((n < 0) != (d < 0))) ? q - 1 : q;
+    };
     PixelAccess pixels(s.target);
+    const bool xrgb = IsXrgb8888(s.target.format);
+    std::vector<uint32_t> sources(static_cast<size_t>(right - left + 1));
     for (int64_t py = top; py <= bottom; ++py) {
         const int64_t y16 = py * 16;
-        const float fpy = static_cast<float>(py);
-        // The covered run of this row: the pixels whose three edge values pass.
-        int64_t runStart = right + 1, runEnd = left - 1;
-        for (int64_t px = left; px <= right; ++px) {
-            const int64_t x16 = px * 16;
-            bool inside = true;
-            for (const Edge& e : edges)
-                if (e.dx * (y16 - e.ay) - e.dy * (x16 - e.ax) + e.bias < 0) {
-                    inside = false;
-                    break;
-                }
-            if (inside) {
-                runStart = std::min(runStart, px);
-                runEnd = px;
-            } else if (runEnd >= left) {
-                break;
+        int64_t runStart = left, runEnd = right;
+        for (const Edge& e : edges) {
+            const int64_t c = e.dx * (y16 - e.ay) + e.dy * e.ax + e.bias;
+            if (e.dy == 0) {
+                if (c < 0)
+                    runEnd = runStart - 1;
+            } else if (e.dy > 0) {
+                runEnd = std::min(runEnd, floorDiv(c, 16 * e.dy));
+            } else {
+                runStart = std::max(runStart, -floorDiv(c, -16 * e.dy));
             }
         }
         if (runStart > runEnd)
             continue;
+        const float fpy = static_cast<float>(py);
         const float rowU = pu.Row(fpy, fy[0]), rowV = pv.Row(fpy, fy[0]);
         float rowC[4];
         for (int i = 0; i < 4; ++i)
             rowC[i] = pc[i].Row(fpy, fy[0]);
-        for (int64_t px = runStart; px <= runEnd; ++px) {
-            const float dxp = static_cast<float>(px) - fx[0];
+        const int count = static_cast<int>(runEnd - runStart + 1);
+        for (int i = 0; i < count; ++i) {
+            const float dxp = static_cast<float>(runStart + i) - fx[0];
             uint32_t diffuse = v[0].color;
             if (!flat) {
                 float c[4];
-                for (int i = 0; i < 4; ++i)
-                    c[i] = rowC[i] + pc[i].dx * dxp;
+                for (int k = 0; k < 4; ++k)
+                    c[k] = rowC[k] + pc[k].dx * dxp;
                 diffuse = PackDiffuse(c);
             }
-            const uint32_t source = ShadePixel(s, rowU + pu.dx * dxp, rowV + pv.dx * dxp, diffuse);
-            const int ix = static_cast<int>(px), iy = static_cast<int>(py);
-            pixels.Put(ix, iy, s.state.alphaBlend ? BlendPixel(s, source, pixels.Get(ix, iy)) : source);
+            sources[static_cast<size_t>(i)] = ShadePixel(s, rowU + pu.dx * dxp, rowV + pv.dx * dxp, diffuse);
         }
-    }
-}
-
-namespace {
-
-// The span of a rectangle's row on a 32-bit XRGB target: each source pixel from `source(i)`,
-// blended by the state's factors. The common factors take shortcuts with the same results.
-template <typename Source>
-void BlendRow(const RasterSetup& s, uint32_t* row, int count, Source source)
-{
-    uint32_t srcBlend = D3DBLEND_ONE, destBlend = D3DBLEND_ZERO;
-    if (s.state.alphaBlend)
-        EffectiveFactors(s, srcBlend, destBlend);
-    if (srcBlend == D3DBLEND_SRCALPHA && destBlend == D3DBLEND_INVSRCALPHA) {
+        const int ix = static_cast<int>(runStart), iy = static_cast<int>(py);
+        if (xrgb) {
+            BlendRow(s, reinterpret_cast<uint32_t*>(pixels.At(ix, iy)), count,
+                [&](int i) { return sources[static_cast<size_t>(i)]; });
+            continue;
+        }
         for (int i = 0; i < count; ++i) {
-            const uint32_t p = source(i), a = p >> 24;
-            if (a == 255) {
-                row[i] = p & 0x00FFFFFFu;
-            } else if (a != 0) {
-                const uint32_t d = row[i], ia = 255 - a;
-                row[i] = ((Channel(p, 16) * a + Channel(d, 16) * ia + 127) / 255) << 16
-                    | ((Channel(p, 8) * a + Channel(d, 8) * ia + 127) / 255) << 8
-                    | ((Channel(p, 0) * a + Channel(d, 0) * ia + 127) / 255);
-            } else {
-                row[i] &= 0x00FFFFFFu;
-            }
+            const uint32_t source = sources[static_cast<size_t>(i)];
+            pixels.Put(ix + i, iy, s.state.alphaBlend ? BlendPixel(s, source, pixels.Get(ix + i, iy)) : source);
         }
-    } else if (srcBlend == D3DBLEND_ONE && destBlend == D3DBLEND_ZERO) {
-        for (int i = 0; i < count; ++i)
-            row[i] = source(i) & 0x00FFFFFFu;
-    } else {
-        for (int i = 0; i < count; ++i)
-            row[i] = BlendPixel(s, source(i), row[i] | 0xFF000000u) & 0x00FFFFFFu;
     }
 }
-
-} // namespace
 
 bool RasterAxisQuad(const RasterSetup& s, const TLVertex* v)
 {

@@ -43,6 +43,8 @@ struct DisplayConfig {
 // Replace the configuration and clear faults, log, counters and the video-memory use.
 void ResetDisplayEnvironment(const DisplayConfig& config = DisplayConfig());
 DisplayConfig GetDisplayConfig();
+// The 3-D device's part of it, without copying the rest.
+Device3DConfig GetDevice3DConfig();
 
 struct DesktopMetrics {
     int width = 0;
@@ -68,6 +70,8 @@ Result EnterCall(const char* name, const std::string& detail = std::string());
 
 // The call log: one line per call, the operation name followed by a space and details when given.
 void EnableCallLog(bool on);
+// Whether calls are logged now (callers build their details only then).
+bool CallLogEnabled();
 std::vector<std::string> TakeCallLog();
 // How many times an operation was called since the last reset.
 int CallCount(const std::string& name);
