@@ -223,10 +223,15 @@ void BlendRow(const RasterSetup& s, uint32_t* row, int count, Source source)
             if (a == 255) {
                 row[i] = p & 0x00FFFFFFu;
             } else if (a != 0) {
+                // Red and blue side by side, then green: each 16-bit lane holds
+                // s * a + d * (255 - a) + 127 <= 65152, and (x + 1 + (x >> 8)) >> 8 is x / 255
+                // for every such x, so the lanes give the per-channel result exactly.
                 const uint32_t d = row[i], ia = 255 - a;
-                row[i] = ((Channel(p, 16) * a + Channel(d, 16) * ia + 127) / 255) << 16
-                    | ((Channel(p, 8) * a + Channel(d, 8) * ia + 127) / 255) << 8
-                    | ((Channel(p, 0) * a + Channel(d, 0) * ia + 127) / 255);
+                uint32_t rb = (p & 0xFF00FFu) * a + (d & 0xFF00FFu) * ia + 0x007F007Fu;
+                uint32_t g = ((p >> 8) & 0xFFu) * a + ((d >> 8) & 0xFFu) * ia + 0x7Fu;
+                rb = ((rb + 0x00010001u + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+                g = ((g + 1u + (g >> 8)) >> 8) & 0xFFu;
+                row[i] = rb | g << 8;
             } else {
                 row[i] &= 0x00FFFFFFu;
             }
@@ -454,12 +459,18 @@ bool RasterAxisQuad(const RasterSetup& s, const TLVertex* v)
         const uint32_t* texels = t.texels + static_cast<size_t>(texelY) * t.width;
         uint32_t* row = reinterpret_cast<uint32_t*>(s.target.pixels + static_cast<size_t>(y) * s.target.pitch) + x0;
         auto texel = [&](int i) { return texels[ClampOrWrap(x0 + i + tx, t.width, s.state.addressU)]; };
-        if (white && s.state.colorOp == D3DTOP_MODULATE
-            && (s.state.alphaOp == D3DTOP_MODULATE || s.state.alphaOp == D3DTOP_SELECTARG1))
-            BlendRow(s, row, x1 - x0, texel); // white modulation keeps every texel as it is
-        else
+        const bool plain = white && s.state.colorOp == D3DTOP_MODULATE
+            && (s.state.alphaOp == D3DTOP_MODULATE || s.state.alphaOp == D3DTOP_SELECTARG1);
+        if (plain && x0 + tx >= 0 && x1 - 1 + tx < t.width) {
+            // White modulation keeps every texel as it is, and the row lies inside the texture.
+            const uint32_t* from = texels + x0 + tx;
+            BlendRow(s, row, x1 - x0, [from](int i) { return from[i]; });
+        } else if (plain) {
+            BlendRow(s, row, x1 - x0, texel);
+        } else {
             BlendRow(s, row, x1 - x0,
                 [&](int i) { return ShadePixel(s, (x0 + i + tx + 0.5f) / w, (y + ty + 0.5f) / h, diffuse); });
+        }
     }
     return true;
 }
