@@ -51,17 +51,25 @@ void ForEachTile(ImageTextures& textures, const Rect& src, Tile tile)
 
 } // namespace
 
-void D3DInterface::Blt(
-    Image* image, float x, float y, const Rect& srcRect, const Color& color, int drawMode, bool linear)
+ImageTextures* D3DInterface::BeginImageDraw(Image* image, const Rect& srcRect, int drawMode, bool linear)
 {
     image->mDrawn = true;
     if (!PreDraw())
-        return;
+        return nullptr;
     ImageTextures* textures = TexturesFor(image);
     if (!textures || srcRect.mWidth <= 0 || srcRect.mHeight <= 0)
-        return;
+        return nullptr;
     SetDrawMode(drawMode);
     SetLinearFilter(mD3DDevice, linear);
+    return textures;
+}
+
+void D3DInterface::Blt(
+    Image* image, float x, float y, const Rect& srcRect, const Color& color, int drawMode, bool linear)
+{
+    ImageTextures* textures = BeginImageDraw(image, srcRect, drawMode, linear);
+    if (!textures)
+        return;
     const uint32_t c = color.ToInt();
     ForEachTile(*textures, srcRect,
         [&](Surface* texture, int ox, int oy, int width, int height, float u1, float v1, float u2, float v2) {
@@ -78,14 +86,9 @@ void D3DInterface::Blt(
 void D3DInterface::BltTransformed(Image* image, const Rect* clipRect, const Color& color, int drawMode,
     const Rect& srcRect, const Matrix3& matrix, bool linear, float x, float y, bool centred)
 {
-    image->mDrawn = true;
-    if (!PreDraw())
+    ImageTextures* textures = BeginImageDraw(image, srcRect, drawMode, linear);
+    if (!textures)
         return;
-    ImageTextures* textures = TexturesFor(image);
-    if (!textures || srcRect.mWidth <= 0 || srcRect.mHeight <= 0)
-        return;
-    SetDrawMode(drawMode);
-    SetLinearFilter(mD3DDevice, linear);
     const uint32_t c = color.ToInt();
     const float startX = centred ? -static_cast<float>(srcRect.mWidth) / 2.0f : 0.0f;
     const float startY = centred ? -static_cast<float>(srcRect.mHeight) / 2.0f : 0.0f;

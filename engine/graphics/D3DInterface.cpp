@@ -14,24 +14,16 @@ using namespace platform::dd;
 
 std::string gD3DErrorText;
 
-namespace {
-
-template <typename T>
-void ReleaseAndClear(T*& object)
+template <typename Change>
+void D3DInterface::ChangeTextureImages(Change change)
 {
-    if (object) {
-        object->Release();
-        object = nullptr;
+    if (mDisplay) {
+        CriticalSectionLock lock(mDisplay->mCritSect);
+        change(mTextureImages);
+    } else {
+        change(mTextureImages);
     }
 }
-
-Result AddFormat(PixelFormat* format, void* context)
-{
-    *static_cast<uint32_t*>(context) |= static_cast<uint32_t>(TextureFormatCodeOf(*format));
-    return D3DENUMRET_OK;
-}
-
-} // namespace
 
 D3DInterface::D3DInterface()
 {
@@ -97,7 +89,7 @@ bool D3DInterface::InitDevice()
     }
 
     uint32_t formats = 0;
-    if (CheckDXError(mD3DDevice->EnumTextureFormats(&AddFormat, &formats), "EnumTextureFormats"))
+    if (CheckDXError(mD3DDevice->EnumTextureFormats(&AddTextureFormatCode, &formats), "EnumTextureFormats"))
         return false;
     if (!(desc.dpcTriCaps.dwTextureCaps & D3DPTEXTURECAPS_ALPHAPALETTE))
         formats &= ~static_cast<uint32_t>(kTexturePalette8);
@@ -126,20 +118,15 @@ void D3DInterface::Cleanup()
     }
     {
         std::set<MemoryImage*> images;
-        if (mDisplay) {
-            CriticalSectionLock lock(mDisplay->mCritSect);
-            images.swap(mTextureImages);
-        } else {
-            images.swap(mTextureImages);
-        }
+        ChangeTextureImages([&images](std::set<MemoryImage*>& held) { images.swap(held); });
         for (MemoryImage* image : images) {
             delete image->mD3DData;
             image->mD3DData = nullptr;
         }
     }
-    ReleaseAndClear(mD3DDevice);
-    ReleaseAndClear(mD3D);
-    ReleaseAndClear(mDrawSurface);
+    ReleaseReference(mD3DDevice);
+    ReleaseReference(mD3D);
+    ReleaseReference(mDrawSurface);
 }
 
 bool D3DInterface::PreDraw()
@@ -230,12 +217,7 @@ bool D3DInterface::PrepareImageTexture(MemoryImage* image)
         textures = new ImageTextures();
         textures->mDropBitsAfterUpload = image->mPurgeBits;
         image->mD3DData = textures;
-        if (mDisplay) {
-            CriticalSectionLock lock(mDisplay->mCritSect);
-            mTextureImages.insert(image);
-        } else {
-            mTextureImages.insert(image);
-        }
+        ChangeTextureImages([image](std::set<MemoryImage*>& images) { images.insert(image); });
         created = true;
     }
     if (textures->mFormat == kTextureNone || textures->mWidth != image->mWidth || textures->mHeight != image->mHeight
@@ -252,12 +234,7 @@ void D3DInterface::RemoveImageTexture(MemoryImage* image)
         return;
     delete image->mD3DData;
     image->mD3DData = nullptr;
-    if (mDisplay) {
-        CriticalSectionLock lock(mDisplay->mCritSect);
-        mTextureImages.erase(image);
-    } else {
-        mTextureImages.erase(image);
-    }
+    ChangeTextureImages([image](std::set<MemoryImage*>& images) { images.erase(image); });
 }
 
 bool D3DInterface::RecoverBits(MemoryImage* image)

@@ -82,6 +82,12 @@ public:
 private:
     // The image's textures made current; null when it cannot be drawn.
     ImageTextures* TexturesFor(Image* image);
+    // The start of every image blit: the scene, the textures, the blend factors and the filter;
+    // null when nothing is to be drawn.
+    ImageTextures* BeginImageDraw(Image* image, const Rect& srcRect, int drawMode, bool linear);
+    // The texture images set, changed under the display's lock.
+    template <typename Change>
+    void ChangeTextureImages(Change change);
     void DrawTexturedTriangle(ImageTextures& textures, const platform::dd::TLVertex* corners);
 
     DDInterface* mDisplay = nullptr;

@@ -25,21 +25,6 @@ namespace {
 constexpr int kTextureSize = 64;
 constexpr size_t kMaxStoredText = 4096;
 
-template <typename T>
-void ReleaseAndClear(T*& object)
-{
-    if (object) {
-        object->Release();
-        object = nullptr;
-    }
-}
-
-Result AddFormat(PixelFormat* format, void* context)
-{
-    *static_cast<uint32_t*>(context) |= static_cast<uint32_t>(TextureFormatCodeOf(*format));
-    return D3DENUMRET_OK;
-}
-
 // A test picture: width x height pixels of one colour, or vertical stripes.
 D3DTestImage Filled(uint32_t color)
 {
@@ -151,12 +136,12 @@ void D3DTester::SetVidMemoryConstraints(int minimumMegabytes, int recommendedMeg
 
 void D3DTester::Release()
 {
-    ReleaseAndClear(mTexture1);
-    ReleaseAndClear(mTexture2);
-    ReleaseAndClear(mD3DDevice);
-    ReleaseAndClear(mRenderTarget);
-    ReleaseAndClear(mD3D);
-    ReleaseAndClear(mDD7);
+    ReleaseReference(mTexture1);
+    ReleaseReference(mTexture2);
+    ReleaseReference(mD3DDevice);
+    ReleaseReference(mRenderTarget);
+    ReleaseReference(mD3D);
+    ReleaseReference(mDD7);
     mRegistryKey.clear();
 }
 
@@ -321,7 +306,7 @@ bool D3DTester::Setup(WindowHandle window, DirectDraw* directDraw7)
         mTestImage.Create(100, 100);
         ThrowOnFailure(mD3D->CreateDevice(DeviceKind::HAL, mRenderTarget, &mD3DDevice), "CreateDevice");
         uint32_t formats = 0;
-        ThrowOnFailure(mD3DDevice->EnumTextureFormats(&AddFormat, &formats), "EnumTextureFormats");
+        ThrowOnFailure(mD3DDevice->EnumTextureFormats(&AddTextureFormatCode, &formats), "EnumTextureFormats");
 
         if (!(formats & kTextureA8R8G8B8)) {
             mWarning = "A8R8G8B8 texture format not supported.";
@@ -386,15 +371,11 @@ void D3DTester::BeginTestScene(
         mD3DDevice->SetRenderState(RenderState::CullMode, D3DCULL_NONE), "D3DRENDERSTATE_CULLMODE, D3DCULL_NONE");
 }
 
-bool D3DTester::RunScene(const Scene& scene)
+template <typename Draw>
+bool D3DTester::DrawScene(Draw draw)
 {
     try {
-        BeginTestScene(scene.srcBlendName, scene.srcBlend, scene.destBlendName, scene.destBlend);
-        if (scene.modulateAlpha)
-            ThrowOnFailure(mD3DDevice->SetTextureStageState(0, TextureStageState::AlphaOp, D3DTOP_MODULATE),
-                "D3DTSS_ALPHAOP, D3DTOP_MODULATE");
-        DrawTestImage(Filled(scene.first), mTexture1, 0, 0, scene.firstColor);
-        DrawTestImage(Filled(scene.second), mTexture2, 0, 0, scene.secondColor);
+        draw();
         ThrowOnFailure(mD3DDevice->EndScene(), "EndScene");
         CopyTarget();
     } catch (const TestException& e) {
@@ -403,6 +384,21 @@ bool D3DTester::RunScene(const Scene& scene)
         mFailureReason = e.what();
         return false;
     }
+    return true;
+}
+
+bool D3DTester::RunScene(const Scene& scene)
+{
+    const bool drawn = DrawScene([&] {
+        BeginTestScene(scene.srcBlendName, scene.srcBlend, scene.destBlendName, scene.destBlend);
+        if (scene.modulateAlpha)
+            ThrowOnFailure(mD3DDevice->SetTextureStageState(0, TextureStageState::AlphaOp, D3DTOP_MODULATE),
+                "D3DTSS_ALPHAOP, D3DTOP_MODULATE");
+        DrawTestImage(Filled(scene.first), mTexture1, 0, 0, scene.firstColor);
+        DrawTestImage(Filled(scene.second), mTexture2, 0, 0, scene.secondColor);
+    });
+    if (!drawn)
+        return false;
     const uint32_t first = mTestImage.At(0, 0);
     bool uniform = true;
     for (int y = 0; y < 10; ++y)
@@ -421,18 +417,13 @@ bool D3DTester::RunScene(const Scene& scene)
 
 bool D3DTester::RunClipScene()
 {
-    try {
+    const bool drawn = DrawScene([&] {
         BeginTestScene("D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA", D3DBLEND_SRCALPHA,
             "D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA", D3DBLEND_INVSRCALPHA);
         DrawTestImage(Stripes(), mTexture1, -2, -2, 0xFFFFFFFFu);
-        ThrowOnFailure(mD3DDevice->EndScene(), "EndScene");
-        CopyTarget();
-    } catch (const TestException& e) {
-        if (mD3DDevice->InScene())
-            mD3DDevice->EndScene();
-        mFailureReason = e.what();
+    });
+    if (!drawn)
         return false;
-    }
     for (int y = 0; y < 62; ++y)
         for (int x = 0; x < 62; ++x)
             if (IsWrong(mTestImage.At(x, y), (x % 2) ? 0xFFFFFFu : 0u)) {

@@ -84,6 +84,10 @@ private:
     // One scene: blend factors by name, the images drawn (with their vertex colours), the colour
     // expected in the top-left corner and the two texts.
     struct Scene;
+    // Runs `draw` (which begins the scene), ends the scene and reads the target back; a failure
+    // becomes the failure reason (false).
+    template <typename Draw>
+    bool DrawScene(Draw draw);
     bool RunScene(const Scene& scene);
     bool RunClipScene();
     void BeginTestScene(const char* srcBlendName, uint32_t srcBlend, const char* destBlendName, uint32_t destBlend);

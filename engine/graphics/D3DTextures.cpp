@@ -109,6 +109,12 @@ int TextureFormatCodeOf(const PixelFormat& format)
     return kTextureNone;
 }
 
+Result AddTextureFormatCode(PixelFormat* format, void* context)
+{
+    *static_cast<uint32_t*>(context) |= static_cast<uint32_t>(TextureFormatCodeOf(*format));
+    return D3DENUMRET_OK;
+}
+
 PixelFormat PixelFormatOfCode(int code) { return TextureFormat(LayerFormat(code)); }
 
 int BytesPerTexel(int code)

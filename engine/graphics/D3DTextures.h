@@ -45,6 +45,18 @@ extern D3DDeviceLimits gD3DDeviceLimits;
 
 // The code of an enumerated device format: one of the four only when it matches exactly.
 int TextureFormatCodeOf(const platform::dd::PixelFormat& format);
+// A texture-format enumeration callback: adds the format's code to the uint32_t mask `context`.
+platform::dd::Result AddTextureFormatCode(platform::dd::PixelFormat* format, void* context);
+
+// Releases a counted object and clears the pointer (nothing for null).
+template <typename T>
+void ReleaseReference(T*& object)
+{
+    if (object) {
+        object->Release();
+        object = nullptr;
+    }
+}
 platform::dd::PixelFormat PixelFormatOfCode(int code);
 int BytesPerTexel(int code);
 
