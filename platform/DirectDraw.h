@@ -14,6 +14,8 @@
 namespace platform::dd {
 
 struct DeviceCore;
+class Device3D;
+class Direct3D;
 
 // Reference counting shared by every object of the layer.
 class RefCounted {
@@ -54,14 +56,19 @@ public:
     uint32_t Caps() const { return mCaps; }
     // The entry as 0xAARRGGBB (alpha 255 unless the palette carries alpha).
     uint32_t Argb(uint8_t index) const;
+    // A number no other palette state had: it changes with every change of the entries.
+    uint64_t Stamp() const { return mStamp; }
 
 private:
     uint32_t mCaps;
+    uint64_t mStamp;
     PaletteEntry mEntries[256];
 };
 
 class Surface final : public RefCounted {
 public:
+    // The same surface through another of its interfaces (the seventh surface interface).
+    Result QueryInterface(InterfaceId id, Surface** out);
     // Lock the whole surface (rect must be null) and describe its pixels.
     Result Lock(const DDRect* rect, SurfaceDesc* desc, uint32_t flags, void* event);
     Result Lock(const DDRect* rect, SurfaceDesc2* desc, uint32_t flags, void* event);
@@ -98,6 +105,7 @@ public:
 
 private:
     friend class DirectDraw;
+    friend class Device3D;
     Surface(std::shared_ptr<DeviceCore> core, int width, int height, const PixelFormat& format, uint32_t caps);
     ~Surface() override;
     uint32_t Get(int x, int y) const;
@@ -121,11 +129,19 @@ private:
     Clipper* mClipper = nullptr; // owned reference
     Palette* mPalette = nullptr; // owned reference
     uint32_t mVideoBytes = 0; // video memory taken from the device's budget
+    // A number no other pixel state had: renewed by every unlock and every blit into the surface.
+    uint64_t mStamp;
+    // The pixels as 0xAARRGGBB, made when the 3-D device first samples them after a change.
+    std::vector<uint32_t> mTexels;
+    uint64_t mTexelsStamp = 0;
+    uint64_t mTexelsPaletteStamp = 0;
 };
 
 class DirectDraw final : public RefCounted {
 public:
     Result QueryInterface(InterfaceId id, DirectDraw** out);
+    // The Direct3D 7 interface of this object (id Direct3D7; only on the seventh interface).
+    Result QueryInterface(InterfaceId id, Direct3D** out);
     // The short description works on both interfaces; the extended one only on the seventh.
     Result CreateSurface(SurfaceDesc* desc, Surface** out, void* outer);
     Result CreateSurface(SurfaceDesc2* desc, Surface** out, void* outer);

@@ -15,7 +15,7 @@ Result Clipper::SetHWnd(uint32_t, WindowHandle window)
     return DD_OK;
 }
 
-Palette::Palette(uint32_t caps, const PaletteEntry* entries) : mCaps(caps)
+Palette::Palette(uint32_t caps, const PaletteEntry* entries) : mCaps(caps), mStamp(NextStamp())
 {
     for (int i = 0; i < 256; ++i)
         mEntries[i] = entries ? entries[i] : PaletteEntry();
@@ -34,6 +34,7 @@ Result Palette::SetEntries(uint32_t, uint32_t base, uint32_t count, const Palett
     if (!entries || base > 256 || count > 256 - base)
         return DDERR_INVALIDPARAMS;
     std::memcpy(mEntries + base, entries, count * sizeof(PaletteEntry));
+    mStamp = NextStamp();
     return DD_OK;
 }
 

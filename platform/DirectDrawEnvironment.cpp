@@ -2,6 +2,7 @@
 
 #include "platform/DirectDraw.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -18,7 +19,7 @@ struct Environment {
     DisplayConfig config;
     std::map<std::string, int> counts;
     std::multimap<std::string, Fault> faults;
-    bool logging = false;
+    std::atomic<bool> logging{false};
     std::vector<std::string> log;
     Surface* primary = nullptr;
     uint32_t videoUsed = 0;
@@ -52,6 +53,15 @@ DisplayConfig GetDisplayConfig()
     std::lock_guard<std::mutex> lock(env.mutex);
     return env.config;
 }
+
+Device3DConfig GetDevice3DConfig()
+{
+    Environment& env = Env();
+    std::lock_guard<std::mutex> lock(env.mutex);
+    return env.config.device3D;
+}
+
+bool CallLogEnabled() { return Env().logging; }
 
 DesktopMetrics GetDesktopMetrics()
 {

@@ -3,6 +3,7 @@
 // desktop, refresh rate, scan-line readings, video memory and adapter; fault injection by
 // operation name and call count; a call log; capture of the primary surface; and the hook through
 // which a presentation back end learns that the primary changed.
+#include "platform/Direct3DTypes.h"
 #include "platform/DirectDrawTypes.h"
 
 #include <cstdint>
@@ -19,6 +20,9 @@ struct ScanLineReading {
     uint32_t line = 0;
 };
 
+// The identity of the layer's own software 3-D device.
+DeviceIdentifier SoftwareAdapter();
+
 struct DisplayConfig {
     int desktopWidth = 1024;
     int desktopHeight = 768;
@@ -29,7 +33,9 @@ struct DisplayConfig {
     uint32_t refreshRate = 60;
     bool exCreatorPresent = true;
     uint32_t videoMemoryTotal = 64u << 20;
-    DeviceIdentifier adapter;
+    // The adapter: the software device, its driver dated 2010.
+    DeviceIdentifier adapter = SoftwareAdapter();
+    Device3DConfig device3D;
     // Scripted scan-line readings, used in order; once used up GetScanLine reports DDERR_UNSUPPORTED.
     std::vector<ScanLineReading> scanLines;
 };
@@ -37,6 +43,8 @@ struct DisplayConfig {
 // Replace the configuration and clear faults, log, counters and the video-memory use.
 void ResetDisplayEnvironment(const DisplayConfig& config = DisplayConfig());
 DisplayConfig GetDisplayConfig();
+// The 3-D device's part of it, without copying the rest.
+Device3DConfig GetDevice3DConfig();
 
 struct DesktopMetrics {
     int width = 0;
@@ -51,7 +59,10 @@ DesktopMetrics GetDesktopMetrics();
 // "CreateClipper", "CreatePalette", "SetCooperativeLevel", "SetDisplayMode", "RestoreDisplayMode",
 // "GetMonitorFrequency", "GetScanLine", "WaitForVerticalBlank", "FlipToGDISurface",
 // "GetAvailableVidMem", "GetDeviceIdentifier", "Lock", "Unlock", "GetSurfaceDesc", "SetColorKey",
-// "Blt", "Flip", "GetAttachedSurface", "SetClipper", "SetHWnd", "SetPalette".
+// "Blt", "Flip", "GetAttachedSurface", "SetClipper", "SetHWnd", "SetPalette"; of the 3-D device
+// "CreateDevice", "GetCaps", "EnumTextureFormats", "SetRenderTarget", "BeginScene", "EndScene",
+// "Clear", "SetViewport", "SetRenderState", "SetTextureStageState", "SetTexture", "DrawPrimitive",
+// "Direct3DCreate8", "GetAdapterIdentifier".
 void InjectFault(const std::string& name, int nth, Result code);
 void ClearFaults();
 // Used by the layer: counts the call, logs it with `detail`, and returns the injected failure or DD_OK.
@@ -59,6 +70,8 @@ Result EnterCall(const char* name, const std::string& detail = std::string());
 
 // The call log: one line per call, the operation name followed by a space and details when given.
 void EnableCallLog(bool on);
+// Whether calls are logged now (callers build their details only then).
+bool CallLogEnabled();
 std::vector<std::string> TakeCallLog();
 // How many times an operation was called since the last reset.
 int CallCount(const std::string& name);

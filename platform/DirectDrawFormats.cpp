@@ -1,10 +1,17 @@
 #include "platform/DirectDrawInternal.h"
 
+#include <atomic>
 #include <bit>
 #include <cstdio>
 #include <cstring>
 
 namespace platform::dd {
+
+uint64_t NextStamp()
+{
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
 
 PixelFormat MakePixelFormat(Layout layout)
 {

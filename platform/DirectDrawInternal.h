@@ -19,6 +19,9 @@ struct DeviceCore {
     Surface* primary = nullptr; // not owned; cleared by the primary's destructor
 };
 
+// A number never handed out before, for the change stamps of surfaces and palettes.
+uint64_t NextStamp();
+
 // Channel conversion between a surface format and 0xAARRGGBB.
 uint32_t RawToArgb(uint32_t raw, const PixelFormat& format);
 uint32_t ArgbToRaw(uint32_t argb, const PixelFormat& format);

@@ -3,6 +3,7 @@
 #include "platform/Backend.h"
 #include "platform/DirectDraw.h"
 #include "platform/DirectDrawEnvironment.h"
+#include "platform/Folders.h"
 
 namespace platform::dd {
 
@@ -60,6 +61,9 @@ void ConfigureDisplayFromBackend()
     else if (desktop.bitsPerPixel == 32 || desktop.bitsPerPixel == 24)
         config.desktopLayout = Layout::XRGB8888;
     config.refreshRate = desktop.refreshRate > 0 ? static_cast<uint32_t>(desktop.refreshRate) : 0;
+    // The software 3-D device is part of the program: its driver file is the program's own.
+    config.adapter.szDriver = ProgramPath();
+    config.adapter.driverYear = 0;
     ResetDisplayEnvironment(config);
 }
 

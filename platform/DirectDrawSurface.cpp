@@ -8,7 +8,7 @@
 namespace platform::dd {
 
 Surface::Surface(std::shared_ptr<DeviceCore> core, int width, int height, const PixelFormat& format, uint32_t caps)
-    : mCore(std::move(core)), mWidth(width), mHeight(height), mCaps(caps), mFormat(format)
+    : mCore(std::move(core)), mWidth(width), mHeight(height), mCaps(caps), mFormat(format), mStamp(NextStamp())
 {
     // The padding makes a caller that steps rows by width instead of pitch visibly wrong.
     mPitch = width * BytesPerPixel(format) + 16;
@@ -160,9 +160,24 @@ Result Surface::Unlock(const DDRect*)
         if (!mLocked)
             return DDERR_NOTLOCKED;
         mLocked = false;
+        mStamp = NextStamp();
     }
     if (IsPrimary())
         NotifyPresented();
+    return DD_OK;
+}
+
+Result Surface::QueryInterface(InterfaceId id, Surface** out)
+{
+    if (!out)
+        return DDERR_INVALIDPARAMS;
+    *out = nullptr;
+    if (Result r = EnterCall("QueryInterface", "surface"); Failed(r))
+        return r;
+    if (id != InterfaceId::Surface7)
+        return DDERR_NOINTERFACE;
+    AddRef();
+    *out = this;
     return DD_OK;
 }
 
@@ -296,6 +311,7 @@ Result Surface::Blt(const DDRect* destRect, Surface* src, const DDRect* srcRect,
             }
         }
     }
+    mStamp = NextStamp();
     bool visible = IsPrimary();
     ownLock.unlock();
     if (srcLock.owns_lock())
@@ -316,6 +332,8 @@ Result Surface::Flip(Surface* target, uint32_t)
         if (mLocked || mBackBuffer->mLocked)
             return DDERR_SURFACEBUSY;
         mPixels.swap(mBackBuffer->mPixels);
+        mStamp = NextStamp();
+        mBackBuffer->mStamp = NextStamp();
     }
     NotifyPresented();
     return DD_OK;

@@ -192,7 +192,7 @@ struct DeviceIdentifier {
 };
 
 // Interfaces a DirectDraw object can be asked for.
-enum class InterfaceId { DirectDraw, DirectDraw7 };
+enum class InterfaceId { DirectDraw, DirectDraw7, Direct3D7, Surface7 };
 
 // The window a display is bound to; the layer only stores it.
 using platform::WindowHandle;

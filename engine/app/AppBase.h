@@ -196,6 +196,8 @@ public:
     bool HasMemoryImage(MemoryImage* image) override;
     NativeDisplay* GetDisplay() override;
     bool ReadBackTexture(MemoryImage* image) override;
+    bool IsMinimized() override { return mMinimized; }
+    bool IsPlayingDemo() override { return mPlaying; }
 
     // --- Non-virtual operations ---
     int GetCursor() const { return mCursorNum; }
@@ -219,7 +221,7 @@ public:
     void SetLocalizedString(const std::string& key, const std::wstring& text);
     std::wstring GetLocalizedString(const std::string& key, const std::wstring& defaultText);
     bool RegistryWrite(const std::string& name, uint32_t type, const uint8_t* data, uint32_t length);
-    bool RegistryWriteString(const std::string& name, const std::string& text);
+    bool RegistryWriteString(const std::string& name, const std::string& text) override;
     bool RegistryWriteInteger(const std::string& name, uint32_t value);
     bool RegistryRead(const std::string& name, uint32_t* type, uint8_t* data, uint32_t* length);
     bool RegistryReadInteger(const std::string& name, int* value);
@@ -241,7 +243,7 @@ public:
     bool ReadDemoHeader();
     void PlayDemoMessages();
     // Records the buffer's bytes, or replaces them with the recorded ones.
-    void SyncDemoBuffer(Buffer& buffer);
+    void SyncDemoBuffer(Buffer& buffer) override;
     void SyncDemoString(std::string& text);
     void SyncDemoByte(uint8_t& value);
     bool ReadDemoFile(std::string& errorText);

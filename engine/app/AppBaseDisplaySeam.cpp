@@ -24,6 +24,7 @@ DisplaySettings AppBase::GetDisplaySettings()
     settings.mAutoEnable3D = mAutoEnable3D;
     settings.mMinVideoMemory3D = mMinVideoMemory3D;
     settings.mRecommendedVideoMemory3D = mRecommendedVideoMemory3D;
+    settings.mRegistryKey = mRegistryKey;
     settings.mWaitForVSync = mWaitForVSync;
     settings.mSoftVSyncWindowed = mSoftVSyncWindowed;
     settings.mVSyncBroken = mVSyncBroken;

@@ -1,16 +1,19 @@
 #pragma once
 
-// The accelerated renderer of the display's 3-D mode. Only its outline exists so far: the
-// display and the surface images call it by these names, every draw does nothing and the
-// initialisation reports that 3-D drawing is not available, so the display stays on its
-// 2-D path.
+// The accelerated renderer of the display's 3-D mode: a Direct3D 7 device on the display's draw
+// surface, the textures that hold the pixels of every image drawn through it, and the drawing
+// operations the screen image forwards to it in 3-D mode.
 
+#include "engine/graphics/D3DTextures.h"
+#include "engine/graphics/D3DVertexList.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/types/Color.h"
 #include "engine/graphics/types/Rect.h"
 #include "engine/graphics/types/TexturedVertex.h"
+#include "platform/Direct3D.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 namespace Engine {
@@ -24,7 +27,14 @@ extern std::string gD3DErrorText;
 
 class D3DInterface {
 public:
+    platform::dd::WindowHandle mHWnd = nullptr;
+    platform::dd::DirectDraw* mDD7 = nullptr; // the display's (not owned)
+    platform::dd::Surface* mDrawSurface = nullptr; // owned reference
+    platform::dd::Direct3D* mD3D = nullptr;
+    platform::dd::Device3D* mD3DDevice = nullptr;
+    platform::dd::Viewport7 mViewport;
     bool mSceneBegun = false;
+    std::set<MemoryImage*> mTextureImages; // images that own textures; under the display's lock
 
     D3DInterface();
     virtual ~D3DInterface();
@@ -32,12 +42,21 @@ public:
     D3DInterface& operator=(const D3DInterface&) = delete;
 
     bool Init(DDInterface* display);
+    bool InitDevice();
+    void UpdateViewport();
     void Cleanup();
     bool PreDraw();
+    // Ends the frame's scene (the display's redraw, before presenting).
     void EndScene();
     // A transform is pushed on the 3-D drawing (surface image blits then go through it).
     bool HasTransform() const { return false; }
+    void SetDrawMode(int drawMode);
+    void SetLinearFilter(platform::dd::Device3D* device, bool linear);
+    // For a failed result: the error text becomes name + ": " + the error's name, also written as
+    // "Test3D\RuntimeError" (only when it changed); true then.
+    bool CheckDXError(platform::dd::Result result, const char* name);
 
+    bool PrepareImageTexture(MemoryImage* image);
     void RemoveImageTexture(MemoryImage* image);
     bool RecoverBits(MemoryImage* image);
 
@@ -58,6 +77,21 @@ public:
     void FillRect(const Rect& rect, const Color& color, int drawMode);
     void FillPoly(
         const IntPoint* points, int count, const Rect* clipRect, const Color& color, int drawMode, int tx, int ty);
+    void DrawClippedPolygon(const VertexList& vertices, const Rect& clipRect, platform::dd::Device3D* device);
+
+private:
+    // The image's textures made current; null when it cannot be drawn.
+    ImageTextures* TexturesFor(Image* image);
+    // The start of every image blit: the scene, the textures, the blend factors and the filter;
+    // null when nothing is to be drawn.
+    ImageTextures* BeginImageDraw(Image* image, const Rect& srcRect, int drawMode, bool linear);
+    // The texture images set, changed under the display's lock.
+    template <typename Change>
+    void ChangeTextureImages(Change change);
+    void DrawTexturedTriangle(ImageTextures& textures, const platform::dd::TLVertex* corners);
+
+    DDInterface* mDisplay = nullptr;
+    std::string mLastRuntimeError; // the text last written as "Test3D\RuntimeError"
 };
 
 } // namespace Engine

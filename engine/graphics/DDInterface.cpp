@@ -196,14 +196,14 @@ bool DDInterface::RunHardwareTest(WindowHandle window)
         return false;
     if (!settings.mRunHardwareTest && !settings.mAutoEnable3D)
         return false;
-    mD3DTester = new D3DTester();
+    mD3DTester = new D3DTester(mApp);
     mD3DTester->SetVidMemoryConstraints(settings.mMinVideoMemory3D, settings.mRecommendedVideoMemory3D);
     mD3DTester->Run(window, mDD7);
     if (settings.mAutoEnable3D && mD3DTester->mFailureReason.empty() && mD3DTester->mWarning.empty())
         mIs3D = true;
     if (!mD3DTester->mFailureReason.empty())
         mIs3D = false;
-    if (!mD3DTester->mResultsFromStore && (!mD3DTester->mFailureReason.empty() || !mD3DTester->mWarning.empty()))
+    if (mD3DTester->mFreshResults && (!mD3DTester->mFailureReason.empty() || !mD3DTester->mWarning.empty()))
         mIs3D = false;
     return true;
 }
@@ -260,7 +260,7 @@ int DDInterface::Init(WindowHandle window, bool windowed)
         created = gDirectDrawCreate(nullptr, &mDD, nullptr);
     }
 
-    if (RunHardwareTest(window) && !mD3DTester->mResultsFromStore)
+    if (RunHardwareTest(window) && mD3DTester->mFreshResults)
         DisplaySeam::HardwareTestFinished(mApp);
 
     const DisplaySettings settings = DisplaySeam::GetDisplaySettings(mApp);

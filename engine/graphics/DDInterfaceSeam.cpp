@@ -1,10 +1,28 @@
 #include "engine/graphics/DDInterfaceSeam.h"
 
 #include "engine/graphics/NativeDisplay.h"
+#include "platform/Settings.h"
 
 #include <algorithm>
 
 namespace Engine {
+
+bool DDInterfaceSeam::RegistryWriteString(const std::string& name, const std::string& text)
+{
+    std::string key = GetDisplaySettings().mRegistryKey;
+    while (!key.empty() && (key.back() == '\\' || key.back() == '/'))
+        key.pop_back();
+    if (key.empty())
+        return false;
+    std::string path = "SOFTWARE\\" + key;
+    std::string value = name;
+    if (size_t slash = name.rfind('\\'); slash != std::string::npos) {
+        path += "\\" + name.substr(0, slash);
+        value = name.substr(slash + 1);
+    }
+    return platform::GetSettingsStore().SetString(path, value, text);
+}
+
 namespace DisplaySeam {
 
 namespace {
@@ -22,6 +40,7 @@ public:
     void SetVSyncBroken(bool broken) override { mSettings.mVSyncBroken = broken; }
     void SetPresentationRect(const Rect& rect) override { mSettings.mPresentationRect = rect; }
     void HardwareTestFinished() override { }
+    bool IsMinimized() override { return mWindow.mMinimized; }
     void GetClientOrigin(platform::dd::WindowHandle, int& x, int& y) override
     {
         x = mWindow.mClientX;

@@ -7,9 +7,12 @@
 // settings record and a window that tests place.
 
 #include "engine/app/toolbox/AspectRatio.h"
+#include "engine/app/toolbox/Buffer.h"
 #include "engine/graphics/ApplicationSeam.h"
 #include "engine/graphics/types/Rect.h"
 #include "platform/DirectDrawTypes.h"
+
+#include <string>
 
 namespace Engine {
 
@@ -27,6 +30,7 @@ struct DisplaySettings {
     bool mAutoEnable3D = false;
     int mMinVideoMemory3D = 6;
     int mRecommendedVideoMemory3D = 14;
+    std::string mRegistryKey; // the application's registry key ("Company\\Product"); empty: none
     bool mWaitForVSync = false; // wait for the vertical blank when presenting
     bool mSoftVSyncWindowed = true; // windowed frames are paced by sleeping instead
     bool mVSyncBroken = false; // reported: the refresh rate is unusable for pacing
@@ -46,6 +50,15 @@ public:
 
     // Hook called after the display ran a fresh hardware test.
     virtual void HardwareTestFinished() = 0;
+
+    // The application's window is minimised (the 3-D renderer draws nothing then).
+    virtual bool IsMinimized() { return false; }
+    // Writes a string value below the application's registry key ("Test3D\\RuntimeError").
+    virtual bool RegistryWriteString(const std::string& name, const std::string& text);
+    // A demo is being played back.
+    virtual bool IsPlayingDemo() { return false; }
+    // Records the buffer's bytes in the demo, or replaces them with the recorded ones.
+    virtual void SyncDemoBuffer(Buffer&) { }
 
     // The window's client area: its top-left corner on the screen.
     virtual void GetClientOrigin(platform::dd::WindowHandle window, int& x, int& y) = 0;
@@ -72,6 +85,7 @@ struct StandInWindow {
     int mClientY = 0;
     int mClientWidth = 0;
     int mClientHeight = 0;
+    bool mMinimized = false;
 };
 StandInWindow& GetStandInWindow();
 // Restore every stand-in record to its defaults.

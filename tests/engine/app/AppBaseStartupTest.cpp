@@ -7,6 +7,7 @@
 #include "engine/graphics/MemoryImage.h"
 #include "engine/widgets/WidgetManager.h"
 #include "platform/CodePage.h"
+#include "platform/DirectDrawEnvironment.h"
 #include "platform/HeadlessWindow.h"
 #include "platform/InstanceLock.h"
 #include "platform/Window.h"
@@ -249,7 +250,8 @@ TEST_F(AppBaseTest, ThreeDThatCannotStartFallsBackToTwoD)
     TestApp& app = MakeApp();
     app.mRegistryKey = "Tovak\\Brakken";
     app.Init();
-    // The software 3-D device is not there: the switch falls back and the display stays up.
+    // The 3-D device cannot be made: the switch falls back and the display stays up.
+    platform::dd::InjectFault("CreateDevice", 1, platform::dd::DDERR_GENERIC);
     app.Set3DAcceleration(true, true);
     EXPECT_FALSE(app.UsesHardware3D());
     EXPECT_TRUE(app.m3DChanged);

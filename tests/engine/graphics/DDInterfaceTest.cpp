@@ -85,8 +85,9 @@ TEST(DDInterfaceInit, ThreeDFailureKeepsTheDisplayAndReportsIt)
 {
     DDTest::Display display;
     display->mIs3D = true;
+    InjectFault("CreateDevice", 1, DDERR_OUTOFVIDEOMEMORY);
     EXPECT_EQ(display->Init(nullptr, true), 7);
-    EXPECT_EQ(display->mErrorString, "3D init error: " + Engine::gD3DErrorText);
+    EXPECT_EQ(display->mErrorString, "3D init error: CreateDevice IID_IDirect3DHALDevice: DDERR_OUTOFVIDEOMEMORY");
     EXPECT_NE(display->mPrimarySurface, nullptr);
     EXPECT_FALSE(display->mInitialized);
     EXPECT_FALSE(display->Redraw());
@@ -118,7 +119,7 @@ TEST(DDInterfaceInit, FullScreenAspect)
         display->mIs3D = row.threeD;
         EnableCallLog(true);
         int result = display->Init(nullptr, false);
-        EXPECT_EQ(result, row.threeD ? 7 : 0); // 3-D drawing itself is not there yet
+        EXPECT_EQ(result, 0);
         EXPECT_EQ(display->mPresentationRect, row.presentation);
         EXPECT_EQ(display.Settings().mPresentationRect, row.presentation);
         EXPECT_EQ(display->mWidth, row.drawWidth);

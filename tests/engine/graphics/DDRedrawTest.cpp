@@ -212,9 +212,10 @@ TEST(DDRedraw, HardwareTestRunsOnceWhenAskedFor)
     EXPECT_FALSE(display->RunHardwareTest(nullptr)); // neither the test nor automatic 3-D wanted
     display.Settings().mAutoEnable3D = true;
     display->mIs3D = true;
+    InjectFault("CreateDevice", 1, DDERR_OUTOFVIDEOMEMORY);
     EXPECT_TRUE(display->RunHardwareTest(nullptr));
     ASSERT_NE(display->mD3DTester, nullptr);
-    EXPECT_FALSE(display->mD3DTester->mFailureReason.empty());
+    EXPECT_EQ(display->mD3DTester->mFailureReason, "DXError - CreateDevice: DDERR_OUTOFVIDEOMEMORY");
     EXPECT_FALSE(display->mIs3D); // a failure reason keeps 3-D off
     EXPECT_FALSE(display->RunHardwareTest(nullptr));
 }

@@ -1,0 +1,244 @@
+// Frames drawn through the 3-D renderer (the software device) beside the same frames on the 2-D
+// path, in one run. The two sides take turns, each iteration the other one first; each side's
+// median time is reported with the ratio "x_2d" (3-D time over 2-D time; the goal is at most 2).
+//
+// The frame is the one of the surface benchmark: about 200 sprites of 16 to 256 pixels with
+// antialiased edges and opaque interiors, fills, a tinted and an additive blit and a stretch,
+// drawn through Graphics onto the screen image. Textures are built in the warm-up. Further
+// cases: the frame with every sprite's pixels changed before each draw (re-upload), a rotated
+// and a linear-filtered blit, and 250 textured triangles.
+
+#include "engine/graphics/D3DInterface.h"
+#include "engine/graphics/DDImage.h"
+#include "engine/graphics/DDInterface.h"
+#include "engine/graphics/DDInterfaceSeam.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/MemoryImage.h"
+#include "platform/DirectDrawEnvironment.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+using Engine::Color;
+using Engine::MemoryImage;
+using Engine::Rect;
+
+constexpr int kWidth = 800, kHeight = 600;
+
+// A disc with an opaque body, an antialiased rim and transparent corners.
+std::vector<uint32_t> SpritePixels(int w, int h, uint32_t seed)
+{
+    std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
+    const double rx = w / 2.0, ry = h / 2.0, edge = 3.0 / std::max(rx, 1.0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double dx = (x + 0.5 - rx) / rx, dy = (y + 0.5 - ry) / ry, r = std::sqrt(dx * dx + dy * dy);
+            const uint32_t alpha = r < 1.0 - edge ? 255 : r < 1.0 ? uint32_t(255 * (1.0 - r) / edge) : 0;
+            pixels[static_cast<size_t>(y) * w + x] = alpha << 24 | (uint32_t(x * 3 + seed) & 0xFF) << 16
+                | (uint32_t(y * 5 + seed) & 0xFF) << 8 | uint32_t((x + y) & 0xFF);
+        }
+    return pixels;
+}
+
+// Two 800 x 600 displays: one drawing through 3-D, one on the 2-D path.
+Engine::DDInterface& Display(bool threeD)
+{
+    static Engine::DDInterface* displays[2] = {nullptr, nullptr};
+    Engine::DDInterface*& display = displays[threeD ? 1 : 0];
+    if (!display) {
+        if (!displays[0] && !displays[1]) {
+            platform::dd::ResetDisplayEnvironment();
+            Engine::DisplaySeam::ResetStandIn();
+            Engine::DisplaySettings& settings = Engine::DisplaySeam::GetStandInSettings();
+            settings.mWidth = kWidth;
+            settings.mHeight = kHeight;
+        }
+        display = new Engine::DDInterface(nullptr);
+        display->mIs3D = threeD;
+        if (display->Init(nullptr, true) != 0) {
+            std::fprintf(stderr, "display set-up failed: %s\n", display->mErrorString.c_str());
+            std::exit(1);
+        }
+    }
+    return *display;
+}
+
+// Draws `frame` on each display in turn and ends the 3-D scene as the redraw does.
+void Turns(benchmark::State& state, const std::function<void(Engine::DDImage*)>& frame)
+{
+    Engine::DDInterface& threeD = Display(true);
+    Engine::DDInterface& twoD = Display(false);
+    auto run = [&](Engine::DDInterface& display) {
+        const auto start = std::chrono::steady_clock::now();
+        frame(display.GetScreenImage());
+        display.mD3DInterface->EndScene();
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    };
+    run(threeD); // textures and caches made
+    run(twoD);
+    std::vector<double> times3D, times2D;
+    bool threeDFirst = true;
+    for (auto _ : state) {
+        if (threeDFirst) {
+            times3D.push_back(run(threeD));
+            times2D.push_back(run(twoD));
+        } else {
+            times2D.push_back(run(twoD));
+            times3D.push_back(run(threeD));
+        }
+        threeDFirst = !threeDFirst;
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    const double ours = median(times3D), yardstick = median(times2D);
+    state.counters["3d_us"] = ours;
+    state.counters["2d_us"] = yardstick;
+    state.counters["x_2d"] = yardstick > 0 ? ours / yardstick : 0.0;
+}
+
+struct FrameSprite {
+    int mX, mY;
+    std::unique_ptr<MemoryImage> mImage;
+};
+
+std::vector<FrameSprite> MakeSprites()
+{
+    std::mt19937 random(2024);
+    std::vector<FrameSprite> sprites;
+    for (int i = 0; i < 200; ++i) {
+        const int w = 16 + static_cast<int>(random() % (i % 10 == 0 ? 241 : 96));
+        const int h = 16 + static_cast<int>(random() % (i % 10 == 0 ? 241 : 96));
+        const int x = static_cast<int>(random() % (kWidth - w)), y = static_cast<int>(random() % (kHeight - h));
+        auto image = std::make_unique<MemoryImage>();
+        const std::vector<uint32_t> pixels = SpritePixels(w, h, static_cast<uint32_t>(i));
+        image->SetBits(pixels.data(), w, h);
+        sprites.push_back({x, y, std::move(image)});
+    }
+    return sprites;
+}
+
+void FrameCase(benchmark::State& state, bool changing)
+{
+    static std::vector<FrameSprite> sprites = MakeSprites();
+    static MemoryImage stretchSource = [] {
+        MemoryImage image;
+        const std::vector<uint32_t> pixels = SpritePixels(100, 80, 9);
+        image.SetBits(pixels.data(), 100, 80);
+        return image;
+    }();
+    const Rect fills[] = {Rect(0, 0, 800, 40), Rect(20, 500, 300, 80), Rect(600, 100, 150, 300)};
+    uint32_t generation = 0;
+    Turns(state, [&](Engine::DDImage* screen) {
+        if (changing) {
+            ++generation;
+            for (FrameSprite& s : sprites) {
+                s.mImage->GetBits()[0] = generation;
+                s.mImage->OnBitsChanged();
+            }
+        }
+        screen->LockSurface();
+        Engine::Graphics g(screen);
+        g.SetColor(Color(20, 40, 60, 160));
+        for (const Rect& r : fills)
+            g.FillRect(r);
+        g.SetColor(Color::White);
+        for (size_t i = 0; i < sprites.size(); ++i) {
+            if (i == 10) {
+                g.SetColorizeImages(true);
+                g.SetColor(Color(255, 200, 120, 180));
+            } else if (i == 11) {
+                g.SetColor(Color::White);
+                g.SetDrawMode(1);
+            }
+            g.DrawImage(sprites[i].mImage.get(), sprites[i].mX, sprites[i].mY);
+            if (i == 11) {
+                g.SetColorizeImages(false);
+                g.SetDrawMode(0);
+            }
+        }
+        g.SetFastStretch(true);
+        g.DrawImage(&stretchSource, 300, 200, 200, 160);
+        screen->UnlockSurface();
+    });
+}
+
+void BM_Frame(benchmark::State& state) { FrameCase(state, false); }
+void BM_FrameReupload(benchmark::State& state) { FrameCase(state, true); }
+
+MemoryImage& Picture()
+{
+    static MemoryImage picture = [] {
+        MemoryImage image;
+        const std::vector<uint32_t> pixels = SpritePixels(256, 256, 5);
+        image.SetBits(pixels.data(), 256, 256);
+        return image;
+    }();
+    return picture;
+}
+
+void BM_Rotated(benchmark::State& state)
+{
+    const Rect all(0, 0, kWidth, kHeight);
+    Turns(state, [&](Engine::DDImage* screen) {
+        for (int i = 0; i < 8; ++i)
+            screen->BlitRotated(&Picture(), 100.0f + 70 * i, 200, Rect(0, 0, 256, 256), all, Color::White, 0,
+                0.3 + 0.2 * i, 128.0f, 128.0f);
+    });
+}
+
+void BM_LinearFiltered(benchmark::State& state)
+{
+    const Rect all(0, 0, kWidth, kHeight);
+    Turns(state, [&](Engine::DDImage* screen) {
+        for (int i = 0; i < 8; ++i)
+            screen->BlitAtFloat(
+                &Picture(), 10.25f + 60 * i, 100.5f + 20 * i, Rect(0, 0, 256, 256), all, Color::White, 0);
+    });
+}
+
+void BM_Triangles(benchmark::State& state)
+{
+    std::vector<Engine::TexturedVertex> vertices;
+    std::mt19937 random(3);
+    for (int i = 0; i < 250 * 3; ++i) {
+        const float x = float(random() % 780), y = float(random() % 580);
+        vertices.push_back({x, y, x / kWidth, y / kHeight, 0});
+    }
+    // Small triangles: each corner near the first of its triangle.
+    for (size_t i = 0; i < vertices.size(); i += 3)
+        for (size_t k = 1; k < 3; ++k) {
+            vertices[i + k].mX = vertices[i].mX + float(k == 1 ? 40 : 10);
+            vertices[i + k].mY = vertices[i].mY + float(k == 1 ? 8 : 40);
+            vertices[i + k].mU = vertices[i + k].mX / kWidth;
+            vertices[i + k].mV = vertices[i + k].mY / kHeight;
+        }
+    const Rect all(0, 0, kWidth, kHeight);
+    Turns(state, [&](Engine::DDImage* screen) {
+        screen->BlitTexturedTriangles(&Picture(), vertices.data(), 250, all, Color::White, 0, 0, 0, false);
+    });
+}
+
+void Configure(benchmark::internal::Benchmark* b)
+{
+    b->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_Frame)->Apply(Configure);
+BENCHMARK(BM_FrameReupload)->Apply(Configure);
+BENCHMARK(BM_Rotated)->Apply(Configure);
+BENCHMARK(BM_LinearFiltered)->Apply(Configure);
+BENCHMARK(BM_Triangles)->Apply(Configure);
+
+} // namespace

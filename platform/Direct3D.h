@@ -1,0 +1,117 @@
+#pragma once
+// A Direct3D 7-shaped device that draws in software into the layer's surfaces, beside the
+// DirectDraw-shaped display. Its arithmetic is exactly defined, so a 3-D frame is a testable
+// picture:
+// - pixel centres lie on integers; vertex positions are snapped to 1/16 pixel; a pixel belongs to
+//   a triangle when its centre is inside, or on a top or left edge;
+// - u, v and the diffuse colour are interpolated affinely (rhw is always 1) from plane equations
+//   evaluated at pixel centres, in float;
+// - point sampling takes texel floor(u * W) (clamped); linear sampling weighs the four texels
+//   around (u * W - 0.5, v * H - 0.5) with 8-bit fractions and rounds once;
+// - modulation is (t * d + 127) / 255 per channel; blending is
+//   min(255, (s * fs + d * fd + 127) / 255) per channel;
+// - a line steps along its major axis between its rounded end points and leaves the last pixel out.
+// Every operation is counted, logged and can be made to fail (platform/DirectDrawEnvironment.h).
+#include "platform/Direct3DTypes.h"
+#include "platform/DirectDraw.h"
+
+namespace platform::dd {
+
+// The device kinds CreateDevice knows; this layer has one, the software device, answering to the
+// hardware device's name.
+enum class DeviceKind { HAL };
+
+class Device3D;
+
+class Direct3D final : public RefCounted {
+public:
+    // The device on `target`, which must have been made with 3-D device capabilities.
+    Result CreateDevice(DeviceKind kind, Surface* target, Device3D** out);
+
+private:
+    friend class DirectDraw;
+    Direct3D() = default;
+    ~Direct3D() override = default;
+};
+
+// The state that drawing reads; kept by the device.
+struct DeviceState {
+    bool alphaBlend = false;
+    uint32_t srcBlend = D3DBLEND_ONE;
+    uint32_t destBlend = D3DBLEND_ZERO;
+    uint32_t cullMode = D3DCULL_CCW;
+    bool lighting = true;
+    bool dither = false;
+    bool specular = false;
+    bool zWrite = true;
+    bool zTest = true;
+    uint32_t colorOp = D3DTOP_MODULATE;
+    uint32_t alphaOp = D3DTOP_SELECTARG1;
+    uint32_t addressU = D3DTADDRESS_WRAP;
+    uint32_t addressV = D3DTADDRESS_WRAP;
+    uint32_t magFilter = D3DTFG_POINT;
+    uint32_t minFilter = D3DTFG_POINT;
+    uint32_t mipFilter = D3DTFP_NONE;
+    Viewport7 viewport;
+};
+
+class Device3D final : public RefCounted {
+public:
+    Result GetCaps(DeviceDesc7* desc);
+    // Calls `callback` once for each texture format the device offers, until it answers
+    // D3DENUMRET_CANCEL.
+    using EnumFormatsCallback = Result (*)(PixelFormat* format, void* context);
+    Result EnumTextureFormats(EnumFormatsCallback callback, void* context);
+    Result SetRenderTarget(Surface* target, uint32_t flags);
+    Result GetRenderTarget(Surface** target);
+    Result BeginScene();
+    Result EndScene();
+    Result Clear(uint32_t count, const D3DRect* rects, uint32_t flags, uint32_t color, float z, uint32_t stencil);
+    Result SetViewport(const Viewport7* viewport);
+    Result SetRenderState(RenderState state, uint32_t value);
+    Result SetTextureStageState(uint32_t stage, TextureStageState state, uint32_t value);
+    // The stage-0 texture (a surface made with texture capabilities), or none.
+    Result SetTexture(uint32_t stage, Surface* texture);
+    Result DrawPrimitive(
+        PrimitiveType type, uint32_t vertexFormat, const void* vertices, uint32_t count, uint32_t flags);
+
+    // Layer helpers (no Direct3D counterpart).
+    const DeviceState& State() const { return mState; }
+    bool InScene() const { return mInScene; }
+
+private:
+    friend class Direct3D;
+    explicit Device3D(Surface* target);
+    ~Device3D() override;
+
+    Surface* mTarget; // owned reference
+    Surface* mTexture = nullptr; // owned reference
+    bool mInScene = false;
+    DeviceState mState;
+};
+
+// The Direct3D 8 object, used only to identify the display adapter.
+class Direct3D8 final : public RefCounted {
+public:
+    uint32_t GetAdapterCount() const { return 1; }
+    Result GetAdapterIdentifier(uint32_t adapter, uint32_t flags, AdapterIdentifier8* out);
+
+private:
+    friend Direct3D8* Direct3DCreate8(uint32_t);
+    Direct3D8() = default;
+    ~Direct3D8() override = default;
+};
+
+// The Direct3D 8 library's creator; null when the SDK version is not 220 or the call is made to fail.
+Direct3D8* Direct3DCreate8(uint32_t sdkVersion);
+using Direct3DCreate8Fn = Direct3D8* (*)(uint32_t);
+// Null when the configuration says the Direct3D 8 library is missing.
+Direct3DCreate8Fn LookUpDirect3DCreate8();
+
+// The folder that holds the display driver files.
+std::string SystemFolder();
+// The year the driver file `path` was last written; false when it cannot be opened. The headless
+// configuration answers the adapter's configured year for any path.
+bool DriverFileYear(const std::string& path, int& year);
+
+} // namespace platform::dd

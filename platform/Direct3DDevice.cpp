@@ -1,0 +1,499 @@
+#include "platform/Direct3D.h"
+#include "platform/Direct3DRaster.h"
+#include "platform/DirectDrawEnvironment.h"
+#include "platform/DirectDrawInternal.h"
+#include "platform/Folders.h"
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <sys/stat.h>
+#include <vector>
+
+namespace platform::dd {
+
+PixelFormat TextureFormat(TextureFormatBits format)
+{
+    switch (format) {
+    case kTextureFormatA8R8G8B8:
+        return {DDPF_RGB | DDPF_ALPHAPIXELS, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+    case kTextureFormatA4R4G4B4:
+        return {DDPF_RGB | DDPF_ALPHAPIXELS, 16, 0x0F00, 0x00F0, 0x000F, 0xF000};
+    case kTextureFormatR5G6B5:
+        return {DDPF_RGB, 16, 0xF800, 0x07E0, 0x001F, 0};
+    case kTextureFormatP8:
+        return MakePixelFormat(Layout::P8);
+    case kTextureFormatOther:
+        return {DDPF_RGB | DDPF_ALPHAPIXELS, 16, 0x7C00, 0x03E0, 0x001F, 0x8000};
+    }
+    return {};
+}
+
+DeviceIdentifier SoftwareAdapter()
+{
+    DeviceIdentifier id;
+    id.szDriver = "brakken-soft3d.drv";
+    id.szDescription = "Brakken software 3-D device";
+    id.guidDeviceIdentifier
+        = Guid{{0x42, 0x72, 0x61, 0x6B, 0x6B, 0x65, 0x6E, 0x20, 0x53, 0x6F, 0x66, 0x74, 0x20, 0x33, 0x44, 0x01}};
+    id.driverYear = 2010;
+    return id;
+}
+
+namespace {
+
+std::string DescribeTexture(const Surface* texture) { return texture ? "texture" : "none"; }
+
+const char* PrimitiveName(PrimitiveType type)
+{
+    switch (type) {
+    case PrimitiveType::PointList:
+        return "points";
+    case PrimitiveType::LineList:
+        return "lines";
+    case PrimitiveType::LineStrip:
+        return "linestrip";
+    case PrimitiveType::TriangleList:
+        return "trilist";
+    case PrimitiveType::TriangleStrip:
+        return "tristrip";
+    case PrimitiveType::TriangleFan:
+        return "trifan";
+    }
+    return "?";
+}
+
+// A texture's pixels as 0xAARRGGBB words: 32-bit rows as they are (or made opaque), 16-bit
+// ones through a table of every value, palette indices through their entries.
+void ConvertTexels(const uint8_t* pixels, int pitch, int width, int height, const PixelFormat& format,
+    const Palette* palette, uint32_t* out)
+{
+    uint32_t entries[256];
+    const uint32_t* table = nullptr;
+    if (format.dwFlags & DDPF_PALETTEINDEXED8) {
+        for (int i = 0; i < 256; ++i)
+            entries[i] = palette ? palette->Argb(static_cast<uint8_t>(i)) : 0xFF000000u;
+        table = entries;
+    } else if (format.dwRGBBitCount == 16) {
+        thread_local PixelFormat tableFormat;
+        thread_local std::vector<uint32_t> sixteen;
+        if (sixteen.empty() || !(tableFormat == format)) {
+            sixteen.resize(65536);
+            for (uint32_t v = 0; v < 65536; ++v)
+                sixteen[v] = RawToArgb(v, format);
+            tableFormat = format;
+        }
+        table = sixteen.data();
+    }
+    const bool argb32 = format.dwRGBBitCount == 32 && format.dwRGBAlphaBitMask == 0xFF000000u
+        && format.dwRBitMask == 0x00FF0000u && format.dwGBitMask == 0x0000FF00u && format.dwBBitMask == 0x000000FFu;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = pixels + static_cast<size_t>(y) * pitch;
+        uint32_t* to = out + static_cast<size_t>(y) * width;
+        if (argb32) {
+            std::memcpy(to, row, static_cast<size_t>(width) * 4);
+        } else if (format.dwFlags & DDPF_PALETTEINDEXED8) {
+            for (int x = 0; x < width; ++x)
+                to[x] = table[row[x]];
+        } else if (table) {
+            for (int x = 0; x < width; ++x) {
+                uint16_t v;
+                std::memcpy(&v, row + x * 2, 2);
+                to[x] = table[v];
+            }
+        } else {
+            const int bytes = BytesPerPixel(format);
+            for (int x = 0; x < width; ++x) {
+                uint32_t raw = 0;
+                std::memcpy(&raw, row + x * bytes, static_cast<size_t>(std::min(bytes, 4)));
+                to[x] = RawToArgb(raw, format);
+            }
+        }
+    }
+}
+
+} // namespace
+
+Result DirectDraw::QueryInterface(InterfaceId id, Direct3D** out)
+{
+    if (!out)
+        return DDERR_INVALIDPARAMS;
+    *out = nullptr;
+    if (Result r = EnterCall("QueryInterface", "direct3d"); Failed(r))
+        return r;
+    if (id != InterfaceId::Direct3D7 || mInterface != InterfaceId::DirectDraw7)
+        return DDERR_NOINTERFACE;
+    *out = new Direct3D();
+    return DD_OK;
+}
+
+Result Direct3D::CreateDevice(DeviceKind, Surface* target, Device3D** out)
+{
+    if (!out)
+        return DDERR_INVALIDPARAMS;
+    *out = nullptr;
+    if (Result r = EnterCall("CreateDevice"); Failed(r))
+        return r;
+    if (!target)
+        return DDERR_INVALIDPARAMS;
+    if (!(target->Caps() & DDSCAPS_3DDEVICE))
+        return DDERR_INVALIDCAPS;
+    *out = new Device3D(target);
+    return DD_OK;
+}
+
+Device3D::Device3D(Surface* target) : mTarget(target)
+{
+    mTarget->AddRef();
+    mState.viewport.dwWidth = static_cast<uint32_t>(target->Width());
+    mState.viewport.dwHeight = static_cast<uint32_t>(target->Height());
+}
+
+Device3D::~Device3D()
+{
+    if (mTexture)
+        mTexture->Release();
+    mTarget->Release();
+}
+
+Result Device3D::GetCaps(DeviceDesc7* desc)
+{
+    if (Result r = EnterCall("GetCaps"); Failed(r))
+        return r;
+    if (!desc)
+        return DDERR_INVALIDPARAMS;
+    const Device3DConfig config = GetDevice3DConfig();
+    *desc = DeviceDesc7();
+    desc->dwMinTextureWidth = config.minTextureWidth;
+    desc->dwMinTextureHeight = config.minTextureHeight;
+    desc->dwMaxTextureWidth = config.maxTextureWidth;
+    desc->dwMaxTextureHeight = config.maxTextureHeight;
+    desc->dwMaxTextureAspectRatio = config.maxTextureAspect;
+    desc->dpcTriCaps.dwTextureCaps = config.paletteAlpha ? D3DPTEXTURECAPS_ALPHAPALETTE : 0;
+    desc->dpcLineCaps = desc->dpcTriCaps;
+    return DD_OK;
+}
+
+Result Device3D::EnumTextureFormats(EnumFormatsCallback callback, void* context)
+{
+    if (Result r = EnterCall("EnumTextureFormats"); Failed(r))
+        return r;
+    if (!callback)
+        return DDERR_INVALIDPARAMS;
+    const uint32_t offered = GetDevice3DConfig().textureFormats;
+    for (TextureFormatBits bit :
+        {kTextureFormatA8R8G8B8, kTextureFormatA4R4G4B4, kTextureFormatR5G6B5, kTextureFormatP8, kTextureFormatOther}) {
+        if (!(offered & bit))
+            continue;
+        PixelFormat format = TextureFormat(bit);
+        if (callback(&format, context) == D3DENUMRET_CANCEL)
+            break;
+    }
+    return DD_OK;
+}
+
+Result Device3D::SetRenderTarget(Surface* target, uint32_t)
+{
+    if (Result r = EnterCall("SetRenderTarget"); Failed(r))
+        return r;
+    if (!target)
+        return DDERR_INVALIDPARAMS;
+    if (!(target->Caps() & DDSCAPS_3DDEVICE))
+        return DDERR_INVALIDCAPS;
+    target->AddRef();
+    mTarget->Release();
+    mTarget = target;
+    return DD_OK;
+}
+
+Result Device3D::GetRenderTarget(Surface** target)
+{
+    if (!target)
+        return DDERR_INVALIDPARAMS;
+    mTarget->AddRef();
+    *target = mTarget;
+    return DD_OK;
+}
+
+Result Device3D::BeginScene()
+{
+    if (Result r = EnterCall("BeginScene"); Failed(r))
+        return r;
+    if (mInScene)
+        return D3DERR_SCENE_IN_SCENE;
+    mInScene = true;
+    return DD_OK;
+}
+
+Result Device3D::EndScene()
+{
+    if (Result r = EnterCall("EndScene"); Failed(r))
+        return r;
+    if (!mInScene)
+        return D3DERR_SCENE_NOT_IN_SCENE;
+    mInScene = false;
+    return DD_OK;
+}
+
+namespace {
+
+// The part of the target inside the viewport.
+RasterClip ViewportClip(const Viewport7& viewport, int width, int height)
+{
+    RasterClip clip;
+    clip.left = std::min(static_cast<int>(viewport.dwX), width);
+    clip.top = std::min(static_cast<int>(viewport.dwY), height);
+    clip.right = static_cast<int>(std::min<uint64_t>(uint64_t(viewport.dwX) + viewport.dwWidth, uint64_t(width)));
+    clip.bottom = static_cast<int>(std::min<uint64_t>(uint64_t(viewport.dwY) + viewport.dwHeight, uint64_t(height)));
+    return clip;
+}
+
+} // namespace
+
+Result Device3D::Clear(uint32_t count, const D3DRect* rects, uint32_t flags, uint32_t color, float, uint32_t)
+{
+    if (Result r = EnterCall("Clear"); Failed(r))
+        return r;
+    if (count > 0 && !rects)
+        return DDERR_INVALIDPARAMS;
+    if (!(flags & D3DCLEAR_TARGET))
+        return DD_OK;
+    std::lock_guard<std::mutex> lock(mTarget->mMutex);
+    if (mTarget->mLocked)
+        return DDERR_SURFACEBUSY;
+    RasterTarget target{mTarget->mPixels.data(), mTarget->mPitch, mTarget->mWidth, mTarget->mHeight, mTarget->mFormat};
+    RasterClip whole = ViewportClip(mState.viewport, mTarget->mWidth, mTarget->mHeight);
+    if (count == 0) {
+        RasterFill(target, whole, color);
+    } else {
+        for (uint32_t i = 0; i < count; ++i) {
+            RasterClip part{std::max(rects[i].x1, whole.left), std::max(rects[i].y1, whole.top),
+                std::min(rects[i].x2, whole.right), std::min(rects[i].y2, whole.bottom)};
+            RasterFill(target, part, color);
+        }
+    }
+    mTarget->mStamp = NextStamp();
+    return DD_OK;
+}
+
+Result Device3D::SetViewport(const Viewport7* viewport)
+{
+    if (Result r = EnterCall("SetViewport"); Failed(r))
+        return r;
+    if (!viewport)
+        return DDERR_INVALIDPARAMS;
+    mState.viewport = *viewport;
+    return DD_OK;
+}
+
+Result Device3D::SetRenderState(RenderState state, uint32_t value)
+{
+    if (Result r = EnterCall("SetRenderState",
+            CallLogEnabled() ? std::to_string(static_cast<uint32_t>(state)) + " " + std::to_string(value) : "");
+        Failed(r))
+        return r;
+    switch (state) {
+    case RenderState::AlphaBlendEnable:
+        mState.alphaBlend = value != 0;
+        break;
+    case RenderState::SrcBlend:
+        mState.srcBlend = value;
+        break;
+    case RenderState::DestBlend:
+        mState.destBlend = value;
+        break;
+    case RenderState::CullMode:
+        mState.cullMode = value;
+        break;
+    case RenderState::Lighting:
+        mState.lighting = value != 0;
+        break;
+    case RenderState::DitherEnable:
+        mState.dither = value != 0;
+        break;
+    case RenderState::SpecularEnable:
+        mState.specular = value != 0;
+        break;
+    case RenderState::ZWriteEnable:
+        mState.zWrite = value != 0;
+        break;
+    case RenderState::ZEnable:
+        mState.zTest = value != 0;
+        break;
+    case RenderState::ZFunc:
+        break;
+    default:
+        return DDERR_INVALIDPARAMS;
+    }
+    return DD_OK;
+}
+
+Result Device3D::SetTextureStageState(uint32_t stage, TextureStageState state, uint32_t value)
+{
+    if (Result r = EnterCall("SetTextureStageState",
+            !CallLogEnabled() ? std::string()
+                              : std::to_string(stage) + " " + std::to_string(static_cast<uint32_t>(state)) + " "
+                    + std::to_string(value));
+        Failed(r))
+        return r;
+    if (stage != 0)
+        return DDERR_INVALIDPARAMS;
+    switch (state) {
+    case TextureStageState::ColorOp:
+        mState.colorOp = value;
+        break;
+    case TextureStageState::AlphaOp:
+        mState.alphaOp = value;
+        break;
+    case TextureStageState::AddressU:
+        mState.addressU = value;
+        break;
+    case TextureStageState::AddressV:
+        mState.addressV = value;
+        break;
+    case TextureStageState::MagFilter:
+        mState.magFilter = value;
+        break;
+    case TextureStageState::MinFilter:
+        mState.minFilter = value;
+        break;
+    case TextureStageState::MipFilter:
+        mState.mipFilter = value;
+        break;
+    default:
+        return DDERR_INVALIDPARAMS;
+    }
+    return DD_OK;
+}
+
+Result Device3D::SetTexture(uint32_t stage, Surface* texture)
+{
+    if (Result r = EnterCall("SetTexture", DescribeTexture(texture)); Failed(r))
+        return r;
+    if (stage != 0 || (texture && !(texture->Caps() & DDSCAPS_TEXTURE)))
+        return DDERR_INVALIDPARAMS;
+    if (texture)
+        texture->AddRef();
+    if (mTexture)
+        mTexture->Release();
+    mTexture = texture;
+    return DD_OK;
+}
+
+Result Device3D::DrawPrimitive(
+    PrimitiveType type, uint32_t vertexFormat, const void* vertices, uint32_t count, uint32_t)
+{
+    if (Result r = EnterCall("DrawPrimitive",
+            CallLogEnabled() ? std::string(PrimitiveName(type)) + " " + std::to_string(count) : std::string());
+        Failed(r))
+        return r;
+    if (vertexFormat != D3DFVF_TLVERTEX)
+        return D3DERR_INVALIDVERTEXTYPE;
+    if (!vertices && count > 0)
+        return DDERR_INVALIDPARAMS;
+    if (!mInScene)
+        return D3DERR_SCENE_NOT_IN_SCENE;
+    const TLVertex* v = static_cast<const TLVertex*>(vertices);
+
+    RasterSetup setup;
+    setup.state = mState;
+    setup.faults = GetDevice3DConfig();
+    RasterTexture texture;
+    std::unique_lock<std::mutex> textureLock;
+    if (mTexture && mTexture != mTarget) {
+        // The texels as 0xAARRGGBB, remade only after the texture or its palette changed.
+        textureLock = std::unique_lock<std::mutex>(mTexture->mMutex);
+        if (mTexture->mLocked)
+            return DDERR_SURFACEBUSY;
+        Surface& t = *mTexture;
+        const uint64_t paletteStamp = t.mPalette ? t.mPalette->Stamp() : 0;
+        if (t.mTexels.empty() || t.mTexelsStamp != t.mStamp || t.mTexelsPaletteStamp != paletteStamp) {
+            t.mTexels.resize(static_cast<size_t>(t.mWidth) * t.mHeight);
+            ConvertTexels(t.mPixels.data(), t.mPitch, t.mWidth, t.mHeight, t.mFormat, t.mPalette, t.mTexels.data());
+            t.mTexelsStamp = t.mStamp;
+            t.mTexelsPaletteStamp = paletteStamp;
+        }
+        texture = {t.mTexels.data(), t.mWidth, t.mHeight};
+        setup.texture = &texture;
+    }
+
+    std::lock_guard<std::mutex> lock(mTarget->mMutex);
+    if (mTarget->mLocked)
+        return DDERR_SURFACEBUSY;
+    setup.target = {mTarget->mPixels.data(), mTarget->mPitch, mTarget->mWidth, mTarget->mHeight, mTarget->mFormat};
+    setup.clip = ViewportClip(mState.viewport, mTarget->mWidth, mTarget->mHeight);
+    switch (type) {
+    case PrimitiveType::TriangleList:
+        for (uint32_t i = 0; i + 2 < count; i += 3)
+            RasterTriangle(setup, v[i], v[i + 1], v[i + 2]);
+        break;
+    case PrimitiveType::TriangleStrip:
+        if (count == 4 && RasterAxisQuad(setup, v))
+            break;
+        for (uint32_t i = 0; i + 2 < count; ++i) {
+            if (i % 2 == 0)
+                RasterTriangle(setup, v[i], v[i + 1], v[i + 2]);
+            else
+                RasterTriangle(setup, v[i + 1], v[i], v[i + 2]);
+        }
+        break;
+    case PrimitiveType::TriangleFan:
+        for (uint32_t i = 1; i + 1 < count; ++i)
+            RasterTriangle(setup, v[0], v[i], v[i + 1]);
+        break;
+    case PrimitiveType::LineStrip:
+        for (uint32_t i = 0; i + 1 < count; ++i)
+            RasterLine(setup, v[i], v[i + 1]);
+        break;
+    case PrimitiveType::LineList:
+        for (uint32_t i = 0; i + 1 < count; i += 2)
+            RasterLine(setup, v[i], v[i + 1]);
+        break;
+    default:
+        return D3DERR_INVALIDPRIMITIVETYPE;
+    }
+    mTarget->mStamp = NextStamp();
+    return DD_OK;
+}
+
+Result Direct3D8::GetAdapterIdentifier(uint32_t adapter, uint32_t, AdapterIdentifier8* out)
+{
+    if (Result r = EnterCall("GetAdapterIdentifier"); Failed(r))
+        return r;
+    if (!out || adapter != 0)
+        return DDERR_INVALIDPARAMS;
+    const DeviceIdentifier id = GetDisplayConfig().adapter;
+    out->Driver = id.szDriver;
+    out->Description = id.szDescription;
+    out->DeviceIdentifier = id.guidDeviceIdentifier;
+    return DD_OK;
+}
+
+Direct3D8* Direct3DCreate8(uint32_t sdkVersion)
+{
+    if (Failed(EnterCall("Direct3DCreate8")) || sdkVersion != 220)
+        return nullptr;
+    return new Direct3D8();
+}
+
+Direct3DCreate8Fn LookUpDirect3DCreate8() { return GetDevice3DConfig().direct3D8Present ? &Direct3DCreate8 : nullptr; }
+
+std::string SystemFolder() { return "/usr/lib"; }
+
+bool DriverFileYear(const std::string& path, int& year)
+{
+    const DeviceIdentifier adapter = GetDisplayConfig().adapter;
+    if (adapter.driverYear > 0) {
+        year = adapter.driverYear;
+        return true;
+    }
+    struct stat info { };
+    if (stat(path.c_str(), &info) != 0)
+        return false;
+    std::tm local{};
+    localtime_r(&info.st_mtime, &local);
+    year = local.tm_year + 1900;
+    return true;
+}
+
+} // namespace platform::dd

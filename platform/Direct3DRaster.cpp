@@ -1,0 +1,522 @@
+#include "platform/Direct3DRaster.h"
+
+#include "platform/DirectDrawInternal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace platform::dd {
+namespace {
+
+constexpr uint32_t Channel(uint32_t argb, int shift) { return (argb >> shift) & 0xFF; }
+
+constexpr uint32_t Modulate(uint32_t t, uint32_t d) { return (t * d + 127) / 255; }
+
+uint32_t ModulateRgb(uint32_t t, uint32_t d)
+{
+    return Modulate(Channel(t, 16), Channel(d, 16)) << 16 | Modulate(Channel(t, 8), Channel(d, 8)) << 8
+        | Modulate(Channel(t, 0), Channel(d, 0));
+}
+
+bool IsXrgb8888(const PixelFormat& f)
+{
+    return f.dwRGBBitCount == 32 && f.dwRBitMask == 0x00FF0000 && f.dwGBitMask == 0x0000FF00
+        && f.dwBBitMask == 0x000000FF;
+}
+
+uint32_t ReadRaw(const uint8_t* p, int bytes)
+{
+    uint32_t raw = 0;
+    if (bytes == 4) {
+        std::memcpy(&raw, p, 4);
+    } else if (bytes == 2) {
+        uint16_t v;
+        std::memcpy(&v, p, 2);
+        raw = v;
+    } else if (bytes == 3) {
+        raw = p[0] | p[1] << 8 | p[2] << 16;
+    } else {
+        raw = p[0];
+    }
+    return raw;
+}
+
+void WriteRaw(uint8_t* p, int bytes, uint32_t raw)
+{
+    if (bytes == 4) {
+        std::memcpy(p, &raw, 4);
+    } else if (bytes == 2) {
+        uint16_t v = static_cast<uint16_t>(raw);
+        std::memcpy(p, &v, 2);
+    } else if (bytes == 3) {
+        p[0] = raw & 0xFF;
+        p[1] = (raw >> 8) & 0xFF;
+        p[2] = (raw >> 16) & 0xFF;
+    } else {
+        p[0] = static_cast<uint8_t>(raw);
+    }
+}
+
+// Reads and writes target pixels as 0xAARRGGBB.
+struct PixelAccess {
+    const RasterTarget& t;
+    int bytes;
+    bool xrgb;
+    explicit PixelAccess(const RasterTarget& target)
+        : t(target), bytes(BytesPerPixel(target.format)), xrgb(IsXrgb8888(target.format))
+    {
+    }
+    uint8_t* At(int x, int y) const
+    {
+        return t.pixels + static_cast<size_t>(y) * t.pitch + static_cast<size_t>(x) * bytes;
+    }
+    uint32_t Get(int x, int y) const
+    {
+        uint32_t raw = ReadRaw(At(x, y), bytes);
+        return xrgb ? (raw | 0xFF000000u) : RawToArgb(raw, t.format);
+    }
+    void Put(int x, int y, uint32_t argb) const
+    {
+        WriteRaw(At(x, y), bytes, xrgb ? (argb & 0x00FFFFFFu) : ArgbToRaw(argb, t.format));
+    }
+};
+
+// The blend factors in effect after the device's faults.
+void EffectiveFactors(const RasterSetup& s, uint32_t& src, uint32_t& dest)
+{
+    src = s.state.srcBlend;
+    dest = s.state.destBlend;
+    if (s.faults.brokenAlphaBlend && src == D3DBLEND_SRCALPHA && dest == D3DBLEND_INVSRCALPHA) {
+        src = D3DBLEND_ONE;
+        dest = D3DBLEND_ZERO;
+    }
+    if (s.faults.brokenAdditiveBlend && src == D3DBLEND_ONE && dest == D3DBLEND_ONE)
+        dest = D3DBLEND_ZERO;
+    if (s.faults.brokenAlphaAddBlend && src == D3DBLEND_SRCALPHA && dest == D3DBLEND_ONE)
+        dest = D3DBLEND_ZERO;
+}
+
+uint32_t Factor(uint32_t blend, uint32_t source, int shift)
+{
+    switch (blend) {
+    case D3DBLEND_ZERO:
+        return 0;
+    case D3DBLEND_ONE:
+        return 255;
+    case D3DBLEND_SRCCOLOR:
+        return Channel(source, shift);
+    case D3DBLEND_INVSRCCOLOR:
+        return 255 - Channel(source, shift);
+    case D3DBLEND_SRCALPHA:
+        return source >> 24;
+    case D3DBLEND_INVSRCALPHA:
+        return 255 - (source >> 24);
+    default:
+        return 255;
+    }
+}
+
+// The coordinate in texels; wrapping keeps its fraction first.
+float Scaled(float coordinate, int size, uint32_t address)
+{
+    if (address == D3DTADDRESS_WRAP)
+        coordinate -= std::floor(coordinate);
+    return coordinate * static_cast<float>(size);
+}
+
+int ClampOrWrap(int i, int size, uint32_t address)
+{
+    if (address == D3DTADDRESS_WRAP) {
+        i %= size;
+        return i < 0 ? i + size : i;
+    }
+    return std::clamp(i, 0, size - 1);
+}
+
+uint32_t SampleTexture(const RasterSetup& s, float u, float v)
+{
+    const RasterTexture& tex = *s.texture;
+    const float su = Scaled(u, tex.width, s.state.addressU);
+    const float sv = Scaled(v, tex.height, s.state.addressV);
+    if (s.state.magFilter != D3DTFG_LINEAR) {
+        int x = ClampOrWrap(static_cast<int>(std::floor(su)), tex.width, s.state.addressU);
+        int y = ClampOrWrap(static_cast<int>(std::floor(sv)), tex.height, s.state.addressV);
+        return tex.texels[static_cast<size_t>(y) * tex.width + x];
+    }
+    float fx = su - 0.5f, fy = sv - 0.5f;
+    float x0f = std::floor(fx), y0f = std::floor(fy);
+    uint32_t fu = std::min(255u, static_cast<uint32_t>((fx - x0f) * 256.0f));
+    uint32_t fv = std::min(255u, static_cast<uint32_t>((fy - y0f) * 256.0f));
+    int x0 = static_cast<int>(x0f), y0 = static_cast<int>(y0f);
+    int xa = ClampOrWrap(x0, tex.width, s.state.addressU), xb = ClampOrWrap(x0 + 1, tex.width, s.state.addressU);
+    int ya = ClampOrWrap(y0, tex.height, s.state.addressV), yb = ClampOrWrap(y0 + 1, tex.height, s.state.addressV);
+    const uint32_t* rowA = tex.texels + static_cast<size_t>(ya) * tex.width;
+    const uint32_t* rowB = tex.texels + static_cast<size_t>(yb) * tex.width;
+    uint32_t t00 = rowA[xa], t10 = rowA[xb], t01 = rowB[xa], t11 = rowB[xb];
+    uint32_t w00 = (256 - fu) * (256 - fv), w10 = fu * (256 - fv), w01 = (256 - fu) * fv, w11 = fu * fv;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        uint32_t c = Channel(t00, shift) * w00 + Channel(t10, shift) * w10 + Channel(t01, shift) * w01
+            + Channel(t11, shift) * w11;
+        out |= ((c + 32768) >> 16) << shift;
+    }
+    return out;
+}
+
+// The diffuse colour of a point from the three channels' plane values.
+uint32_t PackDiffuse(const float* channels)
+{
+    uint32_t out = 0;
+    for (int i = 0; i < 4; ++i) {
+        float c = std::clamp(channels[i] + 0.5f, 0.0f, 255.0f);
+        out |= static_cast<uint32_t>(c) << (24 - 8 * i);
+    }
+    return out;
+}
+
+int32_t Snap(float coordinate) { return static_cast<int32_t>(std::floor(coordinate * 16.0f + 0.5f)); }
+
+// a + dadx * (x - x0) + dady * (y - y0), the row term first.
+struct Plane {
+    float a0 = 0, dx = 0, dy = 0;
+    float Row(float y, float y0) const { return a0 + dy * (y - y0); }
+};
+
+Plane MakePlane(float a0, float a1, float a2, float ex1, float ey1, float ex2, float ey2, float area)
+{
+    Plane p;
+    p.a0 = a0;
+    p.dx = ((a1 - a0) * ey2 - (a2 - a0) * ey1) / area;
+    p.dy = ((a2 - a0) * ex1 - (a1 - a0) * ex2) / area;
+    return p;
+}
+
+float ChannelOf(uint32_t color, int i) { return static_cast<float>((color >> (24 - 8 * i)) & 0xFF); }
+
+TLVertex MovedOntoTarget(const RasterSetup& s, TLVertex v)
+{
+    if (s.faults.brokenClipEdge) {
+        v.sx = std::max(v.sx, 0.0f);
+        v.sy = std::max(v.sy, 0.0f);
+    }
+    return v;
+}
+
+} // namespace
+
+namespace {
+
+// The span of a rectangle's row on a 32-bit XRGB target: each source pixel from `source(i)`,
+// blended by the state's factors. The common factors take shortcuts with the same results.
+template <typename Source>
+void BlendRow(const RasterSetup& s, uint32_t* row, int count, Source source)
+{
+    uint32_t srcBlend = D3DBLEND_ONE, destBlend = D3DBLEND_ZERO;
+    if (s.state.alphaBlend)
+        EffectiveFactors(s, srcBlend, destBlend);
+    if (srcBlend == D3DBLEND_SRCALPHA && destBlend == D3DBLEND_INVSRCALPHA) {
+        for (int i = 0; i < count; ++i) {
+            const uint32_t p = source(i), a = p >> 24;
+            if (a == 255) {
+                row[i] = p & 0x00FFFFFFu;
+            } else if (a != 0) {
+                // Red and blue side by side, then green: each 16-bit lane holds
+                // s * a + d * (255 - a) + 127 <= 65152, and (x + 1 + (x >> 8)) >> 8 is x / 255
+                // for every such x, so the lanes give the per-channel result exactly.
+                const uint32_t d = row[i], ia = 255 - a;
+                uint32_t rb = (p & 0xFF00FFu) * a + (d & 0xFF00FFu) * ia + 0x007F007Fu;
+                uint32_t g = ((p >> 8) & 0xFFu) * a + ((d >> 8) & 0xFFu) * ia + 0x7Fu;
+                rb = ((rb + 0x00010001u + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+                g = ((g + 1u + (g >> 8)) >> 8) & 0xFFu;
+                row[i] = rb | g << 8;
+            } else {
+                row[i] &= 0x00FFFFFFu;
+            }
+        }
+    } else if (srcBlend == D3DBLEND_ONE && destBlend == D3DBLEND_ZERO) {
+        for (int i = 0; i < count; ++i)
+            row[i] = source(i) & 0x00FFFFFFu;
+    } else {
+        for (int i = 0; i < count; ++i)
+            row[i] = BlendPixel(s, source(i), row[i] | 0xFF000000u) & 0x00FFFFFFu;
+    }
+}
+
+} // namespace
+
+uint32_t ShadePixel(const RasterSetup& s, float u, float v, uint32_t diffuse)
+{
+    if (!s.texture)
+        return diffuse;
+    uint32_t t = SampleTexture(s, u, v);
+    uint32_t rgb;
+    switch (s.state.colorOp) {
+    case D3DTOP_SELECTARG1:
+        rgb = t & 0xFFFFFF;
+        break;
+    case D3DTOP_SELECTARG2:
+        rgb = diffuse & 0xFFFFFF;
+        break;
+    default:
+        rgb = ModulateRgb(t, diffuse);
+    }
+    uint32_t alphaOp = s.state.alphaOp;
+    if (s.faults.brokenModulatedAlpha && alphaOp == D3DTOP_MODULATE)
+        alphaOp = D3DTOP_SELECTARG1;
+    uint32_t alpha;
+    switch (alphaOp) {
+    case D3DTOP_MODULATE:
+        alpha = Modulate(t >> 24, diffuse >> 24);
+        break;
+    case D3DTOP_SELECTARG2:
+        alpha = diffuse >> 24;
+        break;
+    default:
+        alpha = t >> 24;
+    }
+    return alpha << 24 | rgb;
+}
+
+uint32_t BlendPixel(const RasterSetup& s, uint32_t source, uint32_t dest)
+{
+    if (!s.state.alphaBlend)
+        return source;
+    uint32_t srcBlend, destBlend;
+    EffectiveFactors(s, srcBlend, destBlend);
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        uint32_t c = (Channel(source, shift) * Factor(srcBlend, source, shift)
+                         + Channel(dest, shift) * Factor(destBlend, source, shift) + 127)
+            / 255;
+        out |= std::min(c, 255u) << shift;
+    }
+    return out;
+}
+
+void RasterTriangle(const RasterSetup& s, const TLVertex& va, const TLVertex& vb, const TLVertex& vc)
+{
+    const TLVertex v[3] = {MovedOntoTarget(s, va), MovedOntoTarget(s, vb), MovedOntoTarget(s, vc)};
+    int64_t x[3], y[3];
+    for (int i = 0; i < 3; ++i) {
+        x[i] = Snap(v[i].sx);
+        y[i] = Snap(v[i].sy);
+    }
+    int64_t area = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
+    if (area == 0)
+        return;
+    if (s.state.cullMode == D3DCULL_CW && area > 0)
+        return;
+    if (s.state.cullMode == D3DCULL_CCW && area < 0)
+        return;
+
+    // Coverage on the snapped positions, turned so that the inside is positive.
+    int order[3] = {0, 1, 2};
+    if (area < 0)
+        std::swap(order[1], order[2]);
+    struct Edge {
+        int64_t ax, ay, dx, dy, bias;
+    } edges[3];
+    for (int i = 0; i < 3; ++i) {
+        int a = order[i], b = order[(i + 1) % 3];
+        Edge& e = edges[i];
+        e.ax = x[a];
+        e.ay = y[a];
+        e.dx = x[b] - x[a];
+        e.dy = y[b] - y[a];
+        bool topLeft = (e.dy == 0 && e.dx > 0) || e.dy < 0;
+        e.bias = topLeft ? 0 : -1;
+    }
+
+    // Attribute planes from the snapped positions, in float.
+    float fx[3], fy[3];
+    for (int i = 0; i < 3; ++i) {
+        fx[i] = static_cast<float>(x[i]) / 16.0f;
+        fy[i] = static_cast<float>(y[i]) / 16.0f;
+    }
+    float ex1 = fx[1] - fx[0], ey1 = fy[1] - fy[0], ex2 = fx[2] - fx[0], ey2 = fy[2] - fy[0];
+    float farea = ex1 * ey2 - ex2 * ey1;
+    Plane pu = MakePlane(v[0].tu, v[1].tu, v[2].tu, ex1, ey1, ex2, ey2, farea);
+    Plane pv = MakePlane(v[0].tv, v[1].tv, v[2].tv, ex1, ey1, ex2, ey2, farea);
+    bool flat = v[0].color == v[1].color && v[0].color == v[2].color;
+    Plane pc[4];
+    for (int i = 0; i < 4; ++i)
+        pc[i] = MakePlane(
+            ChannelOf(v[0].color, i), ChannelOf(v[1].color, i), ChannelOf(v[2].color, i), ex1, ey1, ex2, ey2, farea);
+
+    int64_t minX = std::min({x[0], x[1], x[2]}), maxX = std::max({x[0], x[1], x[2]});
+    int64_t minY = std::min({y[0], y[1], y[2]}), maxY = std::max({y[0], y[1], y[2]});
+    auto ceilDiv16 = [](int64_t value) { return value >= 0 ? (value + 15) / 16 : -((-value) / 16); };
+    auto floorDiv16 = [](int64_t value) { return value >= 0 ? value / 16 : -((-value + 15) / 16); };
+    int64_t left = std::max<int64_t>(ceilDiv16(minX), s.clip.left);
+    int64_t right = std::min<int64_t>(floorDiv16(maxX), s.clip.right - 1);
+    int64_t top = std::max<int64_t>(ceilDiv16(minY), s.clip.top);
+    int64_t bottom = std::min<int64_t>(floorDiv16(maxY), s.clip.bottom - 1);
+    if (left > right || top > bottom)
+        return;
+
+    // Each edge passes where c - 16 * dy * x >= 0, c depending on the row only: the covered run
+    // of a row is where all three pass.
+    auto floorDiv = [](int64_t n, int64_t d) {
+        int64_t q = n / d;
+        return (n % d != 0 && ((n < 0) != (d < 0))) ? q - 1 : q;
+    };
+    PixelAccess pixels(s.target);
+    const bool xrgb = IsXrgb8888(s.target.format);
+    std::vector<uint32_t> sources(static_cast<size_t>(right - left + 1));
+    for (int64_t py = top; py <= bottom; ++py) {
+        const int64_t y16 = py * 16;
+        int64_t runStart = left, runEnd = right;
+        for (const Edge& e : edges) {
+            const int64_t c = e.dx * (y16 - e.ay) + e.dy * e.ax + e.bias;
+            if (e.dy == 0) {
+                if (c < 0)
+                    runEnd = runStart - 1;
+            } else if (e.dy > 0) {
+                runEnd = std::min(runEnd, floorDiv(c, 16 * e.dy));
+            } else {
+                runStart = std::max(runStart, -floorDiv(c, -16 * e.dy));
+            }
+        }
+        if (runStart > runEnd)
+            continue;
+        const float fpy = static_cast<float>(py);
+        const float rowU = pu.Row(fpy, fy[0]), rowV = pv.Row(fpy, fy[0]);
+        float rowC[4];
+        for (int i = 0; i < 4; ++i)
+            rowC[i] = pc[i].Row(fpy, fy[0]);
+        const int count = static_cast<int>(runEnd - runStart + 1);
+        for (int i = 0; i < count; ++i) {
+            const float dxp = static_cast<float>(runStart + i) - fx[0];
+            uint32_t diffuse = v[0].color;
+            if (!flat) {
+                float c[4];
+                for (int k = 0; k < 4; ++k)
+                    c[k] = rowC[k] + pc[k].dx * dxp;
+                diffuse = PackDiffuse(c);
+            }
+            sources[static_cast<size_t>(i)] = ShadePixel(s, rowU + pu.dx * dxp, rowV + pv.dx * dxp, diffuse);
+        }
+        const int ix = static_cast<int>(runStart), iy = static_cast<int>(py);
+        if (xrgb) {
+            BlendRow(s, reinterpret_cast<uint32_t*>(pixels.At(ix, iy)), count,
+                [&](int i) { return sources[static_cast<size_t>(i)]; });
+            continue;
+        }
+        for (int i = 0; i < count; ++i) {
+            const uint32_t source = sources[static_cast<size_t>(i)];
+            pixels.Put(ix + i, iy, s.state.alphaBlend ? BlendPixel(s, source, pixels.Get(ix + i, iy)) : source);
+        }
+    }
+}
+
+bool RasterAxisQuad(const RasterSetup& s, const TLVertex* v)
+{
+    const Device3DConfig& f = s.faults;
+    if (!IsXrgb8888(s.target.format) || f.brokenClipEdge || s.state.cullMode != D3DCULL_NONE)
+        return false;
+    if (v[0].color != v[1].color || v[0].color != v[2].color || v[0].color != v[3].color)
+        return false;
+    const int32_t left = Snap(v[0].sx), right = Snap(v[2].sx), top = Snap(v[0].sy), bottom = Snap(v[1].sy);
+    if (Snap(v[1].sx) != left || Snap(v[3].sx) != right || Snap(v[2].sy) != top || Snap(v[3].sy) != bottom
+        || left >= right || top >= bottom)
+        return false;
+    // Pixel centres from the left edge (inclusive) to the right one (exclusive), likewise down.
+    auto firstCentre = [](int32_t edge16) { return edge16 >= 0 ? (edge16 + 15) / 16 : -((-edge16) / 16); };
+    const int x0 = std::max(firstCentre(left), s.clip.left), x1 = std::min(firstCentre(right), s.clip.right);
+    const int y0 = std::max(firstCentre(top), s.clip.top), y1 = std::min(firstCentre(bottom), s.clip.bottom);
+    const uint32_t diffuse = v[0].color;
+    if (!s.texture) {
+        if (x0 < x1)
+            for (int y = y0; y < y1; ++y)
+                BlendRow(s, reinterpret_cast<uint32_t*>(s.target.pixels + static_cast<size_t>(y) * s.target.pitch) + x0,
+                    x1 - x0, [diffuse](int) { return diffuse; });
+        return true;
+    }
+    // Texels one to one, each pixel centre half a texel from a texel edge: u * W at the centre of
+    // pixel x is x + du exactly, du + 0.5 a whole number.
+    if (s.state.magFilter != D3DTFG_POINT || v[0].tu != v[1].tu || v[2].tu != v[3].tu || v[0].tv != v[2].tv
+        || v[1].tv != v[3].tv)
+        return false;
+    const RasterTexture& t = *s.texture;
+    const float w = static_cast<float>(t.width), h = static_cast<float>(t.height);
+    const float fl = static_cast<float>(left) / 16.0f, fr = static_cast<float>(right) / 16.0f;
+    const float ft = static_cast<float>(top) / 16.0f, fb = static_cast<float>(bottom) / 16.0f;
+    if ((v[2].tu - v[0].tu) * w != fr - fl || (v[1].tv - v[0].tv) * h != fb - ft)
+        return false;
+    const float du = v[0].tu * w - fl, dv = v[0].tv * h - ft;
+    if (du + 0.5f != std::floor(du + 0.5f) || dv + 0.5f != std::floor(dv + 0.5f) || std::fabs(du) > 65536.0f
+        || std::fabs(dv) > 65536.0f)
+        return false;
+    const int tx = static_cast<int>(du - 0.5f), ty = static_cast<int>(dv - 0.5f);
+    if (x0 >= x1)
+        return true;
+    const bool white = diffuse == 0xFFFFFFFFu;
+    for (int y = y0; y < y1; ++y) {
+        const int texelY = ClampOrWrap(y + ty, t.height, s.state.addressV);
+        const uint32_t* texels = t.texels + static_cast<size_t>(texelY) * t.width;
+        uint32_t* row = reinterpret_cast<uint32_t*>(s.target.pixels + static_cast<size_t>(y) * s.target.pitch) + x0;
+        auto texel = [&](int i) { return texels[ClampOrWrap(x0 + i + tx, t.width, s.state.addressU)]; };
+        const bool plain = white && s.state.colorOp == D3DTOP_MODULATE
+            && (s.state.alphaOp == D3DTOP_MODULATE || s.state.alphaOp == D3DTOP_SELECTARG1);
+        if (plain && x0 + tx >= 0 && x1 - 1 + tx < t.width) {
+            // White modulation keeps every texel as it is, and the row lies inside the texture.
+            const uint32_t* from = texels + x0 + tx;
+            BlendRow(s, row, x1 - x0, [from](int i) { return from[i]; });
+        } else if (plain) {
+            BlendRow(s, row, x1 - x0, texel);
+        } else {
+            BlendRow(s, row, x1 - x0,
+                [&](int i) { return ShadePixel(s, (x0 + i + tx + 0.5f) / w, (y + ty + 0.5f) / h, diffuse); });
+        }
+    }
+    return true;
+}
+
+void RasterLine(const RasterSetup& s, const TLVertex& va, const TLVertex& vb)
+{
+    const TLVertex a = MovedOntoTarget(s, va), b = MovedOntoTarget(s, vb);
+    const int64_t x0 = static_cast<int64_t>(std::floor(a.sx + 0.5f)),
+                  y0 = static_cast<int64_t>(std::floor(a.sy + 0.5f));
+    const int64_t x1 = static_cast<int64_t>(std::floor(b.sx + 0.5f)),
+                  y1 = static_cast<int64_t>(std::floor(b.sy + 0.5f));
+    const int64_t dx = x1 - x0, dy = y1 - y0;
+    const int64_t steps = std::max(std::llabs(dx), std::llabs(dy));
+    if (steps == 0)
+        return;
+    // floor((2 * i * d + steps) / (2 * steps)): the minor coordinate rounded half up.
+    auto minor = [steps](int64_t i, int64_t d) {
+        int64_t num = 2 * i * d + steps, den = 2 * steps;
+        return num >= 0 ? num / den : -((-num + den - 1) / den);
+    };
+    PixelAccess pixels(s.target);
+    for (int64_t i = 0; i < steps; ++i) {
+        int64_t px = std::llabs(dx) >= std::llabs(dy) ? x0 + (dx > 0 ? i : -i) : x0 + minor(i, dx);
+        int64_t py = std::llabs(dx) >= std::llabs(dy) ? y0 + minor(i, dy) : y0 + (dy > 0 ? i : -i);
+        if (px < s.clip.left || px >= s.clip.right || py < s.clip.top || py >= s.clip.bottom)
+            continue;
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        uint32_t diffuse = a.color;
+        if (a.color != b.color) {
+            float c[4];
+            for (int k = 0; k < 4; ++k)
+                c[k] = ChannelOf(a.color, k) + (ChannelOf(b.color, k) - ChannelOf(a.color, k)) * t;
+            diffuse = PackDiffuse(c);
+        }
+        const uint32_t source = ShadePixel(s, a.tu + (b.tu - a.tu) * t, a.tv + (b.tv - a.tv) * t, diffuse);
+        const int ix = static_cast<int>(px), iy = static_cast<int>(py);
+        pixels.Put(ix, iy, s.state.alphaBlend ? BlendPixel(s, source, pixels.Get(ix, iy)) : source);
+    }
+}
+
+void RasterFill(const RasterTarget& target, const RasterClip& clip, uint32_t argb)
+{
+    PixelAccess pixels(target);
+    for (int y = clip.top; y < clip.bottom; ++y)
+        for (int x = clip.left; x < clip.right; ++x)
+            pixels.Put(x, y, argb);
+}
+
+} // namespace platform::dd

@@ -1,0 +1,56 @@
+#pragma once
+// The software device's pixel work: triangles, lines and clears into a locked-free target, by the
+// rules written in platform/Direct3D.h. Not for callers outside the layer.
+#include "platform/Direct3D.h"
+
+#include <cstdint>
+
+namespace platform::dd {
+
+struct RasterTarget {
+    uint8_t* pixels = nullptr;
+    int pitch = 0;
+    int width = 0;
+    int height = 0;
+    PixelFormat format;
+};
+
+// Texels as 0xAARRGGBB words, rows without gaps.
+struct RasterTexture {
+    const uint32_t* texels = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+// Pixels from left to right - 1 and top to bottom - 1 may be written.
+struct RasterClip {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+// The state and faults one draw call works with.
+struct RasterSetup {
+    RasterTarget target;
+    RasterClip clip;
+    const RasterTexture* texture = nullptr; // null: the diffuse colour alone
+    DeviceState state;
+    Device3DConfig faults;
+};
+
+void RasterTriangle(const RasterSetup& setup, const TLVertex& a, const TLVertex& b, const TLVertex& c);
+// A four-vertex strip that is an axis-aligned rectangle of one colour, untextured or with texels
+// one to one under point sampling, drawn row by row with the same results as its two
+// triangles. False (nothing drawn) for any other strip.
+bool RasterAxisQuad(const RasterSetup& setup, const TLVertex* strip);
+// Every pixel of the line but the last.
+void RasterLine(const RasterSetup& setup, const TLVertex& a, const TLVertex& b);
+void RasterFill(const RasterTarget& target, const RasterClip& clip, uint32_t argb);
+
+// One pixel's colour before blending: the texture stage applied to the diffuse colour at (u, v).
+uint32_t ShadePixel(const RasterSetup& setup, float u, float v, uint32_t diffuse);
+// The blend of `source` over the destination `dest` (both 0xAARRGGBB).
+uint32_t BlendPixel(const RasterSetup& setup, uint32_t source, uint32_t dest);
+
+} // namespace platform::dd
