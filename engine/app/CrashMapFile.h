@@ -1,0 +1,47 @@
+#pragma once
+// Symbol names and source lines for the addresses of a crash report, from a linker map file:
+// every "SSSS:OOOOOOOO" (segment, offset) in the report that falls in a known symbol of the same
+// segment is replaced by the symbol's name, "+0x" and the distance past its start, and a source
+// line when the map has one.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class MapFileSymbols {
+public:
+    // Reads a map file; false when it cannot be opened.
+    bool Load(const std::string& path);
+    // Reads map text given in full (lines ended by "\n" or "\r\n").
+    void Parse(const std::string& text);
+    // Replaces the addresses of `report`; true when anything changed.
+    bool Annotate(std::string& report) const;
+
+    size_t SymbolCount() const { return mSymbols.size(); }
+
+private:
+    struct Symbol {
+        uint64_t key; // segment << 32 | offset
+        std::string name;
+    };
+    struct Line {
+        uint64_t key;
+        std::string file;
+        int line;
+    };
+    void ParseLine(const char* line, size_t length);
+    void Sort();
+
+    std::vector<Symbol> mSymbols;
+    std::vector<Line> mLines;
+    std::string mCurrentFile;
+};
+
+// Annotates the report from the first "*.map" file in the current folder; nothing happens
+// without one.
+void AnnotateFromMapFile(std::string& report);
+// The same from a given map file.
+void AnnotateFromMapFile(std::string& report, const std::string& mapPath);
+
+} // namespace Engine
