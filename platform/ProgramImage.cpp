@@ -68,6 +68,45 @@ void ForEachProgramImageRun(const std::function<bool(const char* start, size_t s
     }
 }
 
+namespace {
+
+// Raw reads across the whole image: the address checker would take the gaps between objects
+// for overflows.
+__attribute__((no_sanitize("address"))) bool MatchesAt(const char* at, const std::string& marker)
+{
+    for (size_t i = 0; i < marker.size(); ++i) {
+        if (at[i] != marker[i])
+            return false;
+    }
+    return true;
+}
+
+__attribute__((no_sanitize("address"))) std::string TextAt(const char* at, const char* end)
+{
+    std::string text;
+    while (at < end && *at != '\0' && text.size() < 1024)
+        text += *at++;
+    return text;
+}
+
+} // namespace
+
+void FindInProgramImage(
+    const std::string& marker, const std::function<bool(const char* at, const std::string& following)>& found)
+{
+    if (marker.empty())
+        return;
+    ForEachProgramImageRun([&](const char* start, size_t size) {
+        bool taken = false;
+        const char* end = start + size;
+        for (const char* p = start; p + marker.size() <= end; ++p) {
+            if (MatchesAt(p, marker) && found(p, TextAt(p + marker.size(), end)))
+                taken = true;
+        }
+        return !taken;
+    });
+}
+
 bool WriteProgramImage(void* address, const void* data, size_t length)
 {
     const uintptr_t target = reinterpret_cast<uintptr_t>(address);

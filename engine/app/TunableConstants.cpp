@@ -201,29 +201,14 @@ int GetFileWriteTime(const std::string& path)
 void ScanModValSites()
 {
     Registry& registry = GetRegistry();
-    platform::ForEachProgramImageRun([&registry](const char* start, size_t size) {
-        bool found = false;
-        const char* end = start + size;
-        for (const char* p = start + kSlotSize; p + kMarkerLength <= end; ++p) {
-            p = static_cast<const char*>(std::memchr(p, 'E', static_cast<size_t>(end - p)));
-            if (p == nullptr || p + kMarkerLength > end)
-                break;
-            if (std::memcmp(p, kMarker, kMarkerLength) != 0)
-                continue;
-            // The path text must end inside the run.
-            const char* zero = static_cast<const char*>(std::memchr(p, '\0', static_cast<size_t>(end - p)));
-            if (zero == nullptr)
-                break;
-            char* slot = const_cast<char*>(p - kSlotSize);
-            std::string path;
-            int sequence = 0;
-            int line = 0;
-            if (SitePath(slot, path, sequence, line)) {
-                registry.files[path].sites[sequence] = Site{slot, line};
-                found = true;
-            }
-        }
-        return !found; // the first run with sites is the program's data
+    platform::FindInProgramImage(kMarker, [&registry](const char* at, const std::string& following) {
+        std::string path = following;
+        int sequence = 0;
+        int line = 0;
+        if (!SplitTrailingNumbers(path, sequence, line))
+            return false;
+        registry.files[path].sites[sequence] = Site{const_cast<char*>(at - kSlotSize), line};
+        return true;
     });
 }
 

@@ -83,7 +83,11 @@ void LoopbackServer::Serve()
     const int client = accept(mListener, nullptr, nullptr);
     if (client < 0)
         return;
-    if (mAfter == After::ResetAtAccept) {
+    char block[4096];
+    if (mAfter == After::ResetMidRequest) {
+        // Once the first bytes of the request are here, the connection is reset.
+        if (WaitReadable(client, mWake[0], kMaxWaitMs))
+            (void)!recv(client, block, sizeof(block), 0);
         linger reset{1, 0};
         setsockopt(client, SOL_SOCKET, SO_LINGER, &reset, sizeof(reset));
         close(client);
@@ -91,7 +95,6 @@ void LoopbackServer::Serve()
     }
     // The request: headers, then as many body bytes as they announce.
     size_t needed = std::string::npos;
-    char block[4096];
     while (mRequest.size() < needed && WaitReadable(client, mWake[0], kMaxWaitMs)) {
         const ssize_t received = recv(client, block, sizeof(block), 0);
         if (received <= 0)

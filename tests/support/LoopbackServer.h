@@ -1,7 +1,8 @@
 #pragma once
 // A one-connection HTTP peer on 127.0.0.1 for tests: it accepts one client, reads its request
 // (headers, then the body the Content-Length announces), answers with a fixed text and then
-// closes, keeps the connection open until the client closes, or resets it at once. Every wait is
+// closes, or keeps the connection open until the client closes; or it resets the connection once
+// the first bytes of the request arrive. Every wait is
 // bounded.
 #include <string>
 #include <thread>
@@ -10,7 +11,7 @@ namespace TestSupport {
 
 class LoopbackServer {
 public:
-    enum class After { Close, KeepOpen, ResetAtAccept, Silent };
+    enum class After { Close, KeepOpen, ResetMidRequest, Silent };
 
     explicit LoopbackServer(std::string response, After after = After::Close);
     ~LoopbackServer();

@@ -147,10 +147,25 @@ TEST(CrashProbe, HeldAllocatorLockAndSecondFaultStillGiveOneReport)
         for (size_t at = run.report.find("xception"); at != std::string::npos; at = run.report.find("xception", at + 1))
             ++lines;
         EXPECT_EQ(lines, 1u) << mode;
-        // The demo closed with the crash record: after the recorded 10 bits, a delta of 15, a
-        // filler, a delta of 5 and the code 31.
+        // The demo closed with the crash record: after the recorded 10 bits, a filler of 15
+        // updates and the crash record 5 updates later.
         const std::string demo = ReadFile(folder / "probe.dmo");
-        EXPECT_GT(demo.size(), 30u) << mode;
+        const size_t bitsStart = 4 + 4 + 4 + 2 + 3 + 4 + 4 + 4; // header, "1.0", empty markers, update count
+        ASSERT_EQ(demo.size(), bitsStart + 4) << mode; // 10 + 10 + 10 bits
+        EXPECT_EQ(demo.substr(bitsStart - 4, 4), std::string("\x14\0\0\0", 4)); // 20 updates
+        size_t bit = bitsStart * 8;
+        auto read = [&demo, &bit](int count) {
+            uint32_t value = 0;
+            for (int i = 0; i < count; ++i, ++bit)
+                value |= ((static_cast<uint8_t>(demo[bit / 8]) >> (bit % 8)) & 1u) << i;
+            return value;
+        };
+        EXPECT_EQ(read(10), 0x2A5u);
+        for (const uint32_t delta : {15u, 5u}) {
+            EXPECT_EQ(read(4), delta);
+            EXPECT_EQ(read(1), 0u);
+            EXPECT_EQ(read(5), 31u);
+        }
     }
 }
 

@@ -104,7 +104,7 @@ TEST(HttpTransferFailure, RefusedUnresolvedAndClosedPeer)
 
     // A peer that resets the connection while a large request is still going out: the send
     // fails and the process lives on.
-    LoopbackServer server("", LoopbackServer::After::ResetAtAccept);
+    LoopbackServer server("", LoopbackServer::After::ResetMidRequest);
     transfer.SendRequestString(Url(server.Port()), std::string(16 << 20, 'x'));
     EXPECT_EQ(Finish(transfer), HTTPTransfer::ResultSendFailed);
 }
