@@ -51,6 +51,29 @@ const Entry* Below(const std::vector<Entry>& entries, uint64_t key)
     return (it->key >> 32) == (key >> 32) ? &*it : nullptr;
 }
 
+// The module the report places the address at `at` in: the last word of a frame line, or the
+// "Module: " line above a logical address; empty when the line tells none.
+std::string ModuleOf(const std::string& report, size_t at)
+{
+    size_t lineStart = report.rfind('\n', at);
+    lineStart = lineStart == std::string::npos ? 0 : lineStart + 1;
+    size_t lineEnd = report.find('\r', at);
+    if (lineEnd == std::string::npos)
+        lineEnd = report.size();
+    if (report.compare(lineStart, 17, "Logical Address: ") == 0) {
+        const std::string module = "Module: ";
+        const size_t previous = lineStart >= 2 ? report.rfind('\n', lineStart - 2) : std::string::npos;
+        const size_t start = previous == std::string::npos ? 0 : previous + 1;
+        if (report.compare(start, module.size(), module) != 0)
+            return std::string();
+        return report.substr(start + module.size(), lineStart - 2 - start - module.size());
+    }
+    const size_t space = report.rfind(' ', lineEnd);
+    if (space == std::string::npos || space < at + 9)
+        return std::string();
+    return report.substr(space + 1, lineEnd - space - 1);
+}
+
 } // namespace
 
 bool MapFileSymbols::Load(const std::string& path)
@@ -123,7 +146,7 @@ void MapFileSymbols::Sort()
     std::stable_sort(mLines.begin(), mLines.end(), byKey);
 }
 
-bool MapFileSymbols::Annotate(std::string& report) const
+bool MapFileSymbols::Annotate(std::string& report, const std::string& module) const
 {
     bool changed = false;
     for (size_t colon = report.find(':', 4); colon != std::string::npos; colon = report.find(':', colon + 1)) {
@@ -132,6 +155,11 @@ bool MapFileSymbols::Annotate(std::string& report) const
         if (colon + 9 > report.size() || !ParseHex(report.data() + colon - 4, 4, section)
             || !ParseHex(report.data() + colon + 1, 8, offset))
             continue;
+        if (!module.empty()) {
+            const std::string holder = ModuleOf(report, colon);
+            if (!holder.empty() && holder != module)
+                continue;
+        }
         const uint64_t key = Key(section, offset);
         const Symbol* symbol = Below(mSymbols, key);
         if (symbol == nullptr)
@@ -161,7 +189,9 @@ void AnnotateFromMapFile(std::string& report)
         return;
     for (const platform::FoundFile& file : found) {
         if (!file.isDirectory) {
-            AnnotateFromMapFile(report, platform::MapPath(file.name));
+            MapFileSymbols symbols;
+            if (symbols.Load(platform::MapPath(file.name)))
+                symbols.Annotate(report, file.name.substr(0, file.name.size() - 4));
             return;
         }
     }

@@ -15,8 +15,11 @@ public:
     bool Load(const std::string& path);
     // Reads map text given in full (lines ended by "\n" or "\r\n").
     void Parse(const std::string& text);
-    // Replaces the addresses of `report`; true when anything changed.
-    bool Annotate(std::string& report) const;
+    // Replaces the addresses of `report`; true when anything changed. With a `module`, an
+    // address that the report places in another module (a frame line ending in another file
+    // name, or the logical address under another "Module: ") is left alone: the map names only
+    // its own program's addresses.
+    bool Annotate(std::string& report, const std::string& module = std::string()) const;
 
     size_t SymbolCount() const { return mSymbols.size(); }
 
@@ -38,8 +41,8 @@ private:
     std::string mCurrentFile;
 };
 
-// Annotates the report from the first "*.map" file in the current folder; nothing happens
-// without one.
+// Annotates the report from the first "*.map" file in the current folder, for the program the
+// map is named after; nothing happens without one.
 void AnnotateFromMapFile(std::string& report);
 // The same from a given map file.
 void AnnotateFromMapFile(std::string& report, const std::string& mapPath);

@@ -116,22 +116,28 @@ TEST(CrashProbe, NullReadIsReportedAndUploaded)
 
 TEST(CrashProbe, EachFaultGivesItsLine)
 {
+    // With the program's map file in the folder, the addresses of the report get names.
     struct Case {
         const char* mode;
         int signal;
         const char* firstLine;
+        const char* named;
     };
     const Case cases[] = {
-        {"terminate", SIGABRT, "Unknown exception: (code 0xe06d7363) at address "},
-        {"divide", SIGFPE, "Exception: Integer Divide by Zero (code 0xc0000094) at address "},
-        {"recursion", SIGSEGV, "Exception: Stack Overflow (code 0xc00000fd) at address "},
+        {"terminate", SIGABRT, "Unknown exception: (code 0xe06d7363) at address ", "\r\nModule: libc.so"},
+        {"divide", SIGFPE, "Exception: Integer Divide by Zero (code 0xc0000094) at address ",
+            "Logical Address: (anonymous namespace)::Divide(int)+0x"},
+        {"recursion", SIGSEGV, "Exception: Stack Overflow (code 0xc00000fd) at address ",
+            "Logical Address: (anonymous namespace)::Recurse(int)+0x"},
     };
     for (const Case& c : cases) {
         ScratchFolder folder;
+        folder.Put("crash_probe.map", ReadFile(BRAKKEN_CRASH_PROBE ".map"));
         const ProbeRun run = RunProbe(c.mode, folder);
         ASSERT_TRUE(run.ended) << c.mode;
         EXPECT_EQ(run.signal, c.signal) << c.mode;
         EXPECT_EQ(FirstLine(run.report).rfind(c.firstLine, 0), 0u) << c.mode << ": " << FirstLine(run.report);
+        EXPECT_NE(run.report.find(c.named), std::string::npos) << c.mode << ":\n" << run.report;
     }
 }
 

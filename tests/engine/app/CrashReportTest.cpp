@@ -90,6 +90,22 @@ TEST(CrashMapFile, AddressesTakeNamesAndLines)
     }
 }
 
+TEST(CrashMapFile, OnlyTheMapsOwnModuleIsNamed)
+{
+    Engine::MapFileSymbols symbols;
+    symbols.Parse(kMapFixture);
+    std::string report = "Module: libc.so.6\r\nLogical Address: 0001:00000200\r\n\r\n"
+                         "7F00  7F10  0001:00000200 libc.so.6\r\n"
+                         "5500  7F20  0001:00000200 game\r\n"
+                         "Module: game\r\nLogical Address: 0001:00000200\r\n";
+    EXPECT_TRUE(symbols.Annotate(report, "game"));
+    EXPECT_EQ(report,
+        "Module: libc.so.6\r\nLogical Address: 0001:00000200\r\n\r\n"
+        "7F00  7F10  0001:00000200 libc.so.6\r\n"
+        "5500  7F20  _main\r\n    C:\\src\\Main.cpp line 15 +0xE0 game\r\n"
+        "Module: game\r\nLogical Address: _main\r\n    C:\\src\\Main.cpp line 15 +0xE0\r\n");
+}
+
 TEST(CrashMapFile, FirstMapFileOfTheCurrentFolder)
 {
     ScratchFolder folder;
