@@ -192,30 +192,28 @@ bool GetLogicalAddress(uint64_t address, char* moduleName, size_t nameSize, unsi
 
 void FramePointerStackTrace(const platform::crash::FaultInfo& fault, int skip, FixedText& out)
 {
-    uintptr_t instruction = fault.instruction;
-    uintptr_t frame = fault.framePointer;
-    for (int count = 0; count < kMaxFrames + skip; ++count) {
-        if (count >= skip) {
+    struct Walk {
+        FixedText& out;
+        int skip;
+    } walk{out, skip};
+    platform::crash::WalkFramePointers(
+        fault.instruction, fault.framePointer, kMaxFrames + skip,
+        [](uintptr_t instruction, uintptr_t frame, void* data) {
+            Walk& walk = *static_cast<Walk*>(data);
+            if (walk.skip > 0) {
+                --walk.skip;
+                return true;
+            }
             char module[512];
             unsigned section = 0;
             uint64_t offset = 0;
             GetLogicalAddress(instruction, module, sizeof(module), section, offset);
-            out.AppendHex(instruction, 8).Append("  ").AppendHex(frame, 8).Append("  ");
-            out.AppendHex(section, 4).Append(':').AppendHex(offset, 8).Append(' ');
-            out.Append(platform::crash::FileNamePart(module)).Append("\r\n");
-        }
-        uintptr_t words[2];
-        if (!platform::crash::ProbeRead(reinterpret_cast<const void*>(frame), words, sizeof(words)))
-            break;
-        const uintptr_t next = words[0];
-        if (next % sizeof(uintptr_t) != 0 || next <= frame)
-            break;
-        uintptr_t check[2];
-        if (!platform::crash::ProbeRead(reinterpret_cast<const void*>(next), check, sizeof(check)))
-            break;
-        instruction = words[1];
-        frame = next;
-    }
+            walk.out.AppendHex(instruction, 8).Append("  ").AppendHex(frame, 8).Append("  ");
+            walk.out.AppendHex(section, 4).Append(':').AppendHex(offset, 8).Append(' ');
+            walk.out.Append(platform::crash::FileNamePart(module)).Append("\r\n");
+            return true;
+        },
+        &walk);
 }
 
 void GetSystemInfoText(FixedText& out) { out.Append(gRecord.systemInfo); }

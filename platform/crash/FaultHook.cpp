@@ -206,14 +206,20 @@ void EnsureAlternateStack()
     sigaltstack(&stack, nullptr);
 }
 
-bool PushFaultHandler(FaultHandler handler, void* data)
+bool PushFaultHandler(FaultHandler handler, void* data, ChainPlace place)
 {
     const int count = gHandlerCount.load();
     if (count >= kMaxHandlers)
         return false;
     if (!gInstalled)
         Install();
-    gHandlers[count] = Entry{handler, data};
+    if (place == ChainPlace::Bottom) {
+        for (int i = count; i > 0; --i)
+            gHandlers[i] = gHandlers[i - 1];
+        gHandlers[0] = Entry{handler, data};
+    } else {
+        gHandlers[count] = Entry{handler, data};
+    }
     gHandlerCount = count + 1;
     return true;
 }
@@ -232,6 +238,28 @@ void RemoveFaultHandler(FaultHandler handler, void* data)
     gHandlerCount = count;
     if (count == 0 && gInstalled)
         Uninstall();
+}
+
+void ForEachRegister(const FaultInfo& fault, void (*visit)(const char* name, uint64_t value, void* data), void* data)
+{
+    const auto* uc = static_cast<const ucontext_t*>(fault.machineContext);
+    if (uc == nullptr)
+        return;
+#if defined(__x86_64__)
+    static const struct {
+        const char* name;
+        int index;
+    } kRegisters[] = {{"RAX", REG_RAX}, {"RBX", REG_RBX}, {"RCX", REG_RCX}, {"RDX", REG_RDX}, {"RSI", REG_RSI},
+        {"RDI", REG_RDI}, {"RBP", REG_RBP}, {"RSP", REG_RSP}, {"R8", REG_R8}, {"R9", REG_R9}, {"R10", REG_R10},
+        {"R11", REG_R11}, {"R12", REG_R12}, {"R13", REG_R13}, {"R14", REG_R14}, {"R15", REG_R15}, {"RIP", REG_RIP},
+        {"EFLAGS", REG_EFL}, {"CSGSFS", REG_CSGSFS}};
+    for (const auto& entry : kRegisters)
+        visit(entry.name, static_cast<uint64_t>(uc->uc_mcontext.gregs[entry.index]), data);
+#else
+    visit("PC", fault.instruction, data);
+    visit("SP", fault.stackPointer, data);
+    visit("FP", fault.framePointer, data);
+#endif
 }
 
 void AppendRegisterLines(FixedText& text, const FaultInfo& fault)

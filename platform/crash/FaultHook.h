@@ -44,8 +44,12 @@ struct FaultInfo {
 
 using FaultHandler = void (*)(const FaultInfo& fault, void* data);
 
-// Pushes a handler (and installs the hook on the first push); false when the chain is full.
-bool PushFaultHandler(FaultHandler handler, void* data);
+// Where a handler joins the chain: on top (in force until it is removed or another joins on
+// top), or at the bottom, beneath every handler there (the one installed first).
+enum class ChainPlace { Top, Bottom };
+
+// Adds a handler (and installs the hook on the first one); false when the chain is full.
+bool PushFaultHandler(FaultHandler handler, void* data, ChainPlace place = ChainPlace::Top);
 // Removes that handler wherever it stands in the chain.
 void RemoveFaultHandler(FaultHandler handler, void* data);
 
@@ -56,6 +60,9 @@ void EnsureAlternateStack();
 // The calling thread's id as the kernel numbers it.
 long CurrentThreadId();
 int CurrentProcessId();
+
+// Each register of the fault's context with this machine's name for it.
+void ForEachRegister(const FaultInfo& fault, void (*visit)(const char* name, uint64_t value, void* data), void* data);
 
 // Register lines of a fault, in the report's layout, with this machine's register names.
 class FixedText;

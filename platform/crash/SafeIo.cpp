@@ -135,6 +135,25 @@ bool ProbeWord(uintptr_t address, uintptr_t& value)
     return ProbeRead(reinterpret_cast<const void*>(address), &value, sizeof(value));
 }
 
+void WalkFramePointers(uintptr_t instruction, uintptr_t frame, int maxFrames,
+    bool (*visit)(uintptr_t instruction, uintptr_t frame, void* data), void* data)
+{
+    for (int count = 0; count < maxFrames; ++count) {
+        if (!visit(instruction, frame, data))
+            return;
+        uintptr_t words[2];
+        if (!ProbeRead(reinterpret_cast<const void*>(frame), words, sizeof(words)))
+            return;
+        const uintptr_t next = words[0];
+        uintptr_t check[2];
+        if (next % sizeof(uintptr_t) != 0 || next <= frame
+            || !ProbeRead(reinterpret_cast<const void*>(next), check, sizeof(check)))
+            return;
+        instruction = words[1];
+        frame = next;
+    }
+}
+
 const char* FileNamePart(const char* path)
 {
     const char* name = path;
@@ -226,6 +245,31 @@ bool FindModuleAddress(uintptr_t address, ModuleAddress& out, const char* mapTex
     return true;
 }
 
+int OpenForWriting(const char* path) { return open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644); }
+
+int OpenForAppending(const char* path) { return open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644); }
+
+bool WriteAll(int handle, const void* data, size_t length)
+{
+    const char* p = static_cast<const char*>(data);
+    while (length > 0) {
+        const ssize_t written = write(handle, p, length);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        p += written;
+        length -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+bool CloseFile(int handle) { return close(handle) == 0; }
+
+bool FileExists(const char* path) { return access(path, F_OK) == 0; }
+
+bool RenameFile(const char* from, const char* to) { return rename(from, to) == 0; }
+
 bool SafeFileWriter::Open(const char* path)
 {
     Abandon();
@@ -240,19 +284,9 @@ bool SafeFileWriter::Open(const char* path)
 
 bool SafeFileWriter::Write(const void* data, size_t length)
 {
-    const char* p = static_cast<const char*>(data);
-    while (mHandle >= 0 && length > 0) {
-        const ssize_t written = write(mHandle, p, length);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            mFailed = true;
-            return false;
-        }
-        p += written;
-        length -= static_cast<size_t>(written);
-    }
-    return mHandle >= 0 && !mFailed;
+    if (mHandle < 0 || mFailed || !WriteAll(mHandle, data, length))
+        mFailed = true;
+    return !mFailed;
 }
 
 bool SafeFileWriter::Commit()

@@ -26,9 +26,23 @@ bool FindModuleAddress(uintptr_t address, ModuleAddress& out, const char* mapTex
 // The file name part of a path (after the last "/" or "\").
 const char* FileNamePart(const char* path);
 
+// Walks the frame-pointer chain from an instruction and frame address: `visit` gets each
+// instruction and frame (and answers whether to go on). The walk ends at a frame that is not
+// pointer-aligned, not above the one before, or not readable, or after `maxFrames` frames.
+void WalkFramePointers(uintptr_t instruction, uintptr_t frame, int maxFrames,
+    bool (*visit)(uintptr_t instruction, uintptr_t frame, void* data), void* data);
+
 // Reads the whole memory map text (as /proc/self/maps gives it) into `out`, cut to `capacity`;
 // the number of bytes.
 size_t ReadMemoryMap(char* out, size_t capacity);
+
+// Plain descriptor operations for handlers (each a single system call, or a loop of them).
+int OpenForWriting(const char* path); // created or emptied; -1 on failure
+int OpenForAppending(const char* path); // created when missing; -1 on failure
+bool WriteAll(int handle, const void* data, size_t length);
+bool CloseFile(int handle);
+bool FileExists(const char* path);
+bool RenameFile(const char* from, const char* to);
 
 // A file written under a temporary name beside the target and renamed over it when complete,
 // so that a fault while writing never leaves half a file under the target's name.
