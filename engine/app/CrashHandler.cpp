@@ -218,9 +218,8 @@ void FramePointerStackTrace(const platform::crash::FaultInfo& fault, int skip, F
 
 void GetSystemInfoText(FixedText& out) { out.Append(gRecord.systemInfo); }
 
-void AppendCrashInfoText(FixedText& out)
+void AppendCrashInfoText(FixedText& out, AppBase* app)
 {
-    AppBase* app = gApplication;
     if (app == nullptr)
         return;
     const uint32_t seconds = (platform::GetClock().Ticks() - app->mTimeLoaded) / 1000;
@@ -272,7 +271,7 @@ void HandleCrash(const platform::crash::FaultInfo& fault)
     AppBase* app = gApplication;
     if (app != nullptr) {
         platform::crash::FixedTextBuffer<2048> info;
-        AppendCrashInfoText(info);
+        AppendCrashInfoText(info, app);
         if (info.Size() > 0)
             report.Append("\r\n").Append(info.Data(), info.Size());
     }

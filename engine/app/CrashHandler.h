@@ -42,8 +42,8 @@ bool GetLogicalAddress(uint64_t address, char* moduleName, size_t nameSize, unsi
 // One line per frame along the frame-pointer chain, starting at the fault.
 void FramePointerStackTrace(const platform::crash::FaultInfo& fault, int skip, platform::crash::FixedText& out);
 void GetSystemInfoText(platform::crash::FixedText& out);
-// The application's crash information from the fixed record ("Product: " …).
-void AppendCrashInfoText(platform::crash::FixedText& out);
+// The application's crash information ("Product: " …) from the fixed record and `app`.
+void AppendCrashInfoText(platform::crash::FixedText& out, AppBase* app);
 // Writes "crash.txt" in the current folder; a failure is ignored.
 void WriteCrashFile(const char* text, size_t length);
 // Writes the demo being recorded, ended by the crash record, to `path`; false when it fails.

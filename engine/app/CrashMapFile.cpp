@@ -148,11 +148,13 @@ void MapFileSymbols::Sort()
 
 bool MapFileSymbols::Annotate(std::string& report, const std::string& module) const
 {
-    bool changed = false;
+    // The result is built beside the report (replacing in place would move its tail each time).
+    std::string out;
+    size_t copied = 0;
     for (size_t colon = report.find(':', 4); colon != std::string::npos; colon = report.find(':', colon + 1)) {
         uint64_t section = 0;
         uint64_t offset = 0;
-        if (colon + 9 > report.size() || !ParseHex(report.data() + colon - 4, 4, section)
+        if (colon - 4 < copied || colon + 9 > report.size() || !ParseHex(report.data() + colon - 4, 4, section)
             || !ParseHex(report.data() + colon + 1, 8, offset))
             continue;
         if (!module.empty()) {
@@ -164,22 +166,26 @@ bool MapFileSymbols::Annotate(std::string& report, const std::string& module) co
         const Symbol* symbol = Below(mSymbols, key);
         if (symbol == nullptr)
             continue;
-        std::string result = platform::crash::Demangle(symbol->name);
+        out.append(report, copied, colon - 4 - copied);
+        out += platform::crash::Demangle(symbol->name);
         char number[64];
         if (key > symbol->key) {
             std::snprintf(number, sizeof(number), "+0x%llX", static_cast<unsigned long long>(key - symbol->key));
-            result += number;
+            out += number;
         }
         if (const Line* line = Below(mLines, key)) {
             std::snprintf(number, sizeof(number), " line %d +0x%llX", line->line,
                 static_cast<unsigned long long>(key - line->key));
-            result += "\r\n    " + line->file + number;
+            out += "\r\n    " + line->file + number;
         }
-        report.replace(colon - 4, 13, result);
-        colon = colon - 4 + result.size() - 1;
-        changed = true;
+        copied = colon + 9;
+        colon = copied - 1;
     }
-    return changed;
+    if (copied == 0)
+        return false;
+    out.append(report, copied, std::string::npos);
+    report.swap(out);
+    return true;
 }
 
 void AnnotateFromMapFile(std::string& report)
