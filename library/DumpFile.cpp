@@ -12,7 +12,7 @@ constexpr size_t kMaxStack = 256 * 1024;
 constexpr int kMaxFrames = 512;
 
 // The writer's storage, reserved before any fault.
-char g_map[512 * 1024];
+char g_map[1024 * 1024];
 char g_stack[kMaxStack];
 uint64_t g_frames[kMaxFrames];
 char g_registers[4096];

@@ -8,6 +8,7 @@
 #include "platform/crash/SafeIo.h"
 
 #include <functional>
+#include <map>
 #include <thread>
 
 namespace Engine {
@@ -67,6 +68,8 @@ struct CrashRecord {
     char productVersion[256] = {};
     char primaryThread[32] = {};
     char demoPath[1024] = {};
+    char attachment[1024] = {}; // the application's further file to send in place of the demo
+    char fields[4096] = {}; // the application's extra form fields, "name=value" lines
     char systemInfo[512] = {};
 };
 
@@ -74,7 +77,7 @@ CrashRecord gRecord;
 bool gInstalled = false;
 
 // The handler's working storage, reserved up front.
-char gMemoryMap[512 * 1024];
+char gMemoryMap[1024 * 1024];
 size_t gMemoryMapSize = 0;
 platform::crash::FixedTextBuffer<128 * 1024> gReport;
 platform::crash::FixedTextBuffer<64> gErrorTitle;
@@ -151,6 +154,12 @@ void RefreshCrashRecord(AppBase& app)
     const std::string demo = app.mDemoFileName.empty() ? std::string() : platform::MapPath(app.mDemoFileName);
     CopyText(gRecord.demoPath, sizeof(gRecord.demoPath), demo.c_str());
     CopyText(gRecord.backend, sizeof(gRecord.backend), platform::GetBackend().Name());
+    CopyText(gRecord.attachment, sizeof(gRecord.attachment), app.GetCrashAttachment().c_str());
+    std::map<std::string, std::string> fields;
+    app.FillCrashReportFields(fields);
+    FixedText lines(gRecord.fields, sizeof(gRecord.fields));
+    for (const auto& [name, value] : fields)
+        lines.Append(name.c_str()).Append('=').Append(value.c_str()).Append('\n');
 }
 
 const char* GetExceptionName(uint32_t code)
@@ -245,7 +254,7 @@ void CrashFilter(const platform::crash::FaultInfo& fault, void*)
     HandleCrash(fault);
 }
 
-void HandleCrash(const platform::crash::FaultInfo& fault)
+void WriteCrashReport(const platform::crash::FaultInfo& fault)
 {
     gMemoryMapSize = platform::crash::ReadMemoryMap(gMemoryMap, sizeof(gMemoryMap));
     FixedText& report = gReport;
@@ -277,7 +286,12 @@ void HandleCrash(const platform::crash::FaultInfo& fault)
     }
     (void)debugHelp; // the map-file names are the reporter program's work
     WriteCrashFile(report.Data(), report.Size());
+}
 
+void HandleCrash(const platform::crash::FaultInfo& fault)
+{
+    WriteCrashReport(fault);
+    AppBase* app = gApplication;
     bool hasDemo = false;
     const char* demoPath = "";
     // The clipboard takes nothing while a demo is played back.
@@ -286,6 +300,10 @@ void HandleCrash(const platform::crash::FaultInfo& fault)
         if (app->mRecording && gRecord.demoPath[0] != '\0' && WriteCrashDemo(*app, gRecord.demoPath)) {
             hasDemo = true;
             demoPath = gRecord.demoPath;
+        }
+        if (gRecord.attachment[0] != '\0') {
+            demoPath = gRecord.attachment;
+            hasDemo = true;
         }
         app->mRecording = false;
         app->mPlaying = false;
@@ -299,7 +317,8 @@ void HandleCrash(const platform::crash::FaultInfo& fault)
         const_cast<char*>(gRecord.allowSubmit ? "1" : "0"), const_cast<char*>("--product"), gRecord.productName,
         const_cast<char*>("--version"), gRecord.productVersion, const_cast<char*>("--backend"), gRecord.backend,
         const_cast<char*>("--application"), const_cast<char*>(app != nullptr ? "1" : "0"),
-        const_cast<char*>("--clipboard"), const_cast<char*>(clipboard ? "1" : "0"), nullptr};
+        const_cast<char*>("--clipboard"), const_cast<char*>(clipboard ? "1" : "0"), const_cast<char*>("--fields"),
+        gRecord.fields, nullptr};
     platform::crash::RunProgramAndWait(gRecord.reporterProgram, argv);
 }
 

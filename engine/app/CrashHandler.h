@@ -19,6 +19,8 @@ void RemoveCrashHandler();
 // The handler: hides the application, then builds, stores and hands over the report.
 void CrashFilter(const platform::crash::FaultInfo& fault, void* data);
 void HandleCrash(const platform::crash::FaultInfo& fault);
+// The part of HandleCrash up to "crash.txt" written: the report in fixed storage.
+void WriteCrashReport(const platform::crash::FaultInfo& fault);
 
 // Settings of the reporter (kept in fixed storage, read by the handler).
 void SetCrashReportHost(const std::string& host);

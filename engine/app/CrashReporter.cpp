@@ -116,6 +116,19 @@ CrashReporterOptions ParseCrashReporterArguments(const std::vector<std::string>&
             options.hasApplication = value == "1";
         else if (name == "--clipboard")
             options.clipboard = value == "1";
+        else if (name == "--fields") {
+            size_t start = 0;
+            while (start < value.size()) {
+                size_t end = value.find('\n', start);
+                if (end == std::string::npos)
+                    end = value.size();
+                const size_t equals = value.find('=', start);
+                if (equals != std::string::npos && equals < end)
+                    options.extraFields[value.substr(start, equals - start)]
+                        = value.substr(equals + 1, end - equals - 1);
+                start = end + 1;
+            }
+        }
     }
     return options;
 }
@@ -191,6 +204,7 @@ int RunCrashReporter(const CrashReporterOptions& options)
     upload.request.errorText = report;
     upload.request.hasDemo = options.hasDemo;
     upload.request.demoFileName = options.demoPath;
+    upload.request.extraFields = options.extraFields;
     upload.Start();
     windows.ShowWhile(ProgressWindowSpec(), PollUpload, &upload);
     if (upload.thread.joinable())

@@ -5,6 +5,7 @@
 #include "engine/app/CrashUpload.h"
 #include "platform/crash/ReporterWindows.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,11 +24,13 @@ struct CrashReporterOptions {
     std::string backend = "headless";
     bool hasApplication = true; // without one, the send and continue buttons are disabled
     bool clipboard = true; // false while a demo was played back
+    std::map<std::string, std::string> extraFields; // the application's further form fields
     // A transfer still running after this long is aborted when no one can press Abort (0: never).
     int headlessAbortMs = 30000;
 };
 
-// Reads the options from the program's arguments ("--title" value …); unknown ones are skipped.
+// Reads the options from the program's arguments ("--title" value …; "--fields" holds
+// "name=value" lines); unknown ones are skipped.
 CrashReporterOptions ParseCrashReporterArguments(const std::vector<std::string>& arguments);
 
 // The windows of the reporter, as they are laid out.

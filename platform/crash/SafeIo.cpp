@@ -293,10 +293,11 @@ bool SafeFileWriter::Commit()
 {
     if (mHandle < 0)
         return false;
-    const bool synced = fsync(mHandle) == 0;
+    // No sync: what was written stays in the system's cache when the process dies, and the
+    // handler must be quick.
     const bool closed = close(mHandle) == 0;
     mHandle = -1;
-    if (mFailed || !synced || !closed || rename(mTemporary, mPath) != 0) {
+    if (mFailed || !closed || rename(mTemporary, mPath) != 0) {
         unlink(mTemporary);
         return false;
     }

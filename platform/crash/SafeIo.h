@@ -45,7 +45,8 @@ bool FileExists(const char* path);
 bool RenameFile(const char* from, const char* to);
 
 // A file written under a temporary name beside the target and renamed over it when complete,
-// so that a fault while writing never leaves half a file under the target's name.
+// so that a fault while writing never leaves half a file under the target's name. It is not
+// synced: the process that writes it is about to end, and its writes outlive it.
 class SafeFileWriter {
 public:
     SafeFileWriter() = default;

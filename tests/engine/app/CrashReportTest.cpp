@@ -217,6 +217,26 @@ TEST_F(CrashReporterTest, MapFileNamesRewriteTheFileButNotTheClipboard)
     EXPECT_EQ(platform::GetClipboard().GetText(), L"Logical Address: 0001:00000204\r\n");
 }
 
+TEST(CrashReporterArguments, EveryValueTheHandlerPasses)
+{
+    const Engine::CrashReporterOptions options
+        = Engine::ParseCrashReporterArguments({"--title", "Exception at 0001:00000010", "--report", "crash.txt",
+            "--demo", "/tmp/a.dmo", "--has-demo", "1", "--host", "127.0.0.1:80", "--show-window", "0", "--allow-submit",
+            "0", "--product", "Probe", "--version", "1.0", "--backend", "sdl", "--application", "0", "--clipboard", "0",
+            "--fields", "level=3\nplayer=Ann=B\nbroken\n", "--unknown", "x"});
+    EXPECT_EQ(options.errorTitle, "Exception at 0001:00000010");
+    EXPECT_EQ(options.demoPath, "/tmp/a.dmo");
+    EXPECT_TRUE(options.hasDemo);
+    EXPECT_EQ(options.reportHost, "127.0.0.1:80");
+    EXPECT_FALSE(options.showWindow);
+    EXPECT_FALSE(options.allowSubmit);
+    EXPECT_EQ(options.productName + " " + options.productVersion, "Probe 1.0");
+    EXPECT_EQ(options.backend, "sdl");
+    EXPECT_FALSE(options.hasApplication);
+    EXPECT_FALSE(options.clipboard);
+    EXPECT_EQ(options.extraFields, (std::map<std::string, std::string>{{"level", "3"}, {"player", "Ann=B"}}));
+}
+
 TEST(CrashUpload, RequestBytesForFixedInputs)
 {
     ScratchFolder folder;
