@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/FileSearch.h"
+#include "platform/HexDigits.h"
 #include "platform/Paths.h"
 #include "platform/crash/Demangle.h"
 
@@ -14,23 +15,12 @@ namespace {
 
 constexpr size_t kMaxLine = 4096;
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 // Every character of [text, text + count) a hexadecimal digit.
 bool ParseHex(const char* text, size_t count, uint64_t& value)
 {
     value = 0;
     for (size_t i = 0; i < count; ++i) {
-        const int digit = HexDigit(text[i]);
+        const int digit = platform::HexDigitValue(text[i]);
         if (digit < 0)
             return false;
         value = value * 16 + static_cast<uint64_t>(digit);

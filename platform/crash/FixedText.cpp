@@ -30,14 +30,14 @@ FixedText& FixedText::Append(const char* text, size_t length)
     return *this;
 }
 
-FixedText& FixedText::AppendHex(uint64_t value, int minDigits, bool upper)
+FixedText& FixedText::AppendDigits(uint64_t value, unsigned base, int minDigits, bool upper)
 {
     const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
     char reversed[24];
     int count = 0;
     do {
-        reversed[count++] = digits[value & 0xF];
-        value >>= 4;
+        reversed[count++] = digits[value % base];
+        value /= base;
     } while (value != 0);
     while (count < minDigits && count < 24)
         reversed[count++] = '0';
@@ -47,21 +47,12 @@ FixedText& FixedText::AppendHex(uint64_t value, int minDigits, bool upper)
     return Append(out, static_cast<size_t>(count));
 }
 
-FixedText& FixedText::AppendUnsigned(uint64_t value, int minDigits)
+FixedText& FixedText::AppendHex(uint64_t value, int minDigits, bool upper)
 {
-    char reversed[24];
-    int count = 0;
-    do {
-        reversed[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    while (count < minDigits && count < 24)
-        reversed[count++] = '0';
-    char out[24];
-    for (int i = 0; i < count; ++i)
-        out[i] = reversed[count - 1 - i];
-    return Append(out, static_cast<size_t>(count));
+    return AppendDigits(value, 16, minDigits, upper);
 }
+
+FixedText& FixedText::AppendUnsigned(uint64_t value, int minDigits) { return AppendDigits(value, 10, minDigits, true); }
 
 FixedText& FixedText::AppendDecimal(int64_t value, int minDigits)
 {

@@ -33,6 +33,8 @@ public:
     bool Full() const { return mSize + 1 >= mCapacity; }
 
 private:
+    FixedText& AppendDigits(uint64_t value, unsigned base, int minDigits, bool upper);
+
     char* mData;
     size_t mCapacity; // including the closing zero
     size_t mSize = 0;

@@ -1,5 +1,6 @@
 #include "platform/crash/SafeIo.h"
 
+#include "platform/HexDigits.h"
 #include "platform/crash/FixedText.h"
 
 #include <cerrno>
@@ -33,19 +34,26 @@ uint64_t ParseHex(const char*& p, const char* end)
 {
     uint64_t value = 0;
     for (; p < end; ++p) {
-        const char c = *p;
-        int digit = -1;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
+        const int digit = HexDigitValue(*p);
         if (digit < 0)
             break;
         value = value * 16 + static_cast<uint64_t>(digit);
     }
     return value;
+}
+
+void SkipBlanks(const char*& p, const char* end)
+{
+    while (p < end && *p == ' ')
+        ++p;
+}
+
+// Blanks, then the field after them.
+void SkipField(const char*& p, const char* end)
+{
+    SkipBlanks(p, end);
+    while (p < end && *p != ' ')
+        ++p;
 }
 
 // One line of the memory map.
@@ -65,23 +73,12 @@ bool ParseMapLine(const char* line, const char* end, MapLine& out)
         return false;
     ++p;
     out.end = ParseHex(p, end);
-    // permissions
-    while (p < end && *p == ' ')
-        ++p;
-    while (p < end && *p != ' ')
-        ++p;
-    while (p < end && *p == ' ')
-        ++p;
+    SkipField(p, end); // permissions
+    SkipBlanks(p, end);
     out.fileOffset = ParseHex(p, end);
-    // device and inode
-    for (int field = 0; field < 2; ++field) {
-        while (p < end && *p == ' ')
-            ++p;
-        while (p < end && *p != ' ')
-            ++p;
-    }
-    while (p < end && *p == ' ')
-        ++p;
+    SkipField(p, end); // device
+    SkipField(p, end); // inode
+    SkipBlanks(p, end);
     out.path = p;
     out.pathLength = static_cast<size_t>(end - p);
     return true;
