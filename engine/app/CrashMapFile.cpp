@@ -75,8 +75,12 @@ bool MapFileSymbols::Load(const std::string& path)
     return true;
 }
 
-void MapFileSymbols::Parse(const std::string& text)
+void MapFileSymbols::Parse(const std::string& map)
 {
+    mSymbols.clear();
+    mLines.clear();
+    mText = map;
+    const std::string& text = mText;
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
@@ -85,14 +89,15 @@ void MapFileSymbols::Parse(const std::string& text)
         size_t length = end - start;
         if (length > 0 && text[start + length - 1] == '\r')
             --length;
-        ParseLine(text.data() + start, std::min(length, kMaxLine));
+        ParseLine(start, std::min(length, kMaxLine));
         start = end + 1;
     }
     Sort();
 }
 
-void MapFileSymbols::ParseLine(const char* line, size_t length)
+void MapFileSymbols::ParseLine(size_t start, size_t length)
 {
+    const char* line = mText.data() + start;
     uint64_t section = 0;
     uint64_t offset = 0;
     if (length > 22 && line[5] == ':') {
@@ -101,7 +106,7 @@ void MapFileSymbols::ParseLine(const char* line, size_t length)
         const char* nameEnd = std::find(line + 21, line + length, ' ');
         if (nameEnd == line + length)
             return;
-        mSymbols.push_back(Symbol{Key(section, offset), std::string(line + 21, nameEnd)});
+        mSymbols.push_back(Symbol{Key(section, offset), start + 21, static_cast<size_t>(nameEnd - (line + 21))});
         return;
     }
     if (length >= 12 && std::equal(line, line + 12, "Line numbers")) {
@@ -157,7 +162,7 @@ bool MapFileSymbols::Annotate(std::string& report, const std::string& module) co
         if (symbol == nullptr)
             continue;
         out.append(report, copied, colon - 4 - copied);
-        out += platform::crash::Demangle(symbol->name);
+        out += platform::crash::Demangle(mText.substr(symbol->name, symbol->length));
         char number[64];
         if (key > symbol->key) {
             std::snprintf(number, sizeof(number), "+0x%llX", static_cast<unsigned long long>(key - symbol->key));

@@ -26,16 +26,18 @@ public:
 private:
     struct Symbol {
         uint64_t key; // segment << 32 | offset
-        std::string name;
+        size_t name; // where the name starts in the map text
+        size_t length;
     };
     struct Line {
         uint64_t key;
         std::string file;
         int line;
     };
-    void ParseLine(const char* line, size_t length);
+    void ParseLine(size_t start, size_t length);
     void Sort();
 
+    std::string mText; // the map, which the symbols' names point into
     std::vector<Symbol> mSymbols;
     std::vector<Line> mLines;
     std::string mCurrentFile;
