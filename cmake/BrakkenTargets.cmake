@@ -9,6 +9,9 @@ if(BRAKKEN_SANITIZE)
   target_compile_options(brakken_options INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(brakken_options INTERFACE -fsanitize=address,undefined)
+else()
+  # Frame pointers stay: crash reports walk the stack along them.
+  target_compile_options(brakken_options INTERFACE -fno-omit-frame-pointer)
 endif()
 
 # The platform boundary: code outside platform/ (and tests/, bench/, tools/) gets a header that

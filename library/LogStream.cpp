@@ -1,5 +1,6 @@
 #include "library/LogStream.h"
 
+#include "library/CrashDump.h"
 #include "library/FileSystem.h"
 #include "library/LogLevels.h"
 #include "library/Logger.h"
@@ -104,6 +105,8 @@ bool LogFileBuf::flush_text(int_type c)
         global.resume();
         if (!opened)
             m_file_name.clear();
+        else
+            note_crash_log_handle(m_file.handle()); // where a crash writes its call stack
     }
 
     std::string out;

@@ -1,5 +1,7 @@
 #include "platform/SettingsFile.h"
 
+#include "platform/HexDigits.h"
+
 #include <charconv>
 
 namespace platform {
@@ -23,17 +25,6 @@ void AppendEscaped(std::string& out, std::string_view text)
     }
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 bool Unescape(std::string_view field, std::string& out)
 {
     out.clear();
@@ -47,8 +38,8 @@ bool Unescape(std::string_view field, std::string& out)
         }
         if (i + 2 >= field.size())
             return false;
-        const int high = HexDigit(field[i + 1]);
-        const int low = HexDigit(field[i + 2]);
+        const int high = HexDigitValue(field[i + 1]);
+        const int low = HexDigitValue(field[i + 2]);
         if (high < 0 || low < 0)
             return false;
         out += static_cast<char>(high * 16 + low);
@@ -71,8 +62,8 @@ bool ParseHex(std::string_view field, std::vector<uint8_t>& bytes)
         return false;
     bytes.clear();
     for (size_t i = 0; i < field.size(); i += 2) {
-        const int high = HexDigit(field[i]);
-        const int low = HexDigit(field[i + 1]);
+        const int high = HexDigitValue(field[i]);
+        const int low = HexDigitValue(field[i + 1]);
         if (high < 0 || low < 0)
             return false;
         bytes.push_back(static_cast<uint8_t>(high * 16 + low));

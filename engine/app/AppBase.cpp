@@ -2,6 +2,7 @@
 // forwarding, the image bookkeeping and the default forms of its hooks.
 #include "engine/app/AppBase.h"
 
+#include "engine/app/CrashHandler.h"
 #include "engine/app/DebugOverlays.h"
 #include "engine/app/MessageBoxFlags.h"
 #include "engine/app/WindowProcedure.h"
@@ -77,6 +78,7 @@ AppBase::AppBase()
     mProgramFolder = folder;
     mProductVersion = GetProductVersion(platform::ProgramPath());
     mTimeLoaded = clock.Ticks();
+    RefreshCrashRecord(*this);
     mLastDrawTime = clock.MultimediaTime();
     mNextDrawTime = mLastDrawTime;
     mInvisHWnd = &mInvisibleWindow;
@@ -302,6 +304,7 @@ void AppBase::Init()
     }
 
     AfterInit();
+    RefreshCrashRecord(*this); // the crash report's copy of the names and the demo file
     mInitDone = true;
 }
 

@@ -2,6 +2,7 @@
 // boxes and fatal-error boxes, the string table, volumes and muting, sound effects, images by
 // file, the clipboard, web addresses and the crash information text.
 #include "engine/app/AppBase.h"
+#include "engine/app/CrashHandler.h"
 #include "engine/app/ImageFileSeam.h"
 #include "engine/app/MessageBoxFlags.h"
 #include "engine/app/toolbox/Buffer.h"
@@ -416,15 +417,11 @@ void AppBase::HideApplication()
 
 std::string AppBase::GetCrashInfoText()
 {
-    const uint32_t elapsed = platform::GetClock().Ticks() - mTimeLoaded;
-    const uint32_t seconds = elapsed / 1000;
-    char time[32];
-    std::snprintf(time, sizeof(time), "%02d:%02d:%02d", static_cast<int>(seconds / 3600),
-        static_cast<int>((seconds / 60) % 60), static_cast<int>(seconds % 60));
-    std::ostringstream id;
-    id << std::hex << std::uppercase << std::hash<std::thread::id>()(mPrimaryThreadId);
-    return "Product: " + mProductName + "\r\n" + "Version: " + mProductVersion + "\r\n" + "Time Loaded: " + time
-        + "\r\nFullscreen: " + (mIsWindowed ? "No" : "Yes") + "\r\nPrimary ThreadId: " + id.str() + "\r\n";
+    // The same text the crash handler writes from its fixed copy of these values.
+    RefreshCrashRecord(*this);
+    platform::crash::FixedTextBuffer<2048> text;
+    AppendCrashInfoText(text, this);
+    return text.Data();
 }
 
 } // namespace Engine

@@ -1,11 +1,12 @@
 #pragma once
 // Entries of the crash reporter and of the tunable constants that the application's switches
-// and debug keys call. Until those parts exist they are stand-ins that do nothing.
+// and debug keys call.
 namespace Engine {
 
-// "-crash": hands control to the crash reporter as an unhandled fault would.
+// "-crash": a deliberate read through a null pointer on the calling thread, which the crash
+// reporter reports as an access violation.
 void ProvokeCrashReport();
-// Alt+R: reloads the tunable constants; true when that succeeded.
+// Alt+R: reloads the tunable constants; true when a source file changed.
 bool ReloadTunableConstants();
 
 } // namespace Engine

@@ -17,6 +17,8 @@ public:
     void Clear();
     // Reading starts again at bit 0.
     void Rewind() { mReadBitPos = 0; }
+    // Reading goes on from bit `bitPos` (a position read earlier).
+    void SeekRead(int bitPos) { mReadBitPos = bitPos; }
     // The bytes become a copy of `data`; the bit count becomes length × 8; positions unchanged.
     void SetData(const uint8_t* data, int length);
 

@@ -1,0 +1,305 @@
+// The crash reporter's costs, each beside a yardstick in the same run (medians of repetitions):
+// - a 1 MB response over loopback, identity and chunked, through HTTPTransfer beside a plain
+//   blocking loop of the same 256-byte recv calls on the same bytes (goal: within 1.5x);
+// - AnnotateFromMapFile on a 100,000-symbol map and a 2,000-line report beside reading the same
+//   map line by line (goal: within 3x);
+// - the fault handler's report for a 64-frame stack, from the fault to "crash.txt" closed, beside
+//   writing the same number of bytes to a file (goal: under 20 ms).
+#include "RunWithRatios.h"
+#include "engine/app/CrashHandler.h"
+#include "engine/app/CrashMapFile.h"
+#include "engine/app/HttpTransfer.h"
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <netinet/in.h>
+#include <poll.h>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <ucontext.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr size_t kBody = 1 << 20;
+
+std::string Response(bool chunked)
+{
+    std::string body(kBody, 'x');
+    for (size_t i = 0; i < body.size(); i += 97)
+        body[i] = static_cast<char>('a' + i % 26);
+    if (!chunked)
+        return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    std::string out = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    char size[32];
+    for (size_t at = 0; at < body.size(); at += 4096) {
+        std::snprintf(size, sizeof(size), "%zx\r\n", std::min<size_t>(4096, body.size() - at));
+        out += size;
+        out.append(body, at, 4096);
+        out += "\r\n";
+    }
+    return out + "0\r\n\r\n";
+}
+
+// Answers every connection on 127.0.0.1 with one response, then closes it.
+class Server {
+public:
+    explicit Server(std::string response) : mResponse(std::move(response))
+    {
+        mListener = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        bind(mListener, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+        listen(mListener, 16);
+        getsockname(mListener, reinterpret_cast<sockaddr*>(&address), &length);
+        mPort = ntohs(address.sin_port);
+        mThread = std::thread([this] { Serve(); });
+    }
+    ~Server()
+    {
+        mStop = true;
+        mThread.join();
+        close(mListener);
+    }
+    int Port() const { return mPort; }
+
+private:
+    void Serve()
+    {
+        while (!mStop) {
+            pollfd ready{mListener, POLLIN, 0};
+            if (poll(&ready, 1, 50) <= 0)
+                continue;
+            const int client = accept(mListener, nullptr, nullptr);
+            if (client < 0)
+                continue;
+            char request[1024];
+            std::string seen;
+            while (seen.find("\r\n\r\n") == std::string::npos) {
+                const ssize_t got = recv(client, request, sizeof(request), 0);
+                if (got <= 0)
+                    break;
+                seen.append(request, static_cast<size_t>(got));
+            }
+            size_t sent = 0;
+            while (sent < mResponse.size()) {
+                const ssize_t n = send(client, mResponse.data() + sent, mResponse.size() - sent, MSG_NOSIGNAL);
+                if (n <= 0)
+                    break;
+                sent += static_cast<size_t>(n);
+            }
+            close(client);
+        }
+    }
+
+    std::string mResponse;
+    int mListener = -1;
+    int mPort = 0;
+    std::atomic<bool> mStop{false};
+    std::thread mThread;
+};
+
+Server& TheServer(bool chunked)
+{
+    static Server identity(Response(false));
+    static Server chunks(Response(true));
+    return chunked ? chunks : identity;
+}
+
+const std::string kRequest = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+
+void BM_HttpTransfer(benchmark::State& state, bool chunked)
+{
+    Server& server = TheServer(chunked);
+    const std::string url = "127.0.0.1:" + std::to_string(server.Port());
+    Engine::HTTPTransfer transfer;
+    for (auto _ : state) {
+        transfer.SendRequestString(url, kRequest);
+        while (transfer.IsBusy())
+            std::this_thread::yield();
+        if (transfer.GetResult() != 0 || transfer.GetContent().size() != kBody) {
+            state.SkipWithError("transfer failed");
+            return;
+        }
+    }
+}
+
+// The yardstick: the same bytes through a blocking socket, 256 bytes a call, to the close.
+void BM_PlainRecv(benchmark::State& state, bool chunked)
+{
+    Server& server = TheServer(chunked);
+    for (auto _ : state) {
+        const int handle = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(server.Port()));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connect(handle, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+        send(handle, kRequest.data(), kRequest.size(), MSG_NOSIGNAL);
+        std::string received;
+        char block[256];
+        for (ssize_t got; (got = recv(handle, block, sizeof(block), 0)) > 0;)
+            received.append(block, static_cast<size_t>(got));
+        close(handle);
+        benchmark::DoNotOptimize(received.size());
+    }
+}
+
+struct MapFixture {
+    std::string mapPath;
+    std::string report;
+    MapFixture()
+    {
+        const auto folder = std::filesystem::temp_directory_path() / "brakken-crash-bench";
+        std::filesystem::create_directories(folder);
+        mapPath = (folder / "program.map").string();
+        std::string map = "  Address         Publics by Value\n\n";
+        char line[128];
+        for (int i = 0; i < 100000; ++i) {
+            std::snprintf(line, sizeof(line), " %04X:%08X       _ZN6Engine9Function%dEv f\n", 1 + i % 3, i * 64, i);
+            map += line;
+        }
+        std::ofstream(mapPath, std::ios::binary) << map;
+        for (int i = 0; i < 2000; ++i) {
+            std::snprintf(line, sizeof(line), "55E0A1B2C3D4  7FFC12345678  %04X:%08X program\r\n", 1 + i % 3,
+                (i * 4099) % (100000 * 64));
+            report += line;
+        }
+    }
+};
+
+MapFixture& TheMap()
+{
+    static MapFixture fixture;
+    return fixture;
+}
+
+void BM_Annotate(benchmark::State& state)
+{
+    MapFixture& fixture = TheMap();
+    for (auto _ : state) {
+        std::string report = fixture.report;
+        Engine::AnnotateFromMapFile(report, fixture.mapPath);
+        benchmark::DoNotOptimize(report.size());
+    }
+}
+
+void BM_ReadMapLines(benchmark::State& state)
+{
+    MapFixture& fixture = TheMap();
+    for (auto _ : state) {
+        std::ifstream in(fixture.mapPath, std::ios::binary);
+        std::string line;
+        size_t lines = 0;
+        while (std::getline(in, line))
+            ++lines;
+        benchmark::DoNotOptimize(lines);
+    }
+}
+
+// A fault record 64 frames down, as the handler would get it.
+ucontext_t gContext;
+platform::crash::FaultInfo gFault;
+
+__attribute__((noinline)) int CaptureAtDepth(int depth)
+{
+    if (depth > 0)
+        return CaptureAtDepth(depth - 1) + 1;
+    getcontext(&gContext);
+    gFault.signal = 11;
+    gFault.exceptionCode = platform::crash::kAccessViolation;
+    gFault.instruction = static_cast<uintptr_t>(gContext.uc_mcontext.gregs[REG_RIP]);
+    gFault.stackPointer = static_cast<uintptr_t>(gContext.uc_mcontext.gregs[REG_RSP]);
+    gFault.framePointer = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    gFault.machineContext = &gContext;
+    return 0;
+}
+
+size_t gReportBytes = 0;
+
+void BM_CrashReport(benchmark::State& state)
+{
+    const auto folder = std::filesystem::temp_directory_path() / "brakken-crash-bench";
+    std::filesystem::create_directories(folder);
+    std::filesystem::current_path(folder);
+    for (auto _ : state) {
+        state.PauseTiming();
+        CaptureAtDepth(63);
+        state.ResumeTiming();
+        Engine::WriteCrashReport(gFault);
+    }
+    gReportBytes = std::filesystem::file_size(folder / "crash.txt");
+}
+
+void BM_WriteSameBytes(benchmark::State& state)
+{
+    const auto folder = std::filesystem::temp_directory_path() / "brakken-crash-bench";
+    const std::string bytes(gReportBytes > 0 ? gReportBytes : 4096, 'x');
+    const std::string path = (folder / "same.txt").string();
+    for (auto _ : state) {
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+    }
+}
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                mTimes[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+    }
+    void PrintRatios() const
+    {
+        auto time = [this](const char* name) {
+            auto it = mTimes.find(name);
+            return it == mTimes.end() ? 0.0 : it->second;
+        };
+        auto row = [&time](const char* label, const char* ours, const char* yardstick, const char* goal) {
+            const double a = time(ours);
+            const double b = time(yardstick);
+            std::printf("%-24s %12.3f ms %12.3f ms %8.2fx   %s\n", label, a, b, b > 0 ? a / b : 0.0, goal);
+        };
+        std::printf("\n%-24s %15s %15s %9s   %s\n", "case", "ours", "yardstick", "ratio", "goal");
+        row("http identity", "BM_HttpTransfer/identity", "BM_PlainRecv/identity", "within 1.5x");
+        row("http chunked", "BM_HttpTransfer/chunked", "BM_PlainRecv/chunked", "within 1.5x");
+        row("map annotation", "BM_Annotate", "BM_ReadMapLines", "within 3x");
+        row("crash.txt (64 frames)", "BM_CrashReport", "BM_WriteSameBytes", "under 20 ms");
+    }
+
+private:
+    std::map<std::string, double> mTimes;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    auto add = [](const char* name, auto function) {
+        benchmark::RegisterBenchmark(name, function)
+            ->Repetitions(7)
+            ->ReportAggregatesOnly(true)
+            ->Unit(benchmark::kMillisecond);
+    };
+    add("BM_HttpTransfer/identity", [](benchmark::State& state) { BM_HttpTransfer(state, false); });
+    add("BM_PlainRecv/identity", [](benchmark::State& state) { BM_PlainRecv(state, false); });
+    add("BM_HttpTransfer/chunked", [](benchmark::State& state) { BM_HttpTransfer(state, true); });
+    add("BM_PlainRecv/chunked", [](benchmark::State& state) { BM_PlainRecv(state, true); });
+    add("BM_Annotate", BM_Annotate);
+    add("BM_ReadMapLines", BM_ReadMapLines);
+    add("BM_CrashReport", BM_CrashReport);
+    add("BM_WriteSameBytes", BM_WriteSameBytes);
+    return RunWithRatios<RatioReporter>(argc, argv);
+}
