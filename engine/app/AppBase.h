@@ -5,7 +5,9 @@
 // start-up, the window procedure with its queue of deferred messages, and the fixed-step main
 // loop with its cursor and loading threads. Applications derive from it and override its
 // virtual operations.
-#include "engine/app/DeferredMessage.h"
+#include "engine/app/DeferredMessageQueue.h"
+#include "engine/app/PopupGuard.h"
+#include "engine/app/ScreenModeSwitcher.h"
 #include "engine/app/toolbox/AspectRatio.h"
 #include "engine/app/toolbox/Buffer.h"
 #include "engine/app/toolbox/CriticalSection.h"
@@ -311,8 +313,8 @@ public:
     WindowHandle mInvisHWnd = nullptr;
     bool mIsScreenSaver = false;
     bool mAllowMonitorPowerSave = true;
-    std::list<DeferredMessage> mDeferredMessages;
-    bool mPopupActive = false;
+    DeferredMessageQueue mDeferredMessages;
+    PopupGuard mPopupActive; // a system dialog is up over the full-screen display
     bool mUsePageFlip = true;
     bool mIsTabletPC = false;
     DDInterface* mDDInterface = nullptr;
@@ -447,14 +449,15 @@ public:
     uint32_t mStartTime = 0; // multimedia time when the main loop began
     uint32_t mLastMonitorPowerTime = 0;
     bool mScreenSaverRunning = false; // the system screen saver runs (never, where none is known)
-    bool mDisplayLost = false;
-    uint32_t mDisplayRetryTime = 0;
+    ScreenModeSwitcher mScreenModes{*this}; // windowed or full screen, 2-D or 3-D, and their fall-backs
     uint32_t mLastWatchTime = 0;
     std::unique_ptr<DebugOverlays> mOverlays; // the developer overlays, made on first use
     bool mDemoBroken = false; // the demo read out of step or damaged: nothing more is played
     uint32_t mFastForwardTimer = 0; // tick count of the last draw while fast-forwarding
 
 protected:
+    friend class ScreenModeSwitcher;
+
     // Demo recording: the form and code of a message after its header, and the messages taken
     // from the deferred queue.
     void WriteDemoMessage(bool shortForm, int code);

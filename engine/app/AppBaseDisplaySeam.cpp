@@ -16,7 +16,7 @@ DisplaySettings AppBase::GetDisplaySettings()
     settings.mHeight = mHeight;
     settings.mFullScreenBits = mFullScreenBits;
     settings.mUsePageFlip = mUsePageFlip;
-    settings.mPopupActive = mPopupActive;
+    settings.mPopupActive = mPopupActive.IsActive();
     settings.mForceAspect = mForceAspect;
     settings.mAspectRatio = mAspectRatio;
     settings.mWidenToAspect = mWidenToAspect;

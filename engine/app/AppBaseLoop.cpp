@@ -336,7 +336,7 @@ void AppBase::UpdateFraction(float fraction)
 
 bool AppBase::DrawChanged()
 {
-    if (mDisplayLost) {
+    if (mScreenModes.DisplayLost()) {
         Redraw(nullptr);
         mUpdatedSinceDraw = false;
         mLastDrawSkipped = true;
@@ -420,52 +420,12 @@ void AppBase::Redraw(const Rect* dirtyRect)
     if (mDrawing || mShutdown || mScreenSaverRunning || mDDInterface == nullptr)
         return;
     if (mDDInterface->Redraw(dirtyRect)) {
-        if (mDisplayLost) {
-            mDisplayLost = false;
-            mDisplayRetryTime = 0;
-        }
+        mScreenModes.PresentSucceeded();
         ++mRedrawCount;
         PresentToWindow();
         return;
     }
-
-    mDisplayLost = true;
-    const uint32_t ticks = platform::GetClock().Ticks();
-    const bool mayRetry = mActive || (ticks - mDisplayRetryTime > 1000 && mWindowIsWindowed);
-    if (!mayRetry || mMinimized)
-        return;
-    mDisplayRetryTime = ticks;
-    if (mWidgetManager != nullptr)
-        mWidgetManager->mImage = nullptr;
-
-    int areaX = 0, areaY = 0, areaWidth = 0, areaHeight = 0;
-    GetWorkArea(areaX, areaY, areaWidth, areaHeight);
-    if (mIsWindowed && (mWidth >= areaWidth || mHeight >= areaHeight)) {
-        if (!mForceWindowed) {
-            mForceFullScreen = true;
-            SwitchScreenMode(false);
-        } else {
-            ShowErrorW(GetLocalizedString("PLEASE_SET_COLOR_DEPTH", L"Please set your desktop color depth to 16 bit."));
-            Shutdown();
-        }
-        return;
-    }
-
-    const int result = ReinitDisplay();
-    if (result == RESULT_INVALID_COLORDEPTH && mWindowIsWindowed) {
-        if (mActive) {
-            SwitchScreenMode(false);
-            mForceFullScreen = true;
-        }
-    } else if (result == RESULT_3D_FAIL) {
-        Set3DAcceleration(false, true);
-    } else if (result == RESULT_OK) {
-        ReapplyImageModes();
-        if (mWidgetManager != nullptr) {
-            mWidgetManager->mImage = mDDInterface->GetScreenImage();
-            mWidgetManager->MarkAllDirty();
-        }
-    }
+    mScreenModes.RecoverLostDisplay();
 }
 
 void AppBase::PresentToWindow()

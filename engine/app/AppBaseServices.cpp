@@ -112,18 +112,11 @@ int AppBase::GetDialogCount() { return static_cast<int>(mDialogs.size()); }
 
 // --- Pop-ups and message boxes ---
 
-void AppBase::BeginPopup()
-{
-    if (!mWindowIsWindowed && mDDInterface != nullptr && mDDInterface->mDD != nullptr) {
-        mDDInterface->mDD->FlipToGDISurface();
-        mPopupActive = true;
-    }
-}
+void AppBase::BeginPopup() { mPopupActive.Begin(mWindowIsWindowed, mDDInterface); }
 
 void AppBase::EndPopup()
 {
-    if (!mWindowIsWindowed)
-        mPopupActive = false;
+    mPopupActive.End(mWindowIsWindowed);
     RestartLoopClock();
     ClearKeyState();
     if (mWidgetManager != nullptr && mWidgetManager->mDownButtons != 0) {
