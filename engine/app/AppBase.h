@@ -295,7 +295,7 @@ public:
     bool mSingleInstance = true;
     uint32_t mNotifyMessage = 0;
     CriticalSection mCritSect;
-    WidgetManager* mWidgetManager = nullptr;
+    std::unique_ptr<WidgetManager> mWidgetManager;
     std::map<int, Dialog*> mDialogs;
     std::list<Dialog*> mDialogList;
     std::thread::id mPrimaryThreadId;
@@ -317,9 +317,9 @@ public:
     PopupGuard mPopupActive; // a system dialog is up over the full-screen display
     bool mUsePageFlip = true;
     bool mIsTabletPC = false;
-    DDInterface* mDDInterface = nullptr;
+    std::unique_ptr<DDInterface> mDDInterface;
     bool mScreenInVideoMemory = false;
-    MusicInterface* mMusicInterface = nullptr;
+    std::unique_ptr<MusicInterface> mMusicInterface;
     bool mRegistryRead = false;
     std::string mProductVersion;
     static constexpr int kNumCursors = 13;
@@ -374,7 +374,7 @@ public:
     int32_t mFPSFrames = 0;
 
     int32_t mCursorNum = 0;
-    DSoundManager* mSoundManager = nullptr;
+    std::unique_ptr<DSoundManager> mSoundManager;
     CursorHandle mHandCursor = -1;
     CursorHandle mDragCursor = -1;
     std::list<std::pair<int32_t, Widget*>> mSafeDeleteList;
@@ -437,7 +437,7 @@ public:
     bool mForceAspect = false;
     AspectRatio mAspectRatio{4, 3};
     std::map<std::string, std::wstring> mStrings;
-    ResourceManager* mResourceManager = nullptr;
+    std::unique_ptr<ResourceManager> mResourceManager;
 
     // Fields of the window and input handling.
     bool mShowMaximizeBox = false;

@@ -63,7 +63,7 @@ void AppBase::SetClientArea(platform::dd::WindowHandle window, int x, int y, int
 
 bool AppBase::HasMemoryImage(MemoryImage* image) { return mMemoryImages.count(image) != 0; }
 
-NativeDisplay* AppBase::GetDisplay() { return mDDInterface; }
+NativeDisplay* AppBase::GetDisplay() { return mDDInterface.get(); }
 
 bool AppBase::ReadBackTexture(MemoryImage* image)
 {

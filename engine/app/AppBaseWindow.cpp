@@ -77,7 +77,7 @@ void AppBase::CreateMainWindow()
     }
 
     if (mDDInterface == nullptr) {
-        mDDInterface = new DDInterface(this);
+        mDDInterface = std::make_unique<DDInterface>(this);
         bool is3D = false;
         if (RegistryReadBoolean("Is3D", &is3D)) {
             if (mAutoEnable3D) {

@@ -35,7 +35,7 @@ void ScreenModeSwitcher::SwitchScreenMode(bool wantWindowed, bool want3D, bool f
 
 void ScreenModeSwitcher::Set3DAcceleration(bool on, bool reinit)
 {
-    DDInterface* display = mApp.mDDInterface;
+    DDInterface* display = mApp.mDDInterface.get();
     if (display == nullptr || display->mIs3D == on)
         return;
     mApp.m3DChanged = true;
