@@ -410,8 +410,8 @@ public:
     std::string mDemoFileName;
     Buffer mDemoBuffer;
     int32_t mDemoTotalUpdates = 0;
-    int32_t mDemoMouseX = 0;
-    int32_t mDemoMouseY = 0;
+    std::atomic<int32_t> mDemoMouseX{0}; // read by the cursor thread
+    std::atomic<int32_t> mDemoMouseY{0};
     int32_t mDemoNextUpdate = 0;
     bool mDemoNeedHeader = true;
     bool mDemoShortMessage = false;
@@ -491,6 +491,9 @@ protected:
     void HandleWindowTimer();
     void HandleMouseMessage(const DeferredMessage& msg);
     void CursorThreadProc();
+    // One pass of the cursor thread: the display's cursor follows the pointer (the recorded one
+    // while a demo plays), at once between frames, else with the next frame.
+    void MoveCursorOnce();
 
     std::unique_ptr<platform::Window> mWindow;
     std::unique_ptr<platform::Presenter> mPresenter;

@@ -516,25 +516,38 @@ void AppBase::CursorThreadProc()
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         if (mShutdown)
             break;
-        if (!mWindow || mDDInterface == nullptr || mDrawCount.load() == 0)
-            continue;
+        MoveCursorOnce();
+    }
+    mCursorThreadRunning = false;
+}
+
+void AppBase::MoveCursorOnce()
+{
+    if (!mWindow || mDDInterface == nullptr || mDrawCount.load() == 0)
+        return;
+    int x = 0;
+    int y = 0;
+    if (mPlaying) {
+        // The recorded pointer, not the desktop's: the demo's cursor moves as it did.
+        x = mDemoMouseX.load();
+        y = mDemoMouseY.load();
+    } else {
         // The pointer as the window last reported it; the platform window is never called here
         // beyond that atomic read.
         const intptr_t packed = mWindow->LastMousePosition();
-        const int x = platform::GetXLParam(packed);
-        const int y = platform::GetYLParam(packed);
-        if (x == mDDInterface->mCursorX.load() && y == mDDInterface->mCursorY.load())
-            continue;
-        const uint32_t now = Now();
-        const uint32_t period = mDDInterface->mMillisecondsPerFrame.load();
-        if (static_cast<int32_t>(now - mNextDrawTime.load()) > static_cast<int32_t>(period + 5)) {
-            mDDInterface->SetCursorPos(x, y);
-        } else {
-            mDDInterface->mNextCursorX = x;
-            mDDInterface->mNextCursorY = y;
-        }
+        x = platform::GetXLParam(packed);
+        y = platform::GetYLParam(packed);
     }
-    mCursorThreadRunning = false;
+    if (x == mDDInterface->mCursorX.load() && y == mDDInterface->mCursorY.load())
+        return;
+    const uint32_t now = Now();
+    const uint32_t period = mDDInterface->mMillisecondsPerFrame.load();
+    if (static_cast<int32_t>(now - mNextDrawTime.load()) > static_cast<int32_t>(period + 5)) {
+        mDDInterface->SetCursorPos(x, y);
+    } else {
+        mDDInterface->mNextCursorX = x;
+        mDDInterface->mNextCursorY = y;
+    }
 }
 
 } // namespace Engine
