@@ -21,7 +21,8 @@ public:
     }
     int ClientWidth() const { return mCanvas.Width(); }
     int ClientHeight() const { return mCanvas.Height(); }
-    virtual void HandleEvent(const SDL_Event& event) = 0;
+    // Hands a key, typed text, a left-button press or release, a move or a wheel turn on.
+    void HandleEvent(const SDL_Event& event);
     // The window was closed: the dialog ends without an answer.
     void Close() { mFinished = true; }
     bool Finished() const { return mFinished; }
@@ -29,6 +30,12 @@ public:
 protected:
     explicit DialogPanel(std::unique_ptr<SystemFont> font) : mCanvas(std::move(font)) { }
     virtual void Paint(DialogCanvas& canvas) = 0;
+    virtual void OnKey(const SDL_KeyboardEvent& key) = 0;
+    virtual void OnText(const char* /*utf8*/) { }
+    virtual void OnButtonDown(const SDL_MouseButtonEvent& button) = 0;
+    virtual void OnButtonUp(const SDL_MouseButtonEvent& button) = 0;
+    virtual void OnMotion(const SDL_MouseMotionEvent& motion) = 0;
+    virtual void OnWheel(int /*steps*/) { }
     void Finish() { mFinished = true; }
 
     DialogCanvas mCanvas;

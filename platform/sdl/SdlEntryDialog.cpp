@@ -98,31 +98,16 @@ void SdlEntryDialog::Insert(const std::wstring& text)
     MoveCaret(mCaret + line.size(), false);
 }
 
-void SdlEntryDialog::HandleEvent(const SDL_Event& event)
+void SdlEntryDialog::OnText(const char* utf8)
 {
-    switch (event.type) {
-    case SDL_KEYDOWN:
-        OnKey(event.key);
-        break;
-    case SDL_TEXTINPUT:
-        if (mFocus == Focus::Edit)
-            Insert(Utf8ToWide(event.text.text));
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-        if (event.button.button == SDL_BUTTON_LEFT)
-            OnButtonDown(event.button);
-        break;
-    case SDL_MOUSEBUTTONUP:
-        if (event.button.button == SDL_BUTTON_LEFT)
-            OnButtonUp(event.button);
-        break;
-    case SDL_MOUSEMOTION:
-        if (mSelecting)
-            MoveCaret(CaretAt(event.motion.x), true);
-        break;
-    default:
-        break;
-    }
+    if (mFocus == Focus::Edit)
+        Insert(Utf8ToWide(utf8));
+}
+
+void SdlEntryDialog::OnMotion(const SDL_MouseMotionEvent& motion)
+{
+    if (mSelecting)
+        MoveCaret(CaretAt(motion.x), true);
 }
 
 void SdlEntryDialog::OnKey(const SDL_KeyboardEvent& key)

@@ -15,7 +15,6 @@ class SdlEntryDialog final : public DialogPanel {
 public:
     SdlEntryDialog(std::unique_ptr<SystemFont> font, std::wstring initial);
 
-    void HandleEvent(const SDL_Event& event) override;
     // The text on Ok; none on Cancel or while still open.
     const std::optional<std::wstring>& Result() const { return mResult; }
     const std::wstring& Text() const { return mText; }
@@ -30,9 +29,11 @@ private:
 
     void Paint(DialogCanvas& canvas) override;
     void PaintButton(DialogCanvas& canvas, const DialogRect& rect, const wchar_t* label, Focus which);
-    void OnKey(const SDL_KeyboardEvent& key);
-    void OnButtonDown(const SDL_MouseButtonEvent& button);
-    void OnButtonUp(const SDL_MouseButtonEvent& button);
+    void OnKey(const SDL_KeyboardEvent& key) override;
+    void OnText(const char* utf8) override;
+    void OnButtonDown(const SDL_MouseButtonEvent& button) override;
+    void OnButtonUp(const SDL_MouseButtonEvent& button) override;
+    void OnMotion(const SDL_MouseMotionEvent& motion) override;
     void Answer(bool ok);
     void SetFocus(Focus focus);
     void Insert(const std::wstring& text);

@@ -74,32 +74,9 @@ void SdlListDialog::Select(int index)
         ScrollTo(mSelected - VisibleLines() + 1, mLeft);
 }
 
-void SdlListDialog::HandleEvent(const SDL_Event& event)
-{
-    switch (event.type) {
-    case SDL_KEYDOWN:
-        OnKey(event.key);
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-        if (event.button.button == SDL_BUTTON_LEFT)
-            OnButtonDown(event.button);
-        break;
-    case SDL_MOUSEBUTTONUP:
-        if (event.button.button == SDL_BUTTON_LEFT)
-            mDrag = Drag::None;
-        break;
-    case SDL_MOUSEMOTION:
-        OnMotion(event.motion);
-        break;
-    case SDL_MOUSEWHEEL: {
-        const int steps = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
-        ScrollTo(mTop - steps * kWheelLines, mLeft);
-        break;
-    }
-    default:
-        break;
-    }
-}
+void SdlListDialog::OnButtonUp(const SDL_MouseButtonEvent&) { mDrag = Drag::None; }
+
+void SdlListDialog::OnWheel(int steps) { ScrollTo(mTop - steps * kWheelLines, mLeft); }
 
 void SdlListDialog::OnKey(const SDL_KeyboardEvent& key)
 {

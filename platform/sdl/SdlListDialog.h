@@ -13,7 +13,6 @@ class SdlListDialog final : public DialogPanel {
 public:
     SdlListDialog(std::unique_ptr<SystemFont> font, std::vector<std::wstring> lines);
 
-    void HandleEvent(const SDL_Event& event) override;
     // The chosen line, or -1.
     int Result() const { return mResult; }
     int Selected() const { return mSelected; }
@@ -37,9 +36,11 @@ private:
     int MaxLeft() const;
     void ScrollTo(int top, int left);
     void Select(int index);
-    void OnKey(const SDL_KeyboardEvent& key);
-    void OnButtonDown(const SDL_MouseButtonEvent& button);
-    void OnMotion(const SDL_MouseMotionEvent& motion);
+    void OnKey(const SDL_KeyboardEvent& key) override;
+    void OnButtonDown(const SDL_MouseButtonEvent& button) override;
+    void OnButtonUp(const SDL_MouseButtonEvent& button) override;
+    void OnMotion(const SDL_MouseMotionEvent& motion) override;
+    void OnWheel(int steps) override;
 
     std::vector<std::wstring> mLines;
     int mLineHeight = 1;

@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "platform/sdl/SdlEntryDialog.h"
 #include "platform/sdl/SdlListDialog.h"
+#include "platform/sdl/SdlWindow.h"
 
 #include <SDL.h>
 #include <cstdio>
@@ -11,31 +12,6 @@
 namespace platform::sdl {
 
 namespace {
-
-// The window id an event is meant for; 0 for events of no window.
-uint32_t EventWindow(const SDL_Event& event)
-{
-    switch (event.type) {
-    case SDL_WINDOWEVENT:
-        return event.window.windowID;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        return event.key.windowID;
-    case SDL_TEXTINPUT:
-        return event.text.windowID;
-    case SDL_TEXTEDITING:
-        return event.edit.windowID;
-    case SDL_MOUSEMOTION:
-        return event.motion.windowID;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        return event.button.windowID;
-    case SDL_MOUSEWHEEL:
-        return event.wheel.windowID;
-    default:
-        return 0;
-    }
-}
 
 bool Present(SDL_Window* window, const FrameBuffer& picture)
 {
@@ -96,7 +72,7 @@ bool SdlPlayerDialogs::RunModal(const std::wstring& title, DialogPanel& panel)
             panel.Close();
             break;
         }
-        const uint32_t target = EventWindow(event);
+        const uint32_t target = EventWindowId(event);
         if (target != id) {
             // The owner takes no input while the dialog is up; a close request still counts.
             if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) {
