@@ -35,6 +35,26 @@ bool access_for_mode(int mode, unsigned& access)
     }
 }
 
+// Set while this thread reports a failed file operation. The report goes to the log, which is a
+// file too: when that file is the one failing (a full disk), reporting again from inside the report
+// would recurse until the stack runs out, so a failure met while reporting is left to the caller.
+thread_local bool t_reporting_failure = false;
+
+template <class Write>
+void report_failure(Write&& write)
+{
+    if (t_reporting_failure)
+        return;
+    t_reporting_failure = true;
+    write();
+    t_reporting_failure = false;
+}
+
+void report_failure(const char* what, const ErrorInfo& error)
+{
+    report_failure([&] { io::io_error_log() << what << error << std::endl; });
+}
+
 } // namespace
 
 File::~File() { close_file(); }
@@ -57,11 +77,13 @@ bool File::open(const char* path, int mode)
     }
     if (fd < 0) {
         capture_error();
-        if (mode & mode_in) {
-            io::io_warning_log().record(1) << "'" << path << "' open failed: " << m_error << std::endl;
-        } else {
-            io::io_error_log() << "'" << path << "' open failed: " << m_error << std::endl;
-        }
+        report_failure([&] {
+            if (mode & mode_in) {
+                io::io_warning_log().record(1) << "'" << path << "' open failed: " << m_error << std::endl;
+            } else {
+                io::io_error_log() << "'" << path << "' open failed: " << m_error << std::endl;
+            }
+        });
         return false;
     }
     m_handle = fd;
@@ -113,7 +135,7 @@ bool File::flush()
         return false;
     if (!platform::SyncFileDescriptor(m_handle)) {
         capture_error();
-        io::io_error_log() << "flush failed: " << m_error << std::endl;
+        report_failure("flush failed: ", m_error);
         return false;
     }
     return true;
@@ -126,7 +148,7 @@ size_t File::read(void* buffer, size_t count)
     int64_t got = platform::ReadFileDescriptor(m_handle, buffer, count);
     if (got < 0) {
         capture_error();
-        io::io_error_log() << "reading failed: " << m_error << std::endl;
+        report_failure("reading failed: ", m_error);
         return 0;
     }
     size_t n = static_cast<size_t>(got);
@@ -175,7 +197,7 @@ size_t File::write(const void* buffer, size_t count)
     while (written < count) {
         if ((m_mode & mode_app) && platform::SeekFileDescriptor(m_handle, 0, 2) < 0) {
             capture_error();
-            io::io_error_log() << "writing failed: " << m_error << std::endl;
+            report_failure("writing failed: ", m_error);
             break;
         }
         int64_t n = platform::WriteFileDescriptor(m_handle, data + written, count - written);
@@ -183,7 +205,7 @@ size_t File::write(const void* buffer, size_t count)
             if (n == 0)
                 platform::SetLastSystemError(28); // nothing written: no space left
             capture_error();
-            io::io_error_log() << "writing failed: " << m_error << std::endl;
+            report_failure("writing failed: ", m_error);
             break;
         }
         written += static_cast<size_t>(n);

@@ -184,6 +184,13 @@ public:
     DDImage* HostCopyImage(Image* image) override;
     bool HostHasDisplay() override;
     ApplicationSeam* HostImageApplication() override;
+    DDImage* HostLoadImage(const std::string& path, bool commitBits) override;
+    bool HostUsesHardware3D() override;
+    int HostGetFreeSoundId() override;
+    bool HostLoadSound(int soundId, const std::string& path) override;
+    void HostSetBaseVolume(int soundId, double volume) override;
+    void HostSetBasePan(int soundId, int pan) override;
+    void HostReleaseSound(int soundId) override;
     void SetVSyncBroken(bool broken) override;
     void SetPresentationRect(const Rect& rect) override;
     void GetClientOrigin(platform::dd::WindowHandle window, int& x, int& y) override;

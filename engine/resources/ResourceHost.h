@@ -1,8 +1,8 @@
 #pragma once
 // What the fonts and resources need of the application, in one small interface that the
-// application implements: its error box, its shared images, copies of images in the display's
-// form and the image application the fonts' own images register with. The newest host made is
-// the one code without an explicit host (a system font made with no application) reaches.
+// application implements: its error box, its shared images, image files, copies of images in the
+// display's form, the image application the fonts' own images register with and its sound slots. The newest host made
+// is the one code without an explicit host (a system font made with no application) reaches.
 #include "engine/graphics/SharedImage.h"
 
 #include <string>
@@ -30,6 +30,19 @@ public:
     virtual bool HostHasDisplay() = 0;
     // What memory images made for the fonts register with.
     virtual ApplicationSeam* HostImageApplication() = 0;
+    // An image file loaded on its own (not shared), pixels kept when `commitBits`; null when the
+    // file does not load.
+    virtual DDImage* HostLoadImage(const std::string& path, bool commitBits) = 0;
+    // The display draws with 3-D hardware.
+    virtual bool HostUsesHardware3D() = 0;
+
+    // The sound manager's slots: the lowest free one (-1 when none, or without a sound manager),
+    // loading a file (given without extension) into one, its base volume and pan, and freeing it.
+    virtual int HostGetFreeSoundId() = 0;
+    virtual bool HostLoadSound(int soundId, const std::string& path) = 0;
+    virtual void HostSetBaseVolume(int soundId, double volume) = 0;
+    virtual void HostSetBasePan(int soundId, int pan) = 0;
+    virtual void HostReleaseSound(int soundId) = 0;
 
     // The newest host alive, or null.
     static ResourceHost* Current();

@@ -72,7 +72,7 @@ std::string PathManager::user_path(const std::string& name)
 std::string PathManager::resolve(const std::string& path) const
 {
     const std::string lower = lower_ascii(path);
-    const std::string head = "data/" + Skin::suffix();
+    const std::string head = "data/" + SkinSettings::suffix();
     if (lower.compare(0, 4, "data") == 0)
         return head + lower.substr(4);
     size_t found = lower.find("data");

@@ -3,6 +3,8 @@
 #include "TestFolder.h"
 #include "library/DirectorySearch.h"
 #include "library/FileSystem.h"
+#include "library/IoLog.h"
+#include "library/LogStream.h"
 #include "library/OpenWithFallbacks.h"
 #include "library/PathBuffer.h"
 #include "library/PathText.h"
@@ -10,8 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -135,6 +140,28 @@ TEST(File, SeekChecksItsBoundsAndDirections)
     char c = 0;
     EXPECT_EQ(file.read(&c, 1), 1u);
     EXPECT_EQ(c, '6');
+}
+
+// Fills the log while no file may grow: every write of the log file fails.
+[[noreturn]] void log_with_no_room()
+{
+    tovak::io::io_error_log() << "the log file is open" << std::endl;
+    tovak::flush_log_stream();
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    for (int i = 0; i < 100; ++i)
+        tovak::io::io_error_log() << "record " << i << " cannot be written" << std::endl;
+    tovak::flush_log_stream();
+    std::_Exit(0);
+}
+
+// The log is a file too: when its own writes fail (a full disk), the failure report must not
+// write to it again from inside the report.
+TEST(FileDeathTest, AFailingLogFileEndsItsOwnFailureReports)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(log_with_no_room(), testing::ExitedWithCode(0), "");
 }
 
 TEST(FileSystem, CreateDirectoriesMakesOnlyTheRealFolders)

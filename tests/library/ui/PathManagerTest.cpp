@@ -17,7 +17,7 @@ namespace {
 using platform::test::ScratchFolder;
 using platform::test::Slurp;
 using tovak::ui::PathManager;
-using tovak::ui::Skin;
+using tovak::ui::SkinSettings;
 
 // Program and user folders in scratch folders, the path manager's log in a file of its own.
 class PathManagerTest : public ::testing::Test {
@@ -33,7 +33,7 @@ protected:
         current = nullptr;
         platform::OverrideProgramFolder("");
         platform::OverrideUserDataFolder("");
-        Skin::set_suffix("");
+        SkinSettings::set_suffix("");
     }
     std::string log()
     {
@@ -90,7 +90,7 @@ TEST_F(PathManagerTest, ResolveRedirectsUnderTheLanguageFolder)
         {"en", "images/logo.png", "images/logo.png"}, // not under the data folder
     };
     for (const auto& c : cases) {
-        Skin::set_suffix(c.suffix);
+        SkinSettings::set_suffix(c.suffix);
         EXPECT_EQ(paths.resolve(c.path), c.expected) << c.path;
     }
 }
@@ -103,7 +103,7 @@ TEST_F(PathManagerTest, AProgramFolderNamedDataIsSkipped)
     platform::OverrideProgramFolder(folder);
     PathManager paths(&logger);
     paths.user_path("");
-    Skin::set_suffix("de");
+    SkinSettings::set_suffix("de");
     EXPECT_EQ(paths.resolve(folder + "/data/x.png"), "data/de/x.png");
 }
 

@@ -1,0 +1,20 @@
+#include "Core/ImageLoader.h"
+
+namespace tovak::brakken::core {
+
+namespace {
+ImageLoader& loader()
+{
+    static ImageLoader instance;
+    return instance;
+}
+} // namespace
+
+void set_image_loader(ImageLoader new_loader) { loader() = std::move(new_loader); }
+
+SharedImage load_image_file(const std::string& file, bool dont_cache)
+{
+    return loader() ? loader()(file, dont_cache) : SharedImage();
+}
+
+} // namespace tovak::brakken::core

@@ -1,0 +1,209 @@
+// The properties file of the interface layer's managers: its exact text, reading it back, the
+// backup of the previous file, and what a failed write or a broken file leaves.
+#include "library/ui/PropertyFile.h"
+
+#include "library/ui/UiPropertyManager.h"
+#include "platform/AtomicFile.h"
+#include "platform/DebugOutput.h"
+#include "tests/platform/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+namespace {
+
+namespace props = tovak::properties;
+using platform::test::ScratchFolder;
+using platform::test::Slurp;
+using tovak::ui::UiPropertyManager;
+
+const char kHeader[] = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n\n";
+
+// A manager that can load and save on request, as the application does.
+struct Manager : UiPropertyManager {
+    using UiPropertyManager::save;
+};
+
+// Each group as "name: a=1, b=2".
+std::vector<std::string> Groups(const props::PropertyManager& manager)
+{
+    std::vector<std::string> out;
+    for (const auto& [name, group] : manager.groups()) {
+        std::string line = name + ":";
+        for (const auto& property : group->ordered())
+            line += " " + property->name() + "=" + property->value();
+        out.push_back(line);
+    }
+    return out;
+}
+
+TEST(PropertyFile, WritesNestedGroupsAsElementTrees)
+{
+    Manager manager;
+    manager.create_group("menu/play")->add("position", "10; 20");
+    manager.create_group("menu/play/label")->add("color", "255; 0; 0; 255");
+    EXPECT_EQ(tovak::ui::properties_file_text(manager.groups()),
+        std::string(kHeader)
+            + "<menu>\n"
+              "  <play\n"
+              "    position=\"10; 20\"\n"
+              "  >\n"
+              "    <label\n"
+              "      color=\"255; 0; 0; 255\"\n"
+              "    />\n"
+              "  </play>\n"
+              "</menu>\n"
+              "\n");
+
+    Manager more;
+    more.create_group("b")->add("z", "1");
+    more.group("b")->add("a", "2");
+    more.create_group("a/item.00002")->add("k", "2");
+    more.create_group("a/item.00001")->add("k", "1");
+    more.create_group("a/v1.2")->add("k", "3");
+    more.create_group("empty");
+    more.create_group("/lead//gap/");
+    EXPECT_EQ(tovak::ui::properties_file_text(more.groups()),
+        std::string(kHeader)
+            + "<a>\n  <item.\n    k=\"1\"\n  />\n  <item.\n    k=\"2\"\n  />\n  <v1.2\n    k=\"3\"\n  />\n</a>\n\n"
+              "<b\n  z=\"1\"\n  a=\"2\"\n/>\n\n"
+              "<empty\n/>\n\n"
+              "<lead>\n  <gap\n  />\n</lead>\n\n");
+    manager.set_modified(false);
+    more.set_modified(false);
+}
+
+TEST(PropertyFile, ReadsGroupsBackNumberedAndInNameOrder)
+{
+    ScratchFolder folder;
+    platform::WriteFileAtomically(folder / "p.xml",
+        std::string(kHeader)
+            + "<a>\n  <item. k=\"1\"><sub v=\"x\"/></item.>\n  <item. k=\"2\"/>\n  <bare/>text</a>\n"
+              "<b z=\"1\" a=\"2\"/>\n<b m=\"3\"/>\n<empty/>\n");
+    Manager manager;
+    manager.load_file(folder / "p.xml");
+    EXPECT_FALSE(manager.modified());
+    EXPECT_EQ(Groups(manager),
+        (std::vector<std::string>{"a/item.00001: k=1", "a/item.00001/sub: v=x", "a/item.00002: k=2", "b: m=3"}));
+    ASSERT_TRUE(manager.save(folder / "p.xml"));
+    EXPECT_EQ(Slurp(folder / "p.xml"),
+        std::string(kHeader)
+            + "<a>\n  <item.\n    k=\"1\"\n  >\n    <sub\n      v=\"x\"\n    />\n  </item.>\n"
+              "  <item.\n    k=\"2\"\n  />\n</a>\n\n<b\n  m=\"3\"\n/>\n\n");
+
+    // Attributes come back in byte order of their names.
+    Manager ordered;
+    ordered.create_group("g")->add("z", "1");
+    ordered.group("g")->add("a", "2");
+    ordered.group("g")->add("\xC0", "3");
+    ASSERT_TRUE(ordered.save(folder / "o.xml"));
+    ordered.set_modified(false);
+    Manager back;
+    back.load_file(folder / "o.xml");
+    EXPECT_EQ(Groups(back), (std::vector<std::string>{"g: a=2 z=1 \xC0=3"}));
+}
+
+TEST(PropertyFile, ValuesOfEveryKindRoundTrip)
+{
+    ScratchFolder folder;
+    const std::vector<std::string> values = {
+        "say \"hi\"", "&amp; stays", "a < b > c", "&#65;", "\xCF\xF0\xE8\xE2\xE5\xF2", "\xC0\x98\xFF", "'single'", ""};
+    {
+        Manager manager;
+        manager.load_file(folder / "sub/dir/p.xml");
+        auto group = manager.create_group("texts");
+        for (size_t i = 0; i < values.size(); ++i)
+            group->add("v" + std::to_string(i), values[i]);
+    } // saved when it goes, with its folders made
+    Manager back;
+    back.load_file(folder / "sub/dir/p.xml");
+    ASSERT_TRUE(back.find_group("texts"));
+    for (size_t i = 0; i < values.size(); ++i) {
+        auto property = back.find_group("texts")->find("v" + std::to_string(i));
+        ASSERT_TRUE(property) << i;
+        EXPECT_EQ(property->value(), values[i]) << i;
+    }
+}
+
+TEST(PropertyFile, EachSaveKeepsThePreviousFileAsBackup)
+{
+    ScratchFolder folder;
+    const std::string file = folder / "p.xml";
+    Manager manager;
+    manager.create_group("g")->add("v", "1");
+    ASSERT_TRUE(manager.save(file));
+    const std::string first = Slurp(file);
+    EXPECT_FALSE(std::filesystem::exists(file + ".bak"));
+    manager.group("g")->find("v")->set_value("2");
+    ASSERT_TRUE(manager.save(file));
+    const std::string second = Slurp(file);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(Slurp(file + ".bak"), first);
+    manager.group("g")->find("v")->set_value("3");
+    ASSERT_TRUE(manager.save(file));
+    EXPECT_EQ(Slurp(file + ".bak"), second);
+
+    // A write that fails (here: no file may grow beyond 64 KiB, far more than the test's log file
+    // takes) leaves both files as they were, says so, and keeps the manager modified.
+    const std::string current = Slurp(file);
+    manager.load_file(file);
+    manager.group("g")->find("v")->set_value(std::string(100000, 'x'));
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    rlimit small = before;
+    small.rlim_cur = 65536;
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    std::string log;
+    platform::SetDebugSink(
+        [](std::string_view text, void* context) { *static_cast<std::string*>(context) += text; }, &log);
+    manager.save_if_modified();
+    platform::SetDebugSink(nullptr, nullptr);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_TRUE(manager.modified());
+    EXPECT_EQ(Slurp(file), current);
+    EXPECT_EQ(Slurp(file + ".bak"), second);
+    EXPECT_NE(log.find("p.xml' not saved"), std::string::npos) << log;
+    manager.set_modified(false);
+}
+
+TEST(PropertyFile, ABrokenFileIsKeptAsideAndWhatWasReadStays)
+{
+    ScratchFolder folder;
+    const std::string file = folder / "p.xml";
+    const std::string broken = std::string(kHeader) + "<a\n  k=\"1\"\n/>\n<b\n  k=\"2\"\n/>\n<c\n  k=\"3";
+    platform::WriteFileAtomically(file, broken);
+    platform::WriteFileAtomically(file + ".bak", "last good");
+    std::string log;
+    platform::SetDebugSink(
+        [](std::string_view text, void* context) { *static_cast<std::string*>(context) += text; }, &log);
+    Manager manager;
+    manager.load_file(file);
+    platform::SetDebugSink(nullptr, nullptr);
+    EXPECT_EQ(Groups(manager), (std::vector<std::string>{"a: k=1", "b: k=2"}));
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(Slurp(file + ".bad"), broken);
+    EXPECT_NE(log.find("p.xml\" stops at line 10"), std::string::npos) << log;
+    EXPECT_NE(manager.last_error().find("kept as"), std::string::npos) << manager.last_error();
+
+    // Saving then writes what was read, and the last good copy stays the backup.
+    manager.set_modified(true);
+    manager.save_if_modified();
+    EXPECT_EQ(Slurp(file + ".bak"), "last good");
+    EXPECT_EQ(Slurp(file), std::string(kHeader) + "<a\n  k=\"1\"\n/>\n\n<b\n  k=\"2\"\n/>\n\n");
+
+    // A missing file changes nothing and says nothing.
+    Manager empty;
+    empty.create_group("kept");
+    empty.set_modified(false);
+    empty.load_file(folder / "missing.xml");
+    EXPECT_TRUE(empty.groups().empty()) << "load_file empties the manager first";
+    EXPECT_EQ(empty.last_error(), "");
+}
+
+} // namespace
