@@ -96,8 +96,8 @@ AppBase::AppBase()
     mDemoPrefix = "engineapp";
     mDemoFileName = mDemoPrefix + ".dmo";
 
-    mWidgetManager = new WidgetManager(this);
-    mResourceManager = new ResourceManager(this);
+    mWidgetManager = std::make_unique<WidgetManager>(this);
+    mResourceManager = std::make_unique<ResourceManager>(this);
     ImageLib::LoadJPEG2000Codec();
 }
 
@@ -154,21 +154,14 @@ AppBase::~AppBase()
     mSafeDeleteList.clear();
 
     mOverlays.reset();
-    delete mWidgetManager;
-    mWidgetManager = nullptr;
-    delete mResourceManager;
-    mResourceManager = nullptr;
-    for (auto& entry : mSharedImages)
-        delete entry.second.mImage;
+    mWidgetManager.reset();
+    mResourceManager.reset();
     mSharedImages.clear();
     mPresentation.reset();
     mPresenter.reset();
-    delete mDDInterface;
-    mDDInterface = nullptr;
-    delete mMusicInterface;
-    mMusicInterface = nullptr;
-    delete mSoundManager;
-    mSoundManager = nullptr;
+    mDDInterface.reset();
+    mMusicInterface.reset();
+    mSoundManager.reset();
     if (mHWnd != nullptr)
         ForgetWindow(mHWnd);
     mWindow.reset();
@@ -288,12 +281,12 @@ void AppBase::Init()
         ReadDemoDisplayMode();
 
     if (mSoundManager == nullptr)
-        mSoundManager = new DSoundManager(mNoSound ? nullptr : mHWnd, mUseFModMusic);
+        mSoundManager = std::make_unique<DSoundManager>(mNoSound ? nullptr : mHWnd, mUseFModMusic);
     SetSfxVolume(mSfxVolume);
     // A sound library that is missing has been shown to the player: the start fails.
     if (mSoundManager->StartFailed())
         FatalExit(1);
-    mMusicInterface = CreateMusicInterface(mInvisHWnd);
+    mMusicInterface.reset(CreateMusicInterface(mInvisHWnd));
     if (mMusicInterface != nullptr && mMusicInterface->StartFailed())
         FatalExit(1);
     SetMusicVolume(mMusicVolume);

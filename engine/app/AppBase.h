@@ -5,7 +5,9 @@
 // start-up, the window procedure with its queue of deferred messages, and the fixed-step main
 // loop with its cursor and loading threads. Applications derive from it and override its
 // virtual operations.
-#include "engine/app/DeferredMessage.h"
+#include "engine/app/DeferredMessageQueue.h"
+#include "engine/app/PopupGuard.h"
+#include "engine/app/ScreenModeSwitcher.h"
 #include "engine/app/toolbox/AspectRatio.h"
 #include "engine/app/toolbox/Buffer.h"
 #include "engine/app/toolbox/CriticalSection.h"
@@ -302,7 +304,7 @@ public:
     bool mSingleInstance = true;
     uint32_t mNotifyMessage = 0;
     CriticalSection mCritSect;
-    WidgetManager* mWidgetManager = nullptr;
+    std::unique_ptr<WidgetManager> mWidgetManager;
     std::map<int, Dialog*> mDialogs;
     std::list<Dialog*> mDialogList;
     std::thread::id mPrimaryThreadId;
@@ -320,13 +322,13 @@ public:
     WindowHandle mInvisHWnd = nullptr;
     bool mIsScreenSaver = false;
     bool mAllowMonitorPowerSave = true;
-    std::list<DeferredMessage> mDeferredMessages;
-    bool mPopupActive = false;
+    DeferredMessageQueue mDeferredMessages;
+    PopupGuard mPopupActive; // a system dialog is up over the full-screen display
     bool mUsePageFlip = true;
     bool mIsTabletPC = false;
-    DDInterface* mDDInterface = nullptr;
+    std::unique_ptr<DDInterface> mDDInterface;
     bool mScreenInVideoMemory = false;
-    MusicInterface* mMusicInterface = nullptr;
+    std::unique_ptr<MusicInterface> mMusicInterface;
     bool mRegistryRead = false;
     std::string mProductVersion;
     static constexpr int kNumCursors = 13;
@@ -381,7 +383,7 @@ public:
     int32_t mFPSFrames = 0;
 
     int32_t mCursorNum = 0;
-    DSoundManager* mSoundManager = nullptr;
+    std::unique_ptr<DSoundManager> mSoundManager;
     CursorHandle mHandCursor = -1;
     CursorHandle mDragCursor = -1;
     std::list<std::pair<int32_t, Widget*>> mSafeDeleteList;
@@ -417,8 +419,8 @@ public:
     std::string mDemoFileName;
     Buffer mDemoBuffer;
     int32_t mDemoTotalUpdates = 0;
-    int32_t mDemoMouseX = 0;
-    int32_t mDemoMouseY = 0;
+    std::atomic<int32_t> mDemoMouseX{0}; // read by the cursor thread
+    std::atomic<int32_t> mDemoMouseY{0};
     int32_t mDemoNextUpdate = 0;
     bool mDemoNeedHeader = true;
     bool mDemoShortMessage = false;
@@ -444,7 +446,7 @@ public:
     bool mForceAspect = false;
     AspectRatio mAspectRatio{4, 3};
     std::map<std::string, std::wstring> mStrings;
-    ResourceManager* mResourceManager = nullptr;
+    std::unique_ptr<ResourceManager> mResourceManager;
 
     // Fields of the window and input handling.
     bool mShowMaximizeBox = false;
@@ -456,14 +458,15 @@ public:
     uint32_t mStartTime = 0; // multimedia time when the main loop began
     uint32_t mLastMonitorPowerTime = 0;
     bool mScreenSaverRunning = false; // the system screen saver runs (never, where none is known)
-    bool mDisplayLost = false;
-    uint32_t mDisplayRetryTime = 0;
+    ScreenModeSwitcher mScreenModes{*this}; // windowed or full screen, 2-D or 3-D, and their fall-backs
     uint32_t mLastWatchTime = 0;
     std::unique_ptr<DebugOverlays> mOverlays; // the developer overlays, made on first use
     bool mDemoBroken = false; // the demo read out of step or damaged: nothing more is played
     uint32_t mFastForwardTimer = 0; // tick count of the last draw while fast-forwarding
 
 protected:
+    friend class ScreenModeSwitcher;
+
     // Demo recording: the form and code of a message after its header, and the messages taken
     // from the deferred queue.
     void WriteDemoMessage(bool shortForm, int code);
@@ -497,6 +500,9 @@ protected:
     void HandleWindowTimer();
     void HandleMouseMessage(const DeferredMessage& msg);
     void CursorThreadProc();
+    // One pass of the cursor thread: the display's cursor follows the pointer (the recorded one
+    // while a demo plays), at once between frames, else with the next frame.
+    void MoveCursorOnce();
 
     std::unique_ptr<platform::Window> mWindow;
     std::unique_ptr<platform::Presenter> mPresenter;

@@ -55,7 +55,7 @@ void DrawOverlayText(
     if (!font)
         font.reset(app.CreateSysFont("Tahoma", 8, 0));
     if (!image) {
-        image = std::make_unique<DDImage>(app.mDDInterface);
+        image = std::make_unique<DDImage>(app.mDDInterface.get());
         image->Create(kOverlayWidth, font->GetHeight() + 4);
         image->SetAlphaFlags(false, false);
     }
@@ -231,7 +231,7 @@ void AppBase::TakeScreenshot()
     int width = 0;
     int height = 0;
     {
-        DDImage frame(mDDInterface);
+        DDImage frame(mDDInterface.get());
         frame.SetSurface(mDDInterface->mDrawSurface);
         if (const uint32_t* bits = frame.GetBits()) {
             width = frame.mWidth;

@@ -16,7 +16,7 @@ DisplaySettings AppBase::GetDisplaySettings()
     settings.mHeight = mHeight;
     settings.mFullScreenBits = mFullScreenBits;
     settings.mUsePageFlip = mUsePageFlip;
-    settings.mPopupActive = mPopupActive;
+    settings.mPopupActive = mPopupActive.IsActive();
     settings.mForceAspect = mForceAspect;
     settings.mAspectRatio = mAspectRatio;
     settings.mWidenToAspect = mWidenToAspect;
@@ -64,7 +64,7 @@ void AppBase::SetClientArea(platform::dd::WindowHandle window, int x, int y, int
 
 bool AppBase::HasMemoryImage(MemoryImage* image) { return mMemoryImages.count(image) != 0; }
 
-NativeDisplay* AppBase::GetDisplay() { return mDDInterface; }
+NativeDisplay* AppBase::GetDisplay() { return mDDInterface.get(); }
 
 bool AppBase::ReadBackTexture(MemoryImage* image)
 {

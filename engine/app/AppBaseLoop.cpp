@@ -336,7 +336,7 @@ void AppBase::UpdateFraction(float fraction)
 
 bool AppBase::DrawChanged()
 {
-    if (mDisplayLost) {
+    if (mScreenModes.DisplayLost()) {
         Redraw(nullptr);
         mUpdatedSinceDraw = false;
         mLastDrawSkipped = true;
@@ -420,52 +420,12 @@ void AppBase::Redraw(const Rect* dirtyRect)
     if (mDrawing || mShutdown || mScreenSaverRunning || mDDInterface == nullptr)
         return;
     if (mDDInterface->Redraw(dirtyRect)) {
-        if (mDisplayLost) {
-            mDisplayLost = false;
-            mDisplayRetryTime = 0;
-        }
+        mScreenModes.PresentSucceeded();
         ++mRedrawCount;
         PresentToWindow();
         return;
     }
-
-    mDisplayLost = true;
-    const uint32_t ticks = platform::GetClock().Ticks();
-    const bool mayRetry = mActive || (ticks - mDisplayRetryTime > 1000 && mWindowIsWindowed);
-    if (!mayRetry || mMinimized)
-        return;
-    mDisplayRetryTime = ticks;
-    if (mWidgetManager != nullptr)
-        mWidgetManager->mImage = nullptr;
-
-    int areaX = 0, areaY = 0, areaWidth = 0, areaHeight = 0;
-    GetWorkArea(areaX, areaY, areaWidth, areaHeight);
-    if (mIsWindowed && (mWidth >= areaWidth || mHeight >= areaHeight)) {
-        if (!mForceWindowed) {
-            mForceFullScreen = true;
-            SwitchScreenMode(false);
-        } else {
-            ShowErrorW(GetLocalizedString("PLEASE_SET_COLOR_DEPTH", L"Please set your desktop color depth to 16 bit."));
-            Shutdown();
-        }
-        return;
-    }
-
-    const int result = ReinitDisplay();
-    if (result == RESULT_INVALID_COLORDEPTH && mWindowIsWindowed) {
-        if (mActive) {
-            SwitchScreenMode(false);
-            mForceFullScreen = true;
-        }
-    } else if (result == RESULT_3D_FAIL) {
-        Set3DAcceleration(false, true);
-    } else if (result == RESULT_OK) {
-        ReapplyImageModes();
-        if (mWidgetManager != nullptr) {
-            mWidgetManager->mImage = mDDInterface->GetScreenImage();
-            mWidgetManager->MarkAllDirty();
-        }
-    }
+    mScreenModes.RecoverLostDisplay();
 }
 
 void AppBase::PresentToWindow()
@@ -556,25 +516,38 @@ void AppBase::CursorThreadProc()
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         if (mShutdown)
             break;
-        if (!mWindow || mDDInterface == nullptr || mDrawCount.load() == 0)
-            continue;
+        MoveCursorOnce();
+    }
+    mCursorThreadRunning = false;
+}
+
+void AppBase::MoveCursorOnce()
+{
+    if (!mWindow || mDDInterface == nullptr || mDrawCount.load() == 0)
+        return;
+    int x = 0;
+    int y = 0;
+    if (mPlaying) {
+        // The recorded pointer, not the desktop's: the demo's cursor moves as it did.
+        x = mDemoMouseX.load();
+        y = mDemoMouseY.load();
+    } else {
         // The pointer as the window last reported it; the platform window is never called here
         // beyond that atomic read.
         const intptr_t packed = mWindow->LastMousePosition();
-        const int x = platform::GetXLParam(packed);
-        const int y = platform::GetYLParam(packed);
-        if (x == mDDInterface->mCursorX.load() && y == mDDInterface->mCursorY.load())
-            continue;
-        const uint32_t now = Now();
-        const uint32_t period = mDDInterface->mMillisecondsPerFrame.load();
-        if (static_cast<int32_t>(now - mNextDrawTime.load()) > static_cast<int32_t>(period + 5)) {
-            mDDInterface->SetCursorPos(x, y);
-        } else {
-            mDDInterface->mNextCursorX = x;
-            mDDInterface->mNextCursorY = y;
-        }
+        x = platform::GetXLParam(packed);
+        y = platform::GetYLParam(packed);
     }
-    mCursorThreadRunning = false;
+    if (x == mDDInterface->mCursorX.load() && y == mDDInterface->mCursorY.load())
+        return;
+    const uint32_t now = Now();
+    const uint32_t period = mDDInterface->mMillisecondsPerFrame.load();
+    if (static_cast<int32_t>(now - mNextDrawTime.load()) > static_cast<int32_t>(period + 5)) {
+        mDDInterface->SetCursorPos(x, y);
+    } else {
+        mDDInterface->mNextCursorX = x;
+        mDDInterface->mNextCursorY = y;
+    }
 }
 
 } // namespace Engine

@@ -158,27 +158,12 @@ intptr_t AppBase::HandleWindowMessage(WindowHandle window, uint32_t message, uin
         DemoPlayerKey(static_cast<uint32_t>(wparam));
 
     // 3. Queue, dropping what would only repeat or follow a close.
-    bool queue = true;
-    if (!mDeferredMessages.empty() && mDeferredMessages.back().mMessage == WM_CLOSE)
-        queue = false;
-    else if (message == WM_TIMER && !mDeferredMessages.empty() && mDeferredMessages.back().mMessage == WM_TIMER)
-        queue = false;
-    else if (message == WM_SYSCOLORCHANGE || message == WM_DISPLAYCHANGE) {
-        for (const DeferredMessage& queued : mDeferredMessages) {
-            if (queued.mMessage == WM_SYSCOLORCHANGE || queued.mMessage == WM_DISPLAYCHANGE) {
-                queue = false;
-                break;
-            }
-        }
-    }
-    if (queue) {
-        DeferredMessage msg;
-        msg.mHWnd = window;
-        msg.mMessage = message;
-        msg.mWParam = static_cast<uint32_t>(wparam);
-        msg.mLParam = static_cast<int32_t>(lparam);
-        mDeferredMessages.push_back(msg);
-    }
+    DeferredMessage msg;
+    msg.mHWnd = window;
+    msg.mMessage = message;
+    msg.mWParam = static_cast<uint32_t>(wparam);
+    msg.mLParam = static_cast<int32_t>(lparam);
+    mDeferredMessages.Queue(msg);
 
     // 4. What Windows is told.
     if (message == WM_SIZE)
@@ -194,9 +179,8 @@ intptr_t AppBase::HandleWindowMessage(WindowHandle window, uint32_t message, uin
 
 bool AppBase::HandleDeferredMessages(bool oneMessage)
 {
-    while (!mDeferredMessages.empty()) {
-        const DeferredMessage msg = mDeferredMessages.front();
-        mDeferredMessages.pop_front();
+    DeferredMessage msg;
+    while (mDeferredMessages.Take(msg)) {
 
         if (mRecording && !mShutdown)
             RecordDeferredMessage(msg);

@@ -113,18 +113,11 @@ int AppBase::GetDialogCount() { return static_cast<int>(mDialogs.size()); }
 
 // --- Pop-ups and message boxes ---
 
-void AppBase::BeginPopup()
-{
-    if (!mWindowIsWindowed && mDDInterface != nullptr && mDDInterface->mDD != nullptr) {
-        mDDInterface->mDD->FlipToGDISurface();
-        mPopupActive = true;
-    }
-}
+void AppBase::BeginPopup() { mPopupActive.Begin(mWindowIsWindowed, mDDInterface.get()); }
 
 void AppBase::EndPopup()
 {
-    if (!mWindowIsWindowed)
-        mPopupActive = false;
+    mPopupActive.End(mWindowIsWindowed);
     RestartLoopClock();
     ClearKeyState();
     if (mWidgetManager != nullptr && mWidgetManager->mDownButtons != 0) {
@@ -273,7 +266,7 @@ DDImage* AppBase::GetImage(const std::string& path, bool commitBits)
     if (!LoadImageFile(path, true, loaded) || loaded.mWidth <= 0 || loaded.mHeight <= 0
         || loaded.mPixels.size() < static_cast<size_t>(loaded.mWidth) * loaded.mHeight)
         return nullptr;
-    auto* image = new DDImage(mDDInterface);
+    auto* image = new DDImage(mDDInterface.get());
     image->mFilePath = path;
     image->SetBits(loaded.mPixels.data(), loaded.mWidth, loaded.mHeight, commitBits);
     return image;
@@ -294,18 +287,18 @@ SharedImageHandle AppBase::GetSharedImage(const std::string& path, const std::st
             *isNew = false;
         return SharedImageHandle(&found->second);
     }
-    DDImage* image = nullptr;
+    std::unique_ptr<DDImage> image;
     if (!path.empty() && path[0] == '!')
-        image = new DDImage(mDDInterface);
+        image = std::make_unique<DDImage>(mDDInterface.get());
     else
-        image = GetImage(path, false);
+        image.reset(GetImage(path, false));
     if (isNew != nullptr)
         *isNew = image != nullptr;
     if (image == nullptr)
         return SharedImageHandle(); // a file that does not load leaves no entry
     auto inserted
         = mSharedImages.emplace(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple()).first;
-    inserted->second.mImage = image;
+    inserted->second.mImage = std::move(image);
     inserted->second.mOwnerDirty = &mSharedImagesDirty;
     return SharedImageHandle(&inserted->second);
 }
@@ -319,7 +312,6 @@ void AppBase::CleanSharedImages()
         return;
     for (auto it = mSharedImages.begin(); it != mSharedImages.end();) {
         if (it->second.mRefCount == 0) {
-            delete it->second.mImage;
             it = mSharedImages.erase(it);
         } else {
             ++it;
@@ -332,7 +324,7 @@ DDImage* AppBase::CopyImage(Image* image) { return CopyImage(image, Rect(0, 0, i
 
 DDImage* AppBase::CopyImage(Image* image, const Rect& rect)
 {
-    auto* copy = new DDImage(mDDInterface);
+    auto* copy = new DDImage(mDDInterface.get());
     copy->Create(rect.mWidth, rect.mHeight);
     Graphics g(copy);
     g.DrawImage(image, -rect.mX, -rect.mY);

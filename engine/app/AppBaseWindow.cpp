@@ -8,7 +8,6 @@
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/DDInterface.h"
 #include "engine/graphics/DDInterfaceSeam.h"
-#include "engine/sound/DSoundManager.h"
 #include "engine/widgets/WidgetManager.h"
 #include "platform/Backend.h"
 #include "platform/CodePage.h"
@@ -78,7 +77,7 @@ void AppBase::CreateMainWindow()
     }
 
     if (mDDInterface == nullptr) {
-        mDDInterface = new DDInterface(this);
+        mDDInterface = std::make_unique<DDInterface>(this);
         bool is3D = false;
         if (RegistryReadBoolean("Is3D", &is3D)) {
             if (mAutoEnable3D) {
@@ -97,26 +96,7 @@ void AppBase::CreateMainWindow()
         RegistryEraseValue(L"Is3D");
 
     if (result != RESULT_OK) {
-        if (mWindowIsWindowed && result == RESULT_INVALID_COLORDEPTH) {
-            if (mForceWindowed) {
-                ShowErrorW(
-                    GetLocalizedString("PLEASE_SET_COLOR_DEPTH", L"Please set your desktop color depth to 16 bit."));
-                FatalExit(1);
-            }
-            mForceFullScreen = true;
-            SwitchScreenMode(false);
-            return;
-        }
-        if (!mWindowIsWindowed && (result == RESULT_EXCLUSIVE_FAIL || result == RESULT_DISPCHANGE_FAIL)) {
-            mForceWindowed = true;
-            SwitchScreenMode(true);
-            return;
-        }
-        if (result == RESULT_3D_FAIL || mDDInterface->mIs3D) {
-            Set3DAcceleration(false, true);
-            return;
-        }
-        FailedDisplay(result);
+        mScreenModes.HandleStartFailure(result);
         return;
     }
 
@@ -131,11 +111,7 @@ void AppBase::CreateMainWindow()
     }
     if (mActive != wasActive)
         RecomputeFocus();
-    ReapplyImageModes();
-    if (mWidgetManager != nullptr) {
-        mWidgetManager->mImage = mDDInterface->GetScreenImage();
-        mWidgetManager->MarkAllDirty();
-    }
+    mScreenModes.AdoptScreenImage();
     mWindow->SetTimer(100, static_cast<uint32_t>(mFrameTimeMs));
 }
 
@@ -167,51 +143,11 @@ int AppBase::ReinitDisplay()
     return RESULT_OK;
 }
 
-void AppBase::Set3DAcceleration(bool on, bool reinit)
-{
-    if (mDDInterface == nullptr || mDDInterface->mIs3D == on)
-        return;
-    m3DChanged = true;
-    mDDInterface->mIs3D = on;
-    if (!reinit)
-        return;
-    const int result = ReinitDisplay();
-    if (result != RESULT_OK) {
-        if (on) {
-            Set3DAcceleration(false, true);
-            return;
-        }
-        FailedDisplay(result);
-        return;
-    }
-    ReapplyImageModes();
-    if (mWidgetManager != nullptr) {
-        mWidgetManager->mImage = mDDInterface->GetScreenImage();
-        mWidgetManager->MarkAllDirty();
-    }
-}
+void AppBase::Set3DAcceleration(bool on, bool reinit) { mScreenModes.Set3DAcceleration(on, reinit); }
 
 void AppBase::SwitchScreenMode(bool wantWindowed, bool want3D, bool force)
 {
-    if (mForceFullScreen)
-        wantWindowed = false;
-    if (wantWindowed == mIsWindowed && !force) {
-        Set3DAcceleration(want3D, true);
-        return;
-    }
-    Set3DAcceleration(want3D, false);
-    mIsWindowed = wantWindowed;
-    CreateMainWindow();
-    if (mWindow) {
-        if (mURLPending) {
-            mWindow->Show(platform::ShowCommand::ShowNoActivate);
-        } else {
-            mWindow->Show(platform::ShowCommand::Show);
-            mWindow->BringToFront();
-        }
-    }
-    if (mSoundManager != nullptr)
-        mSoundManager->SetCooperativeWindow(mHWnd, mIsWindowed);
+    mScreenModes.SwitchScreenMode(wantWindowed, want3D, force);
 }
 
 void AppBase::SwitchScreenMode(bool wantWindowed) { SwitchScreenMode(wantWindowed, UsesHardware3D(), false); }

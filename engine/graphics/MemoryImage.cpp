@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace Engine {
@@ -12,13 +13,28 @@ namespace Engine {
 namespace {
 
 template <typename T>
-T* CopyArray(const T* from, size_t count)
+std::unique_ptr<T[]> CopyArray(const T* from, size_t count)
 {
     if (!from)
         return nullptr;
-    T* to = new T[count];
-    std::copy(from, from + count, to);
+    auto to = std::make_unique_for_overwrite<T[]>(count);
+    std::copy(from, from + count, to.get());
     return to;
+}
+
+// Puts the array (or nothing) in its store, freeing what the store held; the pointer field
+// takes the result.
+template <typename T>
+T* Keep(std::unique_ptr<T[]>& store, std::type_identity_t<std::unique_ptr<T[]>> array)
+{
+    store = std::move(array);
+    return store.get();
+}
+
+template <typename T>
+std::unique_ptr<T[]> NewArray(size_t count)
+{
+    return std::make_unique_for_overwrite<T[]>(count);
 }
 
 // The display layout to convert with: the one given, else the application's,
@@ -59,11 +75,12 @@ MemoryImage::MemoryImage(const MemoryImage& other)
     }
     if (rebuilt)
         source.FreeBits();
-    mColorTable = CopyArray(source.mColorTable, 256);
-    mColorIndices = CopyArray(source.mColorIndices, count);
-    mNativeAlphaData = CopyArray(source.mNativeAlphaData, source.mColorTable ? size_t(256) : count);
-    mRLAlphaData = CopyArray(source.mRLAlphaData, count);
-    mRLAdditiveData = CopyArray(source.mRLAdditiveData, count);
+    mColorTable = Keep(mColorTableStore, CopyArray(source.mColorTable, 256));
+    mColorIndices = Keep(mColorIndicesStore, CopyArray(source.mColorIndices, count));
+    mNativeAlphaData
+        = Keep(mNativeAlphaStore, CopyArray(source.mNativeAlphaData, source.mColorTable ? size_t(256) : count));
+    mRLAlphaData = Keep(mRLAlphaStore, CopyArray(source.mRLAlphaData, count));
+    mRLAdditiveData = Keep(mRLAdditiveStore, CopyArray(source.mRLAdditiveData, count));
     AppSeam::AddMemoryImage(mApp, this);
 }
 
@@ -85,15 +102,11 @@ size_t MemoryImage::PixelCount() const
 void MemoryImage::AllocateBits()
 {
     size_t count = PixelCount();
-    mBits = new uint32_t[count + 1];
+    mBits = Keep(mBitsStore, NewArray<uint32_t>(count + 1));
     mBits[count] = GuardWord;
 }
 
-void MemoryImage::FreeBits()
-{
-    delete[] mBits;
-    mBits = nullptr;
-}
+void MemoryImage::FreeBits() { mBits = Keep<uint32_t>(mBitsStore, nullptr); }
 
 void MemoryImage::FreeBitsAndResize(int width, int height)
 {
@@ -107,25 +120,20 @@ void MemoryImage::FreeBitsAndResize(int width, int height)
 
 void MemoryImage::FreePalette()
 {
-    delete[] mColorIndices;
-    mColorIndices = nullptr;
-    delete[] mColorTable;
-    mColorTable = nullptr;
+    mColorIndices = Keep<uint8_t>(mColorIndicesStore, nullptr);
+    mColorTable = Keep<uint32_t>(mColorTableStore, nullptr);
 }
 
 void MemoryImage::FreeDisplayFormatCopies()
 {
-    delete[] mNativeAlphaData;
-    mNativeAlphaData = nullptr;
-    delete[] mRLAdditiveData;
-    mRLAdditiveData = nullptr;
+    mNativeAlphaData = Keep<uint32_t>(mNativeAlphaStore, nullptr);
+    mRLAdditiveData = Keep<uint8_t>(mRLAdditiveStore, nullptr);
 }
 
 void MemoryImage::FreeDerivedCopies()
 {
     FreeDisplayFormatCopies();
-    delete[] mRLAlphaData;
-    mRLAlphaData = nullptr;
+    mRLAlphaData = Keep<uint8_t>(mRLAlphaStore, nullptr);
 }
 
 uint32_t* MemoryImage::GetBits()
@@ -139,8 +147,7 @@ uint32_t* MemoryImage::GetBits()
         for (size_t i = 0; i < count; ++i)
             mBits[i] = mColorTable[mColorIndices[i]];
         FreePalette();
-        delete[] mNativeAlphaData;
-        mNativeAlphaData = nullptr;
+        mNativeAlphaData = Keep<uint32_t>(mNativeAlphaStore, nullptr);
         return mBits;
     }
 
@@ -210,12 +217,12 @@ uint32_t* MemoryImage::GetDisplayFormatBits(NativeDisplay* display)
         }
     };
     if (mColorTable) {
-        mNativeAlphaData = new uint32_t[256];
+        mNativeAlphaData = Keep(mNativeAlphaStore, NewArray<uint32_t>(256));
         convertAll(mColorTable, mNativeAlphaData, 256);
     } else {
         uint32_t* bits = GetBits();
         size_t count = PixelCount();
-        mNativeAlphaData = new uint32_t[std::max<size_t>(count, 1)];
+        mNativeAlphaData = Keep(mNativeAlphaStore, NewArray<uint32_t>(std::max<size_t>(count, 1)));
         convertAll(bits, mNativeAlphaData, count);
     }
     return mNativeAlphaData;
@@ -252,7 +259,7 @@ uint8_t* MemoryImage::GetAlphaRunLengths()
         return mRLAlphaData;
     UpdateAlphaFlags();
     size_t count = PixelCount();
-    mRLAlphaData = new uint8_t[std::max<size_t>(count, 1)];
+    mRLAlphaData = Keep(mRLAlphaStore, NewArray<uint8_t>(std::max<size_t>(count, 1)));
     const uint32_t* bits = nullptr;
     if (!mColorTable)
         bits = mNativeAlphaData ? mNativeAlphaData : GetBits();
@@ -271,7 +278,7 @@ uint8_t* MemoryImage::GetColorRunLengths(NativeDisplay* display)
         return mRLAdditiveData;
     const uint32_t* native = GetDisplayFormatBits(display);
     size_t count = PixelCount();
-    mRLAdditiveData = new uint8_t[std::max<size_t>(count, 1)];
+    mRLAdditiveData = Keep(mRLAdditiveStore, NewArray<uint8_t>(std::max<size_t>(count, 1)));
     auto colorClass = [&](size_t i) {
         uint32_t v = mColorTable ? native[mColorIndices[i]] : native[i];
         return (v & 0xFFFFFFu) != 0 ? 1 : 0;
@@ -424,8 +431,8 @@ bool MemoryImage::ConvertToPalette()
         return false;
 
     size_t count = PixelCount();
-    mColorIndices = new uint8_t[std::max<size_t>(count, 1)];
-    mColorTable = new uint32_t[256];
+    mColorIndices = Keep(mColorIndicesStore, NewArray<uint8_t>(std::max<size_t>(count, 1)));
+    mColorTable = Keep(mColorTableStore, NewArray<uint32_t>(256));
     std::fill(mColorTable, mColorTable + 256, 0u);
     // Palette in order of first appearance; a value-sorted table finds indices.
     std::vector<std::pair<uint32_t, uint8_t>> sorted;
@@ -454,8 +461,7 @@ bool MemoryImage::ConvertToPalette()
         return false;
     }
     FreeBits();
-    delete[] mNativeAlphaData;
-    mNativeAlphaData = nullptr;
+    mNativeAlphaData = Keep<uint32_t>(mNativeAlphaStore, nullptr);
     mWantPal = true;
     return true;
 }

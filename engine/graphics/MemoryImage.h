@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace Engine {
 
@@ -109,6 +110,15 @@ protected:
     void FreeDisplayFormatCopies();
     // Those, and the alpha runs: every form derived from the pixels.
     void FreeDerivedCopies();
+
+private:
+    // The arrays behind the pointer fields: each field is the .get() of its store.
+    std::unique_ptr<uint32_t[]> mBitsStore;
+    std::unique_ptr<uint32_t[]> mColorTableStore;
+    std::unique_ptr<uint8_t[]> mColorIndicesStore;
+    std::unique_ptr<uint32_t[]> mNativeAlphaStore;
+    std::unique_ptr<uint8_t[]> mRLAlphaStore;
+    std::unique_ptr<uint8_t[]> mRLAdditiveStore;
 };
 
 } // namespace Engine

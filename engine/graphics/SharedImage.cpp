@@ -63,9 +63,12 @@ Image* SharedImageHandle::GetImage() const
 {
     if (mUnsharedImage != nullptr)
         return mUnsharedImage;
-    return mSharedImage != nullptr ? mSharedImage->mImage : nullptr;
+    return mSharedImage != nullptr ? mSharedImage->mImage.get() : nullptr;
 }
 
-DDImage* SharedImageHandle::GetDDImage() const { return mSharedImage != nullptr ? mSharedImage->mImage : nullptr; }
+DDImage* SharedImageHandle::GetDDImage() const
+{
+    return mSharedImage != nullptr ? mSharedImage->mImage.get() : nullptr;
+}
 
 } // namespace Engine

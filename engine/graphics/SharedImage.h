@@ -2,6 +2,7 @@
 // Images shared by name: the application keeps one entry per (path, variant) with the image and
 // a count of the handles on it; a handle refers to such an entry, or to a plain image of its own.
 #include <atomic>
+#include <memory>
 
 namespace Engine {
 
@@ -9,7 +10,7 @@ class DDImage;
 class Image;
 
 struct SharedImageEntry {
-    DDImage* mImage = nullptr; // owned by the entry
+    std::unique_ptr<DDImage> mImage;
     std::atomic<int> mRefCount{0};
     // Raised when the last handle goes, so the owner purges unused entries (the owner's flag).
     std::atomic<bool>* mOwnerDirty = nullptr;

@@ -26,19 +26,15 @@ ButtonWidget::ButtonWidget(int id, ButtonListener* listener) : mId(id), mButtonL
     SetColorsRGB(kButtonColors);
 }
 
-ButtonWidget::~ButtonWidget() { delete mFont; }
+ButtonWidget::~ButtonWidget() = default;
 
-void ButtonWidget::SetFont(Font* font)
-{
-    delete mFont;
-    mFont = font != nullptr ? font->Duplicate() : nullptr;
-}
+void ButtonWidget::SetFont(Font* font) { mFont.reset(font != nullptr ? font->Duplicate() : nullptr); }
 
 void ButtonWidget::EnsureDefaultFont()
 {
     if (mFont == nullptr && !mLabel.empty())
-        mFont = CreateDefaultWidgetFont(
-            mWidgetManager != nullptr ? mWidgetManager->mApp : nullptr, "Arial Unicode MS", 10, 0);
+        mFont.reset(CreateDefaultWidgetFont(
+            mWidgetManager != nullptr ? mWidgetManager->mApp : nullptr, "Arial Unicode MS", 10, 0));
 }
 
 bool ButtonWidget::IsButtonDown() { return mIsDown && mIsOver && !mDisabled; }
@@ -149,7 +145,7 @@ void ButtonWidget::Draw(Graphics* g)
             labelX = mWidth - labelWidth;
         int ascent = mFont->GetAscent();
         labelY = (mHeight - ascent / 6 + ascent - 1) / 2;
-        g->SetFont(mFont);
+        g->SetFont(mFont.get());
     }
     const bool hasNormal = mButtonImage != nullptr || mNormalRect.mWidth != 0;
     const bool hasDown = mDownImage != nullptr || mDownRect.mWidth != 0;

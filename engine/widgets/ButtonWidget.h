@@ -6,6 +6,7 @@
 #include "engine/graphics/types/Rect.h"
 #include "engine/widgets/Widget.h"
 
+#include <memory>
 #include <string>
 
 namespace Engine {
@@ -28,7 +29,7 @@ public:
     int mId;
     std::wstring mLabel;
     int mLabelJustify = 0; // 0 centred, 1 right-aligned, other values left
-    Font* mFont = nullptr; // owned duplicate
+    std::unique_ptr<Font> mFont; // a duplicate
     Image* mButtonImage = nullptr;
     Image* mOverImage = nullptr;
     Image* mDownImage = nullptr;

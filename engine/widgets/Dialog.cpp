@@ -40,12 +40,12 @@ Dialog::Dialog(Image* componentImage, Image* buttonComponentImage, int dialogId,
     mPriority = 1;
 
     if (buttonMode == BUTTONS_YES_NO || buttonMode == BUTTONS_OK_CANCEL) {
-        mYesButton = new DialogButton(buttonComponentImage, ID_YES, this);
-        mNoButton = new DialogButton(buttonComponentImage, ID_NO, this);
+        mYesButton = std::make_unique<DialogButton>(buttonComponentImage, ID_YES, this);
+        mNoButton = std::make_unique<DialogButton>(buttonComponentImage, ID_NO, this);
         mYesButton->mLabel = buttonMode == BUTTONS_YES_NO ? DIALOG_YES_STRING : DIALOG_OK_STRING;
         mNoButton->mLabel = buttonMode == BUTTONS_YES_NO ? DIALOG_NO_STRING : DIALOG_CANCEL_STRING;
     } else if (buttonMode == BUTTONS_FOOTER) {
-        mYesButton = new DialogButton(buttonComponentImage, ID_YES, this);
+        mYesButton = std::make_unique<DialogButton>(buttonComponentImage, ID_YES, this);
         mYesButton->mLabel = mDialogFooter;
     }
 
@@ -70,10 +70,9 @@ Dialog::~Dialog()
         wait->mAlive = false;
         wait->mResult = mResult;
     }
-    delete mYesButton;
-    delete mNoButton;
-    delete mHeaderFont;
-    delete mLinesFont;
+    // The buttons leave the widget tree while the dialog is still whole.
+    mYesButton.reset();
+    mNoButton.reset();
 }
 
 WidgetSeams* Dialog::GetApp() const
@@ -87,9 +86,9 @@ void Dialog::EnsureFonts()
 {
     WidgetSeams* app = mWidgetManager != nullptr ? mWidgetManager->mApp : nullptr;
     if (mHeaderFont == nullptr)
-        mHeaderFont = CreateDefaultWidgetFont(app, "Arial Unicode MS", 14, 0);
+        mHeaderFont.reset(CreateDefaultWidgetFont(app, "Arial Unicode MS", 14, 0));
     if (mLinesFont == nullptr)
-        mLinesFont = CreateDefaultWidgetFont(app, "Arial Unicode MS", 12, 0);
+        mLinesFont.reset(CreateDefaultWidgetFont(app, "Arial Unicode MS", 12, 0));
 }
 
 void Dialog::SetButtonFont(Font* font)
@@ -100,17 +99,9 @@ void Dialog::SetButtonFont(Font* font)
         mNoButton->SetFont(font);
 }
 
-void Dialog::SetHeaderFont(Font* font)
-{
-    delete mHeaderFont;
-    mHeaderFont = font != nullptr ? font->Duplicate() : nullptr;
-}
+void Dialog::SetHeaderFont(Font* font) { mHeaderFont.reset(font != nullptr ? font->Duplicate() : nullptr); }
 
-void Dialog::SetLinesFont(Font* font)
-{
-    delete mLinesFont;
-    mLinesFont = font != nullptr ? font->Duplicate() : nullptr;
-}
+void Dialog::SetLinesFont(Font* font) { mLinesFont.reset(font != nullptr ? font->Duplicate() : nullptr); }
 
 bool Dialog::IsModal() { return mIsModal; }
 
@@ -130,18 +121,18 @@ void Dialog::OnAddedToManager(WidgetManager* manager)
 {
     Widget::OnAddedToManager(manager);
     if (mYesButton != nullptr)
-        manager->AddWidget(mYesButton);
+        manager->AddWidget(mYesButton.get());
     if (mNoButton != nullptr)
-        manager->AddWidget(mNoButton);
+        manager->AddWidget(mNoButton.get());
 }
 
 void Dialog::OnRemovedFromManager(WidgetManager* manager)
 {
     Widget::OnRemovedFromManager(manager);
     if (mYesButton != nullptr)
-        manager->RemoveWidget(mYesButton);
+        manager->RemoveWidget(mYesButton.get());
     if (mNoButton != nullptr)
-        manager->RemoveWidget(mNoButton);
+        manager->RemoveWidget(mNoButton.get());
 }
 
 void Dialog::OrderChanged()
@@ -149,9 +140,9 @@ void Dialog::OrderChanged()
     if (mWidgetManager == nullptr)
         return;
     if (mYesButton != nullptr)
-        mWidgetManager->PlaceInFront(mYesButton, this);
+        mWidgetManager->PlaceInFront(mYesButton.get(), this);
     if (mNoButton != nullptr)
-        mWidgetManager->PlaceInFront(mNoButton, this);
+        mWidgetManager->PlaceInFront(mNoButton.get(), this);
 }
 
 void Dialog::Resize(int x, int y, int width, int height)
@@ -186,7 +177,7 @@ int Dialog::GetPreferredHeight(int width)
         if (anything)
             height += mSpaceAfterHeader;
         Graphics g;
-        g.SetFont(mLinesFont);
+        g.SetFont(mLinesFont.get());
         height += MeasureWrappedTextHeight(&g, width - ct.mRight - ct.mLeft - bg.mRight - bg.mLeft - 4, mDialogLines,
             mLinesFont->GetLineSpacing() + mLineSpacingOffset);
         anything = true;
@@ -226,20 +217,20 @@ void Dialog::Draw(Graphics* g)
     int y = bg.mTop + ct.mTop;
     if (!mDialogHeader.empty()) {
         y += mHeaderFont->GetAscent() - mHeaderFont->GetAscentPadding();
-        g->SetFont(mHeaderFont);
+        g->SetFont(mHeaderFont.get());
         g->SetColor(GetColor(COLOR_HEADER));
         DrawCenteredLine(g, y, mDialogHeader);
         y += mHeaderFont->GetHeight() - mHeaderFont->GetAscent() + mSpaceAfterHeader;
     }
 
-    g->SetFont(mLinesFont);
+    g->SetFont(mLinesFont.get());
     g->SetColor(GetColor(COLOR_LINES));
     Rect linesRect(bg.mLeft + ct.mLeft + 2, y, mWidth - ct.mRight - bg.mLeft - ct.mLeft - bg.mRight - 4, 0);
     y += DrawWrappedText(g, linesRect, mDialogLines, mLinesFont->GetLineSpacing() + mLineSpacingOffset, mTextAlign);
 
     if (!mDialogFooter.empty() && mButtonMode != BUTTONS_FOOTER) {
         y += mHeaderFont->GetLineSpacing() + 8;
-        g->SetFont(mHeaderFont);
+        g->SetFont(mHeaderFont.get());
         g->SetColor(GetColor(COLOR_FOOTER));
         DrawCenteredLine(g, y, mDialogFooter);
     }

@@ -7,6 +7,7 @@
 #include "engine/widgets/ButtonListener.h"
 #include "engine/widgets/Widget.h"
 
+#include <memory>
 #include <string>
 
 namespace Engine {
@@ -40,14 +41,14 @@ public:
 
     DialogListener* mDialogListener;
     Image* mComponentImage;
-    DialogButton* mYesButton = nullptr;
-    DialogButton* mNoButton = nullptr;
+    std::unique_ptr<DialogButton> mYesButton;
+    std::unique_ptr<DialogButton> mNoButton;
     std::wstring mDialogHeader;
     std::wstring mDialogFooter;
     std::wstring mDialogLines;
     int mButtonMode;
-    Font* mHeaderFont = nullptr;
-    Font* mLinesFont = nullptr;
+    std::unique_ptr<Font> mHeaderFont;
+    std::unique_ptr<Font> mLinesFont;
     int mTextAlign = 0;
     int mLineSpacingOffset = 0;
     int mButtonHeight;

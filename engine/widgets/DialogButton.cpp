@@ -37,8 +37,8 @@ void DialogButton::Draw(Graphics* g)
         return;
     }
     if (mFont == nullptr && !mLabel.empty())
-        mFont = CreateDefaultWidgetFont(
-            mWidgetManager != nullptr ? mWidgetManager->mApp : nullptr, "Arial Unicode MS", 12, 1);
+        mFont.reset(CreateDefaultWidgetFont(
+            mWidgetManager != nullptr ? mWidgetManager->mApp : nullptr, "Arial Unicode MS", 12, 1));
     const bool pressed = IsButtonDown();
     const Rect box(0, 0, mWidth, mHeight);
     if (mNormalRect.mWidth != 0) {
@@ -64,7 +64,7 @@ void DialogButton::Draw(Graphics* g)
         g->DrawImageBox(box, mComponentImage);
     }
     if (mFont != nullptr) {
-        g->SetFont(mFont);
+        g->SetFont(mFont.get());
         g->SetColor(GetColor(mIsOver ? COLOR_LABEL_HILITE : COLOR_LABEL));
         int ascent = mFont->GetAscent();
         int x = (mWidth - mFont->GetStringWidth(mLabel)) / 2 + mTextOffsetX;

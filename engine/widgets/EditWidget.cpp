@@ -22,11 +22,7 @@ EditWidget::EditWidget(int id, EditListener* listener) : mId(id), mEditListener(
     SetColorsRGB(kEditColors);
 }
 
-EditWidget::~EditWidget()
-{
-    delete mFont;
-    ClearWidthCheckList();
-}
+EditWidget::~EditWidget() { ClearWidthCheckList(); }
 
 WidgetSeams* EditWidget::GetApp() const
 {
@@ -39,20 +35,14 @@ void EditWidget::EnsureFont()
 {
     // Typing or pasting before the first draw needs a font for the width test, too.
     if (mFont == nullptr)
-        mFont = CreateDefaultWidgetFont(GetApp(), "Arial Unicode MS", 10, 0);
+        mFont.reset(CreateDefaultWidgetFont(GetApp(), "Arial Unicode MS", 10, 0));
 }
 
-void EditWidget::ClearWidthCheckList()
-{
-    for (auto& entry : mWidthCheckList)
-        delete entry.first;
-    mWidthCheckList.clear();
-}
+void EditWidget::ClearWidthCheckList() { mWidthCheckList.clear(); }
 
 void EditWidget::SetFont(Font* font, Font* widthCheckFont)
 {
-    delete mFont;
-    mFont = font != nullptr ? font->Duplicate() : nullptr;
+    mFont.reset(font != nullptr ? font->Duplicate() : nullptr);
     ClearWidthCheckList();
     if (widthCheckFont != nullptr)
         AddWidthCheckFont(widthCheckFont, -1);
@@ -272,7 +262,7 @@ void EditWidget::Draw(Graphics* g)
         = mLeftPos < static_cast<int>(display.size()) ? display.substr(static_cast<size_t>(mLeftPos)) : std::wstring();
     for (int pass = 0; pass < 2; ++pass) {
         Graphics c(*g);
-        c.SetFont(mFont);
+        c.SetFont(mFont.get());
         if (pass == 0) {
             c.ClipRect(4, 0, mWidth - 8, mHeight);
         } else {

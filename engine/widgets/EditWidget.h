@@ -6,6 +6,7 @@
 
 #include "engine/widgets/Widget.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,8 +24,8 @@ public:
     int mId;
     std::wstring mString;
     std::wstring mPasswordDisplayString;
-    Font* mFont = nullptr; // owned duplicate
-    std::vector<std::pair<Font*, int>> mWidthCheckList; // owned duplicates with their pixel limits
+    std::unique_ptr<Font> mFont; // a duplicate
+    std::vector<std::pair<std::unique_ptr<Font>, int>> mWidthCheckList; // duplicates with their pixel limits
     EditListener* mEditListener;
     bool mShowingCursor = false;
     bool mDrawSelOverride = false;

@@ -11,26 +11,26 @@ Color Grey(int n) { return Color(n, n, n); }
 } // namespace
 
 ScrollbarWidget::ScrollbarWidget(int id, ScrollListener* scrollListener)
-    : mUpButton(new ScrollbuttonWidget(0, this, 0)), mDownButton(new ScrollbuttonWidget(1, this, 0)), mId(id),
-      mScrollListener(scrollListener)
+    : mUpButton(std::make_unique<ScrollbuttonWidget>(0, this, 0)),
+      mDownButton(std::make_unique<ScrollbuttonWidget>(1, this, 0)), mId(id), mScrollListener(scrollListener)
 {
     mDisabled = true;
     mUpButton->SetDisabled(true);
     mDownButton->SetDisabled(true);
-    AddWidget(mUpButton);
-    AddWidget(mDownButton);
+    AddWidget(mUpButton.get());
+    AddWidget(mDownButton.get());
 }
 
 ScrollbarWidget::~ScrollbarWidget()
 {
-    delete mUpButton;
-    delete mDownButton;
+    mUpButton.reset();
+    mDownButton.reset();
 }
 
 void ScrollbarWidget::RemoveAllWidgets(bool doDelete, bool recursive)
 {
     if (doDelete) {
-        for (ScrollbuttonWidget* arrow : {mUpButton, mDownButton}) {
+        for (ScrollbuttonWidget* arrow : {mUpButton.get(), mDownButton.get()}) {
             if (arrow == nullptr || !HasWidget(arrow))
                 continue;
             RemoveWidget(arrow);

@@ -7,6 +7,8 @@
 #include "engine/widgets/ButtonListener.h"
 #include "engine/widgets/Widget.h"
 
+#include <memory>
+
 namespace Engine {
 
 class ScrollbuttonWidget;
@@ -14,8 +16,8 @@ class ScrollListener;
 
 class ScrollbarWidget : public Widget, public ButtonListener {
 public:
-    ScrollbuttonWidget* mUpButton;
-    ScrollbuttonWidget* mDownButton;
+    std::unique_ptr<ScrollbuttonWidget> mUpButton;
+    std::unique_ptr<ScrollbuttonWidget> mDownButton;
     bool mHideWhenNotNeeded = false;
     int mId;
     double mValue = 0.0;

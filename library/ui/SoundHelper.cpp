@@ -37,12 +37,12 @@ void ForgetInstance(Engine::SoundInstance* instance)
 
 Engine::SoundManager* SoundManager()
 {
-    return Engine::gApplication != nullptr ? Engine::gApplication->mSoundManager : nullptr;
+    return Engine::gApplication != nullptr ? Engine::gApplication->mSoundManager.get() : nullptr;
 }
 
 Engine::MusicInterface* Music()
 {
-    return Engine::gApplication != nullptr ? Engine::gApplication->mMusicInterface : nullptr;
+    return Engine::gApplication != nullptr ? Engine::gApplication->mMusicInterface.get() : nullptr;
 }
 
 } // namespace

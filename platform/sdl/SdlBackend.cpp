@@ -2,10 +2,12 @@
 
 #include "platform/Clipboard.h"
 #include "platform/MessageBox.h"
+#include "platform/PlayerDialogs.h"
 #include "platform/UrlOpener.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlClipboard.h"
 #include "platform/sdl/SdlMessageBox.h"
+#include "platform/sdl/SdlPlayerDialogs.h"
 #include "platform/sdl/SdlPresenter.h"
 #include "platform/sdl/SdlWindow.h"
 
@@ -19,6 +21,7 @@ namespace {
 
 SdlBackend gBackend;
 SdlMessageBox gMessageBox;
+SdlPlayerDialogs gPlayerDialogs;
 SdlClipboard gClipboard;
 DesktopUrlOpener gUrlOpener;
 bool gInstalled = false;
@@ -103,6 +106,7 @@ bool InstallSdlBackend(std::string* error)
     }
     SetBackend(&gBackend);
     SetMessageBoxService(&gMessageBox);
+    SetPlayerDialogs(&gPlayerDialogs);
     SetClipboardService(&gClipboard);
     SetUrlOpener(&gUrlOpener);
     gInstalled = true;
@@ -115,6 +119,7 @@ void UninstallSdlBackend()
         return;
     SetBackend(nullptr);
     SetMessageBoxService(nullptr);
+    SetPlayerDialogs(nullptr);
     SetClipboardService(nullptr);
     SetUrlOpener(nullptr);
     KeepDisplayDriversLoaded();

@@ -6,7 +6,6 @@
 #include <algorithm>
 
 namespace platform::sdl {
-namespace {
 
 uint32_t EventWindowId(const SDL_Event& event)
 {
@@ -18,6 +17,8 @@ uint32_t EventWindowId(const SDL_Event& event)
         return event.key.windowID;
     case SDL_TEXTINPUT:
         return event.text.windowID;
+    case SDL_TEXTEDITING:
+        return event.edit.windowID;
     case SDL_MOUSEMOTION:
         return event.motion.windowID;
     case SDL_MOUSEBUTTONDOWN:
@@ -29,6 +30,8 @@ uint32_t EventWindowId(const SDL_Event& event)
         return 0;
     }
 }
+
+namespace {
 
 SDL_SystemCursor ToSdlCursor(SystemCursor cursor)
 {

@@ -12,6 +12,9 @@
 
 namespace platform::sdl {
 
+// The id of the window an event is meant for; 0 for events of no window.
+uint32_t EventWindowId(const SDL_Event& event);
+
 class SdlWindow final : public Window {
 public:
     // Null (with `error`) when SDL cannot make the window.

@@ -1,6 +1,7 @@
 // The main loop under a manual clock: fixed-step updates, catch-up after a stall, sleeping,
 // stopping with speed 0, deferred deletion across nested loops and shutdown requests.
 #include "AppBaseFixture.h"
+#include "engine/graphics/DDInterface.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/types/Color.h"
 #include "engine/widgets/Widget.h"
@@ -294,6 +295,37 @@ TEST_F(AppBaseTest, StartRunsUntilCloseWithThreadsAndReturns)
     EXPECT_FALSE(app.mCursorThreadRunning);
     EXPECT_TRUE(app.mLoadingThreadDone);
     EXPECT_EQ(app.mShutdownCount, 1);
+}
+
+class CursorApp : public TestApp {
+public:
+    using Engine::AppBase::MoveCursorOnce;
+};
+
+TEST_F(AppBaseTest, TheCursorThreadFollowsThePointerOrThePlayingDemo)
+{
+    auto app = std::make_unique<CursorApp>();
+    app->Init();
+    app->mDrawCount = 1; // the cursor moves once a frame was presented
+    app->GetWindow()->Input().MouseMove(30, 40);
+    app->mDemoMouseX = 120;
+    app->mDemoMouseY = 80;
+    Engine::DDInterface& display = *app->mDDInterface;
+    const int drawnX = display.mCursorX.load();
+    struct Case {
+        bool playing;
+        int x, y;
+    };
+    for (const Case& c : {Case{false, 30, 40}, Case{true, 120, 80}}) {
+        app->mPlaying = c.playing;
+        // A frame is due: the position waits for it.
+        app->mNextDrawTime = mClock.MultimediaTime();
+        app->MoveCursorOnce();
+        EXPECT_EQ(display.mNextCursorX.load(), c.x) << c.playing;
+        EXPECT_EQ(display.mNextCursorY.load(), c.y) << c.playing;
+        EXPECT_EQ(display.mCursorX.load(), drawnX);
+    }
+    app->mPlaying = false;
 }
 
 // Loads on its own thread, and closes itself once the main thread has seen the loading end.

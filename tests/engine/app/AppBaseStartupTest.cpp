@@ -343,11 +343,11 @@ TEST_F(AppBaseTest, FailedPresentReinitialisesTheDisplay)
     TestApp& app = MakeRunningApp();
     platform::dd::InjectFault("Blt", 1, platform::dd::DDERR_GENERIC);
     app.Redraw(nullptr);
-    EXPECT_TRUE(app.mDisplayLost);
+    EXPECT_TRUE(app.mScreenModes.DisplayLost());
     EXPECT_TRUE(app.mDDInterface->mInitialized);
     const int32_t presents = app.mRedrawCount;
     app.Redraw(nullptr);
-    EXPECT_FALSE(app.mDisplayLost);
+    EXPECT_FALSE(app.mScreenModes.DisplayLost());
     EXPECT_EQ(app.mRedrawCount, presents + 1);
     EXPECT_TRUE(app.mIsWindowed);
 }

@@ -197,7 +197,7 @@ TEST_F(AppBaseTest, MusicBackEndFollowsTheSoundOptions)
         app.mNoSound = c.noSound;
         app.mUseFModMusic = c.fmod;
         app.Init();
-        Engine::MusicInterface* music = app.mMusicInterface;
+        Engine::MusicInterface* music = app.mMusicInterface.get();
         ASSERT_NE(music, nullptr);
         const char* kind = dynamic_cast<Engine::FModMusicInterface*>(music) != nullptr ? "fmod"
             : dynamic_cast<Engine::BassMusicInterface*>(music) != nullptr              ? "bass"

@@ -194,14 +194,17 @@ TEST_F(DebugKeysTest, DumpCountsEveryFormOfAnImage)
 {
     TestApp& app = MakeScreen();
     {
-        // Palettised, with native alpha and no 32-bit bits.
+        // Palettised, with native alpha and no 32-bit bits; the arrays are lent to the image.
+        std::vector<uint8_t> indices(100 * 100);
+        std::vector<uint32_t> table(256);
+        std::vector<uint32_t> native(256);
         Engine::MemoryImage image(&app);
         image.mWidth = 100;
         image.mHeight = 100;
         image.mFilePath = "images\\fairy.png";
-        image.mColorIndices = new uint8_t[100 * 100]();
-        image.mColorTable = new uint32_t[256]();
-        image.mNativeAlphaData = new uint32_t[256]();
+        image.mColorIndices = indices.data();
+        image.mColorTable = table.data();
+        image.mNativeAlphaData = native.data();
         EXPECT_TRUE(Press(app, kF11, true));
     }
     std::ifstream in(mFolder / "_dump" / "imagelist.html");

@@ -122,7 +122,7 @@ public:
         mButton->Resize(20, 20, 100, 30);
         mEdit = std::make_unique<Logged<Engine::EditWidget>>(mLog, "edit", 2, this);
         mEdit->Resize(20, 80, 200, 24);
-        mThumb = std::make_unique<Engine::DDImage>(mDDInterface);
+        mThumb = std::make_unique<Engine::DDImage>(mDDInterface.get());
         mThumb->Create(10, 20);
         Engine::Graphics(mThumb.get()).FillRect(0, 0, 10, 20);
         mSlider = std::make_unique<Logged<Engine::Slider>>(mLog, "slider", nullptr, mThumb.get(), 3, this);

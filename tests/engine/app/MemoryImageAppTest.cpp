@@ -18,7 +18,7 @@ class MemoryImageAppTest : public apptest::AppBaseTest { };
 TEST_F(MemoryImageAppTest, DropBitsKeepsThePixelsWhile3DHasNoTextureForThem)
 {
     apptest::TestApp& app = MakeApp();
-    app.mDDInterface = new DDInterface(&app); // deleted by the application
+    app.mDDInterface = std::make_unique<DDInterface>(&app);
     app.mDDInterface->SetPixelFormat(32, 0xFF0000, 0xFF00, 0xFF);
     app.mDDInterface->mIs3D = true;
     ASSERT_TRUE(app.UsesHardware3D());

@@ -57,10 +57,10 @@ TEST(Dialog, WaitForResultAnswersTheClickedButton)
     auto dialog = s.Show(Dialog::BUTTONS_YES_NO);
     RecordingDialogListener listener;
     dialog->mDialogListener = &listener;
-    ASSERT_TRUE(s.manager.HasWidget(dialog->mYesButton));
+    ASSERT_TRUE(s.manager.HasWidget(dialog->mYesButton.get()));
     s.app.mStep = [&] {
         if (s.app.mSteps == 3)
-            s.Click(dialog->mYesButton);
+            s.Click(dialog->mYesButton.get());
         return true;
     };
     EXPECT_EQ(dialog->WaitForResult(true), 1000);
@@ -80,7 +80,7 @@ TEST(Dialog, WaitForResultWithoutAnAnswer)
         auto dialog = s.Show(Dialog::BUTTONS_OK_CANCEL);
         s.manager.RemoveBaseModal(dialog.get());
         s.manager.RemoveWidget(dialog.get());
-        EXPECT_FALSE(s.manager.HasWidget(dialog->mYesButton));
+        EXPECT_FALSE(s.manager.HasWidget(dialog->mYesButton.get()));
         s.app.mStep = [] { return true; };
         EXPECT_EQ(dialog->WaitForResult(false), INT_MAX);
         EXPECT_EQ(s.app.mSteps, 1);
@@ -124,7 +124,7 @@ TEST(Dialog, WaitForResultSurvivesTheDialogBeingDeletedDuringAStep)
         Dialog* dialog = s.Show(Dialog::BUTTONS_YES_NO).release();
         s.app.mStep = [&] {
             if (c.clickFirst)
-                s.Click(dialog->mNoButton);
+                s.Click(dialog->mNoButton.get());
             // The application removes and deletes the dialog inside the step.
             s.manager.RemoveBaseModal(dialog);
             s.manager.RemoveWidget(dialog);
@@ -217,8 +217,8 @@ TEST(Dialog, ButtonsStayInFrontOfTheDialogWhenItIsReordered)
         return -1;
     };
     EXPECT_EQ(position(&other), 0);
-    EXPECT_GT(position(dialog->mYesButton), position(dialog.get()));
-    EXPECT_GT(position(dialog->mNoButton), position(dialog.get()));
+    EXPECT_GT(position(dialog->mYesButton.get()), position(dialog.get()));
+    EXPECT_GT(position(dialog->mNoButton.get()), position(dialog.get()));
     s.manager.RemoveBaseModal(dialog.get());
     s.manager.RemoveWidget(dialog.get());
     s.manager.RemoveWidget(&other);

@@ -29,8 +29,8 @@ class SoundApp : public Engine::AppBase {
 public:
     SoundApp()
     {
-        mSoundManager = new Engine::DSoundManager(kWindow, false);
-        mMusicInterface = new Engine::BassMusicInterface(kWindow);
+        mSoundManager = std::make_unique<Engine::DSoundManager>(kWindow, false);
+        mMusicInterface = std::make_unique<Engine::BassMusicInterface>(kWindow);
     }
 };
 
