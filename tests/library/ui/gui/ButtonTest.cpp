@@ -299,7 +299,7 @@ TEST_F(ButtonTest, ADisabledImageButtonWithoutADisabledImageKeepsItsCurrentOne)
 // An application that was never started: only its sound manager is made.
 class SoundApp : public Engine::AppBase {
 public:
-    SoundApp() { mSoundManager = new Engine::DSoundManager(reinterpret_cast<const void*>(0x77), false); }
+    SoundApp() { mSoundManager = std::make_unique<Engine::DSoundManager>(reinterpret_cast<const void*>(0x77), false); }
 };
 
 TEST_F(ButtonTest, StateSoundsPutTheStateIntoThePath)
