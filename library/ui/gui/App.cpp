@@ -1,6 +1,7 @@
 #include "library/ui/gui/App.h"
 
 #include "engine/app/WindowProcedure.h"
+#include "engine/widgets/Widget.h"
 #include "engine/widgets/WidgetManager.h"
 #include "library/Stopwatch.h"
 #include "library/ui/AppSettings.h"
@@ -8,6 +9,7 @@
 #include "library/ui/PathManager.h"
 #include "library/ui/ResourceManager.h"
 #include "library/ui/UiPropertyManager.h"
+#include "library/ui/gui/Control.h"
 #include "library/ui/gui/ScreenSystem.h"
 #include "platform/Backend.h"
 #include "platform/Clock.h"
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <cfenv>
+#include <list>
 #include <vector>
 
 namespace tovak::ui {
@@ -95,9 +98,16 @@ App::~App()
 {
     if (mHWnd != nullptr && m_impl->previous_procedure != nullptr)
         Engine::SetWindowProcedure(mHWnd, m_impl->previous_procedure);
-    // The screens' controls own their widgets; whatever is still in the manager is only taken out.
-    if (mWidgetManager != nullptr)
-        mWidgetManager->RemoveAllWidgets(false, true);
+    // Every widget leaves the manager; those of controls belong to their controls, which delete
+    // them, and the rest are deleted here.
+    if (mWidgetManager != nullptr) {
+        const std::list<Engine::Widget*> widgets = mWidgetManager->mWidgets;
+        for (Engine::Widget* widget : widgets) {
+            mWidgetManager->RemoveWidget(widget);
+            if (control_of(widget) == nullptr)
+                delete widget;
+        }
+    }
     if (!m_impl->config_files.user_file.empty())
         save_user_config(m_impl->config_files);
     m_impl.reset();

@@ -14,6 +14,10 @@ class WidgetManager;
 
 namespace tovak::ui {
 
+namespace events {
+class Event;
+}
+class Control;
 class Input;
 class ResourceManager;
 
@@ -29,6 +33,7 @@ public:
     // The input pump: the App hands it each queued window message, and mouse hover at once.
     void process_message(uint32_t message, uint32_t wparam, int32_t lparam);
 
+    Input& input();
     Engine::WidgetManager* widget_manager() const;
     ResourceManager* resource_manager() const;
     // The number of modal screens on the stack.
@@ -38,8 +43,14 @@ public:
     void set_cursor(int cursor);
     // false: keeps the cursor and shows none; true: brings the kept one back.
     void switch_loading_cursor(bool restore);
+    // The tooltip shown now, null when none.
+    Control* tooltip() const;
 
 private:
+    void dispatch(events::Event& event);
+    void hide_tooltip_outside(int x, int y);
+    void show_tooltip(int x, int y);
+
     struct Impl_;
     std::unique_ptr<Impl_> m_impl;
 };

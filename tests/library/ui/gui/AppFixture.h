@@ -3,6 +3,7 @@
 // folders. Its frames can be made to take a fixed time without the engine's own pacing, so the
 // fixed step driver is seen alone.
 #include "engine/app/AppBase.h"
+#include "engine/app/WindowProcedure.h"
 #include "engine/graphics/DDInterfaceSeam.h"
 #include "library/ui/PathManager.h"
 #include "library/ui/gui/App.h"
@@ -29,6 +30,7 @@ namespace uitest {
 // A screen system that notes the time of each frame step.
 class StepLog : public tovak::ui::ScreenSystem {
 public:
+    using ScreenSystem::queue_command;
     using ScreenSystem::ScreenSystem;
     void on_calculating() override { step_times.push_back(platform::GetClock().Ticks()); }
     std::vector<uint32_t> step_times;
