@@ -197,3 +197,57 @@ TEST_F(AppTest, TheUserStoreIsSavedWhenTheApplicationGoes)
 }
 
 } // namespace
+
+#include "library/ui/gui/BasicScreen.h"
+#include "library/ui/gui/ScreenControl.h"
+
+namespace {
+
+// A screen that counts its steps and asks to leave after twenty of them.
+class ShortScreen : public tovak::ui::BasicScreen {
+public:
+    using BasicScreen::BasicScreen;
+    void on_calculate() override
+    {
+        BasicScreen::on_calculate();
+        if (++steps == 20)
+            ui_system().pop_screen();
+    }
+    void on_popped() override { ++pops; }
+    int steps = 0;
+    int pops = 0;
+};
+
+TEST_F(AppTest, AHeadlessApplicationRunsScreensThenShutsDownAndSavesTheUserStore)
+{
+    tovak::ui::set_screen_size(640, 480);
+    make_app();
+    auto owned = std::make_unique<ShortScreen>(*app->screen_system(), "");
+    ShortScreen& screen = *owned;
+    int pushes = 0;
+    // Real engine frames on the manual clock: the engine paces them, the App steps the stack.
+    for (int frame = 0; app->steps->step_times.size() < 100 && frame < 10000; ++frame) {
+        if (!app->screen_system()->contains(&screen) && app->screen_system()->queue_empty()) {
+            screen.steps = 0;
+            app->screen_system()->push_screen(&screen);
+            ++pushes;
+        }
+        app->UpdateUntilFrame();
+    }
+    EXPECT_EQ(app->steps->step_times.size(), 100u);
+    EXPECT_GE(pushes, 4);
+    EXPECT_GE(screen.pops, pushes - 1);
+
+    app->finished = true;
+    app->UpdateUntilFrame();
+    EXPECT_TRUE(app->mShutdown);
+    // The game's screens go before the application does.
+    owned.reset();
+    const std::string user_file = app->user_config_path();
+    std::filesystem::remove(user_file);
+    app.reset();
+    EXPECT_TRUE(std::filesystem::exists(user_file));
+    tovak::ui::set_screen_size(0, 0);
+}
+
+} // namespace
