@@ -159,15 +159,12 @@ void Control::draw_at(Engine::Graphics& g, int x, int y)
     const Engine::FlagsChange saved_flags = m_widget->mWidgetFlagsMod;
     m_widget->mWidgetFlagsMod.mAddFlags |= Engine::WidgetFlag::Draw;
     m_widget->mWidgetFlagsMod.mRemoveFlags &= ~Engine::WidgetFlag::Draw;
-    const float saved_x = g.mTransX;
-    const float saved_y = g.mTransY;
-    const bool saved_fast_stretch = g.GetFastStretch();
-    g.mTransX = static_cast<float>(x);
-    g.mTransY = static_cast<float>(y);
-    m_widget->DrawTree(flags, &g);
-    g.mTransX = saved_x;
-    g.mTransY = saved_y;
-    g.SetFastStretch(saved_fast_stretch);
+    // The walk narrows the clip rectangle as it goes: it works on a copy, so the caller's
+    // translation, fast-stretch setting and clip all stay as they were.
+    Engine::Graphics copy(g);
+    copy.mTransX = static_cast<float>(x);
+    copy.mTransY = static_cast<float>(y);
+    m_widget->DrawTree(flags, &copy);
     m_widget->mWidgetFlagsMod = saved_flags;
 }
 

@@ -67,10 +67,12 @@ protected:
     }
 
     // The skin file's one outermost element starts the keys ("<menu><ok/></menu>" gives "menu/ok").
+    // The language file likewise: "<menu><ok>OK</ok></menu>" gives the text of "menu/ok".
     tovak::ui::Skin& MakeSkin(const std::string& body, const std::string& texts = "")
     {
         mFolder.Put("skin.xml", "<?xml version=\"1.0\"?>\n" + body + "\n");
-        mFolder.Put("texts.xml", "<?xml version=\"1.0\"?>\n<texts>" + texts + "</texts>\n");
+        mFolder.Put(
+            "texts.xml", "<?xml version=\"1.0\"?>\n" + (texts.empty() ? std::string("<texts/>") : texts) + "\n");
         tovak::ui::Skin::set_skin_file(mFolder / "skin.xml");
         tovak::ui::Skin::set_language_file(mFolder / "texts.xml");
         tovak::ui::create_skin(&mResources);
