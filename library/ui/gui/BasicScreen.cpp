@@ -11,6 +11,7 @@
 #include "library/ui/gui/PushScreenEffect.h"
 #include "library/ui/gui/ScreenControl.h"
 #include "library/ui/gui/ScreenSystem.h"
+#include "library/ui/gui/StaticImage.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -21,19 +22,6 @@ namespace {
 
 constexpr int kAllWidgetFlags = 63;
 
-// The shade: its image drawn over everything below the screen.
-class ShadeControl : public Control {
-public:
-    explicit ShadeControl(Engine::MemoryImage& image) : m_image(image)
-    {
-        set_dimensions(Size(image.GetWidth(), image.GetHeight()));
-    }
-    void on_draw(Engine::Graphics& g) override { g.DrawImage(&m_image, 0, 0); }
-
-private:
-    Engine::MemoryImage& m_image;
-};
-
 } // namespace
 
 struct BasicScreen::Impl_ {
@@ -42,7 +30,7 @@ struct BasicScreen::Impl_ {
     BasicScreen* screen;
     std::string skin_path;
     Engine::MemoryImage shade_image{Engine::gApplication};
-    std::unique_ptr<ShadeControl> shade;
+    std::unique_ptr<StaticImage> shade;
     std::unique_ptr<ScreenControl> root;
     float shade_alpha = 0.0f;
     std::unique_ptr<PushScreenEffect> effect;
@@ -61,7 +49,8 @@ BasicScreen::BasicScreen(ScreenSystem& system, const std::string& skin_path)
     const Size size = screen_size();
     m_impl->shade_image.Create(size.width, size.height);
     draw_shade(128 / (system.modal_count() + 1));
-    m_impl->shade = std::make_unique<ShadeControl>(m_impl->shade_image);
+    m_impl->shade = std::make_unique<StaticImage>("");
+    m_impl->shade->set_image(&m_impl->shade_image);
     m_impl->shade->hide();
     m_impl->effect_control = std::make_unique<PushScreenEffectControl>(nullptr);
     m_impl->effect_control->set_position(Point(0, 0));
