@@ -12,6 +12,7 @@
 #include "platform/WindowsMessages.h"
 
 #include <boost/shared_ptr.hpp>
+#include <type_traits>
 #include <vector>
 
 namespace tovak::ui {
@@ -155,6 +156,11 @@ void ScreenSystem::process_message(uint32_t message, uint32_t wparam, int32_t lp
         return;
     }
 
+    // Builds one event on the Input and offers it to the controls.
+    const auto fire = [this, &input]<class E>(std::type_identity<E>, auto... arguments) {
+        E event(&input, arguments...);
+        dispatch(event);
+    };
     switch (message) {
     case kNonClientMouseMove:
         hide_tooltip_outside(x, y);
@@ -163,83 +169,56 @@ void ScreenSystem::process_message(uint32_t message, uint32_t wparam, int32_t lp
         hide_tooltip_outside(x, y);
         const Point old = input.position();
         input.set_position(x, y);
-        PositionEvent event(&input, x - old.x, y - old.y);
-        dispatch(event);
+        fire(std::type_identity<PositionEvent>(), x - old.x, y - old.y);
         break;
     }
     case kKeyDown:
-    case kSysKeyDown: {
-        KeyPressEvent event(&input, static_cast<int>(wparam), repeat_bit(lparam));
-        dispatch(event);
+    case kSysKeyDown:
+        fire(std::type_identity<KeyPressEvent>(), static_cast<int>(wparam), repeat_bit(lparam));
         input.set_key_down(static_cast<int>(wparam), true);
         break;
-    }
     case kKeyUp:
-    case kSysKeyUp: {
-        KeyReleaseEvent event(&input, static_cast<int>(wparam));
-        dispatch(event);
+    case kSysKeyUp:
+        fire(std::type_identity<KeyReleaseEvent>(), static_cast<int>(wparam));
         input.set_key_down(static_cast<int>(wparam), false);
         break;
-    }
     case kChar:
     case kSysChar: {
         // Characters arrive as UTF-16 units; one without a code-page byte has no event.
         unsigned char byte = 0;
-        if (!platform::UnitToCp1251(static_cast<wchar_t>(wparam), byte))
-            break;
-        CharEvent event(&input, byte, repeat_bit(lparam) != 0);
-        dispatch(event);
+        if (platform::UnitToCp1251(static_cast<wchar_t>(wparam), byte))
+            fire(std::type_identity<CharEvent>(), byte, repeat_bit(lparam) != 0);
         break;
     }
-    case kLeftDown: {
-        SelectPressEvent event(&input);
-        dispatch(event);
+    case kLeftDown:
+        fire(std::type_identity<SelectPressEvent>());
         break;
-    }
-    case kLeftUp: {
-        SelectReleaseEvent event(&input);
-        dispatch(event);
+    case kLeftUp:
+        fire(std::type_identity<SelectReleaseEvent>());
         break;
-    }
-    case kLeftDoubleClick: {
-        SelectPressEvent press(&input);
-        dispatch(press);
-        OpenEvent_ open(&input);
-        dispatch(open);
+    case kLeftDoubleClick:
+        fire(std::type_identity<SelectPressEvent>());
+        fire(std::type_identity<OpenEvent_>());
         break;
-    }
-    case kRightDown: {
-        ContextPressEvent event(&input);
-        dispatch(event);
+    case kRightDown:
+        fire(std::type_identity<ContextPressEvent>());
         break;
-    }
-    case kRightUp: {
-        ContextReleaseEvent event(&input);
-        dispatch(event);
+    case kRightUp:
+        fire(std::type_identity<ContextReleaseEvent>());
         break;
-    }
-    case kRightDoubleClick: {
-        ContextPressEvent press(&input);
-        dispatch(press);
-        ContextOpenEvent open(&input);
-        dispatch(open);
+    case kRightDoubleClick:
+        fire(std::type_identity<ContextPressEvent>());
+        fire(std::type_identity<ContextOpenEvent>());
         break;
-    }
-    case kMiddleDown: {
-        MiddlePressEvent event(&input);
-        dispatch(event);
+    case kMiddleDown:
+        fire(std::type_identity<MiddlePressEvent>());
         break;
-    }
-    case kMiddleUp: {
-        MiddleReleaseEvent event(&input);
-        dispatch(event);
+    case kMiddleUp:
+        fire(std::type_identity<MiddleReleaseEvent>());
         break;
-    }
-    case kWheel: {
-        WheelEvent event(&input, static_cast<int16_t>((wparam >> 16) & 0xFFFF));
-        dispatch(event);
+    case kWheel:
+        fire(std::type_identity<WheelEvent>(), static_cast<int>(static_cast<int16_t>((wparam >> 16) & 0xFFFF)));
         break;
-    }
     case kMouseHover:
         show_tooltip(x, y);
         break;

@@ -270,3 +270,24 @@ TEST_F(ScreenTest, AModalDialogDrawsOverItsShade)
 }
 
 } // namespace
+
+namespace {
+
+using uitest::ScreenTest;
+
+TEST_F(ScreenTest, TheLoadingCursorHidesTheCursorAndGivesItBack)
+{
+    system->set_cursor(3);
+    EXPECT_EQ(system->cursor(), 3);
+    system->switch_loading_cursor(false);
+    EXPECT_EQ(system->cursor(), 11);
+    system->switch_loading_cursor(true);
+    EXPECT_EQ(system->cursor(), 3);
+    // An activated screen puts the ordinary cursor back.
+    auto& screen = make_screen("screen");
+    system->push_screen(&screen);
+    system->calculate();
+    EXPECT_EQ(system->cursor(), 0);
+}
+
+} // namespace
