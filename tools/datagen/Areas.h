@@ -23,7 +23,8 @@ std::string FontPath(const std::string& id);
 // Button styles "menu/buttons/<style>": their pictures and sounds are made by the interface area.
 inline const char* const kButtonStyles[] = {"main", "small", "dialog"};
 
-void GenerateStartupFiles(Area& area); // publisher, language, campaign and object lists
+void GenerateStartupFiles(Area& area); // publisher, language, campaign
+void GenerateObjects(Area& area); // the objects catalogue and its pictures
 void GenerateFonts(Area& area);
 void GenerateCursors(Area& area);
 void GenerateMenuScene(Area& area);

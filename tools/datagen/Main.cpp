@@ -66,6 +66,7 @@ int main(int argc, char** argv)
         fs::remove_all(work);
         const std::pair<const char*, void (*)(Area&)> kAreas[] = {
             {"start-up files", GenerateStartupFiles},
+            {"objects", GenerateObjects},
             {"fonts", GenerateFonts},
             {"cursors", GenerateCursors},
             {"menu scene", GenerateMenuScene},

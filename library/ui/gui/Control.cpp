@@ -37,9 +37,7 @@ void Control::apply_skin()
     const std::string& path = m_widget->m_skin_path;
     if (path.empty())
         return;
-    Skin* current = skin();
-    if (current == nullptr)
-        throw_runtime_error(__FILE__, __LINE__, "tovak::ui::Control::apply_skin", "No skin for the control " + path);
+    Skin* current = &control_skin();
     // Inside the base constructor: a derived class's adjust and changed hooks are not reached yet.
     set_position(current->position(path));
     set_dimensions(current->dimensions(path));
@@ -166,6 +164,14 @@ void Control::draw_at(Engine::Graphics& g, int x, int y)
     copy.mTransY = static_cast<float>(y);
     m_widget->DrawTree(flags, &copy);
     m_widget->mWidgetFlagsMod = saved_flags;
+}
+
+Skin& control_skin()
+{
+    Skin* current = skin();
+    if (current == nullptr)
+        throw_runtime_error(__FILE__, __LINE__, "tovak::ui::control_skin", "No skin is loaded");
+    return *current;
 }
 
 Control* control_of(const Engine::WidgetContainer* widget)

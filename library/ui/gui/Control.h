@@ -21,6 +21,7 @@ class WidgetContainer;
 namespace tovak::ui {
 
 class Control_Impl_;
+class Skin;
 class ControlPropertyHolder;
 
 using Point = math::Point2<int>;
@@ -106,6 +107,9 @@ bool is_on_top_screen(const Control& control);
 // its screen is on top, 0 when not.
 using ScreenRootTest = int (*)(const Control& control);
 void set_screen_root_test(ScreenRootTest test);
+
+// The skin the controls read; raises "No skin is loaded" when there is none.
+Skin& control_skin();
 
 // The game screen's size in pixels, (0, 0) until the application sets it.
 void set_screen_size(int width, int height);

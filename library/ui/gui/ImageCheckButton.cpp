@@ -24,7 +24,7 @@ struct ImageCheckButton::Impl {
 ImageCheckButton::ImageCheckButton(Control& parent, const std::string& skin_path)
     : BasicButton(parent, skin_path), m_impl(std::make_unique<Impl>())
 {
-    Skin& skin = *tovak::ui::skin();
+    Skin& skin = control_skin();
     for (size_t i = 0; i < m_impl->images.size(); ++i)
         m_impl->images[i] = skin.find_image(skin_path + kLooks[i]);
     m_impl->current = m_impl->images[Normal];

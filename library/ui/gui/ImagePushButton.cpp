@@ -16,7 +16,7 @@ struct ImagePushButton::Impl {
 ImagePushButton::ImagePushButton(Control& parent, const std::string& skin_path)
     : BasicButton(parent, skin_path), m_impl(std::make_unique<Impl>())
 {
-    Skin& skin = *tovak::ui::skin();
+    Skin& skin = control_skin();
     m_impl->normal = skin.find_image(skin_path + "/normal");
     m_impl->active = skin.find_image(skin_path + "/active");
     m_impl->selected = skin.find_image(skin_path + "/selected");

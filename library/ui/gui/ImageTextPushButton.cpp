@@ -44,7 +44,7 @@ struct ImageTextPushButton::Impl {
 ImageTextPushButton::ImageTextPushButton(Control& parent, const std::string& skin_path)
     : BasicButton(parent, skin_path), m_impl(std::make_unique<Impl>())
 {
-    Skin& skin = *tovak::ui::skin();
+    Skin& skin = control_skin();
     const std::string style = skin.value_exist(skin_path, "type")
         ? "menu/buttons/" + skin.value<std::string>(skin_path, "type")
         : skin_path;

@@ -31,7 +31,7 @@ void StaticImage::load()
 {
     Engine::Image* image = nullptr;
     if (!m_impl->skin_path.empty()) {
-        Skin& skin = *tovak::ui::skin();
+        Skin& skin = control_skin();
         m_impl->file_image = skin.image_at(m_impl->skin_path);
         image = m_impl->file_image.get();
         if (image == nullptr)

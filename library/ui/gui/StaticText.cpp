@@ -35,7 +35,7 @@ StaticText::StaticText(Control& parent, const std::string& skin_path)
 {
     if (skin_path.empty())
         return;
-    Skin& skin = *tovak::ui::skin();
+    Skin& skin = control_skin();
     const Size size = skin.dimensions(skin_path);
     m_impl->spot.set_dimensions(size.width, size.height);
     set_dimensions(size);

@@ -1,50 +1,57 @@
 #pragma once
-// One line of text, drawn from a cached rendering, optionally centred on its left edge.
+// Single lines of text drawn from a cached rendering: StringSpot straight, optionally centred on
+// its left edge; OrientedString at an angle about the middle of the rendering.
 #include "library/ui/gui/BasicSpot.h"
 #include "library/ui/gui/TextImageCache.h"
 
 namespace tovak::ui {
 
-class StringSpot : public BasicSpot {
+// What both line spots hold: the text, font and colour, and the rendering they give.
+class TextLineSpot : public BasicSpot {
 public:
+    // Each, when the value differs, measures again and drops the rendering.
     void set_text(const std::wstring& text);
     void set_font(Engine::Font* font);
     // Always drops the rendering.
     void set_color(const Engine::Color& color);
-    // Cannot be cleared.
-    void set_centered() { m_centered = true; }
     const std::wstring& text() const { return m_text; }
     math::Dimensions2<int> text_size() const { return {m_cache.width(), m_cache.height()}; }
 
 protected:
-    void draw_content(Engine::Graphics& g) override;
+    // Null without a text or a font.
+    Engine::MemoryImage* rendering();
+    // The part of the rendering shown: its width, at most the spot's.
+    Engine::Rect shown_part(const Engine::MemoryImage& image) const;
+    void measure() { m_cache.measure(m_font, m_text); }
 
 private:
     std::wstring m_text;
     Engine::Font* m_font = nullptr;
     Engine::Color m_color{0, 0, 0, 255};
-    bool m_centered = false;
     TextImageCache m_cache;
 };
 
-// One line of text drawn at an angle about the middle of its rendering.
-class OrientedString : public BasicSpot {
+class StringSpot : public TextLineSpot {
 public:
-    void set_text(const std::wstring& text);
-    void set_font(Engine::Font* font);
-    void set_angle(float angle);
-    void set_color(const Engine::Color& color);
-    math::Dimensions2<int> text_size() const { return {m_cache.width(), m_cache.height()}; }
+    // Cannot be cleared.
+    void set_centered() { m_centered = true; }
 
 protected:
     void draw_content(Engine::Graphics& g) override;
 
 private:
-    std::wstring m_text;
-    Engine::Font* m_font = nullptr;
-    Engine::Color m_color{0, 0, 0, 255};
+    bool m_centered = false;
+};
+
+class OrientedString : public TextLineSpot {
+public:
+    void set_angle(float angle);
+
+protected:
+    void draw_content(Engine::Graphics& g) override;
+
+private:
     float m_angle = 0.0f;
-    TextImageCache m_cache;
 };
 
 } // namespace tovak::ui

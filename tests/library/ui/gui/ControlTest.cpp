@@ -8,6 +8,7 @@
 #include "library/ui/gui/ControlPropertyHolder.h"
 #include "tests/library/ui/gui/GuiFixture.h"
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,12 @@ TEST(ControlBase, DrawAtReplacesTheTranslationAndRestoresIt)
     parent.hide();
     parent.draw_at(g, 0, 0);
     EXPECT_TRUE(parent.log.empty());
+}
+
+TEST(ControlBase, ASkinPathWithoutASkinIsAnError)
+{
+    EXPECT_THROW(Control("menu/ok"), std::runtime_error);
+    EXPECT_NO_THROW(Control(""));
 }
 
 TEST_F(ControlTest, SkinPlacesTheControlAndStoredPropertiesWin)
