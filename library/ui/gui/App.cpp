@@ -1,0 +1,259 @@
+#include "library/ui/gui/App.h"
+
+#include "engine/app/WindowProcedure.h"
+#include "engine/widgets/Widget.h"
+#include "engine/widgets/WidgetManager.h"
+#include "library/Stopwatch.h"
+#include "library/ui/AppSettings.h"
+#include "library/ui/ConfigFiles.h"
+#include "library/ui/PathManager.h"
+#include "library/ui/ResourceManager.h"
+#include "library/ui/UiPropertyManager.h"
+#include "library/ui/gui/Control.h"
+#include "library/ui/gui/ScreenSystem.h"
+#include "platform/Backend.h"
+#include "platform/Clock.h"
+#include "platform/Window.h"
+#include "platform/WindowsMessages.h"
+
+#include <algorithm>
+#include <cfenv>
+#include <list>
+#include <vector>
+
+namespace tovak::ui {
+
+namespace {
+
+constexpr uint64_t kInactiveBeforeThrottleMs = 5000;
+constexpr uint32_t kInactiveSleepMs = 10;
+constexpr uint64_t kMaxStepsPerFrame = 5;
+constexpr uint32_t kLastMouseMessage = 522;
+constexpr uint32_t kLastKeyMessage = 264;
+
+uint64_t milliseconds(const FrameStopwatch& watch)
+{
+    return watch.elapsed_ticks() * 1000 / FrameStopwatch::frequency();
+}
+
+// The messages the screen system's input pump is given: mouse and keyboard input, moves over the
+// window frame and the program's own messages.
+bool is_queued_input(uint32_t message)
+{
+    return (message >= platform::WM_MOUSEMOVE && message <= kLastMouseMessage)
+        || (message >= platform::WM_KEYDOWN && message <= kLastKeyMessage) || message == platform::WM_NCMOUSEMOVE
+        || message >= platform::WM_APP;
+}
+
+} // namespace
+
+struct InputRecord {
+    uint32_t message;
+    uint32_t wparam;
+    int32_t lparam;
+};
+
+struct App::Impl_ {
+    App* app;
+    std::unique_ptr<ScreenSystem> screen_system;
+    ResourceManager* resource_manager = nullptr;
+    UiPropertyManager common_properties;
+    UiPropertyManager language_properties;
+    // Runs while the window is in the background.
+    FrameStopwatch inactive_watch;
+    bool inactive = false;
+    FrameStopwatch step_watch;
+    uint64_t period_ms = 10;
+    uint64_t accumulator_ms = 0;
+    uint64_t last_time_ms = 0;
+    Engine::WindowProcedure previous_procedure = nullptr;
+    std::string config_name = "config";
+    std::string properties_file = "xml/properties.xml";
+    std::string second_properties_file;
+    std::vector<InputRecord> queued_input;
+    ConfigFiles config_files;
+
+    explicit Impl_(App* owner) : app(owner)
+    {
+        // The main thread is not pinned to a processor: the step clock is one monotonic counter
+        // for every core, which is what pinning guarded against.
+        set_common_property_manager(&common_properties);
+        set_language_property_manager(&language_properties);
+    }
+    ~Impl_()
+    {
+        set_common_property_manager(nullptr);
+        set_language_property_manager(nullptr);
+    }
+};
+
+App::App() : m_impl(std::make_unique<Impl_>(this))
+{
+    delete mResourceManager;
+    m_impl->resource_manager = new ResourceManager(this);
+    mResourceManager = m_impl->resource_manager;
+}
+
+App::~App()
+{
+    if (mHWnd != nullptr && m_impl->previous_procedure != nullptr)
+        Engine::SetWindowProcedure(mHWnd, m_impl->previous_procedure);
+    // Every widget leaves the manager; those of controls belong to their controls, which delete
+    // them, and the rest are deleted here.
+    if (mWidgetManager != nullptr) {
+        const std::list<Engine::Widget*> widgets = mWidgetManager->mWidgets;
+        for (Engine::Widget* widget : widgets) {
+            mWidgetManager->RemoveWidget(widget);
+            if (control_of(widget) == nullptr)
+                delete widget;
+        }
+    }
+    if (!m_impl->config_files.user_file.empty())
+        save_user_config(m_impl->config_files);
+    m_impl.reset();
+}
+
+ResourceManager* App::resource_manager() const { return m_impl->resource_manager; }
+ScreenSystem* App::screen_system() const { return m_impl->screen_system.get(); }
+UiPropertyManager& App::common_properties() const { return m_impl->common_properties; }
+UiPropertyManager& App::language_properties() const { return m_impl->language_properties; }
+uint64_t App::update_interval() const { return m_impl->period_ms; }
+size_t App::queued_input_count() const { return m_impl->queued_input.size(); }
+
+void App::set_config_name(const std::string& name) { m_impl->config_name = name; }
+void App::set_properties_file(const std::string& file) { m_impl->properties_file = file; }
+void App::set_second_properties_file(const std::string& file) { m_impl->second_properties_file = file; }
+
+std::string App::app_config_path() const { return m_impl->config_files.app_file; }
+std::string App::user_config_path() const { return m_impl->config_files.user_file; }
+std::string App::user_config_fallback_path() const { return m_impl->config_files.user_fallback_file; }
+
+void App::Init()
+{
+    m_impl->config_files = config_files(m_impl->config_name, PathManager::instance());
+    start_config_stores(m_impl->config_files);
+    // One millisecond more than the configured step, so the period is never 0.
+    m_impl->period_ms = static_cast<uint64_t>(static_cast<double>(app_dt.value()) * 1000.0) + 1;
+    mDebugKeysEnabled = debug_keys.value();
+    Engine::AppBase::Init();
+    m_impl->screen_system.reset(create_screen_system());
+    if (!m_impl->properties_file.empty())
+        m_impl->common_properties.load_file(m_impl->properties_file);
+    if (!m_impl->second_properties_file.empty())
+        m_impl->language_properties.load_file(m_impl->second_properties_file);
+}
+
+void App::CreateMainWindow()
+{
+    Engine::AppBase::CreateMainWindow();
+    const Engine::WindowProcedure replaced = Engine::SetWindowProcedure(mHWnd, &App::window_procedure);
+    if (replaced != &App::window_procedure)
+        m_impl->previous_procedure = replaced;
+    platform::Window* window = GetWindow();
+    if (window == nullptr)
+        return;
+    window->TrackMouseEvent(platform::TME_LEAVE | platform::TME_HOVER);
+    if (mWindowIsWindowed) {
+        const platform::PixelRect desktop = platform::GetBackend().Desktop().bounds;
+        const platform::FrameInsets frame = window->Borders();
+        const platform::WindowSize client = window->ClientSize();
+        const int width = client.width + frame.left + frame.right;
+        const int height = client.height + frame.top + frame.bottom;
+        const int left = desktop.x + (desktop.width - width) / 2;
+        const int top = desktop.y + (desktop.height - height) / 2;
+        window->SetPosition(left + frame.left, top + frame.top);
+    }
+}
+
+intptr_t App::window_procedure(Engine::WindowHandle window, uint32_t message, uintptr_t wparam, intptr_t lparam)
+{
+    auto* app = dynamic_cast<App*>(static_cast<Engine::AppBase*>(Engine::GetWindowUserData(window)));
+    if (app == nullptr || app->m_impl == nullptr || app->m_impl->previous_procedure == nullptr)
+        return Engine::DefaultWindowProcedure(window, message, wparam, lparam);
+    return app->handle_message(window, message, wparam, lparam);
+}
+
+intptr_t App::handle_message(Engine::WindowHandle window, uint32_t message, uintptr_t wparam, intptr_t lparam)
+{
+    if (message == platform::WM_CLOSE && wparam == 0 && !can_close())
+        return 0;
+    const intptr_t result = Engine::CallWindowProcedure(m_impl->previous_procedure, window, message, wparam, lparam);
+
+    platform::Window* platform_window = GetWindow();
+    if ((message == platform::WM_MOUSEMOVE || message == platform::WM_MOUSELEAVE) && platform_window != nullptr)
+        platform_window->TrackMouseEvent(platform::TME_HOVER);
+
+    ScreenSystem* screens = m_impl->screen_system.get();
+    if (message == platform::WM_MOUSEHOVER) {
+        // Hover is answered at once: the tooltip should not wait for the next step.
+        if (screens != nullptr)
+            screens->process_message(message, static_cast<uint32_t>(wparam), static_cast<int32_t>(lparam));
+    }
+    if (screens != nullptr && is_queued_input(message))
+        m_impl->queued_input.push_back(
+            InputRecord{message, static_cast<uint32_t>(wparam), static_cast<int32_t>(lparam)});
+    return result;
+}
+
+bool App::UpdateUntilFrame()
+{
+    Engine::AppBase::UpdateUntilFrame();
+    run_fixed_steps();
+    throttle_when_inactive();
+    return true;
+}
+
+void App::run_fixed_steps()
+{
+    Impl_& d = *m_impl;
+    const uint64_t now = milliseconds(d.step_watch);
+    uint64_t delta = now - d.last_time_ms;
+    // Short intervals add up against the same starting time; after a stall at most five steps
+    // are caught up and the rest is dropped.
+    if (d.accumulator_ms + delta >= d.period_ms) {
+        delta = std::min(delta, kMaxStepsPerFrame * d.period_ms);
+        d.accumulator_ms += delta;
+        d.last_time_ms = now;
+    }
+    while (d.accumulator_ms >= d.period_ms) {
+        d.accumulator_ms -= d.period_ms;
+        std::fesetenv(FE_DFL_ENV);
+        deliver_queued_input();
+        if (d.screen_system)
+            d.screen_system->calculate();
+    }
+    if (is_finished())
+        Shutdown();
+}
+
+void App::deliver_queued_input()
+{
+    std::vector<InputRecord> records;
+    records.swap(m_impl->queued_input);
+    if (!m_impl->screen_system)
+        return;
+    for (const InputRecord& record : records)
+        m_impl->screen_system->process_message(record.message, record.wparam, record.lparam);
+}
+
+void App::throttle_when_inactive()
+{
+    Impl_& d = *m_impl;
+    if (mActive) {
+        d.inactive = false;
+        return;
+    }
+    if (!d.inactive) {
+        d.inactive = true;
+        d.inactive_watch.restart(0);
+    }
+    if (milliseconds(d.inactive_watch) > kInactiveBeforeThrottleMs)
+        platform::GetClock().Sleep(kInactiveSleepMs);
+}
+
+void switch_screen_mode(bool windowed, bool use_3d) { Engine::gApplication->SwitchScreenMode(windowed, use_3d, false); }
+void enable_custom_cursors(bool on) { Engine::gApplication->EnableCustomCursors(on); }
+bool is_3d_supported() { return Engine::gApplication->Is3DSupported(); }
+bool is_3d_accelerated() { return Engine::gApplication->UsesHardware3D(); }
+
+} // namespace tovak::ui

@@ -1,0 +1,80 @@
+#pragma once
+// The interface layer's application: the engine application with the two configuration stores,
+// a fixed-period update step that hands the queued window input to the screen system and runs
+// the screen stack whatever the drawing rate, a throttle while the window is in the background,
+// its own window procedure in front of the engine's, the interface layer's resource manager and
+// the property managers. A game derives from it and supplies the screen system, the end
+// condition and the close confirmation.
+#include "engine/app/AppBase.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace tovak::ui {
+
+class ResourceManager;
+class ScreenSystem;
+class UiPropertyManager;
+
+class App : public Engine::AppBase {
+public:
+    App();
+    // Puts the engine's window procedure back, takes every widget out of the widget manager,
+    // saves the user store and drops the screen system.
+    ~App() override;
+
+    void CreateMainWindow() override;
+    // Configuration, step period, engine start-up, the screen system and the property files.
+    void Init() override;
+    // One engine frame, then the fixed steps that are due, then the background throttle.
+    bool UpdateUntilFrame() override;
+
+    // True when the application should shut down (checked after each frame's steps).
+    virtual bool is_finished() = 0;
+    // Makes the screen system (owned by the App from then on).
+    virtual ScreenSystem* create_screen_system() = 0;
+    // Whether a close request of the window may go on.
+    virtual bool can_close() { return true; }
+
+    ResourceManager* resource_manager() const;
+    // The screen system; null until initialisation has made it.
+    ScreenSystem* screen_system() const;
+    UiPropertyManager& common_properties() const;
+    UiPropertyManager& language_properties() const;
+    // The step period in milliseconds (10 until initialisation reads "app/@dt").
+    uint64_t update_interval() const;
+
+    // Called from the game's constructor, before initialisation.
+    void set_config_name(const std::string& name);
+    void set_properties_file(const std::string& file);
+    void set_second_properties_file(const std::string& file);
+
+    // The configuration files (known once initialisation has run).
+    std::string app_config_path() const;
+    std::string user_config_path() const;
+    std::string user_config_fallback_path() const;
+
+    // Input records waiting for the next fixed step.
+    size_t queued_input_count() const;
+
+    // The procedure the App installs on its main window.
+    static intptr_t window_procedure(Engine::WindowHandle window, uint32_t message, uintptr_t wparam, intptr_t lparam);
+
+private:
+    void run_fixed_steps();
+    void deliver_queued_input();
+    void throttle_when_inactive();
+    intptr_t handle_message(Engine::WindowHandle window, uint32_t message, uintptr_t wparam, intptr_t lparam);
+
+    struct Impl_;
+    std::unique_ptr<Impl_> m_impl;
+};
+
+// Services of the running application for the options and menu screens.
+void switch_screen_mode(bool windowed, bool use_3d);
+void enable_custom_cursors(bool on);
+bool is_3d_supported();
+bool is_3d_accelerated();
+
+} // namespace tovak::ui

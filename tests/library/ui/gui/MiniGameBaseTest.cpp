@@ -1,0 +1,60 @@
+// The mini-game base: its pause counter and its play clock.
+#include "library/ui/gui/MiniGameBase.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class CountingGame : public tovak::ui::MiniGameBase {
+public:
+    void create(const tovak::ui::MiniGameSettingsBase&) override { }
+    void clear() override { }
+    void draw(Engine::Graphics&) override { }
+    void on_select_press() override { }
+    void on_select_release() override { }
+    void on_context_press() override { }
+    void on_context_release() override { }
+    bool is_complete() override { return false; }
+    void on_update(float dt) override { updates.push_back(dt); }
+
+    std::vector<float> updates;
+};
+
+struct PauseCase {
+    const char* name;
+    int pauses;
+    int resumes;
+    int pauses_after;
+    float dt;
+    bool paused;
+    float play_time;
+    size_t update_calls;
+};
+
+TEST(MiniGameBase, PauseCountDecidesWhetherTheClockRuns)
+{
+    const PauseCase cases[] = {
+        {"two pauses and one resume stay paused", 2, 1, 0, 0.5f, true, 0.0f, 0},
+        {"extra resumes make the next pause ineffective", 1, 3, 1, 0.5f, false, 0.5f, 1},
+        {"a step of zero still updates", 0, 0, 0, 0.0f, false, 0.0f, 1},
+    };
+    for (const PauseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CountingGame game;
+        for (int i = 0; i < c.pauses; ++i)
+            game.pause();
+        for (int i = 0; i < c.resumes; ++i)
+            game.resume();
+        for (int i = 0; i < c.pauses_after; ++i)
+            game.pause();
+        game.update(c.dt);
+        EXPECT_EQ(game.is_paused(), c.paused);
+        EXPECT_FLOAT_EQ(game.play_time(), c.play_time);
+        EXPECT_EQ(game.updates.size(), c.update_calls);
+    }
+}
+
+} // namespace
