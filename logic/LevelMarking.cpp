@@ -134,6 +134,8 @@ void LevelMarking::read_level_file(Game& game, const LevelDocument& document)
             DynObjPlacement record;
             record.m_id = document.get_string(node + "/@id");
             record.m_name = read_obj(level_path, node);
+            if (record.m_name.empty())
+                throw_level_error(kLoad, "The dynamic object " + record.m_id + " has no catalogue name", level_path);
             record.m_locked = document.get_bool(node + "/@locked", false);
             record.m_key_name = document.get_string(node + "/@key_name");
             if (document.value_exist(node + "/mini_game/@type") && document.value_exist(node + "/mini_game/@id")) {
@@ -154,8 +156,6 @@ void LevelMarking::read_level_file(Game& game, const LevelDocument& document)
                 entry.m_separate_window = document.get_bool(state + "/@separate_window", false);
                 record.m_states.push_back(entry);
             }
-            if (record.m_name.empty())
-                throw_level_error(kLoad, "The dynamic object " + record.m_id + " has no catalogue name", level_path);
             if (record.m_states.empty())
                 throw_level_error(kLoad, "The dynamic object " + record.m_id + " has no states", level_path);
             m_objs.push_back(std::move(record));

@@ -65,6 +65,8 @@ TestGameCreator::PresentationReaderCallback TestGameCreator::presentation_reader
 TestGameCreator::ObjReaderCallback TestGameCreator::dyn_obj_reader_callback()
 {
     m_requests.push_back("slot 9");
+    // A new game: the level file may have changed since the last one read it.
+    m_documents.clear();
     return [this](const std::string& file, const std::string& path) {
         m_requests.push_back("object " + path);
         tovak::ui::XmlFile* source = document(file);
