@@ -29,8 +29,10 @@ struct Listing {
 // modification time is unchanged and was already settled when it was read (a change within the
 // same timestamp tick would otherwise go unseen); otherwise a miss reads the folder again. A
 // name found in the listing that is gone from the disk also reads it again.
-std::mutex gCacheLock;
-std::unordered_map<std::string, Listing> gListings;
+// Never destroyed: the log is flushed to its file by an exit handler that may run after the
+// static objects of this file are gone, and its path goes through this cache.
+std::mutex& gCacheLock = *new std::mutex;
+std::unordered_map<std::string, Listing>& gListings = *new std::unordered_map<std::string, Listing>;
 
 std::wstring Fold(std::string_view utf8Name)
 {

@@ -1,0 +1,159 @@
+#include "logic/FillCheck.h"
+
+#include "logic/ObjsDataManager.h"
+#include "logic/Selection.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace tovak::brakken::logic {
+
+namespace {
+
+constexpr int32_t kBarred = -2;
+constexpr int32_t kFree = -1;
+
+class PlaceMatching {
+public:
+    PlaceMatching(size_t places, std::vector<std::vector<int32_t>> candidates)
+        : m_candidates(std::move(candidates)), m_owner(places, kFree), m_visited(m_candidates.size(), false)
+    {
+    }
+
+    // Only the places of `allowed` can be taken; every assignment is dropped.
+    void restrict_to(const std::vector<int32_t>& allowed)
+    {
+        std::fill(m_owner.begin(), m_owner.end(), kBarred);
+        for (int32_t place : allowed)
+            m_owner[static_cast<size_t>(place)] = kFree;
+    }
+
+    bool attempt(size_t item)
+    {
+        std::fill(m_visited.begin(), m_visited.end(), false);
+        return try_assign(item);
+    }
+
+    const std::vector<int32_t>& candidates(size_t item) const { return m_candidates[item]; }
+
+private:
+    bool try_assign(size_t item)
+    {
+        m_visited[item] = true;
+        for (int32_t place : m_candidates[item]) {
+            int32_t& owner = m_owner[static_cast<size_t>(place)];
+            if (owner == kBarred)
+                continue;
+            if (owner == kFree || (!m_visited[static_cast<size_t>(owner)] && try_assign(static_cast<size_t>(owner)))) {
+                owner = static_cast<int32_t>(item);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::vector<std::vector<int32_t>> m_candidates;
+    std::vector<int32_t> m_owner;
+    std::vector<bool> m_visited;
+};
+
+std::vector<int32_t> candidate_places(
+    const ObjsDataManager& objects, const ObjDataList& alternatives, const std::vector<Place>& places)
+{
+    std::vector<int32_t> result;
+    for (size_t i = 0; i < places.size(); ++i) {
+        for (const auto& alternative : alternatives) {
+            if (fits(objects, *alternative, places[i])) {
+                result.push_back(static_cast<int32_t>(i));
+                break;
+            }
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+bool FillCheck::run(const ObjsDataManager& objects, const std::vector<ObjDataList>& required, const ObjDataList& spares,
+    uint32_t extra, const std::vector<Place>& places)
+{
+    std::vector<std::vector<int32_t>> candidates;
+    for (const ObjDataList& item : required)
+        candidates.push_back(candidate_places(objects, item, places));
+    for (const auto& spare : spares)
+        candidates.push_back(candidate_places(objects, {spare}, places));
+    PlaceMatching matching(places.size(), candidates);
+    const size_t required_count = required.size();
+
+    for (size_t k = 0; k < required_count; ++k) {
+        const auto& own = matching.candidates(k);
+        if (own.size() > k)
+            continue;
+        matching.restrict_to(own);
+        size_t taken = 0;
+        for (size_t earlier = 0; earlier < k; ++earlier)
+            taken += matching.attempt(earlier) ? 1 : 0;
+        if (taken >= own.size())
+            return false;
+    }
+
+    if (spares.size() < extra)
+        return false;
+    // A check without extra spares to place has nothing more to ask.
+    if (extra == 0)
+        return true;
+    for (size_t s = 0; s < spares.size(); ++s) {
+        const size_t item = required_count + s;
+        const auto& own = matching.candidates(item);
+        if (own.size() >= required_count + extra)
+            continue;
+        matching.restrict_to(own);
+        size_t taken = 0;
+        for (size_t r = 0; r < required_count; ++r)
+            taken += matching.attempt(r) ? 1 : 0;
+        if (own.size() >= taken + extra)
+            continue;
+        for (size_t other = 0; other < spares.size(); ++other) {
+            if (other != s)
+                taken += matching.attempt(required_count + other) ? 1 : 0;
+        }
+        if (taken >= own.size())
+            return false;
+    }
+    return true;
+}
+
+SplitGroup split_group(const ObjDataList& objects, const std::vector<int32_t>& counts, int32_t need)
+{
+    SplitGroup result;
+    if (objects.empty() || need <= 0)
+        return result;
+    std::vector<size_t> order(objects.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return counts[a] < counts[b]; });
+
+    int32_t taken = 0;
+    std::vector<size_t> reached;
+    size_t next = 0;
+    while (next < order.size()) {
+        const int32_t level = counts[order[next]];
+        while (next < order.size() && counts[order[next]] == level)
+            reached.push_back(order[next++]);
+        const bool last = next == order.size();
+        int32_t levels = last ? -1 : counts[order[next]] - level;
+        for (; last || levels > 0; --levels) {
+            if (taken + static_cast<int32_t>(reached.size()) > need) {
+                for (size_t index : reached)
+                    result.optional.push_back(objects[index]);
+                result.need = need - taken;
+                return result;
+            }
+            for (size_t index : reached)
+                result.sure.push_back(objects[index]);
+            taken += static_cast<int32_t>(reached.size());
+        }
+    }
+    return result;
+}
+
+} // namespace tovak::brakken::logic
