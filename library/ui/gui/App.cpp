@@ -89,9 +89,11 @@ struct App::Impl_ {
 
 App::App() : m_impl(std::make_unique<Impl_>(this))
 {
-    delete mResourceManager;
-    m_impl->resource_manager = new ResourceManager(this);
-    mResourceManager = m_impl->resource_manager;
+    // The engine made its own manager; this one redirects paths into the language's folder. The
+    // application owns it, the private part only keeps its derived type at hand.
+    auto manager = std::make_unique<ResourceManager>(this);
+    m_impl->resource_manager = manager.get();
+    mResourceManager = std::move(manager);
 }
 
 App::~App()

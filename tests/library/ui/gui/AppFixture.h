@@ -46,7 +46,7 @@ public:
     bool is_finished() override { return finished; }
     tovak::ui::ScreenSystem* create_screen_system() override
     {
-        steps = new StepLog(mWidgetManager, resource_manager());
+        steps = new StepLog(mWidgetManager.get(), resource_manager());
         return steps;
     }
     bool can_close() override { return closable; }

@@ -80,7 +80,7 @@ protected:
         app->mWidth = kWidth;
         app->mHeight = kHeight;
         system = app->steps;
-        widgets = app->mWidgetManager;
+        widgets = app->mWidgetManager.get();
         picture.Create(kWidth, kHeight);
         saved_image = widgets->mImage;
         widgets->mImage = &picture;
