@@ -4,6 +4,7 @@
 #include "engine/widgets/EditListener.h"
 #include "library/ui/Skin.h"
 #include "library/ui/gui/Control.h"
+#include "library/ui/gui/ListColors.h"
 
 #include <map>
 
@@ -81,21 +82,8 @@ void EditBox::read_skin()
     if (Engine::Font* font = skin.find_font(p + "/font"))
         SetFont(font);
     m_background = skin.find_image(p);
-    SetColor(COLOR_BKG, Engine::Color(0, 0, 0, 0));
-    SetColor(COLOR_OUTLINE, Engine::Color(0, 0, 0, 0));
-    if (m_background == nullptr) {
-        if (skin.value_exist(p + "/background", "color"))
-            SetColor(COLOR_BKG, skin.color(p + "/background"));
-        if (skin.value_exist(p + "/border", "color"))
-            SetColor(COLOR_OUTLINE, skin.color(p + "/border"));
-    }
-    const struct {
-        const char* node;
-        int index;
-    } colours[] = {{"/text", COLOR_TEXT}, {"/hilite", COLOR_HILITE}, {"/hilite_text", COLOR_HILITE_TEXT}};
-    for (const auto& c : colours)
-        if (skin.value_exist(p + c.node, "color"))
-            SetColor(c.index, skin.color(p + c.node));
+    read_skin_colors(*this, p, m_background != nullptr,
+        {{"/text", COLOR_TEXT}, {"/hilite", COLOR_HILITE}, {"/hilite_text", COLOR_HILITE_TEXT}});
 }
 
 void EditBox::set_text(const std::wstring& text) { SetText(text, true); }

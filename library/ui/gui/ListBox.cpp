@@ -5,6 +5,7 @@
 #include "engine/widgets/ListListener.h"
 #include "library/ui/Skin.h"
 #include "library/ui/gui/Control.h"
+#include "library/ui/gui/ListColors.h"
 #include "library/ui/gui/ScrollBar.h"
 
 #include <map>
@@ -94,22 +95,9 @@ void ListBox::read_skin()
     const auto size = skin.dimensions(p);
     Resize(place.x, place.y, size.width, size.height);
     m_background = skin.find_image(p + "/background");
-    SetColor(COLOR_BKG, Engine::Color(0, 0, 0, 0));
-    SetColor(COLOR_OUTLINE, Engine::Color(0, 0, 0, 0));
-    if (m_background == nullptr) {
-        if (skin.value_exist(p + "/background", "color"))
-            SetColor(COLOR_BKG, skin.color(p + "/background"));
-        if (skin.value_exist(p + "/border", "color"))
-            SetColor(COLOR_OUTLINE, skin.color(p + "/border"));
-    }
-    const struct {
-        const char* node;
-        int index;
-    } colours[] = {{"/text", COLOR_TEXT}, {"/hilite", COLOR_HILITE}, {"/select", COLOR_SELECT},
-        {"/select_text", COLOR_SELECT_TEXT}};
-    for (const auto& c : colours)
-        if (skin.value_exist(p + c.node, "color"))
-            SetColor(c.index, skin.color(p + c.node));
+    read_skin_colors(*this, p, m_background != nullptr,
+        {{"/text", COLOR_TEXT}, {"/hilite", COLOR_HILITE}, {"/select", COLOR_SELECT},
+            {"/select_text", COLOR_SELECT_TEXT}});
 }
 
 int ListBox::add_item(const std::wstring& text)
