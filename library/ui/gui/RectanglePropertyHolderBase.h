@@ -10,7 +10,9 @@ namespace tovak::ui {
 
 class RectanglePropertyHolderBase : public UiPropertyHolder {
 public:
-    RectanglePropertyHolderBase(const std::string& group_name, bool common) : UiPropertyHolder(group_name, common) { }
+    // Registers with the global visual holders manager when there is one; unregisters on destruction.
+    RectanglePropertyHolderBase(const std::string& group_name, bool common);
+    ~RectanglePropertyHolderBase() override;
 
     virtual math::Point2<int> position() = 0;
     virtual math::Dimensions2<int> dimensions() = 0;

@@ -1,0 +1,7 @@
+#include "platform/LibraryLoader.h"
+
+namespace platform {
+
+std::unique_ptr<LoadedLibrary> load_library(const std::string&) { return nullptr; }
+
+} // namespace platform
