@@ -6,6 +6,7 @@
 #include "library/ui/gui/Control.h"
 
 #include <exception>
+#include <memory>
 
 namespace tovak::ui {
 
@@ -111,14 +112,12 @@ ScrollBar::ScrollBar(const std::string& skin_path)
         m_thumb_length = skin.dimensions(skin_path + "/thumb").height;
 
     // Our skinned arrows take the place of the engine's plain ones.
-    for (Engine::ScrollbuttonWidget* arrow : {mUpButton, mDownButton}) {
-        RemoveWidget(arrow);
-        delete arrow;
+    for (std::unique_ptr<Engine::ScrollbuttonWidget>* arrow : {&mUpButton, &mDownButton}) {
+        RemoveWidget(arrow->get());
+        arrow->reset();
     }
-    mUpButton = nullptr;
-    mDownButton = nullptr;
-    mUpButton = new ScrollBarButton(*this, 1, skin_path + "/buttons/up");
-    mDownButton = new ScrollBarButton(*this, 2, skin_path + "/buttons/down");
+    mUpButton = std::make_unique<ScrollBarButton>(*this, 1, skin_path + "/buttons/up");
+    mDownButton = std::make_unique<ScrollBarButton>(*this, 2, skin_path + "/buttons/down");
     mUpButton->SetDisabled(true);
     mDownButton->SetDisabled(true);
 
