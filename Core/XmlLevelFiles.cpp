@@ -1,9 +1,8 @@
 #include "Core/XmlLevelFiles.h"
 
 #include "engine/resources/PakInterface.h"
+#include "engine/resources/PakReadFile.h"
 #include "library/ui/XmlFile.h"
-
-#include <cstdio>
 
 namespace tovak::brakken::core {
 
@@ -30,20 +29,6 @@ bool XmlLevelFiles::exists(const std::string& path)
     return true;
 }
 
-bool XmlLevelFiles::read_bytes(const std::string& path, std::string& bytes)
-{
-    PakFileHandle* file = PakOpen(path.c_str(), "rb");
-    if (!file)
-        return false;
-    bool ok = PakSeek(file, 0, SEEK_END) == 0;
-    const long size = ok ? PakTell(file) : -1;
-    ok = ok && size >= 0 && PakSeek(file, 0, SEEK_SET) == 0;
-    if (ok) {
-        bytes.resize(static_cast<size_t>(size));
-        ok = PakRead(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    }
-    PakClose(file);
-    return ok;
-}
+bool XmlLevelFiles::read_bytes(const std::string& path, std::string& bytes) { return PakReadFile(path, bytes); }
 
 } // namespace tovak::brakken::core
