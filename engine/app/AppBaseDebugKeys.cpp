@@ -9,6 +9,7 @@
 #include "engine/app/toolbox/Formatting.h"
 #include "engine/app/toolbox/Profiler.h"
 #include "engine/graphics/D3DTester.h"
+#include "engine/graphics/D3DTextures.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/DDInterface.h"
 #include "engine/graphics/Graphics.h"
@@ -26,11 +27,33 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <vector>
 
 namespace Engine {
 
 namespace {
+
+// The texture formats the statistics name, in their order, with the image's texture bytes when it
+// has a 3-D texture of that format.
+constexpr struct {
+    int mFormat;
+    const char* mName;
+} kTextureFormats[] = {{kTextureA8R8G8B8, "A8R8G8B8"}, {kTextureA4R4G4B4, "A4R4G4B4"}, {kTextureR5G6B5, "R5G6B5"},
+    {kTexturePalette8, "Palette8"}};
+
+const char* TextureFormatName(int format)
+{
+    for (const auto& entry : kTextureFormats)
+        if (entry.mFormat == format)
+            return entry.mName;
+    return "";
+}
+
+int64_t TextureBytes(const MemoryImage* image)
+{
+    return image->mD3DData != nullptr ? static_cast<int64_t>(image->mD3DData->mTextureBytes) : 0;
+}
 
 constexpr int kKeyF2 = 0x71;
 constexpr int kKeyF3 = 0x72;
@@ -257,7 +280,20 @@ void AppBase::ShowVideoStats()
         caps.dwCaps = platform::dd::DDSCAPS_VIDEOMEMORY;
         mDDInterface->mDD->GetAvailableVidMem(&caps, &total, &free);
     }
-    // No 3-D textures are kept by the display here: their totals stay 0.
+    int64_t textureTotal = 0;
+    int64_t formatCounts[std::size(kTextureFormats)] = {};
+    int64_t formatBytes[std::size(kTextureFormats)] = {};
+    for (const MemoryImage* image : mMemoryImages) {
+        if (image->mD3DData == nullptr)
+            continue;
+        textureTotal += TextureBytes(image);
+        for (size_t i = 0; i < std::size(kTextureFormats); ++i) {
+            if (kTextureFormats[i].mFormat == image->mD3DData->mFormat) {
+                ++formatCounts[i];
+                formatBytes[i] += TextureBytes(image);
+            }
+        }
+    }
     const D3DTester* tester = mDDInterface != nullptr ? mDDInterface->mD3DTester : nullptr;
     const char* support = "Unsupported";
     if (tester != nullptr && tester->mFailureReason.empty())
@@ -270,9 +306,10 @@ void AppBase::ShowVideoStats()
     text += Format("Num Images: %d\r\n", static_cast<int>(mMemoryImages.size()));
     text += Format("Num Sounds: %d\r\n", mSoundManager != nullptr ? mSoundManager->GetNumSounds() : 0);
     text += "Video Memory: " + Thousands((total - free) / 1024) + "/" + Thousands(total / 1024) + " KB\r\n";
-    text += "Texture Memory: " + Thousands(0) + " KB\r\n";
-    for (const char* format : {"A8R8G8B8", "A4R4G4B4", "R5G6B5", "Palette8"})
-        text += std::string(format) + ": 0 - " + Thousands(0) + " KB\r\n";
+    text += "Texture Memory: " + Thousands(textureTotal / 1024) + " KB\r\n";
+    for (size_t i = 0; i < std::size(kTextureFormats); ++i)
+        text += std::string(kTextureFormats[i].mName) + Format(": %d - ", static_cast<int>(formatCounts[i]))
+            + Thousands(formatBytes[i] / 1024) + " KB\r\n";
     ShowMessageBox(text, "Video Stats", 0);
 }
 
@@ -332,6 +369,7 @@ void AppBase::DumpImages()
                 row.mRLAlpha = px;
             if (image->mRLAdditiveData != nullptr)
                 row.mRLAdditive = px;
+            row.mTexture = TextureBytes(image);
             rows.push_back(row);
         }
     }
@@ -371,7 +409,9 @@ void AppBase::DumpImages()
         html += ByteCell("mBits", image->mBits != nullptr, row.mBits);
         html += ByteCell("Palletized", image->mColorIndices != nullptr, row.mPalette);
         html += ByteCell("DDSurface", row.mSurface != 0, row.mSurface);
-        html += image->mD3DData != nullptr ? "<TD>Texture<BR><BR>0</TD>\n" : "<TD>&nbsp;</TD>\n";
+        html += image->mD3DData != nullptr ? std::string("<TD>Texture<BR>")
+                + TextureFormatName(image->mD3DData->mFormat) + "<BR>" + Thousands(row.mTexture) + "</TD>\n"
+                                           : std::string("<TD>&nbsp;</TD>\n");
         html += FlagCell("Volatile", image->mIsVolatile);
         html += FlagCell("Forced", image->mForcedMode);
         html += FlagCell("HasAlpha", image->mHasAlpha);

@@ -3,6 +3,7 @@
 #include "engine/app/DebugOverlays.h"
 #include "engine/app/ImageFileSeam.h"
 #include "engine/app/toolbox/DataFolders.h"
+#include "engine/graphics/D3DTextures.h"
 #include "engine/graphics/DDInterface.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
@@ -221,6 +222,41 @@ TEST_F(DebugKeysTest, DumpCountsEveryFormOfAnImage)
     for (const WrittenImage& written : gWritten)
         paths.push_back(written.mPath);
     EXPECT_NE(std::find(paths.begin(), paths.end(), mFolder.string() + "/_dump\\thumb0000.jpg"), paths.end());
+}
+
+TEST_F(DebugKeysTest, TextureFiguresCountEachFormat)
+{
+    TestApp& app = MakeScreen();
+    Engine::ImageTextures big;
+    big.mFormat = Engine::kTextureA8R8G8B8;
+    big.mTextureBytes = 256 * 256 * 4;
+    Engine::ImageTextures small;
+    small.mFormat = Engine::kTextureR5G6B5;
+    small.mTextureBytes = 64 * 64 * 2;
+    Engine::MemoryImage first(&app);
+    Engine::MemoryImage second(&app);
+    first.mWidth = first.mHeight = 256;
+    second.mWidth = second.mHeight = 64;
+    first.mD3DData = &big;
+    second.mD3DData = &small;
+
+    constexpr int kF8 = 0x77;
+    platform::GetHeadlessMessageBoxSink().Clear();
+    EXPECT_TRUE(Press(app, kF8));
+    ASSERT_FALSE(Boxes().empty());
+    const std::wstring text = Boxes().back().text;
+    EXPECT_NE(text.find(L"Texture Memory: 264 KB\r\n"), std::wstring::npos) << std::string(text.begin(), text.end());
+    EXPECT_NE(text.find(L"A8R8G8B8: 1 - 256 KB\r\nA4R4G4B4: 0 - 0 KB\r\nR5G6B5: 1 - 8 KB\r\nPalette8: 0 - 0 KB"),
+        std::wstring::npos);
+
+    EXPECT_TRUE(Press(app, kF11, true));
+    std::ifstream in(mFolder / "_dump" / "imagelist.html");
+    const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(html.find("<TD>Texture<BR>A8R8G8B8<BR>262,144</TD>"), std::string::npos) << html;
+    EXPECT_NE(html.find("<TD>Texture<BR>R5G6B5<BR>8,192</TD>"), std::string::npos);
+    // The textures are the test's: the images must not hand them to the display.
+    first.mD3DData = nullptr;
+    second.mD3DData = nullptr;
 }
 
 } // namespace
