@@ -11,8 +11,10 @@
 #include "library/ui/UiPropertyManager.h"
 #include "library/ui/gui/Control.h"
 #include "library/ui/gui/ScreenSystem.h"
+#include "library/ui/gui/VisualHoldersManager.h"
 #include "platform/Backend.h"
 #include "platform/Clock.h"
+#include "platform/VirtualKeys.h"
 #include "platform/Window.h"
 #include "platform/WindowsMessages.h"
 
@@ -72,6 +74,7 @@ struct App::Impl_ {
     std::string second_properties_file;
     std::vector<InputRecord> queued_input;
     ConfigFiles config_files;
+    UiVisualHoldersManager visual_holders;
 
     explicit Impl_(App* owner) : app(owner)
     {
@@ -84,6 +87,8 @@ struct App::Impl_ {
     {
         set_common_property_manager(nullptr);
         set_language_property_manager(nullptr);
+        if (visual_holders_manager() == &visual_holders)
+            set_visual_holders_manager(nullptr);
     }
 };
 
@@ -137,6 +142,7 @@ void App::Init()
     // One millisecond more than the configured step, so the period is never 0.
     m_impl->period_ms = static_cast<uint64_t>(static_cast<double>(app_dt.value()) * 1000.0) + 1;
     mDebugKeysEnabled = debug_keys.value();
+    set_visual_holders_manager(use_visual_property_holders.value() ? &m_impl->visual_holders : nullptr);
     Engine::AppBase::Init();
     m_impl->screen_system.reset(create_screen_system());
     if (!m_impl->properties_file.empty())
@@ -185,13 +191,24 @@ intptr_t App::handle_message(Engine::WindowHandle window, uint32_t message, uint
     if ((message == platform::WM_MOUSEMOVE || message == platform::WM_MOUSELEAVE) && platform_window != nullptr)
         platform_window->TrackMouseEvent(platform::TME_HOVER);
 
+    // Ctrl+H shows or hides the developer's overlay, which then takes the mouse from the screens.
+    if (message == platform::WM_KEYDOWN && wparam == 'H' && visual_holders_manager() != nullptr
+        && mWidgetManager != nullptr && mWidgetManager->mKeyDown[platform::VK_CONTROL]) {
+        UiVisualHoldersManager& holders = m_impl->visual_holders;
+        if (holders.is_overlay_shown())
+            holders.hide_overlay();
+        else
+            holders.show_overlay();
+    }
+
     ScreenSystem* screens = m_impl->screen_system.get();
+    const bool for_screens = screens != nullptr && !is_capturing_input();
     if (message == platform::WM_MOUSEHOVER) {
         // Hover is answered at once: the tooltip should not wait for the next step.
-        if (screens != nullptr)
+        if (for_screens)
             screens->process_message(message, static_cast<uint32_t>(wparam), static_cast<int32_t>(lparam));
     }
-    if (screens != nullptr && is_queued_input(message))
+    if (for_screens && is_queued_input(message))
         m_impl->queued_input.push_back(
             InputRecord{message, static_cast<uint32_t>(wparam), static_cast<int32_t>(lparam)});
     return result;

@@ -3,6 +3,8 @@
 #include "library/ui/gui/App.h"
 
 #include "engine/app/WindowProcedure.h"
+#include "engine/widgets/WidgetManager.h"
+#include "library/ui/gui/VisualHoldersManager.h"
 #include "platform/VirtualKeys.h"
 #include "platform/WindowsMessages.h"
 #include "tests/library/ui/gui/AppFixture.h"
@@ -89,6 +91,36 @@ TEST_F(AppTest, AWindowLongInactiveSleepsTenMillisecondsEachFrame)
     const uint32_t again = clock.Ticks();
     app->UpdateUntilFrame();
     EXPECT_EQ(clock.Ticks() - again, 10u);
+}
+
+// Ctrl+H shows the developer's overlay when the configuration allows it; while it shows, window
+// input is not queued for the screens.
+TEST_F(AppTest, CtrlHTogglesTheHoldersOverlayWhichKeepsInputFromTheScreens)
+{
+    for (const bool allowed : {false, true}) {
+        SCOPED_TRACE(allowed);
+        write_app_config(allowed ? "use_visual_property_holders=\"true\"" : "");
+        make_app();
+        ASSERT_EQ(tovak::ui::visual_holders_manager() != nullptr, allowed);
+        app->mWidgetManager->mKeyDown[platform::VK_CONTROL] = true;
+        send(platform::WM_KEYDOWN, 'H');
+        app->mWidgetManager->mKeyDown[platform::VK_CONTROL] = false;
+        EXPECT_EQ(tovak::ui::is_capturing_input(), allowed);
+        size_t before = app->queued_input_count();
+        send(platform::WM_MOUSEMOVE, 0, 0);
+        EXPECT_EQ(app->queued_input_count() - before, allowed ? 0u : 1u);
+        send(platform::WM_KEYDOWN, 'H'); // without Ctrl: only a key
+        EXPECT_EQ(tovak::ui::is_capturing_input(), allowed);
+        app->mWidgetManager->mKeyDown[platform::VK_CONTROL] = true;
+        send(platform::WM_KEYDOWN, 'H');
+        app->mWidgetManager->mKeyDown[platform::VK_CONTROL] = false;
+        EXPECT_FALSE(tovak::ui::is_capturing_input());
+        before = app->queued_input_count();
+        send(platform::WM_MOUSEMOVE, 0, 0);
+        EXPECT_EQ(app->queued_input_count() - before, 1u);
+        app.reset();
+        EXPECT_EQ(tovak::ui::visual_holders_manager(), nullptr);
+    }
 }
 
 TEST_F(AppTest, ACloseRequestIsSwallowedWhileTheGameRefusesIt)
