@@ -8,8 +8,10 @@
 #include "library/ui/ConfigFiles.h"
 #include "library/ui/PathManager.h"
 #include "library/ui/ResourceManager.h"
+#include "library/ui/SkinSettings.h"
 #include "library/ui/UiPropertyManager.h"
 #include "library/ui/gui/Control.h"
+#include "library/ui/gui/PropertyWindow.h"
 #include "library/ui/gui/ScreenSystem.h"
 #include "library/ui/gui/VisualHoldersManager.h"
 #include "platform/Backend.h"
@@ -57,6 +59,7 @@ struct InputRecord {
 
 struct App::Impl_ {
     App* app;
+    PropertyWindowLink property_window;
     std::unique_ptr<ScreenSystem> screen_system;
     ResourceManager* resource_manager = nullptr;
     UiPropertyManager common_properties;
@@ -199,6 +202,22 @@ intptr_t App::handle_message(Engine::WindowHandle window, uint32_t message, uint
             holders.hide_overlay();
         else
             holders.show_overlay();
+    }
+
+    // F9 shows the external property window over the two property managers, or hides it and saves
+    // what was changed in it. Where no such window exists the link stays silent.
+    if (message == platform::WM_KEYDOWN && wparam == platform::VkFunction(9)) {
+        PropertyWindowLink& link = m_impl->property_window;
+        if (link.is_property_window_shown()) {
+            link.hide_property_window();
+            for (UiPropertyManager* manager : {common_property_manager(), language_property_manager()})
+                if (manager != nullptr)
+                    manager->save_if_modified();
+        } else {
+            link.set_common_manager(common_property_manager());
+            link.set_language_manager(language_property_manager(), SkinSettings::suffix());
+            link.show_property_window();
+        }
     }
 
     ScreenSystem* screens = m_impl->screen_system.get();
