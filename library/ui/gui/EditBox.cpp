@@ -5,8 +5,7 @@
 #include "library/ui/Skin.h"
 #include "library/ui/gui/Control.h"
 #include "library/ui/gui/ListColors.h"
-
-#include <map>
+#include "library/ui/gui/WidgetRegistry.h"
 
 namespace tovak::ui {
 
@@ -28,11 +27,7 @@ public:
 
 namespace {
 
-struct Registry {
-    int last_id = 0;
-    std::map<int, EditBox*> boxes;
-    impl::EBListener listener;
-};
+using Registry = WidgetRegistry<EditBox, impl::EBListener>;
 
 Registry& TheRegistry()
 {
@@ -42,12 +37,7 @@ Registry& TheRegistry()
 
 } // namespace
 
-EditBox* EditBox::find(int id)
-{
-    auto& boxes = TheRegistry().boxes;
-    auto it = boxes.find(id);
-    return it == boxes.end() ? nullptr : it->second;
-}
+EditBox* EditBox::find(int id) { return TheRegistry().find(id); }
 
 Engine::EditListener& EditBox::listener() { return TheRegistry().listener; }
 

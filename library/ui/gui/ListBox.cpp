@@ -7,8 +7,7 @@
 #include "library/ui/gui/Control.h"
 #include "library/ui/gui/ListColors.h"
 #include "library/ui/gui/ScrollBar.h"
-
-#include <map>
+#include "library/ui/gui/WidgetRegistry.h"
 
 namespace tovak::ui {
 
@@ -38,11 +37,7 @@ public:
 
 namespace {
 
-struct Registry {
-    int last_id = 0;
-    std::map<int, ListBox*> boxes;
-    impl::LBListener listener;
-};
+using Registry = WidgetRegistry<ListBox, impl::LBListener>;
 
 Registry& TheRegistry()
 {
@@ -55,12 +50,7 @@ constexpr int kTextMargin = 30;
 
 } // namespace
 
-ListBox* ListBox::find(int id)
-{
-    auto& boxes = TheRegistry().boxes;
-    auto it = boxes.find(id);
-    return it == boxes.end() ? nullptr : it->second;
-}
+ListBox* ListBox::find(int id) { return TheRegistry().find(id); }
 
 Engine::ListListener& ListBox::listener() { return TheRegistry().listener; }
 

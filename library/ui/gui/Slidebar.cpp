@@ -3,8 +3,7 @@
 #include "engine/widgets/SliderListener.h"
 #include "library/ui/Skin.h"
 #include "library/ui/gui/Control.h"
-
-#include <map>
+#include "library/ui/gui/WidgetRegistry.h"
 
 namespace tovak::ui {
 
@@ -32,11 +31,7 @@ public:
 
 namespace {
 
-struct Registry {
-    int last_id = 0;
-    std::map<int, Slidebar*> bars;
-    impl::Listener listener;
-};
+using Registry = WidgetRegistry<Slidebar, impl::Listener>;
 
 Registry& TheRegistry()
 {
@@ -46,12 +41,7 @@ Registry& TheRegistry()
 
 } // namespace
 
-Slidebar* Slidebar::find(int id)
-{
-    auto& bars = TheRegistry().bars;
-    auto it = bars.find(id);
-    return it == bars.end() ? nullptr : it->second;
-}
+Slidebar* Slidebar::find(int id) { return TheRegistry().find(id); }
 
 Engine::SliderListener& Slidebar::listener() { return TheRegistry().listener; }
 
@@ -60,7 +50,7 @@ Slidebar::Slidebar(Engine::WidgetContainer& parent, const std::string& skin_path
         ++TheRegistry().last_id, &TheRegistry().listener),
       m_skin_path(skin_path), m_parent(&parent)
 {
-    TheRegistry().bars[mId] = this;
+    TheRegistry().boxes[mId] = this;
     Skin& skin = control_skin();
     const auto place = skin.position(skin_path);
     const auto size = skin.dimensions(skin_path);
@@ -70,7 +60,7 @@ Slidebar::Slidebar(Engine::WidgetContainer& parent, const std::string& skin_path
 
 Slidebar::~Slidebar()
 {
-    TheRegistry().bars.erase(mId);
+    TheRegistry().boxes.erase(mId);
     if (m_parent != nullptr && m_parent->HasWidget(this))
         m_parent->RemoveWidget(this);
 }
