@@ -1,6 +1,33 @@
 #include "logic/Windows.h"
 
+#include "library/OStream.h"
+#include "logic/StoredPairs.h"
+
 namespace tovak::brakken::logic {
+
+namespace {
+
+constexpr size_t kStoredWindowSize = 1 + 4 * 4;
+
+} // namespace
+
+void Window::write(io::OStream& stream) const
+{
+    stream.put8(0);
+    io::write_vector2(stream, m_position);
+    io::write_vector2(stream, m_size);
+}
+
+bool Window::read(io::IStream& stream)
+{
+    uint8_t version = 0;
+    return stream.get8(version) && read_finite_pair(stream, m_position, "A window")
+        && read_finite_pair(stream, m_size, "A window");
+}
+
+// The element forms the stream's sequences look for.
+static void write_value(io::OStream& stream, const Window& window) { window.write(stream); }
+static bool read_value(io::IStream& stream, Window& window) { return window.read(stream); }
 
 uint32_t Windows::index_at(const math::Point2<float>& point) const
 {
@@ -11,6 +38,22 @@ uint32_t Windows::index_at(const math::Point2<float>& point) const
             return static_cast<uint32_t>(i);
     }
     return npos;
+}
+
+void Windows::write(io::OStream& stream) const
+{
+    stream.put8(0);
+    io::write_sequence(stream, *this);
+}
+
+bool Windows::read(io::IStream& stream)
+{
+    uint8_t version = 0;
+    if (!stream.get8(version)) {
+        clear();
+        return false;
+    }
+    return io::read_sequence<Window>(stream, *this, kStoredWindowSize);
 }
 
 } // namespace tovak::brakken::logic
