@@ -229,34 +229,19 @@ void BM_ReadPlacementBytes(benchmark::State& state)
     }
 }
 
-// Keeps the median time of every case so the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
+// Prints the loading against its yardsticks.
+class RatioReporter : public MedianTimeReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                mTimes[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-    }
-
     void PrintRatios() const
     {
-        auto time = [this](const std::string& name) {
-            auto it = mTimes.find(name);
-            return it == mTimes.end() ? 0.0 : it->second;
-        };
-        const double load = time("BM_LoadAndFill"), xml = time("BM_FlatXmlLoad"), dat = time("BM_ReadPlacementBytes");
+        const double load = median("BM_LoadAndFill"), xml = median("BM_FlatXmlLoad"),
+                     dat = median("BM_ReadPlacementBytes");
         std::printf(
             "\n%14s %14s %14s %12s %12s\n", "load+fill ms", "xml load ms", ".dat read ms", "load/xml", "load/read");
         std::printf("%14.3f %14.3f %14.3f %12.1f %12.1f\n", load, xml, dat, xml > 0.0 ? load / xml : 0.0,
             dat > 0.0 ? load / dat : 0.0);
         std::printf("\nGoal: load+fill under 50 ms (median).\n");
     }
-
-private:
-    std::map<std::string, double> mTimes;
 };
 
 } // namespace
