@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -29,12 +28,10 @@ constexpr int kPlainObjects = 30;
 constexpr int kTitles = 10;
 constexpr int kCatalogueObjects = 60;
 
-// A game creator of the level's object descriptions only, as a new game of the field reads them:
-// each level file is parsed once per game.
+// A game creator of the level's object descriptions only, reading them as the field's creator
+// does: each request loads the level file through the flat XML reader.
 class LoadingCreator : public logic::GameCreator {
 public:
-    // Every start parses the level file anew.
-    void forget_documents() { m_documents.clear(); }
     logic::ObjsDataManager catalogue() const { return m_reader.objects(); }
     std::string m_level_name;
 
@@ -66,15 +63,15 @@ public:
     PresentationReaderCallback presentation_reader_callback() override
     {
         return [this](const std::string& name, const std::string& file, const std::string& path) {
-            tovak::ui::XmlFile* source = document(file);
-            return source ? m_reader.read_obj_presentation(name, *source, path) : std::string();
+            tovak::ui::XmlFile source;
+            return source.load(file.c_str()) ? m_reader.read_obj_presentation(name, source, path) : std::string();
         };
     }
     ObjReaderCallback dyn_obj_reader_callback() override
     {
         return [this](const std::string& file, const std::string& path) {
-            tovak::ui::XmlFile* source = document(file);
-            return source ? m_reader.read_dynamic_obj(*source, path, file) : std::string();
+            tovak::ui::XmlFile source;
+            return source.load(file.c_str()) ? m_reader.read_dynamic_obj(source, path, file) : std::string();
         };
     }
     ObjReaderCallback static_obj_reader_callback() override { return {}; }
@@ -83,20 +80,7 @@ public:
     std::string level_name() override { return m_level_name; }
 
 private:
-    tovak::ui::XmlFile* document(const std::string& file)
-    {
-        auto found = m_documents.find(file);
-        if (found == m_documents.end()) {
-            auto loaded = std::make_unique<tovak::ui::XmlFile>();
-            if (!loaded->load(file.c_str()))
-                loaded.reset();
-            found = m_documents.emplace(file, std::move(loaded)).first;
-        }
-        return found->second.get();
-    }
-
     tovak::brakken::core::ObjsDataReader m_reader;
-    std::map<std::string, std::unique_ptr<tovak::ui::XmlFile>> m_documents;
 };
 
 std::string key_of(int i) { return "k" + std::to_string(i % 4); }
@@ -198,7 +182,6 @@ void BM_LoadAndFill(benchmark::State& state)
     logic::Game& game = *level.game;
     size_t placed = 0;
     for (auto _ : state) {
-        level.creator.forget_documents();
         game.level_marking().load_level(game, level.name, true);
         logic::AutoMarkingResult result = game.level_marking().auto_marking(game);
         placed = result.placements.size();

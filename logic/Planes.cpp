@@ -19,19 +19,9 @@ constexpr size_t kStoredReferenceSize = 8;
 
 } // namespace
 
-void Plane::write(io::OStream& stream) const
-{
-    stream.put8(0);
-    io::write_vector2(stream, m_position);
-    io::write_vector2(stream, m_dimensions);
-}
+void Plane::write(io::OStream& stream) const { write_rectangle(stream, m_position, m_dimensions); }
 
-void Plane::read(io::IStream& stream)
-{
-    uint8_t version = 0;
-    if (stream.get8(version) && read_finite_pair(stream, m_position, "A plane"))
-        read_finite_pair(stream, m_dimensions, "A plane");
-}
+void Plane::read(io::IStream& stream) { read_rectangle(stream, m_position, m_dimensions, "A plane"); }
 
 float Planes::scroll_limit(float shift, float screen_width) const
 {

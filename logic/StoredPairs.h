@@ -2,6 +2,7 @@
 // Float pairs of the layout's stored records (positions, sizes). A pair that is not finite fails
 // the stream: every later step of the game would compute only NaN from it.
 #include "library/IStream.h"
+#include "library/OStream.h"
 #include "library/StreamValues.h"
 
 #include <cmath>
@@ -18,6 +19,23 @@ bool read_finite_pair(io::IStream& stream, Pair& pair, const char* record)
         return true;
     stream.fail((std::string(record) + " has a value that is not a finite number.").c_str());
     return false;
+}
+
+// A rectangle record (a window, a plane): version byte 0, its position, then its size.
+template <class Position, class Size>
+void write_rectangle(io::OStream& stream, const Position& position, const Size& size)
+{
+    stream.put8(0);
+    io::write_vector2(stream, position);
+    io::write_vector2(stream, size);
+}
+
+// Any version byte is read as the first.
+template <class Position, class Size>
+bool read_rectangle(io::IStream& stream, Position& position, Size& size, const char* record)
+{
+    uint8_t version = 0;
+    return stream.get8(version) && read_finite_pair(stream, position, record) && read_finite_pair(stream, size, record);
 }
 
 } // namespace tovak::brakken::logic

@@ -11,19 +11,9 @@ constexpr size_t kStoredWindowSize = 1 + 4 * 4;
 
 } // namespace
 
-void Window::write(io::OStream& stream) const
-{
-    stream.put8(0);
-    io::write_vector2(stream, m_position);
-    io::write_vector2(stream, m_size);
-}
+void Window::write(io::OStream& stream) const { write_rectangle(stream, m_position, m_size); }
 
-bool Window::read(io::IStream& stream)
-{
-    uint8_t version = 0;
-    return stream.get8(version) && read_finite_pair(stream, m_position, "A window")
-        && read_finite_pair(stream, m_size, "A window");
-}
+bool Window::read(io::IStream& stream) { return read_rectangle(stream, m_position, m_size, "A window"); }
 
 // The element forms the stream's sequences look for.
 static void write_value(io::OStream& stream, const Window& window) { window.write(stream); }

@@ -213,6 +213,14 @@ TEST(LevelStreamForms, ListsReadBackAsTheirClassThroughTheirBase)
     EXPECT_EQ(stored([&](OStream& out) { list->write(out); }), stored([&](OStream& out) { tasks->write(out); }));
 }
 
+// Reads a fresh record of that kind.
+template <class Record>
+void read_fresh(IStream& in)
+{
+    Record record;
+    record.read(in);
+}
+
 struct Form {
     const char* name;
     std::function<void(OStream&)> write;
@@ -228,26 +236,10 @@ std::vector<Form> forms()
     objects.m_titles = {"cup", "key"};
     const TasksListTitles tasks = progressed_tasks();
     return {
-        {"windows", [](OStream& out) { two_windows().write(out); },
-            [](IStream& in) {
-                Windows windows;
-                windows.read(in);
-            }},
-        {"planes", [planes](OStream& out) { planes.write(out); },
-            [](IStream& in) {
-                Planes read;
-                read.read(in);
-            }},
-        {"requirements", [objects](OStream& out) { objects.write(out); },
-            [](IStream& in) {
-                NecessaryObjectsTitles read;
-                read.read(in);
-            }},
-        {"tasks", [tasks](OStream& out) { tasks.write(out); },
-            [](IStream& in) {
-                TasksListTitles read;
-                read.read(in);
-            }},
+        {"windows", [](OStream& out) { two_windows().write(out); }, read_fresh<Windows>},
+        {"planes", [planes](OStream& out) { planes.write(out); }, read_fresh<Planes>},
+        {"requirements", [objects](OStream& out) { objects.write(out); }, read_fresh<NecessaryObjectsTitles>},
+        {"tasks", [tasks](OStream& out) { tasks.write(out); }, read_fresh<TasksListTitles>},
     };
 }
 
@@ -268,14 +260,8 @@ TEST(LevelStreamForms, DamagedValuesFailTheStreamOrAreDropped)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float infinity = std::numeric_limits<float>::infinity();
-    const auto read_windows = [](IStream& in) {
-        Windows windows;
-        windows.read(in);
-    };
-    const auto read_planes = [](IStream& in) {
-        Planes planes;
-        planes.read(in);
-    };
+    const auto read_windows = read_fresh<Windows>;
+    const auto read_planes = read_fresh<Planes>;
     const auto plane_reference = [](Bytes bytes, float width) {
         return bytes.i32(2)
             .i32(0)
