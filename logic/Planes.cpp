@@ -4,7 +4,7 @@
 #include "library/IStream.h"
 #include "library/OStream.h"
 #include "library/RefsIo.h"
-#include "logic/StoredPairs.h"
+#include "logic/StoredLayout.h"
 
 #include <algorithm>
 
@@ -52,20 +52,11 @@ void Planes::scroll(float shift, float screen_width)
     }
 }
 
-void Planes::write(io::OStream& stream) const
-{
-    stream.put8(0);
-    io::write_sequence(stream, *this);
-}
+void Planes::write(io::OStream& stream) const { write_versioned_list(stream, *this); }
 
 bool Planes::read(io::IStream& stream)
 {
-    uint8_t version = 0;
-    if (!stream.get8(version)) {
-        clear();
-        return false;
-    }
-    if (!io::read_sequence<boost::shared_ptr<Plane>>(stream, *this, kStoredReferenceSize))
+    if (!read_versioned_list<boost::shared_ptr<Plane>>(stream, *this, kStoredReferenceSize))
         return false;
     if (std::find(begin(), end(), nullptr) != end()) {
         std::erase(*this, nullptr);

@@ -1,7 +1,7 @@
 #include "logic/Windows.h"
 
 #include "library/OStream.h"
-#include "logic/StoredPairs.h"
+#include "logic/StoredLayout.h"
 
 namespace tovak::brakken::logic {
 
@@ -30,20 +30,8 @@ uint32_t Windows::index_at(const math::Point2<float>& point) const
     return npos;
 }
 
-void Windows::write(io::OStream& stream) const
-{
-    stream.put8(0);
-    io::write_sequence(stream, *this);
-}
+void Windows::write(io::OStream& stream) const { write_versioned_list(stream, *this); }
 
-bool Windows::read(io::IStream& stream)
-{
-    uint8_t version = 0;
-    if (!stream.get8(version)) {
-        clear();
-        return false;
-    }
-    return io::read_sequence<Window>(stream, *this, kStoredWindowSize);
-}
+bool Windows::read(io::IStream& stream) { return read_versioned_list<Window>(stream, *this, kStoredWindowSize); }
 
 } // namespace tovak::brakken::logic

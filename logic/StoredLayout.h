@@ -1,6 +1,7 @@
 #pragma once
-// Float pairs of the layout's stored records (positions, sizes). A pair that is not finite fails
-// the stream: every later step of the game would compute only NaN from it.
+// The stored forms the layout's records share: float pairs (positions, sizes), rectangles of a
+// position and a size, and versioned lists. A pair that is not finite fails the stream: every
+// later step of the game would compute only NaN from it.
 #include "library/IStream.h"
 #include "library/OStream.h"
 #include "library/StreamValues.h"
@@ -36,6 +37,27 @@ bool read_rectangle(io::IStream& stream, Position& position, Size& size, const c
 {
     uint8_t version = 0;
     return stream.get8(version) && read_finite_pair(stream, position, record) && read_finite_pair(stream, size, record);
+}
+
+// A list of the layout (windows, planes): version byte 0, then the count and the elements.
+template <class List>
+void write_versioned_list(io::OStream& stream, const List& list)
+{
+    stream.put8(0);
+    io::write_sequence(stream, list);
+}
+
+// Replaces the list with the elements read before any failure; any version byte is read as the
+// first. False when the stream failed.
+template <class Element, class List>
+bool read_versioned_list(io::IStream& stream, List& list, size_t minimum_element_size)
+{
+    uint8_t version = 0;
+    if (!stream.get8(version)) {
+        list.clear();
+        return false;
+    }
+    return io::read_sequence<Element>(stream, list, minimum_element_size);
 }
 
 } // namespace tovak::brakken::logic
