@@ -96,6 +96,19 @@ TEST(CrashDump, DumpKeepsThePreviousOneAndReadsBack)
     EXPECT_FALSE(tovak::read_dump_file("MDMP", dump, error));
 }
 
+// Waits up to 30 s for the child to end; a child still running then is killed.
+bool wait_for_child(pid_t child, int& status)
+{
+    for (int waited = 0; waited < 30000; waited += 20) {
+        if (waitpid(child, &status, WNOHANG) == child)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    return false;
+}
+
 __attribute__((no_sanitize("address", "undefined"))) void read_null()
 {
     volatile int* nowhere = nullptr;
@@ -115,16 +128,7 @@ TEST(CrashDump, FaultWhileTheLogLockIsHeldStillLeavesDumpAndRecord)
         _exit(0);
     }
     int status = 0;
-    bool ended = false;
-    for (int waited = 0; waited < 30000 && !ended; waited += 20) {
-        ended = waitpid(child, &status, WNOHANG) == child;
-        if (!ended)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    if (!ended) {
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
-    }
+    const bool ended = wait_for_child(child, status);
     ASSERT_TRUE(ended);
     EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_TRUE(std::filesystem::exists(folder / "Game.dmp"));
@@ -149,16 +153,7 @@ TEST(CrashDump, TheDumpReaderShowsFunctionsParametersAndLines)
         _exit(0);
     }
     int status = 0;
-    bool ended = false;
-    for (int waited = 0; waited < 30000 && !ended; waited += 20) {
-        ended = waitpid(child, &status, WNOHANG) == child;
-        if (!ended)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    if (!ended) {
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
-    }
+    const bool ended = wait_for_child(child, status);
     ASSERT_TRUE(ended);
     ASSERT_TRUE(std::filesystem::exists(folder / "Game.dmp"));
 
