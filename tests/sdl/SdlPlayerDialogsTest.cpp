@@ -32,18 +32,8 @@ std::vector<std::wstring> Markers(int count)
 int CentreX(const DialogRect& r) { return r.x + r.width / 2; }
 int CentreY(const DialogRect& r) { return r.y + r.height / 2; }
 
-class SdlPlayerDialogsTest : public ::testing::Test {
+class SdlPlayerDialogsTest : public SdlDialogTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        std::string error;
-        ASSERT_TRUE(InstallSdlBackend(&error)) << error;
-    }
-    static void TearDownTestSuite() { UninstallSdlBackend(); }
-    // The fixed-advance font: the layouts below are exact numbers.
-    void SetUp() override { SetSystemFontRasterizer(SystemFontRasterizer::TestFont); }
-    void TearDown() override { SetSystemFontRasterizer(SystemFontRasterizer::Automatic); }
-
     // Runs the dialog with `script` pushed once its window is shown; the script gets the maker
     // of the window's events.
     template <typename Run>

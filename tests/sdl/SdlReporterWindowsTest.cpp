@@ -100,18 +100,8 @@ bool LooksAsDrawn(const char* golden, SdlReporterPanel& panel)
         golden, {picture.pixels.data(), picture.width, picture.height, picture.width * 4});
 }
 
-class SdlReporterWindowsTest : public ::testing::Test {
+class SdlReporterWindowsTest : public SdlDialogTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        std::string error;
-        ASSERT_TRUE(InstallSdlBackend(&error)) << error;
-    }
-    static void TearDownTestSuite() { UninstallSdlBackend(); }
-    // The fixed-advance font: the layouts below are exact numbers.
-    void SetUp() override { SetSystemFontRasterizer(SystemFontRasterizer::TestFont); }
-    void TearDown() override { SetSystemFontRasterizer(SystemFontRasterizer::Automatic); }
-
     // Pushes the script's events once the next window is shown.
     void Script(std::function<std::vector<SDL_Event>(const EventMaker&)> script)
     {

@@ -1,6 +1,10 @@
 #pragma once
-// SDL events of one window, made up as the desktop would send them, for the dialog tests.
+// For the dialog tests: SDL events of one window, made up as the desktop would send them, and a
+// fixture with the SDL back end and the fixed-advance test font.
+#include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlDialogCanvas.h"
+
+#include <gtest/gtest.h>
 
 #include <SDL.h>
 #include <cstring>
@@ -79,6 +83,19 @@ struct EventMaker {
         e.window.event = SDL_WINDOWEVENT_CLOSE;
         return e;
     }
+};
+
+class SdlDialogTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        std::string error;
+        ASSERT_TRUE(InstallSdlBackend(&error)) << error;
+    }
+    static void TearDownTestSuite() { UninstallSdlBackend(); }
+    // The fixed-advance font: the layouts are exact numbers.
+    void SetUp() override { SetSystemFontRasterizer(SystemFontRasterizer::TestFont); }
+    void TearDown() override { SetSystemFontRasterizer(SystemFontRasterizer::Automatic); }
 };
 
 } // namespace platform::sdl
