@@ -409,11 +409,13 @@ Result Device3D::DrawPrimitive(
         const uint64_t paletteStamp = t.mPalette ? t.mPalette->Stamp() : 0;
         if (t.mTexels.empty() || t.mTexelsStamp != t.mStamp || t.mTexelsPaletteStamp != paletteStamp) {
             t.mTexels.resize(static_cast<size_t>(t.mWidth) * t.mHeight);
+            t.mTexelRuns.resize(t.mTexels.size());
             ConvertTexels(t.mPixels.data(), t.mPitch, t.mWidth, t.mHeight, t.mFormat, t.mPalette, t.mTexels.data());
+            MakeTexelRuns(t.mTexels.data(), t.mWidth, t.mHeight, t.mTexelRuns.data());
             t.mTexelsStamp = t.mStamp;
             t.mTexelsPaletteStamp = paletteStamp;
         }
-        texture = {t.mTexels.data(), t.mWidth, t.mHeight};
+        texture = {t.mTexels.data(), t.mWidth, t.mHeight, t.mTexelRuns.data()};
         setup.texture = &texture;
     }
 
