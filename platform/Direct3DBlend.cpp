@@ -27,13 +27,6 @@ uint32_t Factor(uint32_t blend, uint32_t source, int shift)
     }
 }
 
-// Clear, opaque or neither.
-constexpr int AlphaClass(uint32_t texel)
-{
-    const uint32_t a = texel >> 24;
-    return a == 0 ? 0 : a == 255 ? 1 : 2;
-}
-
 } // namespace
 
 // The blend factors in effect after the device's faults.
@@ -93,13 +86,33 @@ void blend::CopyRgb(uint32_t* __restrict to, const uint32_t* __restrict from, in
 
 void MakeTexelRuns(const uint32_t* texels, int width, int height, uint8_t* runs)
 {
-    for (int y = 0; y < height && width > 0; ++y) {
+    // Each run is found by scanning forward and then numbered from its end, so no texel waits
+    // for the one after it.
+    for (int y = 0; y < height; ++y) {
         const uint32_t* row = texels + static_cast<size_t>(y) * width;
         uint8_t* out = runs + static_cast<size_t>(y) * width;
-        out[width - 1] = 1;
-        for (int x = width - 2; x >= 0; --x)
-            out[x] = AlphaClass(row[x]) == AlphaClass(row[x + 1]) ? static_cast<uint8_t>(std::min(out[x + 1] + 1, 255))
-                                                                  : 1;
+        for (int x = 0; x < width;) {
+            const uint32_t alpha = row[x] >> 24;
+            int end = x + 1;
+            // Clear and opaque runs, often long, are crossed four texels a step first.
+            if (alpha == 0) {
+                while (end + 4 <= width && ((row[end] | row[end + 1] | row[end + 2] | row[end + 3]) >> 24) == 0)
+                    end += 4;
+                while (end < width && (row[end] >> 24) == 0)
+                    ++end;
+            } else if (alpha == 255) {
+                while (end + 4 <= width && ((row[end] & row[end + 1] & row[end + 2] & row[end + 3]) >> 24) == 255)
+                    end += 4;
+                while (end < width && (row[end] >> 24) == 255)
+                    ++end;
+            } else {
+                while (end < width && (row[end] >> 24) - 1 < 254)
+                    ++end;
+            }
+            for (int k = x; k < end; ++k)
+                out[k] = static_cast<uint8_t>(std::min(end - k, 255));
+            x = end;
+        }
     }
 }
 

@@ -284,20 +284,20 @@ bool RasterAxisQuad(const RasterSetup& s, const TLVertex* v)
             const uint32_t* texels = t.texels + static_cast<size_t>(texelY) * t.width;
             if (inside) {
                 const uint32_t* from = texels + x0 + tx;
-                if (C == Combine::Texel && blendKind == BlendKind::AlphaInvAlpha && t.runs) {
-                    const uint8_t* runs = t.runs + static_cast<size_t>(texelY) * t.width + x0 + tx;
-                    // Rows lie far apart: the next one is asked for while this one is drawn,
-                    // or each row would begin by waiting for memory.
-                    if (y + 1 < y1 && texelY + 1 < t.height) {
-                        const uint32_t* nextRow = targetRow(y + 1);
-                        const uint32_t* nextTexels = from + t.width;
-                        for (int i = 0; i < x1 - x0; i += 16) {
-                            __builtin_prefetch(nextRow + i);
-                            __builtin_prefetch(nextTexels + i);
-                            if (i % 64 == 0)
-                                __builtin_prefetch(runs + t.width + i);
-                        }
+                const uint8_t* runs = t.runs ? t.runs + static_cast<size_t>(texelY) * t.width + x0 + tx : nullptr;
+                // Rows lie far apart: the next one is asked for while this one is drawn, or
+                // each row would begin by waiting for memory.
+                if (y + 1 < y1 && texelY + 1 < t.height) {
+                    const uint32_t* nextRow = targetRow(y + 1);
+                    const uint32_t* nextTexels = from + t.width;
+                    for (int i = 0; i < x1 - x0; i += 16) {
+                        __builtin_prefetch(nextRow + i);
+                        __builtin_prefetch(nextTexels + i);
+                        if (runs && i % 64 == 0)
+                            __builtin_prefetch(runs + t.width + i);
                     }
+                }
+                if (C == Combine::Texel && blendKind == BlendKind::AlphaInvAlpha && runs) {
                     blend::AlphaInvAlphaRuns(targetRow(y), from, runs, x1 - x0);
                     continue;
                 }
