@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 
 namespace {
@@ -114,32 +113,15 @@ void BM_Fill(benchmark::State& state)
         benchmark::DoNotOptimize(game.level_marking().auto_marking(game));
 }
 
-// Keeps the median time of every case so the ratio can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public MedianReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-    }
-
     void PrintRatios() const
     {
-        auto time = [this](const char* name) {
-            auto it = m_times.find(name);
-            return it == m_times.end() ? 0.0 : it->second;
-        };
-        const double check = time("BM_CanFill"), fill = time("BM_Fill");
+        const double check = Median("BM_CanFill"), fill = Median("BM_Fill");
         std::printf("\n%12s %12s %14s\n", "can_fill ms", "fill ms", "can_fill/fill");
         std::printf("%12.3f %12.3f %14.2f\n", check, fill, fill > 0.0 ? check / fill : 0.0);
         std::printf("\nGoal: can_fill under 200 ms (median).\n");
     }
-
-private:
-    std::map<std::string, double> m_times;
 };
 
 } // namespace

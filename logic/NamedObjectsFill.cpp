@@ -1,5 +1,6 @@
 #include "logic/NamedObjectsFill.h"
 
+#include "library/Logger.h"
 #include "logic/FillCheck.h"
 #include "logic/ObjsDataManager.h"
 #include "logic/Selection.h"
@@ -48,6 +49,18 @@ void erase_named(const ObjsDataManager& objects, ObjectName kind, SparePoolVecto
 }
 
 } // namespace
+
+bool validate_named(const ObjsDataManager& objects, ObjectName kind, const std::list<std::string>& names)
+{
+    for (const std::string& name : names) {
+        if (named(objects, kind, name, false, true).empty()) {
+            info_log << "\xcd\xe5 \xed\xe0\xe9\xe4\xe5\xed \xee\xe1\xfa\xe5\xea\xf2 c item = false \xe8 "
+                     << (kind == ObjectName::title ? "title" : "presentation_name") << " = " << name << "\n";
+            return false;
+        }
+    }
+    return true;
+}
 
 bool can_fill_named(const ObjsDataManager& objects, ObjectName kind, const std::list<std::string>& names, uint32_t num,
     const std::vector<Place>& places)

@@ -11,6 +11,9 @@ namespace tovak::brakken::logic {
 
 enum class ObjectName { title, presentation };
 
+// Whether each name has an object that is no item; logs the first that has none.
+bool validate_named(const ObjsDataManager& objects, ObjectName kind, const std::list<std::string>& names);
+
 // Whether every draw of fill_named gives each listed name an object and finds the extras.
 bool can_fill_named(const ObjsDataManager& objects, ObjectName kind, const std::list<std::string>& names, uint32_t num,
     const std::vector<Place>& places);

@@ -2,7 +2,6 @@
 
 #include "library/Factory.h"
 #include "library/IStream.h"
-#include "library/Logger.h"
 #include "library/OStream.h"
 #include "library/StreamValues.h"
 #include "logic/Game.h"
@@ -46,15 +45,7 @@ void NecessaryObjectsImages::load(const LevelDocument& document, const std::stri
 
 bool NecessaryObjectsImages::validate(const ObjsDataManager& objects)
 {
-    for (const std::string& name : m_presentation_names) {
-        if (objects.objs_with_presentation(name, false, true).empty()) {
-            info_log
-                << "\xcd\xe5 \xed\xe0\xe9\xe4\xe5\xed \xee\xe1\xfa\xe5\xea\xf2 c item = false \xe8 presentation_name = "
-                << name << "\n";
-            return false;
-        }
-    }
-    return true;
+    return validate_named(objects, ObjectName::presentation, m_presentation_names);
 }
 
 bool NecessaryObjectsImages::can_fill(Game& game, const std::vector<Place>& places)

@@ -27,14 +27,7 @@ void NecessaryObjectsTitles::load(const LevelDocument& document, const std::stri
 
 bool NecessaryObjectsTitles::validate(const ObjsDataManager& objects)
 {
-    for (const std::string& title : m_titles) {
-        if (objects.objs_with_title(title, false, true).empty()) {
-            info_log << "\xcd\xe5 \xed\xe0\xe9\xe4\xe5\xed \xee\xe1\xfa\xe5\xea\xf2 c item = false \xe8 title = "
-                     << title << "\n";
-            return false;
-        }
-    }
-    return true;
+    return validate_named(objects, ObjectName::title, m_titles);
 }
 
 bool NecessaryObjectsTitles::can_fill(Game& game, const std::vector<Place>& places)
