@@ -67,7 +67,7 @@ const TasksListGroups::Group& TasksListGroups::group_at(int32_t i) const
 }
 
 std::map<std::string, TasksListGroups::Group>::iterator TasksListGroups::find_group(
-    const MaterialObj* obj, bool with_count, int32_t& index)
+    const MaterialObj* obj, int32_t& index)
 {
     index = -1;
     if (!obj || !obj->m_game)
@@ -79,7 +79,7 @@ std::map<std::string, TasksListGroups::Group>::iterator TasksListGroups::find_gr
     const std::set<int32_t>& shown = shown_tasks();
     int32_t i = 0;
     for (auto group = m_groups.begin(); group != m_groups.end(); ++group, ++i) {
-        if (!shown.count(i) || (with_count && group->second.m_count <= 0))
+        if (!shown.count(i) || group->second.m_count <= 0)
             continue;
         if (data->contain_keys(objects, group->second.m_keys)) {
             index = i;
@@ -92,7 +92,7 @@ std::map<std::string, TasksListGroups::Group>::iterator TasksListGroups::find_gr
 bool TasksListGroups::is_task_obj(const MaterialObj* obj)
 {
     int32_t index = -1;
-    return find_group(obj, true, index) != m_groups.end();
+    return find_group(obj, index) != m_groups.end();
 }
 
 std::vector<MaterialObj*> TasksListGroups::task_objs(const std::vector<boost::shared_ptr<Obj>>& objs)
@@ -102,8 +102,10 @@ std::vector<MaterialObj*> TasksListGroups::task_objs(const std::vector<boost::sh
 
 int32_t TasksListGroups::take(const MaterialObj* obj)
 {
+    // Only groups with objects left count one: a restored list may show a group already at 0,
+    // which would otherwise swallow the object and leave the group that wanted it open.
     int32_t index = -1;
-    auto group = find_group(obj, false, index);
+    auto group = find_group(obj, index);
     if (group == m_groups.end())
         return -1;
     return --group->second.m_count == 0 ? index : -1;

@@ -22,8 +22,8 @@ public:
     bool is_task_obj(const MaterialObj* obj) override;
     std::vector<MaterialObj*> task_objs(const std::vector<boost::shared_ptr<Obj>>& objs) override;
     int32_t num_tasks() const override { return static_cast<int32_t>(m_groups.size()); }
-    // The group whose last object this was, or -1; the first shown group whose keys the object
-    // carries counts it.
+    // The group whose last object this was, or -1; the first shown group with objects left whose
+    // keys the object carries counts it.
     int32_t take(const MaterialObj* obj) override;
 
     // One more object for the group of that title; a new group keeps these keys.
@@ -34,8 +34,8 @@ public:
     std::map<std::string, Group> m_groups;
 
 private:
-    // The first shown group (with objects left, when asked) whose keys the object carries, or end.
-    std::map<std::string, Group>::iterator find_group(const MaterialObj* obj, bool with_count, int32_t& index);
+    // The first shown group with objects left whose keys the object carries, or end.
+    std::map<std::string, Group>::iterator find_group(const MaterialObj* obj, int32_t& index);
 };
 
 } // namespace tovak::brakken::logic

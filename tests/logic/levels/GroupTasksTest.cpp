@@ -72,12 +72,16 @@ TEST_F(GroupTasksTest, GroupsOfOneTitleMergeAndTheFirstShownTitleCountsAnObject)
     EXPECT_EQ(tasks.open_tasks(), 0);
     EXPECT_TRUE(tasks.shown_tasks().empty());
 
-    // A shown group with no objects left is no target.
+    // A shown group with no objects left (as a damaged save may give) neither is a target's group
+    // nor swallows the object another shown group wants.
     TasksListGroups counted;
-    counted.m_output_group = 1;
-    counted.add_group("red", keys({"red"}));
-    counted.m_groups["red"].m_count = 0;
+    counted.m_output_group = 2;
+    counted.add_group("a_red", keys({"red"}));
+    counted.add_group("b_fruit", keys({"fruit"}));
+    counted.m_groups["a_red"].m_count = 0;
     EXPECT_FALSE(counted.is_task_obj(&brick));
+    counted.take_obj(&apple);
+    EXPECT_TRUE(counted.is_task_done(1));
 }
 
 TEST_F(GroupTasksTest, StreamKeepsGroupsAndProgressAndDropsWhatCannotBeRead)
