@@ -1,4 +1,7 @@
 #include "ModeFixture.h"
+#include "library/Factory.h"
+#include "library/IStream.h"
+#include "library/OStream.h"
 #include "logic/NecessaryObjectsKeys.h"
 #include "logic/PlayParams.h"
 #include "logic/TasksListGroups.h"
@@ -181,6 +184,44 @@ TEST_F(ByKeysTest, CanFillAnswersWhetherEveryGroupAlwaysFindsItsPlaces)
         SCOPED_TRACE(c.what);
         Game& game = level(groups("", c.children), c.places);
         EXPECT_EQ(game.level_marking().can_fill(game), c.answer);
+    }
+}
+
+TEST(NecessaryObjectsKeysStream, GroupsReadBackThroughTheFactoryAndEveryCutFailsCleanly)
+{
+    NecessaryObjectsKeys written;
+    written.m_num = 7;
+    written.m_output_group = 2;
+    written.m_groups.push_back({"fruits", {}, 2});
+    written.m_groups[0].m_keys.add("fruit");
+    std::stringbuf buffer;
+    tovak::io::OStream out(&buffer);
+    written.write(out);
+    const std::string bytes = buffer.str();
+    EXPECT_EQ(bytes,
+        std::string("\0\x07\0\0\0\x02\0\0\0\0\x01\0\0\0\0\x06\0\0\0fruits\x02\0\0\0\0\x01\0\0\0\x05\0\0\0fruit", 43));
+
+    auto* factory = tovak::find_factory("class tovak::brakken::logic::NecessaryObjectsKeys");
+    ASSERT_TRUE(factory);
+    std::unique_ptr<tovak::io::Object> made(static_cast<tovak::io::Object*>(factory->create()));
+    std::stringbuf in_buffer(bytes);
+    tovak::io::IStream in(&in_buffer);
+    made->read(in);
+    auto& read = dynamic_cast<NecessaryObjectsKeys&>(*made);
+    ASSERT_EQ(read.m_groups.size(), 1u);
+    EXPECT_EQ(read.m_groups[0].m_title, "fruits");
+    EXPECT_EQ(read.m_groups[0].m_num, 2u);
+    EXPECT_EQ(read.m_groups[0].m_keys, written.m_groups[0].m_keys);
+    EXPECT_EQ(read.m_output_group, 2u);
+
+    for (size_t cut = 0; cut < bytes.size(); ++cut) {
+        std::stringbuf part(bytes.substr(0, cut));
+        tovak::io::IStream cut_in(&part);
+        cut_in.exceptions(0);
+        NecessaryObjectsKeys partial;
+        partial.read(cut_in);
+        EXPECT_FALSE(cut_in.good()) << cut;
+        EXPECT_TRUE(partial.m_groups.empty()) << cut;
     }
 }
 
