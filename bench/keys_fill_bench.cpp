@@ -113,11 +113,11 @@ void BM_Fill(benchmark::State& state)
         benchmark::DoNotOptimize(game.level_marking().auto_marking(game));
 }
 
-class RatioReporter : public MedianReporter {
+class RatioReporter : public MedianTimeReporter {
 public:
     void PrintRatios() const
     {
-        const double check = Median("BM_CanFill"), fill = Median("BM_Fill");
+        const double check = median("BM_CanFill"), fill = median("BM_Fill");
         std::printf("\n%12s %12s %14s\n", "can_fill ms", "fill ms", "can_fill/fill");
         std::printf("%12.3f %12.3f %14.2f\n", check, fill, fill > 0.0 ? check / fill : 0.0);
         std::printf("\nGoal: can_fill under 200 ms (median).\n");
