@@ -70,13 +70,13 @@ std::map<std::string, TasksListGroups::Group>::iterator TasksListGroups::find_gr
     const MaterialObj* obj, int32_t& index)
 {
     index = -1;
+    const std::set<int32_t>& shown = shown_tasks(); // a pending refill is served first
     if (!obj || !obj->m_game)
         return m_groups.end();
     const ObjsDataManager& objects = obj->m_game->objs_data();
     const auto data = objects.obj_data(obj->m_name);
     if (!data)
         return m_groups.end();
-    const std::set<int32_t>& shown = shown_tasks();
     int32_t i = 0;
     for (auto group = m_groups.begin(); group != m_groups.end(); ++group, ++i) {
         if (!shown.count(i) || group->second.m_count <= 0)
