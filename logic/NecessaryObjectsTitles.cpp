@@ -5,6 +5,7 @@
 #include "logic/Game.h"
 #include "logic/LevelDocument.h"
 #include "logic/NamedObjectsFill.h"
+#include "logic/NumberedValues.h"
 #include "logic/Selection.h"
 #include "logic/TasksListTitles.h"
 
@@ -16,13 +17,8 @@ namespace tovak::brakken::logic {
 void NecessaryObjectsTitles::load(const LevelDocument& document, const std::string& path)
 {
     NecessaryObjects::load(document, path);
-    m_titles.clear();
-    for (size_t n = 0;; ++n) {
-        const std::string key = path + "/@obj" + std::to_string(n);
-        if (!document.value_exist(key))
-            break;
-        m_titles.push_back(document.get_string(key));
-    }
+    const std::vector<std::string> titles = numbered_values(document, path + "/@obj");
+    m_titles.assign(titles.begin(), titles.end());
 }
 
 bool NecessaryObjectsTitles::validate(const ObjsDataManager& objects)
