@@ -1,6 +1,7 @@
 #include "logic/PlayParams.h"
 
 #include "CatalogueFixture.h"
+#include "OwnLog.h"
 #include "library/LogStream.h"
 #include "logic/LevelDocument.h"
 #include "logic/NecessaryObjectsTitles.h"
@@ -27,13 +28,7 @@ LevelDocument document(const std::map<std::string, std::string>& attributes)
     return result;
 }
 
-// What the program's log file holds now (it is written in the working folder).
-std::string log_text()
-{
-    tovak::flush_log_stream();
-    std::ifstream in("logic_tests.log", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+std::string log_text() { return TestSupport::OwnLogText(); }
 
 // The text of the error loading raises, or "loaded".
 std::string load_text(const ObjsDataManager& objects, const std::map<std::string, std::string>& attributes)
