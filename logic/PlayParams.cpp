@@ -3,6 +3,8 @@
 #include "library/Logger.h"
 #include "library/ThrowPoint.h"
 #include "logic/LevelDocument.h"
+#include "logic/NecessaryObjectsDifferences.h"
+#include "logic/NecessaryObjectsPairs.h"
 #include "logic/NecessaryObjectsTitles.h"
 
 #include <boost/make_shared.hpp>
@@ -57,7 +59,11 @@ void PlayParams::load(const ObjsDataManager& objects, const LevelDocument& docum
         m_necessary_objects = boost::make_shared<NecessaryObjectsTitles>();
         break;
     case search_pairs:
-        convert(document.get_string(path + "/@task_mode"), kTaskModes, "Wrong task_mode: ");
+        m_necessary_objects = boost::make_shared<NecessaryObjectsPairs>(
+            convert(document.get_string(path + "/@task_mode"), kTaskModes, "Wrong task_mode: "));
+        break;
+    case search_differences:
+        m_necessary_objects = boost::make_shared<NecessaryObjectsDifferences>();
         break;
     case by_image:
         convert(document.get_string(path + "/@image_type"), kImageTypes, "Wrong image_type: ");
