@@ -5,6 +5,8 @@
 #include "logic/TasksListPairs.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 namespace tovak::brakken::logic {
 
@@ -24,6 +26,44 @@ struct Option {
 };
 
 using Group = TitleGroups::mapped_type;
+
+// Whether objects fit places, asked once per object and distinct key set: a level repeats a few
+// key sets over many places, and the search asks every object of every title about every place.
+class FitTable {
+public:
+    FitTable(const ObjsDataManager& objects, const std::vector<Place>& places) : m_objects(objects)
+    {
+        m_place_sets.reserve(places.size());
+        for (const Place& place : places) {
+            auto [entry, added] = m_set_index.emplace(&place.m_keys.keys(), m_sets.size());
+            if (added)
+                m_sets.push_back(&place.m_keys);
+            m_place_sets.push_back(entry->second);
+        }
+    }
+
+    bool fits(const ObjData& object, size_t place)
+    {
+        std::vector<int8_t>& row = m_rows[&object];
+        if (row.empty())
+            row.assign(m_sets.size(), -1);
+        int8_t& known = row[m_place_sets[place]];
+        if (known < 0)
+            known = object.contain_keys(m_objects, *m_sets[m_place_sets[place]]) ? 1 : 0;
+        return known != 0;
+    }
+
+private:
+    struct ByKeys {
+        bool operator()(const std::set<std::string>* a, const std::set<std::string>* b) const { return *a < *b; }
+    };
+
+    const ObjsDataManager& m_objects;
+    std::vector<const KeysHolder*> m_sets;
+    std::map<const std::set<std::string>*, size_t, ByKeys> m_set_index;
+    std::vector<size_t> m_place_sets;
+    std::map<const ObjData*, std::vector<int8_t>> m_rows;
+};
 
 const ObjData* named(const Group& group, const std::string& name)
 {
@@ -53,6 +93,7 @@ std::vector<Option> pre_placed_options(const TitleGroups& groups, const std::vec
 std::vector<Option> free_place_options(
     const ObjsDataManager& objects, const TitleGroups& groups, const std::vector<Place>& places)
 {
+    FitTable table(objects, places);
     std::vector<Option> options;
     for (const auto& [title, group] : groups) {
         Option option;
@@ -66,7 +107,7 @@ std::vector<Option> free_place_options(
             }
             Record record{i, {}};
             for (const auto& object : group) {
-                if (fits(objects, *object, places[i]))
+                if (table.fits(*object, i))
                     record.objects.push_back(object.get());
             }
             if (!record.objects.empty())
