@@ -1,6 +1,7 @@
 // The editor's check of a pairs level of 300 places (20 trial fillings without fillers) beside one
 // filling of the same level at its percentage, both measured in one run (goal: the check under
 // 200 ms, medians).
+#include "MedianReporter.h"
 #include "RunWithRatios.h"
 #include "engine/app/toolbox/RuntimeRandom.h"
 #include "logic/Game.h"
@@ -13,7 +14,6 @@
 #include <benchmark/benchmark.h>
 #include <boost/make_shared.hpp>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -112,29 +112,16 @@ void BM_CanFill(benchmark::State& state)
     state.SetLabel(answer ? "can fill" : "cannot fill");
 }
 
-// Keeps the median of each case and prints the check against one filling at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
+// Prints the check against one filling once both have run.
+class RatioReporter : public MedianReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-    }
-
     void PrintRatios() const
     {
-        const double fill = m_times.count("BM_Fill") ? m_times.at("BM_Fill") : 0.0;
-        const double check = m_times.count("BM_CanFill") ? m_times.at("BM_CanFill") : 0.0;
+        const double fill = median("BM_Fill"), check = median("BM_CanFill");
         std::printf("\n%12s %12s %12s\n", "fill ms", "can_fill ms", "check/fill");
         std::printf("%12.2f %12.2f %12.2f\n", fill, check, fill > 0.0 ? check / fill : 0.0);
         std::printf("\nGoal: can_fill under 200 ms (median).\n");
     }
-
-private:
-    std::map<std::string, double> m_times;
 };
 
 } // namespace
