@@ -1,6 +1,7 @@
 #include "logic/NecessaryObjectsPairs.h"
 
 #include "library/Factory.h"
+#include "library/StreamValues.h"
 #include "logic/Game.h"
 #include "logic/PairSearch.h"
 #include "logic/Selection.h"
@@ -24,7 +25,7 @@ void NecessaryObjectsPairs::write(io::OStream& stream) const
     NecessaryObjects::write(stream);
     stream.put8(0);
     stream.put32(m_task_mode);
-    write_titles(stream, m_titles);
+    io::write_value(stream, m_titles);
 }
 
 void NecessaryObjectsPairs::read(io::IStream& stream)
@@ -33,7 +34,7 @@ void NecessaryObjectsPairs::read(io::IStream& stream)
     uint8_t version = 0;
     stream.get8(version);
     stream.get32(m_task_mode);
-    read_titles(stream, m_titles);
+    io::read_sequence<std::string>(stream, m_titles, 4);
 }
 
 void NecessaryObjectsPairs::load(const LevelDocument& document, const std::string& path)

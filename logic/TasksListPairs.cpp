@@ -2,9 +2,9 @@
 
 #include "engine/app/toolbox/RuntimeRandom.h"
 #include "library/Factory.h"
+#include "library/StreamValues.h"
 #include "logic/MaterialObj.h"
 #include "logic/TaskObjLookups.h"
-#include "logic/TitleList.h"
 
 #include <utility>
 
@@ -45,7 +45,7 @@ void TasksListPairs::write(io::OStream& stream) const
     stream.put8(0);
     TasksList::write(stream);
     stream.put32(m_task_mode);
-    write_titles(stream, m_titles);
+    io::write_value(stream, m_titles);
     stream.put32(m_pairs_left);
 }
 
@@ -55,7 +55,7 @@ void TasksListPairs::read(io::IStream& stream)
     stream.get8(version);
     TasksList::read(stream);
     stream.get32(m_task_mode);
-    read_titles(stream, m_titles);
+    io::read_sequence<std::string>(stream, m_titles, 4);
     stream.get32(m_pairs_left);
     drop_bad_indices();
 }
