@@ -10,6 +10,21 @@
 
 namespace leveltest {
 
+// A level object showing its catalogue entry's look, whatever the entry's kind.
+class LookObj : public MaterialObj {
+public:
+    LookObj(const std::string& name, const Presentation& presentation)
+    {
+        m_name = name;
+        m_presentation = presentation;
+    }
+    std::string presentation_name() const override
+    {
+        auto data = m_game ? m_game->objs_data().obj_data(m_name) : nullptr;
+        return data ? data->presentation_name() : std::string();
+    }
+};
+
 class SearchModeTest : public LevelTest {
 protected:
     // A game on a level without play mode, to hand the catalogue to the requirement lists.
@@ -34,7 +49,11 @@ protected:
     // A level object of that catalogue name at (x, 10) of plane 0 in the window, attached to the game.
     MaterialObj& add_obj(Game& game, const std::string& name, float x, int32_t window = 0)
     {
-        auto obj = boost::make_shared<StaticObj>(ObjPlacement::from_place(name, make_place(x), window));
+        return add_obj(game, ObjPlacement::from_place(name, make_place(x), window));
+    }
+    MaterialObj& add_obj(Game& game, const ObjPlacement& placement)
+    {
+        auto obj = boost::make_shared<LookObj>(placement.m_name, placement.m_presentation);
         obj->m_game = &game;
         m_objs.push_back(obj);
         return *obj;

@@ -55,11 +55,8 @@ protected:
     void create_objs(Game& game, const AutoMarkingResult& result)
     {
         m_objs.clear();
-        for (const ObjPlacement& placement : result.placements) {
-            auto obj = boost::make_shared<StaticObj>(placement);
-            obj->m_game = &game;
-            m_objs.push_back(obj);
-        }
+        for (const ObjPlacement& placement : result.placements)
+            add_obj(game, placement);
     }
     void remove(const std::vector<MaterialObj*>& taken)
     {
