@@ -1,7 +1,6 @@
 // The editor's check of a pairs level of 300 places (20 trial fillings without fillers) beside one
 // filling of the same level at its percentage, both measured in one run (goal: the check under
 // 200 ms, medians).
-#include "MedianReporter.h"
 #include "RunWithRatios.h"
 #include "engine/app/toolbox/RuntimeRandom.h"
 #include "logic/Game.h"
@@ -113,7 +112,7 @@ void BM_CanFill(benchmark::State& state)
 }
 
 // Prints the check against one filling once both have run.
-class RatioReporter : public MedianReporter {
+class RatioReporter : public MedianTimeReporter {
 public:
     void PrintRatios() const
     {

@@ -16,9 +16,8 @@ void NecessaryObjects::write(io::OStream& stream) const
 void NecessaryObjects::read(io::IStream& stream)
 {
     uint8_t version = 0;
-    stream.get8(version);
-    stream.get32(m_num);
-    stream.get32(m_output_group);
+    if (stream.get8(version) && stream.get32(m_num))
+        stream.get32(m_output_group);
 }
 
 void NecessaryObjects::load(const LevelDocument& document, const std::string& path)

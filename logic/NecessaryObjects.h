@@ -25,7 +25,7 @@ struct AutoMarkingResult {
 
 class NecessaryObjects : public io::Object {
 public:
-    // The base body: a version byte, m_num and m_output_group; each mode appends its own.
+    // Version byte, the wanted number of tasks, the tasks shown at once; each mode appends its own.
     void write(io::OStream& stream) const override;
     void read(io::IStream& stream) override;
 
