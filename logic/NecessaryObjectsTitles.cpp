@@ -2,7 +2,6 @@
 
 #include "library/Factory.h"
 #include "library/IStream.h"
-#include "library/Logger.h"
 #include "library/OStream.h"
 #include "library/StreamValues.h"
 #include "logic/FillCheck.h"
@@ -10,6 +9,7 @@
 #include "logic/LevelDocument.h"
 #include "logic/Selection.h"
 #include "logic/TasksListTitles.h"
+#include "logic/TitleList.h"
 
 #include <algorithm>
 #include <boost/make_shared.hpp>
@@ -41,26 +41,10 @@ void NecessaryObjectsTitles::read(io::IStream& stream)
 void NecessaryObjectsTitles::load(const LevelDocument& document, const std::string& path)
 {
     NecessaryObjects::load(document, path);
-    m_titles.clear();
-    for (size_t n = 0;; ++n) {
-        const std::string key = path + "/@obj" + std::to_string(n);
-        if (!document.value_exist(key))
-            break;
-        m_titles.push_back(document.get_string(key));
-    }
+    m_titles = load_titles(document, path);
 }
 
-bool NecessaryObjectsTitles::validate(const ObjsDataManager& objects)
-{
-    for (const std::string& title : m_titles) {
-        if (objects.objs_with_title(title, false, true).empty()) {
-            info_log << "\xcd\xe5 \xed\xe0\xe9\xe4\xe5\xed \xee\xe1\xfa\xe5\xea\xf2 c item = false \xe8 title = "
-                     << title << "\n";
-            return false;
-        }
-    }
-    return true;
-}
+bool NecessaryObjectsTitles::validate(const ObjsDataManager& objects) { return titles_in_catalogue(objects, m_titles); }
 
 bool NecessaryObjectsTitles::can_fill(Game& game, const std::vector<Place>& places)
 {
