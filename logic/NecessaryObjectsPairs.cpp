@@ -3,10 +3,11 @@
 #include "library/Factory.h"
 #include "library/StreamValues.h"
 #include "logic/Game.h"
+#include "logic/NamedObjectsFill.h"
+#include "logic/NumberedValues.h"
 #include "logic/PairSearch.h"
 #include "logic/Selection.h"
 #include "logic/TasksListPairs.h"
-#include "logic/TitleList.h"
 
 #include <boost/make_shared.hpp>
 
@@ -40,10 +41,14 @@ void NecessaryObjectsPairs::read(io::IStream& stream)
 void NecessaryObjectsPairs::load(const LevelDocument& document, const std::string& path)
 {
     NecessaryObjects::load(document, path);
-    m_titles = load_titles(document, path);
+    const std::vector<std::string> titles = numbered_values(document, path + "/@obj");
+    m_titles.assign(titles.begin(), titles.end());
 }
 
-bool NecessaryObjectsPairs::validate(const ObjsDataManager& objects) { return titles_in_catalogue(objects, m_titles); }
+bool NecessaryObjectsPairs::validate(const ObjsDataManager& objects)
+{
+    return validate_named(objects, ObjectName::title, m_titles);
+}
 
 bool NecessaryObjectsPairs::can_fill(Game& game, const std::vector<Place>& places)
 {

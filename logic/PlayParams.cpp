@@ -1,9 +1,10 @@
 #include "logic/PlayParams.h"
 
-#include "library/Logger.h"
 #include "library/ThrowPoint.h"
 #include "logic/LevelDocument.h"
 #include "logic/NecessaryObjectsDifferences.h"
+#include "logic/NecessaryObjectsImages.h"
+#include "logic/NecessaryObjectsKeys.h"
 #include "logic/NecessaryObjectsPairs.h"
 #include "logic/NecessaryObjectsTitles.h"
 
@@ -66,17 +67,15 @@ void PlayParams::load(const ObjsDataManager& objects, const LevelDocument& docum
         m_necessary_objects = boost::make_shared<NecessaryObjectsDifferences>();
         break;
     case by_image:
-        convert(document.get_string(path + "/@image_type"), kImageTypes, "Wrong image_type: ");
+        m_necessary_objects = boost::make_shared<NecessaryObjectsImages>(
+            convert(document.get_string(path + "/@image_type"), kImageTypes, "Wrong image_type: "));
         break;
-    default:
+    case by_keys:
+        m_necessary_objects = boost::make_shared<NecessaryObjectsKeys>();
+        break;
+    default: // "none": no requirement list
         break;
     }
-    // The requirement lists of the pairs, differences, images and keys modes are not part of the
-    // game yet: such a level loads and plays its pre-filled places without tasks, as "none" does.
-    if (!m_necessary_objects && m_play_mode != none)
-        warning_log << "Play mode without a requirement list yet: " << document.get_string(path + "/@play_mode")
-                    << "\n";
-
     if (m_necessary_objects) {
         m_necessary_objects->load(document, path + "/necessary_objects");
         if (!m_necessary_objects->validate(objects))
