@@ -4,6 +4,7 @@
 // through fault injection and is written to the call log (platform/DirectDrawEnvironment.h).
 #include "platform/DirectDrawTypes.h"
 #include "platform/FrameBuffer.h"
+#include "platform/PixelMemory.h"
 
 #include <atomic>
 #include <cstdint>
@@ -120,7 +121,7 @@ private:
     int mPitch;
     uint32_t mCaps;
     PixelFormat mFormat;
-    std::vector<uint8_t> mPixels;
+    PixelVector<uint8_t> mPixels;
     bool mLocked = false;
     bool mHasSrcKey = false;
     ColorKey mSrcKey;
