@@ -109,9 +109,7 @@ TEST(PlayParams, TitlesLoadUpToTheFirstGapAndValidationLogsTheFirstMissingTitle)
     // Only what this validation wrote: other tests of this program log missing titles too.
     const size_t before = log_text().size();
     EXPECT_FALSE(titles.validate(catalogue.m_objects));
-    // The program opens (and starts) its log file at its first line, which may be this one.
-    const std::string after = log_text();
-    const std::string log = after.size() >= before ? after.substr(before) : after;
+    const std::string log = log_text().substr(before);
     EXPECT_NE(log.find("\xcd\xe5 \xed\xe0\xe9\xe4\xe5\xed \xee\xe1\xfa\xe5\xea\xf2 c item = false \xe8 title = key"),
         std::string::npos)
         << log;
