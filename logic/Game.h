@@ -119,6 +119,8 @@ public:
     HeldItems& held_items() { return m_held_items; }
     const HeldItems& held_items() const { return m_held_items; }
     const boost::shared_ptr<TasksList>& tasks_list() const { return m_tasks_list; }
+    // Replaces the tasks list the level was filled with (the editor's and the tests' own lists).
+    void set_tasks_list(const boost::shared_ptr<TasksList>& tasks) { m_tasks_list = tasks; }
     const boost::shared_ptr<Mission>& mission() const { return m_mission; }
     int32_t lives() const { return m_lives; }
     float game_time() const { return m_time; }
