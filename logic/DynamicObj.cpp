@@ -154,6 +154,7 @@ void DynamicObj::unlock()
 {
     m_locked = false;
     m_active = false;
+    m_unlocking = true;
     auto continuation = weakly(self(), [](DynamicObj& obj) { obj.on_unlocked(); });
     auto payload = boost::make_shared<GameActionDynObjUnlock>(this, continuation);
     m_game->post_action(action_dyn_obj_unlock, payload);
@@ -163,6 +164,7 @@ void DynamicObj::unlock()
 
 void DynamicObj::on_unlocked()
 {
+    m_unlocking = false;
     m_active = true;
     m_next_state_pending = true;
     m_unlock_pending = false;

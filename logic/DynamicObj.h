@@ -43,6 +43,9 @@ public:
     // The continuation of the mini-game: a won game unlocks as a used key would.
     void on_mini_game_finished(bool won);
 
+    // An unlock was posted and its continuation has not run yet (not saved: a restored game has
+    // applied or forgotten it).
+    bool unlocking() const { return m_unlocking; }
     bool is_locked_by_mini_game() const { return !m_mini_game_type.empty() && !m_mini_game_id.empty(); }
     bool in_separate_window_state() const;
 
@@ -59,6 +62,8 @@ public:
     bool m_unlock_pending = false;
 
 private:
+    bool m_unlocking = false;
+
     // Unlocks, posts kind 9 with the continuation and marks the unlock pending unless a listener
     // handled it.
     void unlock();

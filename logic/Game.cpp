@@ -160,7 +160,10 @@ void Game::update(float dt)
     if (m_tasks_list) {
         const NecessaryAction& action = m_tasks_list->necessary_action();
         if (m_tasks_list->shown_tasks().empty() && action.pending()) {
-            if (boost::shared_ptr<DynamicObj> target = find_dyn_obj(action.dyn_obj_id).lock())
+            // An object being unlocked stays inactive until its opening ends, or it could be
+            // clicked on meanwhile and announced as the target again.
+            boost::shared_ptr<DynamicObj> target = find_dyn_obj(action.dyn_obj_id).lock();
+            if (target && !target->unlocking())
                 target->set_task_target(true);
         }
     }

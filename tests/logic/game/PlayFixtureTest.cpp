@@ -103,7 +103,11 @@ protected:
         click("key");
         click("chest");
         EXPECT_EQ(events_since(mark), (std::vector<std::string>{"8 take key item", "9 unlock chest"}));
+        // While it opens, the chest is neither clickable nor announced as the target again.
+        mark = m_creator->m_log.size();
         m_game->update(0.033f);
+        EXPECT_TRUE(events_since(mark).empty());
+        EXPECT_FALSE(m_game->find_dyn_obj("chest").lock()->m_active);
         EXPECT_EQ(m_creator->run_unlocks(), 1u);
     }
 
