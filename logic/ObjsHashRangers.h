@@ -17,9 +17,16 @@ class Game;
 class MaterialObj;
 class Obj;
 
+// An indexed object: the weak pointer says whether it still lives, the plain one reaches it
+// without taking a reference on every visit.
+struct IndexedObj {
+    boost::weak_ptr<MaterialObj> weak;
+    MaterialObj* obj;
+};
+
 class ObjsHashRangers {
 public:
-    using Ranger = hashranger::HashRanger<float, boost::weak_ptr<MaterialObj>>;
+    using Ranger = hashranger::HashRanger<float, IndexedObj>;
     using Range = hashranger::Range<float>;
 
     // Drops every index and registration.
