@@ -195,12 +195,12 @@ std::vector<boost::weak_ptr<MaterialObj>> Scan(
     auto level = [](const IndexedObj* indexed) { return indexed->obj->m_presentation.m_level; };
     for (const ScanEntry& entry : entries) {
         const auto& r = entry.range;
-        if (!(r.x0 < x1 && r.x1 > x0 && r.y0 < y1 && r.y1 > y0) || entry.indexed.weak.expired())
+        if (!(r.x0 < x1 && r.x1 > x0 && r.y0 < y1 && r.y1 > y0))
             continue;
         const MaterialObj* obj = entry.indexed.obj;
-        if (!obj->m_presentation.m_shown || !obj->m_shape)
+        if (!obj->m_presentation.m_shown)
             continue;
-        const Shape& shape = *obj->m_shape;
+        const Shape& shape = *entry.indexed.shape;
         if (shape.hit_test(p)) {
             if (!best || obj->m_presentation.m_level > level(best))
                 best = &entry.indexed;
@@ -249,7 +249,7 @@ void BM_Scan(benchmark::State& state)
     for (const auto& item : scene.game.objs()) {
         auto obj = boost::static_pointer_cast<MaterialObj>(item);
         const FieldRect box = obj->plane_box();
-        entries.push_back({{box.left, box.top, box.right, box.bottom}, IndexedObj{obj, obj.get()}});
+        entries.push_back({{box.left, box.top, box.right, box.bottom}, IndexedObj{obj, obj.get(), obj->m_shape.get()}});
     }
     const std::vector<Point> points = RandomPoints();
     const float side = game_settings().objs_box_search_size;

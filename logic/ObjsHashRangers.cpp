@@ -31,12 +31,10 @@ int32_t level_of(const IndexedObj* indexed) { return indexed->obj->m_presentatio
 
 void test_candidate(SearchRecord& record, const IndexedObj& indexed)
 {
-    if (indexed.weak.expired())
-        return;
     const MaterialObj* obj = indexed.obj;
-    if (!obj->m_presentation.m_shown || !obj->m_shape)
+    if (!obj->m_presentation.m_shown)
         return;
-    const Shape& shape = *obj->m_shape;
+    const Shape& shape = *indexed.shape;
     if (shape.hit_test(record.point)) {
         if (!record.best || obj->m_presentation.m_level > level_of(record.best))
             record.best = &indexed;
@@ -77,12 +75,12 @@ void ObjsHashRangers::refresh(const std::vector<boost::shared_ptr<Obj>>& objs)
         auto found = m_registry.find(obj);
         if (found != m_registry.end()) {
             const Registration& old = found->second;
-            if (old.window == window && old.plane == plane && old.range == range && !old.obj.expired())
+            if (old.window == window && old.plane == plane && old.range == range && old.shape == obj->m_shape.get())
                 continue;
             m_rangers[static_cast<size_t>(old.window)][static_cast<size_t>(old.plane)]->erase(old.position);
             m_registry.erase(found);
         }
-        if (window < 0 || plane < 0 || !(range.x1 - range.x0 > 0.0f) || !(range.y1 - range.y0 > 0.0f))
+        if (!obj->m_shape || window < 0 || plane < 0 || !(range.x1 - range.x0 > 0.0f) || !(range.y1 - range.y0 > 0.0f))
             continue;
         if (m_rangers.size() <= static_cast<size_t>(window))
             m_rangers.resize(static_cast<size_t>(window) + 1);
@@ -90,9 +88,21 @@ void ObjsHashRangers::refresh(const std::vector<boost::shared_ptr<Obj>>& objs)
         while (planes.size() <= static_cast<size_t>(plane))
             planes.push_back(boost::make_shared<Ranger>(1.0f));
         boost::weak_ptr<MaterialObj> weak = boost::static_pointer_cast<MaterialObj>(item);
-        const Ranger::Position position = planes[static_cast<size_t>(plane)]->insert(range, IndexedObj{weak, obj});
-        m_registry.emplace(obj, Registration{position, window, plane, range, weak});
+        const Shape* shape = obj->m_shape.get();
+        const Ranger::Position position
+            = planes[static_cast<size_t>(plane)]->insert(range, IndexedObj{weak, obj, shape});
+        m_registry.emplace(obj, Registration{position, window, plane, range, shape});
     }
+}
+
+void ObjsHashRangers::forget(const Obj* obj)
+{
+    auto found = m_registry.find(dynamic_cast<const MaterialObj*>(obj));
+    if (found == m_registry.end())
+        return;
+    const Registration& old = found->second;
+    m_rangers[static_cast<size_t>(old.window)][static_cast<size_t>(old.plane)]->erase(old.position);
+    m_registry.erase(found);
 }
 
 void ObjsHashRangers::search(const Game& game, const math::Point2<float>& point, bool exact,
