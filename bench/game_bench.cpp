@@ -265,36 +265,21 @@ void BM_Update(benchmark::State& state)
         scene.game.update(0.033f);
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public MedianTimeReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                m_times[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime();
-        }
-    }
     void PrintRatios() const
     {
-        auto time = [this](const std::string& name) {
-            auto it = m_times.find(name);
-            return it == m_times.end() ? 0.0 : it->second;
-        };
         std::printf("\n%-8s %12s %12s %12s\n", "objects", "objs_at us", "scan us", "scan/objs_at");
         for (int count : kCounts) {
-            const double ours = time("BM_ObjsAt/" + std::to_string(count));
-            const double scan = time("BM_Scan/" + std::to_string(count));
+            const double ours = median("BM_ObjsAt/" + std::to_string(count));
+            const double scan = median("BM_Scan/" + std::to_string(count));
             std::printf("%-8d %12.3f %12.3f %12.2f\n", count, ours, scan, ours > 0.0 ? scan / ours : 0.0);
         }
-        const double update = time("BM_Update/200"), plain = time("BM_Update/0");
+        const double update = median("BM_Update/200"), plain = median("BM_Update/0");
         std::printf("\nupdate of 2000 objects: %.3f ms with 200 lamps asking for cursors, %.3f ms with none\n",
             update / 1000.0, plain / 1000.0);
         std::printf("Goals: scan/objs_at at least 4 at 5000 objects; an update under 2 ms (medians).\n");
     }
-
-private:
-    std::map<std::string, double> m_times;
 };
 
 } // namespace
