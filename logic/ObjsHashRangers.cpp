@@ -125,7 +125,17 @@ void ObjsHashRangers::search(const Game& game, const math::Point2<float>& point,
         const float x0 = point.x - side * 0.5f;
         const float y0 = point.y - side * 0.5f;
         SearchRecord record{game.objs_data(), point, {x0, y0, x0 + side, y0 + side}, exact, {}, {}};
-        planes[i]->search(box, [&record](const Ranger::Entry& entry) { test_candidate(record, entry.value); });
+        // The entries first, asking for each object's and shape's memory on the way, then the
+        // candidate tests in the same order: the objects' memory arrives together rather than one
+        // object after another.
+        m_candidates.clear();
+        planes[i]->search(box, [this](const Ranger::Entry& entry) {
+            m_candidates.push_back(&entry.value);
+            __builtin_prefetch(&entry.value.obj->m_presentation.m_shown);
+            __builtin_prefetch(entry.value.shape);
+        });
+        for (const IndexedObj* candidate : m_candidates)
+            test_candidate(record, *candidate);
         if (record.best) {
             // Near objects below the best are dropped, the last one moving into the gap.
             const int32_t level = level_of(record.best);

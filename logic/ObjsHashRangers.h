@@ -63,6 +63,7 @@ private:
 
     std::vector<std::vector<boost::shared_ptr<Ranger>>> m_rangers; // by window, then plane
     std::unordered_map<const MaterialObj*, Registration> m_registry;
+    mutable std::vector<const IndexedObj*> m_candidates; // one plane's, kept to spare allocations
 };
 
 } // namespace tovak::brakken::logic
