@@ -174,11 +174,12 @@ bool Game::differences_click(const math::Point2<float>& point)
 
             bool f_taken = false;
             bool g_taken = false;
-            // Takes `a` as a difference and its counterpart in `window` when there is one, unless
-            // that counterpart has the same name (no difference there).
-            auto take_against = [&](MaterialObj& a, int32_t window, bool& taken) {
-                MaterialObj* other = obj_at_place(window, a.m_presentation.m_plane, a.m_presentation.m_point);
-                if (other && other->m_name == a.m_name)
+            // Takes `a` as a difference and, when there is one, the object at its place in
+            // `window`; with `unless_same`, nothing when that object has the same name.
+            auto take_difference = [&](MaterialObj& a, uint32_t window, bool unless_same, bool& taken) {
+                MaterialObj* other
+                    = obj_at_place(static_cast<int32_t>(window), a.m_presentation.m_plane, a.m_presentation.m_point);
+                if (unless_same && other && other->m_name == a.m_name)
                     return false;
                 take_task(&a);
                 taken = true;
@@ -195,23 +196,13 @@ bool Game::differences_click(const math::Point2<float>& point)
                         take_obj(g.get());
                         f_taken = g_taken = true;
                     }
-                } else if (!take_against(*f, static_cast<int32_t>(o), f_taken)) {
-                    take_against(*g, static_cast<int32_t>(w), g_taken);
+                } else if (!take_difference(*f, o, true, f_taken)) {
+                    take_difference(*g, w, true, g_taken);
                 }
             } else if (f) {
-                MaterialObj* other
-                    = obj_at_place(static_cast<int32_t>(o), f->m_presentation.m_plane, f->m_presentation.m_point);
-                take_task(f.get());
-                f_taken = true;
-                if (other)
-                    take_obj(other);
+                take_difference(*f, o, false, f_taken);
             } else if (g) {
-                MaterialObj* other
-                    = obj_at_place(static_cast<int32_t>(w), g->m_presentation.m_plane, g->m_presentation.m_point);
-                take_task(g.get());
-                g_taken = true;
-                if (other)
-                    take_obj(other);
+                take_difference(*g, w, false, g_taken);
             }
             bool used = false;
             if (f && !f_taken)
