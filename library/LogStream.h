@@ -24,6 +24,8 @@ public:
     // character.
     void set_file_name(const char* name, int mode);
     const std::string& file_name() const { return m_file_name; }
+    // The open file's descriptor, or -1 before the first flush.
+    int file_handle() const { return m_file.is_open() ? m_file.handle() : -1; }
     int open_mode() const { return m_open_mode; }
 
     // Starts a record: pending text of another logger name or kind is written out first.

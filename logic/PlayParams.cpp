@@ -1,10 +1,11 @@
 #include "logic/PlayParams.h"
 
-#include "library/Logger.h"
 #include "library/ThrowPoint.h"
 #include "logic/LevelDocument.h"
+#include "logic/NecessaryObjectsDifferences.h"
 #include "logic/NecessaryObjectsImages.h"
 #include "logic/NecessaryObjectsKeys.h"
+#include "logic/NecessaryObjectsPairs.h"
 #include "logic/NecessaryObjectsTitles.h"
 
 #include <boost/make_shared.hpp>
@@ -59,7 +60,11 @@ void PlayParams::load(const ObjsDataManager& objects, const LevelDocument& docum
         m_necessary_objects = boost::make_shared<NecessaryObjectsTitles>();
         break;
     case search_pairs:
-        convert(document.get_string(path + "/@task_mode"), kTaskModes, "Wrong task_mode: ");
+        m_necessary_objects = boost::make_shared<NecessaryObjectsPairs>(
+            convert(document.get_string(path + "/@task_mode"), kTaskModes, "Wrong task_mode: "));
+        break;
+    case search_differences:
+        m_necessary_objects = boost::make_shared<NecessaryObjectsDifferences>();
         break;
     case by_image:
         m_necessary_objects = boost::make_shared<NecessaryObjectsImages>(
@@ -68,15 +73,9 @@ void PlayParams::load(const ObjsDataManager& objects, const LevelDocument& docum
     case by_keys:
         m_necessary_objects = boost::make_shared<NecessaryObjectsKeys>();
         break;
-    default:
+    default: // "none": no requirement list
         break;
     }
-    // The requirement lists of the pairs and differences modes are not part of the
-    // game yet: such a level loads and plays its pre-filled places without tasks, as "none" does.
-    if (!m_necessary_objects && m_play_mode != none)
-        warning_log << "Play mode without a requirement list yet: " << document.get_string(path + "/@play_mode")
-                    << "\n";
-
     if (m_necessary_objects) {
         m_necessary_objects->load(document, path + "/necessary_objects");
         if (!m_necessary_objects->validate(objects))

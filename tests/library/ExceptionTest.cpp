@@ -1,5 +1,6 @@
 #include "library/Exception.h"
 
+#include "OwnLog.h"
 #include "TestFolder.h"
 #include "library/Assertion.h"
 #include "library/ErrorInfo.h"
@@ -82,7 +83,7 @@ TEST(TraceThrow, RecordsThePlaceAndLogsTheException)
     EXPECT_STREQ(last.function, "tovak::gears::load");
 
     EXPECT_FALSE(tovak::trace_throw(tovak::ThrowPoint{"f.cpp", 7, "fn"}, std::domain_error("bad value")));
-    std::string log = read_file(platform::ProgramFolder() + "/library_tests.log");
+    std::string log = TestSupport::OwnLogText();
     EXPECT_NE(log.find("[exception] error: class std::runtime_error\n"
                        "                       src/gears/Settings.cpp(42) : tovak::gears::load : \n"
                        "                       Coldnot load: gears.xml\n"),

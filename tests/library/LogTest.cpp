@@ -1,3 +1,4 @@
+#include "OwnLog.h"
 #include "TestFolder.h"
 #include "library/LogConfig.h"
 #include "library/LogLevels.h"
@@ -218,7 +219,7 @@ TEST(LogStream, ProgramLogFilesAreNamedAfterTheProgram)
     EXPECT_STREQ(tovak::log_config_file_name(), "library_tests.log.ini");
     tovak::warning_log << "global warning" << std::endl;
     EXPECT_STREQ(tovak::LogRecord::file_name(tovak::warning_log), "library_tests.log");
-    std::string text = read_file(platform::ProgramFolder() + "/library_tests.log");
+    std::string text = TestSupport::OwnLogText();
     EXPECT_NE(text.find("[] warning: global warning\n"), std::string::npos);
 }
 

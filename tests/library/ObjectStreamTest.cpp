@@ -1,4 +1,5 @@
 #include "StreamTestSupport.h"
+#include "OwnLog.h"
 #include "TestFolder.h"
 #include "library/Allocator.h"
 #include "library/Failure.h"
@@ -30,7 +31,7 @@ namespace {
 
 constexpr int kMask = io::state_bad | io::state_fail | io::state_object_lost;
 
-std::string global_log() { return read_file(platform::ProgramFolder() + "/library_tests.log"); }
+std::string global_log() { return TestSupport::OwnLogText(); }
 
 // Reads a hand-made file and answers the failure text, or "" when none was raised.
 template <class Reader>

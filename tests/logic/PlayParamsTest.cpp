@@ -1,6 +1,7 @@
 #include "logic/PlayParams.h"
 
 #include "CatalogueFixture.h"
+#include "OwnLog.h"
 #include "library/LogStream.h"
 #include "logic/LevelDocument.h"
 #include "logic/NecessaryObjectsTitles.h"
@@ -27,13 +28,7 @@ LevelDocument document(const std::map<std::string, std::string>& attributes)
     return result;
 }
 
-// What the program's log file holds now (it is written in the working folder).
-std::string log_text()
-{
-    tovak::flush_log_stream();
-    std::ifstream in("logic_tests.log", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+std::string log_text() { return TestSupport::OwnLogText(); }
 
 // The text of the error loading raises, or "loaded".
 std::string load_text(const ObjsDataManager& objects, const std::map<std::string, std::string>& attributes)
@@ -110,15 +105,17 @@ TEST(PlayParams, TitlesLoadUpToTheFirstGapAndValidationLogsTheFirstMissingTitle)
     catalogue.still("key", "key.png").m_item = true; // items do not count
     catalogue.presentation("cup.png", "cup");
     catalogue.still("cup", "cup.png");
-    titles.m_titles = {"cup", "key", "plate"};
+    titles.m_titles = {"cup", "key", "saucer"};
     // Only what this validation wrote: other tests of this program log missing titles too.
     const size_t before = log_text().size();
     EXPECT_FALSE(titles.validate(catalogue.m_objects));
-    const std::string log = log_text().substr(before);
+    // The program opens (and starts) its log file at its first line, which may be this one.
+    const std::string after = log_text();
+    const std::string log = after.size() >= before ? after.substr(before) : after;
     EXPECT_NE(log.find("\xcd\xe5 \xed\xe0\xe9\xe4\xe5\xed \xee\xe1\xfa\xe5\xea\xf2 c item = false \xe8 title = key"),
         std::string::npos)
         << log;
-    EXPECT_EQ(log.find("title = plate"), std::string::npos);
+    EXPECT_EQ(log.find("title = saucer"), std::string::npos);
 }
 
 } // namespace

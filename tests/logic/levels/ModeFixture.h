@@ -1,6 +1,7 @@
 #pragma once
 // A level of one play mode with its places, for the tests of the requirement lists and tasks lists.
 #include "LevelFixture.h"
+#include "OwnLog.h"
 #include "logic/MaterialObj.h"
 
 #include <list>
@@ -35,13 +36,7 @@ protected:
             list.push_back(placement.m_name);
         return list;
     }
-    // What the program's log file holds now.
-    static std::string log_text()
-    {
-        tovak::flush_log_stream();
-        std::ifstream in("logic_level_tests.log", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    static std::string log_text() { return TestSupport::OwnLogText(); }
 };
 
 // A level object that shows whatever look it is given.

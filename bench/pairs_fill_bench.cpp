@@ -1,0 +1,134 @@
+// The editor's check of a pairs level of 300 places (20 trial fillings without fillers) beside one
+// filling of the same level at its percentage, both measured in one run (goal: the check under
+// 200 ms, medians).
+#include "RunWithRatios.h"
+#include "engine/app/toolbox/RuntimeRandom.h"
+#include "logic/Game.h"
+#include "logic/GameCreator.h"
+#include "logic/LevelFiles.h"
+#include "logic/NecessaryObjectsPairs.h"
+#include "logic/StaticObjData.h"
+#include "logic/TasksListPairs.h"
+
+#include <benchmark/benchmark.h>
+#include <boost/make_shared.hpp>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace tovak::brakken::logic;
+
+constexpr int kPlaces = 300;
+constexpr int kTitles = 10;
+constexpr int kObjectsPerTitle = 4;
+constexpr float kPercentage = 100.0f;
+
+// The game only lends its catalogue here: nothing is asked of the creator or the files.
+class NoCreator : public GameCreator {
+public:
+    boost::shared_ptr<Mission> make_mission() override { return {}; }
+    ObjCallback obj_added_callback() override { return {}; }
+    ObjQueryCallback obj_query_callback() override { return {}; }
+    ObjCallback obj_removed_callback() override { return {}; }
+    GameActionCallback game_action_callback() override { return {}; }
+    MousePointCallback mouse_point_callback() override { return {}; }
+    ObjShapeCallback obj_shape_callback() override { return {}; }
+    PresentationReaderCallback presentation_reader_callback() override { return {}; }
+    ObjReaderCallback dyn_obj_reader_callback() override { return {}; }
+    ObjReaderCallback static_obj_reader_callback() override { return {}; }
+    ObjsDataManager objs_data() override { return {}; }
+    PlayHistory play_history() override { return {}; }
+    std::string level_name() override { return {}; }
+};
+
+// A level of 300 places, a third of them on shelves (only the first half of the titles fit
+// those), ten of them pre-filled; forty objects of ten titles; 40 pairs by number, three titles
+// required.
+struct PairsLevel {
+    NoCreator creator;
+    Game game{creator, nullptr};
+    NecessaryObjectsPairs pairs{TasksListPairs::num};
+    std::vector<Place> places;
+
+    PairsLevel()
+    {
+        ObjsDataManager::Data& data = game.objs_data().data();
+        for (int t = 0; t < kTitles; ++t) {
+            for (int k = 0; k < kObjectsPerTitle; ++k) {
+                const std::string name = "obj" + std::to_string(t) + "_" + std::to_string(k);
+                auto look = boost::make_shared<PresentationData>();
+                look->m_file_name = name + ".png";
+                look->m_title_key = "title" + std::to_string(t);
+                if (t < kTitles / 2)
+                    look->m_keys.add("shelf");
+                data.presentations[look->m_file_name] = look;
+                auto object = boost::make_shared<StaticObjData>();
+                object->set(name, look->m_file_name);
+                object->m_randomable = true;
+                data.objects[name] = object;
+            }
+        }
+        for (int i = 0; i < kPlaces; ++i) {
+            Place place(Presentation(
+                0, 0, {static_cast<float>(i % 20) * 40.0f, static_cast<float>(i / 20) * 40.0f}, 100, true));
+            if (i % 3 == 0)
+                place.m_keys.add("shelf");
+            if (i % 30 == 1)
+                place.m_obj_name = "obj" + std::to_string(i % kTitles) + "_0";
+            places.push_back(place);
+        }
+        pairs.m_num = 40;
+        pairs.m_output_group = 5;
+        pairs.m_titles = {"title0", "title7", "title3"};
+    }
+};
+
+PairsLevel& Level()
+{
+    static PairsLevel level;
+    return level;
+}
+
+void BM_Fill(benchmark::State& state)
+{
+    PairsLevel& level = Level();
+    Engine::SeedRuntimeRand(1);
+    for (auto _ : state) {
+        AutoMarkingResult result = level.pairs.fill(level.game, level.places, kPercentage);
+        benchmark::DoNotOptimize(result.placements.data());
+    }
+}
+
+void BM_CanFill(benchmark::State& state)
+{
+    PairsLevel& level = Level();
+    Engine::SeedRuntimeRand(1);
+    bool answer = false;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(answer = level.pairs.can_fill(level.game, level.places));
+    state.SetLabel(answer ? "can fill" : "cannot fill");
+}
+
+// Prints the check against one filling once both have run.
+class RatioReporter : public MedianTimeReporter {
+public:
+    void PrintRatios() const
+    {
+        const double fill = median("BM_Fill"), check = median("BM_CanFill");
+        std::printf("\n%12s %12s %12s\n", "fill ms", "can_fill ms", "check/fill");
+        std::printf("%12.2f %12.2f %12.2f\n", fill, check, fill > 0.0 ? check / fill : 0.0);
+        std::printf("\nGoal: can_fill under 200 ms (median).\n");
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    for (auto* bench :
+        {benchmark::RegisterBenchmark("BM_Fill", BM_Fill), benchmark::RegisterBenchmark("BM_CanFill", BM_CanFill)})
+        bench->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+    return RunWithRatios<RatioReporter>(argc, argv);
+}
