@@ -1,8 +1,23 @@
 #include "logic/Place.h"
 
 #include "library/StreamValues.h"
+#include "logic/DynamicObj.h"
+#include "logic/Game.h"
 
 namespace tovak::brakken::logic {
+
+Presentation Place::current_presentation(const Game& game) const
+{
+    if (m_presentations.empty())
+        return {};
+    if (!m_carrier_id.empty()) {
+        if (boost::shared_ptr<DynamicObj> carrier = game.find_dyn_obj(m_carrier_id).lock()) {
+            if (carrier->m_state >= 0 && static_cast<size_t>(carrier->m_state) < m_presentations.size())
+                return m_presentations[static_cast<size_t>(carrier->m_state)];
+        }
+    }
+    return m_presentations.front();
+}
 
 void Place::write(io::OStream& stream) const
 {

@@ -12,6 +12,8 @@
 
 namespace tovak::brakken::logic {
 
+class Game;
+
 class Place {
 public:
     static constexpr uint8_t kVersion = 1;
@@ -25,6 +27,11 @@ public:
         : m_carrier_id(carrier_id), m_presentations(state_count, presentation)
     {
     }
+
+    // The presentation shown now: the first one, or the one at the current state of the game's
+    // dynamic object carrying the place; the first when the game has no such object or its state
+    // has no presentation here. A default one when the place has none.
+    Presentation current_presentation(const Game& game) const;
 
     void write(io::OStream& stream) const;
     // Version 0 has no lit flag (false). The record is kept when the stream fails.

@@ -4,6 +4,7 @@
 #include "logic/MaterialObj.h"
 #include "logic/NecessaryObjectsTitles.h"
 #include "logic/Selection.h"
+#include "logic/StaticObj.h"
 #include "logic/TasksListTitles.h"
 
 #include <sstream>

@@ -50,10 +50,13 @@ TEST_F(LevelLayoutTest, ReadsObjectsWithRankedLevelsAndAsksTheCreatorInOrder)
     EXPECT_EQ(layout.m_windows[0].width, 800);
     EXPECT_EQ(layout.m_planes.size(), 1u);
 
-    const std::vector<std::string> expected{"slot 9", "slot 8", "slot 11", "slot 13", "object level/dyn_obj0",
+    // A new game: the callbacks, the catalogue and the name, the level's objects, then the mission
+    // and the play history.
+    const std::vector<std::string> expected{"slot 2", "slot 3", "slot 4", "slot 5", "slot 6", "slot 7", "slot 9",
+        "slot 8", "slot 10", "slot 11", "slot 13", "object level/dyn_obj0",
         "presentation door level/dyn_obj0/state0/presentation", "presentation door level/dyn_obj0/state1/presentation",
         "object level/obj0", "presentation vase level/obj0/presentation", "object level/obj1",
-        "presentation lamp level/obj1/presentation", "object level/obj2"};
+        "presentation lamp level/obj1/presentation", "object level/obj2", "slot 1", "slot 12"};
     EXPECT_EQ(m_creator->m_requests, expected);
 }
 

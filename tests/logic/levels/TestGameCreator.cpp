@@ -1,25 +1,38 @@
 #include "TestGameCreator.h"
 
 #include "library/ui/XmlFile.h"
+#include "logic/CompoundObj.h"
+#include "logic/DynamicObj.h"
+#include "logic/GameActionData.h"
+#include "logic/Mission.h"
+
+#include <boost/make_shared.hpp>
+#include <sstream>
 
 namespace leveltest {
 
 using namespace tovak::brakken;
 
-TestGameCreator::TestGameCreator(std::string level_name) : m_level_name(std::move(level_name)) { }
+TestGameCreator::TestGameCreator(std::string level_name) : m_level_name(std::move(level_name))
+{
+    m_history.m_lives = 3;
+}
 
 TestGameCreator::~TestGameCreator() = default;
 
 boost::shared_ptr<logic::Mission> TestGameCreator::make_mission()
 {
     m_requests.push_back("slot 1");
-    return {};
+    return boost::make_shared<logic::Mission>();
 }
 
 TestGameCreator::ObjCallback TestGameCreator::obj_added_callback()
 {
     m_requests.push_back("slot 2");
-    return {};
+    return [this](boost::weak_ptr<logic::Obj> obj) {
+        auto material = boost::dynamic_pointer_cast<logic::MaterialObj>(obj.lock());
+        m_log.push_back("added " + (material ? material->m_name : std::string("?")));
+    };
 }
 
 TestGameCreator::ObjQueryCallback TestGameCreator::obj_query_callback()
@@ -31,25 +44,60 @@ TestGameCreator::ObjQueryCallback TestGameCreator::obj_query_callback()
 TestGameCreator::ObjCallback TestGameCreator::obj_removed_callback()
 {
     m_requests.push_back("slot 4");
-    return {};
+    return [this](boost::weak_ptr<logic::Obj> obj) {
+        auto material = boost::dynamic_pointer_cast<logic::MaterialObj>(obj.lock());
+        m_log.push_back(std::string(material && !material->m_game ? "removed " : "removed attached ")
+            + (material ? material->m_name : std::string("?")));
+    };
 }
 
 TestGameCreator::GameActionCallback TestGameCreator::game_action_callback()
 {
     m_requests.push_back("slot 5");
-    return {};
+    return [this](boost::shared_ptr<logic::GameAction> action) {
+        m_actions.push_back(action);
+        m_log.push_back(describe(*action));
+        m_listeners.notify(*action);
+        logic::GameActionData* payload = action->payload.get();
+        switch (action->kind) {
+        case logic::action_bad_click:
+            static_cast<logic::GameActionData_BadClick*>(payload)->m_penalise = m_penalise;
+            break;
+        case logic::action_dyn_obj_unlock: {
+            auto* unlock = static_cast<logic::GameActionDynObjUnlock*>(payload);
+            m_unlocks.push_back(unlock->m_continuation);
+            unlock->m_handled = m_handle_unlocks;
+            break;
+        }
+        case logic::action_run_mini_game:
+            m_mini_games.push_back(static_cast<logic::GameActionRunMiniGame*>(payload)->m_completion);
+            break;
+        default:
+            break;
+        }
+    };
 }
 
 TestGameCreator::MousePointCallback TestGameCreator::mouse_point_callback()
 {
     m_requests.push_back("slot 6");
-    return {};
+    return [this] { return m_mouse; };
 }
 
 TestGameCreator::ObjShapeCallback TestGameCreator::obj_shape_callback()
 {
     m_requests.push_back("slot 7");
-    return {};
+    return [this](const logic::MaterialObj* obj) -> boost::shared_ptr<logic::Shape> {
+        auto shape = boost::make_shared<TestShape>(obj);
+        m_shapes[obj] = shape;
+        return shape;
+    };
+}
+
+TestShape* TestGameCreator::shape_of(const logic::MaterialObj* obj) const
+{
+    auto found = m_shapes.find(obj);
+    return found == m_shapes.end() ? nullptr : found->second.lock().get();
 }
 
 TestGameCreator::PresentationReaderCallback TestGameCreator::presentation_reader_callback()
@@ -89,13 +137,96 @@ logic::ObjsDataManager TestGameCreator::objs_data()
 logic::PlayHistory TestGameCreator::play_history()
 {
     m_requests.push_back("slot 12");
-    return {};
+    return m_history;
 }
 
 std::string TestGameCreator::level_name()
 {
     m_requests.push_back("slot 13");
     return m_level_name;
+}
+
+size_t TestGameCreator::run_unlocks()
+{
+    std::vector<boost::function<void()>> kept;
+    kept.swap(m_unlocks);
+    for (const auto& continuation : kept)
+        continuation();
+    return kept.size();
+}
+
+size_t TestGameCreator::finish_mini_games(bool won)
+{
+    std::vector<boost::function<void(bool)>> kept;
+    kept.swap(m_mini_games);
+    for (const auto& completion : kept)
+        completion(won);
+    return kept.size();
+}
+
+std::vector<int32_t> TestGameCreator::kinds() const
+{
+    std::vector<int32_t> list;
+    for (const auto& action : m_actions)
+        list.push_back(action->kind);
+    return list;
+}
+
+std::string TestGameCreator::describe(const logic::GameAction& action)
+{
+    std::ostringstream line;
+    line << action.kind;
+    const logic::GameActionData* payload = action.payload.get();
+    auto dyn_id = [](const boost::weak_ptr<logic::DynamicObj>& weak) {
+        auto obj = weak.lock();
+        return obj ? obj->m_id + " state " + std::to_string(obj->m_state) : std::string("(gone)");
+    };
+    switch (action.kind) {
+    case logic::action_light_source_change: {
+        auto light = static_cast<const logic::GameActionLightSourceChange*>(payload)->m_light.lock();
+        line << " light " << (light ? light->m_name + (light->m_lit ? " on" : " off") : std::string("(gone)"));
+        break;
+    }
+    case logic::action_objs_ready:
+        line << " objects ready";
+        break;
+    case logic::action_life_lost:
+        line << " life lost";
+        break;
+    case logic::action_run_mini_game: {
+        auto* run = static_cast<const logic::GameActionRunMiniGame*>(payload);
+        line << " mini-game " << run->m_type << " " << run->m_id;
+        break;
+    }
+    case logic::action_take_obj: {
+        auto* take = static_cast<const logic::GameActionTakeObj*>(payload);
+        line << " take " << take->m_object->m_name << (take->m_is_item ? " item" : "");
+        break;
+    }
+    case logic::action_dyn_obj_unlock:
+        line << " unlock " << static_cast<const logic::GameActionDynObjUnlock*>(payload)->m_object->m_id;
+        break;
+    case logic::action_dyn_obj_next_state:
+        line << " next state " << dyn_id(static_cast<const logic::GameActionData_DynObj*>(payload)->m_object);
+        break;
+    case logic::action_dyn_obj_task_target:
+        line << " task target " << dyn_id(static_cast<const logic::GameActionData_DynObj*>(payload)->m_object);
+        break;
+    case logic::action_compound_obj_changed: {
+        auto* compound = static_cast<const logic::GameActionCompoundObjChanged*>(payload)->m_object;
+        line << " compound " << compound->m_name << " " << compound->m_current_presentation;
+        break;
+    }
+    case logic::action_tip_used:
+        line << " tip used";
+        break;
+    case logic::action_bad_click:
+        line << " bad click";
+        break;
+    default:
+        break;
+    }
+    return line.str();
 }
 
 tovak::ui::XmlFile* TestGameCreator::document(const std::string& file)
