@@ -3,6 +3,35 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <map>
+#include <string>
+#include <vector>
+
+// A console reporter that keeps the median real time of every case, by its name (arguments after a
+// "/"), for the ratios a benchmark program prints once all cases have run.
+class MedianTimeReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                mMedians[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)]
+                    = run.GetAdjustedRealTime();
+        }
+    }
+
+    // 0 for a case that did not run.
+    double median(const std::string& name) const
+    {
+        auto it = mMedians.find(name);
+        return it == mMedians.end() ? 0.0 : it->second;
+    }
+    const std::map<std::string, double>& medians() const { return mMedians; }
+
+private:
+    std::map<std::string, double> mMedians;
+};
 
 template <class Reporter>
 int RunWithRatios(int argc, char** argv)

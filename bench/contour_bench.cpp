@@ -65,40 +65,23 @@ void BM_Memcpy(benchmark::State& state)
     }
 }
 
-// Keeps the median time of every case so the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
+// Prints each width against the plain loops and the copy.
+class RatioReporter : public MedianTimeReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                mTimes[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)]
-                    = run.GetAdjustedRealTime();
-        }
-    }
-
     void PrintRatios() const
     {
-        auto time = [this](const std::string& name) {
-            auto it = mTimes.find(name);
-            return it == mTimes.end() ? 0.0 : it->second;
-        };
-        const double copy = time("BM_Memcpy");
+        const double copy = median("BM_Memcpy");
         std::printf("\n%-6s %12s %12s %12s %14s\n", "width", "ours us", "loops us", "ours/loops", "ours/memcpy");
         for (int width : kWidths) {
             char ours_name[32], loops_name[32];
             std::snprintf(ours_name, sizeof(ours_name), "BM_Contour/%d", width);
             std::snprintf(loops_name, sizeof(loops_name), "BM_Reference/%d", width);
-            const double ours = time(ours_name), loops = time(loops_name);
+            const double ours = median(ours_name), loops = median(loops_name);
             std::printf("%-6d %12.1f %12.1f %12.3f %14.1f\n", width, ours, loops, loops > 0.0 ? ours / loops : 0.0,
                 copy > 0.0 ? ours / copy : 0.0);
         }
         std::printf("\nGoal: ours/loops at most 0.20 at width 4 (medians).\n");
     }
-
-private:
-    std::map<std::string, double> mTimes;
 };
 
 } // namespace

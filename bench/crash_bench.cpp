@@ -251,25 +251,13 @@ void BM_WriteSameBytes(benchmark::State& state)
     }
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public MedianTimeReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                mTimes[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-    }
     void PrintRatios() const
     {
-        auto time = [this](const char* name) {
-            auto it = mTimes.find(name);
-            return it == mTimes.end() ? 0.0 : it->second;
-        };
-        auto row = [&time](const char* label, const char* ours, const char* yardstick, const char* goal) {
-            const double a = time(ours);
-            const double b = time(yardstick);
+        auto row = [this](const char* label, const char* ours, const char* yardstick, const char* goal) {
+            const double a = median(ours);
+            const double b = median(yardstick);
             std::printf("%-24s %12.3f ms %12.3f ms %8.2fx   %s\n", label, a, b, b > 0 ? a / b : 0.0, goal);
         };
         std::printf("\n%-24s %15s %15s %9s   %s\n", "case", "ours", "yardstick", "ratio", "goal");
@@ -278,9 +266,6 @@ public:
         row("map annotation", "BM_Annotate", "BM_ReadMapLines", "within 3x");
         row("crash.txt (64 frames)", "BM_CrashReport", "BM_WriteSameBytes", "under 20 ms");
     }
-
-private:
-    std::map<std::string, double> mTimes;
 };
 
 } // namespace

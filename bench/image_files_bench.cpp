@@ -160,24 +160,12 @@ IMAGE_BENCH(BM_GetImage_JpegPak_AlphaOff);
 IMAGE_BENCH(BM_GetImage_JpegPak_AlphaOn);
 
 // Keeps the median time of every case and prints each against its library yardstick.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public MedianTimeReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                mMedians[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-
     void PrintRatios() const
     {
-        auto median = [this](const std::string& name) {
-            auto it = mMedians.find(name);
-            return it == mMedians.end() ? 0.0 : it->second;
-        };
         std::printf("\n%-32s %10s %10s %8s\n", "case", "ms", "library", "ratio");
-        for (const auto& [name, time] : mMedians) {
+        for (const auto& [name, time] : medians()) {
             if (name.rfind("BM_GetImage_", 0) != 0)
                 continue;
             const double yardstick
@@ -187,9 +175,6 @@ public:
         }
         std::printf("\nGoal: at most 1.15x the library's time with the alpha lookup off.\n");
     }
-
-private:
-    std::map<std::string, double> mMedians;
 };
 
 } // namespace

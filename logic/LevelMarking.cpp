@@ -1,6 +1,7 @@
 #include "logic/LevelMarking.h"
 
 #include "library/IStream.h"
+#include "logic/DynamicObjData.h"
 #include "logic/Game.h"
 #include "logic/LevelDocument.h"
 #include "logic/LevelFiles.h"
@@ -24,6 +25,17 @@ math::Point2<float> point_at(const LevelDocument& document, const std::string& k
 {
     const math::Point2<int> point = str_to_point(document.get_string(key));
     return {static_cast<float>(point.x), static_cast<float>(point.y)};
+}
+
+// The catalogue's dynamic records hold the state presentations of the level being read: the
+// creator's presentation reader appends them state by state, so each read starts them empty and a
+// restarted level lists each state once, as its first start did.
+void forget_level_states(const ObjsDataManager& objects)
+{
+    for (const auto& entry : objects.data().objects) {
+        if (auto* dynamic = dynamic_cast<DynamicObjData*>(entry.second.get()))
+            dynamic->m_presentations.clear();
+    }
 }
 
 std::string base_name(const std::string& name)
@@ -54,6 +66,7 @@ void LevelMarking::load_level(Game& game, const std::string& name, bool check_na
 void LevelMarking::load(Game& game, bool check_names)
 {
     const std::string level_path = level_file_path();
+    forget_level_states(game.objs_data());
     LevelDocument document;
     std::string error;
     if (!game.level_files().load_document(level_path, document, error)) {

@@ -2,6 +2,7 @@
 // What a level's play mode asks the player to find: checked against the catalogue when the level
 // loads, filled into the level's free places at random when it starts (building the tasks list),
 // and asked by the level editor whether a filling can fail.
+#include "library/Object.h"
 #include "logic/ObjPlacement.h"
 #include "logic/Place.h"
 #include "logic/TasksList.h"
@@ -22,9 +23,11 @@ struct AutoMarkingResult {
     boost::shared_ptr<TasksList> tasks_list;
 };
 
-class NecessaryObjects {
+class NecessaryObjects : public io::Object {
 public:
-    virtual ~NecessaryObjects() = default;
+    // Version byte, the wanted number of tasks, the tasks shown at once; each mode appends its own.
+    void write(io::OStream& stream) const override;
+    void read(io::IStream& stream) override;
 
     // Whether every draw of fill meets the requirements on these places.
     virtual bool can_fill(Game& game, const std::vector<Place>& places) = 0;

@@ -1,6 +1,10 @@
 #include "logic/NecessaryObjectsTitles.h"
 
+#include "library/Factory.h"
+#include "library/IStream.h"
 #include "library/Logger.h"
+#include "library/OStream.h"
+#include "library/StreamValues.h"
 #include "logic/FillCheck.h"
 #include "logic/Game.h"
 #include "logic/LevelDocument.h"
@@ -11,6 +15,28 @@
 #include <boost/make_shared.hpp>
 
 namespace tovak::brakken::logic {
+
+namespace {
+
+tovak::Factory<NecessaryObjectsTitles> g_factory("class tovak::brakken::logic::NecessaryObjectsTitles");
+
+} // namespace
+
+void NecessaryObjectsTitles::write(io::OStream& stream) const
+{
+    NecessaryObjects::write(stream);
+    stream.put8(0);
+    io::write_sequence(stream, m_titles);
+}
+
+void NecessaryObjectsTitles::read(io::IStream& stream)
+{
+    m_titles.clear();
+    NecessaryObjects::read(stream);
+    uint8_t version = 0;
+    if (stream.get8(version))
+        io::read_sequence<std::string>(stream, m_titles, 4);
+}
 
 void NecessaryObjectsTitles::load(const LevelDocument& document, const std::string& path)
 {

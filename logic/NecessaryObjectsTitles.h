@@ -10,6 +10,9 @@ namespace tovak::brakken::logic {
 
 class NecessaryObjectsTitles : public NecessaryObjects {
 public:
+    // The base body, a version byte, then the titles.
+    void write(io::OStream& stream) const override;
+    void read(io::IStream& stream) override;
     bool can_fill(Game& game, const std::vector<Place>& places) override;
     AutoMarkingResult fill(Game& game, std::vector<Place> places, float percentage) override;
     // Logs the first title that no object outside the items has.

@@ -2,6 +2,7 @@
 // The layers of a level's picture. The first plane covers the screen; scrolling moves it within
 // its width and moves the narrower planes behind it less (parallax).
 #include "library/Geometry.h"
+#include "library/Object.h"
 
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
@@ -9,7 +10,8 @@
 
 namespace tovak::brakken::logic {
 
-class Plane {
+// Kept in a running game's save as a shared object, so a plane held twice is written once.
+class Plane : public io::Object {
 public:
     Plane() = default;
     Plane(const math::Point2<float>& position, const math::Vector2<float>& dimensions)
@@ -24,6 +26,11 @@ public:
     {
         return {point.x - m_position.x, point.y - m_position.y};
     }
+
+    // Version byte, position, then dimensions.
+    void write(io::OStream& stream) const override;
+    // A value that is not a finite number fails the stream.
+    void read(io::IStream& stream) override;
 
     math::Point2<float> m_position;
     math::Vector2<float> m_dimensions; // width, height
@@ -41,6 +48,12 @@ public:
     // by (width - screen) / (first width - screen). When the first plane cannot scroll (it is as
     // wide as the screen) nothing moves.
     void scroll(float shift, float screen_width = kDefaultScreenWidth);
+
+    // Version byte, count, then each plane as a shared object.
+    void write(io::OStream& stream) const;
+    // Replaces the planes with those read before any failure; false when the stream failed. A
+    // missing plane fails the stream: every plane is scrolled and drawn.
+    bool read(io::IStream& stream);
 };
 
 } // namespace tovak::brakken::logic

@@ -1,20 +1,26 @@
 #include "logic/TasksListTitles.h"
 
 #include "engine/app/toolbox/RuntimeRandom.h"
+#include "library/Factory.h"
 #include "library/IStream.h"
 #include "library/OStream.h"
+#include "library/StreamValues.h"
 #include "logic/Game.h"
 #include "logic/MaterialObj.h"
 
 namespace tovak::brakken::logic {
 
+namespace {
+
+tovak::Factory<TasksListTitles> g_factory("class tovak::brakken::logic::TasksListTitles");
+
+} // namespace
+
 void TasksListTitles::write(io::OStream& stream) const
 {
     stream.put8(0);
     TasksList::write(stream);
-    stream.put32(static_cast<int32_t>(m_titles.size()));
-    for (const std::string& title : m_titles)
-        stream.write_string(title);
+    io::write_sequence(stream, m_titles);
 }
 
 void TasksListTitles::read(io::IStream& stream)
@@ -22,16 +28,7 @@ void TasksListTitles::read(io::IStream& stream)
     uint8_t version = 0;
     stream.get8(version);
     TasksList::read(stream);
-    m_titles.clear();
-    int32_t count = 0;
-    if (stream.read_count(count, 4)) {
-        for (int32_t i = 0; i < count; ++i) {
-            std::string title;
-            if (!stream.read_string(title))
-                break;
-            m_titles.push_back(title);
-        }
-    }
+    io::read_sequence<std::string>(stream, m_titles, 4);
     drop_bad_indices();
 }
 

@@ -1,6 +1,23 @@
 #include "logic/Windows.h"
 
+#include "library/OStream.h"
+#include "logic/StoredLayout.h"
+
 namespace tovak::brakken::logic {
+
+namespace {
+
+constexpr size_t kStoredWindowSize = 1 + 4 * 4;
+
+} // namespace
+
+void Window::write(io::OStream& stream) const { write_rectangle(stream, m_position, m_size); }
+
+bool Window::read(io::IStream& stream) { return read_rectangle(stream, m_position, m_size, "A window"); }
+
+// The element forms the stream's sequences look for.
+static void write_value(io::OStream& stream, const Window& window) { window.write(stream); }
+static bool read_value(io::IStream& stream, Window& window) { return window.read(stream); }
 
 uint32_t Windows::index_at(const math::Point2<float>& point) const
 {
@@ -12,5 +29,9 @@ uint32_t Windows::index_at(const math::Point2<float>& point) const
     }
     return npos;
 }
+
+void Windows::write(io::OStream& stream) const { write_versioned_list(stream, *this); }
+
+bool Windows::read(io::IStream& stream) { return read_versioned_list<Window>(stream, *this, kStoredWindowSize); }
 
 } // namespace tovak::brakken::logic

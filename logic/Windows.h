@@ -3,6 +3,11 @@
 // searched. Field points are screen points; window-local points start at the window's corner.
 #include "library/Geometry.h"
 
+namespace tovak::io {
+class IStream;
+class OStream;
+} // namespace tovak::io
+
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +27,11 @@ struct Window {
         return {field.x - m_position.x, field.y - m_position.y};
     }
 
+    // Version byte, position, then size.
+    void write(io::OStream& stream) const;
+    // False when the stream failed; a value that is not a finite number fails it.
+    bool read(io::IStream& stream);
+
     math::Point2<float> m_position;
     math::Vector2<float> m_size; // width, height
 };
@@ -31,6 +41,11 @@ public:
     static constexpr uint32_t npos = 0xFFFFFFFFu;
     // The first window holding the point, borders included; npos when none does.
     uint32_t index_at(const math::Point2<float>& point) const;
+
+    // Version byte, count, then each window (a running game's save).
+    void write(io::OStream& stream) const;
+    // Replaces the windows with those read before any failure; false when the stream failed.
+    bool read(io::IStream& stream);
 };
 
 } // namespace tovak::brakken::logic

@@ -25,6 +25,7 @@ inline const char* const kButtonStyles[] = {"main", "small", "dialog"};
 
 void GenerateStartupFiles(Area& area); // publisher, language, campaign
 void GenerateObjects(Area& area); // the objects catalogue and its pictures
+void GenerateLevels(Area& area); // the hidden-object levels and their texts
 void GenerateFonts(Area& area);
 void GenerateCursors(Area& area);
 void GenerateMenuScene(Area& area);

@@ -67,6 +67,7 @@ int main(int argc, char** argv)
         const std::pair<const char*, void (*)(Area&)> kAreas[] = {
             {"start-up files", GenerateStartupFiles},
             {"objects", GenerateObjects},
+            {"levels", GenerateLevels},
             {"fonts", GenerateFonts},
             {"cursors", GenerateCursors},
             {"menu scene", GenerateMenuScene},

@@ -1,6 +1,7 @@
 // The sample objects catalogue: a few static objects (an item carrying a key, a lamp that is a
 // light source, a plain randomable object), an animated clock, a compound lamp and a shadow, each
-// presentation a small lit picture in gui/objects.
+// presentation a small lit picture in gui/objects; also the looks of the levels' own objects (the
+// chest of the first level).
 #include "tools/datagen/Areas.h"
 
 #include <functional>
@@ -53,6 +54,11 @@ void GenerateObjects(Area& area)
         area, "oil_lamp_filled", 20, 24, 0x9098A8, [](float x, float y) { return SdEllipse(x, y, 10, 15, 9, 8); });
     Presentation(
         area, "oil_lamp_lit", 20, 24, 0xF0C060, [](float x, float y) { return SdEllipse(x, y, 10, 15, 9, 8); });
+    Presentation(area, "chest_closed", 48, 40, 0x7A4A24, [](float x, float y) {
+        return SmoothMin(SdBox(x, y, 24, 26, 22, 12, 2), SdBox(x, y, 24, 12, 22, 6, 4), 1.0f);
+    });
+    Presentation(area, "chest_open", 48, 40, 0x8C5A2E,
+        [](float x, float y) { return SmoothMin(SdBox(x, y, 24, 28, 22, 10, 2), SdBox(x, y, 24, 6, 20, 4, 2), 1.0f); });
     area.Picture("gui/objects/shadows/round_shadow", [] {
         Canvas c(24, 8);
         DrawShadow(

@@ -2,9 +2,7 @@
 
 #include "engine/graphics/Graphics.h"
 #include "engine/widgets/WidgetManager.h"
-#include "library/PropertyValueUpdater.h"
 #include "library/ThrowPoint.h"
-#include "library/ui/PropertyText.h"
 #include "library/ui/Skin.h"
 #include "library/ui/gui/ControlImpl.h"
 
@@ -46,11 +44,7 @@ void Control::apply_skin()
         return;
     m_widget->m_property_holder.reset();
     m_widget->m_property_holder = std::make_unique<ControlPropertyHolder>(*this, path);
-    const Size size = dimensions();
-    m_widget->m_property_holder->point_value(
-        "position", position(), properties::make_value_updater(&Control::set_position, this));
-    m_widget->m_property_holder->point_value(
-        "dimensions", {size.width, size.height}, properties::make_value_updater(&Control::set_dimensions, this));
+    bind_control_place(*m_widget->m_property_holder, *this);
 }
 
 boost::shared_ptr<Control> Control::tooltip() { return {}; }

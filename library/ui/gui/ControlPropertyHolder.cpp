@@ -1,8 +1,11 @@
 #include "library/ui/gui/ControlPropertyHolder.h"
 
 #include "library/Properties.h"
+#include "library/PropertyValueUpdater.h"
 #include "library/ui/PropertyText.h"
 #include "library/ui/gui/Control.h"
+
+#include <boost/make_shared.hpp>
 
 namespace tovak::ui {
 
@@ -16,7 +19,25 @@ void store(const boost::shared_ptr<properties::Properties>& group, const std::st
         property->set_value(text);
 }
 
+// An updater calling the control's setter while the control lives.
+template <class Value>
+properties::UpdaterPtr control_updater(Control& control, void (Control::*setter)(const Value&))
+{
+    return boost::make_shared<properties::PropertyValueUpdater<const Value&>>(
+        [alive = VitalityRef(&control), &control, setter](const Value& value) {
+            if (alive.is_alive())
+                (control.*setter)(value);
+        });
+}
+
 } // namespace
+
+void bind_control_place(UiPropertyHolder& holder, Control& control)
+{
+    const Size size = control.dimensions();
+    holder.point_value("position", control.position(), control_updater(control, &Control::set_position));
+    holder.point_value("dimensions", {size.width, size.height}, control_updater(control, &Control::set_dimensions));
+}
 
 ControlPropertyHolder::ControlPropertyHolder(Control& control, const std::string& skin_path)
     : RectanglePropertyHolderBase(skin_path, false), m_control(control)

@@ -26,4 +26,10 @@ private:
     Control& m_control;
 };
 
+// Subscribes the control's set_position and set_dimensions to the holder's "position" and
+// "dimensions", with the control's current place and size as the defaults stored when missing:
+// the control takes the stored values at once and whenever they change. The updaters leave a
+// control that no longer exists alone.
+void bind_control_place(UiPropertyHolder& holder, Control& control);
+
 } // namespace tovak::ui

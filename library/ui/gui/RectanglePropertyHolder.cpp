@@ -16,6 +16,11 @@ RectanglePropertyHolder::RectanglePropertyHolder(const std::string& group_name, 
         group()->add("dimensions", "50; 50");
 }
 
+RectanglePropertyHolder::RectanglePropertyHolder(const std::string& group_name, bool common, NoDefaults)
+    : RectanglePropertyHolderBase(group_name, common)
+{
+}
+
 std::string RectanglePropertyHolder::text(const std::string& name)
 {
     const auto property = group() ? group()->find(name) : nullptr;

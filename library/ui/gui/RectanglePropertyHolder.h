@@ -16,6 +16,11 @@ public:
     math::Point2<int> absolute_position() override { return position(); }
     bool is_active() override { return true; }
 
+protected:
+    // A holder on the group that stores no defaults: a derived holder stores its own.
+    struct NoDefaults { };
+    RectanglePropertyHolder(const std::string& group_name, bool common, NoDefaults);
+
 private:
     std::string text(const std::string& name);
     void store(const std::string& name, const std::string& text);

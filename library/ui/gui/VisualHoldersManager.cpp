@@ -42,9 +42,10 @@ public:
         MarkDirty();
     }
 
+    // Only the left button (0) drags.
     void MouseDown(int x, int y, int button, int) override
     {
-        if (button != 1)
+        if (button != 0)
             return;
         dragged = holder_at(x, y);
         last_x = x;
@@ -64,7 +65,7 @@ public:
 
     void MouseUp(int, int, int button, int) override
     {
-        if (button == 1)
+        if (button == 0)
             dragged = nullptr;
     }
 

@@ -1,4 +1,5 @@
 #include "LevelFixture.h"
+#include "logic/DynamicObjData.h"
 #include "logic/Planes.h"
 #include "logic/Windows.h"
 
@@ -72,6 +73,36 @@ TEST_F(LevelLayoutTest, DifferencesListDynamicObjectsPerPictureAndPlainObjectsIn
     const std::vector<std::pair<std::string, int32_t>> expected{
         {"door", 0}, {"door", 1}, {"vase", 0}, {"vase", 1}, {"lamp", 0}, {"lamp", 1}};
     EXPECT_EQ(records, expected);
+}
+
+TEST_F(LevelLayoutTest, EveryStartLeavesTheDynamicRecordsAsTheFirstStartMadeThem)
+{
+    const std::string shut = "door_shut.png", open = "door_open.png";
+    struct Case {
+        std::string file;
+        std::string layout;
+        std::vector<std::string> door;
+    };
+    // The differences mode reads each dynamic object once per picture.
+    const Case cases[] = {{"single", by_title("") + kOneWindow, {shut, open}},
+        {"differences",
+            "<play_params play_mode=\"search_differences\"/><window0 position=\"0;0\" dimensions=\"400;600\"/>"
+            "<window1 position=\"400;0\" dimensions=\"400;600\"/><plane0 dimensions=\"400;600\"/>",
+            {shut, open, shut, open}}};
+    for (const Case& c : cases) {
+        m_creator->m_level_name = (m_folder / c.file).string();
+        std::ofstream(m_creator->m_level_name + ".xml")
+            << "<file><level>" << c.layout << kDoor << kPlain << "</level></file>";
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(c.file + " start " + std::to_string(round));
+            start();
+            auto door = boost::dynamic_pointer_cast<DynamicObjData>(m_creator->catalogue().obj_data("door"));
+            auto vase = boost::dynamic_pointer_cast<DynamicObjData>(m_creator->catalogue().obj_data("vase"));
+            ASSERT_TRUE(door && vase);
+            EXPECT_EQ(door->m_presentations, c.door);
+            EXPECT_EQ(vase->m_presentations, std::vector<std::string>{"vase.png"});
+        }
+    }
 }
 
 TEST_F(LevelLayoutTest, NamesMusicAndAmbienceAfterTheLevelsLastPart)

@@ -48,6 +48,30 @@ public:
     }
 };
 
+// The skin of a test, from files in the scratch folder. The skin file's one outermost element
+// starts the keys ("<menu><ok/></menu>" gives "menu/ok"); the language file likewise:
+// "<menu><ok>OK</ok></menu>" gives the text of "menu/ok".
+inline tovak::ui::Skin& MakeSkinIn(platform::test::ScratchFolder& folder, Engine::ResourceManager* resources,
+    const std::string& body, const std::string& texts = "")
+{
+    tovak::ui::Skin::set_resources_file(folder / "none.xml");
+    folder.Put("skin.xml", "<?xml version=\"1.0\"?>\n" + body + "\n");
+    folder.Put("texts.xml", "<?xml version=\"1.0\"?>\n" + (texts.empty() ? std::string("<texts/>") : texts) + "\n");
+    tovak::ui::Skin::set_skin_file(folder / "skin.xml");
+    tovak::ui::Skin::set_language_file(folder / "texts.xml");
+    tovak::ui::create_skin(resources);
+    return *tovak::ui::skin();
+}
+
+// Destroys the skin and gives the skin settings back their defaults.
+inline void DropSkin()
+{
+    tovak::ui::destroy_skin();
+    tovak::ui::Skin::set_resources_file("properties/resources.xml");
+    tovak::ui::Skin::set_skin_file("");
+    tovak::ui::Skin::set_language_file("");
+}
+
 class GuiTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -58,25 +82,14 @@ protected:
     }
     void TearDown() override
     {
-        tovak::ui::destroy_skin();
+        DropSkin();
         tovak::ui::set_language_property_manager(nullptr);
         tovak::ui::set_common_property_manager(nullptr);
-        tovak::ui::Skin::set_resources_file("properties/resources.xml");
-        tovak::ui::Skin::set_skin_file("");
-        tovak::ui::Skin::set_language_file("");
     }
 
-    // The skin file's one outermost element starts the keys ("<menu><ok/></menu>" gives "menu/ok").
-    // The language file likewise: "<menu><ok>OK</ok></menu>" gives the text of "menu/ok".
     tovak::ui::Skin& MakeSkin(const std::string& body, const std::string& texts = "")
     {
-        mFolder.Put("skin.xml", "<?xml version=\"1.0\"?>\n" + body + "\n");
-        mFolder.Put(
-            "texts.xml", "<?xml version=\"1.0\"?>\n" + (texts.empty() ? std::string("<texts/>") : texts) + "\n");
-        tovak::ui::Skin::set_skin_file(mFolder / "skin.xml");
-        tovak::ui::Skin::set_language_file(mFolder / "texts.xml");
-        tovak::ui::create_skin(&mResources);
-        return *tovak::ui::skin();
+        return MakeSkinIn(mFolder, &mResources, body, texts);
     }
 
     static TestSupport::Picture PictureOf(Engine::MemoryImage& image)

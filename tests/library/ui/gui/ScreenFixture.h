@@ -75,6 +75,7 @@ protected:
     {
         AppTest::SetUp();
         tovak::ui::set_screen_size(kWidth, kHeight);
+        configure();
         make_app();
         // The application is as wide as the screen, as in the game.
         app->mWidth = kWidth;
@@ -93,6 +94,9 @@ protected:
         tovak::ui::set_screen_size(0, 0);
         AppTest::TearDown();
     }
+
+    // Runs before the application is made, e.g. to write its configuration.
+    virtual void configure() { }
 
     // A screen whose root control covers `rect`.
     SlotScreen& make_screen(const std::string& name, const Engine::Rect& rect = Engine::Rect(0, 0, kWidth, kHeight))

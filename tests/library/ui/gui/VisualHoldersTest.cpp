@@ -81,17 +81,21 @@ TEST_F(VisualHoldersTest, DragRewritesThePositionOfTheHolderUnderThePointer)
     mLanguage.set_modified(false);
 
     Engine::Widget& overlay = mManager.overlay();
-    overlay.MouseDown(10, 10, 1, 1);
+    overlay.MouseDown(10, 10, 1, 1); // the right button drags nothing
+    overlay.MouseDrag(40, 40);
+    overlay.MouseUp(40, 40, 1, 1);
+    EXPECT_EQ(holder.group()->find("position")->value(), "0; 0");
+    overlay.MouseDown(10, 10, 0, 1);
     overlay.MouseDrag(15, 13);
     overlay.MouseDrag(17, 13);
-    overlay.MouseUp(17, 13, 1, 1);
+    overlay.MouseUp(17, 13, 0, 1);
     overlay.MouseDrag(30, 30); // released: nothing is dragged
     EXPECT_EQ(holder.group()->find("position")->value(), "7; 3");
     EXPECT_EQ(inactive.group()->find("position")->value(), "0; 0");
     EXPECT_GE(updates, 1);
     EXPECT_TRUE(mLanguage.modified());
 
-    overlay.MouseDown(100, 100, 1, 1); // over nothing
+    overlay.MouseDown(100, 100, 0, 1); // over nothing
     overlay.MouseDrag(110, 110);
     EXPECT_EQ(holder.position(), tovak::math::Point2<int>(7, 3));
 }
@@ -110,7 +114,7 @@ TEST_F(VisualHoldersTest, OverlayFramesTheHoveredAndTheDraggedHolder)
     overlay.Draw(&g);
     Engine::Graphics shifted(&target);
     shifted.Translate(12, 0);
-    overlay.MouseDown(4, 4, 1, 1);
+    overlay.MouseDown(4, 4, 0, 1);
     overlay.Draw(&shifted);
     EXPECT_TRUE(TestSupport::MatchesGolden("gui/visual_holders_overlay", PictureOf(target)));
     EXPECT_EQ(g.GetColor(), Engine::Color(1, 2, 3)); // restored

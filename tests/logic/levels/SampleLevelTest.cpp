@@ -1,0 +1,78 @@
+#include "Core/ObjsDataReader.h"
+#include "LevelFixture.h"
+#include "library/ui/Config.h"
+#include "logic/TasksListTitles.h"
+
+#include <algorithm>
+#include <set>
+
+namespace leveltest {
+namespace {
+
+// The generated data folder's first level, read as the game reads it: from the folder holding
+// "data", with the sample catalogue.
+class SampleLevelTest : public LevelTest {
+protected:
+    void SetUp() override
+    {
+        LevelTest::SetUp();
+        m_previous = std::filesystem::current_path();
+        std::filesystem::current_path(std::filesystem::path(BRAKKEN_DATA_FOLDER).parent_path());
+        // The catalogue's folders at their first values.
+        tovak::ui::app_config().refresh_values();
+        tovak::brakken::core::ObjsDataReader reader;
+        reader.reload(false);
+        ObjsDataManager::Data& data = m_creator->catalogue().data();
+        data.objects = reader.objects().data().objects;
+        data.presentations = reader.objects().data().presentations;
+        m_creator->m_level_name = "data/logic/levels/chapter1/level1";
+    }
+    void TearDown() override
+    {
+        std::filesystem::current_path(m_previous);
+        LevelTest::TearDown();
+    }
+
+    std::filesystem::path m_previous;
+};
+
+TEST_F(SampleLevelTest, TheFirstLevelLoadsAndEveryStartFillsItByTitle)
+{
+    Game& game = start();
+    LevelMarking& layout = game.level_marking();
+    ASSERT_EQ(layout.m_windows.size(), 1u);
+    ASSERT_EQ(layout.m_objs.size(), 1u);
+    const DynObjPlacement& chest = layout.m_objs[0];
+    EXPECT_EQ(chest.m_id, "chest");
+    EXPECT_TRUE(chest.m_locked);
+    EXPECT_EQ(chest.m_key_name, "brass_key");
+    ASSERT_EQ(chest.m_states.size(), 2u);
+    // The placement file's levels apply: it was written for this level file.
+    EXPECT_EQ(layout.collect_levels(), (std::vector<int32_t>{10, 10}));
+    EXPECT_EQ(layout.m_places.size(), 6u);
+    EXPECT_TRUE(layout.can_fill(game));
+
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(seed);
+        Engine::SeedRuntimeRand(seed);
+        AutoMarkingResult result = layout.auto_marking(game);
+        std::multiset<std::string> names;
+        std::set<std::pair<float, float>> points;
+        for (const ObjPlacement& placement : result.placements) {
+            names.insert(placement.m_name);
+            points.insert({placement.m_presentation.m_point.x, placement.m_presentation.m_point.y});
+        }
+        EXPECT_EQ(names, (std::multiset<std::string>{"brass_key", "candlestick", "teacup"}));
+        EXPECT_EQ(points.size(), result.placements.size()) << "two objects in one place";
+
+        auto* tasks = dynamic_cast<TasksListTitles*>(result.tasks_list.get());
+        ASSERT_TRUE(tasks);
+        EXPECT_EQ(tasks->m_titles, (std::vector<std::string>{"objects/teacup", "objects/candlestick"}));
+        EXPECT_EQ(tasks->shown_tasks().size(), 2u); // both titles at once
+        EXPECT_EQ(tasks->necessary_action().dyn_obj_id, "chest");
+        EXPECT_EQ(tasks->necessary_action().title_key, "open_chest");
+    }
+}
+
+} // namespace
+} // namespace leveltest

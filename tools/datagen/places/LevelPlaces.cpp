@@ -1,0 +1,57 @@
+// Writes the placement files of the sample levels beside the level files the generator made, with
+// the level editor's own writer, so that they are read as the editor's files are.
+//
+//   level_places --data <build>/data
+#include "logic/LevelMarking.h"
+#include "tools/datagen/SampleLevel.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+namespace logic = tovak::brakken::logic;
+
+int main(int argc, char** argv)
+{
+    std::string data;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::string(argv[i]) == "--data")
+            data = argv[i + 1];
+    }
+    if (data.empty()) {
+        std::fprintf(stderr, "usage: level_places --data DIR\n");
+        return 2;
+    }
+    using namespace datagen::sample_level;
+    logic::LevelMarking marking;
+    marking.m_name = data + "/logic/levels/" + kName;
+
+    // The chest's states at the levels its level file gives them: the file keeps those levels, so
+    // that the ones written beside them apply while the level file is unchanged.
+    logic::DynObjPlacement chest;
+    chest.m_name = "chest";
+    chest.m_id = kChestId;
+    for (const ChestState& state : kChestStates) {
+        chest.m_states.push_back({state.presentation,
+            logic::Presentation(0, 0, {static_cast<float>(state.x), static_cast<float>(state.y)}, state.level, true),
+            false});
+    }
+    marking.m_objs.push_back(chest);
+    marking.m_xml_levels = marking.collect_levels();
+
+    std::list<logic::Place> places;
+    for (const PlaceSpec& spec : kPlaces) {
+        logic::Place place(
+            logic::Presentation(0, 0, {static_cast<float>(spec.x), static_cast<float>(spec.y)}, spec.level, true));
+        place.m_obj_name = spec.object;
+        places.push_back(place);
+    }
+    marking.set_places(places);
+    try {
+        marking.write_places();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "level_places: %s: %s\n", marking.places_file_path().c_str(), error.what());
+        return 1;
+    }
+    return 0;
+}
