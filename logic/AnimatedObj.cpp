@@ -10,6 +10,7 @@
 #include "logic/GameActionData.h"
 #include "logic/ObjCreation.h"
 #include "logic/ObjPlacement.h"
+#include "logic/ObjRefs.h"
 
 #include <boost/make_shared.hpp>
 
@@ -50,8 +51,7 @@ void AnimatedObj::read(io::IStream& stream)
     if (stream.read_count(count, 4 + 4)) {
         for (int32_t i = 0; i < count; ++i) {
             Created created;
-            io::read_weak(stream, created.obj);
-            if (!stream.good() || !stream.get32(created.count))
+            if (!read_obj_ref(stream, created.obj) || !stream.get32(created.count))
                 break;
             m_created.push_back(created);
         }
