@@ -9,6 +9,7 @@ namespace tovak {
 namespace {
 
 constexpr size_t kMaxStack = 256 * 1024;
+constexpr size_t kRedZone = 128;
 constexpr int kMaxFrames = 512;
 
 // The writer's storage, reserved before any fault.
@@ -140,9 +141,13 @@ bool write_dump_file(int handle, const platform::crash::FaultInfo& fault)
     out.record(dump_memory_map, static_cast<uint32_t>(map));
     out.bytes(g_map, map);
 
-    // The stack from its pointer upwards, a page at a time, up to the first unreadable page.
+    // The stack from its pointer upwards, a page at a time, up to the first unreadable page. The
+    // red zone below the pointer comes first: a function that calls nothing keeps its locals and
+    // parameters there.
     size_t stack = 0;
-    const uintptr_t sp = fault.stackPointer;
+    uintptr_t sp = fault.stackPointer;
+    if (sp > kRedZone && platform::crash::ProbeRead(reinterpret_cast<const void*>(sp - kRedZone), g_stack, kRedZone))
+        sp -= kRedZone;
     while (sp != 0 && stack < kMaxStack) {
         const uintptr_t at = sp + stack;
         size_t part = 4096 - (at % 4096);

@@ -4,8 +4,9 @@
 //   1 fault:     i32 signal, u32 fault code, u64 fault address, u32 process id, u64 thread id
 //   2 registers: repeated u8 name length, the name, u64 value
 //   3 memory map: the process's memory map text (/proc/self/maps)
-//   4 stack:     u64 address of the stack pointer, then the stack's bytes from there upwards
-//                (at most 256 KB, up to the first unreadable byte)
+//   4 stack:     u64 address of the first byte, then the stack's bytes from there upwards (at
+//                most 256 KB, up to the first unreadable byte): from the 128 bytes below the
+//                stack pointer (the red zone) when they are readable, else from the pointer
 //   5 frames:    u64 instruction addresses along the frame-pointer chain, innermost first
 // Readers skip records of tags they do not know.
 #include "platform/crash/FaultHook.h"

@@ -6,6 +6,7 @@
 // widest range) and the box right, in row order, then left-edge order, then insertion order.
 // Overlaps are strict: a range that only touches the box is not visited.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -21,11 +22,10 @@ struct Range {
 template <class T, class V>
 class HashRanger {
 public:
+    // What a search hands its visitor.
     struct Entry {
-        T x0;
-        uint32_t id;
-        Range<T> range;
-        V value;
+        const Range<T>& range;
+        const V& value;
     };
     // Where an entry lies; valid until the entry is erased.
     struct Position {
@@ -40,26 +40,32 @@ public:
     {
         m_widest = std::max(m_widest, range.x1 - range.x0);
         m_tallest = std::max(m_tallest, range.y1 - range.y0);
-        const int32_t row = row_of(range.y0);
-        std::vector<Entry>& entries = row_entries(row);
-        auto at = std::upper_bound(
-            entries.begin(), entries.end(), range.x0, [](T x, const Entry& entry) { return x < entry.x0; });
+        const int32_t row_number = row_of(range.y0);
+        Row& row = row_at(row_number);
+        const size_t at
+            = static_cast<size_t>(std::upper_bound(row.x0.begin(), row.x0.end(), range.x0) - row.x0.begin());
         const uint32_t id = m_next_id++;
-        entries.insert(at, Entry{range.x0, id, range, value});
+        row.x0.insert(row.x0.begin() + static_cast<std::ptrdiff_t>(at), range.x0);
+        row.ids.insert(row.ids.begin() + static_cast<std::ptrdiff_t>(at), id);
+        row.ranges.insert(row.ranges.begin() + static_cast<std::ptrdiff_t>(at), range);
+        row.values.insert(row.values.begin() + static_cast<std::ptrdiff_t>(at), value);
         ++m_size;
-        return {row, range.x0, id};
+        return {row_number, range.x0, id};
     }
 
     void erase(const Position& position)
     {
         if (position.row < m_first_row || position.row - m_first_row >= static_cast<int64_t>(m_rows.size()))
             return;
-        std::vector<Entry>& entries = m_rows[static_cast<size_t>(position.row - m_first_row)];
-        auto at = std::lower_bound(
-            entries.begin(), entries.end(), position.x0, [](const Entry& entry, T x) { return entry.x0 < x; });
-        for (; at != entries.end() && !(position.x0 < at->x0); ++at) {
-            if (at->id == position.id) {
-                entries.erase(at);
+        Row& row = m_rows[static_cast<size_t>(position.row - m_first_row)];
+        auto at = std::lower_bound(row.x0.begin(), row.x0.end(), position.x0);
+        for (; at != row.x0.end() && !(position.x0 < *at); ++at) {
+            const auto i = at - row.x0.begin();
+            if (row.ids[static_cast<size_t>(i)] == position.id) {
+                row.x0.erase(at);
+                row.ids.erase(row.ids.begin() + i);
+                row.ranges.erase(row.ranges.begin() + i);
+                row.values.erase(row.values.begin() + i);
                 --m_size;
                 return;
             }
@@ -76,14 +82,14 @@ public:
         const int64_t first = std::max<int64_t>(row_of(box.y0 - m_tallest), m_first_row);
         const int64_t last = std::min<int64_t>(row_of(box.y1), last_stored);
         const T lowest_x = box.x0 - m_widest;
-        for (int64_t row = first; row <= last; ++row) {
-            const std::vector<Entry>& entries = m_rows[static_cast<size_t>(row - m_first_row)];
-            auto at = std::lower_bound(
-                entries.begin(), entries.end(), lowest_x, [](const Entry& entry, T x) { return entry.x0 < x; });
-            for (; at != entries.end() && at->x0 < box.x1; ++at) {
-                const Range<T>& r = at->range;
+        for (int64_t number = first; number <= last; ++number) {
+            const Row& row = m_rows[static_cast<size_t>(number - m_first_row)];
+            const size_t count = row.x0.size();
+            size_t i = static_cast<size_t>(std::lower_bound(row.x0.begin(), row.x0.end(), lowest_x) - row.x0.begin());
+            for (; i < count && row.x0[i] < box.x1; ++i) {
+                const Range<T>& r = row.ranges[i];
                 if (r.x1 > box.x0 && r.y1 > box.y0 && r.y0 < box.y1)
-                    visit(*at);
+                    visit(Entry{r, row.values[i]});
             }
         }
     }
@@ -94,6 +100,15 @@ public:
     T tallest() const { return m_tallest; }
 
 private:
+    // One row's entries by left edge; the left edges apart, so that finding where to start reads
+    // few cache lines.
+    struct Row {
+        std::vector<T> x0;
+        std::vector<uint32_t> ids;
+        std::vector<Range<T>> ranges;
+        std::vector<V> values;
+    };
+
     // Truncated toward zero and clamped, so that far-off ranges share the outermost rows instead
     // of growing the table without bound; clamping keeps every overlapping entry inside the rows a
     // query visits.
@@ -108,13 +123,13 @@ private:
         return static_cast<int32_t>(row);
     }
 
-    std::vector<Entry>& row_entries(int32_t row)
+    Row& row_at(int32_t row)
     {
         if (m_rows.empty()) {
             m_first_row = row;
             m_rows.emplace_back();
         } else if (row < m_first_row) {
-            m_rows.insert(m_rows.begin(), static_cast<size_t>(m_first_row - row), {});
+            m_rows.insert(m_rows.begin(), static_cast<size_t>(m_first_row - row), Row{});
             m_first_row = row;
         } else if (row - m_first_row >= static_cast<int64_t>(m_rows.size())) {
             m_rows.resize(static_cast<size_t>(row - m_first_row) + 1);
@@ -122,7 +137,7 @@ private:
         return m_rows[static_cast<size_t>(row - m_first_row)];
     }
 
-    std::deque<std::vector<Entry>> m_rows; // row m_first_row + i at i
+    std::deque<Row> m_rows; // row m_first_row + i at i
     int32_t m_first_row = 0;
     T m_cell_size;
     T m_widest{};

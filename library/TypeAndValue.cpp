@@ -15,28 +15,25 @@ constexpr size_t kMaxString = 1024;
 const char* const kBadPtr = "<bad ptr>";
 const char* const kBadString = "<bad string>";
 
-bool read_word(uintptr_t address, uintptr_t& value) { return platform::crash::ProbeWord(address, value); }
-
-template <class T>
-bool read_value(uintptr_t address, T& value)
-{
-    return platform::crash::ProbeRead(reinterpret_cast<const void*>(address), &value, sizeof(T));
-}
-
 // A zero-ended text of `unit`-sized characters at `address`; false when it cannot be read.
 template <class Unit>
-bool read_text(uintptr_t address, std::basic_string<Unit>& text)
+bool read_text(const TypeAndValue::MemoryReader& read, uintptr_t address, std::basic_string<Unit>& text)
 {
     text.clear();
     for (size_t i = 0; i < kMaxString; ++i) {
         Unit c{};
-        if (!read_value(address + i * sizeof(Unit), c))
+        if (!read(address + i * sizeof(Unit), &c, sizeof(Unit)))
             return false;
         if (c == 0)
             return true;
         text += c;
     }
     return true;
+}
+
+bool read_live_memory(uintptr_t address, void* out, size_t size)
+{
+    return platform::crash::ProbeRead(reinterpret_cast<const void*>(address), out, size);
 }
 
 std::string pointer_text(uintptr_t pointer)
@@ -60,7 +57,19 @@ struct TypeAndValue::Impl {
     bool user_defined = false;
     int basic_type = btNoType;
     std::vector<std::string> values;
+    MemoryReader read;
 
+    bool read_word(uintptr_t address, uintptr_t& value) const { return read(address, &value, sizeof(value)); }
+    template <class T>
+    bool read_value(uintptr_t address, T& value) const
+    {
+        return read(address, &value, sizeof(T));
+    }
+    bool readable(uintptr_t address, size_t size) const
+    {
+        unsigned char bytes[8];
+        return read(address, bytes, std::min(size, sizeof(bytes)));
+    }
     void read_values(uintptr_t address, int depth);
     void read_basic(uintptr_t address);
     void read_user_defined(uintptr_t address);
@@ -70,17 +79,16 @@ void TypeAndValue::Impl::read_values(uintptr_t address, int depth)
 {
     if (depth == 1 && !user_defined && (basic_type == btChar || basic_type == btWChar)) {
         uintptr_t text_address = 0;
-        if (!read_word(address, text_address)
-            || !platform::crash::IsReadable(reinterpret_cast<const void*>(text_address), 1)) {
+        if (!read_word(address, text_address) || !readable(text_address, 1)) {
             values.push_back(kBadPtr);
             return;
         }
         if (basic_type == btChar) {
             std::string text;
-            values.push_back(read_text(text_address, text) ? "\"" + text + "\"" : kBadString);
+            values.push_back(read_text(read, text_address, text) ? "\"" + text + "\"" : kBadString);
         } else {
             std::u16string text;
-            if (!read_text(text_address, text)) {
+            if (!read_text(read, text_address, text)) {
                 values.push_back(kBadString);
                 return;
             }
@@ -106,7 +114,7 @@ void TypeAndValue::Impl::read_values(uintptr_t address, int depth)
 
 void TypeAndValue::Impl::read_basic(uintptr_t address)
 {
-    if (!platform::crash::IsReadable(reinterpret_cast<const void*>(address), 4)) {
+    if (!readable(address, 4)) {
         values.push_back(kBadPtr);
         return;
     }
@@ -164,7 +172,7 @@ void TypeAndValue::Impl::read_user_defined(uintptr_t address)
     const bool text = type_name == "std::string" || type_name == "std::basic_string<char>";
     if (!float_triple && !int_triple && !text)
         return;
-    if (!platform::crash::IsReadable(reinterpret_cast<const void*>(address), 4)) {
+    if (!readable(address, 4)) {
         values.push_back(kBadPtr);
         return;
     }
@@ -178,7 +186,7 @@ void TypeAndValue::Impl::read_user_defined(uintptr_t address)
             return;
         }
         std::string characters(std::min<uintptr_t>(length, kMaxString), '\0');
-        if (!platform::crash::ProbeRead(reinterpret_cast<const void*>(data), characters.data(), characters.size())) {
+        if (!read(data, characters.data(), characters.size())) {
             values.push_back(kBadPtr);
             return;
         }
@@ -249,9 +257,16 @@ const char* basic_type_name(int code)
 
 TypeAndValue::TypeAndValue(
     const std::string& name, const ParameterType& type, uintptr_t value_address, const Abbreviations& abbreviations)
+    : TypeAndValue(name, type, value_address, abbreviations, read_live_memory)
+{
+}
+
+TypeAndValue::TypeAndValue(const std::string& name, const ParameterType& type, uintptr_t value_address,
+    const Abbreviations& abbreviations, MemoryReader read)
     : m_impl(new Impl)
 {
     Impl& impl = *m_impl;
+    impl.read = std::move(read);
     impl.symbol_name = name;
     impl.user_defined = type.user_defined;
     impl.basic_type = type.basic_type;

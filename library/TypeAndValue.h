@@ -1,10 +1,11 @@
 #pragma once
 // One parameter of a stack frame of a crash record: its printed type and the values read from its
-// address, outermost first. Every read is probed: unreadable memory prints as "<bad ptr>" or
-// "<bad string>".
+// address, outermost first. Every read is probed (or goes to a dump's memory): unreadable memory
+// prints as "<bad ptr>" or "<bad string>".
 #include "library/Refs.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -50,8 +51,15 @@ public:
     // Full type names and their short forms.
     using Abbreviations = std::map<std::string, std::string>;
 
+    // Reads `size` bytes at `address` into `out`; false when they cannot be read.
+    using MemoryReader = std::function<bool(uintptr_t address, void* out, size_t size)>;
+
+    // The parameter in this process's memory.
     TypeAndValue(const std::string& name, const ParameterType& type, uintptr_t value_address,
         const Abbreviations& abbreviations);
+    // The parameter in memory read otherwise (a dump's copy of a stack).
+    TypeAndValue(const std::string& name, const ParameterType& type, uintptr_t value_address,
+        const Abbreviations& abbreviations, MemoryReader read);
 
     // Short type name (or the type name), one "*" per pointer level, a blank, the name.
     const std::string& type_text() const;

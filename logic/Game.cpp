@@ -209,6 +209,7 @@ void Game::remove_marked_objs()
     m_removal.clear();
     m_objs.swap(kept);
     for (const boost::shared_ptr<Obj>& obj : leaving) {
+        m_hash_rangers.forget(obj.get());
         obj->detach();
         m_obj_removed(obj);
     }

@@ -11,14 +11,15 @@ namespace tovak::brakken::logic {
 
 namespace {
 
-// What one plane's search found.
+// What one plane's search found. The objects live while the search runs: nothing is released
+// on the way.
 struct SearchRecord {
     const ObjsDataManager& objects;
     math::Point2<float> point;
     FieldRect box; // around the point, side S, in field coordinates
     bool exact;
-    boost::shared_ptr<MaterialObj> best;
-    std::vector<boost::shared_ptr<MaterialObj>> near;
+    const IndexedObj* best = nullptr;
+    std::vector<const IndexedObj*> near;
 };
 
 bool overlaps_strictly(const FieldRect& a, const FieldRect& b)
@@ -26,14 +27,17 @@ bool overlaps_strictly(const FieldRect& a, const FieldRect& b)
     return a.left < b.right && a.right > b.left && a.top < b.bottom && a.bottom > b.top;
 }
 
-void test_candidate(SearchRecord& record, const boost::shared_ptr<MaterialObj>& obj)
+int32_t level_of(const IndexedObj* indexed) { return indexed->obj->m_presentation.m_level; }
+
+void test_candidate(SearchRecord& record, const IndexedObj& indexed)
 {
-    if (!obj || !obj->m_presentation.m_shown || !obj->m_shape)
+    const MaterialObj* obj = indexed.obj;
+    if (!obj->m_presentation.m_shown)
         return;
-    const Shape& shape = *obj->m_shape;
+    const Shape& shape = *indexed.shape;
     if (shape.hit_test(record.point)) {
-        if (!record.best || obj->m_presentation.m_level > record.best->m_presentation.m_level)
-            record.best = obj;
+        if (!record.best || obj->m_presentation.m_level > level_of(record.best))
+            record.best = &indexed;
         return;
     }
     if (record.exact)
@@ -41,13 +45,13 @@ void test_candidate(SearchRecord& record, const boost::shared_ptr<MaterialObj>& 
     const FieldRect& b = record.box;
     bool near = shape.hit_test({b.left, b.top}) || shape.hit_test({b.right, b.bottom})
         || shape.hit_test({b.left, b.bottom}) || shape.hit_test({b.right, b.top});
-    if (!near) {
-        const std::string name = obj->presentation_name();
-        if (record.objects.presentation_exist(name) && record.objects.presentation(name)->m_take_by_box)
-            near = overlaps_strictly(shape.visible_box(), b);
+    // The visible box first: it is cheaper than the catalogue's answer and both must hold.
+    if (!near && overlaps_strictly(shape.visible_box(), b)) {
+        const boost::shared_ptr<PresentationData> look = record.objects.presentation(obj->presentation_name());
+        near = look && look->m_take_by_box;
     }
     if (near)
-        record.near.push_back(obj);
+        record.near.push_back(&indexed);
 }
 
 } // namespace
@@ -71,12 +75,12 @@ void ObjsHashRangers::refresh(const std::vector<boost::shared_ptr<Obj>>& objs)
         auto found = m_registry.find(obj);
         if (found != m_registry.end()) {
             const Registration& old = found->second;
-            if (old.window == window && old.plane == plane && old.range == range && !old.obj.expired())
+            if (old.window == window && old.plane == plane && old.range == range && old.shape == obj->m_shape.get())
                 continue;
             m_rangers[static_cast<size_t>(old.window)][static_cast<size_t>(old.plane)]->erase(old.position);
             m_registry.erase(found);
         }
-        if (window < 0 || plane < 0 || !(range.x1 - range.x0 > 0.0f) || !(range.y1 - range.y0 > 0.0f))
+        if (!obj->m_shape || window < 0 || plane < 0 || !(range.x1 - range.x0 > 0.0f) || !(range.y1 - range.y0 > 0.0f))
             continue;
         if (m_rangers.size() <= static_cast<size_t>(window))
             m_rangers.resize(static_cast<size_t>(window) + 1);
@@ -84,9 +88,21 @@ void ObjsHashRangers::refresh(const std::vector<boost::shared_ptr<Obj>>& objs)
         while (planes.size() <= static_cast<size_t>(plane))
             planes.push_back(boost::make_shared<Ranger>(1.0f));
         boost::weak_ptr<MaterialObj> weak = boost::static_pointer_cast<MaterialObj>(item);
-        const Ranger::Position position = planes[static_cast<size_t>(plane)]->insert(range, weak);
-        m_registry.emplace(obj, Registration{position, window, plane, range, weak});
+        const Shape* shape = obj->m_shape.get();
+        const Ranger::Position position
+            = planes[static_cast<size_t>(plane)]->insert(range, IndexedObj{weak, obj, shape});
+        m_registry.emplace(obj, Registration{position, window, plane, range, shape});
     }
+}
+
+void ObjsHashRangers::forget(const Obj* obj)
+{
+    auto found = m_registry.find(dynamic_cast<const MaterialObj*>(obj));
+    if (found == m_registry.end())
+        return;
+    const Registration& old = found->second;
+    m_rangers[static_cast<size_t>(old.window)][static_cast<size_t>(old.plane)]->erase(old.position);
+    m_registry.erase(found);
 }
 
 void ObjsHashRangers::search(const Game& game, const math::Point2<float>& point, bool exact,
@@ -109,12 +125,22 @@ void ObjsHashRangers::search(const Game& game, const math::Point2<float>& point,
         const float x0 = point.x - side * 0.5f;
         const float y0 = point.y - side * 0.5f;
         SearchRecord record{game.objs_data(), point, {x0, y0, x0 + side, y0 + side}, exact, {}, {}};
-        planes[i]->search(box, [&record](const Ranger::Entry& entry) { test_candidate(record, entry.value.lock()); });
+        // The entries first, asking for each object's and shape's memory on the way, then the
+        // candidate tests in the same order: the objects' memory arrives together rather than one
+        // object after another.
+        m_candidates.clear();
+        planes[i]->search(box, [this](const Ranger::Entry& entry) {
+            m_candidates.push_back(&entry.value);
+            __builtin_prefetch(&entry.value.obj->m_presentation.m_shown);
+            __builtin_prefetch(entry.value.shape);
+        });
+        for (const IndexedObj* candidate : m_candidates)
+            test_candidate(record, *candidate);
         if (record.best) {
             // Near objects below the best are dropped, the last one moving into the gap.
-            const int32_t level = record.best->m_presentation.m_level;
+            const int32_t level = level_of(record.best);
             for (size_t n = 0; n < record.near.size();) {
-                if (record.near[n]->m_presentation.m_level < level) {
+                if (level_of(record.near[n]) < level) {
                     record.near[n] = record.near.back();
                     record.near.pop_back();
                 } else {
@@ -124,9 +150,9 @@ void ObjsHashRangers::search(const Game& game, const math::Point2<float>& point,
         }
         if (exact) {
             if (record.best)
-                result.push_back(record.best);
+                result.push_back(record.best->weak);
         } else {
-            std::vector<boost::shared_ptr<MaterialObj>> found;
+            std::vector<const IndexedObj*> found;
             if (record.best)
                 found.push_back(record.best);
             found.insert(found.end(), record.near.begin(), record.near.end());
@@ -135,12 +161,12 @@ void ObjsHashRangers::search(const Game& game, const math::Point2<float>& point,
             for (size_t n = 0; n < order.size(); ++n)
                 order[n] = n;
             std::sort(order.begin(), order.end(), [&found](size_t a, size_t b) {
-                const int32_t la = found[a]->m_presentation.m_level;
-                const int32_t lb = found[b]->m_presentation.m_level;
+                const int32_t la = level_of(found[a]);
+                const int32_t lb = level_of(found[b]);
                 return la != lb ? la > lb : a > b;
             });
             for (size_t n : order)
-                result.push_back(found[n]);
+                result.push_back(found[n]->weak);
         }
         if (record.best)
             return;

@@ -4,6 +4,7 @@
 // click, a cursor or the editor make at a field point.
 #include "library/Geometry.h"
 #include "library/HashRanger.h"
+#include "logic/Shape.h"
 
 #include <boost/shared_ptr.hpp>
 #include <boost/weak_ptr.hpp>
@@ -17,16 +18,27 @@ class Game;
 class MaterialObj;
 class Obj;
 
+// An indexed object as searches visit it: plain pointers to the object and its shape, so that a
+// visit takes no reference, and the weak pointer searches answer with.
+struct IndexedObj {
+    boost::weak_ptr<MaterialObj> weak;
+    MaterialObj* obj;
+    const Shape* shape;
+};
+
 class ObjsHashRangers {
 public:
-    using Ranger = hashranger::HashRanger<float, boost::weak_ptr<MaterialObj>>;
+    using Ranger = hashranger::HashRanger<float, IndexedObj>;
     using Range = hashranger::Range<float>;
 
     // Drops every index and registration.
     void clear();
-    // Re-inserts the objects whose box, window or plane changed; objects with an empty box are
-    // not indexed. Objects that left the game stay as expired entries until the next clear.
+    // Re-inserts the objects whose box, window, plane or shape changed; objects with an empty box
+    // are not indexed.
     void refresh(const std::vector<boost::shared_ptr<Obj>>& objs);
+    // Drops an object leaving the game. Every indexed object lives: the game forgets the objects
+    // it removes and clears the index before it releases its objects.
+    void forget(const Obj* obj);
 
     // The objects under or near the point (within the search box), plane by plane from the first,
     // stopping at the first plane with an object exactly under it; each plane's objects highest
@@ -43,7 +55,7 @@ private:
         int32_t window;
         int32_t plane;
         Range range;
-        boost::weak_ptr<MaterialObj> obj;
+        const Shape* shape;
     };
 
     void search(const Game& game, const math::Point2<float>& point, bool exact,
@@ -51,6 +63,7 @@ private:
 
     std::vector<std::vector<boost::shared_ptr<Ranger>>> m_rangers; // by window, then plane
     std::unordered_map<const MaterialObj*, Registration> m_registry;
+    mutable std::vector<const IndexedObj*> m_candidates; // one plane's, kept to spare allocations
 };
 
 } // namespace tovak::brakken::logic

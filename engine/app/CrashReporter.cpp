@@ -21,9 +21,17 @@ const wchar_t* const kSubmitPrompt = L"Please help out by providing as much info
 const wchar_t* const kConnectionFailure = L"Failed to connect to server.";
 constexpr size_t kMaxUserText = 8191;
 
-WindowControl Control(const char* kind, std::wstring text, int x, int y, int width, int height)
+// The windows' fonts.
+const platform::crash::ControlFont kArialBold{"Arial", 9, true};
+const platform::crash::ControlFont kCourier{"Courier New", 8, false};
+const platform::crash::ControlFont kTahoma{"Tahoma", 8, false};
+const platform::crash::ControlFont kTahomaBold{"Tahoma", 10, true};
+
+WindowControl Control(const char* kind, std::wstring text, int x, int y, int width, int height,
+    const platform::crash::ControlFont& font = kArialBold)
 {
     WindowControl control;
+    control.font = font;
     control.kind = kind;
     control.text = std::move(text);
     control.x = x;
@@ -137,7 +145,9 @@ WindowSpec CrashWindowSpec(const CrashReporterOptions& options, const std::strin
 {
     WindowSpec window{"SEHWindow", L"Fatal Error!", 64, 64, 400, 300, {}};
     window.controls.push_back(Control("EDIT", kHeaderText, 8, 8, 384, 84));
-    window.controls.push_back(Control("EDIT", platform::Cp1251ToWide(report), 8, 92, 384, 168));
+    WindowControl text = Control("EDIT", platform::Cp1251ToWide(report), 8, 92, 384, 168, kCourier);
+    text.framed = true;
+    window.controls.push_back(text);
     if (options.allowSubmit && !options.reportHost.empty()) {
         WindowControl send = Control("BUTTON", L"Send Report", 8, 268, 188, 24);
         send.enabled = options.hasApplication;
@@ -153,8 +163,9 @@ WindowSpec SubmitInfoWindowSpec(const CrashReporterOptions& options)
 {
     WindowSpec window{"SubmitInfoWindow", L"Error Details", 80, 80, 400, 300, {}};
     window.controls.push_back(Control("EDIT", kSubmitPrompt, 8, 8, 384, 84));
-    WindowControl comment = Control("EDIT", L"", 8, 92, 384, 168);
+    WindowControl comment = Control("EDIT", L"", 8, 92, 384, 168, kTahoma);
     comment.editable = true;
+    comment.framed = true;
     window.controls.push_back(comment);
     WindowControl next = Control("BUTTON", L"Continue", 8, 268, 188, 24);
     next.enabled = options.hasApplication;
@@ -166,8 +177,8 @@ WindowSpec SubmitInfoWindowSpec(const CrashReporterOptions& options)
 WindowSpec ProgressWindowSpec()
 {
     WindowSpec window{"SEHProgressWindow", L"Submitting Report", 64, 64, 240, 64, {}};
-    window.controls.push_back(Control("EDIT", L"Please Wait", 24, 10, 224, 24));
-    window.controls.push_back(Control("BUTTON", L"Abort", 72, 36, 96, 22));
+    window.controls.push_back(Control("EDIT", L"Please Wait", 24, 10, 224, 24, kTahomaBold));
+    window.controls.push_back(Control("BUTTON", L"Abort", 72, 36, 96, 22, kTahoma));
     return window;
 }
 

@@ -104,13 +104,33 @@ const char* ElfSymbols::FunctionAt(uintptr_t address) const
     return nullptr;
 }
 
+bool ElfSymbols::SegmentOf(uint64_t address, unsigned& segment, uint64_t& offset) const
+{
+    if (mMapping == nullptr)
+        return false;
+    const auto* bytes = static_cast<const unsigned char*>(mMapping);
+    const auto* header = reinterpret_cast<const Header*>(bytes);
+    if (header->e_phoff + static_cast<uint64_t>(header->e_phnum) * sizeof(Program) > mSize)
+        return false;
+    const auto* programs = reinterpret_cast<const Program*>(bytes + header->e_phoff);
+    unsigned number = 0;
+    for (unsigned p = 0; p < header->e_phnum; ++p) {
+        if (programs[p].p_type != PT_LOAD)
+            continue;
+        ++number;
+        if (address >= programs[p].p_vaddr && address < programs[p].p_vaddr + programs[p].p_memsz) {
+            segment = number;
+            offset = address - programs[p].p_vaddr;
+            return true;
+        }
+    }
+    return false;
+}
+
 void ElfSymbols::ForEachSymbol(const std::function<void(const char*, unsigned, uint64_t)>& visit) const
 {
     if (mSymbols == nullptr)
         return;
-    const auto* bytes = static_cast<const unsigned char*>(mMapping);
-    const auto* header = reinterpret_cast<const Header*>(bytes);
-    const auto* programs = reinterpret_cast<const Program*>(bytes + header->e_phoff);
     const auto* symbols = static_cast<const Symbol*>(mSymbols);
     for (size_t i = 0; i < mSymbolCount; ++i) {
         const Symbol& symbol = symbols[i];
@@ -119,15 +139,9 @@ void ElfSymbols::ForEachSymbol(const std::function<void(const char*, unsigned, u
             || symbol.st_name >= mNamesSize)
             continue;
         unsigned segment = 0;
-        for (unsigned p = 0; p < header->e_phnum; ++p) {
-            if (programs[p].p_type != PT_LOAD)
-                continue;
-            ++segment;
-            if (symbol.st_value >= programs[p].p_vaddr && symbol.st_value < programs[p].p_vaddr + programs[p].p_memsz) {
-                visit(mNames + symbol.st_name, segment, symbol.st_value - programs[p].p_vaddr);
-                break;
-            }
-        }
+        uint64_t offset = 0;
+        if (SegmentOf(symbol.st_value, segment, offset))
+            visit(mNames + symbol.st_name, segment, offset);
     }
 }
 

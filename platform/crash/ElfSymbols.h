@@ -28,6 +28,8 @@ public:
     // Each defined function or object symbol: its name, the 1-based number of the loadable
     // segment holding it and its offset there.
     void ForEachSymbol(const std::function<void(const char* name, unsigned segment, uint64_t offset)>& visit) const;
+    // The 1-based loadable segment holding a file address and the offset in it; false when none does.
+    bool SegmentOf(uint64_t address, unsigned& segment, uint64_t& offset) const;
 
 private:
     void Close();

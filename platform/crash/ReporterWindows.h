@@ -8,6 +8,13 @@
 
 namespace platform::crash {
 
+// A control's font: a face, a size in points, a weight.
+struct ControlFont {
+    std::string face = "Tahoma";
+    int points = 8;
+    bool bold = false;
+};
+
 struct WindowControl {
     std::string kind; // "EDIT" or "BUTTON"
     std::wstring text;
@@ -17,6 +24,8 @@ struct WindowControl {
     int height = 0;
     bool enabled = true;
     bool editable = false; // an edit box the user types into
+    bool framed = false; // an edit box with a border and a vertical scroll bar
+    ControlFont font;
 };
 
 struct WindowSpec {
@@ -42,7 +51,8 @@ public:
     // Shows the window until a button or the close box ends it.
     virtual WindowAnswer Show(const WindowSpec& window) = 0;
     // The progress window stays up while `poll` answers true (it is called every 20 ms); `abort`
-    // becomes true when the user presses Abort or closes it.
+    // becomes true when the user presses Abort or closes it. Its first text gains a space and a
+    // dot each second, up to nine of them, then starts again.
     virtual void ShowWhile(const WindowSpec& window, bool (*poll)(void* data, bool abort), void* data) = 0;
 };
 

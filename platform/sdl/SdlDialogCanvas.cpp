@@ -38,6 +38,11 @@ void DialogCanvas::Frame(const DialogRect& rect, uint32_t rgb)
 
 void DialogCanvas::Text(const DialogRect& clip, int x, int top, std::wstring_view text, uint32_t rgb)
 {
+    Text(*mFont, clip, x, top, text, rgb);
+}
+
+void DialogCanvas::Text(SystemFont& font, const DialogRect& clip, int x, int top, std::wstring_view text, uint32_t rgb)
+{
     if (mPicture.pixels.empty())
         return;
     PixelTarget target;
@@ -46,7 +51,7 @@ void DialogCanvas::Text(const DialogRect& clip, int x, int top, std::wstring_vie
     target.width = mPicture.width;
     target.height = mPicture.height;
     const TextClip cut{clip.x, clip.y, clip.Right(), clip.Bottom()};
-    mFont->Draw(target, cut, x, top + mFont->Ascent(), text, rgb);
+    font.Draw(target, cut, x, top + font.Ascent(), text, rgb);
 }
 
 std::unique_ptr<SystemFont> CreateDialogFont()

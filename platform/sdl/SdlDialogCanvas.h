@@ -33,6 +33,7 @@ constexpr uint32_t ButtonBorder = 0xADADAD;
 constexpr uint32_t ButtonPressed = 0xCCE4F7;
 constexpr uint32_t Track = 0xE8E8E8;
 constexpr uint32_t Thumb = 0xC2C2C2;
+constexpr uint32_t DisabledText = 0x838383;
 } // namespace DialogColour
 
 class DialogCanvas {
@@ -59,6 +60,8 @@ public:
     void Frame(const DialogRect& rect, uint32_t rgb);
     // Text from `x` with the top of its line at `top`, cut to `clip`.
     void Text(const DialogRect& clip, int x, int top, std::wstring_view text, uint32_t rgb);
+    // The same in another font.
+    void Text(SystemFont& font, const DialogRect& clip, int x, int top, std::wstring_view text, uint32_t rgb);
     int Measure(std::wstring_view text) { return mFont->Measure(text); }
 
 private:

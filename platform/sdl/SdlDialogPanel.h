@@ -1,7 +1,7 @@
 #pragma once
 // The inside of one of the player's small dialogs: it draws itself on its own canvas, takes the
-// SDL events of its window (positions in client pixels) and says when it is finished. The modal
-// loop of SdlPlayerDialogs shows it in a window of its own.
+// SDL events of its window (positions in client pixels) and says when it is finished.
+// RunDialogWindow shows it in a window of its own.
 #include "platform/sdl/SdlDialogCanvas.h"
 
 #include <SDL.h>
@@ -23,8 +23,10 @@ public:
     int ClientHeight() const { return mCanvas.Height(); }
     // Hands a key, typed text, a left-button press or release, a move or a wheel turn on.
     void HandleEvent(const SDL_Event& event);
-    // The window was closed: the dialog ends without an answer.
+    // The dialog ends without an answer.
     void Close() { mFinished = true; }
+    // The window's close box was pressed: most dialogs end without an answer.
+    virtual void CloseRequested() { Close(); }
     bool Finished() const { return mFinished; }
 
 protected:

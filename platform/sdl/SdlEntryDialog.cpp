@@ -11,17 +11,14 @@ namespace {
 
 constexpr int kTextInset = 3;
 
-bool ShiftHeld(const SDL_KeyboardEvent& key) { return (key.keysym.mod & KMOD_SHIFT) != 0; }
-bool CtrlHeld(const SDL_KeyboardEvent& key) { return (key.keysym.mod & KMOD_CTRL) != 0; }
-
 } // namespace
 
 SdlEntryDialog::SdlEntryDialog(std::unique_ptr<SystemFont> font, std::wstring initial)
-    : DialogPanel(std::move(font)), mText(std::move(initial))
+    : DialogPanel(std::move(font)), mEdit(std::move(initial), false)
 {
     const DialogRect client = mCanvas.Units(0, 0, 200, 50);
     mCanvas.Resize(client.width, client.height);
-    mEdit = mCanvas.Units(5, 5, 190, 15);
+    mEditRect = mCanvas.Units(5, 5, 190, 15);
     mOk = mCanvas.Units(30, 25, 60, 15);
     mCancel = mCanvas.Units(100, 25, 60, 15);
     SetFocus(Focus::Edit);
@@ -32,8 +29,7 @@ void SdlEntryDialog::SetFocus(Focus focus)
     mFocus = focus;
     if (focus == Focus::Edit) {
         // The field gains the focus with its whole text selected.
-        mAnchor = 0;
-        mCaret = mText.size();
+        mEdit.SelectAll();
         KeepCaretVisible();
     }
 }
@@ -41,16 +37,16 @@ void SdlEntryDialog::SetFocus(Focus focus)
 void SdlEntryDialog::Answer(bool ok)
 {
     if (ok)
-        mResult = mText;
+        mResult = mEdit.Text();
     Finish();
 }
 
-int SdlEntryDialog::TextX() const { return mEdit.x + kTextInset - mScroll; }
+int SdlEntryDialog::TextX() const { return mEditRect.x + kTextInset - mScroll; }
 
 void SdlEntryDialog::KeepCaretVisible()
 {
-    const int inner = mEdit.width - 2 * kTextInset;
-    const int caret = mCanvas.Measure(std::wstring_view(mText).substr(0, mCaret));
+    const int inner = mEditRect.width - 2 * kTextInset;
+    const int caret = mCanvas.Measure(std::wstring_view(mEdit.Text()).substr(0, mEdit.Caret()));
     if (caret - mScroll > inner - 1)
         mScroll = caret - inner + 1;
     if (caret < mScroll)
@@ -61,10 +57,11 @@ void SdlEntryDialog::KeepCaretVisible()
 size_t SdlEntryDialog::CaretAt(int x)
 {
     // The caret goes to the character boundary nearest the point.
+    const std::wstring_view text(mEdit.Text());
     size_t best = 0;
     int bestDistance = std::abs(x - TextX());
-    for (size_t i = 1; i <= mText.size(); ++i) {
-        const int distance = std::abs(x - (TextX() + mCanvas.Measure(std::wstring_view(mText).substr(0, i))));
+    for (size_t i = 1; i <= text.size(); ++i) {
+        const int distance = std::abs(x - (TextX() + mCanvas.Measure(text.substr(0, i))));
         if (distance < bestDistance) {
             best = i;
             bestDistance = distance;
@@ -75,33 +72,16 @@ size_t SdlEntryDialog::CaretAt(int x)
 
 void SdlEntryDialog::MoveCaret(size_t to, bool extend)
 {
-    mCaret = std::min(to, mText.size());
-    if (!extend)
-        mAnchor = mCaret;
+    mEdit.MoveCaret(to, extend);
     KeepCaretVisible();
-}
-
-void SdlEntryDialog::DeleteSelection()
-{
-    const size_t start = SelectionStart();
-    mText.erase(start, SelectionEnd() - start);
-    MoveCaret(start, false);
-}
-
-void SdlEntryDialog::Insert(const std::wstring& text)
-{
-    DeleteSelection();
-    std::wstring line = text;
-    // One line: a pasted line break ends what is taken.
-    line.erase(std::find_if(line.begin(), line.end(), [](wchar_t c) { return c == L'\r' || c == L'\n'; }), line.end());
-    mText.insert(mCaret, line);
-    MoveCaret(mCaret + line.size(), false);
 }
 
 void SdlEntryDialog::OnText(const char* utf8)
 {
-    if (mFocus == Focus::Edit)
-        Insert(Utf8ToWide(utf8));
+    if (mFocus == Focus::Edit) {
+        mEdit.Insert(Utf8ToWide(utf8));
+        KeepCaretVisible();
+    }
 }
 
 void SdlEntryDialog::OnMotion(const SDL_MouseMotionEvent& motion)
@@ -112,7 +92,7 @@ void SdlEntryDialog::OnMotion(const SDL_MouseMotionEvent& motion)
 
 void SdlEntryDialog::OnKey(const SDL_KeyboardEvent& key)
 {
-    const bool shift = ShiftHeld(key);
+    const bool shift = (key.keysym.mod & KMOD_SHIFT) != 0;
     switch (key.keysym.sym) {
     case SDLK_ESCAPE:
         Answer(false);
@@ -136,60 +116,13 @@ void SdlEntryDialog::OnKey(const SDL_KeyboardEvent& key)
     }
     if (mFocus != Focus::Edit)
         return;
-    switch (key.keysym.sym) {
-    case SDLK_LEFT:
-        if (!shift && SelectionStart() != SelectionEnd())
-            MoveCaret(SelectionStart(), false);
-        else
-            MoveCaret(mCaret > 0 ? mCaret - 1 : 0, shift);
-        break;
-    case SDLK_RIGHT:
-        if (!shift && SelectionStart() != SelectionEnd())
-            MoveCaret(SelectionEnd(), false);
-        else
-            MoveCaret(mCaret + 1, shift);
-        break;
-    case SDLK_HOME:
-        MoveCaret(0, shift);
-        break;
-    case SDLK_END:
-        MoveCaret(mText.size(), shift);
-        break;
-    case SDLK_BACKSPACE:
-        if (SelectionStart() == SelectionEnd() && mCaret > 0)
-            mAnchor = mCaret - 1;
-        DeleteSelection();
-        break;
-    case SDLK_DELETE:
-        if (SelectionStart() == SelectionEnd() && mCaret < mText.size())
-            mAnchor = mCaret + 1;
-        DeleteSelection();
-        break;
-    case SDLK_a:
-        if (CtrlHeld(key))
-            SetFocus(Focus::Edit);
-        break;
-    case SDLK_c:
-    case SDLK_x:
-        if (CtrlHeld(key) && SelectionStart() != SelectionEnd()) {
-            const std::wstring selected = mText.substr(SelectionStart(), SelectionEnd() - SelectionStart());
-            SDL_SetClipboardText(WideToUtf8(selected).c_str());
-            if (key.keysym.sym == SDLK_x)
-                DeleteSelection();
-        }
-        break;
-    case SDLK_v:
-        if (CtrlHeld(key) && SDL_HasClipboardText()) {
-            char* text = SDL_GetClipboardText();
-            if (text != nullptr) {
-                Insert(Utf8ToWide(text));
-                SDL_free(text);
-            }
-        }
-        break;
-    default:
-        break;
-    }
+    if (key.keysym.sym == SDLK_HOME)
+        mEdit.MoveCaret(0, shift);
+    else if (key.keysym.sym == SDLK_END)
+        mEdit.MoveCaret(mEdit.Text().size(), shift);
+    else
+        mEdit.HandleKey(key);
+    KeepCaretVisible();
 }
 
 void SdlEntryDialog::OnButtonDown(const SDL_MouseButtonEvent& button)
@@ -199,7 +132,7 @@ void SdlEntryDialog::OnButtonDown(const SDL_MouseButtonEvent& button)
         mFocus = mPressed;
         return;
     }
-    if (!mEdit.Contains(button.x, button.y))
+    if (!mEditRect.Contains(button.x, button.y))
         return;
     if (button.clicks >= 2) {
         SetFocus(Focus::Edit);
@@ -236,20 +169,20 @@ void SdlEntryDialog::PaintButton(DialogCanvas& canvas, const DialogRect& rect, c
 
 void SdlEntryDialog::Paint(DialogCanvas& canvas)
 {
-    canvas.Fill(mEdit, DialogColour::Window);
-    canvas.Frame(mEdit, DialogColour::Border);
-    const DialogRect inner{mEdit.x + 1, mEdit.y + 1, mEdit.width - 2, mEdit.height - 2};
-    const int top = mEdit.y + (mEdit.height - canvas.LineHeight()) / 2;
-    canvas.Text(inner, TextX(), top, mText, DialogColour::Text);
-    const std::wstring_view text(mText);
-    const int caretX = TextX() + canvas.Measure(text.substr(0, mCaret));
-    if (SelectionStart() != SelectionEnd()) {
+    canvas.Fill(mEditRect, DialogColour::Window);
+    canvas.Frame(mEditRect, DialogColour::Border);
+    const DialogRect inner{mEditRect.x + 1, mEditRect.y + 1, mEditRect.width - 2, mEditRect.height - 2};
+    const int top = mEditRect.y + (mEditRect.height - canvas.LineHeight()) / 2;
+    const std::wstring_view text(mEdit.Text());
+    canvas.Text(inner, TextX(), top, text, DialogColour::Text);
+    const int caretX = TextX() + canvas.Measure(text.substr(0, mEdit.Caret()));
+    if (mEdit.HasSelection()) {
         const int from = TextX() + canvas.Measure(text.substr(0, SelectionStart()));
         const int to = TextX() + canvas.Measure(text.substr(0, SelectionEnd()));
         DialogRect selection{std::max(from, inner.x), top, 0, canvas.LineHeight()};
         selection.width = std::min(to, inner.Right()) - selection.x;
         canvas.Fill(selection, DialogColour::Highlight);
-        canvas.Text(selection, TextX(), top, mText, DialogColour::HighlightText);
+        canvas.Text(selection, TextX(), top, text, DialogColour::HighlightText);
     }
     if (mFocus == Focus::Edit && inner.Contains(caretX, top))
         canvas.Fill(DialogRect{caretX, top, 1, canvas.LineHeight()}, DialogColour::Text);

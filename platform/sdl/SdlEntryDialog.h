@@ -5,6 +5,7 @@
 // button. The field edits as usual: typing replaces the selection, arrows with Shift select,
 // Home, End, Backspace, Delete, Ctrl+A, and cut, copy and paste through the desktop's clipboard.
 #include "platform/sdl/SdlDialogPanel.h"
+#include "platform/sdl/SdlTextEdit.h"
 
 #include <optional>
 #include <string>
@@ -17,10 +18,10 @@ public:
 
     // The text on Ok; none on Cancel or while still open.
     const std::optional<std::wstring>& Result() const { return mResult; }
-    const std::wstring& Text() const { return mText; }
-    size_t SelectionStart() const { return std::min(mCaret, mAnchor); }
-    size_t SelectionEnd() const { return std::max(mCaret, mAnchor); }
-    DialogRect EditRect() const { return mEdit; }
+    const std::wstring& Text() const { return mEdit.Text(); }
+    size_t SelectionStart() const { return mEdit.SelectionStart(); }
+    size_t SelectionEnd() const { return mEdit.SelectionEnd(); }
+    DialogRect EditRect() const { return mEditRect; }
     DialogRect OkRect() const { return mOk; }
     DialogRect CancelRect() const { return mCancel; }
 
@@ -36,21 +37,17 @@ private:
     void OnMotion(const SDL_MouseMotionEvent& motion) override;
     void Answer(bool ok);
     void SetFocus(Focus focus);
-    void Insert(const std::wstring& text);
-    void DeleteSelection();
     void MoveCaret(size_t to, bool extend);
     size_t CaretAt(int x);
     int TextX() const;
     void KeepCaretVisible();
 
-    std::wstring mText;
-    size_t mCaret = 0;
-    size_t mAnchor = 0;
+    TextEdit mEdit;
     int mScroll = 0; // pixels of text scrolled out at the left
     Focus mFocus = Focus::Edit;
     Focus mPressed = Focus::Edit; // a button held down by the mouse (Edit: none)
     bool mSelecting = false; // the mouse drags a selection
-    DialogRect mEdit;
+    DialogRect mEditRect;
     DialogRect mOk;
     DialogRect mCancel;
     std::optional<std::wstring> mResult;

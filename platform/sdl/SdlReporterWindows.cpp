@@ -1,49 +1,63 @@
 #include "platform/sdl/SdlReporterWindows.h"
 
-#include "platform/CodePage.h"
+#include "platform/sdl/SdlDialogWindow.h"
+#include "platform/sdl/SdlReporterPanel.h"
 
-#include <SDL.h>
 #include <chrono>
-#include <string>
 #include <thread>
-#include <vector>
 
 namespace platform::sdl {
 
-crash::WindowAnswer SdlReporterWindows::Show(const crash::WindowSpec& window)
+namespace {
+
+constexpr int kPollMs = 20;
+constexpr int kTicksPerDot = 1000 / kPollMs;
+
+DialogWindowOptions Placement(const crash::WindowSpec& window, const std::function<void(uint32_t)>& shown)
 {
-    std::string text;
-    std::vector<std::string> labels;
-    for (const crash::WindowControl& control : window.controls) {
-        if (control.kind == "EDIT" && !control.editable) {
-            if (!text.empty())
-                text += "\n\n";
-            text += WideToUtf8(control.text);
-        } else if (control.kind == "BUTTON" && control.enabled) {
-            labels.push_back(WideToUtf8(control.text));
-        }
-    }
-    std::vector<SDL_MessageBoxButtonData> buttons;
-    for (size_t i = 0; i < labels.size(); ++i)
-        buttons.push_back(SDL_MessageBoxButtonData{0, static_cast<int>(i), labels[i].c_str()});
-    const std::string title = WideToUtf8(window.title);
-    SDL_MessageBoxData box{};
-    box.flags = SDL_MESSAGEBOX_ERROR;
-    box.title = title.c_str();
-    box.message = text.c_str();
-    box.numbuttons = static_cast<int>(buttons.size());
-    box.buttons = buttons.data();
-    int chosen = -1;
-    crash::WindowAnswer answer;
-    if (SDL_ShowMessageBox(&box, &chosen) == 0 && chosen >= 0 && chosen < static_cast<int>(labels.size()))
-        answer.button = Utf8ToWide(labels[static_cast<size_t>(chosen)]);
-    return answer;
+    DialogWindowOptions options;
+    options.placed = true;
+    options.x = window.x;
+    options.y = window.y;
+    options.shown = shown;
+    return options;
 }
 
-void SdlReporterWindows::ShowWhile(const crash::WindowSpec&, bool (*poll)(void*, bool), void* data)
+} // namespace
+
+crash::WindowAnswer SdlReporterWindows::Show(const crash::WindowSpec& window)
 {
-    while (poll(data, false))
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    SdlReporterPanel panel(window, SdlReporterPanel::Kind::Answering);
+    if (!RunDialogWindow(window.title, panel, Placement(window, mShownHook)))
+        return crash::WindowAnswer{};
+    return panel.Answer();
+}
+
+void SdlReporterWindows::ShowWhile(const crash::WindowSpec& window, bool (*poll)(void*, bool), void* data)
+{
+    SdlReporterPanel panel(window, SdlReporterPanel::Kind::Progress);
+    const std::wstring text = window.controls.empty() ? std::wstring() : window.controls.front().text;
+    DialogWindowOptions options = Placement(window, mShownHook);
+    int polls = 0;
+    bool over = false;
+    options.tickMs = kPollMs;
+    options.tick = [&] {
+        if (!poll(data, panel.AbortRequested())) {
+            over = true;
+            panel.Close();
+            return;
+        }
+        if (++polls % kTicksPerDot != 0)
+            return;
+        std::wstring shown = text;
+        for (int i = 0; i < (polls / kTicksPerDot) % 10; ++i)
+            shown += L" .";
+        panel.SetFirstText(shown);
+    };
+    const bool shown = RunDialogWindow(window.title, panel, options);
+    // Without a window the upload runs to its end; an end request for the program aborts it.
+    while (!over && poll(data, shown))
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
 }
 
 } // namespace platform::sdl

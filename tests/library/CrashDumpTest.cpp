@@ -96,6 +96,19 @@ TEST(CrashDump, DumpKeepsThePreviousOneAndReadsBack)
     EXPECT_FALSE(tovak::read_dump_file("MDMP", dump, error));
 }
 
+// Waits up to 30 s for the child to end; a child still running then is killed.
+bool wait_for_child(pid_t child, int& status)
+{
+    for (int waited = 0; waited < 30000; waited += 20) {
+        if (waitpid(child, &status, WNOHANG) == child)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    return false;
+}
+
 __attribute__((no_sanitize("address", "undefined"))) void read_null()
 {
     volatile int* nowhere = nullptr;
@@ -115,20 +128,50 @@ TEST(CrashDump, FaultWhileTheLogLockIsHeldStillLeavesDumpAndRecord)
         _exit(0);
     }
     int status = 0;
-    bool ended = false;
-    for (int waited = 0; waited < 30000 && !ended; waited += 20) {
-        ended = waitpid(child, &status, WNOHANG) == child;
-        if (!ended)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    if (!ended) {
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
-    }
+    const bool ended = wait_for_child(child, status);
     ASSERT_TRUE(ended);
     EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_TRUE(std::filesystem::exists(folder / "Game.dmp"));
     EXPECT_NE(read_all(folder / "Game.log").find("CallStack:"), std::string::npos);
+}
+
+// A function whose parameters stay in its frame, faulting on a null `where`.
+__attribute__((noinline, optimize("O0"), no_sanitize("address", "undefined"))) void store_count(
+    int count, float scale, const char* label, int* where)
+{
+    *where = count + static_cast<int>(scale) + label[0];
+}
+
+TEST(CrashDump, TheDumpReaderShowsFunctionsParametersAndLines)
+{
+    TestFolder folder;
+    const pid_t child = fork();
+    if (child == 0) {
+        tovak::set_dump_location(folder.str().c_str(), "Game.exe");
+        char label[] = "probe";
+        store_count(7, 1.5f, label, nullptr);
+        _exit(0);
+    }
+    int status = 0;
+    const bool ended = wait_for_child(child, status);
+    ASSERT_TRUE(ended);
+    ASSERT_TRUE(std::filesystem::exists(folder / "Game.dmp"));
+
+    const std::string command = std::string(BRAKKEN_DUMP_READER) + " " + (folder / "Game.dmp") + " 2>&1";
+    FILE* reader = popen(command.c_str(), "r");
+    ASSERT_NE(reader, nullptr);
+    std::string printed;
+    char chunk[4096];
+    for (size_t got; (got = fread(chunk, 1, sizeof(chunk), reader)) > 0;)
+        printed.append(chunk, got);
+    EXPECT_EQ(pclose(reader), 0) << printed;
+    // The text lies in the dumped stack; what `where` points to does not exist.
+    EXPECT_NE(printed.find("store_count(int count = 7, float scale = 1.5, char* label = \"probe\", int* where = "
+                           "0x00000000(<bad ptr>));\n      "),
+        std::string::npos)
+        << printed;
+    EXPECT_NE(printed.find("CrashDumpTest.cpp line "), std::string::npos) << printed;
+    EXPECT_NE(printed.find("TheDumpReaderShowsFunctionsParametersAndLines"), std::string::npos) << printed;
 }
 
 TEST(CallStack, StopsAfter512FramesAndAtItsTimeLimit)

@@ -111,8 +111,10 @@ TEST(PlayParams, TitlesLoadUpToTheFirstGapAndValidationLogsTheFirstMissingTitle)
     catalogue.presentation("cup.png", "cup");
     catalogue.still("cup", "cup.png");
     titles.m_titles = {"cup", "key", "plate"};
+    // Only what this validation wrote: other tests of this program log missing titles too.
+    const size_t before = log_text().size();
     EXPECT_FALSE(titles.validate(catalogue.m_objects));
-    const std::string log = log_text();
+    const std::string log = log_text().substr(before);
     EXPECT_NE(log.find("\xcd\xe5 \xed\xe0\xe9\xe4\xe5\xed \xee\xe1\xfa\xe5\xea\xf2 c item = false \xe8 title = key"),
         std::string::npos)
         << log;

@@ -3,6 +3,7 @@
 #include "platform/sdl/SdlPlayerDialogs.h"
 
 #include "GoldenImage.h"
+#include "SdlTestEvents.h"
 #include "platform/Backend.h"
 #include "platform/WindowsMessages.h"
 #include "platform/sdl/SdlBackend.h"
@@ -12,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -29,80 +29,11 @@ std::vector<std::wstring> Markers(int count)
     return lines;
 }
 
-// Events of one window, made up as the desktop would send them.
-struct EventMaker {
-    uint32_t id = 0;
-
-    SDL_Event Key(SDL_Keycode key, uint16_t mod = KMOD_NONE) const
-    {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.windowID = id;
-        e.key.keysym.sym = key;
-        e.key.keysym.mod = mod;
-        return e;
-    }
-    SDL_Event Text(const char* utf8) const
-    {
-        SDL_Event e{};
-        e.type = SDL_TEXTINPUT;
-        e.text.windowID = id;
-        std::strncpy(e.text.text, utf8, sizeof(e.text.text) - 1);
-        return e;
-    }
-    SDL_Event Button(bool down, int x, int y, int clicks = 1) const
-    {
-        SDL_Event e{};
-        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.windowID = id;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.clicks = static_cast<Uint8>(clicks);
-        e.button.x = x;
-        e.button.y = y;
-        return e;
-    }
-    SDL_Event Motion(int x, int y) const
-    {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.windowID = id;
-        e.motion.x = x;
-        e.motion.y = y;
-        return e;
-    }
-    SDL_Event Wheel(int steps) const
-    {
-        SDL_Event e{};
-        e.type = SDL_MOUSEWHEEL;
-        e.wheel.windowID = id;
-        e.wheel.y = steps;
-        return e;
-    }
-    SDL_Event Close() const
-    {
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.windowID = id;
-        e.window.event = SDL_WINDOWEVENT_CLOSE;
-        return e;
-    }
-};
-
 int CentreX(const DialogRect& r) { return r.x + r.width / 2; }
 int CentreY(const DialogRect& r) { return r.y + r.height / 2; }
 
-class SdlPlayerDialogsTest : public ::testing::Test {
+class SdlPlayerDialogsTest : public SdlDialogTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        std::string error;
-        ASSERT_TRUE(InstallSdlBackend(&error)) << error;
-    }
-    static void TearDownTestSuite() { UninstallSdlBackend(); }
-    // The fixed-advance font: the layouts below are exact numbers.
-    void SetUp() override { SetSystemFontRasterizer(SystemFontRasterizer::TestFont); }
-    void TearDown() override { SetSystemFontRasterizer(SystemFontRasterizer::Automatic); }
-
     // Runs the dialog with `script` pushed once its window is shown; the script gets the maker
     // of the window's events.
     template <typename Run>

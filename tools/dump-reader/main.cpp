@@ -1,6 +1,8 @@
 // Prints a crash dump written by the library's crash handler: the fault, the registers, the
-// frames, and the sizes of the memory map and the stack (with --map, the memory map itself).
+// frames, the call stack with the functions, parameters and source lines of the program's debug
+// information, and the sizes of the memory map and the stack (with --map, the memory map itself).
 // Usage: brakken-dump-reader FILE [--map]
+#include "DumpFrames.h"
 #include "library/DumpFile.h"
 
 #include <cstdio>
@@ -36,6 +38,9 @@ int main(int argc, char** argv)
     std::printf("frames:\n");
     for (const uint64_t frame : dump.frames)
         std::printf("  0x%llX\n", static_cast<unsigned long long>(frame));
+    std::printf("call stack:\n");
+    for (const std::string& frame : DescribeFrames(dump))
+        std::printf("  %s\n", frame.c_str());
     std::printf(
         "stack: %zu bytes from 0x%llX\n", dump.stack.size(), static_cast<unsigned long long>(dump.stack_address));
     std::printf("memory map: %zu bytes\n", dump.memory_map.size());

@@ -1,7 +1,10 @@
 // Writes a program's linker map in the form the crash reporter reads: one public-symbol line per
 // function or object, " SSSS:OOOOOOOO       name", with the 1-based loadable segment and the
-// offset in it, as the crash report prints its addresses.
+// offset in it, as the crash report prints its addresses; then, from the debug information, a
+// section per source file, "Line numbers for PROGRAM(FILE) segment .text", whose lines hold four
+// entries of 20 characters each, "LLLLLL SSSS:OOOOOOOO" (the line and where its code starts).
 // Usage: brakken-mapfile PROGRAM MAPFILE
+#include "SourceLines.h"
 #include "platform/crash/ElfSymbols.h"
 
 #include <algorithm>
@@ -10,6 +13,37 @@
 #include <string>
 #include <tuple>
 #include <vector>
+
+namespace {
+
+void AppendLineSections(std::string& text, const char* program, const platform::crash::ElfSymbols& symbols)
+{
+    char entry[32];
+    for (const auto& [file, lines] : ReadSourceLines(program)) {
+        std::string row;
+        std::string rows;
+        for (const SourceLine& line : lines) {
+            unsigned segment = 0;
+            uint64_t offset = 0;
+            if (line.line > 999999 || !symbols.SegmentOf(line.address, segment, offset) || offset > 0xFFFFFFFFull)
+                continue;
+            std::snprintf(
+                entry, sizeof(entry), "%6d %04X:%08llX", line.line, segment, static_cast<unsigned long long>(offset));
+            row += entry;
+            if (row.size() == 80) {
+                rows += row + "\n";
+                row.clear();
+            }
+        }
+        // A short last row is filled with blanks: the reader takes rows of exactly 80 characters.
+        if (!row.empty())
+            rows += row + std::string(80 - row.size(), ' ') + "\n";
+        if (!rows.empty())
+            text += "\nLine numbers for " + std::string(program) + "(" + file + ") segment .text\n\n" + rows;
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -37,6 +71,7 @@ int main(int argc, char** argv)
         text += name;
         text += " f\n";
     }
+    AppendLineSections(text, argv[1], symbols);
     const std::string temporary = std::string(argv[2]) + ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);

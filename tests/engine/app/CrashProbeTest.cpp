@@ -116,7 +116,8 @@ TEST(CrashProbe, NullReadIsReportedAndUploaded)
 
 TEST(CrashProbe, EachFaultGivesItsLine)
 {
-    // With the program's map file in the folder, the addresses of the report get names.
+    // With the program's map file in the folder, the addresses of the report get names and the
+    // source lines of the program's debug information.
     struct Case {
         const char* mode;
         int signal;
@@ -127,6 +128,7 @@ TEST(CrashProbe, EachFaultGivesItsLine)
         {"terminate", SIGABRT, "Unknown exception: (code 0xe06d7363) at address ", "\r\nModule: libc.so"},
         {"divide", SIGFPE, "Exception: Integer Divide by Zero (code 0xc0000094) at address ",
             "Logical Address: (anonymous namespace)::Divide(int)+0x"},
+        {"divide", SIGFPE, "Exception: Integer Divide by Zero (code 0xc0000094) at address ", "CrashProbe.cpp line "},
         {"recursion", SIGSEGV, "Exception: Stack Overflow (code 0xc00000fd) at address ",
             "Logical Address: (anonymous namespace)::Recurse(int)+0x"},
     };
