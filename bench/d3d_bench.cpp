@@ -1,6 +1,7 @@
 // Frames drawn through the 3-D renderer (the software device) beside the same frames on the 2-D
 // path, in one run. The two sides take turns, each iteration the other one first; each side's
 // median time is reported with the ratio "x_2d" (3-D time over 2-D time; the goal is at most 2).
+// Times are the thread's processor time, so other work on a busy machine does not count.
 //
 // The frame is the one of the surface benchmark: about 200 sprites of 16 to 256 pixels with
 // antialiased edges and opaque interiors, fills, a tinted and an additive blit and a stretch,
@@ -18,13 +19,13 @@
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <random>
+#include <time.h>
 #include <vector>
 
 namespace {
@@ -73,16 +74,24 @@ Engine::DDInterface& Display(bool threeD)
     return *display;
 }
 
+// The processor time of this thread in microseconds.
+double ThreadMicroseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
 // Draws `frame` on each display in turn and ends the 3-D scene as the redraw does.
 void Turns(benchmark::State& state, const std::function<void(Engine::DDImage*)>& frame)
 {
     Engine::DDInterface& threeD = Display(true);
     Engine::DDInterface& twoD = Display(false);
     auto run = [&](Engine::DDInterface& display) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadMicroseconds();
         frame(display.GetScreenImage());
         display.mD3DInterface->EndScene();
-        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        return ThreadMicroseconds() - start;
     };
     run(threeD); // textures and caches made
     run(twoD);

@@ -1,61 +1,13 @@
 #include "logic/FillCheck.h"
 
 #include "logic/ObjsDataManager.h"
+#include "logic/PlaceMatching.h"
 #include "logic/Selection.h"
 
 #include <algorithm>
 #include <numeric>
 
 namespace tovak::brakken::logic {
-
-namespace {
-
-constexpr int32_t kBarred = -2;
-constexpr int32_t kFree = -1;
-
-class PlaceMatching {
-public:
-    PlaceMatching(size_t places, std::vector<std::vector<int32_t>> candidates)
-        : m_candidates(std::move(candidates)), m_owner(places, kFree), m_visited(m_candidates.size(), false)
-    {
-    }
-
-    // Only the places of `allowed` can be taken; every assignment is dropped.
-    void restrict_to(const std::vector<int32_t>& allowed)
-    {
-        std::fill(m_owner.begin(), m_owner.end(), kBarred);
-        for (int32_t place : allowed)
-            m_owner[static_cast<size_t>(place)] = kFree;
-    }
-
-    bool attempt(size_t item)
-    {
-        std::fill(m_visited.begin(), m_visited.end(), false);
-        return try_assign(item);
-    }
-
-    const std::vector<int32_t>& candidates(size_t item) const { return m_candidates[item]; }
-
-private:
-    bool try_assign(size_t item)
-    {
-        m_visited[item] = true;
-        for (int32_t place : m_candidates[item]) {
-            int32_t& owner = m_owner[static_cast<size_t>(place)];
-            if (owner == kBarred)
-                continue;
-            if (owner == kFree || (!m_visited[static_cast<size_t>(owner)] && try_assign(static_cast<size_t>(owner)))) {
-                owner = static_cast<int32_t>(item);
-                return true;
-            }
-        }
-        return false;
-    }
-
-    std::vector<std::vector<int32_t>> m_candidates;
-    std::vector<int32_t> m_owner;
-    std::vector<bool> m_visited;
-};
 
 std::vector<int32_t> candidate_places(
     const ObjsDataManager& objects, const ObjDataList& alternatives, const std::vector<Place>& places)
@@ -71,8 +23,6 @@ std::vector<int32_t> candidate_places(
     }
     return result;
 }
-
-} // namespace
 
 bool FillCheck::run(const ObjsDataManager& objects, const std::vector<ObjDataList>& required, const ObjDataList& spares,
     uint32_t extra, const std::vector<Place>& places)

@@ -15,6 +15,10 @@ class ObjsDataManager;
 
 using ObjDataList = std::vector<boost::shared_ptr<ObjData>>;
 
+// The numbers of the places that at least one of the alternatives fits, ascending.
+std::vector<int32_t> candidate_places(
+    const ObjsDataManager& objects, const ObjDataList& alternatives, const std::vector<Place>& places);
+
 class FillCheck {
 public:
     // `required`: each item's alternative objects; `spares`: objects drawn for the extra tasks,

@@ -3,6 +3,8 @@
 #include "library/Logger.h"
 #include "library/ThrowPoint.h"
 #include "logic/LevelDocument.h"
+#include "logic/NecessaryObjectsImages.h"
+#include "logic/NecessaryObjectsKeys.h"
 #include "logic/NecessaryObjectsTitles.h"
 
 #include <boost/make_shared.hpp>
@@ -60,12 +62,16 @@ void PlayParams::load(const ObjsDataManager& objects, const LevelDocument& docum
         convert(document.get_string(path + "/@task_mode"), kTaskModes, "Wrong task_mode: ");
         break;
     case by_image:
-        convert(document.get_string(path + "/@image_type"), kImageTypes, "Wrong image_type: ");
+        m_necessary_objects = boost::make_shared<NecessaryObjectsImages>(
+            convert(document.get_string(path + "/@image_type"), kImageTypes, "Wrong image_type: "));
+        break;
+    case by_keys:
+        m_necessary_objects = boost::make_shared<NecessaryObjectsKeys>();
         break;
     default:
         break;
     }
-    // The requirement lists of the pairs, differences, images and keys modes are not part of the
+    // The requirement lists of the pairs and differences modes are not part of the
     // game yet: such a level loads and plays its pre-filled places without tasks, as "none" does.
     if (!m_necessary_objects && m_play_mode != none)
         warning_log << "Play mode without a requirement list yet: " << document.get_string(path + "/@play_mode")

@@ -59,6 +59,12 @@ void erase_presentation_from_pool(SparePoolVector& pool, const std::string& name
     erase_from_vector(pool, [&](const ObjData& object) { return object.presentation_name() == name; });
 }
 
+void erase_presentation_from_pool(const ObjsDataManager& objects, SparePool& pool, const std::string& name)
+{
+    for (const auto& object : objects.objs_with_presentation(name, false, false))
+        pool.erase(object->m_name);
+}
+
 void erase_keys_from_pool(const ObjsDataManager& objects, SparePool& pool, const KeysHolder& keys)
 {
     std::erase_if(pool, [&](const auto& entry) { return entry.second->contain_keys(objects, keys); });

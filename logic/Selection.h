@@ -29,6 +29,7 @@ void erase_title_from_pool(const ObjsDataManager& objects, SparePool& pool, cons
 // Moves the last entry into each removed one's position.
 void erase_title_from_pool(const ObjsDataManager& objects, SparePoolVector& pool, const std::string& title);
 void erase_presentation_from_pool(SparePoolVector& pool, const std::string& name);
+void erase_presentation_from_pool(const ObjsDataManager& objects, SparePool& pool, const std::string& name);
 void erase_keys_from_pool(const ObjsDataManager& objects, SparePool& pool, const KeysHolder& keys);
 
 // The title of the object's presentation; empty when the object or its presentation is not

@@ -63,10 +63,17 @@ const char* PrimitiveName(PrimitiveType type)
     return "?";
 }
 
+bool IsArgb8888(const PixelFormat& format)
+{
+    return format.dwRGBBitCount == 32 && format.dwRGBAlphaBitMask == 0xFF000000u && format.dwRBitMask == 0x00FF0000u
+        && format.dwGBitMask == 0x0000FF00u && format.dwBBitMask == 0x000000FFu;
+}
+
 // A texture's pixels as 0xAARRGGBB words: 32-bit rows as they are (or made opaque), 16-bit
-// ones through a table of every value, palette indices through their entries.
+// ones through a table of every value, palette indices through their entries. Each row's alpha
+// runs are counted while the row is at hand.
 void ConvertTexels(const uint8_t* pixels, int pitch, int width, int height, const PixelFormat& format,
-    const Palette* palette, uint32_t* out)
+    const Palette* palette, uint32_t* out, uint8_t* runs)
 {
     uint32_t entries[256];
     const uint32_t* table = nullptr;
@@ -85,8 +92,7 @@ void ConvertTexels(const uint8_t* pixels, int pitch, int width, int height, cons
         }
         table = sixteen.data();
     }
-    const bool argb32 = format.dwRGBBitCount == 32 && format.dwRGBAlphaBitMask == 0xFF000000u
-        && format.dwRBitMask == 0x00FF0000u && format.dwGBitMask == 0x0000FF00u && format.dwBBitMask == 0x000000FFu;
+    const bool argb32 = IsArgb8888(format);
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = pixels + static_cast<size_t>(y) * pitch;
         uint32_t* to = out + static_cast<size_t>(y) * width;
@@ -109,6 +115,7 @@ void ConvertTexels(const uint8_t* pixels, int pitch, int width, int height, cons
                 to[x] = RawToArgb(raw, format);
             }
         }
+        MakeTexelRuns(to, width, 1, runs + static_cast<size_t>(y) * width);
     }
 }
 
@@ -407,13 +414,23 @@ Result Device3D::DrawPrimitive(
             return DDERR_SURFACEBUSY;
         Surface& t = *mTexture;
         const uint64_t paletteStamp = t.mPalette ? t.mPalette->Stamp() : 0;
-        if (t.mTexels.empty() || t.mTexelsStamp != t.mStamp || t.mTexelsPaletteStamp != paletteStamp) {
-            t.mTexels.resize(static_cast<size_t>(t.mWidth) * t.mHeight);
-            ConvertTexels(t.mPixels.data(), t.mPitch, t.mWidth, t.mHeight, t.mFormat, t.mPalette, t.mTexels.data());
+        // 0xAARRGGBB rows without gaps are sampled where they are; only their runs are made.
+        const bool asStored = IsArgb8888(t.mFormat) && t.mPitch == t.mWidth * 4;
+        const uint32_t* stored = reinterpret_cast<const uint32_t*>(t.mPixels.data());
+        if (t.mTexelRuns.empty() || t.mTexelsStamp != t.mStamp || t.mTexelsPaletteStamp != paletteStamp) {
+            const size_t count = static_cast<size_t>(t.mWidth) * t.mHeight;
+            t.mTexelRuns.resize(count);
+            if (asStored) {
+                MakeTexelRuns(stored, t.mWidth, t.mHeight, t.mTexelRuns.data());
+            } else {
+                t.mTexels.resize(count);
+                ConvertTexels(t.mPixels.data(), t.mPitch, t.mWidth, t.mHeight, t.mFormat, t.mPalette, t.mTexels.data(),
+                    t.mTexelRuns.data());
+            }
             t.mTexelsStamp = t.mStamp;
             t.mTexelsPaletteStamp = paletteStamp;
         }
-        texture = {t.mTexels.data(), t.mWidth, t.mHeight};
+        texture = {asStored ? stored : t.mTexels.data(), t.mWidth, t.mHeight, t.mTexelRuns.data()};
         setup.texture = &texture;
     }
 

@@ -1,25 +1,17 @@
 #include "platform/Direct3DRaster.h"
 
+#include "platform/Direct3DBlend.h"
+#include "platform/Direct3DShade.h"
 #include "platform/DirectDrawInternal.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
+#include <type_traits>
 
 namespace platform::dd {
 namespace {
-
-constexpr uint32_t Channel(uint32_t argb, int shift) { return (argb >> shift) & 0xFF; }
-
-constexpr uint32_t Modulate(uint32_t t, uint32_t d) { return (t * d + 127) / 255; }
-
-uint32_t ModulateRgb(uint32_t t, uint32_t d)
-{
-    return Modulate(Channel(t, 16), Channel(d, 16)) << 16 | Modulate(Channel(t, 8), Channel(d, 8)) << 8
-        | Modulate(Channel(t, 0), Channel(d, 0));
-}
 
 bool IsXrgb8888(const PixelFormat& f)
 {
@@ -84,99 +76,6 @@ struct PixelAccess {
     }
 };
 
-// The blend factors in effect after the device's faults.
-void EffectiveFactors(const RasterSetup& s, uint32_t& src, uint32_t& dest)
-{
-    src = s.state.srcBlend;
-    dest = s.state.destBlend;
-    if (s.faults.brokenAlphaBlend && src == D3DBLEND_SRCALPHA && dest == D3DBLEND_INVSRCALPHA) {
-        src = D3DBLEND_ONE;
-        dest = D3DBLEND_ZERO;
-    }
-    if (s.faults.brokenAdditiveBlend && src == D3DBLEND_ONE && dest == D3DBLEND_ONE)
-        dest = D3DBLEND_ZERO;
-    if (s.faults.brokenAlphaAddBlend && src == D3DBLEND_SRCALPHA && dest == D3DBLEND_ONE)
-        dest = D3DBLEND_ZERO;
-}
-
-uint32_t Factor(uint32_t blend, uint32_t source, int shift)
-{
-    switch (blend) {
-    case D3DBLEND_ZERO:
-        return 0;
-    case D3DBLEND_ONE:
-        return 255;
-    case D3DBLEND_SRCCOLOR:
-        return Channel(source, shift);
-    case D3DBLEND_INVSRCCOLOR:
-        return 255 - Channel(source, shift);
-    case D3DBLEND_SRCALPHA:
-        return source >> 24;
-    case D3DBLEND_INVSRCALPHA:
-        return 255 - (source >> 24);
-    default:
-        return 255;
-    }
-}
-
-// The coordinate in texels; wrapping keeps its fraction first.
-float Scaled(float coordinate, int size, uint32_t address)
-{
-    if (address == D3DTADDRESS_WRAP)
-        coordinate -= std::floor(coordinate);
-    return coordinate * static_cast<float>(size);
-}
-
-int ClampOrWrap(int i, int size, uint32_t address)
-{
-    if (address == D3DTADDRESS_WRAP) {
-        i %= size;
-        return i < 0 ? i + size : i;
-    }
-    return std::clamp(i, 0, size - 1);
-}
-
-uint32_t SampleTexture(const RasterSetup& s, float u, float v)
-{
-    const RasterTexture& tex = *s.texture;
-    const float su = Scaled(u, tex.width, s.state.addressU);
-    const float sv = Scaled(v, tex.height, s.state.addressV);
-    if (s.state.magFilter != D3DTFG_LINEAR) {
-        int x = ClampOrWrap(static_cast<int>(std::floor(su)), tex.width, s.state.addressU);
-        int y = ClampOrWrap(static_cast<int>(std::floor(sv)), tex.height, s.state.addressV);
-        return tex.texels[static_cast<size_t>(y) * tex.width + x];
-    }
-    float fx = su - 0.5f, fy = sv - 0.5f;
-    float x0f = std::floor(fx), y0f = std::floor(fy);
-    uint32_t fu = std::min(255u, static_cast<uint32_t>((fx - x0f) * 256.0f));
-    uint32_t fv = std::min(255u, static_cast<uint32_t>((fy - y0f) * 256.0f));
-    int x0 = static_cast<int>(x0f), y0 = static_cast<int>(y0f);
-    int xa = ClampOrWrap(x0, tex.width, s.state.addressU), xb = ClampOrWrap(x0 + 1, tex.width, s.state.addressU);
-    int ya = ClampOrWrap(y0, tex.height, s.state.addressV), yb = ClampOrWrap(y0 + 1, tex.height, s.state.addressV);
-    const uint32_t* rowA = tex.texels + static_cast<size_t>(ya) * tex.width;
-    const uint32_t* rowB = tex.texels + static_cast<size_t>(yb) * tex.width;
-    uint32_t t00 = rowA[xa], t10 = rowA[xb], t01 = rowB[xa], t11 = rowB[xb];
-    uint32_t w00 = (256 - fu) * (256 - fv), w10 = fu * (256 - fv), w01 = (256 - fu) * fv, w11 = fu * fv;
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        uint32_t c = Channel(t00, shift) * w00 + Channel(t10, shift) * w10 + Channel(t01, shift) * w01
-            + Channel(t11, shift) * w11;
-        out |= ((c + 32768) >> 16) << shift;
-    }
-    return out;
-}
-
-// The diffuse colour of a point from the three channels' plane values.
-uint32_t PackDiffuse(const float* channels)
-{
-    uint32_t out = 0;
-    for (int i = 0; i < 4; ++i) {
-        float c = std::clamp(channels[i] + 0.5f, 0.0f, 255.0f);
-        out |= static_cast<uint32_t>(c) << (24 - 8 * i);
-    }
-    return out;
-}
-
 int32_t Snap(float coordinate) { return static_cast<int32_t>(std::floor(coordinate * 16.0f + 0.5f)); }
 
 // a + dadx * (x - x0) + dady * (y - y0), the row term first.
@@ -206,95 +105,6 @@ TLVertex MovedOntoTarget(const RasterSetup& s, TLVertex v)
 }
 
 } // namespace
-
-namespace {
-
-// The span of a rectangle's row on a 32-bit XRGB target: each source pixel from `source(i)`,
-// blended by the state's factors. The common factors take shortcuts with the same results.
-template <typename Source>
-void BlendRow(const RasterSetup& s, uint32_t* row, int count, Source source)
-{
-    uint32_t srcBlend = D3DBLEND_ONE, destBlend = D3DBLEND_ZERO;
-    if (s.state.alphaBlend)
-        EffectiveFactors(s, srcBlend, destBlend);
-    if (srcBlend == D3DBLEND_SRCALPHA && destBlend == D3DBLEND_INVSRCALPHA) {
-        for (int i = 0; i < count; ++i) {
-            const uint32_t p = source(i), a = p >> 24;
-            if (a == 255) {
-                row[i] = p & 0x00FFFFFFu;
-            } else if (a != 0) {
-                // Red and blue side by side, then green: each 16-bit lane holds
-                // s * a + d * (255 - a) + 127 <= 65152, and (x + 1 + (x >> 8)) >> 8 is x / 255
-                // for every such x, so the lanes give the per-channel result exactly.
-                const uint32_t d = row[i], ia = 255 - a;
-                uint32_t rb = (p & 0xFF00FFu) * a + (d & 0xFF00FFu) * ia + 0x007F007Fu;
-                uint32_t g = ((p >> 8) & 0xFFu) * a + ((d >> 8) & 0xFFu) * ia + 0x7Fu;
-                rb = ((rb + 0x00010001u + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-                g = ((g + 1u + (g >> 8)) >> 8) & 0xFFu;
-                row[i] = rb | g << 8;
-            } else {
-                row[i] &= 0x00FFFFFFu;
-            }
-        }
-    } else if (srcBlend == D3DBLEND_ONE && destBlend == D3DBLEND_ZERO) {
-        for (int i = 0; i < count; ++i)
-            row[i] = source(i) & 0x00FFFFFFu;
-    } else {
-        for (int i = 0; i < count; ++i)
-            row[i] = BlendPixel(s, source(i), row[i] | 0xFF000000u) & 0x00FFFFFFu;
-    }
-}
-
-} // namespace
-
-uint32_t ShadePixel(const RasterSetup& s, float u, float v, uint32_t diffuse)
-{
-    if (!s.texture)
-        return diffuse;
-    uint32_t t = SampleTexture(s, u, v);
-    uint32_t rgb;
-    switch (s.state.colorOp) {
-    case D3DTOP_SELECTARG1:
-        rgb = t & 0xFFFFFF;
-        break;
-    case D3DTOP_SELECTARG2:
-        rgb = diffuse & 0xFFFFFF;
-        break;
-    default:
-        rgb = ModulateRgb(t, diffuse);
-    }
-    uint32_t alphaOp = s.state.alphaOp;
-    if (s.faults.brokenModulatedAlpha && alphaOp == D3DTOP_MODULATE)
-        alphaOp = D3DTOP_SELECTARG1;
-    uint32_t alpha;
-    switch (alphaOp) {
-    case D3DTOP_MODULATE:
-        alpha = Modulate(t >> 24, diffuse >> 24);
-        break;
-    case D3DTOP_SELECTARG2:
-        alpha = diffuse >> 24;
-        break;
-    default:
-        alpha = t >> 24;
-    }
-    return alpha << 24 | rgb;
-}
-
-uint32_t BlendPixel(const RasterSetup& s, uint32_t source, uint32_t dest)
-{
-    if (!s.state.alphaBlend)
-        return source;
-    uint32_t srcBlend, destBlend;
-    EffectiveFactors(s, srcBlend, destBlend);
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        uint32_t c = (Channel(source, shift) * Factor(srcBlend, source, shift)
-                         + Channel(dest, shift) * Factor(destBlend, source, shift) + 127)
-            / 255;
-        out |= std::min(c, 255u) << shift;
-    }
-    return out;
-}
 
 void RasterTriangle(const RasterSetup& s, const TLVertex& va, const TLVertex& vb, const TLVertex& vc)
 {
@@ -363,9 +173,22 @@ void RasterTriangle(const RasterSetup& s, const TLVertex& va, const TLVertex& vb
         int64_t q = n / d;
         return (n % d != 0 && ((n < 0) != (d < 0))) ? q - 1 : q;
     };
+    // The state is looked at once a triangle: each row is shaded by the span made for it, a
+    // chunk at a time, and blended by the loop made for the blend factors.
+    const TexelOps ops = EffectiveOps(s);
+    const ShadeSpan shade = ChooseShadeSpan(s, ops, flat, v[0].color);
+    const BlendKind blendKind = BlendKindOf(s);
+    SpanPlanes planes;
+    planes.originX = fx[0];
+    planes.du = pu.dx;
+    planes.dv = pv.dx;
+    for (int i = 0; i < 4; ++i)
+        planes.dc[i] = pc[i].dx;
+    planes.flatColor = v[0].color;
     PixelAccess pixels(s.target);
     const bool xrgb = IsXrgb8888(s.target.format);
-    std::vector<uint32_t> sources(static_cast<size_t>(right - left + 1));
+    constexpr int kChunk = 256;
+    uint32_t sources[kChunk];
     for (int64_t py = top; py <= bottom; ++py) {
         const int64_t y16 = py * 16;
         int64_t runStart = left, runEnd = right;
@@ -383,31 +206,23 @@ void RasterTriangle(const RasterSetup& s, const TLVertex& va, const TLVertex& vb
         if (runStart > runEnd)
             continue;
         const float fpy = static_cast<float>(py);
-        const float rowU = pu.Row(fpy, fy[0]), rowV = pv.Row(fpy, fy[0]);
-        float rowC[4];
+        planes.u = pu.Row(fpy, fy[0]);
+        planes.v = pv.Row(fpy, fy[0]);
         for (int i = 0; i < 4; ++i)
-            rowC[i] = pc[i].Row(fpy, fy[0]);
-        const int count = static_cast<int>(runEnd - runStart + 1);
-        for (int i = 0; i < count; ++i) {
-            const float dxp = static_cast<float>(runStart + i) - fx[0];
-            uint32_t diffuse = v[0].color;
-            if (!flat) {
-                float c[4];
-                for (int k = 0; k < 4; ++k)
-                    c[k] = rowC[k] + pc[k].dx * dxp;
-                diffuse = PackDiffuse(c);
+            planes.c[i] = pc[i].Row(fpy, fy[0]);
+        const int iy = static_cast<int>(py), end = static_cast<int>(runEnd) + 1;
+        for (int ix = static_cast<int>(runStart); ix < end; ix += kChunk) {
+            const int count = std::min(kChunk, end - ix);
+            shade(s, ops, planes, ix, count, sources);
+            if (xrgb) {
+                BlendRow(s, blendKind, reinterpret_cast<uint32_t*>(pixels.At(ix, iy)), count,
+                    [&sources](int i) { return sources[i]; });
+                continue;
             }
-            sources[static_cast<size_t>(i)] = ShadePixel(s, rowU + pu.dx * dxp, rowV + pv.dx * dxp, diffuse);
-        }
-        const int ix = static_cast<int>(runStart), iy = static_cast<int>(py);
-        if (xrgb) {
-            BlendRow(s, reinterpret_cast<uint32_t*>(pixels.At(ix, iy)), count,
-                [&](int i) { return sources[static_cast<size_t>(i)]; });
-            continue;
-        }
-        for (int i = 0; i < count; ++i) {
-            const uint32_t source = sources[static_cast<size_t>(i)];
-            pixels.Put(ix + i, iy, s.state.alphaBlend ? BlendPixel(s, source, pixels.Get(ix + i, iy)) : source);
+            for (int i = 0; i < count; ++i) {
+                const uint32_t source = sources[i];
+                pixels.Put(ix + i, iy, s.state.alphaBlend ? BlendPixel(s, source, pixels.Get(ix + i, iy)) : source);
+            }
         }
     }
 }
@@ -428,11 +243,17 @@ bool RasterAxisQuad(const RasterSetup& s, const TLVertex* v)
     const int x0 = std::max(firstCentre(left), s.clip.left), x1 = std::min(firstCentre(right), s.clip.right);
     const int y0 = std::max(firstCentre(top), s.clip.top), y1 = std::min(firstCentre(bottom), s.clip.bottom);
     const uint32_t diffuse = v[0].color;
+    const BlendKind blendKind = BlendKindOf(s);
+    auto targetRow = [&s, x0](int y) {
+        return reinterpret_cast<uint32_t*>(s.target.pixels + static_cast<size_t>(y) * s.target.pitch) + x0;
+    };
     if (!s.texture) {
-        if (x0 < x1)
-            for (int y = y0; y < y1; ++y)
-                BlendRow(s, reinterpret_cast<uint32_t*>(s.target.pixels + static_cast<size_t>(y) * s.target.pitch) + x0,
-                    x1 - x0, [diffuse](int) { return diffuse; });
+        for (int y = y0; y < y1 && x0 < x1; ++y) {
+            if (blendKind == BlendKind::AlphaInvAlpha)
+                blend::AlphaInvAlphaFill(targetRow(y), x1 - x0, diffuse);
+            else
+                BlendRow(s, blendKind, targetRow(y), x1 - x0, [diffuse](int) { return diffuse; });
+        }
         return true;
     }
     // Texels one to one, each pixel centre half a texel from a texel edge: u * W at the centre of
@@ -453,24 +274,52 @@ bool RasterAxisQuad(const RasterSetup& s, const TLVertex* v)
     const int tx = static_cast<int>(du - 0.5f), ty = static_cast<int>(dv - 0.5f);
     if (x0 >= x1)
         return true;
-    const bool white = diffuse == 0xFFFFFFFFu;
-    for (int y = y0; y < y1; ++y) {
-        const int texelY = ClampOrWrap(y + ty, t.height, s.state.addressV);
-        const uint32_t* texels = t.texels + static_cast<size_t>(texelY) * t.width;
-        uint32_t* row = reinterpret_cast<uint32_t*>(s.target.pixels + static_cast<size_t>(y) * s.target.pitch) + x0;
-        auto texel = [&](int i) { return texels[ClampOrWrap(x0 + i + tx, t.width, s.state.addressU)]; };
-        const bool plain = white && s.state.colorOp == D3DTOP_MODULATE
-            && (s.state.alphaOp == D3DTOP_MODULATE || s.state.alphaOp == D3DTOP_SELECTARG1);
-        if (plain && x0 + tx >= 0 && x1 - 1 + tx < t.width) {
-            // White modulation keeps every texel as it is, and the row lies inside the texture.
-            const uint32_t* from = texels + x0 + tx;
-            BlendRow(s, row, x1 - x0, [from](int i) { return from[i]; });
-        } else if (plain) {
-            BlendRow(s, row, x1 - x0, texel);
-        } else {
-            BlendRow(s, row, x1 - x0,
-                [&](int i) { return ShadePixel(s, (x0 + i + tx + 0.5f) / w, (y + ty + 0.5f) / h, diffuse); });
+    // The texel of a pixel is the texel it lies on, so point sampling needs no coordinates.
+    const TexelOps ops = EffectiveOps(s);
+    const bool inside = x0 + tx >= 0 && x1 - 1 + tx < t.width;
+    auto rows = [&](auto combination) {
+        constexpr Combine C = decltype(combination)::value;
+        for (int y = y0; y < y1; ++y) {
+            const int texelY = ClampOrWrap(y + ty, t.height, s.state.addressV);
+            const uint32_t* texels = t.texels + static_cast<size_t>(texelY) * t.width;
+            if (inside) {
+                const uint32_t* from = texels + x0 + tx;
+                const uint8_t* runs = t.runs ? t.runs + static_cast<size_t>(texelY) * t.width + x0 + tx : nullptr;
+                // Rows lie far apart: the next one is asked for while this one is drawn, or
+                // each row would begin by waiting for memory.
+                if (y + 1 < y1 && texelY + 1 < t.height) {
+                    const uint32_t* nextRow = targetRow(y + 1);
+                    const uint32_t* nextTexels = from + t.width;
+                    for (int i = 0; i < x1 - x0; i += 16) {
+                        __builtin_prefetch(nextRow + i);
+                        __builtin_prefetch(nextTexels + i);
+                        if (runs && i % 64 == 0)
+                            __builtin_prefetch(runs + t.width + i);
+                    }
+                }
+                if (C == Combine::Texel && blendKind == BlendKind::AlphaInvAlpha && runs) {
+                    blend::AlphaInvAlphaRuns(targetRow(y), from, runs, x1 - x0);
+                    continue;
+                }
+                BlendRow(s, blendKind, targetRow(y), x1 - x0,
+                    [from, &ops, diffuse](int i) { return CombineAs<C>(ops, from[i], diffuse); });
+            } else {
+                BlendRow(s, blendKind, targetRow(y), x1 - x0, [&](int i) {
+                    return CombineAs<C>(ops, texels[ClampOrWrap(x0 + i + tx, t.width, s.state.addressU)], diffuse);
+                });
+            }
         }
+    };
+    switch (CombineOf(ops, diffuse == 0xFFFFFFFFu)) {
+    case Combine::Texel:
+        rows(std::integral_constant<Combine, Combine::Texel>());
+        break;
+    case Combine::Modulate:
+        rows(std::integral_constant<Combine, Combine::Modulate>());
+        break;
+    case Combine::General:
+        rows(std::integral_constant<Combine, Combine::General>());
+        break;
     }
     return true;
 }

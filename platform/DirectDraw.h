@@ -4,6 +4,7 @@
 // through fault injection and is written to the call log (platform/DirectDrawEnvironment.h).
 #include "platform/DirectDrawTypes.h"
 #include "platform/FrameBuffer.h"
+#include "platform/PixelMemory.h"
 
 #include <atomic>
 #include <cstdint>
@@ -120,7 +121,7 @@ private:
     int mPitch;
     uint32_t mCaps;
     PixelFormat mFormat;
-    std::vector<uint8_t> mPixels;
+    PixelVector<uint8_t> mPixels;
     bool mLocked = false;
     bool mHasSrcKey = false;
     ColorKey mSrcKey;
@@ -131,8 +132,12 @@ private:
     uint32_t mVideoBytes = 0; // video memory taken from the device's budget
     // A number no other pixel state had: renewed by every unlock and every blit into the surface.
     uint64_t mStamp;
-    // The pixels as 0xAARRGGBB, made when the 3-D device first samples them after a change.
+    // The pixels as 0xAARRGGBB, made when the 3-D device first samples them after a change
+    // (left empty where the pixels are such words already).
     std::vector<uint32_t> mTexels;
+    // For each texel, how many texels of its row from it on share its alpha class (clear,
+    // opaque or neither), at most 255.
+    std::vector<uint8_t> mTexelRuns;
     uint64_t mTexelsStamp = 0;
     uint64_t mTexelsPaletteStamp = 0;
 };

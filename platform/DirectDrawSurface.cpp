@@ -99,7 +99,7 @@ void Surface::NotifyPresented() { NotifyPresentListener(); }
 namespace {
 
 template <typename Desc>
-void Describe(const Surface& s, const std::vector<uint8_t>& pixels, bool hasKey, const ColorKey& key, Desc* desc)
+void Describe(const Surface& s, const PixelVector<uint8_t>& pixels, bool hasKey, const ColorKey& key, Desc* desc)
 {
     desc->dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH | DDSD_PITCH | DDSD_PIXELFORMAT | (hasKey ? DDSD_CKSRCBLT : 0);
     desc->dwHeight = static_cast<uint32_t>(s.Height());
@@ -115,7 +115,7 @@ void Describe(const Surface& s, const std::vector<uint8_t>& pixels, bool hasKey,
 } // namespace
 
 template <typename Desc>
-static Result LockInto(Surface& s, std::mutex& mutex, bool& locked, std::vector<uint8_t>& pixels, bool hasKey,
+static Result LockInto(Surface& s, std::mutex& mutex, bool& locked, PixelVector<uint8_t>& pixels, bool hasKey,
     const ColorKey& key, const DDRect* rect, Desc* desc)
 {
     if (!desc)
@@ -272,7 +272,7 @@ Result Surface::Blt(const DDRect* destRect, Surface* src, const DDRect* srcRect,
                 Put(x, y, fx->dwFillColor);
     } else {
         // A blit within one surface reads from a copy, so overlapping rectangles stay correct.
-        std::vector<uint8_t> copy;
+        PixelVector<uint8_t> copy;
         if (src == this)
             copy = mPixels;
         bool keyed = (flags & DDBLT_KEYSRC) != 0 && src->mHasSrcKey;

@@ -1,9 +1,10 @@
 #pragma once
 // A picture of 32-bit XRGB pixels (0x00RRGGBB words; the top byte is ignored), as the display
 // hands it to the presentation and as window icons and colour cursors are given.
+#include "platform/PixelMemory.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace platform {
 
@@ -29,7 +30,7 @@ struct FrameView {
 struct FrameBuffer {
     int width = 0;
     int height = 0;
-    std::vector<uint32_t> pixels;
+    PixelVector<uint32_t> pixels;
 
     FrameBuffer() = default;
     FrameBuffer(int w, int h, uint32_t fill = 0)

@@ -6,6 +6,7 @@
 #include "platform/UrlOpener.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlClipboard.h"
+#include "platform/sdl/SdlMemory.h"
 #include "platform/sdl/SdlMessageBox.h"
 #include "platform/sdl/SdlPlayerDialogs.h"
 #include "platform/sdl/SdlPresenter.h"
@@ -87,6 +88,8 @@ bool InstallSdlBackend(std::string* error)
 {
     if (gInstalled)
         return true;
+    // The first SDL call of the program, before SDL holds any memory.
+    RouteSdlMemoryThroughPixelMemory();
     // A signal (SIGINT, SIGTERM) becomes SDL_QUIT; closing the window is only a close request.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // Windows counts a second click as a double click only within a few pixels.

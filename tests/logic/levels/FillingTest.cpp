@@ -1,4 +1,4 @@
-#include "LevelFixture.h"
+#include "ModeFixture.h"
 #include "library/OStream.h"
 #include "logic/FillCheck.h"
 #include "logic/MaterialObj.h"
@@ -12,37 +12,19 @@
 namespace leveltest {
 namespace {
 
-class FillingTest : public LevelTest {
+class FillingTest : public ModeTest {
 protected:
     // A by-title level with `places` and the play parameters' attributes.
     Game& level(const std::string& objects, const std::string& extra, const std::list<Place>& places)
     {
-        write_level("<play_params play_mode=\"by_title\" " + extra + "><necessary_objects " + objects
-            + "/><necessary_action title_key=\"open\" dyn_obj_id=\"box\"/></play_params>" + kOneWindow);
-        LevelMarking writer;
-        writer.m_name = level_name();
-        writer.m_places = places;
-        writer.write_places();
-        return start();
+        return ModeTest::level("play_mode=\"by_title\" " + extra + "><necessary_objects " + objects
+                + "/><necessary_action title_key=\"open\" dyn_obj_id=\"box\"/>",
+            places);
     }
     void spares(int count)
     {
         for (int i = 0; i < count; ++i)
             catalogue("spare" + std::to_string(i), "spare" + std::to_string(i));
-    }
-    static std::list<Place> free_places(int count)
-    {
-        std::list<Place> places;
-        for (int i = 0; i < count; ++i)
-            places.push_back(make_place(10.0f * static_cast<float>(i)));
-        return places;
-    }
-    static std::vector<std::string> names(const AutoMarkingResult& result)
-    {
-        std::vector<std::string> list;
-        for (const ObjPlacement& placement : result.placements)
-            list.push_back(placement.m_name);
-        return list;
     }
 };
 

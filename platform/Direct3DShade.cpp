@@ -1,0 +1,250 @@
+#include "platform/Direct3DShade.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace platform::dd {
+namespace {
+
+constexpr uint32_t Channel(uint32_t argb, int shift) { return (argb >> shift) & 0xFF; }
+
+// The coordinate in texels; wrapping keeps its fraction first.
+float Scaled(float coordinate, int size, uint32_t address)
+{
+    if (address == D3DTADDRESS_WRAP)
+        coordinate -= std::floor(coordinate);
+    return coordinate * static_cast<float>(size);
+}
+
+// The four texels weighed by 8-bit fractions, rounded once: two channels a multiplication, each
+// in 32 bits of its own (a sum stays below 2^24).
+inline uint32_t Bilinear(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t fu, uint32_t fv)
+{
+    const uint64_t w00 = (256 - fu) * (256 - fv), w10 = fu * (256 - fv), w01 = (256 - fu) * fv, w11 = fu * fv;
+    auto even = [](uint32_t t) { return uint64_t(t & 0xFFu) | uint64_t(t & 0xFF0000u) << 16; };
+    auto odd = [](uint32_t t) { return uint64_t((t >> 8) & 0xFFu) | uint64_t((t >> 24) & 0xFFu) << 32; };
+    constexpr uint64_t kHalf = 32768 | uint64_t(32768) << 32;
+    const uint64_t e = even(t00) * w00 + even(t10) * w10 + even(t01) * w01 + even(t11) * w11 + kHalf;
+    const uint64_t o = odd(t00) * w00 + odd(t10) * w10 + odd(t01) * w01 + odd(t11) * w11 + kHalf;
+    return static_cast<uint32_t>(
+        ((e >> 16) & 0xFFu) | ((e >> 48) & 0xFFu) << 16 | ((o >> 16) & 0xFFu) << 8 | ((o >> 48) & 0xFFu) << 24);
+}
+
+// Point sampling under any address modes.
+uint32_t SamplePoint(const RasterSetup& s, float u, float v)
+{
+    const RasterTexture& tex = *s.texture;
+    const float su = Scaled(u, tex.width, s.state.addressU);
+    const float sv = Scaled(v, tex.height, s.state.addressV);
+    const int x = ClampOrWrap(static_cast<int>(std::floor(su)), tex.width, s.state.addressU);
+    const int y = ClampOrWrap(static_cast<int>(std::floor(sv)), tex.height, s.state.addressV);
+    return tex.texels[static_cast<size_t>(y) * tex.width + x];
+}
+
+// Linear sampling under any address modes.
+uint32_t SampleLinear(const RasterSetup& s, float u, float v)
+{
+    const RasterTexture& tex = *s.texture;
+    const float fx = Scaled(u, tex.width, s.state.addressU) - 0.5f;
+    const float fy = Scaled(v, tex.height, s.state.addressV) - 0.5f;
+    const float x0f = std::floor(fx), y0f = std::floor(fy);
+    const uint32_t fu = std::min(255u, static_cast<uint32_t>((fx - x0f) * 256.0f));
+    const uint32_t fv = std::min(255u, static_cast<uint32_t>((fy - y0f) * 256.0f));
+    const int x0 = static_cast<int>(x0f), y0 = static_cast<int>(y0f);
+    const int xa = ClampOrWrap(x0, tex.width, s.state.addressU);
+    const int xb = ClampOrWrap(x0 + 1, tex.width, s.state.addressU);
+    const int ya = ClampOrWrap(y0, tex.height, s.state.addressV);
+    const int yb = ClampOrWrap(y0 + 1, tex.height, s.state.addressV);
+    const uint32_t* rowA = tex.texels + static_cast<size_t>(ya) * tex.width;
+    const uint32_t* rowB = tex.texels + static_cast<size_t>(yb) * tex.width;
+    return Bilinear(rowA[xa], rowA[xb], rowB[xa], rowB[xb], fu, fv);
+}
+
+// The texel floor(scaled) clamped to 0..size - 1; a coordinate outside the texture (or not a
+// number) goes to its edge without passing through an integer it would not fit.
+inline int ClampedTexel(float scaled, int size, float fsize)
+{
+    if (!(scaled >= 0.0f))
+        return 0;
+    return scaled >= fsize ? size - 1 : static_cast<int>(scaled);
+}
+
+// The texel pair and 8-bit fraction of linear sampling along one clamped axis: the pair is
+// (floor(scaled - 0.5), the next) clamped. Off the texture both are the edge texel, and then the
+// fraction has no effect.
+inline void ClampedPair(float scaled, int size, float fsize, int& a, int& b, uint32_t& fraction)
+{
+    const float f = scaled - 0.5f;
+    if (f >= -1.0f && f < fsize) {
+        // floor(f) by truncation: f is at least -1 here.
+        const int i = f >= 0.0f ? static_cast<int>(f) : -1;
+        fraction = std::min(255u, static_cast<uint32_t>((f - static_cast<float>(i)) * 256.0f));
+        a = std::max(i, 0);
+        b = std::min(i + 1, size - 1);
+    } else {
+        a = b = f >= fsize ? size - 1 : 0;
+        fraction = 0;
+    }
+}
+
+enum class Sampling { None, Point, Linear };
+
+// Whether both axes clamp (the renderer's setting) or either may wrap.
+enum class Address { Clamp, Any };
+
+template <Sampling S, Address A>
+struct Sampler {
+    const RasterSetup& s;
+    const uint32_t* texels;
+    int width, height;
+    float fwidth, fheight;
+
+    explicit Sampler(const RasterSetup& setup)
+        : s(setup), texels(setup.texture ? setup.texture->texels : nullptr),
+          width(setup.texture ? setup.texture->width : 0), height(setup.texture ? setup.texture->height : 0),
+          fwidth(static_cast<float>(width)), fheight(static_cast<float>(height))
+    {
+    }
+
+    uint32_t operator()(float u, float v) const
+    {
+        if constexpr (A == Address::Any) {
+            return S == Sampling::Point ? SamplePoint(s, u, v) : SampleLinear(s, u, v);
+        } else if constexpr (S == Sampling::Point) {
+            const int x = ClampedTexel(u * fwidth, width, fwidth);
+            const int y = ClampedTexel(v * fheight, height, fheight);
+            return texels[static_cast<size_t>(y) * width + x];
+        } else {
+            int xa, xb, ya, yb;
+            uint32_t fu, fv;
+            ClampedPair(u * fwidth, width, fwidth, xa, xb, fu);
+            ClampedPair(v * fheight, height, fheight, ya, yb, fv);
+            const uint32_t* rowA = texels + static_cast<size_t>(ya) * width;
+            const uint32_t* rowB = texels + static_cast<size_t>(yb) * width;
+            return Bilinear(rowA[xa], rowA[xb], rowB[xa], rowB[xb], fu, fv);
+        }
+    }
+};
+
+template <Sampling S, Address A, Combine C, bool Gouraud>
+void ShadeSpanAs(const RasterSetup& s, const TexelOps& ops, const SpanPlanes& p, int x, int count, uint32_t* out)
+{
+    const Sampler<S, A> sample(s);
+    for (int i = 0; i < count; ++i) {
+        const float dxp = static_cast<float>(x + i) - p.originX;
+        uint32_t diffuse = p.flatColor;
+        if constexpr (Gouraud) {
+            float c[4];
+            for (int k = 0; k < 4; ++k)
+                c[k] = p.c[k] + p.dc[k] * dxp;
+            diffuse = PackDiffuse(c);
+        }
+        if constexpr (S == Sampling::None)
+            out[i] = diffuse;
+        else
+            out[i] = CombineAs<C>(ops, sample(p.u + p.du * dxp, p.v + p.dv * dxp), diffuse);
+    }
+}
+
+// Every span, by sampling, address modes, combination and flat or interpolated colour.
+constexpr int kCombines = 3;
+constexpr size_t SpanIndex(Sampling s, Address a, Combine c, bool gouraud)
+{
+    return ((static_cast<size_t>(s) * 2 + static_cast<size_t>(a)) * kCombines + static_cast<size_t>(c)) * 2
+        + (gouraud ? 1 : 0);
+}
+
+template <size_t I>
+constexpr ShadeSpan SpanAt()
+{
+    constexpr size_t gouraud = I % 2, combine = I / 2 % kCombines, address = I / 2 / kCombines % 2,
+                     sampling = I / 2 / kCombines / 2;
+    return &ShadeSpanAs<Sampling(sampling), Address(address), Combine(combine), gouraud == 1>;
+}
+
+template <size_t... I>
+constexpr std::array<ShadeSpan, sizeof...(I)> MakeSpanTable(std::index_sequence<I...>)
+{
+    return {SpanAt<I>()...};
+}
+
+constexpr auto kSpans = MakeSpanTable(std::make_index_sequence<3 * 2 * kCombines * 2>());
+
+} // namespace
+
+int ClampOrWrap(int i, int size, uint32_t address)
+{
+    if (address == D3DTADDRESS_WRAP) {
+        i %= size;
+        return i < 0 ? i + size : i;
+    }
+    return std::clamp(i, 0, size - 1);
+}
+
+TexelOps EffectiveOps(const RasterSetup& s)
+{
+    TexelOps ops{s.state.colorOp, s.state.alphaOp};
+    if (s.faults.brokenModulatedAlpha && ops.alpha == D3DTOP_MODULATE)
+        ops.alpha = D3DTOP_SELECTARG1;
+    return ops;
+}
+
+Combine CombineOf(const TexelOps& ops, bool white)
+{
+    if (white && ops.color != D3DTOP_SELECTARG2 && ops.alpha != D3DTOP_SELECTARG2)
+        return Combine::Texel;
+    if (ops.color != D3DTOP_SELECTARG1 && ops.color != D3DTOP_SELECTARG2 && ops.alpha == D3DTOP_MODULATE)
+        return Combine::Modulate;
+    return Combine::General;
+}
+
+uint32_t CombineGeneral(const TexelOps& ops, uint32_t t, uint32_t diffuse)
+{
+    uint32_t rgb;
+    switch (ops.color) {
+    case D3DTOP_SELECTARG1:
+        rgb = t & 0xFFFFFF;
+        break;
+    case D3DTOP_SELECTARG2:
+        rgb = diffuse & 0xFFFFFF;
+        break;
+    default:
+        rgb = ModulateChannel(Channel(t, 16), Channel(diffuse, 16)) << 16
+            | ModulateChannel(Channel(t, 8), Channel(diffuse, 8)) << 8
+            | ModulateChannel(Channel(t, 0), Channel(diffuse, 0));
+    }
+    uint32_t alpha;
+    switch (ops.alpha) {
+    case D3DTOP_MODULATE:
+        alpha = ModulateChannel(t >> 24, diffuse >> 24);
+        break;
+    case D3DTOP_SELECTARG2:
+        alpha = diffuse >> 24;
+        break;
+    default:
+        alpha = t >> 24;
+    }
+    return alpha << 24 | rgb;
+}
+
+uint32_t ShadePixel(const RasterSetup& s, float u, float v, uint32_t diffuse)
+{
+    if (!s.texture)
+        return diffuse;
+    const uint32_t t = s.state.magFilter == D3DTFG_LINEAR ? SampleLinear(s, u, v) : SamplePoint(s, u, v);
+    return CombineGeneral(EffectiveOps(s), t, diffuse);
+}
+
+ShadeSpan ChooseShadeSpan(const RasterSetup& s, const TexelOps& ops, bool flat, uint32_t flatColor)
+{
+    const Sampling sampling = !s.texture     ? Sampling::None
+        : s.state.magFilter == D3DTFG_LINEAR ? Sampling::Linear
+                                             : Sampling::Point;
+    const Address address
+        = s.state.addressU != D3DTADDRESS_WRAP && s.state.addressV != D3DTADDRESS_WRAP ? Address::Clamp : Address::Any;
+    const Combine combine = CombineOf(ops, flat && flatColor == 0xFFFFFFFFu);
+    return kSpans[SpanIndex(sampling, address, combine, !flat)];
+}
+
+} // namespace platform::dd

@@ -1,0 +1,78 @@
+#pragma once
+// The software device's texture stage: sampling and the combination of texel and diffuse colour,
+// a pixel at a time (ShadePixel) and a row of a triangle at a time through loops made for the
+// state in effect, chosen once a draw. Both give the same colours. Not for callers outside the
+// layer.
+#include "platform/Direct3DBlend.h"
+#include "platform/Direct3DRaster.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace platform::dd {
+
+// How the texel and the diffuse colour make the source colour.
+enum class Combine {
+    Texel, // the texel as it is: white diffuse under modulation or the texel's own channels
+    Modulate, // every channel modulated
+    General, // the colour and alpha operations as set
+};
+
+// The colour and alpha operations after the device's faults.
+struct TexelOps {
+    uint32_t color;
+    uint32_t alpha;
+};
+TexelOps EffectiveOps(const RasterSetup& s);
+// `white`: the diffuse colour is 0xFFFFFFFF at every pixel.
+Combine CombineOf(const TexelOps& ops, bool white);
+
+constexpr uint32_t ModulateChannel(uint32_t t, uint32_t d) { return (t * d + 127) / 255; }
+
+uint32_t CombineGeneral(const TexelOps& ops, uint32_t texel, uint32_t diffuse);
+
+template <Combine C>
+inline uint32_t CombineAs(const TexelOps& ops, uint32_t texel, uint32_t diffuse)
+{
+    if constexpr (C == Combine::Texel) {
+        return texel;
+    } else if constexpr (C == Combine::Modulate) {
+        const uint32_t rb
+            = ((texel >> 16) & 0xFFu) * ((diffuse >> 16) & 0xFFu) << 16 | (texel & 0xFFu) * (diffuse & 0xFFu);
+        const uint32_t ga = (texel >> 24) * (diffuse >> 24) << 16 | ((texel >> 8) & 0xFFu) * ((diffuse >> 8) & 0xFFu);
+        return blend::DivideLanes(rb + 0x007F007Fu) | blend::DivideLanes(ga + 0x007F007Fu) << 8;
+    } else {
+        return CombineGeneral(ops, texel, diffuse);
+    }
+}
+
+// The diffuse colour of a point from the four channels' plane values.
+inline uint32_t PackDiffuse(const float* channels)
+{
+    uint32_t out = 0;
+    for (int i = 0; i < 4; ++i) {
+        float c = std::clamp(channels[i] + 0.5f, 0.0f, 255.0f);
+        out |= static_cast<uint32_t>(c) << (24 - 8 * i);
+    }
+    return out;
+}
+
+// A row of a triangle: the planes of u, v and the diffuse channels (alpha, red, green, blue) at
+// the row, each a + step * (x - originX), and the colour of a triangle whose corners share it.
+struct SpanPlanes {
+    float originX = 0;
+    float u = 0, v = 0, c[4] = {};
+    float du = 0, dv = 0, dc[4] = {};
+    uint32_t flatColor = 0;
+};
+
+// Writes the source colours of pixels x to x + count - 1 of the row.
+using ShadeSpan
+    = void (*)(const RasterSetup& s, const TexelOps& ops, const SpanPlanes& planes, int x, int count, uint32_t* out);
+// `flat`: the corners share one colour, `flatColor`.
+ShadeSpan ChooseShadeSpan(const RasterSetup& s, const TexelOps& ops, bool flat, uint32_t flatColor);
+
+// The texel address mode in effect: clamp keeps a coordinate on the edge texel, wrap repeats.
+int ClampOrWrap(int i, int size, uint32_t address);
+
+} // namespace platform::dd

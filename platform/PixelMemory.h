@@ -1,0 +1,47 @@
+#pragma once
+// Memory for whole pictures (display surfaces, presented frames). A picture of a few megabytes
+// is touched page by page on its first fill; where the system charges much for each small page
+// that first fill of the screen-sized surfaces dominated the start-up. Blocks that fill at least
+// four fifths of whole large pages come straight from the system, aligned to and advised as large
+// pages; smaller ones come from the ordinary heap.
+#include <cstddef>
+#include <new>
+#include <vector>
+
+namespace platform {
+
+// Zero-filled only when the block comes from the system; callers fill what they need.
+void* AllocatePixelMemory(size_t bytes);
+void FreePixelMemory(void* block, size_t bytes);
+// True when a block of `bytes` is taken whole from the system in large pages.
+bool UsesLargePages(size_t bytes);
+
+template <typename T>
+struct PixelAllocator {
+    using value_type = T;
+
+    PixelAllocator() = default;
+    template <typename U>
+    PixelAllocator(const PixelAllocator<U>&) noexcept
+    {
+    }
+
+    T* allocate(size_t count)
+    {
+        if (count > static_cast<size_t>(-1) / sizeof(T))
+            throw std::bad_array_new_length();
+        return static_cast<T*>(AllocatePixelMemory(count * sizeof(T)));
+    }
+    void deallocate(T* block, size_t count) noexcept { FreePixelMemory(block, count * sizeof(T)); }
+
+    template <typename U>
+    bool operator==(const PixelAllocator<U>&) const noexcept
+    {
+        return true;
+    }
+};
+
+template <typename T>
+using PixelVector = std::vector<T, PixelAllocator<T>>;
+
+} // namespace platform

@@ -1,0 +1,275 @@
+// The software device's row loops, made for each state, against the device's rules applied one
+// pixel at a time: random triangles and rectangles under every filter, address mode, colour and
+// alpha operation, blend and fault, on 32- and 16-bit targets, must give the same colours.
+#include "platform/Direct3DRaster.h"
+#include "platform/DirectDrawInternal.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
+
+using namespace platform::dd;
+
+namespace {
+
+// A target in memory, read and written as 0xAARRGGBB the way the device does.
+struct Target {
+    int width, height;
+    PixelFormat format;
+    int bytes;
+    std::vector<uint8_t> pixels;
+
+    Target(Layout layout, int w, int h)
+        : width(w), height(h), format(MakePixelFormat(layout)), bytes(BytesPerPixel(format)),
+          pixels(static_cast<size_t>(w) * h * bytes)
+    {
+    }
+    bool Xrgb() const { return bytes == 4 && format.dwRBitMask == 0x00FF0000u; }
+    RasterTarget Raster() { return {pixels.data(), width * bytes, width, height, format}; }
+    uint32_t Get(int x, int y) const
+    {
+        uint32_t raw = 0;
+        std::memcpy(&raw, &pixels[(static_cast<size_t>(y) * width + x) * bytes], static_cast<size_t>(bytes));
+        return Xrgb() ? raw | 0xFF000000u : RawToArgb(raw, format);
+    }
+    // Every pixel's colour: the spare byte of a 32-bit target is no part of it.
+    std::vector<uint32_t> Colors() const
+    {
+        std::vector<uint32_t> out;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                out.push_back(Get(x, y));
+        return out;
+    }
+    void Put(int x, int y, uint32_t argb)
+    {
+        const uint32_t raw = Xrgb() ? argb & 0x00FFFFFFu : ArgbToRaw(argb, format);
+        std::memcpy(&pixels[(static_cast<size_t>(y) * width + x) * bytes], &raw, static_cast<size_t>(bytes));
+    }
+};
+
+int32_t Snap(float c) { return static_cast<int32_t>(std::floor(c * 16.0f + 0.5f)); }
+
+float ChannelOf(uint32_t color, int i) { return static_cast<float>((color >> (24 - 8 * i)) & 0xFF); }
+
+// The rules, a pixel at a time: a centre inside the snapped triangle or on its top or left
+// edge is drawn; u, v and the colour come from the planes through the snapped corners at the
+// centre; the colour is shaded and blended by ShadePixel and BlendPixel.
+void ReferenceTriangle(const RasterSetup& s, TLVertex a, TLVertex b, TLVertex c, Target& target)
+{
+    TLVertex v[3] = {a, b, c};
+    int64_t x[3], y[3];
+    float fx[3], fy[3];
+    for (int i = 0; i < 3; ++i) {
+        if (s.faults.brokenClipEdge) {
+            v[i].sx = std::max(v[i].sx, 0.0f);
+            v[i].sy = std::max(v[i].sy, 0.0f);
+        }
+        x[i] = Snap(v[i].sx);
+        y[i] = Snap(v[i].sy);
+        fx[i] = static_cast<float>(x[i]) / 16.0f;
+        fy[i] = static_cast<float>(y[i]) / 16.0f;
+    }
+    const int64_t area = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
+    if (area == 0 || (s.state.cullMode == D3DCULL_CW && area > 0) || (s.state.cullMode == D3DCULL_CCW && area < 0))
+        return;
+    const float ex1 = fx[1] - fx[0], ey1 = fy[1] - fy[0], ex2 = fx[2] - fx[0], ey2 = fy[2] - fy[0];
+    const float farea = ex1 * ey2 - ex2 * ey1;
+    auto at = [&](float a0, float a1, float a2, int px, int py) {
+        const float dx = ((a1 - a0) * ey2 - (a2 - a0) * ey1) / farea;
+        const float dy = ((a2 - a0) * ex1 - (a1 - a0) * ex2) / farea;
+        return (a0 + dy * (static_cast<float>(py) - fy[0])) + dx * (static_cast<float>(px) - fx[0]);
+    };
+    int order[3] = {0, 1, 2};
+    if (area < 0)
+        std::swap(order[1], order[2]);
+    for (int py = s.clip.top; py < s.clip.bottom; ++py)
+        for (int px = s.clip.left; px < s.clip.right; ++px) {
+            bool inside = true;
+            for (int i = 0; i < 3 && inside; ++i) {
+                const int p = order[i], q = order[(i + 1) % 3];
+                const int64_t dx = x[q] - x[p], dy = y[q] - y[p];
+                const int64_t e = dx * (py * 16 - y[p]) - dy * (px * 16 - x[p]);
+                const bool topLeft = (dy == 0 && dx > 0) || dy < 0;
+                inside = e > 0 || (e == 0 && topLeft);
+            }
+            if (!inside)
+                continue;
+            uint32_t diffuse = v[0].color;
+            if (v[0].color != v[1].color || v[0].color != v[2].color) {
+                diffuse = 0;
+                for (int i = 0; i < 4; ++i) {
+                    const float channel
+                        = at(ChannelOf(v[0].color, i), ChannelOf(v[1].color, i), ChannelOf(v[2].color, i), px, py);
+                    diffuse |= static_cast<uint32_t>(std::clamp(channel + 0.5f, 0.0f, 255.0f)) << (24 - 8 * i);
+                }
+            }
+            const uint32_t source
+                = ShadePixel(s, at(v[0].tu, v[1].tu, v[2].tu, px, py), at(v[0].tv, v[1].tv, v[2].tv, px, py), diffuse);
+            target.Put(px, py, s.state.alphaBlend ? BlendPixel(s, source, target.Get(px, py)) : source);
+        }
+}
+
+// Texels in runs of clear, opaque and translucent ones, as images with antialiased edges have.
+std::vector<uint32_t> RunTexels(std::mt19937& random, size_t count)
+{
+    std::vector<uint32_t> texels;
+    while (texels.size() < count) {
+        const uint32_t kind = random() % 3, length = 1 + random() % 24;
+        for (uint32_t i = 0; i < length && texels.size() < count; ++i) {
+            // Translucent ones often next to clear or opaque.
+            static const uint32_t kEdges[] = {1, 2, 128, 253, 254};
+            uint32_t alpha = kind == 0 ? 0 : 255;
+            if (kind == 2)
+                alpha = random() % 2 ? kEdges[random() % std::size(kEdges)] : 1 + random() % 254;
+            texels.push_back(alpha << 24 | (random() & 0xFFFFFFu));
+        }
+    }
+    return texels;
+}
+
+// A random state of the device: filter, addressing, operations, blend factors and faults.
+void RandomState(std::mt19937& random, RasterSetup& s)
+{
+    static const uint32_t kBlends[][2] = {{D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA}, {D3DBLEND_SRCALPHA, D3DBLEND_ONE},
+        {D3DBLEND_ZERO, D3DBLEND_SRCCOLOR}, {D3DBLEND_ONE, D3DBLEND_ZERO}, {D3DBLEND_ONE, D3DBLEND_ONE},
+        {D3DBLEND_SRCCOLOR, D3DBLEND_INVSRCALPHA}};
+    static const uint32_t kOps[] = {D3DTOP_MODULATE, D3DTOP_SELECTARG1, D3DTOP_SELECTARG2};
+    static const uint32_t kAddress[] = {D3DTADDRESS_CLAMP, D3DTADDRESS_WRAP};
+    s.state = DeviceState();
+    s.state.cullMode = D3DCULL_NONE;
+    s.state.magFilter = s.state.minFilter = random() % 2 ? D3DTFG_LINEAR : D3DTFG_POINT;
+    // Mostly both clamped, as the renderer sets them.
+    const bool clamped = random() % 3 != 0;
+    s.state.addressU = clamped ? D3DTADDRESS_CLAMP : kAddress[random() % 2];
+    s.state.addressV = clamped ? D3DTADDRESS_CLAMP : kAddress[random() % 2];
+    s.state.colorOp = random() % 2 ? D3DTOP_MODULATE : kOps[random() % 3];
+    s.state.alphaOp = random() % 2 ? D3DTOP_MODULATE : kOps[random() % 3];
+    s.state.alphaBlend = random() % 5 != 0;
+    // Half of them the renderer's usual blend.
+    const auto& pair = kBlends[random() % 2 ? 0 : random() % std::size(kBlends)];
+    s.state.srcBlend = pair[0];
+    s.state.destBlend = pair[1];
+    s.faults = Device3DConfig();
+    if (random() % 6 == 0) {
+        s.faults.brokenAlphaBlend = random() % 2;
+        s.faults.brokenAdditiveBlend = random() % 2;
+        s.faults.brokenAlphaAddBlend = random() % 2;
+        s.faults.brokenModulatedAlpha = random() % 2;
+    }
+}
+
+uint32_t RandomColor(std::mt19937& random)
+{
+    switch (random() % 4) {
+    case 0:
+    case 1:
+        return 0xFFFFFFFFu;
+    case 2:
+        return 0xFF000000u | (random() & 0xFFFFFFu);
+    default:
+        return static_cast<uint32_t>(random());
+    }
+}
+
+class Direct3DSpans : public testing::TestWithParam<Layout> { };
+
+TEST_P(Direct3DSpans, TrianglesGiveThePixelsOfTheRules)
+{
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> across(-30.0f, 330.0f), down(-10.0f, 50.0f);
+    for (int round = 0; round < 400; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        RasterSetup s;
+        RandomState(random, s);
+        const int tw = 1 + static_cast<int>(random() % 70), th = 1 + static_cast<int>(random() % 40);
+        const std::vector<uint32_t> texels = RunTexels(random, static_cast<size_t>(tw) * th);
+        const RasterTexture texture{texels.data(), tw, th};
+        s.texture = round % 8 == 0 ? nullptr : &texture;
+        s.faults.brokenClipEdge = random() % 10 == 0;
+        s.state.cullMode = round % 5 == 0 ? D3DCULL_CW : D3DCULL_NONE;
+        // Wide enough for rows longer than a shading chunk.
+        Target mine(GetParam(), 300, 40), reference(GetParam(), 300, 40);
+        for (size_t i = 0; i < mine.pixels.size(); ++i)
+            mine.pixels[i] = reference.pixels[i] = static_cast<uint8_t>(random());
+        s.target = mine.Raster();
+        s.clip = round % 3 ? RasterClip{0, 0, 300, 40} : RasterClip{7, 3, 251, 33};
+        // Coordinates mostly on the texture, some far off it.
+        const float reach = round % 7 == 0 ? 400.0f : 1.6f;
+        std::uniform_real_distribution<float> uv(-reach + 1.0f, reach);
+        const bool gouraud = random() % 3 == 0;
+        const uint32_t flat = RandomColor(random);
+        TLVertex t[3];
+        for (TLVertex& v : t)
+            v = TLVertex{
+                across(random), down(random), 0, 1, gouraud ? RandomColor(random) : flat, 0, uv(random), uv(random)};
+        RasterTriangle(s, t[0], t[1], t[2]);
+        ReferenceTriangle(s, t[0], t[1], t[2], reference);
+        ASSERT_EQ(mine.Colors(), reference.Colors());
+    }
+}
+
+TEST_P(Direct3DSpans, RectanglesGiveThePixelsOfTheirTwoTriangles)
+{
+    std::mt19937 random(23);
+    int quads = 0;
+    for (int round = 0; round < 600; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        RasterSetup s;
+        RandomState(random, s);
+        // One to one sprites as the renderer draws them, some sampled linearly or off the texture.
+        if (round % 4 != 0)
+            s.state.magFilter = D3DTFG_POINT;
+        // Sides mostly powers of two, as the renderer makes them, so u and v land on texels exactly.
+        const bool powers = round % 5 != 0;
+        const int tw = powers ? 1 << (random() % 7) : 1 + static_cast<int>(random() % 64);
+        const int th = powers ? 1 << (random() % 6) : 1 + static_cast<int>(random() % 32);
+        const std::vector<uint32_t> texels = RunTexels(random, static_cast<size_t>(tw) * th);
+        // With the device's table of alpha runs, and without.
+        std::vector<uint8_t> runs(texels.size());
+        MakeTexelRuns(texels.data(), tw, th, runs.data());
+        const RasterTexture texture{texels.data(), tw, th, round % 2 ? runs.data() : nullptr};
+        s.texture = round % 6 == 0 ? nullptr : &texture;
+        Target mine(GetParam(), 280, 40), reference(GetParam(), 280, 40);
+        for (size_t i = 0; i < mine.pixels.size(); ++i)
+            mine.pixels[i] = reference.pixels[i] = static_cast<uint8_t>(random());
+        s.target = mine.Raster();
+        s.clip = round % 3 ? RasterClip{0, 0, 280, 40} : RasterClip{5, 2, 266, 37};
+        // Mostly a part of the texture, as a sprite is; else reaching past its edges.
+        const bool part = round % 4 != 0;
+        const int ox = part ? static_cast<int>(random() % tw) : static_cast<int>(random() % (tw + 4)) - 2;
+        const int oy = part ? static_cast<int>(random() % th) : static_cast<int>(random() % (th + 4)) - 2;
+        const int w = 1 + static_cast<int>(random() % (part ? tw - ox : 270));
+        const int h = 1 + static_cast<int>(random() % (part ? th - oy : 40));
+        const float left = static_cast<float>(static_cast<int>(random() % 300) - 10) - 0.5f;
+        const float top = static_cast<float>(static_cast<int>(random() % 50) - 10) - 0.5f;
+        const float u1 = static_cast<float>(ox) / static_cast<float>(tw);
+        const float u2 = static_cast<float>(ox + w) / static_cast<float>(tw);
+        const float v1 = static_cast<float>(oy) / static_cast<float>(th);
+        const float v2 = static_cast<float>(oy + h) / static_cast<float>(th);
+        const uint32_t c = RandomColor(random);
+        const float right = left + static_cast<float>(w), bottom = top + static_cast<float>(h);
+        const TLVertex strip[4] = {TLVertex{left, top, 0, 1, c, 0, u1, v1}, TLVertex{left, bottom, 0, 1, c, 0, u1, v2},
+            TLVertex{right, top, 0, 1, c, 0, u2, v1}, TLVertex{right, bottom, 0, 1, c, 0, u2, v2}};
+        if (RasterAxisQuad(s, strip)) {
+            ++quads;
+        } else {
+            RasterTriangle(s, strip[0], strip[1], strip[2]);
+            RasterTriangle(s, strip[2], strip[1], strip[3]);
+        }
+        ReferenceTriangle(s, strip[0], strip[1], strip[2], reference);
+        ReferenceTriangle(s, strip[2], strip[1], strip[3], reference);
+        ASSERT_EQ(mine.Colors(), reference.Colors());
+    }
+    if (GetParam() == Layout::XRGB8888) {
+        EXPECT_GT(quads, 300); // the rectangle loops were the ones tested
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, Direct3DSpans, testing::Values(Layout::XRGB8888, Layout::RGB565));
+
+} // namespace

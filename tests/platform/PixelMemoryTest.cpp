@@ -1,0 +1,80 @@
+#include "platform/PixelMemory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+using namespace platform;
+
+namespace {
+
+constexpr size_t kMiB = size_t{1} << 20;
+
+TEST(PixelMemory, OnlyBlocksThatFillMostOfWholeLargePagesTakeThem)
+{
+    struct Case {
+        size_t bytes;
+        bool large;
+    };
+    const Case cases[] = {
+        {0, false},
+        {4096, false},
+        {kMiB, false}, // half a large page would go unused
+        {1600 * 1000, false}, // more than a quarter of it would go unused
+        {1700 * 1000, true},
+        {800 * 600 * 4, true}, // a presented frame
+        {2 * kMiB, true},
+        {2 * kMiB + 1, false}, // almost a whole second page unused
+        {(1280 * 4 + 16) * 1024, true}, // a desktop-sized surface
+        {8 * kMiB, true},
+        {static_cast<size_t>(-1), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UsesLargePages(c.bytes), c.large) << c.bytes << " bytes";
+}
+
+TEST(PixelMemory, LargeBlocksAreAlignedZeroedAndWritableToTheirEnd)
+{
+    const size_t bytes = 800 * 600 * 4;
+    auto* block = static_cast<uint8_t*>(AllocatePixelMemory(bytes));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % (2 * kMiB), 0u);
+    EXPECT_EQ(block[0], 0);
+    EXPECT_EQ(block[bytes - 1], 0);
+    block[0] = 1;
+    block[bytes - 1] = 2;
+    EXPECT_EQ(block[0] + block[bytes - 1], 3);
+    FreePixelMemory(block, bytes);
+    FreePixelMemory(nullptr, bytes);
+}
+
+TEST(PixelMemory, PicturesKeepTheirPixelsWhenTheyGrowShrinkAndAreCopied)
+{
+    PixelVector<uint32_t> picture(64, 7u);
+    picture.resize(800 * 600, 9u); // from the heap into large pages
+    EXPECT_EQ(picture[63], 7u);
+    EXPECT_EQ(picture.back(), 9u);
+
+    PixelVector<uint32_t> copy = picture;
+    EXPECT_EQ(copy, picture);
+    PixelVector<uint32_t> other(16, 1u);
+    other.swap(copy);
+    EXPECT_EQ(other.size(), picture.size());
+    EXPECT_EQ(copy.size(), 16u);
+
+    picture.resize(32);
+    picture.shrink_to_fit(); // back onto the heap
+    EXPECT_EQ(picture[31], 7u);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+TEST(PixelMemoryDeathTest, AWritePastTheEndOfALargeBlockStopsASanitizedBuild)
+{
+    const size_t bytes = 800 * 600 * 4;
+    auto* block = static_cast<volatile uint8_t*>(AllocatePixelMemory(bytes));
+    EXPECT_DEATH(block[bytes] = 1, "use-after-poison");
+    FreePixelMemory(const_cast<uint8_t*>(block), bytes);
+}
+#endif
+
+} // namespace
