@@ -3,6 +3,7 @@
 #include "Core/ObjsDataReader.h"
 #include "ModeFixture.h"
 #include "library/ui/XmlFile.h"
+#include "logic/StaticObj.h"
 #include "logic/TasksList.h"
 
 #include <cstdlib>
