@@ -15,7 +15,8 @@ namespace {
 TEST(FactoryNamesTest, EachSavedClassReadsBackADefaultObject)
 {
     for (const char* name : {"Mission", "DynamicObj", "Plane", "StaticObj", "AnimatedObj", "CompoundObj",
-             "TasksListTitles", "NecessaryObjectsTitles"}) {
+             "TasksListTitles", "NecessaryObjectsTitles", "TasksListGroups", "TasksListImages", "NecessaryObjectsKeys",
+             "NecessaryObjectsImages"}) {
         const std::string full = std::string("class tovak::brakken::logic::") + name;
         SCOPED_TRACE(full);
         tovak::AbstractFactory* factory = tovak::find_factory(full.c_str());
