@@ -58,13 +58,17 @@ void Game::init()
     init(*m_creator);
 }
 
-void Game::init(GameCreator& creator)
+void Game::load_level(GameCreator& creator)
 {
     m_active = false;
     take_callbacks(creator);
     m_objs_data = creator.objs_data();
     m_level_marking.load_level(*this, creator.level_name(), true);
+}
 
+void Game::init(GameCreator& creator)
+{
+    load_level(creator);
     m_mission = creator.make_mission();
     if (m_mission)
         m_mission->m_game = this;

@@ -18,10 +18,16 @@
 #include <string>
 #include <vector>
 
+namespace tovak::io {
+class IStream;
+class OStream;
+} // namespace tovak::io
+
 namespace tovak::brakken::logic {
 
 class DynamicObj;
 class GameActionData;
+struct GameBody;
 class LevelFiles;
 class MaterialObj;
 class Mission;
@@ -45,6 +51,18 @@ public:
     // inactive.
     void init(GameCreator& creator);
     void init();
+    // Restores a saved game in place of a new one: the same callbacks, catalogue and level, then
+    // the body (read); neither a mission nor the play history is asked for. False, with the game
+    // inactive and nothing attached or posted, when the body is damaged.
+    bool init(GameCreator& creator, io::IStream& stream);
+
+    // The body of the running game, after removing the objects taken.
+    void write(io::OStream& stream);
+    // Reads a body and checks it before anything is taken: a stream failure or a body that would
+    // make the game read out of range fails the stream (raising when its mask says so) and changes
+    // nothing. Otherwise the objects are reported and attached, and kind 1 (when the lose-life
+    // screen was due) and kind 5 are posted.
+    bool read(io::IStream& stream);
     // Back to idle: the clock, the shown lives, the mission, three callbacks, the error, the
     // cursor and the tip. Objects, layout, tasks, items and lives stay until the next init.
     void reset();
@@ -132,6 +150,10 @@ public:
 
 private:
     void take_callbacks(GameCreator& creator);
+    // The callbacks, the catalogue and the level's layout, for a new or a restored game.
+    void load_level(GameCreator& creator);
+    // Takes a checked body and attaches its objects.
+    void restore(GameBody& body);
     // Raises LevelLoadError naming the placement file when two placements share a presentation.
     void check_positions(const std::vector<ObjPlacement>& placements) const;
     bool is_item(const MaterialObj& obj) const;

@@ -8,6 +8,7 @@
 #include "logic/Game.h"
 #include "logic/GameAction.h"
 #include "logic/GameActionData.h"
+#include "logic/ObjRefs.h"
 
 #include <boost/make_shared.hpp>
 
@@ -36,7 +37,7 @@ void MaterialObj::read(io::IStream& stream)
     io::read_vector2(stream, m_shadow_offset);
     m_presentation.read(stream);
     io::read_value(stream, m_lit);
-    io::read_value(stream, m_carrier);
+    read_obj_ref(stream, m_carrier);
     io::read_sequence<Presentation>(stream, m_carrier_presentations, Presentation::kMinimumStoredSize);
 }
 

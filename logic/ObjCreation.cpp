@@ -1,6 +1,8 @@
 #include "logic/ObjCreation.h"
 
 #include "library/Logger.h"
+#include "logic/AnimatedObj.h"
+#include "logic/AnimatedObjData.h"
 #include "logic/CompoundObj.h"
 #include "logic/DynamicObj.h"
 #include "logic/Game.h"
@@ -23,6 +25,19 @@ boost::shared_ptr<MaterialObj> create_material_obj(Game& game, const ObjPlacemen
     case ObjData::static_kind:
         obj = boost::make_shared<StaticObj>();
         break;
+    case ObjData::animated_kind: {
+        // Without steps the object would have no look and no step to move on to.
+        const auto& animated = static_cast<const AnimatedObjData&>(*data);
+        if (animated.m_steps.m_steps.empty()) {
+            error_log << "The animated catalogue object \"" << placement.m_name
+                      << "\" has no steps and cannot be placed; nothing is made" << std::endl;
+            return obj;
+        }
+        auto animated_obj = boost::make_shared<AnimatedObj>();
+        animated_obj->set_steps(animated.m_steps);
+        obj = animated_obj;
+        break;
+    }
     case ObjData::compound_kind: {
         auto compound = boost::make_shared<CompoundObj>();
         compound->set_data(static_cast<const CompoundObjData&>(*data));

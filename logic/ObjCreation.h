@@ -1,5 +1,5 @@
 #pragma once
-// Making level objects in a running game: a static or compound object from a placement, by the
+// Making level objects in a running game: a static, animated or compound object from a placement, by the
 // kind of its catalogue entry, and a dynamic object from the level file's record.
 #include <boost/shared_ptr.hpp>
 
@@ -11,8 +11,8 @@ class MaterialObj;
 class ObjPlacement;
 struct DynObjPlacement;
 
-// Adds the object to the game. A name the catalogue lacks, or one naming a dynamic or animated
-// entry, writes an error line naming it and makes nothing (empty result).
+// Adds the object to the game. A name the catalogue lacks, one naming a dynamic entry or an
+// animated one without steps, writes an error line naming it and makes nothing (empty result).
 boost::shared_ptr<MaterialObj> create_material_obj(Game& game, const ObjPlacement& placement);
 // Adds the object to the game.
 boost::shared_ptr<DynamicObj> create_dyn_obj(Game& game, const DynObjPlacement& record);

@@ -63,8 +63,11 @@ void TasksList::read(io::IStream& stream)
 void TasksList::drop_bad_indices()
 {
     const int32_t limit = num_tasks();
-    for (std::set<int32_t>* values : {&m_shown, &m_done})
-        std::erase_if(*values, [limit](int32_t value) { return value < 0 || value >= limit; });
+    m_read_bad_indices = false;
+    for (std::set<int32_t>* values : {&m_shown, &m_done}) {
+        if (std::erase_if(*values, [limit](int32_t value) { return value < 0 || value >= limit; }) != 0)
+            m_read_bad_indices = true;
+    }
     for (int32_t done : m_done)
         m_shown.erase(done);
 }

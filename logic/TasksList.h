@@ -43,6 +43,8 @@ public:
     // Clears the action when that dynamic object is its target.
     void on_dyn_obj_next_state(const std::string& dyn_obj_id);
     const NecessaryAction& necessary_action() const { return m_necessary_action; }
+    // Whether the last read met shown or done indices outside the tasks (a damaged save).
+    bool read_bad_indices() const { return m_read_bad_indices; }
 
     uint32_t m_output_group = 0;
 
@@ -56,6 +58,7 @@ protected:
     bool m_refill = true;
     NecessaryAction m_necessary_action;
     std::string m_reserved; // always empty; kept in the stream form
+    bool m_read_bad_indices = false;
 };
 
 } // namespace tovak::brakken::logic

@@ -187,6 +187,11 @@ std::string TestGameCreator::describe(const logic::GameAction& action)
         line << " light " << (light ? light->m_name + (light->m_lit ? " on" : " off") : std::string("(gone)"));
         break;
     }
+    case logic::action_animation: {
+        auto* animation = static_cast<const logic::GameActionAnimation*>(payload);
+        line << " animation " << animation->m_name << " " << animation->m_time;
+        break;
+    }
     case logic::action_objs_ready:
         line << " objects ready";
         break;
