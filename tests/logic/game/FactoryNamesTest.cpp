@@ -16,7 +16,8 @@ TEST(FactoryNamesTest, EachSavedClassReadsBackADefaultObject)
 {
     for (const char* name : {"Mission", "DynamicObj", "Plane", "StaticObj", "AnimatedObj", "CompoundObj",
              "TasksListTitles", "NecessaryObjectsTitles", "TasksListGroups", "TasksListImages", "NecessaryObjectsKeys",
-             "NecessaryObjectsImages"}) {
+             "NecessaryObjectsImages", "TasksListPairs", "NecessaryObjectsPairs", "TasksListDifferences",
+             "NecessaryObjectsDifferences"}) {
         const std::string full = std::string("class tovak::brakken::logic::") + name;
         SCOPED_TRACE(full);
         tovak::AbstractFactory* factory = tovak::find_factory(full.c_str());
