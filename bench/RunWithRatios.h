@@ -3,6 +3,7 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -31,6 +32,18 @@ public:
 
 private:
     std::map<std::string, double> mMedians;
+};
+
+// The level editor's fill check (case "BM_CanFill") beside one filling of the same level ("BM_Fill").
+class CanFillBesideFillReporter : public MedianTimeReporter {
+public:
+    void PrintRatios() const
+    {
+        const double check = median("BM_CanFill"), fill = median("BM_Fill");
+        std::printf("\n%12s %12s %14s\n", "can_fill ms", "fill ms", "can_fill/fill");
+        std::printf("%12.3f %12.3f %14.2f\n", check, fill, fill > 0.0 ? check / fill : 0.0);
+        std::printf("\nGoal: can_fill under 200 ms (median).\n");
+    }
 };
 
 template <class Reporter>

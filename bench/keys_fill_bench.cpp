@@ -8,7 +8,6 @@
 
 #include <benchmark/benchmark.h>
 #include <boost/make_shared.hpp>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -113,17 +112,6 @@ void BM_Fill(benchmark::State& state)
         benchmark::DoNotOptimize(game.level_marking().auto_marking(game));
 }
 
-class RatioReporter : public MedianTimeReporter {
-public:
-    void PrintRatios() const
-    {
-        const double check = median("BM_CanFill"), fill = median("BM_Fill");
-        std::printf("\n%12s %12s %14s\n", "can_fill ms", "fill ms", "can_fill/fill");
-        std::printf("%12.3f %12.3f %14.2f\n", check, fill, fill > 0.0 ? check / fill : 0.0);
-        std::printf("\nGoal: can_fill under 200 ms (median).\n");
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -131,5 +119,5 @@ int main(int argc, char** argv)
     for (auto* bench :
         {benchmark::RegisterBenchmark("BM_CanFill", BM_CanFill), benchmark::RegisterBenchmark("BM_Fill", BM_Fill)})
         bench->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
-    return RunWithRatios<RatioReporter>(argc, argv);
+    return RunWithRatios<CanFillBesideFillReporter>(argc, argv);
 }

@@ -4,7 +4,6 @@
 #include "RunWithRatios.h"
 #include "engine/app/toolbox/RuntimeRandom.h"
 #include "logic/Game.h"
-#include "logic/GameCreator.h"
 #include "logic/LevelFiles.h"
 #include "logic/NecessaryObjectsPairs.h"
 #include "logic/StaticObjData.h"
@@ -12,7 +11,6 @@
 
 #include <benchmark/benchmark.h>
 #include <boost/make_shared.hpp>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -25,30 +23,11 @@ constexpr int kTitles = 10;
 constexpr int kObjectsPerTitle = 4;
 constexpr float kPercentage = 100.0f;
 
-// The game only lends its catalogue here: nothing is asked of the creator or the files.
-class NoCreator : public GameCreator {
-public:
-    boost::shared_ptr<Mission> make_mission() override { return {}; }
-    ObjCallback obj_added_callback() override { return {}; }
-    ObjQueryCallback obj_query_callback() override { return {}; }
-    ObjCallback obj_removed_callback() override { return {}; }
-    GameActionCallback game_action_callback() override { return {}; }
-    MousePointCallback mouse_point_callback() override { return {}; }
-    ObjShapeCallback obj_shape_callback() override { return {}; }
-    PresentationReaderCallback presentation_reader_callback() override { return {}; }
-    ObjReaderCallback dyn_obj_reader_callback() override { return {}; }
-    ObjReaderCallback static_obj_reader_callback() override { return {}; }
-    ObjsDataManager objs_data() override { return {}; }
-    PlayHistory play_history() override { return {}; }
-    std::string level_name() override { return {}; }
-};
-
 // A level of 300 places, a third of them on shelves (only the first half of the titles fit
 // those), ten of them pre-filled; forty objects of ten titles; 40 pairs by number, three titles
 // required.
 struct PairsLevel {
-    NoCreator creator;
-    Game game{creator, nullptr};
+    Game game{nullptr}; // it only lends its catalogue: nothing is asked of a creator or the files
     NecessaryObjectsPairs pairs{TasksListPairs::num};
     std::vector<Place> places;
 
@@ -111,18 +90,6 @@ void BM_CanFill(benchmark::State& state)
     state.SetLabel(answer ? "can fill" : "cannot fill");
 }
 
-// Prints the check against one filling once both have run.
-class RatioReporter : public MedianTimeReporter {
-public:
-    void PrintRatios() const
-    {
-        const double fill = median("BM_Fill"), check = median("BM_CanFill");
-        std::printf("\n%12s %12s %12s\n", "fill ms", "can_fill ms", "check/fill");
-        std::printf("%12.2f %12.2f %12.2f\n", fill, check, fill > 0.0 ? check / fill : 0.0);
-        std::printf("\nGoal: can_fill under 200 ms (median).\n");
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -130,5 +97,5 @@ int main(int argc, char** argv)
     for (auto* bench :
         {benchmark::RegisterBenchmark("BM_Fill", BM_Fill), benchmark::RegisterBenchmark("BM_CanFill", BM_CanFill)})
         bench->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
-    return RunWithRatios<RatioReporter>(argc, argv);
+    return RunWithRatios<CanFillBesideFillReporter>(argc, argv);
 }
