@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 namespace tovak::hashranger {
@@ -137,7 +136,7 @@ private:
         return m_rows[static_cast<size_t>(row - m_first_row)];
     }
 
-    std::deque<Row> m_rows; // row m_first_row + i at i
+    std::vector<Row> m_rows; // row m_first_row + i at i
     int32_t m_first_row = 0;
     T m_cell_size;
     T m_widest{};

@@ -153,9 +153,11 @@ void ObjsHashRangers::search(const Game& game, const math::Point2<float>& point,
                 result.push_back(record.best->weak);
         } else {
             std::vector<const IndexedObj*> found;
+            found.reserve(record.near.size() + 1);
             if (record.best)
                 found.push_back(record.best);
-            found.insert(found.end(), record.near.begin(), record.near.end());
+            for (const IndexedObj* near : record.near)
+                found.push_back(near);
             // Highest level first; among equal levels the later one first.
             std::vector<size_t> order(found.size());
             for (size_t n = 0; n < order.size(); ++n)
