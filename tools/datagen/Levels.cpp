@@ -41,14 +41,71 @@ std::string FirstLevel()
     return WriteXmlDocument(root);
 }
 
+// A level of the given way of playing: the teacup and the candlestick are what every mode asks
+// for, by their titles, their look, the key they share, as a pair or among the differences.
+std::string ModeLevelFile(const sample_level::ModeLevel& mode)
+{
+    using namespace sample_level;
+    const std::string play_mode = mode.play_mode;
+    XmlNode root;
+    root.name = "file";
+    XmlNode& level = root.At("level");
+    level.Set("play_params", "play_mode", play_mode);
+    level.Set("play_params", "random_filling_percentage", "100");
+    const char* objects = "play_params/necessary_objects";
+    if (play_mode == "by_keys") {
+        level.Set(objects, "output_group", "1");
+        level.Set(std::string(objects) + "/group0", "title", "objects/tableware");
+        level.Set(std::string(objects) + "/group0", "num", "2");
+        level.Set(std::string(objects) + "/group0", "key0", "tableware");
+    } else if (play_mode == "by_image") {
+        level.Set("play_params", "image_type", "icon");
+        level.Set(objects, "num", "2");
+        level.Set(objects, "output_group", "2");
+        level.Set(objects, "obj0", "teacup");
+        level.Set(objects, "obj1", "candlestick");
+    } else if (play_mode == "search_pairs") {
+        level.Set("play_params", "task_mode", "titles");
+        level.Set(objects, "num", "1");
+        level.Set(objects, "output_group", "1");
+        level.Set(objects, "obj0", "objects/teacup");
+    } else if (play_mode == "search_differences") {
+        level.Set(objects, "num", "2");
+        level.Set(objects, "output_group", "1");
+    } else {
+        level.Set(objects, "num", std::to_string(std::size(kTitles)));
+        level.Set(objects, "output_group", std::to_string(kOutputGroup));
+        for (size_t i = 0; i < std::size(kTitles); ++i)
+            level.Set(objects, "obj" + std::to_string(i), kTitles[i]);
+    }
+    if (play_mode == "search_differences") {
+        level.Set("window0", "position", Pair(0, 0));
+        level.Set("window0", "dimensions", Pair(kScreenWidth / 2, kScreenHeight));
+        level.Set("window1", "position", Pair(kScreenWidth / 2, 0));
+        level.Set("window1", "dimensions", Pair(kScreenWidth / 2, kScreenHeight));
+    } else {
+        level.Set("window0", "position", Pair(0, 0));
+        level.Set("window0", "dimensions", Pair(kScreenWidth, kScreenHeight));
+    }
+    // A plane is centred on the screen, not on its window: as wide as the screen, its places keep
+    // the window's own coordinates in either picture.
+    level.Set("plane0", "dimensions", Pair(kScreenWidth, kScreenHeight));
+    return WriteXmlDocument(root);
+}
+
 } // namespace
 
 void GenerateLevels(Area& area)
 {
     area.File(std::string("logic/levels/") + sample_level::kName + ".xml", FirstLevel());
+    for (const sample_level::ModeLevel& mode : sample_level::kModeLevels)
+        area.File(std::string("logic/levels/") + mode.name + ".xml", ModeLevelFile(mode));
     const std::pair<const char*, const char*> texts[] = {{"objs/objects/teacup", "Teacup"},
         {"objs/objects/candlestick", "Candlestick"}, {"objs/objects/brass_key", "Brass key"},
-        {"actions/open_chest", "Open the chest"}, {"campaign/levels/level1", "The study"}};
+        {"actions/open_chest", "Open the chest"}, {"campaign/levels/level1", "The study"},
+        {"objs/objects/tableware", "Tableware"}, {"campaign/levels/level2", "The pantry"},
+        {"campaign/levels/level3", "The parlour"}, {"campaign/levels/level4", "The dining room"},
+        {"campaign/levels/level5", "The twin halls"}, {"campaign/levels/level6", "The clock room"}};
     for (const auto& [key, text] : texts)
         area.texts.SetText(key, text);
 }

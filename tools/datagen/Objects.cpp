@@ -76,14 +76,14 @@ void GenerateObjects(Area& area)
   <obj1>
     <name value="candlestick" />
     <randomable value="true" />
-    <presentation file_name="candlestick" title_key="objects/candlestick" junction_point="8; 31">
+    <presentation file_name="candlestick" title_key="objects/candlestick" junction_point="8; 31" key0="tableware">
       <light_source fire_presentation="candle_flame" fire_point="8; 4" turn_on_obj_key="fire" turn_off_available="true" />
     </presentation>
   </obj1>
   <obj2>
     <name value="teacup" />
     <randomable value="true" />
-    <presentation file_name="teacup" title_key="objects/teacup" junction_point="12; 19" />
+    <presentation file_name="teacup" title_key="objects/teacup" junction_point="12; 19" key0="tableware" />
   </obj2>
   <obj3>
     <name value="candle_flame" />

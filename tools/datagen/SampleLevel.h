@@ -39,4 +39,39 @@ inline constexpr PlaceSpec kPlaces[] = {
     {700, 170, 105, "brass_key"},
 };
 
+// The campaign's further levels, one for each way of playing and one showing the animated clock.
+// Their level files differ only in what the play parameters ask and in their windows; the places
+// below are on plane 0 of the first window and an object's name fills a place before the draw.
+inline constexpr PlaceSpec kKeysPlaces[]
+    = {{110, 170, 100, ""}, {310, 170, 101, ""}, {510, 170, 102, ""}, {110, 430, 103, ""}, {330, 430, 104, ""}};
+inline constexpr PlaceSpec kImagePlaces[]
+    = {{110, 170, 100, ""}, {310, 170, 101, ""}, {510, 170, 102, ""}, {110, 430, 103, ""}, {330, 430, 104, ""}};
+// Two teacups stand ready, so they are the pair asked for.
+inline constexpr PlaceSpec kPairsPlaces[]
+    = {{110, 170, 100, "teacup"}, {510, 170, 101, "teacup"}, {310, 430, 102, ""}, {600, 430, 103, ""}};
+// Two pictures of 400 by 600 side by side: the places lie within the first one.
+inline constexpr PlaceSpec kDifferencesPlaces[]
+    = {{80, 150, 100, ""}, {280, 150, 101, ""}, {80, 420, 102, ""}, {280, 420, 103, ""}};
+inline constexpr PlaceSpec kClockPlaces[]
+    = {{110, 170, 100, ""}, {310, 170, 101, ""}, {510, 170, 102, ""}, {330, 430, 103, "clock"}};
+
+struct ModeLevel {
+    const char* name;
+    const char* play_mode;
+    const PlaceSpec* places;
+    int num_places;
+};
+template <int N>
+constexpr ModeLevel Mode(const char* name, const char* play_mode, const PlaceSpec (&places)[N])
+{
+    return {name, play_mode, places, N};
+}
+inline constexpr ModeLevel kModeLevels[] = {
+    Mode("chapter1/level2", "by_keys", kKeysPlaces),
+    Mode("chapter1/level3", "by_image", kImagePlaces),
+    Mode("chapter1/level4", "search_pairs", kPairsPlaces),
+    Mode("chapter1/level5", "search_differences", kDifferencesPlaces),
+    Mode("chapter1/level6", "by_title", kClockPlaces),
+};
+
 } // namespace datagen::sample_level

@@ -9,18 +9,31 @@ namespace {
 
 std::string Flat(const std::string& body) { return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n" + body; }
 
+// A campaign level whose button is "levelN" (N counting from 1) and which plays the named level.
+std::string Level(int index, const std::string& name)
+{
+    const std::string tag = "level" + std::to_string(index);
+    return "      <" + tag + " level_button_id=\"level" + std::to_string(index + 1)
+        + "\">\n        <action0 type=\"game\" fname=\"" + name + "\" />\n      </" + tag + ">\n";
+}
+
 } // namespace
 
 void GenerateStartupFiles(Area& area)
 {
     area.File("publisher.xml", Flat("<publisher>\n  <path folder=\"sample\" />\n</publisher>\n"));
     area.File("language_id.xml", Flat("<language_id>\n  <language lang=\"en\" />\n</language_id>\n"));
-    // One chapter so far, whose first level is the first hidden-object scene.
+    // One chapter so far: the first hidden-object scene, then one level for each further way of
+    // playing, each reached by its own button on the chapter's map.
+    std::string levels = Level(0, sample_level::kName);
+    int index = 1;
+    for (const sample_level::ModeLevel& mode : sample_level::kModeLevels) {
+        levels += Level(index, mode.name);
+        ++index;
+    }
     area.File("logic/levels/campaign.xml",
-        Flat(std::string(
-                 "<campaign>\n  <chapter0 background=\"chapter1\">\n    <group0 num_tips=\"3\" num_fouls=\"3\">\n"
-                 "      <level0 level_button_id=\"level1\">\n        <action0 type=\"game\" fname=\"")
-            + sample_level::kName + "\" />\n      </level0>\n    </group0>\n  </chapter0>\n</campaign>\n"));
+        Flat("<campaign>\n  <chapter0 background=\"chapter1\">\n    <group0 num_tips=\"3\" num_fouls=\"3\">\n" + levels
+            + "    </group0>\n  </chapter0>\n</campaign>\n"));
 }
 
 } // namespace datagen

@@ -7,9 +7,58 @@
 
 #include <cstdio>
 #include <exception>
+#include <iterator>
 #include <string>
 
 namespace logic = tovak::brakken::logic;
+
+namespace {
+
+using namespace datagen::sample_level;
+
+// The chest's states at the levels its level file gives them: the file keeps those levels, so
+// that the ones written beside them apply while the level file is unchanged.
+logic::DynObjPlacement Chest()
+{
+    logic::DynObjPlacement chest;
+    chest.m_name = "chest";
+    chest.m_id = kChestId;
+    for (const ChestState& state : kChestStates) {
+        chest.m_states.push_back({state.presentation,
+            logic::Presentation(0, 0, {static_cast<float>(state.x), static_cast<float>(state.y)}, state.level, true),
+            false});
+    }
+    return chest;
+}
+
+// Writes one level's placement file; only the first level has a chest.
+bool WriteLevel(const std::string& path, const PlaceSpec* specs, int num_specs, bool with_chest)
+{
+    logic::LevelMarking marking;
+    marking.m_name = path;
+    if (with_chest)
+        marking.m_objs.push_back(Chest());
+    marking.m_xml_levels = marking.collect_levels();
+
+    std::list<logic::Place> places;
+    for (int i = 0; i < num_specs; ++i) {
+        const PlaceSpec& spec = specs[i];
+        logic::Place place(
+            logic::Presentation(0, 0, {static_cast<float>(spec.x), static_cast<float>(spec.y)}, spec.level, true));
+        place.m_obj_name = spec.object;
+        places.push_back(place);
+    }
+    marking.set_places(places);
+    try {
+        marking.write_places();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "level_places: %s: %s\n", marking.places_file_path().c_str(), error.what());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -22,36 +71,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: level_places --data DIR\n");
         return 2;
     }
-    using namespace datagen::sample_level;
-    logic::LevelMarking marking;
-    marking.m_name = data + "/logic/levels/" + kName;
-
-    // The chest's states at the levels its level file gives them: the file keeps those levels, so
-    // that the ones written beside them apply while the level file is unchanged.
-    logic::DynObjPlacement chest;
-    chest.m_name = "chest";
-    chest.m_id = kChestId;
-    for (const ChestState& state : kChestStates) {
-        chest.m_states.push_back({state.presentation,
-            logic::Presentation(0, 0, {static_cast<float>(state.x), static_cast<float>(state.y)}, state.level, true),
-            false});
-    }
-    marking.m_objs.push_back(chest);
-    marking.m_xml_levels = marking.collect_levels();
-
-    std::list<logic::Place> places;
-    for (const PlaceSpec& spec : kPlaces) {
-        logic::Place place(
-            logic::Presentation(0, 0, {static_cast<float>(spec.x), static_cast<float>(spec.y)}, spec.level, true));
-        place.m_obj_name = spec.object;
-        places.push_back(place);
-    }
-    marking.set_places(places);
-    try {
-        marking.write_places();
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "level_places: %s: %s\n", marking.places_file_path().c_str(), error.what());
+    const std::string levels = data + "/logic/levels/";
+    if (!WriteLevel(levels + kName, kPlaces, static_cast<int>(std::size(kPlaces)), true))
         return 1;
+    for (const ModeLevel& mode : kModeLevels) {
+        if (!WriteLevel(levels + mode.name, mode.places, mode.num_places, false))
+            return 1;
     }
     return 0;
 }
