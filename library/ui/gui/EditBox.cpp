@@ -44,13 +44,7 @@ Engine::EditListener& EditBox::listener() { return TheRegistry().listener; }
 EditBox::EditBox(Engine::WidgetContainer& parent, const std::string& skin_path)
     : Engine::EditWidget(++TheRegistry().last_id, &TheRegistry().listener), m_skin_path(skin_path), m_parent(&parent)
 {
-    TheRegistry().boxes[mId] = this;
-    try {
-        read_skin();
-    } catch (...) {
-        TheRegistry().boxes.erase(mId);
-        throw;
-    }
+    TheRegistry().enrol(mId, this, [this] { read_skin(); });
     parent.AddWidget(this);
 }
 

@@ -58,13 +58,7 @@ ListBox::ListBox(Engine::WidgetContainer& parent, const std::string& skin_path)
     : Engine::ListWidget(++TheRegistry().last_id, nullptr, &TheRegistry().listener), m_skin_path(skin_path),
       m_parent(&parent)
 {
-    TheRegistry().boxes[mId] = this;
-    try {
-        read_skin();
-    } catch (...) {
-        TheRegistry().boxes.erase(mId);
-        throw;
-    }
+    TheRegistry().enrol(mId, this, [this] { read_skin(); });
     parent.AddWidget(this);
 }
 

@@ -50,11 +50,12 @@ Slidebar::Slidebar(Engine::WidgetContainer& parent, const std::string& skin_path
         ++TheRegistry().last_id, &TheRegistry().listener),
       m_skin_path(skin_path), m_parent(&parent)
 {
-    TheRegistry().boxes[mId] = this;
-    Skin& skin = control_skin();
-    const auto place = skin.position(skin_path);
-    const auto size = skin.dimensions(skin_path);
-    Resize(place.x, place.y, size.width, size.height);
+    TheRegistry().enrol(mId, this, [this, &skin_path] {
+        Skin& skin = control_skin();
+        const auto place = skin.position(skin_path);
+        const auto size = skin.dimensions(skin_path);
+        Resize(place.x, place.y, size.width, size.height);
+    });
     parent.AddWidget(this);
 }
 

@@ -12,6 +12,19 @@ struct WidgetRegistry {
     std::map<int, Box*> boxes;
     Listener listener;
 
+    // Registers the box and runs its set-up; a set-up that throws leaves the registry as it was.
+    template <class SetUp>
+    void enrol(int id, Box* box, SetUp&& set_up)
+    {
+        boxes[id] = box;
+        try {
+            set_up();
+        } catch (...) {
+            boxes.erase(id);
+            throw;
+        }
+    }
+
     Box* find(int id) const
     {
         auto it = boxes.find(id);
