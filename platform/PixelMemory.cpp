@@ -1,6 +1,7 @@
 #include "platform/PixelMemory.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <sys/mman.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -54,6 +55,18 @@ void* AllocatePixelMemory(size_t bytes)
     // A write past the asked-for size still stops a sanitized build, as it would on the heap.
     ASAN_POISON_MEMORY_REGION(static_cast<char*>(block) + bytes, rounded - bytes);
 #endif
+    return block;
+}
+
+void* AllocateHeapPixelMemory(size_t bytes)
+{
+    if (!UsesLargePages(bytes))
+        return std::malloc(bytes);
+    const size_t rounded = RoundUp(bytes, kLargePage);
+    void* block = nullptr;
+    if (posix_memalign(&block, kLargePage, rounded) != 0)
+        return nullptr;
+    madvise(block, rounded, MADV_HUGEPAGE);
     return block;
 }
 

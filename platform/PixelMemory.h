@@ -16,6 +16,11 @@ void FreePixelMemory(void* block, size_t bytes);
 // True when a block of `bytes` is taken whole from the system in large pages.
 bool UsesLargePages(size_t bytes);
 
+// A block of the C library's heap (std::free and std::realloc take it), aligned to and advised as
+// large pages when `bytes` would use them: for memory handed to code that frees it itself. Not
+// zero-filled; null when there is no memory.
+void* AllocateHeapPixelMemory(size_t bytes);
+
 template <typename T>
 struct PixelAllocator {
     using value_type = T;

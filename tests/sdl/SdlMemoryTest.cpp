@@ -1,6 +1,6 @@
 // SDL's allocations through the pixel memory: blocks keep their bytes while they move between
-// the heap and large pages. CTest runs each test in a process of its own, where SDL has allocated
-// nothing before; run together with other tests of SDL, the routing can come too late.
+// the heap and large pages, and stay blocks the C library can free. CTest runs each test in a process of its own, where
+// SDL has allocated nothing before; run together with other tests of SDL, the routing can come too late.
 #include "platform/sdl/SdlMemory.h"
 
 #include "platform/PixelMemory.h"
@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 #include <cstdint>
+#include <cstdlib>
 
 namespace platform::sdl {
 namespace {
@@ -42,6 +43,27 @@ TEST(SdlMemory, BlocksKeepTheirBytesAcrossTheHeapAndLargePages)
     SDL_free(nullptr);
     EXPECT_EQ(SDL_calloc(static_cast<size_t>(-1) / 2, 4), nullptr);
     EXPECT_EQ(SDL_GetNumAllocations(), 0);
+}
+
+// Xlib frees the picture of a window without shared memory, which SDL allocated, with free().
+TEST(SdlMemory, TheCLibraryFreesWhatSdlAllocated)
+{
+    if (!RouteSdlMemoryThroughPixelMemory())
+        GTEST_SKIP() << "SDL allocated before this test";
+    const size_t large = 800 * 600 * 4;
+    for (const size_t size : {size_t{24}, large}) {
+        auto* block = static_cast<uint8_t*>(SDL_malloc(size));
+        ASSERT_NE(block, nullptr);
+        block[0] = 1;
+        block[size - 1] = 2;
+        if (size == large) { // aligned to large pages, as the routing is for
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % (uintptr_t{2} << 20), 0u);
+        }
+        block = static_cast<uint8_t*>(std::realloc(block, size + 16));
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(block[0], 1);
+        std::free(block);
+    }
 }
 
 } // namespace
