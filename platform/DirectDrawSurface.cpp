@@ -12,7 +12,7 @@ Surface::Surface(std::shared_ptr<DeviceCore> core, int width, int height, const 
 {
     // The padding makes a caller that steps rows by width instead of pitch visibly wrong.
     mPitch = width * BytesPerPixel(format) + 16;
-    mPixels.assign(static_cast<size_t>(mPitch) * height, 0);
+    AssignZeroPixels(mPixels, static_cast<size_t>(mPitch) * height);
 }
 
 Surface::~Surface()

@@ -33,9 +33,13 @@ struct FrameBuffer {
     PixelVector<uint32_t> pixels;
 
     FrameBuffer() = default;
-    FrameBuffer(int w, int h, uint32_t fill = 0)
-        : width(w), height(h), pixels(static_cast<size_t>(w) * static_cast<size_t>(h), fill)
+    FrameBuffer(int w, int h, uint32_t fill = 0) : width(w), height(h)
     {
+        const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
+        if (fill == 0)
+            AssignZeroPixels(pixels, count);
+        else
+            pixels.assign(count, fill);
     }
     uint32_t& At(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
     uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }

@@ -5,7 +5,9 @@
 // four fifths of whole large pages come straight from the system, aligned to and advised as large
 // pages; smaller ones come from the ordinary heap.
 #include <cstddef>
+#include <cstring>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -21,6 +23,8 @@ bool UsesLargePages(size_t bytes);
 // zero-filled; null when there is no memory.
 void* AllocateHeapPixelMemory(size_t bytes);
 
+// Elements made without a value (`resize(n)`, a vector of a count alone) are left as the memory
+// holds them rather than zeroed: use AssignZeroPixels for a zeroed picture.
 template <typename T>
 struct PixelAllocator {
     using value_type = T;
@@ -38,6 +42,16 @@ struct PixelAllocator {
         return static_cast<T*>(AllocatePixelMemory(count * sizeof(T)));
     }
     void deallocate(T* block, size_t count) noexcept { FreePixelMemory(block, count * sizeof(T)); }
+    template <typename U>
+    void construct(U* element) noexcept
+    {
+        ::new (static_cast<void*>(element)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* element, Args&&... args)
+    {
+        ::new (static_cast<void*>(element)) U(std::forward<Args>(args)...);
+    }
 
     template <typename U>
     bool operator==(const PixelAllocator<U>&) const noexcept
@@ -48,5 +62,19 @@ struct PixelAllocator {
 
 template <typename T>
 using PixelVector = std::vector<T, PixelAllocator<T>>;
+
+// Makes `pixels` `count` zero elements in a block of its own. A block that comes from the system
+// is zero already and is not written, so its pages are first touched where the picture is drawn
+// (a window shows only its part of a desktop-sized primary surface).
+template <typename T>
+void AssignZeroPixels(PixelVector<T>& pixels, size_t count)
+{
+    PixelVector<T> fresh;
+    fresh.reserve(count);
+    fresh.resize(count);
+    if (count > 0 && !UsesLargePages(fresh.capacity() * sizeof(T)))
+        std::memset(static_cast<void*>(fresh.data()), 0, count * sizeof(T));
+    pixels.swap(fresh);
+}
 
 } // namespace platform

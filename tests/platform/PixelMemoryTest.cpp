@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
 
 using namespace platform;
 
@@ -65,6 +69,38 @@ TEST(PixelMemory, PicturesKeepTheirPixelsWhenTheyGrowShrinkAndAreCopied)
     picture.resize(32);
     picture.shrink_to_fit(); // back onto the heap
     EXPECT_EQ(picture[31], 7u);
+}
+
+// Pages of `block` that are in memory.
+size_t ResidentPages(const void* block, size_t bytes)
+{
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> in((bytes + page - 1) / page);
+    if (mincore(const_cast<void*>(block), bytes, in.data()) != 0)
+        return static_cast<size_t>(-1);
+    size_t count = 0;
+    for (unsigned char each : in)
+        count += each & 1;
+    return count;
+}
+
+TEST(PixelMemory, ZeroPicturesAreZeroAndLeaveFreshLargeBlocksUntouched)
+{
+    for (const size_t count : {size_t{0}, size_t{100}, size_t{800 * 600}, size_t{1280 * 1024}}) {
+        PixelVector<uint32_t> picture(16, 5u); // a block with other pixels is never reused
+        AssignZeroPixels(picture, count);
+        ASSERT_EQ(picture.size(), count);
+        if (count == 0)
+            continue;
+        if (UsesLargePages(count * 4)) { // nothing has touched it: the system's zeroes are enough
+            EXPECT_EQ(ResidentPages(picture.data(), count * 4), 0u) << count;
+        }
+        EXPECT_EQ(picture.front() | picture[count / 2] | picture.back(), 0u) << count;
+        picture.back() = 1;
+    }
+    PixelVector<uint8_t> bytes(64, 3);
+    AssignZeroPixels(bytes, 48);
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 0), 48);
 }
 
 #if defined(__SANITIZE_ADDRESS__)
