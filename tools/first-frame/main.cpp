@@ -3,6 +3,12 @@
 // the launch to its first frame shown in the window (the program writes one byte on the pipe it
 // is given through BRAKKEN_FIRST_FRAME_FD when it presents its first frame). The program is
 // then asked to end (SIGTERM). Prints every run and the median.
+//
+// An X server whose last client leaves resets itself, and the next client waits for that (on a
+// large screen several times as long as the start itself). On a desktop other programs keep the
+// server up; the tool keeps a connection of its own while it measures, so every start is timed
+// as a player's would be, and not only the first.
+#include <SDL.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -71,6 +77,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s [--runs N] PROGRAM [ARGS...]\n", argv[0]);
         return 2;
     }
+    const bool holdsDisplay = SDL_Init(SDL_INIT_VIDEO) == 0;
+    if (!holdsDisplay)
+        std::fprintf(stderr,
+            "no display connection of the tool's own (%s): starts after the first may "
+            "include the display server's reset\n",
+            SDL_GetError());
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         const double ms = TimeOneStart(argv + first);
@@ -81,6 +93,8 @@ int main(int argc, char** argv)
         std::printf("run %d: %.1f ms\n", i + 1, ms);
         times.push_back(ms);
     }
+    if (holdsDisplay)
+        SDL_Quit();
     std::sort(times.begin(), times.end());
     std::printf("median: %.1f ms to the first frame\n", times[times.size() / 2]);
     return 0;
