@@ -438,8 +438,12 @@ bool SdlWindow::PresentFrame(const FrameView& frame)
         return false;
     const PixelRect box = LetterboxRect(output, {frame.width, frame.height});
     const SDL_Rect target{box.x, box.y, box.width, box.height};
-    SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
-    SDL_RenderClear(mRenderer);
+    // The bars of a letterbox are black; a frame that covers the whole window (an opaque
+    // texture) leaves nothing to clear, which spares a window-sized fill on every frame.
+    if (box != PixelRect{0, 0, output.width, output.height}) {
+        SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
+        SDL_RenderClear(mRenderer);
+    }
     SDL_RenderCopy(mRenderer, mTexture, nullptr, &target);
     SDL_RenderPresent(mRenderer);
     return true;

@@ -253,6 +253,15 @@ TEST_F(SdlBackendTest, ALargerWindowLetterboxesAndKeepsPictureCoordinates)
     ASSERT_EQ(h, 600);
     EXPECT_EQ(window->ClientSize(), (WindowSize{800, 600}));
     EXPECT_TRUE(window->PresentFrame(FrameBuffer(800, 600, 0x808080).View()));
+    // The picture in the middle, black bars at the sides.
+    SDL_Renderer* renderer = SDL_GetRenderer(window->Handle());
+    ASSERT_NE(renderer, nullptr);
+    for (auto [x, expected] : {std::pair{50, 0x000000u}, std::pair{500, 0x808080u}, std::pair{950, 0x000000u}}) {
+        uint32_t pixel = 0xDEADBEEF;
+        const SDL_Rect one{x, 300, 1, 1};
+        ASSERT_EQ(SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGB888, &pixel, 4), 0) << SDL_GetError();
+        EXPECT_EQ(pixel & 0xFFFFFF, expected) << "at x " << x;
+    }
 
     Drain(*window);
     SDL_Event motion{};
