@@ -63,12 +63,6 @@ const char* PrimitiveName(PrimitiveType type)
     return "?";
 }
 
-bool IsArgb8888(const PixelFormat& format)
-{
-    return format.dwRGBBitCount == 32 && format.dwRGBAlphaBitMask == 0xFF000000u && format.dwRBitMask == 0x00FF0000u
-        && format.dwGBitMask == 0x0000FF00u && format.dwBBitMask == 0x000000FFu;
-}
-
 // A texture's pixels as 0xAARRGGBB words: 32-bit rows as they are (or made opaque), 16-bit
 // ones through a table of every value, palette indices through their entries. Each row's alpha
 // runs are counted while the row is at hand.

@@ -13,12 +13,6 @@
 namespace platform::dd {
 namespace {
 
-bool IsXrgb8888(const PixelFormat& f)
-{
-    return f.dwRGBBitCount == 32 && f.dwRBitMask == 0x00FF0000 && f.dwGBitMask == 0x0000FF00
-        && f.dwBBitMask == 0x000000FF;
-}
-
 uint32_t ReadRaw(const uint8_t* p, int bytes)
 {
     uint32_t raw = 0;
@@ -186,7 +180,7 @@ void RasterTriangle(const RasterSetup& s, const TLVertex& va, const TLVertex& vb
         planes.dc[i] = pc[i].dx;
     planes.flatColor = v[0].color;
     PixelAccess pixels(s.target);
-    const bool xrgb = IsXrgb8888(s.target.format);
+    const bool xrgb = pixels.xrgb;
     constexpr int kChunk = 256;
     uint32_t sources[kChunk];
     for (int64_t py = top; py <= bottom; ++py) {

@@ -82,6 +82,14 @@ uint32_t RawToArgb(uint32_t raw, const PixelFormat& format)
         | ChannelTo8(raw, format.dwBBitMask);
 }
 
+bool IsXrgb8888(const PixelFormat& format)
+{
+    return format.dwRGBBitCount == 32 && format.dwRBitMask == 0x00FF0000u && format.dwGBitMask == 0x0000FF00u
+        && format.dwBBitMask == 0x000000FFu;
+}
+
+bool IsArgb8888(const PixelFormat& format) { return IsXrgb8888(format) && format.dwRGBAlphaBitMask == 0xFF000000u; }
+
 void ConvertRowToXrgb(const uint8_t* src, uint32_t* dst, int count, const PixelFormat& format, const uint32_t* palette)
 {
     if ((format.dwFlags & DDPF_PALETTEINDEXED8) != 0) {
@@ -89,8 +97,7 @@ void ConvertRowToXrgb(const uint8_t* src, uint32_t* dst, int count, const PixelF
             dst[i] = palette ? palette[src[i]] & 0x00FFFFFFu : 0;
         return;
     }
-    if (format.dwRGBBitCount == 32 && format.dwRBitMask == 0x00FF0000 && format.dwGBitMask == 0x0000FF00
-        && format.dwBBitMask == 0x000000FF) {
+    if (IsXrgb8888(format)) {
         // The window's own layout: the pixels go as they are, the unused top byte cleared.
         std::memcpy(dst, src, static_cast<size_t>(count) * 4);
         for (int i = 0; i < count; ++i)

@@ -30,6 +30,10 @@ uint32_t ArgbToRaw(uint32_t argb, const PixelFormat& format);
 void ConvertRowToXrgb(const uint8_t* src, uint32_t* dst, int count, const PixelFormat& format, const uint32_t* palette);
 // True for the formats surfaces can be made in.
 bool IsSupportedFormat(const PixelFormat& format);
+// 32 bits with red, green and blue in 0x00RRGGBB (the top byte spare or alpha).
+bool IsXrgb8888(const PixelFormat& format);
+// The same with alpha in the top byte.
+bool IsArgb8888(const PixelFormat& format);
 std::string DescribeCaps(uint32_t caps);
 std::string DescribeRect(const DDRect* rect);
 

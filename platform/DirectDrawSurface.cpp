@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace platform::dd {
 
@@ -271,10 +272,12 @@ Result Surface::Blt(const DDRect* destRect, Surface* src, const DDRect* srcRect,
             for (int x = clipped.left; x < clipped.right; ++x)
                 Put(x, y, fx->dwFillColor);
     } else {
-        // A blit within one surface reads from a copy, so overlapping rectangles stay correct.
-        PixelVector<uint8_t> copy;
+        // A blit within one surface reads from a copy, so overlapping rectangles stay correct. The
+        // copy lives for this call only: the heap reuses its memory where fresh large pages would
+        // be zeroed by the system every time.
+        std::vector<uint8_t> copy;
         if (src == this)
-            copy = mPixels;
+            copy.assign(mPixels.begin(), mPixels.end());
         bool keyed = (flags & DDBLT_KEYSRC) != 0 && src->mHasSrcKey;
         uint32_t low = src->mSrcKey.dwColorSpaceLowValue;
         uint32_t high = std::max(low, src->mSrcKey.dwColorSpaceHighValue);

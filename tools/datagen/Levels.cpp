@@ -10,46 +10,12 @@ namespace datagen {
 
 namespace {
 
-std::string FirstLevel()
+// The play parameters, windows and plane of a level of the given way of playing: the teacup and
+// the candlestick are what every mode asks for, by their titles, their look, the key they share,
+// as a pair or among the differences.
+void SetPlayMode(XmlNode& level, const std::string& play_mode)
 {
     using namespace sample_level;
-    XmlNode root;
-    root.name = "file";
-    XmlNode& level = root.At("level");
-    level.Set("play_params", "play_mode", "by_title");
-    level.Set("play_params", "random_filling_percentage", "100");
-    level.Set("play_params/necessary_objects", "num", std::to_string(std::size(kTitles)));
-    level.Set("play_params/necessary_objects", "output_group", std::to_string(kOutputGroup));
-    for (size_t i = 0; i < std::size(kTitles); ++i)
-        level.Set("play_params/necessary_objects", "obj" + std::to_string(i), kTitles[i]);
-    level.Set("play_params/necessary_action", "title_key", kActionTitle);
-    level.Set("play_params/necessary_action", "dyn_obj_id", kChestId);
-    level.Set("window0", "position", Pair(0, 0));
-    level.Set("window0", "dimensions", Pair(kScreenWidth, kScreenHeight));
-    level.Set("plane0", "dimensions", Pair(kScreenWidth, kScreenHeight));
-    XmlNode& chest = level.At("dyn_obj0");
-    chest.attributes = {{"id", kChestId}, {"locked", "true"}, {"key_name", kChestKey}};
-    chest.Set("name", "value", "chest");
-    for (size_t m = 0; m < std::size(kChestStates); ++m) {
-        const ChestState& state = kChestStates[m];
-        XmlNode& node = chest.At("state" + std::to_string(m));
-        node.attributes
-            = {{"plane_index", "0"}, {"position", Pair(state.x, state.y)}, {"level", std::to_string(state.level)}};
-        node.Set("presentation", "file_name", state.presentation);
-        node.Set("presentation", "junction_point", "24; 36");
-    }
-    return WriteXmlDocument(root);
-}
-
-// A level of the given way of playing: the teacup and the candlestick are what every mode asks
-// for, by their titles, their look, the key they share, as a pair or among the differences.
-std::string ModeLevelFile(const sample_level::ModeLevel& mode)
-{
-    using namespace sample_level;
-    const std::string play_mode = mode.play_mode;
-    XmlNode root;
-    root.name = "file";
-    XmlNode& level = root.At("level");
     level.Set("play_params", "play_mode", play_mode);
     level.Set("play_params", "random_filling_percentage", "100");
     const char* objects = "play_params/necessary_objects";
@@ -90,6 +56,37 @@ std::string ModeLevelFile(const sample_level::ModeLevel& mode)
     // A plane is centred on the screen, not on its window: as wide as the screen, its places keep
     // the window's own coordinates in either picture.
     level.Set("plane0", "dimensions", Pair(kScreenWidth, kScreenHeight));
+}
+
+// The first level: by title, with a locked chest that the brass key opens as the closing action.
+std::string FirstLevel()
+{
+    using namespace sample_level;
+    XmlNode root;
+    root.name = "file";
+    XmlNode& level = root.At("level");
+    SetPlayMode(level, "by_title");
+    level.Set("play_params/necessary_action", "title_key", kActionTitle);
+    level.Set("play_params/necessary_action", "dyn_obj_id", kChestId);
+    XmlNode& chest = level.At("dyn_obj0");
+    chest.attributes = {{"id", kChestId}, {"locked", "true"}, {"key_name", kChestKey}};
+    chest.Set("name", "value", "chest");
+    for (size_t m = 0; m < std::size(kChestStates); ++m) {
+        const ChestState& state = kChestStates[m];
+        XmlNode& node = chest.At("state" + std::to_string(m));
+        node.attributes
+            = {{"plane_index", "0"}, {"position", Pair(state.x, state.y)}, {"level", std::to_string(state.level)}};
+        node.Set("presentation", "file_name", state.presentation);
+        node.Set("presentation", "junction_point", "24; 36");
+    }
+    return WriteXmlDocument(root);
+}
+
+std::string ModeLevelFile(const sample_level::ModeLevel& mode)
+{
+    XmlNode root;
+    root.name = "file";
+    SetPlayMode(root.At("level"), mode.play_mode);
     return WriteXmlDocument(root);
 }
 

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace {
 
@@ -27,6 +28,14 @@ void ReadUnitRows(Dwarf_Die& unit, std::vector<Row>& rows)
     Dwarf_Attribute attribute;
     const char* compiledIn = dwarf_formstring(dwarf_attr(&unit, DW_AT_comp_dir, &attribute));
     const std::filesystem::path folder = compiledIn != nullptr ? compiledIn : "";
+    // The table hands out one name per file of the unit: each is made whole once.
+    std::unordered_map<const char*, std::string> wholeNames;
+    auto wholeName = [&](const char* file) -> const std::string& {
+        auto [entry, added] = wholeNames.try_emplace(file);
+        if (added)
+            entry->second = (folder / file).lexically_normal().string();
+        return entry->second;
+    };
     std::vector<Row> sequence;
     auto endSequence = [&] {
         for (size_t r = 0; r < sequence.size(); ++r)
@@ -51,7 +60,7 @@ void ReadUnitRows(Dwarf_Die& unit, std::vector<Row>& rows)
             continue;
         if (!sequence.empty() && sequence.back().address == address)
             sequence.pop_back();
-        sequence.push_back(Row{address, (folder / file).lexically_normal().string(), number});
+        sequence.push_back(Row{address, wholeName(file), number});
     }
     endSequence();
 }
