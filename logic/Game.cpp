@@ -270,9 +270,9 @@ boost::shared_ptr<Obj> Game::find_obj(const Obj* obj) const
 boost::weak_ptr<DynamicObj> Game::find_dyn_obj(const std::string& id) const
 {
     for (const boost::shared_ptr<Obj>& entry : m_objs) {
-        auto dyn = boost::dynamic_pointer_cast<DynamicObj>(entry);
+        const auto* dyn = dynamic_cast<const DynamicObj*>(entry.get());
         if (dyn && dyn->m_id == id)
-            return dyn;
+            return boost::static_pointer_cast<DynamicObj>(entry);
     }
     return {};
 }
@@ -280,9 +280,9 @@ boost::weak_ptr<DynamicObj> Game::find_dyn_obj(const std::string& id) const
 boost::weak_ptr<DynamicObj> Game::dyn_obj(size_t n) const
 {
     for (const boost::shared_ptr<Obj>& entry : m_objs) {
-        if (auto dyn = boost::dynamic_pointer_cast<DynamicObj>(entry)) {
+        if (dynamic_cast<const DynamicObj*>(entry.get()) != nullptr) {
             if (n == 0)
-                return dyn;
+                return boost::static_pointer_cast<DynamicObj>(entry);
             --n;
         }
     }

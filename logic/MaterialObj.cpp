@@ -131,6 +131,9 @@ FieldRect MaterialObj::plane_box() const
 
 bool MaterialObj::is_topmost_under_mouse() const
 {
+    // Most objects asking each frame are nowhere near the mouse.
+    if (!m_game->objs_hash_rangers().may_be_at(*m_game, *this, m_game->mouse_point()))
+        return false;
     for (const boost::weak_ptr<MaterialObj>& found :
         m_game->objs_hash_rangers().objs_at(*m_game, m_game->mouse_point())) {
         if (boost::shared_ptr<MaterialObj> obj = found.lock())

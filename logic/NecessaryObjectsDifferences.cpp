@@ -17,8 +17,6 @@ namespace {
 
 Factory<NecessaryObjectsDifferences> g_factory("class tovak::brakken::logic::NecessaryObjectsDifferences");
 
-size_t draw(size_t count) { return static_cast<size_t>(Engine::RuntimeRand()) % count; }
-
 // A random free place first, then a random pool object fitting it; places no object fits leave the
 // list of free places.
 bool fill_free_place(
@@ -27,7 +25,7 @@ bool fill_free_place(
     while (!pool.empty()) {
         if (free_places.empty())
             return false;
-        const size_t drawn = draw(free_places.size());
+        const size_t drawn = random_index(free_places.size());
         Place& place = places[free_places[drawn]];
         remove_by_last(free_places, drawn);
         std::vector<const ObjData*> fitting;
@@ -37,7 +35,7 @@ bool fill_free_place(
         }
         if (fitting.empty())
             continue;
-        place.m_obj_name = fitting[draw(fitting.size())]->m_name;
+        place.m_obj_name = fitting[random_index(fitting.size())]->m_name;
         pool.erase(place.m_obj_name);
         return true;
     }

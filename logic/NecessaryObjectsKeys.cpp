@@ -1,6 +1,5 @@
 #include "logic/NecessaryObjectsKeys.h"
 
-#include "engine/app/toolbox/RuntimeRandom.h"
 #include "library/Factory.h"
 #include "library/IStream.h"
 #include "library/Logger.h"
@@ -20,8 +19,6 @@ namespace tovak::brakken::logic {
 namespace {
 
 Factory<NecessaryObjectsKeys> g_factory("class tovak::brakken::logic::NecessaryObjectsKeys");
-
-size_t draw(size_t count) { return static_cast<size_t>(Engine::RuntimeRand()) % count; }
 
 // Places up to `remaining` objects of the group at random into the free places they fit: every
 // object of the pass is drawn once before any is drawn again, and those already standing on the
@@ -54,7 +51,7 @@ void place_group(const ObjsDataManager& objects, std::vector<ObjPlacement>& plac
                     candidates.push_back(entry.first);
             }
         }
-        const size_t pick = draw(candidates.size());
+        const size_t pick = random_index(candidates.size());
         auto found = fitting.find(candidates[pick]);
         if (found != fitting.end()) {
             std::vector<size_t>& indices = found->second;
@@ -62,7 +59,7 @@ void place_group(const ObjsDataManager& objects, std::vector<ObjPlacement>& plac
             if (indices.empty()) {
                 fitting.erase(found);
             } else {
-                const size_t index = indices[draw(indices.size())];
+                const size_t index = indices[random_index(indices.size())];
                 placements.push_back(ObjPlacement::from_place(found->first, places[index], 0));
                 tasks.add_group(group.m_title, group.m_keys);
                 used.insert(index);

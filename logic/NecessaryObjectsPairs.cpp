@@ -79,13 +79,17 @@ AutoMarkingResult NecessaryObjectsPairs::fill(Game& game, std::vector<Place> pla
             erase_title_from_pool(objects, pool, title);
     }
 
+    // The groups change only when a title leaves the pool, and then by that title's group.
+    TitleGroups groups = group_by_title(objects, pool);
     while (places.size() >= 2 && tasks->m_titles.size() < m_num) {
-        const PairFound pair = search_pair(objects, group_by_title(objects, pool), places, placements, *tasks);
+        const PairFound pair = search_pair(objects, groups, places, placements, *tasks);
         if (!pair.found)
             break;
         // By number, a title may form several pairs.
-        if (m_task_mode == TasksListPairs::titles)
+        if (m_task_mode == TasksListPairs::titles) {
             erase_title_from_pool(objects, pool, pair.title);
+            groups.erase(pair.title);
+        }
     }
 
     place_pre_filled(placements, pool, places);

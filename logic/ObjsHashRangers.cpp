@@ -105,6 +105,33 @@ void ObjsHashRangers::forget(const Obj* obj)
     m_registry.erase(found);
 }
 
+ObjsHashRangers::Range ObjsHashRangers::search_box(
+    const Window& window, const Plane& plane, const math::Point2<float>& point, float side)
+{
+    const math::Point2<float> q = plane.to_local(window.to_local(point));
+    const float half = side * 0.5f;
+    return {q.x - half, q.y - half, q.x - half + side, q.y - half + side};
+}
+
+bool ObjsHashRangers::may_be_at(const Game& game, const MaterialObj& obj, const math::Point2<float>& point) const
+{
+    const auto found = m_registry.find(&obj);
+    if (found == m_registry.end())
+        return false;
+    const Registration& registration = found->second;
+    const Windows& windows = game.windows();
+    const uint32_t w = windows.index_at(point);
+    if (w == Windows::npos || w != static_cast<uint32_t>(registration.window))
+        return false;
+    const Plane* plane = game.planes().at(static_cast<uint32_t>(registration.plane));
+    if (!plane)
+        return false;
+    // The range index's own overlap test.
+    const Range box = search_box(windows[w], *plane, point, game_settings().objs_box_search_size);
+    const Range& r = registration.range;
+    return r.x0 < box.x1 && r.x1 > box.x0 && r.y1 > box.y0 && r.y0 < box.y1;
+}
+
 void ObjsHashRangers::search(const Game& game, const math::Point2<float>& point, bool exact,
     std::vector<boost::weak_ptr<MaterialObj>>& result) const
 {
@@ -119,9 +146,7 @@ void ObjsHashRangers::search(const Game& game, const math::Point2<float>& point,
         const Plane* plane = game.planes().at(static_cast<uint32_t>(i));
         if (!plane)
             break;
-        const math::Point2<float> q = plane->to_local(window.to_local(point));
-        const float half = exact ? 0.0f : side * 0.5f;
-        const Range box{q.x - half, q.y - half, q.x - half + (exact ? 0.0f : side), q.y - half + (exact ? 0.0f : side)};
+        const Range box = search_box(window, *plane, point, exact ? 0.0f : side);
         const float x0 = point.x - side * 0.5f;
         const float y0 = point.y - side * 0.5f;
         SearchRecord record{game.objs_data(), point, {x0, y0, x0 + side, y0 + side}, exact, {}, {}};

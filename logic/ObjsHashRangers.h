@@ -17,6 +17,8 @@ namespace tovak::brakken::logic {
 class Game;
 class MaterialObj;
 class Obj;
+class Plane;
+struct Window;
 
 // An indexed object as searches visit it: plain pointers to the object and its shape, so that a
 // visit takes no reference, and the weak pointer searches answer with.
@@ -46,6 +48,9 @@ public:
     std::vector<boost::weak_ptr<MaterialObj>> objs_at(const Game& game, const math::Point2<float>& point) const;
     // The object exactly under the point with the highest level, or none.
     boost::weak_ptr<MaterialObj> obj_at(const Game& game, const math::Point2<float>& point) const;
+    // Whether a search at the point visits `obj` at all (indexed in the window under the point, its
+    // box meeting the search box): false spares a search whose answer cannot hold it.
+    bool may_be_at(const Game& game, const MaterialObj& obj, const math::Point2<float>& point) const;
 
     const std::vector<std::vector<boost::shared_ptr<Ranger>>>& rangers() const { return m_rangers; }
 
@@ -58,6 +63,8 @@ private:
         const Shape* shape;
     };
 
+    // A search's box in the plane's coordinates: `side` wide around the point (0: the point).
+    static Range search_box(const Window& window, const Plane& plane, const math::Point2<float>& point, float side);
     void search(const Game& game, const math::Point2<float>& point, bool exact,
         std::vector<boost::weak_ptr<MaterialObj>>& result) const;
 

@@ -1,6 +1,5 @@
 #include "logic/PairSearch.h"
 
-#include "engine/app/toolbox/RuntimeRandom.h"
 #include "logic/ObjsDataManager.h"
 #include "logic/TasksListPairs.h"
 
@@ -11,8 +10,6 @@
 namespace tovak::brakken::logic {
 
 namespace {
-
-size_t draw(size_t count) { return static_cast<size_t>(Engine::RuntimeRand()) % count; }
 
 // A place that can hold one object of the pair, and the objects it may hold.
 struct Record {
@@ -140,16 +137,16 @@ PairFound search_pair(const ObjsDataManager& objects, const TitleGroups& groups,
     if (options.empty())
         return {};
 
-    const Option& option = options[draw(options.size())];
+    const Option& option = options[random_index(options.size())];
     const size_t count = option.records.size();
-    const size_t first = option.pre_filled >= 0 ? static_cast<size_t>(option.pre_filled) : draw(count);
-    size_t second = draw(count - 1);
+    const size_t first = option.pre_filled >= 0 ? static_cast<size_t>(option.pre_filled) : random_index(count);
+    size_t second = random_index(count - 1);
     if (second >= first)
         ++second;
     const Record& a = option.records[first];
     const Record& b = option.records[second];
-    const ObjData* object_a = a.objects[draw(a.objects.size())];
-    const ObjData* object_b = b.objects[draw(b.objects.size())];
+    const ObjData* object_a = a.objects[random_index(a.objects.size())];
+    const ObjData* object_b = b.objects[random_index(b.objects.size())];
 
     const std::string title = obj_title(objects, object_a->m_name);
     placements.push_back(ObjPlacement::from_place(object_a->m_name, places[a.place], 0));

@@ -8,8 +8,6 @@ namespace tovak::brakken::logic {
 
 namespace {
 
-size_t draw(size_t count) { return static_cast<size_t>(Engine::RuntimeRand()) % count; }
-
 template <class Match>
 void erase_from_vector(SparePoolVector& pool, Match match)
 {
@@ -20,6 +18,8 @@ void erase_from_vector(SparePoolVector& pool, Match match)
 }
 
 } // namespace
+
+size_t random_index(size_t count) { return static_cast<size_t>(Engine::RuntimeRand()) % count; }
 
 SparePool make_spare_pool(const ObjsDataManager& objects) { return make_spare_pool(objects, KeysHolder()); }
 
@@ -116,8 +116,8 @@ FreePlaceChoice choose_for_free_place(const ObjsDataManager& objects,
     }
     if (options.empty())
         return {};
-    const Option& option = options[draw(options.size())];
-    return {true, option.place, option.fitting[draw(option.fitting.size())]->m_name};
+    const Option& option = options[random_index(options.size())];
+    return {true, option.place, option.fitting[random_index(option.fitting.size())]->m_name};
 }
 
 FreePlaceChoice choose_by_title(
@@ -136,7 +136,7 @@ SparePlacement place_random_spare(const ObjsDataManager& objects, std::vector<Ob
     SparePoolVector& pool, std::vector<Place>& places, int32_t count)
 {
     while (!pool.empty() && !places.empty()) {
-        const size_t entry = draw(pool.size());
+        const size_t entry = random_index(pool.size());
         std::vector<size_t> fitting;
         for (size_t i = 0; i < places.size(); ++i) {
             if (fits(objects, *pool[entry], places[i]))
@@ -146,7 +146,7 @@ SparePlacement place_random_spare(const ObjsDataManager& objects, std::vector<Ob
             remove_by_last(pool, entry);
             continue;
         }
-        const size_t chosen = fitting[draw(fitting.size())];
+        const size_t chosen = fitting[random_index(fitting.size())];
         SparePlacement result{pool[entry], places[chosen]};
         for (int32_t window = 0; window < count; ++window)
             placements.push_back(ObjPlacement::from_place(result.object->m_name, result.place, window));

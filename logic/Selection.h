@@ -25,6 +25,9 @@ using SparePoolVector = std::vector<boost::shared_ptr<ObjData>>;
 SparePool make_spare_pool(const ObjsDataManager& objects);
 SparePool make_spare_pool(const ObjsDataManager& objects, const KeysHolder& keys);
 SparePoolVector spare_pool_vector(const SparePool& pool);
+
+// A draw below `count` (not 0) from the run-time generator.
+size_t random_index(size_t count);
 void erase_title_from_pool(const ObjsDataManager& objects, SparePool& pool, const std::string& title);
 // Moves the last entry into each removed one's position.
 void erase_title_from_pool(const ObjsDataManager& objects, SparePoolVector& pool, const std::string& title);

@@ -6,16 +6,9 @@
 
 namespace tovak::brakken::logic {
 
-boost::shared_ptr<PresentationData> current_presentation_data(const MaterialObj& obj)
-{
-    return obj.m_game ? obj.m_game->objs_data().presentation(obj.presentation_name()) : nullptr;
-}
-
 bool is_dynamic_obj(const MaterialObj& obj)
 {
-    if (!obj.m_game)
-        return false;
-    auto data = obj.m_game->objs_data().obj_data(obj.m_name);
+    const ObjData* data = obj.obj_data();
     return data && data->m_kind == ObjData::dynamic_kind;
 }
 
@@ -23,7 +16,7 @@ int32_t first_shown_title(TasksList& tasks, const std::vector<std::string>& titl
 {
     if (!obj)
         return -1;
-    auto presentation = current_presentation_data(*obj);
+    auto presentation = obj->presentation_data();
     if (!presentation)
         return -1;
     const std::set<int32_t>& shown = tasks.shown_tasks();

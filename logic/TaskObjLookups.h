@@ -1,9 +1,6 @@
 #pragma once
-// What the tasks lists ask about a level object: the catalogue's data of the look it shows now,
-// whether it is a dynamic object, and which shown title task it answers.
-#include "logic/PresentationData.h"
-
-#include <boost/shared_ptr.hpp>
+// What the tasks lists ask about a level object: whether it is a dynamic object, and which shown
+// title task it answers.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,8 +10,6 @@ namespace tovak::brakken::logic {
 class MaterialObj;
 class TasksList;
 
-// Null while the object is detached or its current presentation is not catalogued.
-boost::shared_ptr<PresentationData> current_presentation_data(const MaterialObj& obj);
 // Whether the object's catalogue record is a dynamic one.
 bool is_dynamic_obj(const MaterialObj& obj);
 // The lowest shown task whose title is the title of the object's current presentation, or -1. The

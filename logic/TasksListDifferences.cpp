@@ -55,15 +55,16 @@ int32_t TasksListDifferences::take(const MaterialObj*)
 
 std::vector<MaterialObj*> TasksListDifferences::task_objs(const std::vector<boost::shared_ptr<Obj>>& objs)
 {
-    std::vector<std::vector<MaterialObj*>> candidates;
+    std::vector<MaterialObj*> statics;
     for (const auto& p : objs) {
-        MaterialObj* own = static_material(p);
-        if (!own)
-            continue;
+        if (MaterialObj* material = static_material(p))
+            statics.push_back(material);
+    }
+    std::vector<std::vector<MaterialObj*>> candidates;
+    for (MaterialObj* own : statics) {
         MaterialObj* other = nullptr;
-        for (const auto& e : objs) {
-            MaterialObj* material = static_material(e);
-            if (material && counterpart(own->m_presentation, material->m_presentation)) {
+        for (MaterialObj* material : statics) {
+            if (counterpart(own->m_presentation, material->m_presentation)) {
                 other = material;
                 break;
             }

@@ -31,7 +31,7 @@ MaterialObj* tip_candidate(const boost::shared_ptr<Obj>& obj, std::string& title
     auto* material = dynamic_cast<MaterialObj*>(obj.get());
     if (!material || is_dynamic_obj(*material))
         return nullptr;
-    auto presentation = current_presentation_data(*material);
+    auto presentation = material->presentation_data();
     if (!presentation)
         return nullptr;
     title = presentation->m_title_key;
