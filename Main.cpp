@@ -3,7 +3,7 @@
 // drawing context and answers clicks, until the window is closed or the session ends.
 #include "engine/app/AppBase.h"
 #include "engine/graphics/Graphics.h"
-#include "engine/graphics/types/Color.h"
+#include "engine/types/Color.h"
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/WidgetManager.h"
 #include "platform/CommandLine.h"

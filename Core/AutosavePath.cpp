@@ -1,6 +1,6 @@
 #include "Core/AutosavePath.h"
 
-#include "engine/app/toolbox/DataFolders.h"
+#include "engine/toolbox/DataFolders.h"
 
 namespace tovak::brakken::gui {
 

@@ -2,7 +2,7 @@
 // The outline of an image: a band of one colour, `width` pixels wide, around its opaque pixels,
 // fading from the colour's full alpha at the edge to nothing at the band's outer side. The result
 // is larger than the source by the band on every side; the opaque pixels themselves stay clear.
-#include "engine/graphics/types/Color.h"
+#include "engine/types/Color.h"
 
 #include <boost/shared_ptr.hpp>
 

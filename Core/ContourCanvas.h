@@ -2,7 +2,7 @@
 // What both forms of the contour share: the opaque test, the result picture, whose pixels hold the
 // squared distance to the nearest opaque pixel while the band is measured, and the alpha of a
 // distance.
-#include "engine/graphics/types/Color.h"
+#include "engine/types/Color.h"
 
 #include <boost/shared_ptr.hpp>
 #include <cstdint>

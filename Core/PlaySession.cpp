@@ -6,7 +6,7 @@
 #include "Core/Profiles.h"
 #include "Core/ProgressCampaignPlayer.h"
 #include "Core/ResultsManager.h"
-#include "engine/app/toolbox/DataFolders.h"
+#include "engine/toolbox/DataFolders.h"
 #include "library/FileSystem.h"
 #include "library/IStream.h"
 #include "library/Logger.h"

@@ -1,7 +1,7 @@
 #include "Core/StatsFile.h"
 
 #include "Core/PlaySession.h"
-#include "engine/app/toolbox/DataFolders.h"
+#include "engine/toolbox/DataFolders.h"
 #include "library/FileStreams.h"
 #include "library/FileSystem.h"
 #include "library/Logger.h"

@@ -3,7 +3,7 @@
 // contiguous array with the same candidate tests; and one Game::update of 2,000 objects of which
 // 200 lamps ask for their cursor, beside the same update with no lamp. All in one run.
 #include "RunWithRatios.h"
-#include "engine/app/toolbox/RuntimeRandom.h"
+#include "engine/toolbox/RuntimeRandom.h"
 #include "logic/Game.h"
 #include "logic/GameCreator.h"
 #include "logic/GameSettings.h"

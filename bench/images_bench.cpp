@@ -7,7 +7,7 @@
 #include "Premultiplied.h"
 #include "RunWithRatios.h"
 #include "engine/graphics/MemoryImage.h"
-#include "engine/graphics/types/Color.h"
+#include "engine/types/Color.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>

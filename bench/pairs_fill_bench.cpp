@@ -2,7 +2,7 @@
 // filling of the same level at its percentage, both measured in one run (goal: the check under
 // 200 ms, medians).
 #include "RunWithRatios.h"
-#include "engine/app/toolbox/RuntimeRandom.h"
+#include "engine/toolbox/RuntimeRandom.h"
 #include "logic/Game.h"
 #include "logic/LevelFiles.h"
 #include "logic/NecessaryObjectsPairs.h"

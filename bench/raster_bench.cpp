@@ -5,7 +5,7 @@
 // end, the ratio of each case against SDL2.
 
 #include "RunWithRatios.h"
-#include "engine/graphics/types/TextureView.h"
+#include "engine/types/TextureView.h"
 #include "engine/raster/SoftwareTriangle.h"
 #include "engine/raster/SoftwareTriangleFillers.h"
 

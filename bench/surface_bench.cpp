@@ -15,7 +15,7 @@
 #include "engine/graphics/DDInterfaceSeam.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
-#include "engine/graphics/types/Color.h"
+#include "engine/types/Color.h"
 #include "platform/DirectDrawEnvironment.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "logic/Game.h"
 
-#include "engine/app/toolbox/RuntimeRandom.h"
+#include "engine/toolbox/RuntimeRandom.h"
 #include "library/Logger.h"
 #include "library/ProfileTimeMeasure.h"
 #include "logic/DynamicObj.h"

@@ -1,6 +1,6 @@
 #include "logic/Selection.h"
 
-#include "engine/app/toolbox/RuntimeRandom.h"
+#include "engine/toolbox/RuntimeRandom.h"
 #include "logic/KeysHolder.h"
 #include "logic/ObjsDataManager.h"
 

@@ -1,6 +1,6 @@
 #include "logic/TaskObjs.h"
 
-#include "engine/app/toolbox/RuntimeRandom.h"
+#include "engine/toolbox/RuntimeRandom.h"
 #include "logic/MaterialObj.h"
 #include "logic/TasksList.h"
 

@@ -1,6 +1,6 @@
 #include "logic/TasksListDifferences.h"
 
-#include "engine/app/toolbox/RuntimeRandom.h"
+#include "engine/toolbox/RuntimeRandom.h"
 #include "library/Factory.h"
 #include "library/IStream.h"
 #include "library/OStream.h"

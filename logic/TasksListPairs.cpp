@@ -1,6 +1,6 @@
 #include "logic/TasksListPairs.h"
 
-#include "engine/app/toolbox/RuntimeRandom.h"
+#include "engine/toolbox/RuntimeRandom.h"
 #include "library/Factory.h"
 #include "library/StreamValues.h"
 #include "logic/MaterialObj.h"

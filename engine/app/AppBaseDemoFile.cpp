@@ -1,9 +1,9 @@
 // Demo files: reading and writing ".dmo" files, and the numbered demos of the command line.
 #include "engine/app/AppBase.h"
-#include "engine/app/toolbox/DataFolders.h"
-#include "engine/app/toolbox/DirectoryTree.h"
-#include "engine/app/toolbox/MersenneTwister.h"
-#include "engine/app/toolbox/PathHelpers.h"
+#include "engine/toolbox/DataFolders.h"
+#include "engine/toolbox/DirectoryTree.h"
+#include "engine/toolbox/MersenneTwister.h"
+#include "engine/toolbox/PathHelpers.h"
 #include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"

@@ -3,7 +3,7 @@
 // of widgets, and the cursor and loading threads.
 #include "engine/app/AppBase.h"
 #include "engine/app/WindowProcedure.h"
-#include "engine/app/toolbox/Formatting.h"
+#include "engine/toolbox/Formatting.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/DDInterface.h"
 #include "engine/graphics/DDInterfaceSeam.h"

@@ -2,7 +2,7 @@
 // the command line of switches.
 #include "engine/app/AppBase.h"
 #include "engine/app/DeveloperEntries.h"
-#include "engine/app/toolbox/DataFolders.h"
+#include "engine/toolbox/DataFolders.h"
 #include "platform/CodePage.h"
 #include "platform/CommandLine.h"
 #include "platform/Settings.h"

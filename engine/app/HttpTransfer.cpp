@@ -1,8 +1,8 @@
 #include "engine/app/HttpTransfer.h"
 
 #include "engine/app/AppBase.h"
-#include "engine/app/toolbox/NumberParsing.h"
-#include "engine/app/toolbox/TextHelpers.h"
+#include "engine/toolbox/NumberParsing.h"
+#include "engine/toolbox/TextHelpers.h"
 #include "platform/net/Resolver.h"
 #include "platform/net/TcpSocket.h"
 

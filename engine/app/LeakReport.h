@@ -2,7 +2,7 @@
 // The leak tracker: a table of live allocations (address, size, source file and line) and its
 // report "mem_leaks.txt". Nothing in the engine records allocations into it, and the report at
 // exit is off unless switched on.
-#include "engine/app/toolbox/CriticalSection.h"
+#include "engine/toolbox/CriticalSection.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "engine/app/TunableConstants.h"
 
-#include "engine/app/toolbox/NumberParsing.h"
+#include "engine/toolbox/NumberParsing.h"
 #include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
 #include "platform/FileSearch.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/types/Rect.h"
+#include "engine/types/Rect.h"
 
 namespace Engine {
 

@@ -6,7 +6,7 @@
 // composition formed from that alpha.
 
 #include "engine/graphics/PixelBlend.h"
-#include "engine/graphics/types/Color.h"
+#include "engine/types/Color.h"
 
 #include <cstdint>
 

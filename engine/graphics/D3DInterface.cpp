@@ -1,7 +1,7 @@
 #include "engine/graphics/D3DInterface.h"
 
-#include "engine/app/toolbox/CriticalSection.h"
-#include "engine/app/toolbox/DirectXErrors.h"
+#include "engine/toolbox/CriticalSection.h"
+#include "engine/toolbox/DirectXErrors.h"
 #include "engine/graphics/DDInterface.h"
 #include "engine/graphics/DDInterfaceSeam.h"
 #include "engine/graphics/MemoryImage.h"

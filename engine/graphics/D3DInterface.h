@@ -7,9 +7,9 @@
 #include "engine/graphics/D3DTextures.h"
 #include "engine/graphics/D3DVertexList.h"
 #include "engine/graphics/Image.h"
-#include "engine/graphics/types/Color.h"
-#include "engine/graphics/types/Rect.h"
-#include "engine/graphics/types/TexturedVertex.h"
+#include "engine/types/Color.h"
+#include "engine/types/Rect.h"
+#include "engine/types/TexturedVertex.h"
 #include "platform/Direct3D.h"
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "engine/graphics/D3DTester.h"
 
-#include "engine/app/toolbox/Buffer.h"
-#include "engine/app/toolbox/DirectXErrors.h"
-#include "engine/app/toolbox/Formatting.h"
-#include "engine/app/toolbox/TextHelpers.h"
+#include "engine/toolbox/Buffer.h"
+#include "engine/toolbox/DirectXErrors.h"
+#include "engine/toolbox/Formatting.h"
+#include "engine/toolbox/TextHelpers.h"
 #include "engine/graphics/D3DTextures.h"
 #include "engine/graphics/DDInterfaceSeam.h"
 #include "platform/DirectDrawEnvironment.h"

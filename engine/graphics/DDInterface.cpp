@@ -1,7 +1,7 @@
 #include "engine/graphics/DDInterface.h"
 
-#include "engine/app/toolbox/DirectXErrors.h"
-#include "engine/app/toolbox/Formatting.h"
+#include "engine/toolbox/DirectXErrors.h"
+#include "engine/toolbox/Formatting.h"
 #include "engine/graphics/D3DInterface.h"
 #include "engine/graphics/D3DTester.h"
 #include "engine/graphics/DDImage.h"

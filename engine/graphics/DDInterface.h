@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/app/toolbox/AspectRatio.h"
-#include "engine/app/toolbox/CriticalSection.h"
+#include "engine/toolbox/AspectRatio.h"
+#include "engine/toolbox/CriticalSection.h"
 #include "engine/graphics/NativeDisplay.h"
-#include "engine/graphics/types/Rect.h"
+#include "engine/types/Rect.h"
 #include "platform/DirectDraw.h"
 
 #include <atomic>

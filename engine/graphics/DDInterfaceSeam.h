@@ -6,10 +6,10 @@
 // counts at once) and reports back what it found. Without an application a stand-in serves: a
 // settings record and a window that tests place.
 
-#include "engine/app/toolbox/AspectRatio.h"
-#include "engine/app/toolbox/Buffer.h"
+#include "engine/toolbox/AspectRatio.h"
+#include "engine/toolbox/Buffer.h"
 #include "engine/graphics/ApplicationSeam.h"
-#include "engine/graphics/types/Rect.h"
+#include "engine/types/Rect.h"
 #include "platform/DirectDrawTypes.h"
 
 #include <string>

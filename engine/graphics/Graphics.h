@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/graphics/GraphicsState.h"
-#include "engine/graphics/types/TexturedVertex.h"
+#include "engine/types/TexturedVertex.h"
 
 #include <list>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/graphics/types/Color.h"
-#include "engine/graphics/types/Rect.h"
+#include "engine/types/Color.h"
+#include "engine/types/Rect.h"
 
 namespace Engine {
 

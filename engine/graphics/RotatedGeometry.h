@@ -5,7 +5,7 @@
 // range whose samples stay inside the source, and the bilinear sample of four source pixels.
 
 #include "engine/graphics/PixelBlend.h"
-#include "engine/graphics/types/Rect.h"
+#include "engine/types/Rect.h"
 
 #include <algorithm>
 #include <cmath>

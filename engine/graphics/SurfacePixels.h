@@ -7,7 +7,7 @@
 
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/DDInterface.h"
-#include "engine/graphics/types/Color.h"
+#include "engine/types/Color.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/graphics/types/Color.h"
-#include "engine/graphics/types/Rect.h"
-#include "engine/graphics/types/TexturedVertex.h"
+#include "engine/types/Color.h"
+#include "engine/types/Rect.h"
+#include "engine/types/TexturedVertex.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/types/TexturedVertex.h"
+#include "engine/types/TexturedVertex.h"
 
 namespace Engine {
 

@@ -1,7 +1,7 @@
 #include "engine/resources/DescParser.h"
 
-#include "engine/app/toolbox/NumberParsing.h"
-#include "engine/app/toolbox/TextHelpers.h"
+#include "engine/toolbox/NumberParsing.h"
+#include "engine/toolbox/TextHelpers.h"
 #include "engine/resources/PakInterface.h"
 
 #include <cstdio>

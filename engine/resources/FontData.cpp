@@ -1,6 +1,6 @@
 #include "engine/resources/FontData.h"
 
-#include "engine/app/toolbox/TextHelpers.h"
+#include "engine/toolbox/TextHelpers.h"
 #include "engine/graphics/Image.h"
 #include "engine/resources/ResourceHost.h"
 #include "platform/CodePage.h"

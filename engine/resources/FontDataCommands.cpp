@@ -1,7 +1,7 @@
 // The commands of font descriptions.
-#include "engine/app/toolbox/NumberParsing.h"
-#include "engine/app/toolbox/PathHelpers.h"
-#include "engine/app/toolbox/TextHelpers.h"
+#include "engine/toolbox/NumberParsing.h"
+#include "engine/toolbox/PathHelpers.h"
+#include "engine/toolbox/TextHelpers.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/resources/FontData.h"
 #include "engine/resources/ResourceHost.h"

@@ -2,8 +2,8 @@
 // One layer of a bitmap-font description: glyph image, per-character rectangles, offsets,
 // advances, kerning and drawing order, in pages of 256 characters created on first use.
 #include "engine/graphics/SharedImage.h"
-#include "engine/graphics/types/Color.h"
-#include "engine/graphics/types/Rect.h"
+#include "engine/types/Color.h"
+#include "engine/types/Rect.h"
 
 #include <cstdint>
 #include <map>

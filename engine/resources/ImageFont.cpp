@@ -1,6 +1,6 @@
 #include "engine/resources/ImageFont.h"
 
-#include "engine/app/toolbox/TextHelpers.h"
+#include "engine/toolbox/TextHelpers.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/MemoryImage.h"
 #include "engine/resources/FontData.h"

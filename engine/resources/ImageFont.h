@@ -3,7 +3,7 @@
 // tags, rescaled when asked, measured with kerning and drawn glyph by glyph in the order the
 // description gives.
 #include "engine/graphics/Font.h"
-#include "engine/graphics/types/Rect.h"
+#include "engine/types/Rect.h"
 
 #include <list>
 #include <memory>

@@ -1,8 +1,8 @@
 // Loading a group's resources, at once or one at a time: images through the application's
 // shared-image store (with their alpha from separate pictures), sounds into the sound manager's
 // slots, and system, image and copied fonts.
-#include "engine/app/toolbox/Formatting.h"
-#include "engine/app/toolbox/SystemChecks.h"
+#include "engine/toolbox/Formatting.h"
+#include "engine/toolbox/SystemChecks.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/resources/FontData.h"
 #include "engine/resources/ImageFont.h"

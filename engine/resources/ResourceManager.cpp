@@ -1,8 +1,8 @@
 // The manager's records, its error state, unloading and the lookups by id.
 #include "engine/resources/ResourceManager.h"
 
-#include "engine/app/toolbox/Formatting.h"
-#include "engine/app/toolbox/TextHelpers.h"
+#include "engine/toolbox/Formatting.h"
+#include "engine/toolbox/TextHelpers.h"
 #include "engine/graphics/Font.h"
 #include "engine/resources/ResourceHost.h"
 #include "engine/resources/XMLParser.h"

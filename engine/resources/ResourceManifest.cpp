@@ -1,6 +1,6 @@
 // Reading resource manifests into the id maps and the group table. Nothing is loaded here.
-#include "engine/app/toolbox/PathHelpers.h"
-#include "engine/app/toolbox/TextHelpers.h"
+#include "engine/toolbox/PathHelpers.h"
+#include "engine/toolbox/TextHelpers.h"
 #include "engine/resources/ResourceHost.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/resources/ResourceNumbers.h"

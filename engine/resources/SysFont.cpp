@@ -2,8 +2,8 @@
 
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/Graphics.h"
-#include "engine/graphics/types/Color.h"
-#include "engine/graphics/types/Rect.h"
+#include "engine/types/Color.h"
+#include "engine/types/Rect.h"
 #include "engine/resources/ResourceHost.h"
 #include "platform/CodePage.h"
 #include "platform/SystemFont.h"

@@ -1,7 +1,7 @@
 #include "engine/resources/XMLParser.h"
 
-#include "engine/app/toolbox/TextHelpers.h"
-#include "engine/app/toolbox/XmlEntities.h"
+#include "engine/toolbox/TextHelpers.h"
+#include "engine/toolbox/XmlEntities.h"
 #include "engine/resources/PakInterface.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 // Loading a sound file into a slot: the decoded copy in the sound cache first, then WAV, MP3
 // (with the FMOD-shaped library), Ogg Vorbis and Sun AU. Compressed sounds are written to the
 // cache as WAV files that remember their source and its time stamp.
-#include "engine/app/toolbox/DataFolders.h"
-#include "engine/app/toolbox/DirectoryTree.h"
-#include "engine/app/toolbox/PathHelpers.h"
+#include "engine/toolbox/DataFolders.h"
+#include "engine/toolbox/DirectoryTree.h"
+#include "engine/toolbox/PathHelpers.h"
 #include "engine/resources/PakInterface.h"
 #include "engine/sound/DSoundManager.h"
 #include "engine/sound/FModBinding.h"

@@ -1,6 +1,6 @@
 #include "engine/sound/DSoundManager.h"
 
-#include "engine/app/toolbox/DirectXErrors.h"
+#include "engine/toolbox/DirectXErrors.h"
 #include "engine/sound/DSoundInstance.h"
 #include "engine/sound/FModBinding.h"
 #include "platform/Clock.h"

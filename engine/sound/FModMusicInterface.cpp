@@ -1,8 +1,8 @@
 #include "engine/sound/FModMusicInterface.h"
 
-#include "engine/app/toolbox/DataFolders.h"
-#include "engine/app/toolbox/DirectoryTree.h"
-#include "engine/app/toolbox/PathHelpers.h"
+#include "engine/toolbox/DataFolders.h"
+#include "engine/toolbox/DirectoryTree.h"
+#include "engine/toolbox/PathHelpers.h"
 #include "engine/sound/FModBinding.h"
 #include "engine/sound/SoundFormats.h"
 #include "platform/AtomicFile.h"

@@ -3,7 +3,7 @@
 // The push button: a label, up to four state images (or cels of one image), a fade of the
 // mouse-over image, or a bevelled frame drawn from its colours when it has no images.
 
-#include "engine/graphics/types/Rect.h"
+#include "engine/types/Rect.h"
 #include "engine/widgets/Widget.h"
 
 #include <memory>

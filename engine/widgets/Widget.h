@@ -3,7 +3,7 @@
 // A node of the widget tree that is also a control: visibility, enabled state, focus, colours,
 // insets, tab order, the mouse and key hooks and the text-drawing helpers.
 
-#include "engine/graphics/types/Color.h"
+#include "engine/types/Color.h"
 #include "engine/widgets/WidgetContainer.h"
 
 #include <string>

@@ -4,7 +4,7 @@
 // a rectangle in the parent's coordinates, its manager and parent, and the generic tree work:
 // z-ordered insertion, dirty marking and the update and draw walks.
 
-#include "engine/graphics/types/Rect.h"
+#include "engine/types/Rect.h"
 #include "engine/widgets/WidgetFlags.h"
 #include "engine/widgets/WidgetPoint.h"
 

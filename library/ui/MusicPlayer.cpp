@@ -1,6 +1,6 @@
 #include "library/ui/MusicPlayer.h"
 
-#include "engine/app/toolbox/RuntimeRandom.h"
+#include "engine/toolbox/RuntimeRandom.h"
 #include "engine/resources/PakInterface.h"
 #include "library/ui/SoundHelper.h"
 

@@ -2,7 +2,7 @@
 // The text forms of layout values kept in properties: a point or a size as "x; y", a colour as
 // "r; g; b; a". Reading takes integers each followed by one separator character, so "3;4" reads
 // as well as "3; 4". Value updaters of points, sizes and colours read these forms.
-#include "engine/graphics/types/Color.h"
+#include "engine/types/Color.h"
 #include "library/Geometry.h"
 #include "library/PropertyValueUpdater.h"
 

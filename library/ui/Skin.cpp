@@ -3,7 +3,7 @@
 #include "library/ui/Skin.h"
 
 #include "engine/app/AppBase.h"
-#include "engine/app/toolbox/Formatting.h"
+#include "engine/toolbox/Formatting.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/resources/XMLParser.h"

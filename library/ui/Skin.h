@@ -5,7 +5,7 @@
 // resource manifest, and answers every control's lookups by exact key. Every typed value it hands
 // out is also recorded as a property of the interface layer's property managers; a property that
 // exists already (from the properties files, or edited live) wins over the file.
-#include "engine/graphics/types/Color.h"
+#include "engine/types/Color.h"
 #include "library/Geometry.h"
 #include "library/ui/SkinSettings.h"
 

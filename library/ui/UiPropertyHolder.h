@@ -1,7 +1,7 @@
 #pragma once
 // The interface layer's property holder: a holder on a group of the language manager, or of the
 // common one, that reads and writes points and colours in their text forms.
-#include "engine/graphics/types/Color.h"
+#include "engine/types/Color.h"
 #include "library/Geometry.h"
 #include "library/PropertyHolder.h"
 

@@ -1,6 +1,6 @@
 #include "tests/Core/CoreTestSupport.h"
 
-#include "engine/app/toolbox/DataFolders.h"
+#include "engine/toolbox/DataFolders.h"
 #include "platform/Folders.h"
 
 #include <csignal>

@@ -8,7 +8,7 @@
 // the exit status is 0 when the level was completed, 1 when it was lost or could not be played.
 #include "Core/XmlLevelFiles.h"
 #include "Session.h"
-#include "engine/app/toolbox/RuntimeRandom.h"
+#include "engine/toolbox/RuntimeRandom.h"
 #include "library/LogStream.h"
 #include "library/ui/Config.h"
 #include "logic/LevelLoadError.h"

@@ -3,8 +3,8 @@
 #include "engine/app/AppBase.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
-#include "engine/graphics/types/Color.h"
-#include "engine/graphics/types/Rect.h"
+#include "engine/types/Color.h"
+#include "engine/types/Rect.h"
 #include "library/ui/gui/ScreenControl.h"
 
 #include <cmath>

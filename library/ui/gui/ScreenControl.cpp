@@ -2,7 +2,7 @@
 
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
-#include "engine/graphics/types/Rect.h"
+#include "engine/types/Rect.h"
 #include "engine/widgets/WidgetManager.h"
 #include "library/ui/Skin.h"
 #include "library/ui/gui/BasicScreen.h"

@@ -2,7 +2,7 @@
 // One line of text rendered once into an image, shared by the string spots: measured as the
 // font's string width plus a 10-pixel margin on each side by the font's height.
 #include "engine/graphics/MemoryImage.h"
-#include "engine/graphics/types/Color.h"
+#include "engine/types/Color.h"
 
 #include <memory>
 #include <string>

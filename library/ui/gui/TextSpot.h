@@ -3,7 +3,7 @@
 // optionally centred. Only a leading part of it may show: the first `visible count` characters in
 // the colour and the next `fading count` in the colour with its alpha scaled by the fade factor.
 // Texts may carry the two-character escapes backslash-n (line break) and backslash-t (a space).
-#include "engine/graphics/types/Color.h"
+#include "engine/types/Color.h"
 #include "library/ui/gui/BasicSpot.h"
 
 #include <string>

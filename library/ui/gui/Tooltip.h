@@ -2,7 +2,7 @@
 // The framed pop-up: a nine-part frame cut from one skin image (the resource whose id is the
 // skin path), with border and padding sizes from the skin, around one content control. The frame
 // can be mirrored left-right and top-bottom so that a pointer-shaped corner faces its target.
-#include "engine/graphics/types/Rect.h"
+#include "engine/types/Rect.h"
 #include "library/ui/gui/Control.h"
 
 #include <array>

@@ -5,8 +5,8 @@
 #include "engine/graphics/DDInterface.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
-#include "engine/graphics/types/Color.h"
-#include "engine/graphics/types/TexturedVertex.h"
+#include "engine/types/Color.h"
+#include "engine/types/TexturedVertex.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 #include "AppBaseFixture.h"
 #include "engine/graphics/DDInterface.h"
 #include "engine/graphics/Graphics.h"
-#include "engine/graphics/types/Color.h"
+#include "engine/types/Color.h"
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/WidgetManager.h"
 #include "platform/HeadlessPresenter.h"

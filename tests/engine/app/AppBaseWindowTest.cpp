@@ -4,7 +4,7 @@
 // hardware acceleration when the application ends.
 #include "AppBaseFixture.h"
 #include "engine/app/AppBaseCursors.h"
-#include "engine/app/toolbox/DataFolders.h"
+#include "engine/toolbox/DataFolders.h"
 #include "engine/graphics/D3DTester.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/DDInterface.h"

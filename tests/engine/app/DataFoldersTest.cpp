@@ -1,4 +1,4 @@
-#include "engine/app/toolbox/DataFolders.h"
+#include "engine/toolbox/DataFolders.h"
 
 #include "platform/Folders.h"
 

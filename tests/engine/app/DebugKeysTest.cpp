@@ -2,7 +2,7 @@
 #include "AppBaseFixture.h"
 #include "engine/app/DebugOverlays.h"
 #include "engine/app/ImageFileSeam.h"
-#include "engine/app/toolbox/DataFolders.h"
+#include "engine/toolbox/DataFolders.h"
 #include "engine/graphics/D3DTextures.h"
 #include "engine/graphics/DDInterface.h"
 #include "engine/graphics/Graphics.h"

@@ -2,7 +2,7 @@
 // mouse moves, the refusals of files that cannot be played, damaged lengths, numbered demos and
 // the player's jump and marker dialogs.
 #include "AppBaseFixture.h"
-#include "engine/app/toolbox/DataFolders.h"
+#include "engine/toolbox/DataFolders.h"
 #include "platform/CodePage.h"
 #include "platform/Folders.h"
 #include "platform/PlayerDialogs.h"

@@ -5,7 +5,7 @@
 #include "DemoFixture.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/TestFont.h"
-#include "engine/graphics/types/Color.h"
+#include "engine/types/Color.h"
 #include "engine/widgets/ButtonWidget.h"
 #include "engine/widgets/EditListener.h"
 #include "engine/widgets/EditWidget.h"

@@ -1,7 +1,7 @@
 // The application seeds the run-time library's generator at start-up.
 #include "AppBaseFixture.h"
-#include "engine/app/toolbox/RuntimeRandom.h"
-#include "toolbox/RuntimeRandomDraws.h"
+#include "engine/toolbox/RuntimeRandom.h"
+#include "tests/engine/toolbox/RuntimeRandomDraws.h"
 
 #include <vector>
 

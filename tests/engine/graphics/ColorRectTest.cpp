@@ -2,8 +2,8 @@
 #include "engine/graphics/DrawMode.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/ImageAnimInfo.h"
-#include "engine/graphics/types/Color.h"
-#include "engine/graphics/types/Rect.h"
+#include "engine/types/Color.h"
+#include "engine/types/Rect.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "DDTestDisplay.h"
-#include "engine/app/toolbox/DirectXErrors.h"
+#include "engine/toolbox/DirectXErrors.h"
 #include "engine/graphics/D3DInterface.h"
 #include "engine/graphics/D3DTester.h"
 

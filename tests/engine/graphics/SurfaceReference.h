@@ -7,7 +7,7 @@
 #include "engine/graphics/MemoryImage.h"
 #include "engine/graphics/RotatedGeometry.h"
 #include "engine/graphics/SourceFetch.h"
-#include "engine/graphics/types/Color.h"
+#include "engine/types/Color.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/types/TextureView.h"
+#include "engine/types/TextureView.h"
 #include "engine/raster/SoftwareTriangleFillers.h"
 
 #include <cstddef>

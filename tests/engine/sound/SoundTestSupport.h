@@ -1,7 +1,7 @@
 #pragma once
 // A headless sound set-up for the engine's sound tests: a manual clock, a scratch folder made
 // current, the application-data folder inside it, and the platform's fault tables cleared.
-#include "engine/app/toolbox/DataFolders.h"
+#include "engine/toolbox/DataFolders.h"
 #include "platform/MessageBox.h"
 #include "platform/audio/DirectSound.h"
 #include "platform/audio/SoundLibrary.h"

@@ -2,8 +2,8 @@
 #include "library/ui/SoundHelper.h"
 
 #include "engine/app/AppBase.h"
-#include "engine/app/toolbox/DataFolders.h"
-#include "engine/app/toolbox/RuntimeRandom.h"
+#include "engine/toolbox/DataFolders.h"
+#include "engine/toolbox/RuntimeRandom.h"
 #include "engine/sound/BassMusicInterface.h"
 #include "engine/sound/DSoundManager.h"
 #include "library/ui/MusicPlayer.h"

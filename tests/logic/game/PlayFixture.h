@@ -3,7 +3,7 @@
 // titles shown at once, a key item, and a chest locked by it as the level's closing action.
 #include "Core/XmlLevelFiles.h"
 #include "TestGameCreator.h"
-#include "engine/app/toolbox/RuntimeRandom.h"
+#include "engine/toolbox/RuntimeRandom.h"
 #include "library/LogStream.h"
 #include "library/ui/Config.h"
 #include "logic/DynamicObj.h"

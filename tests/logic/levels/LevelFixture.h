@@ -2,7 +2,7 @@
 // A level written to a scratch folder, a catalogue filled in code, and the game that loads them.
 #include "Core/XmlLevelFiles.h"
 #include "TestGameCreator.h"
-#include "engine/app/toolbox/RuntimeRandom.h"
+#include "engine/toolbox/RuntimeRandom.h"
 #include "library/LogStream.h"
 #include "logic/Game.h"
 #include "logic/LevelLoadError.h"

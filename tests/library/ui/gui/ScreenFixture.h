@@ -2,7 +2,7 @@
 // Screens on a headless interface application: a 200 x 150 screen drawn into a picture of the
 // test's own, screens that log their slots, and controls that log the events they see.
 #include "engine/graphics/MemoryImage.h"
-#include "engine/graphics/types/Rect.h"
+#include "engine/types/Rect.h"
 #include "engine/widgets/WidgetManager.h"
 #include "library/ui/gui/BasicScreen.h"
 #include "library/ui/gui/Control.h"
