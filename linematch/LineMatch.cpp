@@ -19,14 +19,17 @@ namespace {
     minigames::raise_board_error(settings.m_node, problem);
 }
 
+// Rows or columns beyond this are refused rather than made element by element.
+constexpr uint32_t kMaxBoardSide = 256;
+
 // Settings that can give no playable board: no cells, fewer than two kinds (a cell could be left
 // with no kind that makes no run), runs of one or of more than the board holds in a line.
 void check_playable(const LineMatchSettings& s)
 {
-    if (s.m_rows == 0 || s.m_columns == 0)
+    if (s.m_rows == 0 || s.m_columns == 0 || s.m_rows > kMaxBoardSide || s.m_columns > kMaxBoardSide)
         refuse(s,
             "\"" + s.m_node + "/board/@rows_cols\" gives " + std::to_string(s.m_rows) + " rows and "
-                + std::to_string(s.m_columns) + " columns: both must be above 0");
+                + std::to_string(s.m_columns) + " columns: both must be 1 to " + std::to_string(kMaxBoardSide));
     if (s.m_element_kinds.size() < 2)
         refuse(s,
             "\"" + minigames::numbered(s.m_node + "/element", s.m_element_kinds.size())

@@ -59,6 +59,7 @@ TEST_F(LineMatchTest, BoardsThatCannotBePlayedAreRefusedNamingTheBoardAndTheKey)
         {"no rows", [](auto& x, auto&) { x.set("lm/board/@rows_cols", "0;8"); }, "\"lm/board/@rows_cols\""},
         {"no columns", [](auto& x, auto&) { x.erase("lm/board/@rows_cols"); }, "\"lm/board/@rows_cols\""},
         {"negative rows", [](auto& x, auto&) { x.set("lm/board/@rows_cols", "-3;8"); }, "\"lm/board/@rows_cols\""},
+        {"a million columns", [](auto& x, auto&) { x.set("lm/board/@rows_cols", "8;1e6"); }, "\"lm/board/@rows_cols\""},
         {"one kind", [](auto& x, auto&) { x.set("lm/element1/@id", ""); }, "\"lm/element1/@id\""},
         {"runs of one", [](auto& x, auto&) { x.set("lm/consume/@num", "1"); }, "\"lm/consume/@num\""},
         {"runs longer than the board", [](auto& x, auto&) { x.set("lm/consume/@num", "9"); }, "\"lm/consume/@num\""},
