@@ -93,6 +93,7 @@ protected:
     LineMatch& make(const BoardSpec& spec = {}, uint32_t seed = 1)
     {
         this->spec = spec;
+        events = 0;
         write_board(xml, "lm", spec);
         Engine::SeedRuntimeRand(seed);
         game = std::make_unique<LineMatch>();

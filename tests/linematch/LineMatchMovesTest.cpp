@@ -103,7 +103,8 @@ TEST_F(LineMatchMovesTest, ALineSnapsWithinTheStartDistanceAndGlidesBackBeyondIt
             // The refill may make further runs; the player's landing made the first.
             EXPECT_GE(game->consumed_count(), 3u);
             EXPECT_EQ(stage.sounds.count("line_attaching"), 0);
-            EXPECT_GE(stage.sounds.count("elements_disappearing"), 1);
+            // Once per vanishing batch: the landing's, and one for each cascade after it.
+            EXPECT_EQ(stage.sounds.count("elements_disappearing"), events);
             EXPECT_EQ(landing_sounds().front(), "elements_disappearing");
             EXPECT_GE(events, 1);
         } else {

@@ -4,8 +4,8 @@
 #include "pipe/PipeElement.h"
 #include "pipe/PipeSettings.h"
 
+#include <cstdint>
 #include <functional>
-#include <set>
 
 namespace minigametest {
 
@@ -64,17 +64,17 @@ struct Board {
     }
 };
 
-// Every (cell, entry) the flow from the pair's source reaches, with `blocked` cells letting nothing
-// in; `goal` stops the search early when it answers true.
+// Follows the flow from the pair's source, with `blocked` cells letting nothing in, until `goal`
+// answers true for an arrival (cell, entry side): one flag per cell side, an explicit stack.
 bool flow(const Board& b, const PipeRotations& rotations, const tovak::pipe::NeedConnect& pair,
     const std::function<bool(Cell)>& blocked, const std::function<bool(Cell, int)>& goal)
 {
-    std::set<std::pair<size_t, int>> seen;
+    std::vector<uint8_t> pushed(b.s.m_cells.size() * 4, 0);
     std::vector<std::pair<Cell, int>> todo;
     const Cell source{pair.m_source_col, pair.m_source_row};
     for (int o : b.kind(source).m_outlets) {
         const int side = turned(o, rotations[b.at(source)]);
-        seen.insert({b.at(source), side});
+        pushed[b.at(source) * 4 + static_cast<size_t>(side)] = 1;
         todo.emplace_back(source, side);
     }
     while (!todo.empty()) {
@@ -86,9 +86,13 @@ bool flow(const Board& b, const PipeRotations& rotations, const tovak::pipe::Nee
         const int entry = turned(side, 2);
         if (goal(next, entry))
             return true;
-        for (int exit : b.exits(b.kind(next), rotations[b.at(next)], entry))
-            if (seen.insert({b.at(next), exit}).second)
+        for (int exit : b.exits(b.kind(next), rotations[b.at(next)], entry)) {
+            uint8_t& flag = pushed[b.at(next) * 4 + static_cast<size_t>(exit)];
+            if (flag == 0) {
+                flag = 1;
                 todo.emplace_back(next, exit);
+            }
+        }
     }
     return false;
 }
@@ -221,10 +225,10 @@ bool literal_is_complete(const PipeConnection& game)
     return true;
 }
 
-bool literal_is_lit(const PipeConnection& game, Cell cell)
+namespace {
+
+bool lit_with(const PipeConnection& game, const Board& b, const PipeRotations& rotations, Cell cell)
 {
-    const Board b{game.settings()};
-    const PipeRotations rotations = current_rotations(game);
     for (const auto& pair : b.s.m_need_connect)
         if (flow(
                 b, rotations, pair, [&game](Cell c) { return not_idle(game, c); },
@@ -233,6 +237,24 @@ bool literal_is_lit(const PipeConnection& game, Cell cell)
                 }))
             return true;
     return false;
+}
+
+} // namespace
+
+bool literal_is_lit(const PipeConnection& game, Cell cell)
+{
+    return lit_with(game, Board{game.settings()}, current_rotations(game), cell);
+}
+
+std::vector<bool> literal_lit_cells(const PipeConnection& game)
+{
+    const Board b{game.settings()};
+    const PipeRotations rotations = current_rotations(game);
+    std::vector<bool> lit;
+    for (int r = 0; r < b.s.m_rows; ++r)
+        for (int c = 0; c < b.s.m_cols; ++c)
+            lit.push_back(lit_with(game, b, rotations, {c, r}));
+    return lit;
 }
 
 } // namespace minigametest

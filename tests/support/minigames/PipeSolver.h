@@ -30,5 +30,7 @@ std::vector<std::pair<tovak::pipe::Cell, int>> turns_to(
 // One flow search from a source per question, as the rules state them.
 bool literal_is_complete(const tovak::pipe::PipeConnection& game);
 bool literal_is_lit(const tovak::pipe::PipeConnection& game, tovak::pipe::Cell cell);
+// Every cell's answer, row by row, each cell searched for on its own.
+std::vector<bool> literal_lit_cells(const tovak::pipe::PipeConnection& game);
 
 } // namespace minigametest
