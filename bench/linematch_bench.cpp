@@ -83,7 +83,9 @@ Stage& stage(int side)
 
 using Clock = std::chrono::steady_clock;
 
-void BM_GameSearch(benchmark::State& state)
+// The time `search` takes over every board, each laid out first (not timed).
+template <class Search>
+void time_boards(benchmark::State& state, Search search)
 {
     Stage& s = stage(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -91,8 +93,7 @@ void BM_GameSearch(benchmark::State& state)
         for (const auto& board : s.boards) {
             s.lay_out(board);
             const auto start = Clock::now();
-            benchmark::DoNotOptimize(s.game.needs_shuffle());
-            s.game.impl().show_hint();
+            search(s, board);
             spent += Clock::now() - start;
             s.game.impl().clear_hint();
         }
@@ -100,19 +101,19 @@ void BM_GameSearch(benchmark::State& state)
     }
 }
 
+void BM_GameSearch(benchmark::State& state)
+{
+    time_boards(state, [](Stage& s, const minigametest::LineMatchBoard&) {
+        benchmark::DoNotOptimize(s.game.needs_shuffle());
+        s.game.impl().show_hint();
+    });
+}
+
 void BM_SolverSearch(benchmark::State& state)
 {
-    Stage& s = stage(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        Clock::duration spent{};
-        for (const auto& board : s.boards) {
-            s.lay_out(board);
-            const auto start = Clock::now();
-            benchmark::DoNotOptimize(minigametest::find_move(board, 3));
-            spent += Clock::now() - start;
-        }
-        state.SetIterationTime(std::chrono::duration<double>(spent).count());
-    }
+    time_boards(state, [](Stage&, const minigametest::LineMatchBoard& board) {
+        benchmark::DoNotOptimize(minigametest::find_move(board, 3));
+    });
 }
 
 void BM_Generate8(benchmark::State& state)

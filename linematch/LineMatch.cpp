@@ -6,6 +6,7 @@
 #include "linematch/LineMatchElement.h"
 #include "linematch/LineMatchImpl.h"
 #include "linematch/LineMatchLine.h"
+#include "minigames/OwnSettings.h"
 #include "minigames/SettingsKeys.h"
 
 #include <algorithm>
@@ -49,14 +50,11 @@ LineMatch::~LineMatch() = default;
 
 void LineMatch::create(const ui::MiniGameSettingsBase& settings)
 {
-    const auto* own = dynamic_cast<const LineMatchSettings*>(&settings);
-    if (own == nullptr)
-        throw_runtime_error(__FILE__, __LINE__, "tovak::linematch::LineMatch::create",
-            "The line-matching game was given the settings of another game");
+    const auto& own = minigames::own_settings<LineMatchSettings>(settings, "line-matching");
     clear();
     try {
-        check_playable(*own);
-        m_impl->settings = std::make_shared<const LineMatchSettings>(*own);
+        check_playable(own);
+        m_impl->settings = std::make_shared<const LineMatchSettings>(own);
         const LineMatchSettings& s = *m_impl->settings;
         // Every picture of every kind loads now, so that a missing one is named here and not met
         // half-way through a game; each picture is cut into its animation's frame rows.

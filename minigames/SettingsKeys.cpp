@@ -3,6 +3,7 @@
 #include "Core/PointHelpers.h"
 #include "library/ThrowPoint.h"
 #include "library/ui/XmlFile.h"
+#include "minigames/OwnSettings.h"
 
 #include <climits>
 #include <cmath>
@@ -39,6 +40,12 @@ void raise_board_error(const std::string& node, const std::string& problem)
 {
     throw_runtime_error(
         __FILE__, __LINE__, "tovak::minigames::raise_board_error", "Mini-game board \"" + node + "\": " + problem);
+}
+
+void raise_settings_of_another_game(const std::string& game)
+{
+    throw_runtime_error(__FILE__, __LINE__, "tovak::minigames::own_settings",
+        "The " + game + " game was given the settings of another game");
 }
 
 std::string key_problem(const ui::XmlFile& document, const std::string& key, const std::string& what)

@@ -5,6 +5,7 @@
 #include "engine/toolbox/RuntimeRandom.h"
 #include "library/ProfileTimeMeasure.h"
 #include "library/ThrowPoint.h"
+#include "minigames/OwnSettings.h"
 #include "minigames/SettingsKeys.h"
 #include "pipe/PipeElement.h"
 #include "pipe/PipeFlow.h"
@@ -135,13 +136,10 @@ PipeConnection::~PipeConnection() = default;
 
 void PipeConnection::create(const ui::MiniGameSettingsBase& settings)
 {
-    const auto* own = dynamic_cast<const PipeSettings*>(&settings);
-    if (own == nullptr)
-        throw_runtime_error(__FILE__, __LINE__, "tovak::pipe::PipeConnection::create",
-            "The pipe game was given the settings of another game");
+    const auto& own = minigames::own_settings<PipeSettings>(settings, "pipe");
     clear();
     try {
-        m_impl->settings = std::make_shared<const PipeSettings>(*own);
+        m_impl->settings = std::make_shared<const PipeSettings>(own);
         m_impl->check_board();
         m_impl->check_pictures();
         m_impl->build_board();

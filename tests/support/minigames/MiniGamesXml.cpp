@@ -25,27 +25,15 @@ struct Element {
     }
 };
 
+// Attribute values in double quotes.
 std::string escaped(const std::string& text)
 {
     std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
+    for (char c : text)
+        out += c == '&' ? std::string("&amp;")
+            : c == '<'  ? std::string("&lt;")
+            : c == '"'  ? std::string("&quot;")
+                        : std::string(1, c);
     return out;
 }
 
