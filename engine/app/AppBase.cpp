@@ -34,6 +34,7 @@
 #include "platform/InstanceNotify.h"
 #include "platform/Presenter.h"
 #include "platform/ProcessExit.h"
+#include "platform/crash/FaultHook.h"
 #include "platform/Window.h"
 
 #include <chrono>
@@ -71,6 +72,7 @@ void PollSleep(int milliseconds)
 AppBase::AppBase()
 {
     gApplication = this;
+    mPrimaryThreadNumber = platform::crash::CurrentThreadId();
     SetApplicationObjectExists(true);
 
     platform::Clock& clock = platform::GetClock();
@@ -193,6 +195,7 @@ void AppBase::OnDialogButtonClicked(int dialogId, int buttonId)
 void AppBase::Init()
 {
     mPrimaryThreadId = std::this_thread::get_id();
+    mPrimaryThreadNumber = platform::crash::CurrentThreadId();
     if (mShutdown)
         return;
     // Matrix and triangle drawing finds its fillers in this table: filled before the first draw.

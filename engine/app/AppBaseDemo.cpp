@@ -115,10 +115,9 @@ void AppBase::RecordDeferredMessage(const DeferredMessage& msg)
         mWidgetManager->MapMousePoint(x, y);
         const int dx = x - mDemoMouseX;
         const int dy = y - mDemoMouseY;
-        // Every mouse message reaches the widget manager as a move first, even where the
-        // position did not change (a button held there makes it a drag): an unchanged position
-        // is written as a relative move of nothing, so the replay makes the same call.
-        {
+        // A position record only when the pointer moved; a button then plays where the last
+        // record left the pointer.
+        if (dx != 0 || dy != 0) {
             if (std::abs(dx) < 32 && std::abs(dy) < 32) {
                 WriteDemoMessage(true, kShortMouse);
                 mDemoBuffer.WriteBits(static_cast<uint32_t>(dx), 6);
@@ -181,6 +180,12 @@ void AppBase::RecordDeferredMessage(const DeferredMessage& msg)
     }
 }
 
+void AppBase::RecordDemoClose()
+{
+    if (mRecording && !mShutdown)
+        WriteDemoMessage(false, kDemoClose);
+}
+
 void AppBase::RecordDisplayMode()
 {
     if (mDDInterface != nullptr)
@@ -228,6 +233,13 @@ void AppBase::PlayDemoMessages()
 {
     if (!mPlaying)
         return;
+    // A recording that lost its close record (the program was killed) ends where its data and
+    // its updates end, as the close record would have ended it.
+    if (!mShutdown && !mDemoBroken && DemoExhausted() && mUpdateCount >= mDemoTotalUpdates) {
+        DebugOutput("Demo playback reached the end of the recording\r\n");
+        Shutdown();
+        return;
+    }
     while (!mShutdown && !DemoExhausted() && ReadDemoHeader()) {
         // The synchronised readers take their messages themselves, inside the update or the
         // handling that made them; met here, the demo is out of step.
@@ -250,6 +262,10 @@ void AppBase::PlayDemoMessage()
         AbandonDemo("the message ends early");
         return false;
     };
+    // Every mouse message reached the widgets as a move first; a button recorded without a
+    // position record of its own gets that move here.
+    const bool afterPosition = mDemoAfterPosition;
+    mDemoAfterPosition = false;
     if (mDemoShortMessage) {
         if (mDemoMessageCode == kShortMouse) {
             if (!need(12))
@@ -258,12 +274,15 @@ void AppBase::PlayDemoMessage()
             mDemoMouseY += static_cast<int32_t>(mDemoBuffer.ReadBits(6, true));
             if (mWidgetManager != nullptr)
                 mWidgetManager->MouseMove(mDemoMouseX, mDemoMouseY);
+            mDemoAfterPosition = true;
         } else {
             if (!need(4))
                 return;
             const bool down = mDemoBuffer.ReadBits(1) != 0;
             const int button = static_cast<int>(mDemoBuffer.ReadBits(3, true));
             if (mWidgetManager != nullptr) {
+                if (!afterPosition)
+                    mWidgetManager->MouseMove(mDemoMouseX, mDemoMouseY);
                 if (down)
                     mWidgetManager->MouseDown(mDemoMouseX, mDemoMouseY, button);
                 else
@@ -280,6 +299,7 @@ void AppBase::PlayDemoMessage()
         mDemoMouseY = static_cast<int32_t>(mDemoBuffer.ReadBits(12));
         if (mWidgetManager != nullptr)
             mWidgetManager->MouseMove(mDemoMouseX, mDemoMouseY);
+        mDemoAfterPosition = true;
         break;
     case kDemoActivate:
         if (!need(1))

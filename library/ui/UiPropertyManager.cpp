@@ -53,7 +53,11 @@ bool UiPropertyManager::save(const std::string& file_name)
         error_log << m_last_error << std::endl;
         return false;
     }
-    if (had_previous && !platform::WriteFileAtomically(platform::MapPath(file_name + ".bak"), previous, &error))
+    // The backup is always the file this save replaced: with none, an older backup would pass
+    // for it.
+    if (!had_previous)
+        delete_file((file_name + ".bak").c_str());
+    else if (!platform::WriteFileAtomically(platform::MapPath(file_name + ".bak"), previous, &error))
         warning_log << "Property file '" << file_name << "' saved without its backup: " << error << std::endl;
     return true;
 }

@@ -194,7 +194,12 @@ protected:
     }
 
     // Records a session of every kind of input; gives its log and final screen.
+    enum class End { close, endSession, none };
     void Record(bool closeAtEnd, Log& log, std::vector<uint32_t>& screen)
+    {
+        Record(closeAtEnd ? End::close : End::none, log, screen);
+    }
+    void Record(End end, Log& log, std::vector<uint32_t>& screen)
     {
         platform::GetClipboard().SetText(L"first paste");
         mRecorder = std::make_unique<WidgetsApp>();
@@ -233,8 +238,12 @@ protected:
         input.Run(mClock, 30);
         input.Post(input.Input().MouseWheel(-1, 350, 60));
         input.Run(mClock, 50);
-        if (closeAtEnd) {
-            app.GetWindow()->PostMessage(platform::WM_CLOSE);
+        if (end != End::none) {
+            // Closed, or ended from outside as SIGTERM ends it.
+            if (end == End::close)
+                app.GetWindow()->PostMessage(platform::WM_CLOSE);
+            else
+                app.GetWindow()->PostMessage(platform::WM_ENDSESSION, 1, 0);
             input.Run(mClock, 50);
             ASSERT_TRUE(app.mShutdown);
         }
@@ -312,17 +321,22 @@ TEST_F(DemoReplayTest, ClosingTheWindowEndsThePlaybackCleanly)
     EXPECT_TRUE(mPlayer->mDemoClosed);
     mPlayer.reset();
 
-    // After the end of a recording that was not closed: the playback goes on until closed.
-    Record(false, recorded, screen);
-    mPlayer = std::make_unique<WidgetsApp>();
-    StartHeadless(*mPlayer, "-play \"-demofile=" + mDemoFile + "\"");
-    InputScript again(*mPlayer);
-    again.Run(mClock, 2000);
-    EXPECT_FALSE(mPlayer->mShutdown);
-    EXPECT_GE(mPlayer->mUpdateCount, mPlayer->mDemoTotalUpdates);
-    mPlayer->GetWindow()->PostMessage(platform::WM_CLOSE);
-    again.Run(mClock, 50);
-    EXPECT_TRUE(mPlayer->mShutdown);
+    // A recording that lost its close record ends by itself where its data and its updates end,
+    // with the same calls; one ended from outside has its close record.
+    for (const End end : {End::none, End::endSession}) {
+        Record(end, recorded, screen);
+        mPlayer = std::make_unique<WidgetsApp>();
+        PlayDemoHeadless(*mPlayer, mDemoFile, 20000);
+        EXPECT_TRUE(mPlayer->mShutdown);
+        EXPECT_FALSE(mPlayer->mDemoBroken);
+        EXPECT_EQ(mPlayer->mLog, recorded);
+        EXPECT_GE(mPlayer->mUpdateCount, mPlayer->mDemoTotalUpdates);
+        if (end == End::endSession) {
+            // Its last message is the close record, and the playback ended there.
+            EXPECT_EQ(mPlayer->mUpdateCount, mPlayer->mDemoTotalUpdates);
+        }
+        mPlayer.reset();
+    }
 }
 
 } // namespace

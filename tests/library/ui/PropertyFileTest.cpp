@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <map>
 #include <string>
 #include <sys/resource.h>
 #include <vector>
@@ -129,6 +130,55 @@ TEST(PropertyFile, ValuesOfEveryKindRoundTrip)
     }
 }
 
+TEST(PropertyFile, EveryCharacterInNamesAndValuesRoundTrips)
+{
+    // Each byte inside a group component (of a group with and one without child groups), a
+    // property name and a value, and values ending in "/" last in their group. "/" divides group
+    // names and a trailing "." numbers them, so those two stay out of components.
+    ScratchFolder folder;
+    Manager manager;
+    for (int c = 0; c < 256; ++c) {
+        const std::string ch(1, static_cast<char>(c));
+        const std::string n = std::to_string(c);
+        if (ch != "/") {
+            manager.create_group("parent/g" + ch + "h")->add("p" + n, "folder/");
+            manager.create_group("parent/g" + ch + "h/child")->add("v", n);
+            manager.create_group("leaf/g" + ch + "h")->add("v", "data/" + n + "/");
+        }
+        auto names = manager.group("names") ? manager.group("names") : manager.create_group("names");
+        names->add("a" + ch + "b", n);
+        names->add(ch, n);
+        auto values = manager.group("values") ? manager.group("values") : manager.create_group("values");
+        values->add("v" + n, ch);
+        values->add("w" + n, "a" + ch + "b");
+    }
+    manager.create_group("nested/odd")->add("last", "data/fonts/");
+    manager.group("nested/odd")->add("", "/");
+    manager.create_group("nested/odd/deeper")->add("x", "1");
+    manager.create_group("nested/odd/deeper/leaf")->add("/", "2");
+    const std::string file = folder / "all.xml";
+    ASSERT_TRUE(manager.save(file));
+    manager.set_modified(false);
+    Manager back;
+    back.load_file(file);
+    EXPECT_EQ(back.last_error(), "");
+    // Properties come back in byte order of their names.
+    std::vector<std::string> expected;
+    for (const auto& [name, group] : manager.groups()) {
+        std::map<std::string, std::string> sorted;
+        for (const auto& property : group->ordered())
+            sorted[property->name()] = property->value();
+        std::string line = name + ":";
+        for (const auto& [key, value] : sorted)
+            line += " " + key + "=" + value;
+        expected.push_back(line);
+    }
+    const std::vector<std::string> got = Groups(back);
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i)
+        EXPECT_EQ(got[i], expected[i]) << i;
+}
+
 TEST(PropertyFile, EachSaveKeepsThePreviousFileAsBackup)
 {
     ScratchFolder folder;
@@ -137,6 +187,11 @@ TEST(PropertyFile, EachSaveKeepsThePreviousFileAsBackup)
     manager.create_group("g")->add("v", "1");
     ASSERT_TRUE(manager.save(file));
     const std::string first = Slurp(file);
+    EXPECT_FALSE(std::filesystem::exists(file + ".bak"));
+    // A save with no file before it leaves no older backup behind either.
+    std::filesystem::remove(file);
+    platform::WriteFileAtomically(file + ".bak", "older");
+    ASSERT_TRUE(manager.save(file));
     EXPECT_FALSE(std::filesystem::exists(file + ".bak"));
     manager.group("g")->find("v")->set_value("2");
     ASSERT_TRUE(manager.save(file));
