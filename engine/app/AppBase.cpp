@@ -34,8 +34,8 @@
 #include "platform/InstanceNotify.h"
 #include "platform/Presenter.h"
 #include "platform/ProcessExit.h"
-#include "platform/crash/FaultHook.h"
 #include "platform/Window.h"
+#include "platform/crash/FaultHook.h"
 
 #include <chrono>
 #include <mutex>

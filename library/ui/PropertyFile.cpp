@@ -51,17 +51,16 @@ void write_element(std::string& text, const std::string& component, const Elemen
     text += indent + "<" + name;
     if (element.group) {
         text += "\n";
-        const auto& properties = element.group->ordered();
-        for (const properties::PropertyPtr& property : properties)
+        const auto& listed = element.group->ordered();
+        for (const properties::PropertyPtr& property : listed)
             text += indent + "  " + written_name(property->name()) + "=\"" + Engine::XMLEncodeString(property->value())
                 + "\"\n";
         text += indent;
         // Before a bare ">" the reader takes a last value ending in "/" (or a last name that is
         // empty or "/") as the mark of an empty element; a lone "=" closes that property first.
-        if (closed_by_end_tag && !properties.empty()) {
-            const properties::PropertyPtr& last = properties.back();
-            if (last->name().empty() || last->name() == "/"
-                || (!last->value().empty() && last->value().back() == '/'))
+        if (closed_by_end_tag && !listed.empty()) {
+            const properties::PropertyPtr& last = listed.back();
+            if (last->name().empty() || last->name() == "/" || (!last->value().empty() && last->value().back() == '/'))
                 text += "=";
         }
     }

@@ -3,6 +3,6 @@
 
 int main()
 {
-    struct stat status {};
+    struct stat status { };
     return stat("probe.txt", &status);
 }

@@ -160,4 +160,3 @@ TEST(StreamSequences, AFailureOverMemoryNamesTheFileTheStreamWasNamedAfter)
         EXPECT_EQ(text.find("basic_stringbuf"), std::string::npos) << text;
     }
 }
-

@@ -133,7 +133,7 @@ TEST(CrashProbe, EachFaultGivesItsLine)
     const Case cases[] = {
         {"terminate", SIGABRT, "Unknown exception: (code 0xe06d7363) at address ", "\r\nModule: libc.so"},
         {"divide", SIGFPE, "Exception: Integer Divide by Zero (code 0xc0000094) at address ",
-            "Logical Address: (anonymous namespace)::Divide(int)+0x"},
+            "Logical Address: (anonymous namespace)::Divide()+0x"},
         {"divide", SIGFPE, "Exception: Integer Divide by Zero (code 0xc0000094) at address ", "CrashProbe.cpp line "},
         {"recursion", SIGSEGV, "Exception: Stack Overflow (code 0xc00000fd) at address ",
             "Logical Address: (anonymous namespace)::Recurse(int)+0x"},

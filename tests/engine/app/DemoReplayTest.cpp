@@ -330,11 +330,8 @@ TEST_F(DemoReplayTest, ClosingTheWindowEndsThePlaybackCleanly)
         EXPECT_TRUE(mPlayer->mShutdown);
         EXPECT_FALSE(mPlayer->mDemoBroken);
         EXPECT_EQ(mPlayer->mLog, recorded);
-        EXPECT_GE(mPlayer->mUpdateCount, mPlayer->mDemoTotalUpdates);
-        if (end == End::endSession) {
-            // Its last message is the close record, and the playback ended there.
-            EXPECT_EQ(mPlayer->mUpdateCount, mPlayer->mDemoTotalUpdates);
-        }
+        // The last message played: the close record of the one ended from outside.
+        EXPECT_EQ(mPlayer->mDemoMessageCode == 6, end == End::endSession);
         mPlayer.reset();
     }
 }

@@ -180,8 +180,8 @@ TEST_F(SoundLoadingTest, WavFormatsTheDeviceCannotPlayAreRefusedNamingTheFile)
     for (const auto& c : cases) {
         sound.Scratch().Put(std::string(c.name) + ".wav", patched(c.channels, c.bits));
         std::string log;
-        platform::SetDebugSink([](std::string_view text, void* context) { static_cast<std::string*>(context)->append(text); },
-            &log);
+        platform::SetDebugSink(
+            [](std::string_view text, void* context) { static_cast<std::string*>(context)->append(text); }, &log);
         EXPECT_FALSE(manager.LoadSound(0, c.name)) << c.name;
         platform::SetDebugSink(nullptr, nullptr);
         EXPECT_EQ(manager.GetSoundBuffer(0), nullptr) << c.name;
