@@ -323,6 +323,12 @@ void AppBase::Shutdown()
     }
     if (mShutdown)
         return;
+    // However the run ends (a closed window, SIGTERM, the program itself), the recording closes
+    // with its close record, and what shutting down reads or writes stays out of it.
+    if (mRecording && !mDemoClosed) {
+        RecordDemoClose();
+        mDemoClosed = true;
+    }
     mExitToTop = true;
     mShutdown = true;
 

@@ -465,7 +465,7 @@ public:
     uint32_t mLastWatchTime = 0;
     std::unique_ptr<DebugOverlays> mOverlays; // the developer overlays, made on first use
     bool mDemoBroken = false; // the demo read out of step or damaged: nothing more is played
-    bool mDemoAfterPosition = false; // playing: the message just played was a position record
+    bool mDemoAfterPosition = false; // playing: the message just played was a move of nothing
     uint32_t mFastForwardTimer = 0; // tick count of the last draw while fast-forwarding
 
 protected:

@@ -237,6 +237,7 @@ void AppBase::PlayDemoMessages()
     // its updates end, as the close record would have ended it.
     if (!mShutdown && !mDemoBroken && DemoExhausted() && mUpdateCount >= mDemoTotalUpdates) {
         DebugOutput("Demo playback reached the end of the recording\r\n");
+        mDemoClosed = true;
         Shutdown();
         return;
     }
@@ -262,19 +263,22 @@ void AppBase::PlayDemoMessage()
         AbandonDemo("the message ends early");
         return false;
     };
-    // Every mouse message reached the widgets as a move first; a button recorded without a
-    // position record of its own gets that move here.
+    // Every mouse message reached the widgets as a move first, also where the pointer stayed: a
+    // button gets that move here, unless it follows the move of nothing that earlier recordings
+    // wrote for it.
     const bool afterPosition = mDemoAfterPosition;
     mDemoAfterPosition = false;
     if (mDemoShortMessage) {
         if (mDemoMessageCode == kShortMouse) {
             if (!need(12))
                 return;
-            mDemoMouseX += static_cast<int32_t>(mDemoBuffer.ReadBits(6, true));
-            mDemoMouseY += static_cast<int32_t>(mDemoBuffer.ReadBits(6, true));
+            const int32_t dx = static_cast<int32_t>(mDemoBuffer.ReadBits(6, true));
+            const int32_t dy = static_cast<int32_t>(mDemoBuffer.ReadBits(6, true));
+            mDemoMouseX += dx;
+            mDemoMouseY += dy;
             if (mWidgetManager != nullptr)
                 mWidgetManager->MouseMove(mDemoMouseX, mDemoMouseY);
-            mDemoAfterPosition = true;
+            mDemoAfterPosition = dx == 0 && dy == 0;
         } else {
             if (!need(4))
                 return;
@@ -299,7 +303,6 @@ void AppBase::PlayDemoMessage()
         mDemoMouseY = static_cast<int32_t>(mDemoBuffer.ReadBits(12));
         if (mWidgetManager != nullptr)
             mWidgetManager->MouseMove(mDemoMouseX, mDemoMouseY);
-        mDemoAfterPosition = true;
         break;
     case kDemoActivate:
         if (!need(1))

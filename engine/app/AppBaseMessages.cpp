@@ -90,8 +90,6 @@ intptr_t AppBase::HandleWindowMessage(WindowHandle window, uint32_t message, uin
             return 0;
         return DefaultProcessing(window, message, wparam, lparam);
     case WM_ENDSESSION:
-        // Ended from outside (SIGTERM): the recording still closes as a closed window would.
-        RecordDemoClose();
         Shutdown();
         return 0;
     case WM_SETCURSOR:

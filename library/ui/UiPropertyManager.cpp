@@ -57,10 +57,12 @@ bool UiPropertyManager::save(const std::string& file_name)
     }
     // The backup is the file this save replaced: with none, an older backup would pass for it,
     // unless the file was set aside as broken, whose last good copy the backup is.
-    if (!had_previous && m_set_aside != file_name)
-        delete_file((file_name + ".bak").c_str());
-    else if (!platform::WriteFileAtomically(platform::MapPath(file_name + ".bak"), previous, &error))
+    if (!had_previous) {
+        if (m_set_aside != file_name)
+            delete_file((file_name + ".bak").c_str());
+    } else if (!platform::WriteFileAtomically(platform::MapPath(file_name + ".bak"), previous, &error)) {
         warning_log << "Property file '" << file_name << "' saved without its backup: " << error << std::endl;
+    }
     return true;
 }
 

@@ -21,6 +21,7 @@ namespace {
 
 class DemoApp : public TestApp {
 public:
+    using AppBase::HandleWindowMessage;
     using AppBase::RecordDeferredMessage;
     using AppBase::WriteDemoMessage;
 };
@@ -171,7 +172,21 @@ TEST_F(DemoFileTest, LongGapsAreFilledAndMouseMovesChooseTheirForm)
     EXPECT_EQ(Header(stream), std::make_tuple(0, 1, 1));
     EXPECT_EQ(stream.ReadBits(1), 1u); // pressed
     EXPECT_EQ(static_cast<int>(stream.ReadBits(3, true)), 1); // the left button
-    EXPECT_EQ(stream.BitCount() - bitsBefore, 10 + 4);
+    EXPECT_EQ(stream.BitCount() - bitsBefore, 6 + 4); // one short header and its payload
+    app.mRecording = false; // no file is left behind
+}
+
+TEST_F(DemoFileTest, EndedFromOutsideTheRecordingClosesWithItsCloseRecord)
+{
+    DemoApp& app = MakeDemoApp();
+    app.Init();
+    app.mRecording = true;
+    app.mDemoBuffer.Clear();
+    app.mUpdateCount = 3;
+    // What SIGTERM becomes.
+    app.HandleWindowMessage(app.mHWnd, platform::WM_ENDSESSION, 1, 0);
+    EXPECT_TRUE(app.mShutdown);
+    EXPECT_EQ(Header(app.mDemoBuffer), std::make_tuple(3, 0, 6));
     app.mRecording = false; // no file is left behind
 }
 

@@ -194,10 +194,12 @@ protected:
     }
 
     // Records a session of every kind of input; gives its log and final screen.
-    enum class End { close, endSession, none };
+    // How the recording ends: its window closed, the program ended from outside (SIGTERM), or
+    // the program killed after its demo was written (as the crash reporter writes it).
+    enum class End { close, endSession, killed };
     void Record(bool closeAtEnd, Log& log, std::vector<uint32_t>& screen)
     {
-        Record(closeAtEnd ? End::close : End::none, log, screen);
+        Record(closeAtEnd ? End::close : End::endSession, log, screen);
     }
     void Record(End end, Log& log, std::vector<uint32_t>& screen)
     {
@@ -238,17 +240,17 @@ protected:
         input.Run(mClock, 30);
         input.Post(input.Input().MouseWheel(-1, 350, 60));
         input.Run(mClock, 50);
-        if (end != End::none) {
-            // Closed, or ended from outside as SIGTERM ends it.
-            if (end == End::close)
-                app.GetWindow()->PostMessage(platform::WM_CLOSE);
-            else
-                app.GetWindow()->PostMessage(platform::WM_ENDSESSION, 1, 0);
+        if (end != End::killed) {
+            app.GetWindow()->PostMessage(end == End::close ? platform::WM_CLOSE : platform::WM_ENDSESSION);
             input.Run(mClock, 50);
             ASSERT_TRUE(app.mShutdown);
         }
         log = app.mLog;
         screen = FinalScreen(app);
+        if (end == End::killed) {
+            app.WriteDemoFile();
+            app.mRecording = false;
+        }
         mRecorder.reset(); // writes the demo
     }
 
@@ -321,17 +323,15 @@ TEST_F(DemoReplayTest, ClosingTheWindowEndsThePlaybackCleanly)
     EXPECT_TRUE(mPlayer->mDemoClosed);
     mPlayer.reset();
 
-    // A recording that lost its close record ends by itself where its data and its updates end,
-    // with the same calls; one ended from outside has its close record.
-    for (const End end : {End::none, End::endSession}) {
+    // A recording ended from outside has its close record; one that lost it (the program was
+    // killed) ends by itself where its data and its updates end. Both replay the same calls.
+    for (const End end : {End::endSession, End::killed}) {
         Record(end, recorded, screen);
         mPlayer = std::make_unique<WidgetsApp>();
         PlayDemoHeadless(*mPlayer, mDemoFile, 20000);
         EXPECT_TRUE(mPlayer->mShutdown);
         EXPECT_FALSE(mPlayer->mDemoBroken);
         EXPECT_EQ(mPlayer->mLog, recorded);
-        // The last message played: the close record of the one ended from outside.
-        EXPECT_EQ(mPlayer->mDemoMessageCode == 6, end == End::endSession);
         mPlayer.reset();
     }
 }
