@@ -71,11 +71,13 @@
 
 // Names that members of our own classes share (a stream's open and read, a list's remove) cannot
 // be macros: the functions themselves are marked, and their use is an error here.
-#define BRAKKEN_PLATFORM_FUNCTION(what, instead)                                                      \
+#define BRAKKEN_PLATFORM_FUNCTION(what, instead)                                                                       \
     __attribute__((deprecated("platform boundary: " what " is the platform layer's: use " instead)))
 extern "C" {
-int open(const char*, int, ...) BRAKKEN_PLATFORM_FUNCTION("POSIX open", "platform/AtomicFile.h or library/FileStreams.h");
-ssize_t read(int, void*, size_t) BRAKKEN_PLATFORM_FUNCTION("POSIX read", "platform/AtomicFile.h or library/FileStreams.h");
+int open(const char*, int, ...)
+    BRAKKEN_PLATFORM_FUNCTION("POSIX open", "platform/AtomicFile.h or library/FileStreams.h");
+ssize_t read(int, void*, size_t)
+    BRAKKEN_PLATFORM_FUNCTION("POSIX read", "platform/AtomicFile.h or library/FileStreams.h");
 int stat(const char* __restrict, struct stat* __restrict) noexcept
     BRAKKEN_PLATFORM_FUNCTION("POSIX stat", "platform/FileSystem.h (GetFileStatus)");
 int remove(const char*) noexcept BRAKKEN_PLATFORM_FUNCTION("std::remove", "platform/FileSystem.h (RemoveFile)");
