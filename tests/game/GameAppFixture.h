@@ -4,6 +4,9 @@
 // data), fresh user folders, the manual clock, input posted to the headless window, frames
 // stepped one screen-system frame at a time, and the frame read back as a picture.
 #include "GameApp.h"
+#include "Core/PlaySession.h"
+#include "Core/Profile.h"
+#include "Core/Profiles.h"
 #include "GameFolders.h"
 #include "engine/app/AppBase.h"
 #include "engine/graphics/DDImage.h"
@@ -203,13 +206,25 @@ protected:
         std::ofstream(path) << text;
     }
 
+    // Players saved before the start; the remembered one (when given) is current at the start.
+    void save_players(const std::vector<std::string>& names, const std::string& remembered = "")
+    {
+        {
+            tovak::brakken::core::Profiles players;
+            players.load(save_folder() + "saves/profiles.dat");
+            for (const std::string& name : names)
+                players.add(boost::shared_ptr<tovak::brakken::core::Profile>(new tovak::brakken::core::Profile(name)));
+        }
+        configure_user({{"screen/@full_screen", "false"}, {"profiles/@last_logged", remembered}});
+    }
+
     // Makes and starts the application as the program does, short of running its loop. Unless
     // a test wrote the user settings, the game runs in a window.
-    tovak::brakken::GameApp& start(const std::string& switches = "")
+    tovak::brakken::GameApp& start(const std::string& switches = "", std::unique_ptr<TestGameApp> made = nullptr)
     {
         if (!std::filesystem::exists(save_folder() + "config/config_user.cfg.xml"))
             configure_user({{"screen/@full_screen", "false"}});
-        app = std::make_unique<TestGameApp>();
+        app = made ? std::move(made) : std::make_unique<TestGameApp>();
         app->mCommandLine = switches;
         app->Init();
         use_test_fonts();
