@@ -37,7 +37,7 @@ struct OptionsModel::Impl_ {
 
 OptionsModel::OptionsModel(ScreenSystem& system)
     : m_impl(new Impl_{system, read(kFullScreen, false, false), read(kAcceleration, true, false),
-          read(kCustomCursors, true, false), read(kSoundVolume, 50, 0), read(kMusicVolume, 50, 0)})
+        read(kCustomCursors, true, false), read(kSoundVolume, 50, 0), read(kMusicVolume, 50, 0)})
 {
     tovak::ui::set_sound_volume(m_impl->sound_volume);
     tovak::ui::set_music_volume(m_impl->music_volume);

@@ -3,10 +3,10 @@
 // folder with a data folder (the small test data of tests/data/game, or the generated sample
 // data), fresh user folders, the manual clock, input posted to the headless window, frames
 // stepped one screen-system frame at a time, and the frame read back as a picture.
-#include "GameApp.h"
 #include "Core/PlaySession.h"
 #include "Core/Profile.h"
 #include "Core/Profiles.h"
+#include "GameApp.h"
 #include "GameFolders.h"
 #include "engine/app/AppBase.h"
 #include "engine/graphics/DDImage.h"

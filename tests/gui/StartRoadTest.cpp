@@ -61,7 +61,8 @@ TEST_F(GameAppTest, WithoutClosingByItselfTheLoadingWaitsForItsContinueButton)
 {
     configure({{"debug/@skip_logo", "true"}, {"loading_screen/@close_auto", "false"}});
     start();
-    ASSERT_TRUE(step_until([this] { return top_as<LoadingScreen>() != nullptr && top_as<LoadingScreen>()->is_done(); }));
+    ASSERT_TRUE(
+        step_until([this] { return top_as<LoadingScreen>() != nullptr && top_as<LoadingScreen>()->is_done(); }));
     const LoadingScreen& loading = *top_as<LoadingScreen>();
     EXPECT_TRUE(loading.continue_button().is_visible());
     step(5);

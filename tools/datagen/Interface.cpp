@@ -357,7 +357,9 @@ void GenerateInterface(Area& area)
         // 124-pixel buttons: two at 84 and 232, one in the middle, three across the panel.
         const size_t count = d.buttons.size();
         for (size_t i = 0; i < count; ++i) {
-            const int x = count == 1 ? 158 : count == 2 ? 84 + 148 * static_cast<int>(i) : 20 + 138 * static_cast<int>(i);
+            const int x = count == 1 ? 158
+                : count == 2         ? 84 + 148 * static_cast<int>(i)
+                                     : 20 + 138 * static_cast<int>(i);
             PlaceButton(area, {(key + "/" + d.buttons[i].path).c_str(), "dialog", d.buttons[i].caption, x, 176});
         }
         text.Set(key, "title", d.title);
