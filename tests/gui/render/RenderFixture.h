@@ -162,6 +162,8 @@ protected:
     }
 
     uint32_t screen(int x, int y) { return m_screen.GetBits()[y * 800 + x]; }
+    // Something fully opaque was drawn there.
+    bool covered(int x, int y) { return screen(x, y) >> 24 == 255; }
 
     coretest::MemoryPictures m_pictures;
     coretest::LogCapture m_log;
