@@ -2,7 +2,7 @@
 // and draws without an error line, and a screen of sample objects turned, scaled, recoloured,
 // mirrored, warped, shadowed and outlined matches its golden picture.
 #include "RenderFixture.h"
-#include "engine/resources/ImageLib.h"
+#include "engine/app/ImageFileSeam.h"
 #include "gui/render/ObjDrawer.h"
 #include "tests/support/GoldenImage.h"
 
@@ -18,11 +18,11 @@ core::SharedImage read_picture(const std::string& file)
 {
     std::string path = file;
     std::replace(path.begin(), path.end(), '\\', '/');
-    std::unique_ptr<ImageLib::Image> read(ImageLib::GetImage(path, true));
-    if (!read)
+    Engine::LoadedImagePixels pixels;
+    if (!Engine::LoadImageFile(path, true, pixels))
         return {};
     auto image = boost::make_shared<Engine::MemoryImage>();
-    image->SetBits(read->GetBits(), read->GetWidth(), read->GetHeight());
+    image->SetBits(pixels.mPixels.data(), pixels.mWidth, pixels.mHeight);
     return image;
 }
 
