@@ -6,9 +6,10 @@
 //    rectangles; allocations made while drawing are counted;
 //  - building: the drawer's find_cache of a 1600 x 600 background and of 256 x 256 pictures with
 //    colour changes, a rotation and a trapezoid, beside the literal pipeline (the adjustments
-//    worked out column by column, pixel by pixel) on the same pictures, with the check that both
-//    give the same bits;
+//    worked out column by column, pixel by pixel, the warp's triangles clipped and averaged pixel
+//    by pixel the plain way) on the same pictures, with the check that both give the same bits;
 //  - the sample level's pictures built ahead of play, as the level-loading thread builds them.
+#include "AllocationCounter.h"
 #include "Core/ImageCache.h"
 #include "Core/XmlLevelFiles.h"
 #include "RunWithRatios.h"
@@ -48,26 +49,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-// Counts every allocation of the program, so that a case can say how many its draws made.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-namespace {
-std::atomic<long> gAllocations{0};
-}
-void* operator new(std::size_t size)
-{
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -356,7 +337,8 @@ const BuildCase kBuildCases[] = {
         }},
 };
 
-// The literal pipeline: the adjustments worked out column by column, then the same warping.
+// The literal pipeline: the adjustments worked out column by column, then the same warping with
+// every pixel of its triangles clipped and averaged the plain way.
 gui::PresentationCache LiteralBuild(MemoryImage& source, const logic::ObjDrawingParams& params)
 {
     gui::PresentationCache entry;
@@ -364,7 +346,7 @@ gui::PresentationCache LiteralBuild(MemoryImage& source, const logic::ObjDrawing
     gui::process_colors_reference(source, entry.m_image, {}, params);
     entry.m_width = static_cast<float>(entry.m_image->GetCelWidth());
     entry.m_height = static_cast<float>(entry.m_image->GetCelHeight());
-    gui::warp_image(entry, {entry.m_width * 0.5f, entry.m_height * 0.5f});
+    gui::warp_image(entry, {entry.m_width * 0.5f, entry.m_height * 0.5f}, tovak::ui::draw_mapped_triangle_reference);
     return entry;
 }
 
@@ -419,23 +401,6 @@ void BM_SampleLevelCaches(benchmark::State& state)
 
 class RenderReporter : public MedianTimeReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        MedianTimeReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                mRuns[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)]
-                    = run.counters;
-        }
-    }
-    double counter(const std::string& run, const std::string& name) const
-    {
-        auto r = mRuns.find(run);
-        if (r == mRuns.end())
-            return 0.0;
-        auto c = r->second.find(name);
-        return c == r->second.end() ? 0.0 : double(c->second);
-    }
     void PrintRatios() const
     {
         std::printf("\nObject layer (%0.f objects and their shadows): drawer %.1f us, memcpy %.1f us, drawer/memcpy "
@@ -456,9 +421,6 @@ public:
         std::printf("\nSample level's pictures built ahead: %.1f ms for %.0f objects (goal: under 150 ms)\n",
             median("BM_SampleLevelCaches") / 1000.0, counter("BM_SampleLevelCaches", "objects"));
     }
-
-private:
-    std::map<std::string, std::map<std::string, benchmark::Counter>> mRuns;
 };
 
 void Configure(benchmark::internal::Benchmark* b)

@@ -34,14 +34,14 @@ bool same_size(const Engine::MemoryImage& a, const Engine::MemoryImage& b)
     return a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight();
 }
 
-// A new picture with the source's size, grid and pixels.
-boost::shared_ptr<Engine::MemoryImage> copy_of(Engine::MemoryImage& source)
+// A new picture with the source's size and grid, and its pixels when asked.
+boost::shared_ptr<Engine::MemoryImage> copy_of(Engine::MemoryImage& source, bool pixels)
 {
     auto copy = boost::make_shared<Engine::MemoryImage>();
     copy->Create(source.GetWidth(), source.GetHeight());
     copy->CopyAttributes(&source);
     const size_t count = static_cast<size_t>(source.GetWidth()) * static_cast<size_t>(source.GetHeight());
-    if (count != 0)
+    if (pixels && count != 0)
         std::memcpy(copy->GetBits(), source.GetBits(), count * sizeof(uint32_t));
     return copy;
 }
@@ -206,36 +206,47 @@ ColorF mean_color(Engine::MemoryImage& image)
     const size_t count = static_cast<size_t>(image.GetWidth()) * static_cast<size_t>(image.GetHeight());
     if (count == 0)
         return mean;
-    const float weight = 1.0f / static_cast<float>(count);
+    // The channels summed exactly, then weighted: the same mean however the pixels are walked.
+    uint64_t red = 0, green = 0, blue = 0;
     const uint32_t* bits = image.GetBits();
     for (size_t i = 0; i < count; ++i) {
-        const ColorF pixel(bits[i]);
-        mean.r += pixel.r * weight;
-        mean.g += pixel.g * weight;
-        mean.b += pixel.b * weight;
+        red += (bits[i] >> 16) & 0xFF;
+        green += (bits[i] >> 8) & 0xFF;
+        blue += bits[i] & 0xFF;
     }
+    const float weight = 1.0f / static_cast<float>(count);
+    mean.r = static_cast<float>(red) * weight;
+    mean.g = static_cast<float>(green) * weight;
+    mean.b = static_cast<float>(blue) * weight;
     return mean;
+}
+
+PassArea prepare_pass(Engine::MemoryImage& source, boost::shared_ptr<Engine::MemoryImage>& destination,
+    const logic::PresentationData::ChangedRect& rect, bool copy)
+{
+    // A fresh copy is processed whole: a part alone would leave the rest unadjusted.
+    bool whole = rect.empty();
+    if (!destination || !same_size(*destination, source)) {
+        destination = copy_of(source, copy);
+        whole = true;
+    }
+    const int width = destination->GetWidth(), height = destination->GetHeight();
+    if (whole)
+        return {0, 0, width, height};
+    const int x0 = std::clamp(rect.x0, 0, width), y0 = std::clamp(rect.y0, 0, height);
+    return {x0, y0, std::clamp(rect.x1, x0, width), std::clamp(rect.y1, y0, height)};
 }
 
 void process_colors(Engine::MemoryImage& source, boost::shared_ptr<Engine::MemoryImage>& destination,
     const logic::PresentationData::ChangedRect& rect, const logic::ObjDrawingParams& params)
 {
-    // A fresh copy is processed whole: a part alone would leave the rest unadjusted.
-    bool whole = rect.empty();
-    if (!destination || !same_size(*destination, source)) {
-        destination = copy_of(source);
-        whole = true;
-    }
+    // A picture made for the pass is written whole: its pixels need no copying, and its mean, a
+    // copy's, is the source's.
+    const bool fresh = !destination || !same_size(*destination, source);
+    const auto [x0, y0, x1, y1] = prepare_pass(source, destination, rect, !fresh);
     Engine::MemoryImage& d = *destination;
     const int width = d.GetWidth(), height = d.GetHeight();
-    int x0 = 0, y0 = 0, x1 = width, y1 = height;
-    if (!whole) {
-        x0 = std::clamp(rect.x0, 0, width);
-        x1 = std::clamp(rect.x1, x0, width);
-        y0 = std::clamp(rect.y0, 0, height);
-        y1 = std::clamp(rect.y1, y0, height);
-    }
-    const ColorProgram program(params, params.m_contrast != 0.0f ? mean_color(d) : ColorF());
+    const ColorProgram program(params, params.m_contrast != 0.0f ? mean_color(fresh ? source : d) : ColorF());
     const uint32_t* s = source.GetBits();
     uint32_t* bits = d.GetBits();
     for (int y = y0; y < y1; ++y) {

@@ -37,8 +37,8 @@ public:
     float m_alpha; // the factor 1 + alpha
 };
 
-// The mean red, green and blue of every pixel (alpha left 0), summed row by row in float with the
-// weight 1 / pixel count each.
+// The mean red, green and blue of every pixel (alpha left 0): each channel's exact sum times the
+// weight 1 / pixel count, in float.
 ColorF mean_color(Engine::MemoryImage& image);
 
 // Runs the parameters' colour pipeline from `source` into `destination` over the rectangle (the
@@ -47,6 +47,17 @@ ColorF mean_color(Engine::MemoryImage& image);
 // changed.
 void process_colors(Engine::MemoryImage& source, boost::shared_ptr<Engine::MemoryImage>& destination,
     const logic::PresentationData::ChangedRect& rect, const logic::ObjDrawingParams& params);
+
+// The part of the picture a colour pass covers: columns x0..x1 - 1 of rows y0..y1 - 1.
+struct PassArea {
+    int x0, y0, x1, y1;
+};
+// Makes the destination ready for a pass over the rectangle and gives the area it covers: an empty
+// destination, or one of another size than the source, is replaced by a picture of the source's
+// size and grid (its pixels copied when `copy` is set), which is then covered whole; an empty
+// rectangle covers the whole picture; a rectangle reaching beyond the picture is cut to it.
+PassArea prepare_pass(Engine::MemoryImage& source, boost::shared_ptr<Engine::MemoryImage>& destination,
+    const logic::PresentationData::ChangedRect& rect, bool copy);
 
 // The same, pixel by pixel in the order the adjustments are described (column by column, each
 // stage worked out per pixel): slower, kept to check the shipped loop against.

@@ -2,9 +2,6 @@
 
 #include "engine/graphics/MemoryImage.h"
 
-#include <boost/make_shared.hpp>
-#include <algorithm>
-#include <cstring>
 
 namespace tovak::brakken::gui {
 
@@ -22,25 +19,9 @@ float within_0_255(float v)
 void process_colors_reference(Engine::MemoryImage& source, boost::shared_ptr<Engine::MemoryImage>& destination,
     const logic::PresentationData::ChangedRect& rect, const logic::ObjDrawingParams& p)
 {
-    bool whole = rect.empty();
-    if (!destination || destination->GetWidth() != source.GetWidth()
-        || destination->GetHeight() != source.GetHeight()) {
-        destination = boost::make_shared<Engine::MemoryImage>();
-        destination->Create(source.GetWidth(), source.GetHeight());
-        destination->CopyAttributes(&source);
-        std::memcpy(destination->GetBits(), source.GetBits(),
-            static_cast<size_t>(source.GetWidth()) * static_cast<size_t>(source.GetHeight()) * sizeof(uint32_t));
-        whole = true;
-    }
+    const auto [x0, y0, x1, y1] = prepare_pass(source, destination, rect, true);
     Engine::MemoryImage& d = *destination;
     const int width = d.GetWidth(), height = d.GetHeight();
-    int x0 = 0, y0 = 0, x1 = width, y1 = height;
-    if (!whole) {
-        x0 = std::clamp(rect.x0, 0, width);
-        x1 = std::clamp(rect.x1, x0, width);
-        y0 = std::clamp(rect.y0, 0, height);
-        y1 = std::clamp(rect.y1, y0, height);
-    }
     const ColorF mean = p.m_contrast != 0.0f ? mean_color(d) : ColorF();
     const uint32_t* s = source.GetBits();
     uint32_t* bits = d.GetBits();

@@ -59,7 +59,7 @@ private:
 };
 
 void map_pieces(PresentationCache& entry, const WarpPieces& pieces, const CornerBox& box, int width, int height,
-    const math::Vector2<float>& junction_point)
+    const math::Vector2<float>& junction_point, TriangleMapper map)
 {
     auto finished = boost::make_shared<Engine::MemoryImage>();
     finished->Create(width, height);
@@ -78,8 +78,8 @@ void map_pieces(PresentationCache& entry, const WarpPieces& pieces, const Corner
             const Point2<float> uv = to_image(corner.box);
             v[i] = {corner.position.x - box.min_x, corner.position.y - box.min_y, uv.x, uv.y};
         }
-        draw_clipped_triangle(*finished, image, v[0], v[1], v[3]);
-        draw_clipped_triangle(*finished, image, v[2], v[1], v[3]);
+        draw_clipped_triangle(*finished, image, v[0], v[1], v[3], map);
+        draw_clipped_triangle(*finished, image, v[2], v[1], v[3], map);
     }
     finished->OnBitsChanged();
     entry.m_drawn_image = finished;
@@ -265,10 +265,21 @@ std::vector<std::array<ui::MappedVertex, 3>> clip_to_texture(
 }
 
 void draw_clipped_triangle(Engine::MemoryImage& finished, Engine::MemoryImage& image, const ui::MappedVertex& a,
-    const ui::MappedVertex& b, const ui::MappedVertex& c)
+    const ui::MappedVertex& b, const ui::MappedVertex& c, TriangleMapper map)
 {
     for (const auto& triangle : clip_to_texture(a, b, c))
-        ui::draw_mapped_triangle(finished, image, triangle[0], triangle[1], triangle[2]);
+        map(finished, image, triangle[0], triangle[1], triangle[2]);
+}
+
+boost::shared_ptr<Engine::MemoryImage> stretched_copy(Engine::MemoryImage& image, int width, int height)
+{
+    auto stretched = boost::make_shared<Engine::MemoryImage>();
+    stretched->Create(width, height);
+    stretched->ClearBits();
+    const Engine::Rect whole(0, 0, width, height);
+    stretched->BlitStretched(&image, whole, Engine::Rect(0, 0, image.GetWidth(), image.GetHeight()), whole,
+        Engine::Color::White, Engine::DRAWMODE_NORMAL, false);
+    return stretched;
 }
 
 void shrink_image(PresentationCache& entry)
@@ -283,16 +294,10 @@ void shrink_image(PresentationCache& entry)
     // A degenerate quad or a tiny ratio still keeps a picture of one pixel.
     const int width = std::max(1, static_cast<int>(cel_width * std::max(ratio, 0.0f) + 0.5f));
     const int height = std::max(1, static_cast<int>(cel_height * std::max(ratio, 0.0f) + 0.5f));
-    auto shrunk = boost::make_shared<Engine::MemoryImage>();
-    shrunk->Create(width, height);
-    shrunk->ClearBits();
-    const Engine::Rect whole(0, 0, width, height);
-    shrunk->BlitStretched(&image, whole, Engine::Rect(0, 0, image.GetWidth(), image.GetHeight()), whole,
-        Engine::Color::White, Engine::DRAWMODE_NORMAL, false);
-    entry.m_image = shrunk;
+    entry.m_image = stretched_copy(image, width, height);
 }
 
-void warp_image(PresentationCache& entry, const math::Vector2<float>& junction_point)
+void warp_image(PresentationCache& entry, const math::Vector2<float>& junction_point, TriangleMapper map)
 {
     entry.m_drawn_image.reset();
     const CornerBox box = corner_box(entry.m_params);
@@ -317,7 +322,7 @@ void warp_image(PresentationCache& entry, const math::Vector2<float>& junction_p
     pieces.insert(quad);
     if (!is_rectangle(quad))
         pieces.subdivide();
-    map_pieces(entry, pieces, box, width, height, junction_point);
+    map_pieces(entry, pieces, box, width, height, junction_point, map);
 }
 
 } // namespace tovak::brakken::gui

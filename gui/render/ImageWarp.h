@@ -7,6 +7,7 @@
 #include "logic/ObjDrawingParams.h"
 #include "logic/Quad.h"
 
+#include <boost/shared_ptr.hpp>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -20,6 +21,11 @@ namespace tovak::brakken::gui {
 
 struct PresentationCache;
 
+// Draws one triangle of a picture into the finished picture (the shipped mapper, or its reference
+// for comparisons).
+using TriangleMapper = void (*)(Engine::MemoryImage& destination, Engine::MemoryImage& source,
+    const ui::MappedVertex& a, const ui::MappedVertex& b, const ui::MappedVertex& c);
+
 // The longest side a finished picture may have; a quad asking for more is refused.
 constexpr int kMaxFinishedSide = 4096;
 
@@ -32,11 +38,16 @@ CornerBox corner_box(const logic::ObjDrawingParams& params);
 // Shrinks, then sets the entry's finished picture and offset. A quad whose finished picture would
 // have a side above the limit (or that is not finite) gives no finished picture and an error line
 // naming the presentation.
-void warp_image(PresentationCache& entry, const math::Vector2<float>& junction_point);
+void warp_image(PresentationCache& entry, const math::Vector2<float>& junction_point,
+    TriangleMapper map = ui::draw_mapped_triangle);
 
 // Replaces the processed picture by one shrunk to the quad's box when that box is below 0.95 of
 // the picture's cel size; each side at least 1.
 void shrink_image(PresentationCache& entry);
+
+// A new picture of width x height holding the whole picture stretched over it (normal drawing,
+// white, filtered stretch).
+boost::shared_ptr<Engine::MemoryImage> stretched_copy(Engine::MemoryImage& image, int width, int height);
 
 // Opposite edges within 0.1 of each other's length, and the diagonals too.
 bool is_rectangle(const logic::Quad& quad);
@@ -79,6 +90,6 @@ std::vector<std::array<ui::MappedVertex, 3>> clip_to_texture(
 
 // Maps the clipped parts of the triangle from the picture into the finished picture.
 void draw_clipped_triangle(Engine::MemoryImage& finished, Engine::MemoryImage& image, const ui::MappedVertex& a,
-    const ui::MappedVertex& b, const ui::MappedVertex& c);
+    const ui::MappedVertex& b, const ui::MappedVertex& c, TriangleMapper map = ui::draw_mapped_triangle);
 
 } // namespace tovak::brakken::gui

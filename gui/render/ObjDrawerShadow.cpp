@@ -6,10 +6,10 @@
 #include "engine/graphics/MemoryImage.h"
 #include "gui/render/ColorPipeline.h"
 #include "gui/render/FieldServices.h"
+#include "gui/render/ImageWarp.h"
 #include "gui/render/ObjDrawer.h"
 #include "logic/Game.h"
 
-#include <boost/make_shared.hpp>
 
 namespace tovak::brakken::gui {
 
@@ -25,13 +25,7 @@ boost::shared_ptr<Engine::MemoryImage> scaled(Engine::MemoryImage& image, float 
     const int height = static_cast<int>(static_cast<float>(image.GetHeight()) * scale + 0.5f);
     if (width <= 0 || height <= 0)
         return {};
-    auto stretched = boost::make_shared<Engine::MemoryImage>();
-    stretched->Create(width, height);
-    stretched->ClearBits();
-    const Engine::Rect whole(0, 0, width, height);
-    stretched->BlitStretched(&image, whole, Engine::Rect(0, 0, image.GetWidth(), image.GetHeight()), whole,
-        Engine::Color::White, Engine::DRAWMODE_NORMAL, false);
-    return stretched;
+    return stretched_copy(image, width, height);
 }
 
 } // namespace
