@@ -13,11 +13,10 @@
 #include "Core/ImageCache.h"
 #include "Core/XmlLevelFiles.h"
 #include "RunWithRatios.h"
+#include "ScreenDisplay.h"
 #include "TestGameCreator.h"
 #include "engine/app/ImageFileSeam.h"
 #include "engine/graphics/DDImage.h"
-#include "engine/graphics/DDInterface.h"
-#include "engine/graphics/DDInterfaceSeam.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
 #include "engine/toolbox/RuntimeRandom.h"
@@ -31,7 +30,6 @@
 #include "logic/MaterialObj.h"
 #include "logic/ObjCreation.h"
 #include "logic/ObjPlacement.h"
-#include "platform/DirectDrawEnvironment.h"
 
 #include <algorithm>
 #include <atomic>
@@ -129,8 +127,7 @@ logic::ObjDrawingParams FittedTo(const std::string& name, float scale = 1.0f, fl
     const auto data = Field().game().objs_data().presentation(name);
     logic::ObjDrawingParams params;
     params.m_size = {static_cast<float>(image->GetWidth()), static_cast<float>(image->GetHeight())};
-    params.m_anchor
-        = {data->m_junction_point.x / params.m_size.width, data->m_junction_point.y / params.m_size.height};
+    params.m_anchor = {data->m_junction_point.x / params.m_size.width, data->m_junction_point.y / params.m_size.height};
     params.m_corners = logic::default_corners(params.m_size, params.m_anchor);
     if (scale != 1.0f)
         params.set_scale(scale);
@@ -187,23 +184,7 @@ void TakeTurns(benchmark::State& state, const Side& ours, const Side& other)
 
 // ---- The object layer ---------------------------------------------------------------------
 
-Engine::DDImage* Screen()
-{
-    static Engine::DDInterface* display = [] {
-        platform::dd::ResetDisplayEnvironment();
-        Engine::DisplaySeam::ResetStandIn();
-        Engine::DisplaySettings& settings = Engine::DisplaySeam::GetStandInSettings();
-        settings.mWidth = kScreenWidth;
-        settings.mHeight = kScreenHeight;
-        auto* d = new Engine::DDInterface(nullptr);
-        if (d->Init(nullptr, true) != 0) {
-            std::fprintf(stderr, "display set-up failed\n");
-            std::exit(1);
-        }
-        return d;
-    }();
-    return display->GetScreenImage();
-}
+Engine::DDImage* Screen() { return ScreenDisplay().GetScreenImage(); }
 
 void BM_ObjectLayer(benchmark::State& state)
 {
@@ -219,8 +200,8 @@ void BM_ObjectLayer(benchmark::State& state)
         const char* look = looks[i % 6];
         at.m_params = FittedTo(look);
         at.m_shadow_params.m_scale = i % 4 == 0 ? 1.5f : 1.0f;
-        logic::create_material_obj(field.game(),
-            logic::ObjPlacement(look, "round_shadow", {0.0f, 4.0f}, at, std::string(), {}, false));
+        logic::create_material_obj(
+            field.game(), logic::ObjPlacement(look, "round_shadow", {0.0f, 4.0f}, at, std::string(), {}, false));
     }
     for (const boost::shared_ptr<logic::Obj>& obj : field.game().objs()) {
         if (auto material = boost::dynamic_pointer_cast<logic::MaterialObj>(obj))
@@ -291,10 +272,13 @@ boost::shared_ptr<MemoryImage> Picture(int width, int height, bool opaque)
         for (int x = 0; x < width; ++x) {
             const float dx = (x - width * 0.5f) / (width * 0.5f), dy = (y - height * 0.5f) / (height * 0.5f);
             const float r = std::sqrt(dx * dx + dy * dy) + 0.1f * std::sin(x * 0.1f) * std::cos(y * 0.13f);
-            const uint32_t alpha = opaque ? 255u : r < 0.85f ? 255u : r < 1.0f ? uint32_t((1.0f - r) / 0.15f * 255) : 0u;
+            const uint32_t alpha = opaque ? 255u
+                : r < 0.85f               ? 255u
+                : r < 1.0f                ? uint32_t((1.0f - r) / 0.15f * 255)
+                                          : 0u;
             const uint32_t noise = random() & 0x1F1F1F;
-            bits[y * width + x] = alpha << 24 | ((uint32_t(x * 255 / width) << 16 | uint32_t(y * 255 / height) << 8
-                                                     | 0x60) ^ noise);
+            bits[y * width + x]
+                = alpha << 24 | ((uint32_t(x * 255 / width) << 16 | uint32_t(y * 255 / height) << 8 | 0x60) ^ noise);
         }
     }
     image->OnBitsChanged();
@@ -408,8 +392,8 @@ public:
             counter("BM_ObjectLayer", "objects"), counter("BM_ObjectLayer", "drawer_us"),
             counter("BM_ObjectLayer", "memcpy_us"), counter("BM_ObjectLayer", "x_memcpy"),
             counter("BM_ObjectLayer", "allocs"));
-        std::printf("\n%-12s %14s %14s %16s %10s\n", "build", "find_cache us", "literal us", "literal/ours",
-            "same bits");
+        std::printf(
+            "\n%-12s %14s %14s %16s %10s\n", "build", "find_cache us", "literal us", "literal/ours", "same bits");
         for (size_t i = 0; i < std::size(kBuildCases); ++i) {
             const std::string run = "BM_Build/" + std::to_string(i);
             const double ratio = counter(run, "x_literal");

@@ -11,6 +11,7 @@
 
 #include "AllocationCounter.h"
 #include "Premultiplied.h"
+#include "ScreenDisplay.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/DDInterface.h"
 #include "engine/graphics/DDInterfaceSeam.h"
@@ -82,24 +83,7 @@ struct PixmanPicture {
 
 // ---- The display ---------------------------------------------------------------------
 
-// The display layer with an 800 x 600 32-bit screen, made once.
-Engine::DDInterface& Display()
-{
-    static Engine::DDInterface* display = [] {
-        platform::dd::ResetDisplayEnvironment();
-        Engine::DisplaySeam::ResetStandIn();
-        Engine::DisplaySettings& settings = Engine::DisplaySeam::GetStandInSettings();
-        settings.mWidth = kWidth;
-        settings.mHeight = kHeight;
-        auto* d = new Engine::DDInterface(nullptr);
-        if (d->Init(nullptr, true) != 0) {
-            std::fprintf(stderr, "display set-up failed\n");
-            std::exit(1);
-        }
-        return d;
-    }();
-    return *display;
-}
+Engine::DDInterface& Display() { return ScreenDisplay(); }
 
 DDImage* Screen()
 {

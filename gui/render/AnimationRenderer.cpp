@@ -25,8 +25,7 @@ boost::shared_ptr<AnimationRenderer> AnimationRenderer::make(
     }
     core::SharedImage image = desktop->image_cache().get_object_image(name);
     if (!image) {
-        error_log << "AnimationRenderer: the picture of the presentation " << name << " does not load"
-                  << std::endl;
+        error_log << "AnimationRenderer: the picture of the presentation " << name << " does not load" << std::endl;
         return {};
     }
     return boost::shared_ptr<AnimationRenderer>(

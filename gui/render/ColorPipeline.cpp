@@ -2,8 +2,8 @@
 
 #include "engine/graphics/MemoryImage.h"
 
-#include <boost/make_shared.hpp>
 #include <algorithm>
+#include <boost/make_shared.hpp>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -50,8 +50,7 @@ boost::shared_ptr<Engine::MemoryImage> copy_of(Engine::MemoryImage& source, bool
 // Four pixels at once, each lane doing exactly the scalar program's operations in its order.
 class ColorProgram4 {
 public:
-    explicit ColorProgram4(const ColorProgram& p)
-        : m_colourise(p.m_colourise), m_contrast_on(p.m_contrast_on)
+    explicit ColorProgram4(const ColorProgram& p) : m_colourise(p.m_colourise), m_contrast_on(p.m_contrast_on)
     {
         for (int i = 0; i < 3; ++i) {
             for (int j = 0; j < 3; ++j)
@@ -102,8 +101,8 @@ public:
         for (__m128& v : c)
             v = _mm_max_ps(_mm_min_ps(_mm_add_ps(q, _mm_mul_ps(_mm_sub_ps(v, q), m_saturation)), top), zero);
         const __m128 alpha = _mm_max_ps(_mm_min_ps(_mm_mul_ps(m_alpha, a), top), zero);
-        return _mm_or_si128(_mm_or_si128(_mm_slli_epi32(_mm_cvttps_epi32(alpha), 24),
-                                _mm_slli_epi32(_mm_cvttps_epi32(c[0]), 16)),
+        return _mm_or_si128(
+            _mm_or_si128(_mm_slli_epi32(_mm_cvttps_epi32(alpha), 24), _mm_slli_epi32(_mm_cvttps_epi32(c[0]), 16)),
             _mm_or_si128(_mm_slli_epi32(_mm_cvttps_epi32(c[1]), 8), _mm_cvttps_epi32(c[2])));
     }
 
@@ -118,8 +117,8 @@ private:
 
 // One row of the rectangle: columns x0..x1 of the destination row from the source row (already
 // chosen for the vertical mirror).
-void process_row(const ColorProgram& program, const uint32_t* source_row, uint32_t* destination_row, int width,
-    int x0, int x1, bool mirror_h)
+void process_row(const ColorProgram& program, const uint32_t* source_row, uint32_t* destination_row, int width, int x0,
+    int x1, bool mirror_h)
 {
     int x = x0;
 #if defined(__SSE2__)

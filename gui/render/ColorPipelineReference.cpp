@@ -1,7 +1,5 @@
-#include "gui/render/ColorPipeline.h"
-
 #include "engine/graphics/MemoryImage.h"
-
+#include "gui/render/ColorPipeline.h"
 
 namespace tovak::brakken::gui {
 

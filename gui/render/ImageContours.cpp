@@ -59,7 +59,10 @@ public:
     int height() const { return m_height; }
 
 private:
-    size_t index(int x, int y) const { return static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x); }
+    size_t index(int x, int y) const
+    {
+        return static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x);
+    }
 
     int m_width, m_height, m_stride;
     const uint32_t* m_bits;

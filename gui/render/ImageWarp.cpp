@@ -4,8 +4,8 @@
 #include "gui/render/PresentationCache.h"
 #include "library/Logger.h"
 
-#include <boost/make_shared.hpp>
 #include <algorithm>
+#include <boost/make_shared.hpp>
 #include <cmath>
 #include <ostream>
 
@@ -86,16 +86,15 @@ void map_pieces(PresentationCache& entry, const WarpPieces& pieces, const Corner
 }
 
 // A vertex on a piece's edge, `fraction` of the way from `from` to `to` in the texture.
-logic::QuadVertex rail_point(const logic::QuadVertex& from, const logic::QuadVertex& to, const math::Line2& cut,
-    float fraction)
+logic::QuadVertex rail_point(
+    const logic::QuadVertex& from, const logic::QuadVertex& to, const math::Line2& cut, float fraction)
 {
     logic::QuadVertex point;
     point.position = {from.position.x + (to.position.x - from.position.x) * fraction,
         from.position.y + (to.position.y - from.position.y) * fraction};
     if (from.position != to.position)
         math::intersect_lines(cut, logic::line_toward(from.position, to.position), point.position);
-    point.box = {
-        from.box.x + (to.box.x - from.box.x) * fraction, from.box.y + (to.box.y - from.box.y) * fraction};
+    point.box = {from.box.x + (to.box.x - from.box.x) * fraction, from.box.y + (to.box.y - from.box.y) * fraction};
     return point;
 }
 
@@ -132,10 +131,7 @@ Quad corner_quad(const logic::ObjDrawingParams& params)
     return quad;
 }
 
-void WarpPieces::insert(const Quad& piece)
-{
-    m_pieces.emplace(length(piece.edge(piece.longest_edge())), piece);
-}
+void WarpPieces::insert(const Quad& piece) { m_pieces.emplace(length(piece.edge(piece.longest_edge())), piece); }
 
 void WarpPieces::subdivide()
 {
@@ -248,8 +244,8 @@ std::vector<std::array<ui::MappedVertex, 3>> clip_to_texture(
                     keep(p);
                 if (p_in != side.inside(q)) {
                     const float t = (side.value - side.coordinate(p)) / (side.coordinate(q) - side.coordinate(p));
-                    ui::MappedVertex cross{p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t, p.u + (q.u - p.u) * t,
-                        p.v + (q.v - p.v) * t};
+                    ui::MappedVertex cross{
+                        p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t, p.u + (q.u - p.u) * t, p.v + (q.v - p.v) * t};
                     (side.is_u ? cross.u : cross.v) = side.value;
                     keep(cross);
                 }
@@ -307,8 +303,8 @@ void warp_image(PresentationCache& entry, const math::Vector2<float>& junction_p
     const int height = finite ? finished_side(box.max_y - box.min_y) : 0;
     if (width == 0 || height == 0) {
         error_log << "ObjDrawer: the presentation " << entry.m_name.str() << " asks for a finished picture of "
-                  << box.max_x - box.min_x << " x " << box.max_y - box.min_y << " pixels (at most "
-                  << kMaxFinishedSide << " a side); nothing is drawn" << std::endl;
+                  << box.max_x - box.min_x << " x " << box.max_y - box.min_y << " pixels (at most " << kMaxFinishedSide
+                  << " a side); nothing is drawn" << std::endl;
         return;
     }
     shrink_image(entry);

@@ -13,8 +13,8 @@
 #include "library/Logger.h"
 #include "logic/Game.h"
 
-#include <boost/make_shared.hpp>
 #include <boost/core/null_deleter.hpp>
+#include <boost/make_shared.hpp>
 
 namespace tovak::brakken::gui {
 
@@ -95,8 +95,8 @@ void ObjDrawer::draw_contour(Engine::Graphics& g, PresentationCache& entry)
 {
     const int width = static_cast<int>(core::settings::contour_width.value());
     if (!entry.m_contour && entry.m_drawn_image)
-        entry.m_contour
-            = core::create_contour(*entry.m_drawn_image, entry.m_params.m_alpha, core::settings::contour_colour(), width);
+        entry.m_contour = core::create_contour(
+            *entry.m_drawn_image, entry.m_params.m_alpha, core::settings::contour_colour(), width);
     if (!entry.m_contour)
         return;
     const int mode = g.GetDrawMode();

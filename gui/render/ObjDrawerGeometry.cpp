@@ -87,8 +87,8 @@ math::Point2<float> ObjDrawer::image_to_field(const math::Point2<float>& point) 
         return {};
     const PresentationCache& entry = *m_current;
     const logic::ObjDrawingParams& params = entry.m_params;
-    const math::Point2<float> offset = params.transform_point(
-        {point.x / entry.m_width, point.y / entry.m_height}, entry.m_width, entry.m_height);
+    const math::Point2<float> offset
+        = params.transform_point({point.x / entry.m_width, point.y / entry.m_height}, entry.m_width, entry.m_height);
     const CornerBox box = corner_box(params);
     return {offset.x + m_position.x - box.min_x, offset.y + m_position.y - box.min_y};
 }

@@ -10,7 +10,6 @@
 #include "gui/render/ObjDrawer.h"
 #include "logic/Game.h"
 
-
 namespace tovak::brakken::gui {
 
 namespace {

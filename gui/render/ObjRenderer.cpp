@@ -20,8 +20,8 @@
 #include "logic/ObjData.h"
 #include "logic/PlayParams.h"
 
-#include <boost/make_shared.hpp>
 #include <algorithm>
+#include <boost/make_shared.hpp>
 #include <ostream>
 
 namespace tovak::brakken::gui {
@@ -117,8 +117,7 @@ void ObjRenderer::spawn_tip_light(const logic::MaterialObj& obj)
 {
     --m_tips_lights_left;
     m_next_tip_light_time = m_desktop->game_time() + settings::tips_lights_dtime.value();
-    const boost::weak_ptr<ObjRenderer> self
-        = boost::static_pointer_cast<ObjRenderer>(m_desktop->find_renderer(this));
+    const boost::weak_ptr<ObjRenderer> self = boost::static_pointer_cast<ObjRenderer>(m_desktop->find_renderer(this));
     if (boost::shared_ptr<BasicRenderer> effect
         = make_tip_effect(m_desktop, m_drawer.image(), obj.m_presentation.m_params, self))
         m_desktop->add_renderer(effect);

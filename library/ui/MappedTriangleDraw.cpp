@@ -3,9 +3,8 @@
 // its sides, or beyond one side of the square) gets nothing; one far inside gets the area the
 // clipping of a whole square always yields; a polygon far inside one square is its own clipping.
 // Every other square is clipped as the reference clips it, in arrays on the stack.
-#include "library/ui/MappedTriangle.h"
-
 #include "engine/graphics/MemoryImage.h"
+#include "library/ui/MappedTriangle.h"
 #include "library/ui/MappedTriangleParts.h"
 
 #include <cmath>
@@ -192,6 +191,20 @@ public:
         return all_inside ? inside : across;
     }
 
+    // The part of the unit square at (px, py) the shape covers, as the reference's clipping finds
+    // it; `whole` is what a square far inside gets.
+    float square_area(float px, float py, float whole, float near_duplicate) const
+    {
+        switch (place(px, py)) {
+        case outside:
+            return 0.0f;
+        case inside:
+            return whole;
+        default:
+            return clipped_area(px, py, m_points, m_count, near_duplicate);
+        }
+    }
+
     // The shape lies inside the unit square at (px, py) by the clearance.
     bool within(float px, float py) const
     {
@@ -236,16 +249,7 @@ bool average(Engine::MemoryImage& source, const Point2 quad[4], float near_dupli
     return mapped::AverageOver(
         source, quad, total,
         [&](float px, float py) {
-            if (distinct && shape.within(px, py))
-                return total;
-            switch (shape.place(px, py)) {
-            case ConvexShape::outside:
-                return 0.0f;
-            case ConvexShape::inside:
-                return whole;
-            default:
-                return clipped_area(px, py, quad, 4, near_duplicate);
-            }
+            return distinct && shape.within(px, py) ? total : shape.square_area(px, py, whole, near_duplicate);
         },
         out);
 }
@@ -261,16 +265,7 @@ void draw_mapped_triangle(Engine::MemoryImage& destination, Engine::MemoryImage&
     const float whole = whole_square_area();
     mapped::AddTriangle(
         destination, source, a, b, c,
-        [&](float px, float py) {
-            switch (shape.place(px, py)) {
-            case ConvexShape::outside:
-                return 0.0f;
-            case ConvexShape::inside:
-                return whole;
-            default:
-                return clipped_area(px, py, triangle, 3, near_duplicate);
-            }
-        },
+        [&](float px, float py) { return shape.square_area(px, py, whole, near_duplicate); },
         [&](const Point2 quad[4], ColorSum& out) { return average(source, quad, near_duplicate, out); });
 }
 

@@ -79,9 +79,7 @@ void Candlestick(Painting& p)
     auto base = [](float x, float y) {
         return SmoothMin(SdEllipse(x, y, 64, 116, 34, 7), SdBox(x, y, 64, 107, 22, 6, 3), 3);
     };
-    auto stem = [](float x, float y) {
-        return SmoothMin(SdBox(x, y, 64, 84, 5, 24, 2), SdCircle(x, y, 64, 82, 9), 3);
-    };
+    auto stem = [](float x, float y) { return SmoothMin(SdBox(x, y, 64, 84, 5, 24, 2), SdCircle(x, y, 64, 82, 9), 3); };
     p.Shadow(base, 3, 3, 0.5f);
     p.Shape(stem, Plain(0xC8A040, 4, 21, 0.6f));
     p.Shape(base, Plain(0xC8A040, 5, 22, 0.6f));
@@ -149,7 +147,8 @@ void Clock(Painting& p, float dx, bool open, bool ringing)
     p.Shape(body, wood);
     if (ringing) {
         for (float bx : {38.0f, 90.0f})
-            p.Shape([bx, dx](float x, float y) { return SdCircle(x, y, bx + dx, 22, 9); }, Plain(0xD8B040, 3, 43, 0.7f));
+            p.Shape(
+                [bx, dx](float x, float y) { return SdCircle(x, y, bx + dx, 22, 9); }, Plain(0xD8B040, 3, 43, 0.7f));
         for (float r : {20.0f, 27.0f}) {
             p.Shape(
                 [r, dx](float x, float y) {
@@ -159,27 +158,34 @@ void Clock(Painting& p, float dx, bool open, bool ringing)
                 Plain(0xFFE890, 1, 44, 0.2f));
         }
     }
-    p.Shape([dx](float x, float y) { return Ring(SdCircle(x, y, 64 + dx, 52, 24), 2.5f); }, Plain(0xC8A040, 2, 45, 0.7f));
+    p.Shape(
+        [dx](float x, float y) { return Ring(SdCircle(x, y, 64 + dx, 52, 24), 2.5f); }, Plain(0xC8A040, 2, 45, 0.7f));
     p.Shape([dx](float x, float y) { return SdCircle(x, y, 64 + dx, 52, 21.5f); }, Plain(0xF2E8D0, 3, 46, 0.2f));
     auto hands = [dx](float x, float y) {
-        return std::min(SdSegment(x, y, 64 + dx, 52, 64 + dx, 37, 1.6f), SdSegment(x, y, 64 + dx, 52, 75 + dx, 57, 1.8f));
+        return std::min(
+            SdSegment(x, y, 64 + dx, 52, 64 + dx, 37, 1.6f), SdSegment(x, y, 64 + dx, 52, 75 + dx, 57, 1.8f));
     };
     p.Shape(hands, Plain(0x20160E, 1, 47));
     if (open) {
         p.Shape([](float x, float y) { return SdBox(x, y, 64, 98, 22, 12, 2); }, Plain(0x1A1008, 2, 48, 0.05f));
         p.Shape([](float x, float y) { return SdCircle(x, y, 64, 103, 5); }, Plain(0xE0C050, 2, 49, 0.8f));
-        p.Shape([](float x, float y) { return SdPolygon(x, y, {92, 86, 104, 82, 104, 114, 92, 110}); },
+        p.Shape(
+            [](float x, float y) {
+                return SdPolygon(x, y, {92, 86, 104, 82, 104, 114, 92, 110});
+            },
             Plain(0x7A4A24, 2, 50));
     } else {
-        p.Shape([dx](float x, float y) { return Ring(SdBox(x, y, 64 + dx, 98, 22, 12, 2), 1.0f); },
-            Plain(0x5E3A1E, 1, 51));
+        p.Shape(
+            [dx](float x, float y) { return Ring(SdBox(x, y, 64 + dx, 98, 22, 12, 2), 1.0f); }, Plain(0x5E3A1E, 1, 51));
     }
 }
 
 // The oil lamp: `oil` fills its glass, `lit` lights its wick.
 void OilLamp(Painting& p, bool oil, bool lit)
 {
-    auto base = [](float x, float y) { return SmoothMin(SdEllipse(x, y, 64, 116, 30, 7), SdBox(x, y, 64, 110, 14, 8, 2), 3); };
+    auto base = [](float x, float y) {
+        return SmoothMin(SdEllipse(x, y, 64, 116, 30, 7), SdBox(x, y, 64, 110, 14, 8, 2), 3);
+    };
     auto font = [](float x, float y) { return SdEllipse(x, y, 64, 88, 27, 17); };
     p.Shadow(base, 3, 3, 0.5f);
     p.Shape(base, Plain(0x707880, 4, 61, 0.5f));
@@ -247,17 +253,22 @@ void PaintObjectPictures(Area& area)
         return Canvas::Stack(cels);
     });
     area.Picture("gui/objects/brass_key", [n] { return Paint(n, n, BrassKey); });
-    area.Picture("gui/objects/clock_closed", [n] { return Paint(n, n, [](Painting& p) { Clock(p, 0, false, false); }); });
+    area.Picture(
+        "gui/objects/clock_closed", [n] { return Paint(n, n, [](Painting& p) { Clock(p, 0, false, false); }); });
     area.Picture("gui/objects/clock_open", [n] { return Paint(n, n, [](Painting& p) { Clock(p, 0, true, false); }); });
     area.Picture("gui/objects/clock_ringing", [n] {
         return Canvas::Stack({Paint(n, n, [](Painting& p) { Clock(p, -3, false, true); }),
             Paint(n, n, [](Painting& p) { Clock(p, 3, false, true); })});
     });
-    area.Picture("gui/objects/oil_lamp_empty", [n] { return Paint(n, n, [](Painting& p) { OilLamp(p, false, false); }); });
-    area.Picture("gui/objects/oil_lamp_filled", [n] { return Paint(n, n, [](Painting& p) { OilLamp(p, true, false); }); });
+    area.Picture(
+        "gui/objects/oil_lamp_empty", [n] { return Paint(n, n, [](Painting& p) { OilLamp(p, false, false); }); });
+    area.Picture(
+        "gui/objects/oil_lamp_filled", [n] { return Paint(n, n, [](Painting& p) { OilLamp(p, true, false); }); });
     area.Picture("gui/objects/oil_lamp_lit", [n] { return Paint(n, n, [](Painting& p) { OilLamp(p, true, true); }); });
-    area.Picture("gui/objects/chest_closed", [] { return Paint(kChestWidth, kChestHeight, [](Painting& p) { Chest(p, false); }); });
-    area.Picture("gui/objects/chest_open", [] { return Paint(kChestWidth, kChestHeight, [](Painting& p) { Chest(p, true); }); });
+    area.Picture("gui/objects/chest_closed",
+        [] { return Paint(kChestWidth, kChestHeight, [](Painting& p) { Chest(p, false); }); });
+    area.Picture(
+        "gui/objects/chest_open", [] { return Paint(kChestWidth, kChestHeight, [](Painting& p) { Chest(p, true); }); });
     area.Picture("gui/objects/shadows/round_shadow", [] {
         Painting p(96, 24);
         p.Shadow([](float x, float y) { return SdEllipse(x, y, 48, 12, 40, 7); }, 0, 3, 0.65f);

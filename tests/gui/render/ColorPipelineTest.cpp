@@ -1,5 +1,6 @@
-#include "engine/graphics/MemoryImage.h"
 #include "gui/render/ColorPipeline.h"
+
+#include "engine/graphics/MemoryImage.h"
 
 #include <gtest/gtest.h>
 
@@ -48,8 +49,7 @@ const std::vector<Case>& cases()
             {0xFF102030, 0x80FFFFFF, 0x00000000}},
         {"hue 2/3 turns the channels", [](Params& p) { p.m_hue = 2.0f / 3.0f; }, {0xFF102030, grey(9)},
             {0xFF301020, grey(9)}},
-        {"hue -0.5 is hue 1.5", [](Params& p) { p.m_hue = -0.5f; }, {0xFF102030, 0xFF0A0B0C},
-            {0xFF1C2C18, 0xFF0A0B0A}},
+        {"hue -0.5 is hue 1.5", [](Params& p) { p.m_hue = -0.5f; }, {0xFF102030, 0xFF0A0B0C}, {0xFF1C2C18, 0xFF0A0B0A}},
         {"hue 1.5", [](Params& p) { p.m_hue = 1.5f; }, {0xFF102030, 0xFF0A0B0C}, {0xFF1C2C18, 0xFF0A0B0A}},
         {"colourised black stays black, white stays white",
             [](Params& p) {

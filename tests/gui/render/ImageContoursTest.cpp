@@ -1,5 +1,6 @@
-#include "engine/graphics/MemoryImage.h"
 #include "gui/render/ImageContours.h"
+
+#include "engine/graphics/MemoryImage.h"
 #include "logic/ObjDrawingParams.h"
 
 #include <gtest/gtest.h>

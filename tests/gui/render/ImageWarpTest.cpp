@@ -1,5 +1,6 @@
-#include "RenderFixture.h"
 #include "gui/render/ImageWarp.h"
+
+#include "RenderFixture.h"
 #include "gui/render/ObjDrawer.h"
 #include "gui/render/ObjRenderer.h"
 
@@ -152,7 +153,8 @@ TEST(ImageWarpTest, ATrapezoidIsMappedInPerspectiveFromSmallPieces)
 
 TEST(ImageWarpTest, ALargeFreeQuadStopsAtFiveHundredAndTwelvePieces)
 {
-    const ObjDrawingParams params = with_corners({{{0.0f, 0.0f}, {3000.0f, 0.0f}, {2000.0f, 900.0f}, {800.0f, 900.0f}}});
+    const ObjDrawingParams params
+        = with_corners({{{0.0f, 0.0f}, {3000.0f, 0.0f}, {2000.0f, 900.0f}, {800.0f, 900.0f}}});
     gui::WarpPieces pieces(params);
     pieces.insert(gui::corner_quad(params));
     pieces.subdivide();

@@ -1,5 +1,6 @@
-#include "RenderFixture.h"
 #include "gui/render/ObjDrawer.h"
+
+#include "RenderFixture.h"
 #include "gui/render/ObjShape.h"
 
 namespace rendertest {

@@ -14,8 +14,8 @@
 #include "library/ui/Config.h"
 #include "logic/DynamicObjData.h"
 
-#include <boost/make_shared.hpp>
 #include <algorithm>
+#include <boost/make_shared.hpp>
 #include <cstdint>
 #include <memory>
 #include <string>

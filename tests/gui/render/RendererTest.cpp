@@ -226,8 +226,8 @@ TEST_F(ObjRendererTest, BuildingAheadLeavesTheFirstFrameNoImageWork)
     ASSERT_TRUE(turned.set_angle(0.3f));
     const auto cup = put("cup", placed(100, 100, turned));
     const auto door = put_dyn("door", {placed(300, 300, ObjDrawingParams()), placed(300, 300, ObjDrawingParams())});
-    for (const boost::shared_ptr<logic::MaterialObj>& obj : {boost::shared_ptr<logic::MaterialObj>(cup),
-             boost::static_pointer_cast<logic::MaterialObj>(door)}) {
+    for (const boost::shared_ptr<logic::MaterialObj>& obj :
+        {boost::shared_ptr<logic::MaterialObj>(cup), boost::static_pointer_cast<logic::MaterialObj>(door)}) {
         const auto renderer = renderer_of(obj);
         renderer->create_image_cache();
         renderer->update(0.0f);

@@ -53,8 +53,8 @@ protected:
         const auto data = m_game->objs_data().presentation(name);
         ObjDrawingParams params;
         params.m_size = {static_cast<float>(image->GetWidth()), static_cast<float>(image->GetHeight())};
-        params.m_anchor = {data->m_junction_point.x / params.m_size.width,
-            data->m_junction_point.y / params.m_size.height};
+        params.m_anchor
+            = {data->m_junction_point.x / params.m_size.width, data->m_junction_point.y / params.m_size.height};
         params.m_corners = logic::default_corners(params.m_size, params.m_anchor);
         return params;
     }

@@ -148,8 +148,8 @@ TEST(MappedTriangleTest, TheShippedDrawingGivesTheReferencesEveryBit)
         Fill(reference, dw, dh, 0);
         for (int t = 0; t < 4; ++t) {
             auto vertex = [&] {
-                return MappedVertex{between(-5.0f, dw + 5.0f), between(-5.0f, dh + 5.0f), between(-0.2f, 1.2f),
-                    between(-0.2f, 1.2f)};
+                return MappedVertex{
+                    between(-5.0f, dw + 5.0f), between(-5.0f, dh + 5.0f), between(-0.2f, 1.2f), between(-0.2f, 1.2f)};
             };
             MappedVertex a = vertex(), b = vertex(), c = vertex();
             if (round % 3 == 0) {

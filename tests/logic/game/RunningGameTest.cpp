@@ -38,10 +38,10 @@ TEST_F(RunningGameTest, AFieldPositionAddsThePlanesAndTheWindowsPositions)
     const Presentation in_second(1, 0, {10.5f, 20.0f}, 0, true);
     EXPECT_EQ(game.field_position(in_second), (tovak::math::Point2<float>(310.5f, 70.0f)));
     // An index the layout lacks moves the point by nothing.
-    EXPECT_EQ(game.field_position(Presentation(1, 5, {10.5f, 20.0f}, 0, true)),
-        (tovak::math::Point2<float>(410.5f, 20.0f)));
-    EXPECT_EQ(game.field_position(Presentation(7, -1, {10.5f, 20.0f}, 0, true)),
-        (tovak::math::Point2<float>(10.5f, 20.0f)));
+    EXPECT_EQ(
+        game.field_position(Presentation(1, 5, {10.5f, 20.0f}, 0, true)), (tovak::math::Point2<float>(410.5f, 20.0f)));
+    EXPECT_EQ(
+        game.field_position(Presentation(7, -1, {10.5f, 20.0f}, 0, true)), (tovak::math::Point2<float>(10.5f, 20.0f)));
 }
 
 TEST_F(RunningGameTest, PausesNestAndOnlyRunningUpdatesCount)
