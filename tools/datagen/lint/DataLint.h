@@ -18,6 +18,7 @@ enum class Kind {
     Bool, // "true" or "false"
     Text, // any non-empty text
     Picture, // a picture file below the data folder, named without extension
+    AlphaPicture, // likewise, a PNG with pixels that are not opaque (an object's picture)
     File, // a file below the data folder, named with its extension
     ImageId, // an image resource declared in "Init" or "Common"
     InitImageId, // an image resource that must load with "Init" (before the loading screen)
@@ -32,6 +33,8 @@ struct Required {
 
 // What start-up reads up to the main menu.
 const std::vector<Required>& StartupTable();
+// The pictures of the objects catalogue's presentations and shadows.
+const std::vector<Required>& ObjectPicturesTable();
 
 struct Finding {
     std::string file; // below the data folder
