@@ -41,8 +41,14 @@ public:
     // above 0 again.
     void resume();
     bool is_paused() const;
-    // Once per fixed step: unless paused, adds dt to the play time and calls on_update.
+    // Once per fixed step: unless paused, adds dt to the play time, resets the cursor kind to 0
+    // and calls on_update.
     void update(float dt);
+
+    // The cursor the game asks for in this step: 0 nothing, 1 over something that can be taken,
+    // 2 holding something, 3 holding it within reach of its place. The host reads it each step.
+    void set_cursor_kind(int kind);
+    int cursor_kind() const;
 
 private:
     struct Impl_;

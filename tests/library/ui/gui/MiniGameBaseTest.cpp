@@ -1,4 +1,4 @@
-// The mini-game base: its pause counter and its play clock.
+// The mini-game base: its pause counter, its play clock and the cursor it asks for.
 #include "library/ui/gui/MiniGameBase.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +18,16 @@ public:
     void on_context_press() override { }
     void on_context_release() override { }
     bool is_complete() override { return false; }
-    void on_update(float dt) override { updates.push_back(dt); }
+    void on_update(float dt) override
+    {
+        updates.push_back(dt);
+        kinds_seen.push_back(cursor_kind());
+        set_cursor_kind(kind_to_set);
+    }
 
     std::vector<float> updates;
+    std::vector<int> kinds_seen;
+    int kind_to_set = 0;
 };
 
 struct PauseCase {
@@ -55,6 +62,24 @@ TEST(MiniGameBase, PauseCountDecidesWhetherTheClockRuns)
         EXPECT_FLOAT_EQ(game.play_time(), c.play_time);
         EXPECT_EQ(game.updates.size(), c.update_calls);
     }
+}
+
+// A step starts from "nothing", so a kind lasts only the step that asks for it; a paused game
+// keeps the last one.
+TEST(MiniGameBase, EachStepStartsWithoutACursorKind)
+{
+    CountingGame game;
+    game.kind_to_set = 3;
+    game.update(0.1f);
+    EXPECT_EQ(game.cursor_kind(), 3);
+    game.pause();
+    game.update(0.1f);
+    EXPECT_EQ(game.cursor_kind(), 3);
+    game.resume();
+    game.kind_to_set = 0;
+    game.update(0.1f);
+    EXPECT_EQ(game.kinds_seen, (std::vector<int>{0, 0}));
+    EXPECT_EQ(game.cursor_kind(), 0);
 }
 
 } // namespace
