@@ -3,12 +3,12 @@
 // the game asks for, a mouse the test moves, and puzzles made from settings set field by field.
 #include "engine/graphics/MemoryImage.h"
 #include "engine/toolbox/RuntimeRandom.h"
-#include "library/ui/SoundHelper.h"
 #include "library/ui/XmlFile.h"
 #include "puzzle/Piece.h"
 #include "puzzle/Puzzle.h"
 #include "puzzle/PuzzleSettings.h"
 #include "tests/Core/CatalogueFixture.h"
+#include "tests/support/SoundLog.h"
 
 #include <gtest/gtest.h>
 
@@ -39,20 +39,6 @@ inline boost::shared_ptr<Engine::MemoryImage> pixels(std::initializer_list<std::
     image->OnBitsChanged();
     return image;
 }
-
-// The paths of the sounds asked for while it lives.
-class SoundLog {
-public:
-    SoundLog()
-    {
-        tovak::ui::set_sound_play_observer([this](const std::string& path, bool) { played.push_back(path); });
-    }
-    ~SoundLog() { tovak::ui::set_sound_play_observer({}); }
-    SoundLog(const SoundLog&) = delete;
-    SoundLog& operator=(const SoundLog&) = delete;
-
-    std::vector<std::string> played;
-};
 
 class PuzzleTest : public ::testing::Test {
 protected:
@@ -92,7 +78,7 @@ protected:
     }
 
     coretest::MemoryPictures pictures;
-    SoundLog sounds;
+    TestSupport::SoundLog sounds;
     Point2i mouse;
     int attached_events = 0;
 };

@@ -1,0 +1,209 @@
+#include "gears/GearsImpl.h"
+
+#include <limits>
+
+namespace tovak::gears {
+
+namespace {
+
+float squared_distance(math::Point2f a, math::Point2f b)
+{
+    return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
+}
+
+} // namespace
+
+int Gears::axis_of(const Gear& gear) const
+{
+    if (!gear.is_on_axis())
+        return -1;
+    const std::vector<Axis>& axes = m_impl->m_axes;
+    for (size_t i = 0; i < axes.size(); ++i)
+        if (axes[i].m_gear.lock().get() == &gear)
+            return static_cast<int>(i);
+    return -1;
+}
+
+math::Point2f Gears::axis_point(int index) const { return m_impl->m_axes[index].m_point; }
+
+boost::shared_ptr<Gear> Gears::gear_on(int axis) const
+{
+    if (axis < 0 || axis >= static_cast<int>(m_impl->m_axes.size()))
+        return {};
+    return m_impl->m_axes[axis].m_gear.lock();
+}
+
+boost::shared_ptr<Gear> Gears::gear_entry(const Gear& gear) const
+{
+    for (const auto& entry : m_impl->m_gears)
+        if (entry.get() == &gear)
+            return entry;
+    return {};
+}
+
+bool Gears::can_mesh(int type_a, int type_b, math::Point2f point_a, math::Point2f point_b) const
+{
+    const GearsSettings& s = settings();
+    const float d2 = squared_distance(point_a, point_b);
+    const float lo = s.base_radius(type_a) + s.base_radius(type_b) + s.m_tooth_h;
+    const float hi = s.outer_radius(type_a) + s.outer_radius(type_b);
+    return lo * lo <= d2 && d2 <= hi * hi;
+}
+
+bool Gears::axes_mesh(int i, int j, bool attached_only) const
+{
+    if (i == j)
+        return false;
+    const boost::shared_ptr<Gear> a = gear_on(i);
+    const boost::shared_ptr<Gear> b = gear_on(j);
+    if (!a || !b)
+        return false;
+    if (attached_only && (!a->is_attached() || !b->is_attached()))
+        return false;
+    return can_mesh(a->type(), b->type(), axis_point(i), axis_point(j));
+}
+
+std::vector<unsigned int> Gears::neighbour_axes(int axis, bool attached_only) const
+{
+    std::vector<unsigned int> neighbours;
+    const int count = static_cast<int>(m_impl->m_axes.size());
+    for (int j = 0; j < count; ++j)
+        if (axes_mesh(axis, j, attached_only))
+            neighbours.push_back(static_cast<unsigned int>(j));
+    return neighbours;
+}
+
+std::vector<boost::weak_ptr<Gear>> Gears::neighbour_gears(const Gear& gear, bool attached_only) const
+{
+    std::vector<boost::weak_ptr<Gear>> neighbours;
+    const int axis = axis_of(gear);
+    if (axis < 0)
+        return neighbours;
+    for (unsigned int j : neighbour_axes(axis, attached_only))
+        neighbours.push_back(m_impl->m_axes[j].m_gear);
+    return neighbours;
+}
+
+bool Gears::connected(int from, int to, bool attached_only) const
+{
+    const int count = static_cast<int>(m_impl->m_axes.size());
+    if (from < 0 || from >= count || to < 0 || to >= count)
+        return false;
+    std::vector<bool> visited(count, false);
+    std::vector<int> stack{from};
+    visited[from] = true;
+    while (!stack.empty()) {
+        const int top = stack.back();
+        stack.pop_back();
+        if (top == to)
+            return true;
+        for (unsigned int next : neighbour_axes(top, attached_only)) {
+            if (!visited[next]) {
+                visited[next] = true;
+                stack.push_back(static_cast<int>(next));
+            }
+        }
+    }
+    return false;
+}
+
+bool Gears::is_driven(const Gear& gear) const
+{
+    return gear.is_attached() && settings().m_start_speed != 0.0f
+        && connected(axis_of(gear), static_cast<int>(settings().m_start_point), true);
+}
+
+int Gears::nearest_free_axis(const Gear& gear) const
+{
+    float best = std::numeric_limits<float>::infinity();
+    int result = -1;
+    const std::vector<Axis>& axes = m_impl->m_axes;
+    for (size_t i = 0; i < axes.size(); ++i) {
+        if (axes[i].m_gear.lock())
+            continue;
+        const float d2 = squared_distance(gear.position(), axes[i].m_point);
+        if (d2 < best) {
+            best = d2;
+            result = static_cast<int>(i);
+        }
+    }
+    return result;
+}
+
+Gears::Components Gears::components() const
+{
+    const int count = static_cast<int>(m_impl->m_axes.size());
+    Components result{std::vector<int>(count, -1)};
+    std::vector<int> stack;
+    for (int start = 0; start < count; ++start) {
+        if (result.of_axis[start] != -1 || !gear_on(start))
+            continue;
+        result.of_axis[start] = start;
+        stack.assign(1, start);
+        while (!stack.empty()) {
+            const int top = stack.back();
+            stack.pop_back();
+            for (unsigned int next : neighbour_axes(top, false)) {
+                if (result.of_axis[next] == -1) {
+                    result.of_axis[next] = start;
+                    stack.push_back(static_cast<int>(next));
+                }
+            }
+        }
+    }
+    return result;
+}
+
+int Gears::find_attach_axis(const Gear& gear) const { return find_attach_axis(gear, components()); }
+
+// Each candidate is tested against every other axis once: two meshing neighbours in one chain
+// would close a loop, which is what joining gears already connected means.
+int Gears::find_attach_axis(const Gear& gear, const Components& components) const
+{
+    const GearsSettings& s = settings();
+    const std::vector<Axis>& axes = m_impl->m_axes;
+    const int count = static_cast<int>(axes.size());
+    const float reach2 = s.m_attach_distance * s.m_attach_distance;
+    const math::Point2f shadow = gear.shadow_position();
+    const int type = gear.type();
+    const float outer = s.outer_radius(type);
+    const float base = s.base_radius(type);
+    std::vector<int> meshing_chains;
+    for (int i = 0; i < count; ++i) {
+        if (axes[i].m_gear.lock())
+            continue;
+        const math::Point2f point = axes[i].m_point;
+        if (!(reach2 >= squared_distance(gear.position(), point) || reach2 >= squared_distance(shadow, point)))
+            continue;
+        bool allowed = true;
+        meshing_chains.clear();
+        for (int j = 0; j < count && allowed; ++j) {
+            if (j == i)
+                continue;
+            const float e2 = squared_distance(point, axes[j].m_point);
+            if (outer * outer > e2) {
+                allowed = false;
+                break;
+            }
+            const boost::shared_ptr<Gear> other = axes[j].m_gear.lock();
+            if (!other)
+                continue;
+            const float apart = base + s.base_radius(other->type()) + s.m_tooth_h;
+            if (e2 < apart * apart) {
+                allowed = false;
+                break;
+            }
+            if (can_mesh(type, other->type(), point, axes[j].m_point))
+                meshing_chains.push_back(components.of_axis[j]);
+        }
+        if (!allowed)
+            continue;
+        std::sort(meshing_chains.begin(), meshing_chains.end());
+        if (std::adjacent_find(meshing_chains.begin(), meshing_chains.end()) != meshing_chains.end())
+            continue;
+        return i;
+    }
+    return -1;
+}
+
+} // namespace tovak::gears
