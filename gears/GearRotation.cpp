@@ -5,6 +5,7 @@
 #include "gears/GearsSounds.h"
 #include "library/ui/SoundHelper.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tovak::gears {
@@ -113,26 +114,26 @@ Gear::Connection& Gear::connection_for(const boost::weak_ptr<Gear>& gear)
     return m_connections.back();
 }
 
+// The driver's nearest tooth moves from `tooth_from` to `tooth_to` on this gear in this step. When
+// the tooth nearest to the line of centres changes within the step, the offset leaps by one of
+// this gear's pitches; the tooth's own path is that leap taken back. The teeth engage in the step
+// in which that path reaches or passes one of this gear's gaps, which lie a pitch apart from
+// `gap`.
 void Gear::update_connection(const boost::weak_ptr<Gear>& driver, float gap, float tooth_from, float tooth_to)
 {
     Connection& record = connection_for(driver);
-    const bool was_ahead = record.m_gap_ahead;
-    record.m_gap_ahead = sign(gap - tooth_from) == sign(tooth_to - tooth_from);
-    if (record.m_last_from != kPi
-        && sign(tooth_from - record.m_last_to) != sign(record.m_last_to - record.m_last_from)) {
-        if (was_ahead)
-            record.m_engaged = true;
-        else
-            record.m_gap_ahead = true;
-    }
+    const float pitch = kTwoPi / teeth(*m_owner, *this);
+    const float path_end = tooth_from + std::remainder(tooth_to - tooth_from, pitch);
+    const float low = std::min(tooth_from, path_end);
+    const float high = std::max(tooth_from, path_end);
+    // The first gap at or above the low end of the path.
+    float first_gap = low + std::fmod(gap - low, pitch);
+    if (first_gap < low)
+        first_gap += pitch;
+    record.m_gap_ahead = sign(std::remainder(gap - tooth_from, pitch)) == sign(path_end - tooth_from);
     record.m_last_from = tooth_from;
     record.m_last_to = tooth_to;
-    if (was_ahead && !record.m_gap_ahead) {
-        record.m_engaged = true;
-        return;
-    }
-    if (sign(gap - tooth_from) == sign(tooth_to - tooth_from)
-        && std::fabs(tooth_to - tooth_from) >= std::fabs(gap - tooth_from))
+    if (first_gap <= high)
         record.m_engaged = true;
 }
 
