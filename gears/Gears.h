@@ -74,6 +74,8 @@ public:
     // The axis a released gear snaps to, -1 for none: the first free axis in reach where the gear
     // covers no other axis, overlaps no gear and closes no loop between gears already joined.
     int find_attach_axis(const Gear& gear) const;
+    // One flag per axis: some gear would snap to it if let go now. Drawn as taken.
+    std::vector<bool> attach_targets() const;
 
     // Handling.
     Gear* gear_at_mouse() const;

@@ -12,13 +12,7 @@ void Gears::draw(Engine::Graphics& graphics)
     const std::vector<boost::shared_ptr<Gear>>& gears = m_impl->m_gears;
 
     // The axes the gears would snap to show as taken.
-    std::vector<bool> targets(axes.size(), false);
-    const Components chains = components();
-    for (const auto& gear : gears) {
-        const int axis = find_attach_axis(*gear, chains);
-        if (axis != -1)
-            targets[axis] = true;
-    }
+    const std::vector<bool> targets = attach_targets();
     for (size_t i = 0; i < axes.size(); ++i) {
         Engine::MemoryImage* picture
             = axes[i].m_gear.lock() || targets[i] ? m_impl->m_axis_busy_image.get() : m_impl->m_axis_image.get();

@@ -29,10 +29,12 @@ struct Gears::Impl_ {
     boost::shared_ptr<Engine::MemoryImage> m_border_image;
 };
 
-// Which gears on axes are joined by chains of meshing gears: one number per axis, shared by the
-// axes of one chain; -1 for a free axis.
+// The gears on axes as the snap rule sees them: the type of the live gear on each axis (-1 for a
+// free axis), and which are joined by chains of meshing gears (one number per axis, shared by the
+// axes of one chain; -1 for a free axis).
 struct Gears::Components {
-    std::vector<int> of_axis;
+    std::vector<int> type_on;
+    std::vector<int> chain_of;
 };
 
 } // namespace tovak::gears

@@ -1,5 +1,6 @@
 #include "gears/GearsImpl.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace tovak::gears {
@@ -132,21 +133,27 @@ int Gears::nearest_free_axis(const Gear& gear) const
 
 Gears::Components Gears::components() const
 {
-    const int count = static_cast<int>(m_impl->m_axes.size());
-    Components result{std::vector<int>(count, -1)};
+    const std::vector<Axis>& axes = m_impl->m_axes;
+    const int count = static_cast<int>(axes.size());
+    Components result{std::vector<int>(count, -1), std::vector<int>(count, -1)};
+    for (int i = 0; i < count; ++i)
+        if (const boost::shared_ptr<Gear> gear = axes[i].m_gear.lock())
+            result.type_on[i] = gear->type();
     std::vector<int> stack;
     for (int start = 0; start < count; ++start) {
-        if (result.of_axis[start] != -1 || !gear_on(start))
+        if (result.chain_of[start] != -1 || result.type_on[start] == -1)
             continue;
-        result.of_axis[start] = start;
+        result.chain_of[start] = start;
         stack.assign(1, start);
         while (!stack.empty()) {
             const int top = stack.back();
             stack.pop_back();
-            for (unsigned int next : neighbour_axes(top, false)) {
-                if (result.of_axis[next] == -1) {
-                    result.of_axis[next] = start;
-                    stack.push_back(static_cast<int>(next));
+            for (int next = 0; next < count; ++next) {
+                if (next == top || result.chain_of[next] != -1 || result.type_on[next] == -1)
+                    continue;
+                if (can_mesh(result.type_on[top], result.type_on[next], axes[top].m_point, axes[next].m_point)) {
+                    result.chain_of[next] = start;
+                    stack.push_back(next);
                 }
             }
         }
@@ -155,6 +162,18 @@ Gears::Components Gears::components() const
 }
 
 int Gears::find_attach_axis(const Gear& gear) const { return find_attach_axis(gear, components()); }
+
+std::vector<bool> Gears::attach_targets() const
+{
+    std::vector<bool> targets(m_impl->m_axes.size(), false);
+    const Components chains = components();
+    for (const auto& gear : m_impl->m_gears) {
+        const int axis = find_attach_axis(*gear, chains);
+        if (axis != -1)
+            targets[axis] = true;
+    }
+    return targets;
+}
 
 // Each candidate is tested against every other axis once: two meshing neighbours in one chain
 // would close a loop, which is what joining gears already connected means.
@@ -170,14 +189,14 @@ int Gears::find_attach_axis(const Gear& gear, const Components& components) cons
     const float base = s.base_radius(type);
     std::vector<int> meshing_chains;
     for (int i = 0; i < count; ++i) {
-        if (axes[i].m_gear.lock())
+        if (components.type_on[i] != -1)
             continue;
         const math::Point2f point = axes[i].m_point;
         if (!(reach2 >= squared_distance(gear.position(), point) || reach2 >= squared_distance(shadow, point)))
             continue;
         bool allowed = true;
         meshing_chains.clear();
-        for (int j = 0; j < count && allowed; ++j) {
+        for (int j = 0; j < count; ++j) {
             if (j == i)
                 continue;
             const float e2 = squared_distance(point, axes[j].m_point);
@@ -185,16 +204,16 @@ int Gears::find_attach_axis(const Gear& gear, const Components& components) cons
                 allowed = false;
                 break;
             }
-            const boost::shared_ptr<Gear> other = axes[j].m_gear.lock();
-            if (!other)
+            const int other = components.type_on[j];
+            if (other == -1)
                 continue;
-            const float apart = base + s.base_radius(other->type()) + s.m_tooth_h;
+            const float apart = base + s.base_radius(other) + s.m_tooth_h;
             if (e2 < apart * apart) {
                 allowed = false;
                 break;
             }
-            if (can_mesh(type, other->type(), point, axes[j].m_point))
-                meshing_chains.push_back(components.of_axis[j]);
+            if (can_mesh(type, other, point, axes[j].m_point))
+                meshing_chains.push_back(components.chain_of[j]);
         }
         if (!allowed)
             continue;
