@@ -9,7 +9,7 @@
 #include "gears/Gear.h"
 #include "gears/Gears.h"
 #include "gears/GearsSettings.h"
-#include "tests/gears/GearsOracle.h"
+#include "tests/support/minigames/GearsOracle.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/make_shared.hpp>
@@ -95,7 +95,7 @@ std::vector<bool> literal_targets(const Gears& game)
 {
     std::vector<bool> targets(game.axes().size(), false);
     for (const auto& gear : game.gears()) {
-        const int axis = gearstest::literal_find_attach_axis(game, *gear);
+        const int axis = minigametest::literal_find_attach_axis(game, *gear);
         if (axis != -1)
             targets[axis] = true;
     }

@@ -3,7 +3,7 @@
 #include "engine/graphics/MemoryImage.h"
 #include "engine/toolbox/RuntimeRandom.h"
 #include "tests/gears/GearsFixture.h"
-#include "tests/gears/GearsOracle.h"
+#include "tests/support/minigames/GearsOracle.h"
 
 #include <cmath>
 
@@ -84,7 +84,7 @@ protected:
     {
         loose().set_position(position);
         const int axis = game.find_attach_axis(loose());
-        EXPECT_EQ(axis, literal_find_attach_axis(game, loose()));
+        EXPECT_EQ(axis, minigametest::literal_find_attach_axis(game, loose()));
         return axis;
     }
 };
@@ -150,7 +150,7 @@ TEST_F(AttachAxisTest, TheChainsWorkedOutOnceAnswerAsThePlainSearch)
             for (int place = 0; place < 40; ++place) {
                 loose.set_position({random(400), random(400)});
                 const int axis = game.find_attach_axis(loose);
-                ASSERT_EQ(axis, literal_find_attach_axis(game, loose)) << board << " " << g << " " << place;
+                ASSERT_EQ(axis, minigametest::literal_find_attach_axis(game, loose)) << board << " " << g << " " << place;
                 (axis == -1 ? refused : snapped)++;
                 if (axis != -1 && place % 3 == 0) {
                     game.attach_to_axis(game.gears()[g], axis);

@@ -1,14 +1,18 @@
 #pragma once
 // The snap rule of the gears game searched the plain way: every axis in turn, every other axis for
 // cover and overlap, and every pair of gears on axes with a search for a chain between them. The
-// game answers the same from the chains it works out once; the tests and the benchmark compare.
+// game answers the same from the chains it works out once; the tests and the benchmark compare,
+// and the solver asks it where a gear may go.
 #include "gears/Gear.h"
 #include "gears/Gears.h"
 #include "gears/GearsSettings.h"
 
-namespace gearstest {
+namespace minigametest {
 
-inline int literal_find_attach_axis(const tovak::gears::Gears& game, const tovak::gears::Gear& gear)
+// The axis a gear of `type` let go with its centre at `position` and its shadow at `shadow` would
+// snap to, -1 for none.
+inline int literal_attach_axis(
+    const tovak::gears::Gears& game, int type, tovak::math::Point2f position, tovak::math::Point2f shadow)
 {
     using tovak::math::Point2f;
     const tovak::gears::GearsSettings& s = game.settings();
@@ -16,13 +20,11 @@ inline int literal_find_attach_axis(const tovak::gears::Gears& game, const tovak
     const int count = static_cast<int>(axes.size());
     auto d2 = [](Point2f a, Point2f b) { return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y); };
     const float reach2 = s.m_attach_distance * s.m_attach_distance;
-    const Point2f shadow = gear.shadow_position();
-    const int type = gear.type();
     for (int i = 0; i < count; ++i) {
         if (axes[i].m_gear.lock())
             continue;
         const Point2f pi = axes[i].m_point;
-        if (!(reach2 >= d2(gear.position(), pi) || reach2 >= d2(shadow, pi)))
+        if (!(reach2 >= d2(position, pi) || reach2 >= d2(shadow, pi)))
             continue;
         bool rejected = false;
         for (int j = 0; j < count && !rejected; ++j) {
@@ -54,4 +56,9 @@ inline int literal_find_attach_axis(const tovak::gears::Gears& game, const tovak
     return -1;
 }
 
-} // namespace gearstest
+inline int literal_find_attach_axis(const tovak::gears::Gears& game, const tovak::gears::Gear& gear)
+{
+    return literal_attach_axis(game, gear.type(), gear.position(), gear.shadow_position());
+}
+
+} // namespace minigametest
