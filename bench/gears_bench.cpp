@@ -61,10 +61,8 @@ Board& board()
     s.m_gear_counts = {38};
     for (int k = 0; k < 32; ++k)
         s.m_points.push_back({40.0f + 45.0f * static_cast<float>(k), 100.0f + static_cast<float>(k % 2) * 26.0f});
-    for (int row = 0; row < 4; ++row)
-        for (int column = 0; column < 8; ++column)
-            s.m_points.push_back(
-                {100.0f + 170.0f * static_cast<float>(column), 300.0f + 110.0f * static_cast<float>(row)});
+    for (int k = 0; k < 32; ++k)
+        s.m_points.push_back({40.0f + 45.0f * static_cast<float>(k), k % 2 ? 74.1f : 151.9f});
     s.m_start_point = 0;
     s.m_finish_point = 31;
     s.m_start_speed = 1.0f;

@@ -30,11 +30,13 @@ struct Gears::Impl_ {
 };
 
 // The gears on axes as the snap rule sees them: the type of the live gear on each axis (-1 for a
-// free axis), and which are joined by chains of meshing gears (one number per axis, shared by the
-// axes of one chain; -1 for a free axis).
+// free axis), which are joined by chains of meshing gears (one number per axis, shared by the
+// axes of one chain; -1 for a free axis), and the radii of each gear type.
 struct Gears::Components {
     std::vector<int> type_on;
     std::vector<int> chain_of;
+    std::vector<float> base;
+    std::vector<float> outer;
 };
 
 } // namespace tovak::gears

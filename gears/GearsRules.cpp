@@ -12,6 +12,24 @@ float squared_distance(math::Point2f a, math::Point2f b)
     return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
 }
 
+// The sizes of a gear type, worked out once for a search.
+struct Sizes {
+    float base;
+    float outer;
+};
+
+// Meshing by sizes: the centres at least a tooth height beyond the touching of the base circles
+// and no farther apart than the touching of the tip circles, both bounds included.
+bool sizes_mesh(const Sizes& a, const Sizes& b, float tooth_h, math::Point2f point_a, math::Point2f point_b)
+{
+    const float d2 = squared_distance(point_a, point_b);
+    const float lo = a.base + b.base + tooth_h;
+    const float hi = a.outer + b.outer;
+    return lo * lo <= d2 && d2 <= hi * hi;
+}
+
+Sizes sizes_of(const GearsSettings& s, int type) { return {s.base_radius(type), s.outer_radius(type)}; }
+
 } // namespace
 
 int Gears::axis_of(const Gear& gear) const
@@ -45,10 +63,7 @@ boost::shared_ptr<Gear> Gears::gear_entry(const Gear& gear) const
 bool Gears::can_mesh(int type_a, int type_b, math::Point2f point_a, math::Point2f point_b) const
 {
     const GearsSettings& s = settings();
-    const float d2 = squared_distance(point_a, point_b);
-    const float lo = s.base_radius(type_a) + s.base_radius(type_b) + s.m_tooth_h;
-    const float hi = s.outer_radius(type_a) + s.outer_radius(type_b);
-    return lo * lo <= d2 && d2 <= hi * hi;
+    return sizes_mesh(sizes_of(s, type_a), sizes_of(s, type_b), s.m_tooth_h, point_a, point_b);
 }
 
 bool Gears::axes_mesh(int i, int j, bool attached_only) const
@@ -135,10 +150,16 @@ Gears::Components Gears::components() const
 {
     const std::vector<Axis>& axes = m_impl->m_axes;
     const int count = static_cast<int>(axes.size());
-    Components result{std::vector<int>(count, -1), std::vector<int>(count, -1)};
+    const GearsSettings& s = settings();
+    Components result{std::vector<int>(count, -1), std::vector<int>(count, -1), {}, {}};
+    for (size_t type = 0; type < s.m_gear_types.size(); ++type) {
+        result.base.push_back(s.base_radius(static_cast<int>(type)));
+        result.outer.push_back(s.outer_radius(static_cast<int>(type)));
+    }
     for (int i = 0; i < count; ++i)
         if (const boost::shared_ptr<Gear> gear = axes[i].m_gear.lock())
             result.type_on[i] = gear->type();
+    auto sizes = [&result](int type) { return Sizes{result.base[type], result.outer[type]}; };
     std::vector<int> stack;
     for (int start = 0; start < count; ++start) {
         if (result.chain_of[start] != -1 || result.type_on[start] == -1)
@@ -151,7 +172,8 @@ Gears::Components Gears::components() const
             for (int next = 0; next < count; ++next) {
                 if (next == top || result.chain_of[next] != -1 || result.type_on[next] == -1)
                     continue;
-                if (can_mesh(result.type_on[top], result.type_on[next], axes[top].m_point, axes[next].m_point)) {
+                if (sizes_mesh(sizes(result.type_on[top]), sizes(result.type_on[next]), s.m_tooth_h, axes[top].m_point,
+                        axes[next].m_point)) {
                     result.chain_of[next] = start;
                     stack.push_back(next);
                 }
@@ -185,8 +207,9 @@ int Gears::find_attach_axis(const Gear& gear, const Components& components) cons
     const float reach2 = s.m_attach_distance * s.m_attach_distance;
     const math::Point2f shadow = gear.shadow_position();
     const int type = gear.type();
-    const float outer = s.outer_radius(type);
-    const float base = s.base_radius(type);
+    const Sizes own{components.base[type], components.outer[type]};
+    const float outer = own.outer;
+    const float base = own.base;
     std::vector<int> meshing_chains;
     for (int i = 0; i < count; ++i) {
         if (components.type_on[i] != -1)
@@ -207,12 +230,13 @@ int Gears::find_attach_axis(const Gear& gear, const Components& components) cons
             const int other = components.type_on[j];
             if (other == -1)
                 continue;
-            const float apart = base + s.base_radius(other) + s.m_tooth_h;
+            const Sizes theirs{components.base[other], components.outer[other]};
+            const float apart = base + theirs.base + s.m_tooth_h;
             if (e2 < apart * apart) {
                 allowed = false;
                 break;
             }
-            if (can_mesh(type, other, point, axes[j].m_point))
+            if (sizes_mesh(own, theirs, s.m_tooth_h, point, axes[j].m_point))
                 meshing_chains.push_back(components.chain_of[j]);
         }
         if (!allowed)
