@@ -32,5 +32,6 @@ void GenerateMenuScene(Area& area);
 void GenerateInterface(Area& area);
 void GenerateSounds(Area& area);
 void GenerateMusic(Area& area);
+void GenerateMiniGames(Area& area); // "mini_games.xml", the boards' pictures and sounds
 
 } // namespace datagen

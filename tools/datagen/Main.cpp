@@ -74,6 +74,7 @@ int main(int argc, char** argv)
             {"interface", GenerateInterface},
             {"sounds", GenerateSounds},
             {"music", GenerateMusic},
+            {"mini games", GenerateMiniGames},
         };
         std::vector<AreaRun> runs(std::size(kAreas));
         for (size_t i = 0; i < runs.size(); ++i) {

@@ -18,6 +18,8 @@ float MiniGameBase::play_time() const { return m_impl->play_time; }
 void MiniGameBase::pause() { ++m_impl->pause_count; }
 void MiniGameBase::resume() { --m_impl->pause_count; }
 bool MiniGameBase::is_paused() const { return m_impl->pause_count > 0; }
+void MiniGameBase::set_cursor_kind(int kind) { m_impl->cursor_kind = kind; }
+int MiniGameBase::cursor_kind() const { return m_impl->cursor_kind; }
 
 void MiniGameBase::update(float dt)
 {

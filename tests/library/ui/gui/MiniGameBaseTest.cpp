@@ -1,4 +1,4 @@
-// The mini-game base: its pause counter, its play clock and the cursor it asks for.
+// The mini-game base: its pause counter, its play clock and the cursor a step asks for.
 #include "library/ui/gui/MiniGameBase.h"
 
 #include <gtest/gtest.h>
@@ -21,13 +21,14 @@ public:
     void on_update(float dt) override
     {
         updates.push_back(dt);
-        kinds_seen.push_back(cursor_kind());
-        set_cursor_kind(kind_to_set);
+        cursors_seen.push_back(cursor_kind());
+        if (asks_for != 0)
+            set_cursor_kind(asks_for);
     }
 
     std::vector<float> updates;
-    std::vector<int> kinds_seen;
-    int kind_to_set = 0;
+    std::vector<int> cursors_seen;
+    int asks_for = 0;
 };
 
 struct PauseCase {
@@ -64,22 +65,20 @@ TEST(MiniGameBase, PauseCountDecidesWhetherTheClockRuns)
     }
 }
 
-// A step starts from "nothing", so a kind lasts only the step that asks for it; a paused game
-// keeps the last one.
-TEST(MiniGameBase, EachStepStartsWithoutACursorKind)
+TEST(MiniGameBase, EachStepStartsWithoutACursorAndAPausedStepKeepsTheLastOne)
 {
     CountingGame game;
-    game.kind_to_set = 3;
+    game.asks_for = 2;
     game.update(0.1f);
-    EXPECT_EQ(game.cursor_kind(), 3);
+    EXPECT_EQ(game.cursor_kind(), 2);
     game.pause();
     game.update(0.1f);
-    EXPECT_EQ(game.cursor_kind(), 3);
+    EXPECT_EQ(game.cursor_kind(), 2);
     game.resume();
-    game.kind_to_set = 0;
+    game.asks_for = 0;
     game.update(0.1f);
-    EXPECT_EQ(game.kinds_seen, (std::vector<int>{0, 0}));
     EXPECT_EQ(game.cursor_kind(), 0);
+    EXPECT_EQ(game.cursors_seen, (std::vector<int>{0, 0}));
 }
 
 } // namespace
