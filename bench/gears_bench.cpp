@@ -3,19 +3,17 @@
 // chain, 8 loose gears and a reach over the whole board; beside the same frame with the plain
 // search of every axis, pair of gears and chain between them. The targets of both are checked to
 // be the same before they are timed.
-#include "Core/ImageLoader.h"
 #include "RunWithRatios.h"
-#include "engine/graphics/MemoryImage.h"
 #include "gears/Gear.h"
 #include "gears/Gears.h"
 #include "gears/GearsSettings.h"
 #include "tests/support/minigames/GearsOracle.h"
+#include "tests/support/minigames/GearsTestBoard.h"
+#include "tests/support/minigames/TestPictures.h"
 
 #include <benchmark/benchmark.h>
-#include <boost/make_shared.hpp>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +26,7 @@ using tovak::gears::GearsSettings;
 using tovak::math::Point2f;
 
 struct Board {
+    std::unique_ptr<minigametest::TestPictures> pictures;
     std::unique_ptr<Gears> game;
     bool made = false;
 };
@@ -41,22 +40,12 @@ Board& board()
     if (instance.made)
         return instance;
     instance.made = true;
+    instance.pictures = std::make_unique<minigametest::TestPictures>();
+    instance.pictures->add("gears/axis", 9, 9);
+    instance.pictures->add("gears/axis_busy", 9, 9);
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "brakken-gears-bench.xml";
-    std::ofstream(file) << "<mini_games><board/></mini_games>";
-    tovak::brakken::core::set_image_loader([](const std::string& path, bool) {
-        auto image = boost::make_shared<Engine::MemoryImage>();
-        image->Create(9, 9);
-        image->ClearBits();
-        return path.find("axis") != std::string::npos ? boost::shared_ptr<Engine::Image>(image)
-                                                      : boost::shared_ptr<Engine::Image>();
-    });
-    GearsSettings s(file.string(), "board", {}, {});
+    GearsSettings s = minigametest::plain_gears_settings(file.string(), {}, {});
     std::filesystem::remove(file);
-    s.m_gears_images_dir = "gears";
-    s.m_tooth_h = 8.0f;
-    s.m_tooth_l0 = 12.066371f;
-    s.m_tooth_d = 0.5f;
-    s.m_tooth_l1 = 6.0f;
     s.m_gear_types = {{"ten", 10}};
     s.m_gear_counts = {38};
     for (int k = 0; k < 32; ++k)
@@ -69,13 +58,6 @@ Board& board()
     s.m_field_min = {1500, 100};
     s.m_field_max = {1600, 800};
     s.m_attach_distance = 3000.0f;
-    s.m_initial_speed = 1.0f;
-    s.m_speed_max = 5.0f;
-    s.m_acceleration = 10.0f;
-    s.m_back_acceleration = 20.0f;
-    s.m_shadow_shift_free = {6.0f, 6.0f};
-    s.m_shadow_shift_attached = {2.0f, 2.0f};
-    s.m_alpha_min = 100.0f;
     instance.game = std::make_unique<Gears>();
     Gears& game = *instance.game;
     game.create(s);
@@ -158,6 +140,6 @@ int main(int argc, char** argv)
 {
     const int result = RunWithRatios<FrameReporter>(argc, argv);
     board().game.reset();
-    tovak::brakken::core::set_image_loader({});
+    board().pictures.reset();
     return result;
 }

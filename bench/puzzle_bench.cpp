@@ -1,7 +1,6 @@
 // Cutting a 600 x 500 puzzle mask of 100 pieces (PieceBuilder::build, with the pieces' pictures
 // and shadows), beside one pass that labels the same mask's regions by the same rule (4-connected
 // areas of one colour, alpha 0 counting as opaque) without making anything.
-#include "Core/ImageLoader.h"
 #include "RunWithRatios.h"
 #include "engine/graphics/MemoryImage.h"
 #include "library/ui/XmlFile.h"
@@ -9,9 +8,10 @@
 #include "puzzle/PieceBuilder.h"
 #include "puzzle/Puzzle.h"
 #include "puzzle/PuzzleSettings.h"
+#include "tests/support/minigames/TestPictures.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
-#include <boost/make_shared.hpp>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -22,39 +22,28 @@ namespace {
 constexpr int kWidth = 600, kHeight = 500;
 
 // 10 x 10 pieces of 60 x 50 whose sides wave, so that the regions are not boxes; each its own
-// colour, every fifth with alpha 0.
-boost::shared_ptr<Engine::MemoryImage> make_mask()
-{
-    auto mask = boost::make_shared<Engine::MemoryImage>();
-    mask->Create(kWidth, kHeight);
-    uint32_t* bits = mask->GetBits();
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            const int column = std::min(9, std::max(0, (x + static_cast<int>(6.0 * std::sin(y * 0.11))) / 60));
-            const int row = y / 50;
-            const uint32_t piece = static_cast<uint32_t>(row * 10 + column);
-            const uint32_t alpha = piece % 5 == 0 ? 0u : 0xFFu;
-            bits[x + kWidth * y] = alpha << 24 | (piece * 2 + 20) << 16 | (piece * 37 % 256) << 8 | 0x40;
-        }
-    }
-    mask->OnBitsChanged();
-    return mask;
-}
-
+// colour, every fifth with alpha 0. The picture is noise.
 struct Fixture {
-    boost::shared_ptr<Engine::MemoryImage> mask = make_mask();
-    boost::shared_ptr<Engine::MemoryImage> picture;
+    minigametest::TestPictures pictures;
+    uint32_t* mask;
     Fixture()
     {
-        picture = boost::make_shared<Engine::MemoryImage>();
-        picture->Create(kWidth, kHeight);
-        uint32_t* bits = picture->GetBits();
+        Engine::MemoryImage& mask_picture = pictures.add("mask", kWidth, kHeight, 0);
+        mask = mask_picture.GetBits();
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const int column = std::min(9, std::max(0, (x + static_cast<int>(6.0 * std::sin(y * 0.11))) / 60));
+                const uint32_t piece = static_cast<uint32_t>(y / 50 * 10 + column);
+                const uint32_t alpha = piece % 5 == 0 ? 0u : 0xFFu;
+                mask[x + kWidth * y] = alpha << 24 | (piece * 2 + 20) << 16 | (piece * 37 % 256) << 8 | 0x40;
+            }
+        }
+        mask_picture.OnBitsChanged();
+        Engine::MemoryImage& picture = pictures.add("picture", kWidth, kHeight, 0);
+        uint32_t* bits = picture.GetBits();
         for (int i = 0; i < kWidth * kHeight; ++i)
             bits[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
-        picture->OnBitsChanged();
-        tovak::brakken::core::set_image_loader([this](const std::string& file, bool) {
-            return boost::shared_ptr<Engine::Image>(file == "mask" ? mask : picture);
-        });
+        picture.OnBitsChanged();
     }
 };
 
@@ -119,7 +108,7 @@ BENCHMARK(BM_PieceBuilder)->Unit(benchmark::kMillisecond)->Repetitions(5)->Repor
 
 void BM_LabelRegions(benchmark::State& state)
 {
-    const uint32_t* mask = fixture().mask->GetBits();
+    const uint32_t* mask = fixture().mask;
     std::vector<int> labels(kWidth * kHeight), stack;
     int count = 0;
     for (auto _ : state) {
@@ -144,9 +133,4 @@ public:
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    const int result = RunWithRatios<CutReporter>(argc, argv);
-    tovak::brakken::core::set_image_loader({});
-    return result;
-}
+int main(int argc, char** argv) { return RunWithRatios<CutReporter>(argc, argv); }

@@ -3,7 +3,7 @@
 #include "gears/Gears.h"
 #include "gears/GearsSettings.h"
 #include "gears/GearsSounds.h"
-#include "library/ui/SoundHelper.h"
+#include "minigames/HostServices.h"
 
 #include <cmath>
 
@@ -30,12 +30,12 @@ void Gear::pick()
     if (m_state == State::attached) {
         if (!is_end_axis(*m_owner, m_owner->axis_of(*this)))
             m_owner->detach(*this);
-        ui::play_sound(sounds::kCatchAttached, false);
+        minigames::play_sound(sounds::kCatchAttached);
     }
     if (m_state == State::free) {
         m_held = true;
         m_grab_offset = m_position - mouse_of(*m_owner);
-        ui::play_sound(sounds::kCatchFree, false);
+        minigames::play_sound(sounds::kCatchFree);
     }
 }
 
@@ -46,7 +46,7 @@ void Gear::release()
     m_held = false;
     if (m_state == State::free && m_owner->can_attach(*this))
         m_owner->attach(*this);
-    ui::play_sound(m_state == State::attaching ? sounds::kReleaseAttaching : sounds::kReleaseFree, false);
+    minigames::play_sound(m_state == State::attaching ? sounds::kReleaseAttaching : sounds::kReleaseFree);
 }
 
 void Gear::start_attach(math::Point2f point)

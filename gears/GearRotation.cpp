@@ -3,7 +3,7 @@
 #include "gears/Gears.h"
 #include "gears/GearsSettings.h"
 #include "gears/GearsSounds.h"
-#include "library/ui/SoundHelper.h"
+#include "minigames/HostServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,7 +81,7 @@ void Gear::follow(const boost::weak_ptr<Gear>& driver, float driver_old_angle)
         if (record && record->m_engaged) {
             just_engaged = true;
             jump = a2 - a3;
-            ui::play_sound(sounds::kConnected, false);
+            minigames::play_sound(sounds::kConnected);
         }
     }
     if (record && record->m_engaged)

@@ -5,7 +5,8 @@
 #include "gears/GearsImpl.h"
 #include "library/ProfileTimeMeasure.h"
 #include "library/ThrowPoint.h"
-#include "library/ui/SoundHelper.h"
+#include "minigames/HostServices.h"
+#include "minigames/OwnSettings.h"
 
 #include <algorithm>
 #include <boost/make_shared.hpp>
@@ -65,18 +66,16 @@ Gears::Gears() : m_impl(new Impl_(this)) { }
 Gears::~Gears()
 {
     if (m_impl->m_rotation_sound != -1)
-        ui::stop_sound(m_impl->m_rotation_sound);
+        minigames::stop_sound(m_impl->m_rotation_sound);
 }
 
 void Gears::create(const ui::MiniGameSettingsBase& settings)
 {
     clear();
-    const auto* gears_settings = dynamic_cast<const GearsSettings*>(&settings);
-    if (!gears_settings)
-        fail_create("The gears game needs gears settings");
-    check_settings(*gears_settings);
+    const GearsSettings& own = minigames::own_settings<GearsSettings>(settings, "gears");
+    check_settings(own);
     Impl_& impl = *m_impl;
-    impl.m_settings = boost::make_shared<GearsSettings>(*gears_settings);
+    impl.m_settings = boost::make_shared<GearsSettings>(own);
     const GearsSettings& s = *impl.m_settings;
 
     for (const math::Point2f& point : s.m_points)
@@ -105,8 +104,8 @@ void Gears::create(const ui::MiniGameSettingsBase& settings)
 
     // A second create would otherwise leave the first loop playing for ever.
     if (impl.m_rotation_sound != -1)
-        ui::stop_sound(impl.m_rotation_sound);
-    impl.m_rotation_sound = ui::play_sound(sounds::kRotation, true);
+        minigames::stop_sound(impl.m_rotation_sound);
+    impl.m_rotation_sound = minigames::play_sound(sounds::kRotation, true);
     impl.m_border_image = load_picture(s.m_game_field_border, true);
 }
 

@@ -1,13 +1,13 @@
 #include "gears/GearsSettings.h"
 
-#include "Core/PointHelpers.h"
 #include "library/ThrowPoint.h"
 #include "library/ui/XmlFile.h"
+#include "minigames/SettingsKeys.h"
 
 namespace tovak::gears {
 
-GearsSettings::GearsSettings(
-    const std::string& file_name, const std::string& node, MousePosition mouse_position, GearAttached on_gear_attached)
+GearsSettings::GearsSettings(const std::string& file_name, const std::string& node,
+    minigames::MousePosition mouse_position, minigames::GameEvent on_gear_attached)
     : m_mouse_position(std::move(mouse_position)), m_on_gear_attached(std::move(on_gear_attached)),
       m_file_name(file_name), m_node(node)
 {
@@ -23,8 +23,7 @@ void GearsSettings::reread()
     auto key = [this](const char* path) { return m_node + path; };
     auto real = [&](const char* path) { return document.get_float(key(path).c_str(), 0.0f); };
     auto whole = [&](const char* path) { return document.get_uint(key(path).c_str(), 0); };
-    auto pair
-        = [&](const std::string& full_key) { return brakken::core::str_to_vector2(document.get_string(full_key)); };
+    auto pair = [&](const std::string& full_key) { return minigames::read_pair(document, full_key); };
 
     m_gears_images_dir = document.get_string(key("/@gears_images_dir"));
     m_attach_distance = real("/gear_attach/@distance");
@@ -35,8 +34,8 @@ void GearsSettings::reread()
     m_shadow_shift_free = pair(key("/gear_shadow_shift/@free"));
     m_shadow_shift_attached = pair(key("/gear_shadow_shift/@attached"));
     m_alpha_min = real("/gears/@alpha_min");
-    m_field_min = math::to_point(pair(key("/game_field/@min")));
-    m_field_max = math::to_point(pair(key("/game_field/@max")));
+    m_field_min = minigames::read_int_pair(document, key("/game_field/@min"));
+    m_field_max = minigames::read_int_pair(document, key("/game_field/@max"));
     m_game_field_border = document.get_string(key("/@game_field_border"));
     m_tooth_h = real("/gears/tooth/@h");
     m_tooth_l0 = real("/gears/tooth/@l0");
@@ -45,8 +44,8 @@ void GearsSettings::reread()
 
     m_gear_types.reserve(16);
     m_gear_counts.reserve(16);
-    for (int i = 0;; ++i) {
-        const std::string gear = key("/gears/gear") + std::to_string(i);
+    for (size_t i = 0;; ++i) {
+        const std::string gear = minigames::numbered(key("/gears/gear"), i);
         const std::string image = gear + "/@image", teeth = gear + "/@n", count = gear + "/@num";
         if (!document.value_exist(image) || !document.value_exist(teeth) || !document.value_exist(count))
             break;
@@ -55,8 +54,8 @@ void GearsSettings::reread()
     }
 
     m_points.reserve(64);
-    for (int i = 0;; ++i) {
-        const std::string point = key("/points/@point") + std::to_string(i);
+    for (size_t i = 0;; ++i) {
+        const std::string point = minigames::numbered(key("/points/@point"), i);
         if (!document.value_exist(point))
             break;
         const math::Vector2f p = pair(point);

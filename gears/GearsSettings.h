@@ -6,8 +6,8 @@
 // first index that is missing.
 #include "library/Geometry.h"
 #include "library/ui/gui/MiniGameBase.h"
+#include "minigames/HostFunctions.h"
 
-#include <boost/function.hpp>
 #include <string>
 #include <vector>
 
@@ -21,13 +21,10 @@ struct GearType {
 
 class GearsSettings : public ui::MiniGameSettingsBase {
 public:
-    using MousePosition = boost::function<math::Point2i()>;
-    using GearAttached = boost::function<void()>;
-
     // Reads the element `node` of `file_name`; raises "Coldnot load: " and the file name when the
     // file does not load, and the conversion error of a number that is no number.
-    GearsSettings(const std::string& file_name, const std::string& node, MousePosition mouse_position,
-        GearAttached on_gear_attached);
+    GearsSettings(const std::string& file_name, const std::string& node, minigames::MousePosition mouse_position,
+        minigames::GameEvent on_gear_attached);
 
     // Reads every field again. The gear types, counts and points are appended to.
     void reread();
@@ -36,8 +33,8 @@ public:
     float base_radius(int type) const;
     float outer_radius(int type) const;
 
-    MousePosition m_mouse_position;
-    GearAttached m_on_gear_attached;
+    minigames::MousePosition m_mouse_position;
+    minigames::GameEvent m_on_gear_attached;
     std::string m_gears_images_dir;
     float m_tooth_h = 0.0f;
     float m_tooth_l0 = 0.0f;

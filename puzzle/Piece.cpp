@@ -2,7 +2,7 @@
 
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
-#include "library/ui/SoundHelper.h"
+#include "minigames/HostServices.h"
 #include "puzzle/Puzzle.h"
 #include "puzzle/PuzzleSettings.h"
 #include "puzzle/PuzzleSounds.h"
@@ -65,7 +65,7 @@ void Piece::grab()
         return;
     m_held = true;
     m_grab_offset = m_position - m_owner->mouse_position();
-    ui::play_sound(sounds::kCatch, false);
+    minigames::play_sound(sounds::kCatch);
 }
 
 void Piece::release()
@@ -84,7 +84,7 @@ void Piece::release()
         if (settings.m_initial_speed <= 0.0f && settings.m_acceleration <= 0.0f)
             place();
     }
-    ui::play_sound(m_attached ? sounds::kReleaseCorrect : sounds::kReleaseWrong, false);
+    minigames::play_sound(m_attached ? sounds::kReleaseCorrect : sounds::kReleaseWrong);
 }
 
 void Piece::update(float dt)

@@ -5,7 +5,7 @@
 #include "engine/graphics/MemoryImage.h"
 #include "library/Logger.h"
 #include "library/ProfileTimeMeasure.h"
-#include "library/ThrowPoint.h"
+#include "minigames/OwnSettings.h"
 #include "puzzle/Piece.h"
 #include "puzzle/PieceBuilder.h"
 #include "puzzle/PuzzleSettings.h"
@@ -31,10 +31,7 @@ Puzzle::~Puzzle() = default;
 void Puzzle::create(const ui::MiniGameSettingsBase& settings)
 {
     clear();
-    const auto* puzzle_settings = dynamic_cast<const PuzzleSettings*>(&settings);
-    if (!puzzle_settings)
-        throw_runtime_error(__FILE__, __LINE__, "tovak::puzzle::Puzzle::create", "The puzzle needs puzzle settings");
-    m_impl->settings = boost::make_shared<PuzzleSettings>(*puzzle_settings);
+    m_impl->settings = boost::make_shared<PuzzleSettings>(minigames::own_settings<PuzzleSettings>(settings, "puzzle"));
     build();
 }
 

@@ -4,8 +4,8 @@
 // the reach and speed of the snap home. Absent keys give empty texts and zeros.
 #include "library/Geometry.h"
 #include "library/ui/gui/MiniGameBase.h"
+#include "minigames/HostFunctions.h"
 
-#include <boost/function.hpp>
 #include <string>
 
 namespace tovak::ui {
@@ -16,20 +16,17 @@ namespace tovak::puzzle {
 
 class PuzzleSettings : public ui::MiniGameSettingsBase {
 public:
-    using MousePosition = boost::function<math::Point2i()>;
-    using PieceAttached = boost::function<void()>;
-
     // `node` is the path of the puzzle's element in `document`; `on_piece_attached` may be empty.
-    PuzzleSettings(const ui::XmlFile& document, const std::string& node, MousePosition mouse_position,
-        PieceAttached on_piece_attached);
+    PuzzleSettings(const ui::XmlFile& document, const std::string& node, minigames::MousePosition mouse_position,
+        minigames::GameEvent on_piece_attached);
 
     std::string m_image_fname;
     std::string m_mask_fname;
     std::string m_back_fname;
     math::Point2i m_screen_size;
     math::Point2i m_image_pos;
-    MousePosition m_mouse_position;
-    PieceAttached m_on_piece_attached;
+    minigames::MousePosition m_mouse_position;
+    minigames::GameEvent m_on_piece_attached;
     math::Point2i m_shadow_shift;
     unsigned int m_shadow_alpha = 0;
     unsigned int m_attach_distance = 0;

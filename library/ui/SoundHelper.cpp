@@ -40,12 +40,6 @@ Engine::SoundManager* SoundManager()
     return Engine::gApplication != nullptr ? Engine::gApplication->mSoundManager.get() : nullptr;
 }
 
-SoundPlayObserver& Observer()
-{
-    static SoundPlayObserver observer;
-    return observer;
-}
-
 Engine::MusicInterface* Music()
 {
     return Engine::gApplication != nullptr ? Engine::gApplication->mMusicInterface.get() : nullptr;
@@ -53,12 +47,8 @@ Engine::MusicInterface* Music()
 
 } // namespace
 
-void set_sound_play_observer(SoundPlayObserver observer) { Observer() = std::move(observer); }
-
 int play_sound(const std::string& path, bool looped)
 {
-    if (Observer())
-        Observer()(path, looped);
     Engine::SetSoundInstanceDeletedHook(&ForgetInstance);
     std::string file = path;
     std::replace(file.begin(), file.end(), '/', '\\');

@@ -3,16 +3,9 @@
 // found or loaded in the application's sound manager and played as new instances kept under a
 // play id (never 0), so that a looped sound can be stopped later; finished instances are forgotten
 // at the next play. A sound file that is missing leaves a silent placeholder WAV at its path.
-#include <boost/function.hpp>
 #include <string>
 
 namespace tovak::ui {
-
-// Sees every play request (the path as given and the loop flag) before any sound is looked up,
-// with or without an application; tests watch the effects a game asks for through it. An empty
-// observer removes it.
-using SoundPlayObserver = boost::function<void(const std::string& path, bool looped)>;
-void set_sound_play_observer(SoundPlayObserver observer);
 
 // A play id, or 0 when nothing plays (no sound file, no free channel, no application).
 int play_sound(const std::string& path, bool looped);

@@ -83,29 +83,29 @@ TEST_F(GearHandlingTest, MotionsThatCannotGoOnEndAtOnce)
 TEST_F(GearHandlingTest, ThePressesAndReleasesOfAPlayer)
 {
     board();
-    sounds.played.clear(); // the rotation loop
+    stage.sounds.clear(); // the rotation loop
     // The start gear only clicks.
-    mouse = {5, 5};
+    mouse.move_to(5, 5);
     game.on_select_press();
-    EXPECT_EQ(sounds.played, (std::vector<std::string>{sounds::kCatchAttached}));
+    EXPECT_EQ(stage.sounds.played(), (std::vector<std::string>{sounds::kCatchAttached}));
     EXPECT_FALSE(gear(0).is_held());
     EXPECT_TRUE(gear(0).is_attached());
     game.on_select_release();
-    EXPECT_EQ(sounds.played.size(), 1u) << "a release with nothing held does nothing";
+    EXPECT_EQ(stage.sounds.played().size(), 1u) << "a release with nothing held does nothing";
 
     // A loose gear dropped far from any axis stays there, and offers itself to the hand.
-    sounds.played.clear();
+    stage.sounds.clear();
     drag(at(loose()), {200, 420});
-    EXPECT_EQ(sounds.played, (std::vector<std::string>{sounds::kCatchFree, sounds::kReleaseFree}));
+    EXPECT_EQ(stage.sounds.played(), (std::vector<std::string>{sounds::kCatchFree, sounds::kReleaseFree}));
     EXPECT_TRUE(loose().is_free());
     EXPECT_FALSE(loose().is_held());
     EXPECT_EQ(loose().position(), (Point2f{200, 420}));
     game.update(0.02f);
     EXPECT_EQ(game.cursor_kind(), 1);
-    mouse = {250, 250};
+    mouse.move_to(250, 250);
     game.update(0.02f);
     EXPECT_EQ(game.cursor_kind(), 0);
-    mouse = {3, 3};
+    mouse.move_to(3, 3);
     game.update(0.02f);
     EXPECT_EQ(game.cursor_kind(), 0) << "the start gear cannot be taken";
     EXPECT_EQ(attached_events, 0);
@@ -118,12 +118,12 @@ TEST_F(GearHandlingTest, WhileHoldingTheCursorShowsTheHandUnlessALaterGearLiesUn
     game.create(s);
     gear(2).set_position({100, 100});
     gear(3).set_position({300, 100});
-    mouse = {100, 100};
+    mouse.move_to(100, 100);
     game.on_select_press();
     ASSERT_TRUE(gear(2).is_held());
     game.update(0.02f);
     EXPECT_EQ(game.cursor_kind(), 2);
-    mouse = {300, 100}; // the held gear comes along, but the later loose gear lies under the mouse too
+    mouse.move_to(300, 100); // the held gear comes along, but the later loose gear lies under the mouse too
     game.update(0.02f);
     EXPECT_EQ(game.cursor_kind(), 1);
 }
@@ -133,26 +133,26 @@ TEST_F(GearHandlingTest, ALiftedGearFollowsTheMouseAndTakesTheHandAnewWhenItIsUp
     board();
     game.attach_to_axis(game.gears()[2], 3);
     ASSERT_TRUE(settle(loose()));
-    mouse = {303, 302};
+    mouse.move_to(303, 302);
     game.on_select_press();
-    EXPECT_EQ(sounds.played.back(), sounds::kCatchAttached);
+    EXPECT_EQ(stage.sounds.played().back(), sounds::kCatchAttached);
     ASSERT_EQ(loose().state(), Gear::State::detaching);
     EXPECT_TRUE(loose().is_held());
     EXPECT_FALSE(game.gear_on(3));
     // It rises towards the top-left, away from its free shadow, while the mouse drags it along.
     Point2f last = loose().position();
     for (int i = 0; i < 200 && !loose().is_free(); ++i) {
-        mouse = {303 + 5 * i, 302};
+        mouse.move_to(303 + 5 * i, 302);
         game.update(0.02f);
         last = loose().position();
     }
     ASSERT_TRUE(loose().is_free());
     // At its end it keeps its place: the mouse's next move carries it without a jump.
-    mouse.x += 1;
+    mouse.move_to(mouse.position().x + 1, mouse.position().y);
     game.update(0.02f);
     EXPECT_EQ(loose().position(), (Point2f{last.x + 1, last.y}));
     game.on_select_release();
-    EXPECT_EQ(sounds.played.back(), sounds::kReleaseFree);
+    EXPECT_EQ(stage.sounds.played().back(), sounds::kReleaseFree);
 }
 
 TEST_F(GearHandlingTest, AGearLetGoWhileRisingFinishesRisingAndLiesFree)
@@ -160,11 +160,11 @@ TEST_F(GearHandlingTest, AGearLetGoWhileRisingFinishesRisingAndLiesFree)
     board();
     game.attach_to_axis(game.gears()[2], 3);
     ASSERT_TRUE(settle(loose()));
-    mouse = {300, 300};
+    mouse.move_to(300, 300);
     game.on_select_press();
     game.update(0.02f);
     game.on_select_release();
-    EXPECT_EQ(sounds.played.back(), sounds::kReleaseFree);
+    EXPECT_EQ(stage.sounds.played().back(), sounds::kReleaseFree);
     EXPECT_EQ(loose().state(), Gear::State::detaching);
     // A press meanwhile does nothing to it.
     game.on_select_press();
@@ -183,7 +183,7 @@ TEST_F(GearHandlingTest, APictureTakesTheMouseWhereItIsOpaqueAsTurned)
         for (int x = 20; x < 40; ++x)
             image->GetBits()[x + 40 * y] = 0xFAFFFFFF;
     image->OnBitsChanged();
-    pictures.pictures["gears/five"] = image;
+    put("gears/five", image);
     GearsSettings s = settings({{0, 0}, {500, 500}});
     s.m_gear_counts = {0, 0, 0, 1};
     game.create(s);
@@ -220,10 +220,10 @@ TEST_F(GearHandlingTest, EditModePlacesAxesByPlacingGears)
     game.create(s);
     // A gear taken in play mode and let go in edit mode within reach of axis 3 settles there, and
     // no axis is added.
-    mouse = at(gear(2));
+    mouse.move_to(at(gear(2)));
     game.on_select_press();
     game.set_mode(1);
-    mouse = {310, 300};
+    mouse.move_to(310, 300);
     game.update(0.02f);
     game.on_select_release();
     EXPECT_EQ(game.axes().size(), 5u);
@@ -232,7 +232,7 @@ TEST_F(GearHandlingTest, EditModePlacesAxesByPlacingGears)
 
     // A press clears axes 0 and 2, which hold no gear; the last axes move into their places, the
     // start axis (last of all at first) among them.
-    mouse = at(gear(3));
+    mouse.move_to(at(gear(3)));
     game.on_select_press();
     std::vector<Point2f> points;
     for (const auto& axis : game.axes())
@@ -244,7 +244,7 @@ TEST_F(GearHandlingTest, EditModePlacesAxesByPlacingGears)
     EXPECT_EQ(game.axis_of(gear(0)), 0);
     EXPECT_EQ(game.axis_of(gear(2)), 2);
     // Let go out of reach, the gear makes an axis under it and settles on it.
-    mouse = {150, 450};
+    mouse.move_to(150, 450);
     game.update(0.02f);
     game.on_select_release();
     ASSERT_EQ(game.axes().size(), 4u);
@@ -258,9 +258,9 @@ TEST_F(GearHandlingTest, EditModePlacesAxesByPlacingGears)
 
     // Back in play mode a gear lifted and let go out of reach adds nothing.
     game.set_mode(0);
-    mouse = {150, 450};
+    mouse.move_to(150, 450);
     game.on_select_press();
-    mouse = {100, 200};
+    mouse.move_to(100, 200);
     run(60);
     game.on_select_release();
     run(60);

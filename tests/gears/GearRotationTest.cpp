@@ -58,7 +58,7 @@ TEST_F(GearRotationTest, EngagedGearsTurnByTheirTeethRatioInTurn)
     EXPECT_NEAR(gear(2).angle() - twenty, -0.1f, 1e-5f);
     EXPECT_NEAR(gear(3).angle() - ten, 0.2f, 1e-5f);
     EXPECT_EQ(gear(1).angle(), 0.0f) << "the finish gear is not in the chain";
-    EXPECT_EQ(sounds.count(sounds::kConnected), 0);
+    EXPECT_EQ(stage.sounds.count(sounds::kConnected), 0);
 }
 
 TEST_F(GearRotationTest, ArrivalsBesideStillGearsTurnThemIntoAlignment)
@@ -78,7 +78,7 @@ TEST_F(GearRotationTest, ArrivalsBesideStillGearsTurnThemIntoAlignment)
     EXPECT_TRUE(gear(2).find_connection(gear(0))->m_engaged);
     ASSERT_TRUE(gear(0).find_connection(gear(2)));
     EXPECT_TRUE(gear(0).find_connection(gear(2))->m_engaged);
-    EXPECT_EQ(sounds.count(sounds::kConnected), 0);
+    EXPECT_EQ(stage.sounds.count(sounds::kConnected), 0);
     const float settled = gear(0).angle();
     run(10);
     EXPECT_EQ(gear(0).angle(), settled) << "with no start speed nothing turns";
@@ -121,11 +121,11 @@ TEST_F(GearRotationTest, AGearSetBesideTheTurningStartGearWaitsForAToothThenJump
     const int expected = expected_engagement_step(driver_before, gear(2).angle(), 0.02);
     ASSERT_GE(expected, 0);
 
-    int engaged_at = sounds.count(sounds::kConnected) ? 0 : -1;
+    int engaged_at = stage.sounds.count(sounds::kConnected) ? 0 : -1;
     float still = gear(2).angle();
     for (int n = 1; engaged_at < 0 && n < 100; ++n) {
         game.update(0.02f);
-        if (sounds.count(sounds::kConnected)) {
+        if (stage.sounds.count(sounds::kConnected)) {
             engaged_at = n;
         } else {
             EXPECT_EQ(gear(2).angle(), still) << "no turn before the teeth meet";
@@ -145,10 +145,10 @@ TEST_F(GearRotationTest, AGearSetBesideTheTurningStartGearWaitsForAToothThenJump
         game.update(0.02f);
         EXPECT_NEAR(angle_between(gear(2).angle(), before), -0.02f, 1e-5f);
     }
-    EXPECT_EQ(sounds.count(sounds::kConnected), 1);
+    EXPECT_EQ(stage.sounds.count(sounds::kConnected), 1);
 
     // Lifted off and set back, it waits and engages anew, with a click again.
-    mouse = {52, 0};
+    mouse.move_to(52, 0);
     game.on_select_press();
     EXPECT_EQ(gear(2).state(), Gear::State::detaching);
     EXPECT_TRUE(gear(2).connections().empty());
@@ -160,7 +160,7 @@ TEST_F(GearRotationTest, AGearSetBesideTheTurningStartGearWaitsForAToothThenJump
     ASSERT_EQ(gear(2).state(), Gear::State::attaching);
     run(100);
     EXPECT_TRUE(gear(2).is_attached());
-    EXPECT_EQ(sounds.count(sounds::kConnected), 2);
+    EXPECT_EQ(stage.sounds.count(sounds::kConnected), 2);
 }
 
 } // namespace

@@ -59,14 +59,14 @@ protected:
 
 TEST_F(GearsDrawTest, AxesGearsBorderAndOutlines)
 {
-    pictures.pictures["gears/ten"] = ten_tooth_picture();
+    put("gears/ten", ten_tooth_picture());
     auto border = coretest::picture(200, 150, 0);
     for (int y = 0; y < 150; ++y)
         for (int x = 0; x < 200; ++x)
             if (x < 4 || y < 4 || x >= 196 || y >= 146)
                 border->GetBits()[x + 200 * y] = 0xFF705030;
     border->OnBitsChanged();
-    pictures.pictures["gears/border"] = border;
+    put("gears/border", border);
 
     GearsSettings s = settings({{50, 75}, {150, 75}, {100, 30}, {100, 120}}, kTen, kTen, 0.0f);
     s.m_game_field_border = "gears/border";
@@ -78,7 +78,7 @@ TEST_F(GearsDrawTest, AxesGearsBorderAndOutlines)
     // lying in a corner, reaching out over the border.
     gear(2).set_position({104, 117});
     gear(3).set_position({185, 135});
-    mouse = {104, 117};
+    mouse.move_to(104, 117);
     game.on_select_press();
     game.toggle_outlines();
     game.update(0.0f);
@@ -104,7 +104,7 @@ TEST_F(GearsDrawTest, AxesGearsBorderAndOutlines)
 // The colour alpha of a faded gear is its alpha truncated: 254.9 draws as 254.
 TEST_F(GearsDrawTest, AnAlphaJustBelowOpaqueDrawsTruncated)
 {
-    pictures.pictures["gears/five"] = coretest::picture(4, 4, 0xFFFFFFFF);
+    put("gears/five", coretest::picture(4, 4, 0xFFFFFFFF));
     GearsSettings s = settings({{20, 20}, {180, 20}, {100, 100}}, kTen, kTen, 0.0f);
     s.m_gear_counts = {0, 0, 0, 1};
     s.m_shadow_shift_free = {40, 40};

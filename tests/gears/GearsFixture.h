@@ -1,17 +1,20 @@
 #pragma once
 // What the gears tests share: settings made field by field over an empty board element, axis
-// pictures served from memory, the sounds asked for, a mouse the test moves and a fixed-step
-// clock.
+// pictures served from memory, the sounds asked for, a mouse the test moves and fixed steps.
+#include "GearsTestBoard.h"
+#include "ScriptedMouse.h"
+#include "TestStage.h"
+#include "engine/graphics/MemoryImage.h"
 #include "gears/Gear.h"
 #include "gears/Gears.h"
 #include "gears/GearsSettings.h"
 #include "gears/GearsSounds.h"
 #include "tests/Core/CatalogueFixture.h"
 #include "tests/platform/ScratchFolder.h"
-#include "tests/support/SoundLog.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -33,9 +36,8 @@ class GearsTest : public ::testing::Test {
 protected:
     GearsTest()
     {
-        scratch.Put("mini_games.xml", "<mini_games><board/></mini_games>");
-        pictures.pictures["gears/axis"] = coretest::picture(9, 9, 0xFF707070);
-        pictures.pictures["gears/axis_busy"] = coretest::picture(9, 9, 0xFFC0A040);
+        stage.pictures.add("gears/axis", 9, 9, 0xFF707070);
+        stage.pictures.add("gears/axis_busy", 9, 9, 0xFFC0A040);
     }
 
     // Four gear types without pictures (hit by their base circles), the start gear of `start_type`
@@ -43,13 +45,8 @@ protected:
     GearsSettings settings(
         std::vector<Point2f> points, int start_type = kTen, int finish_type = kTen, float start_speed = 1.0f)
     {
-        GearsSettings s(
-            scratch / "mini_games.xml", "board", [this] { return mouse; }, [this] { ++attached_events; });
-        s.m_gears_images_dir = "gears";
-        s.m_tooth_h = 8.0f;
-        s.m_tooth_l0 = 12.066371f;
-        s.m_tooth_d = 0.5f;
-        s.m_tooth_l1 = 6.0f;
+        GearsSettings s = minigametest::plain_gears_settings(
+            scratch / "mini_games.xml", mouse.function(), [this] { ++attached_events; });
         s.m_gear_types = {{"ten", 10}, {"fifteen", 15}, {"twenty", 20}, {"five", 5}};
         s.m_gear_counts = {0, 0, 0, 0};
         s.m_points = std::move(points);
@@ -61,13 +58,6 @@ protected:
         s.m_field_min = {600, 100};
         s.m_field_max = {700, 500};
         s.m_attach_distance = 30.0f;
-        s.m_initial_speed = 1.0f;
-        s.m_speed_max = 5.0f;
-        s.m_acceleration = 10.0f;
-        s.m_back_acceleration = 20.0f;
-        s.m_shadow_shift_free = {6.0f, 6.0f};
-        s.m_shadow_shift_attached = {2.0f, 2.0f};
-        s.m_alpha_min = 100.0f;
         return s;
     }
 
@@ -91,18 +81,25 @@ protected:
     // Presses at `from`, moves to `to` and releases there.
     void drag(Point2i from, Point2i to)
     {
-        mouse = from;
+        mouse.move_to(from);
         game.on_select_press();
         game.update(0.02f);
-        mouse = to;
+        mouse.move_to(to);
         game.update(0.02f);
         game.on_select_release();
     }
 
+    // Serves a copy of the picture at the path.
+    void put(const std::string& path, const boost::shared_ptr<Engine::MemoryImage>& image)
+    {
+        Engine::MemoryImage& served = stage.pictures.add(path, image->mWidth, image->mHeight, 0);
+        std::copy_n(image->GetBits(), image->mWidth * image->mHeight, served.GetBits());
+        served.OnBitsChanged();
+    }
+
     platform::test::ScratchFolder scratch;
-    coretest::MemoryPictures pictures;
-    TestSupport::SoundLog sounds;
-    Point2i mouse;
+    minigametest::TestStage stage;
+    minigametest::ScriptedMouse mouse;
     int attached_events = 0;
     Gears game;
 };

@@ -14,7 +14,7 @@ TEST_F(GearsPlayTest, ALooseGearOnTheFreeMiddleAxisCompletesTheBoard)
     GearsSettings s = settings({{200, 300}, {304, 300}, {252, 300}});
     s.m_gear_counts = {1, 0, 1, 1};
     game.create(s);
-    sounds.played.clear();
+    stage.sounds.clear();
     EXPECT_FALSE(game.is_complete());
     run(10);
     EXPECT_EQ(gear(1).angle(), 0.0f) << "nothing turns the finish gear yet";
@@ -24,7 +24,7 @@ TEST_F(GearsPlayTest, ALooseGearOnTheFreeMiddleAxisCompletesTheBoard)
     EXPECT_EQ(move->axis, 2);
     EXPECT_EQ(gear(move->gear).type(), kTen);
     drag(move->press, move->release);
-    EXPECT_EQ(sounds.played, (std::vector<std::string>{sounds::kCatchFree, sounds::kReleaseAttaching}));
+    EXPECT_EQ(stage.sounds.played(), (std::vector<std::string>{sounds::kCatchFree, sounds::kReleaseAttaching}));
     EXPECT_EQ(attached_events, 1);
     EXPECT_TRUE(game.is_complete()) << "a gear still gliding onto its axis counts";
     ASSERT_TRUE(settle(gear(move->gear)));
@@ -35,12 +35,12 @@ TEST_F(GearsPlayTest, ALooseGearOnTheFreeMiddleAxisCompletesTheBoard)
     EXPECT_TRUE(gear(1).find_connection(middle)->m_engaged);
     const float still = gear(1).angle();
     int steps = 0;
-    while (sounds.count(sounds::kConnected) == 0 && steps < 400) {
+    while (stage.sounds.count(sounds::kConnected) == 0 && steps < 400) {
         EXPECT_EQ(gear(1).angle(), still);
         game.update(0.02f);
         ++steps;
     }
-    EXPECT_EQ(sounds.count(sounds::kConnected), 1);
+    EXPECT_EQ(stage.sounds.count(sounds::kConnected), 1);
     // From then on the turn runs through to the finish gear.
     const float finish = gear(1).angle();
     run(5);

@@ -225,7 +225,7 @@ TEST_F(GearsRulesTest, CreationRefusesWhatTheBoardCannotHold)
             EXPECT_EQ(std::string(error.what()), c.message) << c.name;
         }
     }
-    pictures.pictures.erase("gears/axis_busy");
+    stage.pictures.remove("gears/axis_busy");
     try {
         game.create(settings({{0, 0}, {200, 0}}));
         ADD_FAILURE() << "no error without the busy axis";
@@ -242,11 +242,11 @@ TEST_F(GearsRulesTest, AGearWithoutAShadowPictureGetsASoftDiscOverItsOuterRadius
     s.m_gear_types = {{"twelve", 12}};
     s.m_start_gear = s.m_finish_gear = 0;
     s.m_gear_counts = {0};
-    pictures.pictures["gears/twelve_shadow"] = coretest::picture(5, 5, 0x80000000);
+    put("gears/twelve_shadow", coretest::picture(5, 5, 0x80000000));
     game.create(s);
     // Both gears load the shadow picture.
     EXPECT_EQ(gear(0).shadow_image()->mWidth, 5);
-    pictures.pictures.erase("gears/twelve_shadow");
+    stage.pictures.remove("gears/twelve_shadow");
     game.create(s);
     const Engine::MemoryImage& disc = *gear(0).shadow_image();
     ASSERT_EQ(disc.mWidth, 76); // 2 x trunc(37.985) + 2
@@ -257,6 +257,22 @@ TEST_F(GearsRulesTest, AGearWithoutAShadowPictureGetsASoftDiscOverItsOuterRadius
     EXPECT_EQ(disc.PixelAt(38, 75), 0x96000000u);
     EXPECT_EQ(disc.PixelAt(10, 10), 0u);
     EXPECT_FALSE(gear(0).image());
+}
+
+// The rotation sound loops from creation until the game goes; a second creation does not leave
+// the first loop playing.
+TEST_F(GearsRulesTest, TheRotationLoopsWhileTheGameLives)
+{
+    {
+        Gears local;
+        local.create(settings({{0, 0}, {200, 0}}));
+        ASSERT_EQ(stage.sounds.played(), (std::vector<std::string>{sounds::kRotation}));
+        EXPECT_TRUE(stage.sounds.looped()[0]);
+        EXPECT_TRUE(stage.sounds.stopped().empty());
+        local.create(settings({{0, 0}, {200, 0}}));
+        EXPECT_EQ(stage.sounds.stopped(), (std::vector<int>{1}));
+    }
+    EXPECT_EQ(stage.sounds.stopped(), (std::vector<int>{1, 2}));
 }
 
 } // namespace

@@ -62,7 +62,7 @@ TEST_F(PieceBuilderTest, RegionsAreFourConnectedAreasOfOneColourInScanOrder)
 TEST_F(PieceBuilderTest, APieceHoldsThePicturesPixelsOfItsRegionOnly)
 {
     serve(pixels({{R, G}, {G, G}}));
-    pictures.pictures["picture"] = pixels({{0x80102030, 0xFF405060}, {0xC0708090, 0x10A0B0C0}});
+    put("picture", pixels({{0x80102030, 0xFF405060}, {0xC0708090, 0x10A0B0C0}}));
     Puzzle game;
     game.create(settings());
     ASSERT_EQ(game.pieces().size(), 2u);
@@ -117,11 +117,12 @@ TEST_F(PieceBuilderTest, PicturesThatCannotBeCutFailNamingBothFiles)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        pictures.pictures.clear();
+        stage.pictures.remove("mask");
+        stage.pictures.remove("picture");
         if (c.mask)
-            pictures.pictures["mask"] = coretest::picture(4, 4, R);
+            put("mask", coretest::picture(4, 4, R));
         if (c.picture)
-            pictures.pictures["picture"] = coretest::picture(c.picture_width, c.picture_height);
+            put("picture", coretest::picture(c.picture_width, c.picture_height));
         Puzzle game;
         try {
             game.create(settings());
@@ -136,8 +137,8 @@ TEST_F(PieceBuilderTest, PicturesThatCannotBeCutFailNamingBothFiles)
 // A picture larger than the mask is read at its own width: the pixel under each mask pixel.
 TEST_F(PieceBuilderTest, AWiderPictureIsReadPixelForPixelUnderTheMask)
 {
-    pictures.pictures["mask"] = pixels({{R, G}, {R, G}});
-    pictures.pictures["picture"] = pixels({{0xFF000001, 0xFF000002, 0xFF000003}, {0xFF000004, 0xFF000005, 0xFF000006}});
+    put("mask", pixels({{R, G}, {R, G}}));
+    put("picture", pixels({{0xFF000001, 0xFF000002, 0xFF000003}, {0xFF000004, 0xFF000005, 0xFF000006}}));
     Puzzle game;
     game.create(settings());
     ASSERT_EQ(game.pieces().size(), 2u);

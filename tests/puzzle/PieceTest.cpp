@@ -29,7 +29,7 @@ protected:
 TEST_F(PieceTest, OnlyPixelsOfAlphaTenAndAboveTakeTheMouse)
 {
     serve(pixels({{R, R, R}}));
-    pictures.pictures["picture"] = pixels({{0x09FFFFFF, 0x0AFFFFFF, 0x00FFFFFF}});
+    put("picture", pixels({{0x09FFFFFF, 0x0AFFFFFF, 0x00FFFFFF}}));
     game.create(settings());
     Piece& piece = *game.pieces()[0];
     piece.set_position(20, 30);
@@ -69,12 +69,12 @@ TEST_F(PieceTest, TakingAndDroppingFarAwayLeavesThePieceWhereItWasDropped)
     EXPECT_FALSE(piece.is_held());
     EXPECT_FALSE(piece.is_attached());
     EXPECT_EQ(attached_events, 0);
-    EXPECT_EQ(sounds.played, (std::vector<std::string>{sounds::kCatch, sounds::kReleaseWrong}));
+    EXPECT_EQ(stage.sounds.played(), (std::vector<std::string>{sounds::kCatch, sounds::kReleaseWrong}));
     // It can be taken again.
     drag(game, {401, 251}, {101, 51});
     EXPECT_TRUE(piece.is_attached());
     EXPECT_EQ(attached_events, 1);
-    EXPECT_EQ(sounds.played.back(), sounds::kReleaseCorrect);
+    EXPECT_EQ(stage.sounds.played().back(), sounds::kReleaseCorrect);
 }
 
 TEST_F(PieceTest, ASnappedPieceGlidesHomeAndArrivesExactly)
@@ -99,7 +99,7 @@ TEST_F(PieceTest, ASnappedPieceGlidesHomeAndArrivesExactly)
     EXPECT_TRUE(piece.is_placed());
     EXPECT_TRUE(game.is_complete());
     // An attached piece is no longer taken.
-    mouse = {105, 55};
+    mouse.move_to(105, 55);
     game.on_select_press();
     EXPECT_FALSE(piece.is_held());
 }
@@ -124,11 +124,11 @@ TEST_F(PieceTest, AGlideThatCannotMoveEndsAtHomeAtOnce)
         s.m_initial_speed = c.initial_speed;
         s.m_acceleration = c.acceleration;
         attached_events = 0;
-        sounds.played.clear();
+        stage.sounds.clear();
         Piece& piece = one_piece(s);
         drag(game, {305, 305}, {105, 55});
         EXPECT_EQ(attached_events, 1);
-        EXPECT_EQ(sounds.played.back(), sounds::kReleaseCorrect);
+        EXPECT_EQ(stage.sounds.played().back(), sounds::kReleaseCorrect);
         int updates = 0;
         while (!piece.is_placed() && updates < 100) {
             game.update(0.1f);
@@ -159,13 +159,13 @@ TEST_F(PieceTest, TheCursorShowsWhatThePieceUnderTheMouseAllows)
         {"holding it just out of reach", {110, 51}, false, 2},
     };
     for (const Step& step : steps) {
-        mouse = step.mouse;
+        mouse.move_to(step.mouse);
         if (step.press)
             game.on_select_press();
         game.update(0.01f);
         EXPECT_EQ(game.cursor_kind(), step.cursor) << step.name;
     }
-    mouse = {107, 55};
+    mouse.move_to(107, 55);
     game.update(0.01f);
     game.on_select_release();
     game.update(0.01f);

@@ -27,9 +27,9 @@ TEST_F(PuzzleTest, APieceMidGlideDrawsItsShadowCloserThanALoosePiece)
     }
     mask->OnBitsChanged();
     picture->OnBitsChanged();
-    pictures.pictures["mask"] = mask;
-    pictures.pictures["picture"] = picture;
-    pictures.pictures["back"] = coretest::picture(16, 16, 0xFF505050);
+    put("mask", mask);
+    put("picture", picture);
+    put("back", coretest::picture(16, 16, 0xFF505050));
 
     PuzzleSettings s = settings();
     s.m_screen_size = {80, 60};
@@ -45,7 +45,7 @@ TEST_F(PuzzleTest, APieceMidGlideDrawsItsShadowCloserThanALoosePiece)
     Piece& loose = *game.pieces()[2];
     gliding.set_position(56, 2);
     loose.set_position(4, 40);
-    mouse = {57, 3};
+    mouse.move_to(57, 3);
     game.on_select_press();
     game.on_select_release();
     game.update(0.25f);

@@ -44,14 +44,14 @@ TEST_F(PuzzleTest, TheSolverDragsEveryLoosePieceHome)
     auto move = minigametest::next_puzzle_move(game);
     ASSERT_TRUE(move);
     drag(game, move->press, {move->press.x + 3, move->press.y + 200});
-    EXPECT_EQ(sounds.played.back(), sounds::kReleaseWrong);
+    EXPECT_EQ(stage.sounds.played().back(), sounds::kReleaseWrong);
     EXPECT_EQ(attached_events, 0);
 
     int moves = 0;
     while ((move = minigametest::next_puzzle_move(game))) {
         ASSERT_LT(++moves, 10);
         drag(game, move->press, move->release);
-        EXPECT_EQ(sounds.played.back(), sounds::kReleaseCorrect);
+        EXPECT_EQ(stage.sounds.played().back(), sounds::kReleaseCorrect);
         EXPECT_EQ(attached_events, moves);
         for (int i = 0; i < 120 && !game.is_complete(); ++i)
             game.update(1.0f / 60.0f);
@@ -63,7 +63,7 @@ TEST_F(PuzzleTest, TheSolverDragsEveryLoosePieceHome)
     EXPECT_TRUE(game.is_complete());
     for (const auto& piece : game.pieces())
         EXPECT_TRUE(piece->is_placed());
-    EXPECT_EQ(sounds.count(sounds::kCatch), 5);
+    EXPECT_EQ(stage.sounds.count(sounds::kCatch), 5);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // The puzzle: where the loose pieces start, which piece a press takes, and when it is complete.
+#include "engine/toolbox/RuntimeRandom.h"
 #include "puzzle/PuzzleSounds.h"
 #include "tests/puzzle/PuzzleFixture.h"
 #include "tests/support/OwnLog.h"
@@ -96,7 +97,7 @@ TEST_F(PuzzleGameTest, APressTakesTheTopmostLoosePieceUnderTheMouse)
 {
     // Three pieces: red (0..1), green (2), and red again (3) whose left pixel is transparent.
     serve(pixels({{R, R, G, K, R, R}}));
-    pictures.pictures["picture"] = pixels({{0xFF111111, 0xFF111111, 0xFF222222, 0xFF000000, 0x00333333, 0xFF333333}});
+    put("picture", pixels({{0xFF111111, 0xFF111111, 0xFF222222, 0xFF000000, 0x00333333, 0xFF333333}}));
     game.create(settings());
     ASSERT_EQ(game.pieces().size(), 4u);
     Piece& first = *game.pieces()[0];
@@ -120,7 +121,7 @@ TEST_F(PuzzleGameTest, APressTakesTheTopmostLoosePieceUnderTheMouse)
         first.set_position(c.first.x, c.first.y);
         second.set_position(c.second.x, c.second.y);
         last.set_position(c.last.x, c.last.y);
-        mouse = c.mouse;
+        mouse.move_to(c.mouse);
         EXPECT_EQ(game.piece_at_mouse(), c.taken) << c.name;
         game.on_select_press();
         for (Piece* piece : {&first, &second, &last})
@@ -135,12 +136,12 @@ TEST_F(PuzzleGameTest, TheRightButtonAndAReleaseWithNothingHeldDoNothing)
     game.create(settings());
     Piece& piece = *game.pieces()[0];
     piece.set_position(10, 10);
-    mouse = {10, 10};
+    mouse.move_to(10, 10);
     game.on_context_press();
     game.on_context_release();
     game.on_select_release();
     EXPECT_FALSE(piece.is_held());
-    EXPECT_TRUE(sounds.played.empty());
+    EXPECT_TRUE(stage.sounds.played().empty());
 }
 
 TEST_F(PuzzleGameTest, AnAllBlackMaskIsCompleteAtOnce)

@@ -30,7 +30,4 @@ void MiniGameBase::update(float dt)
     on_update(dt);
 }
 
-void MiniGameBase::set_cursor_kind(int kind) { m_impl->cursor_kind = kind; }
-int MiniGameBase::cursor_kind() const { return m_impl->cursor_kind; }
-
 } // namespace tovak::ui

@@ -2,10 +2,10 @@
 #include "library/ui/SoundHelper.h"
 
 #include "engine/app/AppBase.h"
-#include "engine/sound/BassMusicInterface.h"
-#include "engine/sound/DSoundManager.h"
 #include "engine/toolbox/DataFolders.h"
 #include "engine/toolbox/RuntimeRandom.h"
+#include "engine/sound/BassMusicInterface.h"
+#include "engine/sound/DSoundManager.h"
 #include "library/ui/MusicPlayer.h"
 #include "platform/audio/Bass.h"
 #include "tests/platform/ScratchFolder.h"
@@ -17,8 +17,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -106,20 +104,6 @@ TEST_F(SoundHelperTest, InstancesTheManagerDeletesLeaveNoEntryBehind)
     EXPECT_EQ(tovak::ui::playing_sound_count(), 0);
     EXPECT_EQ(tovak::ui::play_sound("sounds/ui/beep.ogg", false), 0);
     EXPECT_EQ(tovak::ui::load_song("music\\a.ogg"), -1);
-}
-
-// The observer sees each request as it was made, found or not, and none once it is removed.
-TEST_F(SoundHelperTest, TheObserverSeesEveryRequestAsMade)
-{
-    std::vector<std::pair<std::string, bool>> seen;
-    tovak::ui::set_sound_play_observer(
-        [&seen](const std::string& path, bool looped) { seen.emplace_back(path, looped); });
-    EXPECT_NE(tovak::ui::play_sound("sounds//ui//beep", true), 0);
-    EXPECT_EQ(tovak::ui::play_sound("sounds/ui/none", false), 0);
-    tovak::ui::set_sound_play_observer({});
-    tovak::ui::play_sound("sounds/ui/beep", false);
-    const std::vector<std::pair<std::string, bool>> expected{{"sounds//ui//beep", true}, {"sounds/ui/none", false}};
-    EXPECT_EQ(seen, expected);
 }
 
 TEST_F(SoundHelperTest, VolumesArePercentages)
