@@ -112,5 +112,6 @@ void MainMenuEffects::draw(Engine::Graphics& g)
 const MainMenuEffects::Lamps& MainMenuEffects::lamps() const { return m_impl->lamps; }
 const MainMenuEffects::Owl& MainMenuEffects::owl() const { return m_impl->owl; }
 const MainMenuEffects::Spider& MainMenuEffects::spider() const { return m_impl->spider; }
+const Title& MainMenuEffects::title() const { return m_impl->title; }
 
 } // namespace tovak::brakken::gui

@@ -14,6 +14,8 @@ class Graphics;
 
 namespace tovak::brakken::gui {
 
+class Title;
+
 class MainMenuEffects {
 public:
     class Lamps;
@@ -33,6 +35,7 @@ public:
     const Lamps& lamps() const;
     const Owl& owl() const;
     const Spider& spider() const;
+    const Title& title() const;
 
 private:
     struct Impl_;

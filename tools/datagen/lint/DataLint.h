@@ -30,8 +30,10 @@ struct Required {
     Kind kind;
 };
 
-// What start-up reads up to the main menu.
+// What start-up reads up to the main menu, the screens the menu opens included.
 const std::vector<Required>& StartupTable();
+// The part of it that the options, best results, credits and comics screens read.
+const std::vector<Required>& MenuScreensTable();
 
 struct Finding {
     std::string file; // below the data folder
