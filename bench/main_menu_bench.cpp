@@ -87,7 +87,7 @@ struct Sample {
                 found = pictures.emplace(name, LoadSample(name)).first;
             return found->second;
         });
-        if (!Picture("data\\Gui\\Backgrounds\\menu-title")) {
+        if (!Picture("data\\Gui\\Backgrounds\\menu-scene")) {
             std::fprintf(stderr, "no sample data in %s: build the target sample_data first\n", kData.c_str());
             std::exit(1);
         }
@@ -146,12 +146,13 @@ tovak::math::Point2<int> Mouse(int frame)
     return {100 + 3 * (phase < 100 ? phase : 200 - phase), 120};
 }
 
-// The menu's own drawing (its background) and the scene, as one frame of the menu.
+// The menu's own drawing (its scene picture and the title) and the effects, as one frame of the menu.
 void MenuFrame(Engine::DDImage* screen, gui::MainMenuEffects& effects, bool accelerated, int frame)
 {
     effects.update(kStep, Mouse(frame), accelerated);
     screen->LockSurface();
     Engine::Graphics g(screen);
+    g.DrawImage(TheSample().Picture("data\\Gui\\Backgrounds\\menu-scene"), 0, 0);
     g.DrawImage(TheSample().Picture("data\\Gui\\Backgrounds\\menu-title"), 0, 0);
     effects.draw(g);
     screen->UnlockSurface();
@@ -159,7 +160,7 @@ void MenuFrame(Engine::DDImage* screen, gui::MainMenuEffects& effects, bool acce
         Display(true).mD3DInterface->EndScene();
 }
 
-// The scene's pictures drawn once each, whole, where the scene puts them.
+// The scene's pictures drawn once each (the shown cell of the animated ones) with plain DrawImage.
 void PlainDraws(Engine::DDImage* screen)
 {
     static const char* const kScene[]
@@ -167,11 +168,12 @@ void PlainDraws(Engine::DDImage* screen)
     Sample& sample = TheSample();
     screen->LockSurface();
     Engine::Graphics g(screen);
+    g.DrawImage(sample.Picture("data\\Gui\\Backgrounds\\menu-scene"), 0, 0);
     g.DrawImage(sample.Picture("data\\Gui\\Backgrounds\\menu-title"), 0, 0);
     int x = 0;
     for (const char* name : kScene) {
         Engine::Image* picture = sample.Picture(std::string("data\\Gui\\Effects\\MainMenu\\") + name);
-        g.DrawImage(picture, x % 700, 300);
+        g.DrawImage(picture, x % 700, 300, picture->GetCelRect(0));
         x += 90;
     }
     screen->UnlockSurface();
@@ -231,6 +233,14 @@ void BM_MainMenuFrame(benchmark::State& state)
     state.counters["live_stars"]
         = static_cast<double>(stars) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
 }
+
+#ifdef NDEBUG
+const char* const kBuild = "optimised (NDEBUG)";
+#else
+const char* const kBuild = "not optimised for speed (assertions on)";
+#endif
+
+const bool kBuildNoted = (benchmark::AddCustomContext("build", kBuild), true);
 
 BENCHMARK(BM_MainMenuFrame)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
