@@ -33,5 +33,6 @@ void GenerateInterface(Area& area);
 void GenerateMenuScreens(Area& area); // options, best results, credits, the opening comics
 void GenerateSounds(Area& area);
 void GenerateMusic(Area& area);
+void GenerateMiniGames(Area& area); // "mini_games.xml", the boards' pictures and sounds
 
 } // namespace datagen

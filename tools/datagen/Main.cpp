@@ -75,6 +75,7 @@ int main(int argc, char** argv)
             {"menu screens", GenerateMenuScreens},
             {"sounds", GenerateSounds},
             {"music", GenerateMusic},
+            {"mini games", GenerateMiniGames},
         };
         std::vector<AreaRun> runs(std::size(kAreas));
         for (size_t i = 0; i < runs.size(); ++i) {
