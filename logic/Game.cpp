@@ -31,7 +31,8 @@ Game::Game(boost::shared_ptr<LevelFiles> files)
     : m_shown_lives(game_settings().num_lifes), m_files(std::move(files)),
       m_reserved(std::numeric_limits<float>::infinity()), m_held_items(&m_objs_data)
 {
-    Engine::SeedRuntimeRand(static_cast<uint32_t>(platform::GetClock().PerformanceCounter()));
+    Engine::SeedRuntimeRand(
+        Engine::RuntimeRandClockSeed(static_cast<uint32_t>(platform::GetClock().PerformanceCounter())));
 }
 
 Game::Game(GameCreator& creator, boost::shared_ptr<LevelFiles> files) : Game(std::move(files)) { m_creator = &creator; }

@@ -105,6 +105,7 @@ AppBase::~AppBase()
 {
     Shutdown();
     WriteDemoFile();
+    SetRuntimeRandDemoSeed(false, 0);
     // Destroyed away from the main thread, Shutdown only asked: the cursor thread stops here,
     // before anything it reads goes.
     mShutdown = true;
@@ -247,7 +248,9 @@ void AppBase::Init()
             FatalExit(1);
         }
     }
-    SeedRuntimeRand(clock.Ticks());
+    // A demo's replay must draw what its recording drew: both take the demo's seed.
+    SetRuntimeRandDemoSeed(mPlaying || mRecording, static_cast<uint32_t>(mRandomSeed));
+    SeedRuntimeRand(RuntimeRandClockSeed(clock.Ticks()));
 
     // The invisible window is a handle only: nothing is ever shown or sent to it by the system.
     SetWindowUserData(mInvisHWnd, this);
