@@ -225,6 +225,18 @@ void Game::post_action(int32_t kind, const boost::shared_ptr<GameActionData>& pa
 
 math::Point2<float> Game::mouse_point() const { return m_mouse_point(); }
 
+math::Point2<float> Game::field_position(const Presentation& presentation) const
+{
+    math::Point2<float> point = presentation.m_point;
+    if (presentation.m_plane >= 0) {
+        if (const Plane* plane = m_planes.at(static_cast<uint32_t>(presentation.m_plane)))
+            point = plane->to_window(point);
+    }
+    if (presentation.m_window >= 0 && static_cast<size_t>(presentation.m_window) < m_windows.size())
+        point = m_windows[static_cast<size_t>(presentation.m_window)].to_field(point);
+    return point;
+}
+
 boost::shared_ptr<Shape> Game::obj_shape(const MaterialObj& obj) const { return m_obj_shape(&obj); }
 
 std::string Game::read_presentation(const std::string& obj_name, const std::string& file, const std::string& path)

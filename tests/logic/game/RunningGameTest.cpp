@@ -29,6 +29,21 @@ TEST_F(RunningGameTest, ANewGameCentresItsPlanesAndAnnouncesItsObjectsOnce)
     EXPECT_EQ(game.mission()->m_game, &game);
 }
 
+TEST_F(RunningGameTest, AFieldPositionAddsThePlanesAndTheWindowsPositions)
+{
+    write_level(by_title("") + "<window0 position=\"0;0\" dimensions=\"400;600\"/>"
+        + "<window1 position=\"400;0\" dimensions=\"400;600\"/><plane0 dimensions=\"1000;500\"/>");
+    Game& game = start();
+    ASSERT_EQ(game.planes()[0]->m_position, (tovak::math::Point2<float>(-100.0f, 50.0f)));
+    const Presentation in_second(1, 0, {10.5f, 20.0f}, 0, true);
+    EXPECT_EQ(game.field_position(in_second), (tovak::math::Point2<float>(310.5f, 70.0f)));
+    // An index the layout lacks moves the point by nothing.
+    EXPECT_EQ(
+        game.field_position(Presentation(1, 5, {10.5f, 20.0f}, 0, true)), (tovak::math::Point2<float>(410.5f, 20.0f)));
+    EXPECT_EQ(
+        game.field_position(Presentation(7, -1, {10.5f, 20.0f}, 0, true)), (tovak::math::Point2<float>(10.5f, 20.0f)));
+}
+
 TEST_F(RunningGameTest, PausesNestAndOnlyRunningUpdatesCount)
 {
     empty_level();
