@@ -72,6 +72,7 @@ int main(int argc, char** argv)
             {"cursors", GenerateCursors},
             {"menu scene", GenerateMenuScene},
             {"interface", GenerateInterface},
+            {"menu screens", GenerateMenuScreens},
             {"sounds", GenerateSounds},
             {"music", GenerateMusic},
             {"mini games", GenerateMiniGames},

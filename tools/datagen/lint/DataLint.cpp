@@ -833,12 +833,17 @@ private:
             }
     }
 
-    // Pictures the skin names by "path": the data folder plus the attribute.
+    // Files the skin names by "path": the data folder plus the attribute; a sound for a node named
+    // after one ("sound", "measuring-sound"), else a picture.
     void CheckPaths()
     {
+        const std::string sound = "sound/@path";
         for (const auto& [key, value] : mSkin)
-            if (key.size() > 6 && key.compare(key.size() - 6, 6, "/@path") == 0)
-                FindOne("skin_en.xml", key, value, false, nullptr);
+            if (key.size() > 6 && key.compare(key.size() - 6, 6, "/@path") == 0) {
+                const bool isSound
+                    = key.size() >= sound.size() && key.compare(key.size() - sound.size(), sound.size(), sound) == 0;
+                FindOne("skin_en.xml", key, value, isSound, nullptr);
+            }
     }
 
     // Animated pictures whose rows the skin gives: the rows divide the picture.

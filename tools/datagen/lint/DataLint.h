@@ -31,8 +31,10 @@ struct Required {
     Kind kind;
 };
 
-// What start-up reads up to the main menu.
+// What start-up reads up to the main menu, the screens the menu opens included.
 const std::vector<Required>& StartupTable();
+// The part of it that the options, best results, credits and comics screens read.
+const std::vector<Required>& MenuScreensTable();
 // The pictures of the objects catalogue's presentations and shadows.
 const std::vector<Required>& ObjectPicturesTable();
 

@@ -163,6 +163,7 @@ const std::vector<Required>& StartupTable()
             effectKeys.push_back(std::string("gui/effects/mainmenu/") + e);
         for (const std::string& e : effectKeys)
             t.push_back({"", e.c_str(), Kind::Picture});
+        t.insert(t.end(), MenuScreensTable().begin(), MenuScreensTable().end());
         return t;
     }();
     return kTable;
