@@ -14,5 +14,4 @@ inline Engine::Color color_from_pixel(uint32_t pixel)
         static_cast<int>(pixel & 255), static_cast<int>(pixel >> 24));
 }
 
-
 } // namespace tovak::brakken::gui
