@@ -105,6 +105,8 @@ public:
     TriangleTarget LockedTarget(const Rect& clipRect) const;
 
 protected:
+    // The alpha flags stay as they are while a surface exists.
+    bool AlphaFlagsFollowPixels() const override;
     // The draw-routing tests.
     bool Is3DScreen() const;
     bool UsesMemoryPath(bool threeDCounts, bool transparentCounts = false) const;

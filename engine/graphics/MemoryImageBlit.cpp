@@ -72,6 +72,7 @@ void BlitNormal(
 {
     int destPitch = destImage.mWidth, srcPitch = src.mWidth;
     if (color == Color::White && !destImage.mHasTrans && !destImage.mHasAlpha) {
+        src.PrepareToDraw(nullptr, false, true);
         const uint8_t* runs = src.GetAlphaRunLengths();
         const uint32_t* srcBits = src.mColorTable ? nullptr : src.mBits;
         if (srcBits && !src.mForcedMode && !src.mHasTrans && !src.mHasAlpha) {
