@@ -31,7 +31,8 @@ struct Contender {
     std::function<void()> mRun;
 };
 
-// The goal of a case against one yardstick: ours' time over the yardstick's at most mAtMost.
+// The goal of a case against one yardstick: ours' time over the yardstick's at most mAtMost;
+// with no yardstick named, ours' own time at most mAtMost microseconds.
 struct Goal {
     std::string mYardstick;
     double mAtMost;
@@ -92,7 +93,7 @@ inline void Contest(benchmark::State& state, const std::vector<Contender>& sides
             state.counters["x_" + sides[i].mName] = medians[i] > 0 ? medians[0] / medians[i] : 0.0;
     }
     for (const Goal& goal : goals)
-        state.counters["goal_x_" + goal.mYardstick] = goal.mAtMost;
+        state.counters[goal.mYardstick.empty() ? "goal_us" : "goal_x_" + goal.mYardstick] = goal.mAtMost;
 }
 
 // How this program was built: the build type and the compiler flags (set by bench/CMakeLists.txt).
@@ -182,6 +183,15 @@ public:
                     ratios.size(), MedianOf(c.mOurs), MedianOf(c.mTimes.at(yardstick)), ratio, *low, *high, goalText);
             }
         }
+        for (const std::string& name : mOrder) {
+            const Case& c = mCases.at(name);
+            if (c.mTimeGoal <= 0)
+                continue;
+            bool met = MedianOf(c.mOurs) <= c.mTimeGoal;
+            allMet = allMet && met;
+            std::printf("%-44s %-16s %4zu %11.2f %11s %7s %15s <= %.0f us %s\n", name.c_str(), "(own time)",
+                c.mOurs.size(), MedianOf(c.mOurs), "", "", "", c.mTimeGoal, met ? "met" : "MISSED");
+        }
         for (const std::string& failure : mFailed)
             std::printf("FAILED %s\n", failure.c_str());
         return allMet;
@@ -192,6 +202,7 @@ private:
         std::vector<double> mOurs;
         std::map<std::string, std::vector<double>> mTimes, mRatios;
         std::map<std::string, double> mGoals;
+        double mTimeGoal = 0; // microseconds, 0 for none
     };
 
     void Collect(const Run& run)
@@ -202,7 +213,9 @@ private:
         Case& c = mCases[name];
         std::string ours;
         for (const auto& [counter, value] : run.counters) {
-            if (counter.rfind("goal_x_", 0) == 0) {
+            if (counter == "goal_us") {
+                c.mTimeGoal = value.value;
+            } else if (counter.rfind("goal_x_", 0) == 0) {
                 c.mGoals[counter.substr(7)] = value.value;
             } else if (counter.rfind("x_", 0) == 0) {
                 std::string yardstick = counter.substr(2);
@@ -216,6 +229,7 @@ private:
         for (const auto& [counter, value] : run.counters) {
             const std::string suffix = "_us";
             if (counter.size() > suffix.size() && counter.compare(counter.size() - 3, 3, suffix) == 0
+                && counter.rfind("goal_", 0) != 0
                 && !run.counters.count("x_" + counter.substr(0, counter.size() - 3)))
                 c.mOurs.push_back(value.value);
         }

@@ -59,13 +59,9 @@ struct Avx2Vectors {
         return _mm256_and_si256(blended, _mm256_set1_epi32(0x00FFFFFF));
     }
 
-    // Fewer than eight pixels: loaded and stored under a mask.
-    static void BlendTail(uint32_t* to, const uint32_t* from, int count)
+    static Vec FirstLanes(int count)
     {
-        Vec mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-        Vec D = _mm256_maskload_epi32(reinterpret_cast<const int*>(from), mask);
-        Vec d = _mm256_maskload_epi32(reinterpret_cast<const int*>(to), mask);
-        _mm256_maskstore_epi32(reinterpret_cast<int*>(to), mask, BlendOver(D, d));
+        return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
     }
 
     // Packing works within each half: the four-byte groups come out as a0 b0 c0 d0 a1 b1 c1 d1

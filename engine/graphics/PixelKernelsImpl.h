@@ -8,8 +8,8 @@
 // (~a & b); Zero; EqualBytes and ByteMask (one bit a byte); Premultiply (each channel c of an
 // 8-bit layout becomes (c * (a + 1)) >> 8, the low and high byte exchanged when swap);
 // BlendOver (premultiplied D over d, top byte 0); AlphaBytes and BlackBytes (the alpha bytes,
-// and 0xFF where the low 24 bits are 0, of four vectors of pixels, in pixel order); BlendTail
-// (BlendOver of fewer pixels than a vector holds). Both files have SSE2, used directly below.
+// and 0xFF where the low 24 bits are 0, of four vectors of pixels, in pixel order); FirstLanes
+// (all ones in the first count 32-bit lanes). Both files have SSE2, used directly below.
 
 #include "engine/graphics/PixelKernels.h"
 
@@ -40,11 +40,32 @@ inline uint32_t PremultiplyOne(uint32_t h, bool swap)
     return (h & 0xFF000000u) | rb | g;
 }
 
-// count pixels copied with their top byte cleared.
+// A run shorter than a vector with a whole vector of the row from its start: the vector is
+// worked on, and the pixels past the run are written back as they were.
+template <class V, bool Blend>
+inline void ShortRun(uint32_t* to, const uint32_t* from, int count)
+{
+    auto d = V::Load(to), D = V::Load(from);
+    auto result = Blend ? V::BlendOver(D, d) : V::And(D, V::Set32(0x00FFFFFFu));
+    auto run = V::FirstLanes(count);
+    V::Store(to, V::Or(V::And(run, result), V::AndNot(run, d)));
+}
+
+// count pixels copied with their top byte cleared; room (at least count) pixels of the row
+// start at `to` and at `from`.
 template <class V>
-inline void CopyRow(uint32_t* to, const uint32_t* from, int count)
+inline void CopyRow(uint32_t* to, const uint32_t* from, int count, int room)
 {
     const auto keep = V::Set32(0x00FFFFFFu);
+    if (count < V::kPixels) {
+        if (room >= V::kPixels) {
+            ShortRun<V, false>(to, from, count);
+            return;
+        }
+        for (int i = 0; i < count; ++i)
+            to[i] = from[i] & 0x00FFFFFFu;
+        return;
+    }
     int i = 0;
     for (; i + 2 * V::kPixels <= count; i += 2 * V::kPixels) {
         auto a = V::Load(from + i), b = V::Load(from + i + V::kPixels);
@@ -55,33 +76,39 @@ inline void CopyRow(uint32_t* to, const uint32_t* from, int count)
         V::Store(to + i, V::And(V::Load(from + i), keep));
         i += V::kPixels;
     }
-    if (i == count)
-        return;
-    if (count >= V::kPixels) {
+    if (i < count) {
         // The last vector again, reaching back over pixels already copied: a copy can be repeated.
         int at = count - V::kPixels;
         V::Store(to + at, V::And(V::Load(from + at), keep));
-        return;
     }
-    for (; i < count; ++i)
-        to[i] = from[i] & 0x00FFFFFFu;
 }
 
 template <class V>
-inline void BlendRow(uint32_t* to, const uint32_t* from, int count)
+inline void BlendRow(uint32_t* to, const uint32_t* from, int count, int room)
 {
-    int i = 0;
-    for (; i + V::kPixels <= count; i += V::kPixels)
+    if (count < V::kPixels) {
+        if (room >= V::kPixels) {
+            ShortRun<V, true>(to, from, count);
+            return;
+        }
+        for (int i = 0; i < count; ++i)
+            to[i] = BlendOne<V>(from[i], to[i]);
+        return;
+    }
+    // The last vector is laid over the pixels as they were, before any is written, and stored
+    // last: where it reaches back over the others it writes what they got.
+    int at = count - V::kPixels;
+    auto last = V::BlendOver(V::Load(from + at), V::Load(to + at));
+    for (int i = 0; i < at; i += V::kPixels)
         V::Store(to + i, V::BlendOver(V::Load(from + i), V::Load(to + i)));
-    if (i < count)
-        V::BlendTail(to + i, from + i, count - i);
+    V::Store(to + at, last);
 }
 
 template <class V>
 void Copy(const Rows32& job)
 {
     for (int y = 0; y < job.mHeight; ++y)
-        CopyRow<V>(job.mDest + y * job.mDestPitch, job.mNative + y * job.mSourcePitch, job.mWidth);
+        CopyRow<V>(job.mDest + y * job.mDestPitch, job.mNative + y * job.mSourcePitch, job.mWidth, job.mWidth);
 }
 
 template <class V>
@@ -92,6 +119,19 @@ void Walk(const Rows32& job, bool blend)
         uint32_t* dest = job.mDest + y * job.mDestPitch;
         const uint32_t* native = job.mNative + y * job.mSourcePitch;
         const uint8_t* runs = job.mRuns + y * job.mSourcePitch;
+        if (y + 2 < job.mHeight) {
+            // The row after next is asked for while this one is drawn: each row starts with a
+            // read of its run table, which its drawing waits for, and a small picture's rows are
+            // too few for the processor to see them coming.
+            const uint8_t* nextRuns = runs + 2 * job.mSourcePitch;
+            const uint32_t* nextNative = native + 2 * job.mSourcePitch;
+            for (int k = 0; k < width; k += 64)
+                __builtin_prefetch(nextRuns + k);
+            for (int k = 0; k < width; k += 16) {
+                __builtin_prefetch(nextNative + k);
+                __builtin_prefetch(dest + 2 * job.mDestPitch + k, 1);
+            }
+        }
         for (int i = 0; i < width;) {
             // A run's length is its first byte, cut to what is left of the row; its class is
             // that of its first pixel.
@@ -99,9 +139,9 @@ void Walk(const Rows32& job, bool blend)
             n = n < 1 ? 1 : n > width - i ? width - i : n;
             uint32_t A = native[i] >> 24;
             if (A == 255 || (A != 0 && !blend))
-                CopyRow<V>(dest + i, native + i, n);
+                CopyRow<V>(dest + i, native + i, n, width - i);
             else if (A != 0)
-                BlendRow<V>(dest + i, native + i, n);
+                BlendRow<V>(dest + i, native + i, n, width - i);
             i += n;
         }
     }
@@ -135,6 +175,11 @@ void RunsOfRow(uint8_t* row, int width)
         __m128i counts;
         if (_mm_movemask_epi8(same) == 0xFFFF) {
             counts = _mm_adds_epu8(carry, descending);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + at), counts);
+            // The carry and the class go on without waiting for the vector (the whole block has
+            // the next one's class).
+            count = count < 255 - 16 ? count + 16 : 255;
+            continue;
         } else {
             // How many of the bytes from each one on go on into the next, up to the block's end.
             __m128i on = _mm_and_si128(same, one);

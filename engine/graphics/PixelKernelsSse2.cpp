@@ -60,11 +60,7 @@ struct Sse2Vectors {
         return _mm_and_si128(blended, _mm_set1_epi32(0x00FFFFFF));
     }
 
-    static void BlendTail(uint32_t* to, const uint32_t* from, int count)
-    {
-        for (int i = 0; i < count; ++i)
-            to[i] = Impl::BlendOne<Sse2Vectors>(from[i], to[i]);
-    }
+    static Vec FirstLanes(int count) { return _mm_cmpgt_epi32(_mm_set1_epi32(count), _mm_setr_epi32(0, 1, 2, 3)); }
 
     static Vec AlphaBytes(Vec a, Vec b, Vec c, Vec d)
     {

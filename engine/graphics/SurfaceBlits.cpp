@@ -231,6 +231,11 @@ void ColorRunForm(const BlitJob& job, const Op& op)
 // side of the source. Callers clip; this keeps any other caller inside both images.
 bool ClipOneToOne(const DDImage& image, const MemoryImage& src, int& x, int& y, Rect& srcRect, bool mirrored)
 {
+    // What the callers hand over: a non-empty part lying inside both.
+    if (srcRect.mWidth > 0 && srcRect.mHeight > 0 && srcRect.mX >= 0 && srcRect.mY >= 0
+        && srcRect.mWidth <= src.mWidth - srcRect.mX && srcRect.mHeight <= src.mHeight - srcRect.mY && x >= 0
+        && y >= 0 && srcRect.mWidth <= image.mWidth - x && srcRect.mHeight <= image.mHeight - y)
+        return true;
     Rect part = srcRect.Intersection(Rect(0, 0, src.mWidth, src.mHeight));
     if (mirrored)
         x += (srcRect.mX + srcRect.mWidth) - (part.mX + part.mWidth);
@@ -254,7 +259,7 @@ bool ClipOneToOne(const DDImage& image, const MemoryImage& src, int& x, int& y, 
 MemoryImage* NormalSource(Image* image, NativeDisplay* display)
 {
     image->mDrawn = true;
-    MemoryImage* src = dynamic_cast<MemoryImage*>(image);
+    MemoryImage* src = AsMemoryImage(image);
     if (src)
         src->PrepareToDraw(display, !src->mIsVolatile, !src->mIsVolatile);
     return src;
@@ -294,7 +299,7 @@ void DDImage::BlitNormal(Image* image, int x, int y, const Rect& srcRect, const 
     MemoryImage* src = NormalSource(image, mDisplayInterface);
     if (!src)
         return;
-    DDImage* srcSurface = dynamic_cast<DDImage*>(src);
+    DDImage* srcSurface = AsSurfaceImage(src);
     bool srcOwnsSurface = srcSurface && srcSurface->mSurface;
     bool white = color == Color::White;
     Rect part = srcRect;
@@ -441,7 +446,7 @@ void DDImage::ColorRunBlit(
     Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode, bool mirrored)
 {
     image->mDrawn = true;
-    MemoryImage* src = dynamic_cast<MemoryImage*>(image);
+    MemoryImage* src = AsMemoryImage(image);
     if (!src || mNoLock)
         return;
     Rect part = srcRect;
