@@ -239,11 +239,14 @@ void BM_Draw(benchmark::State& state)
         return;
     }
     std::vector<uint32_t> from(size_t(kWidth) * kHeight, 1), to(size_t(kWidth) * kHeight, 0);
-    std::vector<Contender> sides = {{"ours", [&] { ours.Draw(); }}, {"sdl", [&] { sdl.Draw(); }},
+    std::vector<Contender> sides = {{"ours", [&] { ours.Draw(); }},
         {"memcpy", [&] {
              std::memcpy(to.data(), from.data(), to.size() * sizeof(uint32_t));
              benchmark::DoNotOptimize(to.data());
          }}};
+    // SDL draws the turned texture not at all (its texture coordinates must stay within 0 to 1).
+    if (variant != Bilinear)
+        sides.push_back({"sdl", [&] { sdl.Draw(); }});
     std::optional<Pixman> pixman;
     if (variant == Bilinear) {
         pixman.emplace(variant, map);
