@@ -11,9 +11,8 @@
 // (ours) to each other one (a yardstick doing the same work) is taken per repetition.
 #pragma once
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -229,8 +228,7 @@ private:
         for (const auto& [counter, value] : run.counters) {
             const std::string suffix = "_us";
             if (counter.size() > suffix.size() && counter.compare(counter.size() - 3, 3, suffix) == 0
-                && counter.rfind("goal_", 0) != 0
-                && !run.counters.count("x_" + counter.substr(0, counter.size() - 3)))
+                && counter.rfind("goal_", 0) != 0 && !run.counters.count("x_" + counter.substr(0, counter.size() - 3)))
                 c.mOurs.push_back(value.value);
         }
     }

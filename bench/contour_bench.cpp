@@ -46,8 +46,7 @@ void BM_Contour(benchmark::State& state)
     if (width == 4)
         goals.push_back({"loops", 0.20});
     Bench::Contest(state,
-        {{"ours",
-             [&] { benchmark::DoNotOptimize(tovak::brakken::core::create_contour(Disc(), 0.0f, kColor, width)); }},
+        {{"ours", [&] { benchmark::DoNotOptimize(tovak::brakken::core::create_contour(Disc(), 0.0f, kColor, width)); }},
             {"loops",
                 [&] {
                     benchmark::DoNotOptimize(

@@ -259,8 +259,8 @@ void BM_Update(benchmark::State& state)
 {
     Scene& lit = SceneOf(2000, 200);
     Scene& plain = SceneOf(2000, 0);
-    Bench::Contest(state, {{"ours", [&] { lit.game.update(0.033f); }}, {"no_lamps", [&] { plain.game.update(0.033f); }}},
-        {{"", 2000.0}});
+    Bench::Contest(state,
+        {{"ours", [&] { lit.game.update(0.033f); }}, {"no_lamps", [&] { plain.game.update(0.033f); }}}, {{"", 2000.0}});
 }
 
 BENCHMARK(BM_ObjsAt)->ArgName("objects")->Arg(200)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);

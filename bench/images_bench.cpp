@@ -99,8 +99,8 @@ void Contest(benchmark::State& state, Frame& frame, const std::function<void()>&
         goals);
 }
 
-void Blit(benchmark::State& state, Picture picture, Color color, int mode, pixman_op_t op, std::vector<Bench::Goal> goals,
-    pixman_image_t* mask = nullptr)
+void Blit(benchmark::State& state, Picture picture, Color color, int mode, pixman_op_t op,
+    std::vector<Bench::Goal> goals, pixman_image_t* mask = nullptr)
 {
     Frame frame(picture);
     Contest(
@@ -109,8 +109,7 @@ void Blit(benchmark::State& state, Picture picture, Color color, int mode, pixma
             frame.mDest.Blit(&frame.mSource, 0, 0, Rect(0, 0, kWidth, kHeight), color, mode);
             benchmark::DoNotOptimize(frame.mDest.mBits);
         },
-        [&] { pixman_image_composite32(op, frame.mSrc, mask, frame.mDst, 0, 0, 0, 0, 0, 0, kWidth, kHeight); },
-        goals);
+        [&] { pixman_image_composite32(op, frame.mSrc, mask, frame.mDst, 0, 0, 0, 0, 0, 0, kWidth, kHeight); }, goals);
 }
 
 void BM_BlitOpaque(benchmark::State& s) { Blit(s, Opaque, Color::White, 0, PIXMAN_OP_SRC, {{"memcpy", 1.2}}); }
@@ -175,7 +174,8 @@ void Stretch(benchmark::State& state, bool fast)
             benchmark::DoNotOptimize(frame.mDest.mBits);
         },
         [&] {
-            pixman_image_composite32(PIXMAN_OP_OVER, frame.mSrc, nullptr, frame.mDst, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
+            pixman_image_composite32(
+                PIXMAN_OP_OVER, frame.mSrc, nullptr, frame.mDst, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
         });
 }
 
@@ -194,7 +194,8 @@ void BM_Rotated(benchmark::State& state)
             benchmark::DoNotOptimize(frame.mDest.mBits);
         },
         [&] {
-            pixman_image_composite32(PIXMAN_OP_OVER, frame.mSrc, nullptr, frame.mDst, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
+            pixman_image_composite32(
+                PIXMAN_OP_OVER, frame.mSrc, nullptr, frame.mDst, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
         });
 }
 

@@ -194,13 +194,14 @@ void BM_LoadAndFill(benchmark::State& state)
                     tovak::ui::XmlFile file;
                     benchmark::DoNotOptimize(file.load(xmlPath.c_str()));
                 }},
-            {"dat_read", [&] {
-                 std::ifstream in(datPath, std::ios::binary | std::ios::ate);
-                 std::string bytes(static_cast<size_t>(in.tellg()), '\0');
-                 in.seekg(0);
-                 in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-                 benchmark::DoNotOptimize(bytes);
-             }}},
+            {"dat_read",
+                [&] {
+                    std::ifstream in(datPath, std::ios::binary | std::ios::ate);
+                    std::string bytes(static_cast<size_t>(in.tellg()), '\0');
+                    in.seekg(0);
+                    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+                    benchmark::DoNotOptimize(bytes);
+                }}},
         {{"", 50000.0}});
     state.counters["placements"] = static_cast<double>(placed);
     state.counters["places"] = static_cast<double>(game.level_marking().m_places.size());

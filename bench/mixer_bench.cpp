@@ -56,19 +56,20 @@ void BM_Mix(benchmark::State& state)
             sources[static_cast<size_t>(v)][i] = static_cast<int16_t>(8000 * std::sin((i + v) * 0.05));
     std::vector<int16_t> sdlOut(kFrames * 2);
 
-    Bench::Contest(state, {{"ours",
-                               [&] {
-                                   mixer.Render(out.data(), kFrames);
-                                   benchmark::DoNotOptimize(out.data());
-                               }},
-                              {"sdl", [&] {
-                                   std::fill(sdlOut.begin(), sdlOut.end(), 0);
-                                   for (int v = 0; v < kVoices; ++v)
-                                       SDL_MixAudioFormat(reinterpret_cast<Uint8*>(sdlOut.data()),
-                                           reinterpret_cast<const Uint8*>(sources[static_cast<size_t>(v)].data()),
-                                           AUDIO_S16SYS, static_cast<Uint32>(kFrames * 4), 96);
-                                   benchmark::DoNotOptimize(sdlOut.data());
-                               }}});
+    Bench::Contest(state,
+        {{"ours",
+             [&] {
+                 mixer.Render(out.data(), kFrames);
+                 benchmark::DoNotOptimize(out.data());
+             }},
+            {"sdl", [&] {
+                 std::fill(sdlOut.begin(), sdlOut.end(), 0);
+                 for (int v = 0; v < kVoices; ++v)
+                     SDL_MixAudioFormat(reinterpret_cast<Uint8*>(sdlOut.data()),
+                         reinterpret_cast<const Uint8*>(sources[static_cast<size_t>(v)].data()), AUDIO_S16SYS,
+                         static_cast<Uint32>(kFrames * 4), 96);
+                 benchmark::DoNotOptimize(sdlOut.data());
+             }}});
 }
 
 } // namespace

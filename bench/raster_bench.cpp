@@ -113,15 +113,15 @@ struct Ours {
         for (int j = 0; j < mesh.rows; ++j)
             for (int i = 0; i < mesh.columns; ++i)
                 for (int k : {mesh.Index(i, j), mesh.Index(i + 1, j), mesh.Index(i, j + 1), mesh.Index(i + 1, j + 1)})
-                    mStrips.push_back({mesh.x[size_t(k)], mesh.y[size_t(k)], mesh.u[size_t(k)], mesh.v[size_t(k)],
-                        0xFFFFFFFF});
+                    mStrips.push_back(
+                        {mesh.x[size_t(k)], mesh.y[size_t(k)], mesh.u[size_t(k)], mesh.v[size_t(k)], 0xFFFFFFFF});
     }
     void Draw()
     {
         const Engine::Rect clip(0, 0, kWidth, kHeight);
         for (size_t s = 0; s < mStrips.size(); s += 4)
-            Engine::SoftwareDrawTriangleStrip(&mStrips[s], 4, &mTexture, mColor, 0, clip, mDestination.data(),
-                kWidth * 4, 0x8888, mBlend, false);
+            Engine::SoftwareDrawTriangleStrip(
+                &mStrips[s], 4, &mTexture, mColor, 0, clip, mDestination.data(), kWidth * 4, 0x8888, mBlend, false);
         benchmark::DoNotOptimize(mDestination.data());
     }
 };
@@ -239,11 +239,11 @@ void BM_Draw(benchmark::State& state)
         return;
     }
     std::vector<uint32_t> from(size_t(kWidth) * kHeight, 1), to(size_t(kWidth) * kHeight, 0);
-    std::vector<Contender> sides = {{"ours", [&] { ours.Draw(); }},
-        {"memcpy", [&] {
-             std::memcpy(to.data(), from.data(), to.size() * sizeof(uint32_t));
-             benchmark::DoNotOptimize(to.data());
-         }}};
+    std::vector<Contender> sides
+        = {{"ours", [&] { ours.Draw(); }}, {"memcpy", [&] {
+                                                std::memcpy(to.data(), from.data(), to.size() * sizeof(uint32_t));
+                                                benchmark::DoNotOptimize(to.data());
+                                            }}};
     // SDL draws the turned texture not at all (its texture coordinates must stay within 0 to 1).
     if (variant != Bilinear)
         sides.push_back({"sdl", [&] { sdl.Draw(); }});

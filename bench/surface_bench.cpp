@@ -236,9 +236,8 @@ void BlitCase(benchmark::State& state, Picture picture, int w, int h, Color colo
             uint16_t(color.mBlue * color.mAlpha / 255 * 257), uint16_t(color.mAlpha * 257)};
     pixman_image_t* mask = color == Color::White ? nullptr : pixman_image_create_solid_fill(&tint);
     pixman_op_t op = mode == 1 ? PIXMAN_OP_ADD : picture == Opaque && !mask ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
-    auto pixman = [&] {
-        pixman_image_composite32(op, pixmanSprite.mImage, mask, pixmanScreen.mImage, 0, 0, 0, 0, x, y, w, h);
-    };
+    auto pixman
+        = [&] { pixman_image_composite32(op, pixmanSprite.mImage, mask, pixmanScreen.mImage, 0, 0, 0, 0, x, y, w, h); };
     // The rows as the screen holds them after an opaque copy.
     std::vector<uint32_t> rows(pixels.size());
     for (size_t i = 0; i < pixels.size(); ++i)
@@ -411,8 +410,8 @@ void BM_Frame(benchmark::State& state)
         std::vector<uint32_t> rows(pixels.size());
         for (size_t k = 0; k < pixels.size(); ++k)
             rows[k] = pixels[k] & 0xFFFFFFu;
-        sprites.push_back({x, y, w, h, SurfaceImage(pixels, w, h), std::make_unique<PixmanPicture>(pixels, w, h),
-            std::move(rows)});
+        sprites.push_back(
+            {x, y, w, h, SurfaceImage(pixels, w, h), std::make_unique<PixmanPicture>(pixels, w, h), std::move(rows)});
     }
     std::vector<uint32_t> stretchPixels = PixelsOf(Opaque, 100, 80);
     MemoryImage stretchSource;
@@ -487,8 +486,8 @@ void BM_Frame(benchmark::State& state)
         copy.Copy(stretchRows.data(), 200, 300, 200, 200, 160);
     };
     Allocations allocations;
-    Bench::Contest(state, {{"ours", allocations.Counting(ours)}, {"pixman", pixman}, {"memcpy", memcpyAll}},
-        {{"memcpy", 2.0}});
+    Bench::Contest(
+        state, {{"ours", allocations.Counting(ours)}, {"pixman", pixman}, {"memcpy", memcpyAll}}, {{"memcpy", 2.0}});
     allocations.Report(state);
     state.counters["sprite_pixels"] = pixels;
     pixman_image_unref(solid);

@@ -27,8 +27,8 @@ AlphaFlags BuildPlain(const Job& job)
             job.mNative[i] = NativeOf(*job.mLayout, job.mBits[i]);
     }
     if (job.mAlphaRuns)
-        BuildRunLengths(job.mAlphaRuns, job.mWidth, job.mHeight,
-            [&](size_t i) { return AlphaClass(job.mBits[i] >> 24); });
+        BuildRunLengths(
+            job.mAlphaRuns, job.mWidth, job.mHeight, [&](size_t i) { return AlphaClass(job.mBits[i] >> 24); });
     return flags;
 }
 

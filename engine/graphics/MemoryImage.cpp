@@ -226,8 +226,8 @@ uint8_t* MemoryImage::GetColorRunLengths(NativeDisplay* display)
     const uint32_t* native = GetDisplayFormatBits(display);
     uint8_t* runs = mRLAdditiveStore.Make(std::max<size_t>(PixelCount(), 1));
     if (mColorTable)
-        DrawForms::BuildRunLengths(runs, mWidth, mHeight,
-            [&](size_t i) { return (native[mColorIndices[i]] & 0xFFFFFFu) != 0 ? 1 : 0; });
+        DrawForms::BuildRunLengths(
+            runs, mWidth, mHeight, [&](size_t i) { return (native[mColorIndices[i]] & 0xFFFFFFu) != 0 ? 1 : 0; });
     else
         DrawForms::BuildColorRuns(native, mWidth, mHeight, runs);
     mRLAdditiveData = runs;

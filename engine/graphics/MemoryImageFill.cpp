@@ -92,10 +92,11 @@ void MemoryImage::FillRect(const Rect& rect, const Color& color, int)
             uint32_t packed = color.ToInt();
             if (r.mWidth == mWidth) {
                 // Whole rows: one stretch of words.
-                PixelRows::Fill32(bits + static_cast<size_t>(r.mY) * mWidth, size_t(r.mWidth) * size_t(r.mHeight), packed);
+                PixelRows::Fill(
+                    bits + static_cast<size_t>(r.mY) * mWidth, size_t(r.mWidth) * size_t(r.mHeight), packed);
             } else {
                 for (int y = r.mY; y < r.mY + r.mHeight; ++y)
-                    PixelRows::Fill32(bits + static_cast<size_t>(y) * mWidth + r.mX, size_t(r.mWidth), packed);
+                    PixelRows::Fill(bits + static_cast<size_t>(y) * mWidth + r.mX, size_t(r.mWidth), packed);
             }
         } else if (color.mAlpha != 0) {
             uint32_t cr = static_cast<uint32_t>(color.mRed), cg = static_cast<uint32_t>(color.mGreen),

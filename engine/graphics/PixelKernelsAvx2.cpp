@@ -66,7 +66,10 @@ struct Avx2Vectors {
 
     // Packing works within each half: the four-byte groups come out as a0 b0 c0 d0 a1 b1 c1 d1
     // (halves of a, b, c, d) and are put back in order.
-    static Vec InOrder(Vec packed) { return _mm256_permutevar8x32_epi32(packed, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7)); }
+    static Vec InOrder(Vec packed)
+    {
+        return _mm256_permutevar8x32_epi32(packed, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+    }
 
     static Vec AlphaBytes(Vec a, Vec b, Vec c, Vec d)
     {

@@ -54,8 +54,7 @@ struct Sse2Vectors {
         auto half = [&](Vec D16, Vec d16) {
             return _mm_add_epi16(D16, _mm_srli_epi16(_mm_mullo_epi16(d16, _mm_sub_epi16(k256, AlphaLanes(D16))), 8));
         };
-        Vec blended = _mm_packus_epi16(
-            half(_mm_unpacklo_epi8(D, zero), _mm_unpacklo_epi8(d, zero)),
+        Vec blended = _mm_packus_epi16(half(_mm_unpacklo_epi8(D, zero), _mm_unpacklo_epi8(d, zero)),
             half(_mm_unpackhi_epi8(D, zero), _mm_unpackhi_epi8(d, zero)));
         return _mm_and_si128(blended, _mm_set1_epi32(0x00FFFFFF));
     }
@@ -109,8 +108,7 @@ void WalkPlain(const Rows32& job, bool blend)
     }
 }
 
-constexpr Table kPlain
-    = {"plain", CopyPlain, WalkPlain, DrawForms::BuildPlain, DrawForms::BuildColorRunsPlain};
+constexpr Table kPlain = {"plain", CopyPlain, WalkPlain, DrawForms::BuildPlain, DrawForms::BuildColorRunsPlain};
 
 } // namespace
 
@@ -127,7 +125,7 @@ const Table& Sse2()
 
 const Table& Chosen()
 {
-    static const Table& chosen = [] () -> const Table& {
+    static const Table& chosen = []() -> const Table& {
 #if defined(__x86_64__) || defined(__i386__)
         if (Avx2() && __builtin_cpu_supports("avx2"))
             return *Avx2();

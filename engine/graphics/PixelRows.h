@@ -21,42 +21,25 @@ inline __m128i Load(const void* p) { return _mm_loadu_si128(static_cast<const __
 inline void Store(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
 #endif
 
-// count words of value.
-inline void Fill32(uint32_t* to, size_t count, uint32_t value)
+// count pixels (16- or 32-bit) of value.
+template <typename Pixel>
+inline void Fill(Pixel* to, size_t count, Pixel value)
 {
-    if ((value & 0xFFu) * 0x01010101u == value) {
-        std::memset(to, static_cast<int>(value & 0xFF), count * 4);
+    constexpr uint32_t kEveryByte = sizeof(Pixel) == 4 ? 0x01010101u : 0x0101u;
+    if ((value & 0xFFu) * kEveryByte == value) {
+        std::memset(to, static_cast<int>(value & 0xFF), count * sizeof(Pixel));
         return;
     }
     size_t i = 0;
 #if defined(__SSE2__)
-    const __m128i v = _mm_set1_epi32(static_cast<int>(value));
-    for (; i + 8 <= count; i += 8) {
+    constexpr size_t kLanes = 16 / sizeof(Pixel);
+    const __m128i v
+        = sizeof(Pixel) == 4 ? _mm_set1_epi32(static_cast<int>(value)) : _mm_set1_epi16(static_cast<short>(value));
+    for (; i + 2 * kLanes <= count; i += 2 * kLanes) {
         Store(to + i, v);
-        Store(to + i + 4, v);
+        Store(to + i + kLanes, v);
     }
-    for (; i + 4 <= count; i += 4)
-        Store(to + i, v);
-#endif
-    for (; i < count; ++i)
-        to[i] = value;
-}
-
-// count 16-bit units of value.
-inline void Fill16(uint16_t* to, size_t count, uint16_t value)
-{
-    if ((value & 0xFFu) * 0x0101u == value) {
-        std::memset(to, value & 0xFF, count * 2);
-        return;
-    }
-    size_t i = 0;
-#if defined(__SSE2__)
-    const __m128i v = _mm_set1_epi16(static_cast<short>(value));
-    for (; i + 16 <= count; i += 16) {
-        Store(to + i, v);
-        Store(to + i + 8, v);
-    }
-    for (; i + 8 <= count; i += 8)
+    for (; i + kLanes <= count; i += kLanes)
         Store(to + i, v);
 #endif
     for (; i < count; ++i)

@@ -58,8 +58,8 @@ inline void CopyNative(uint16_t* dest, const uint32_t* from, int count)
 
 // The part of a source of native values and alpha runs (row length srcWidth) that lands at
 // (x, y) on a 32-bit surface, as the pixel kernels take it.
-PixelKernels::Rows32 Rows32Of(const SurfacePixels& s, int x, int y, const Rect& part, int srcWidth,
-    const uint32_t* native, const uint8_t* runs)
+PixelKernels::Rows32 Rows32Of(
+    const SurfacePixels& s, int x, int y, const Rect& part, int srcWidth, const uint32_t* native, const uint8_t* runs)
 {
     size_t first = static_cast<size_t>(part.mY) * srcWidth + part.mX;
     return {s.Row<uint32_t>(y) + x, s.mPitchBytes / 4, native + first, runs ? runs + first : nullptr, srcWidth,
@@ -233,8 +233,8 @@ bool ClipOneToOne(const DDImage& image, const MemoryImage& src, int& x, int& y, 
 {
     // What the callers hand over: a non-empty part lying inside both.
     if (srcRect.mWidth > 0 && srcRect.mHeight > 0 && srcRect.mX >= 0 && srcRect.mY >= 0
-        && srcRect.mWidth <= src.mWidth - srcRect.mX && srcRect.mHeight <= src.mHeight - srcRect.mY && x >= 0
-        && y >= 0 && srcRect.mWidth <= image.mWidth - x && srcRect.mHeight <= image.mHeight - y)
+        && srcRect.mWidth <= src.mWidth - srcRect.mX && srcRect.mHeight <= src.mHeight - srcRect.mY && x >= 0 && y >= 0
+        && srcRect.mWidth <= image.mWidth - x && srcRect.mHeight <= image.mHeight - y)
         return true;
     Rect part = srcRect.Intersection(Rect(0, 0, src.mWidth, src.mHeight));
     if (mirrored)

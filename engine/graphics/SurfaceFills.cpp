@@ -36,17 +36,11 @@ void ForEachPixel(const SurfacePixels& s, const Rect& r, Op op)
     }
 }
 
-inline void FillRow(uint32_t* row, int count, uint32_t value) { PixelRows::Fill32(row, size_t(count), value); }
-inline void FillRow(uint16_t* row, int count, uint32_t value)
-{
-    PixelRows::Fill16(row, size_t(count), static_cast<uint16_t>(value));
-}
-
 template <typename Pixel>
 void FillWith(const SurfacePixels& s, const Rect& r, uint32_t value)
 {
     for (int y = r.mY; y < r.mY + r.mHeight; ++y)
-        FillRow(s.Row<Pixel>(y) + r.mX, r.mWidth, value);
+        PixelRows::Fill(s.Row<Pixel>(y) + r.mX, size_t(r.mWidth), static_cast<Pixel>(value));
 }
 
 // The additive combination of the fills and lines: each channel of d plus its addend through

@@ -92,8 +92,8 @@ inline __m128i FetchBilinear4(const TexelSource& source, __m128i u, __m128i v)
     if (inside) {
         // Every square of four texels lies inside: read without the tests.
         for (int i = 0; i < 4; ++i) {
-            const uint32_t* at = source.bits + static_cast<uint32_t>(rows[i]) * source.width
-                + static_cast<uint32_t>(columns[i]);
+            const uint32_t* at
+                = source.bits + static_cast<uint32_t>(rows[i]) * source.width + static_cast<uint32_t>(columns[i]);
             texels[0][i] = at[0];
             texels[1][i] = at[1];
             texels[2][i] = at[source.width];
@@ -113,8 +113,8 @@ inline __m128i FetchBilinear4(const TexelSource& source, __m128i u, __m128i v)
     const __m128i gx = _mm_sub_epi32(whole, fx), gy = _mm_sub_epi32(whole, fy);
     // In 32-bit lanes of values below 0x10000 the high halves are 0: mulhi of the low halves is
     // (a x b) >> 16 of the whole lanes.
-    const __m128i weights[4] = {_mm_mulhi_epu16(gx, gy), _mm_mulhi_epu16(fx, gy), _mm_mulhi_epu16(gx, fy),
-        _mm_mulhi_epu16(fx, fy)};
+    const __m128i weights[4]
+        = {_mm_mulhi_epu16(gx, gy), _mm_mulhi_epu16(fx, gy), _mm_mulhi_epu16(gx, fy), _mm_mulhi_epu16(fx, fy)};
     const __m128i zero = _mm_setzero_si128();
     __m128i alpha = zero, sumLow = zero, sumHigh = zero;
     // Put together in registers: read back whole from memory, four separate stores would wait.

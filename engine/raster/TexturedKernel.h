@@ -89,8 +89,8 @@ struct TexturedKernel {
 #if defined(__SSE2__)
         auto lanes = [](int32_t start, int32_t step) {
             const uint32_t s = static_cast<uint32_t>(start), d = static_cast<uint32_t>(step);
-            return _mm_setr_epi32(static_cast<int>(s), static_cast<int>(s + d), static_cast<int>(s + 2 * d),
-                static_cast<int>(s + 3 * d));
+            return _mm_setr_epi32(
+                static_cast<int>(s), static_cast<int>(s + d), static_cast<int>(s + 2 * d), static_cast<int>(s + 3 * d));
         };
         __m128i us = lanes(u, du), vs = lanes(v, dv);
         const __m128i du4 = _mm_set1_epi32(static_cast<int>(4u * static_cast<uint32_t>(du)));

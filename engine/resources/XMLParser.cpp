@@ -1,8 +1,8 @@
 #include "engine/resources/XMLParser.h"
 
+#include "engine/resources/PakInterface.h"
 #include "engine/toolbox/TextHelpers.h"
 #include "engine/toolbox/XmlEntities.h"
-#include "engine/resources/PakInterface.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -344,7 +344,8 @@ inline const CharT* TextEnd(const CharT* p)
 {
 #if defined(__SSE2__)
     constexpr bool kBytes = sizeof(CharT) == 1;
-    auto set = [](int v) { return kBytes ? _mm_set1_epi8(static_cast<char>(v)) : _mm_set1_epi16(static_cast<short>(v)); };
+    auto set
+        = [](int v) { return kBytes ? _mm_set1_epi8(static_cast<char>(v)) : _mm_set1_epi16(static_cast<short>(v)); };
     auto equal = [](__m128i a, __m128i b) { return kBytes ? _mm_cmpeq_epi8(a, b) : _mm_cmpeq_epi16(a, b); };
     // a <= b, unsigned: a - b saturates to 0.
     auto atMost = [&](__m128i a, __m128i b) {
@@ -435,8 +436,8 @@ inline const CharT* QuoteEnd(const CharT* begin, size_t left)
 // Inside quotes everything up to the closing quote, outside them everything but blanks, control
 // characters, quotes, "<", ">" and, between attributes, "="; the number of characters taken.
 template <class CharT>
-size_t AppendRunOf(std::wstring& target, const CharT* begin, size_t left, bool inQuote, bool stopAtEquals, int& lines,
-    bool* reference)
+size_t AppendRunOf(
+    std::wstring& target, const CharT* begin, size_t left, bool inQuote, bool stopAtEquals, int& lines, bool* reference)
 {
     const CharT* p = inQuote ? QuoteEnd(begin, left) : ScanTo(begin, stopAtEquals ? 3 : 1);
     Append(target, begin, p, lines, reference);

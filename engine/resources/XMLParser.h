@@ -55,8 +55,7 @@ private:
     template <class CharT>
     CharResult NextChar(const CharT* text, char16_t& c);
     template <class CharT>
-    void AppendRun(
-        const CharT* text, std::wstring& target, bool inQuote, bool stopAtEquals, bool* reference = nullptr);
+    void AppendRun(const CharT* text, std::wstring& target, bool inQuote, bool stopAtEquals, bool* reference = nullptr);
     template <class CharT>
     void AppendText(const CharT* text, std::wstring& target, bool& spacePending);
     template <class CharT>

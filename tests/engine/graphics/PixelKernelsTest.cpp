@@ -1,9 +1,10 @@
 // Every pixel kernel table this processor runs against the one-pixel reference, over tables of
 // row widths (around the vector widths and the 255 cap of a run), picture patterns, display
 // layouts and destination offsets.
+#include "engine/graphics/PixelKernels.h"
+
 #include "engine/graphics/DrawForms.h"
 #include "engine/graphics/NativeDisplay.h"
-#include "engine/graphics/PixelKernels.h"
 
 #include <gtest/gtest.h>
 

@@ -77,7 +77,8 @@ protected:
 
     // A random source of the given kind, with runs of each alpha class as real images have (of
     // fewer than `longest` pixels).
-    std::pair<std::unique_ptr<MemoryImage>, SurfaceRef::Source> Source(Kind kind, int width, int height, int longest = 6)
+    std::pair<std::unique_ptr<MemoryImage>, SurfaceRef::Source> Source(
+        Kind kind, int width, int height, int longest = 6)
     {
         SurfaceRef::Source ref;
         ref.mWidth = width;
