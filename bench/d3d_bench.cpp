@@ -14,6 +14,7 @@
 #include "engine/graphics/DDInterfaceSeam.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
+#include "engine/raster/SoftwareTriangleFillers.h"
 #include "platform/DirectDrawEnvironment.h"
 
 #include <algorithm>
@@ -51,6 +52,8 @@ std::vector<uint32_t> SpritePixels(int w, int h, uint32_t seed)
 // Two 800 x 600 displays: one drawing through 3-D, one on the 2-D path.
 Engine::DDInterface& Display(bool threeD)
 {
+    // The 2-D path draws triangles through the software fillers, which the application fills in.
+    Engine::InitSoftwareTriangleFillers();
     static Engine::DDInterface* displays[2] = {nullptr, nullptr};
     Engine::DDInterface*& display = displays[threeD ? 1 : 0];
     if (!display) {

@@ -37,12 +37,27 @@ public:
         }
     }
     boost::shared_ptr<Mission> make_mission() override { return {}; }
-    ObjCallback obj_added_callback() override { return {}; }
+    // The game calls these as it adds, removes and places objects and posts its events: they do
+    // nothing here.
+    ObjCallback obj_added_callback() override
+    {
+        return [](boost::weak_ptr<Obj>) {};
+    }
     ObjQueryCallback obj_query_callback() override { return {}; }
-    ObjCallback obj_removed_callback() override { return {}; }
-    GameActionCallback game_action_callback() override { return {}; }
+    ObjCallback obj_removed_callback() override
+    {
+        return [](boost::weak_ptr<Obj>) {};
+    }
+    GameActionCallback game_action_callback() override
+    {
+        return [](boost::shared_ptr<GameAction>) {};
+    }
     MousePointCallback mouse_point_callback() override { return {}; }
-    ObjShapeCallback obj_shape_callback() override { return {}; }
+    // No object is ever drawn or clicked: none has a shape.
+    ObjShapeCallback obj_shape_callback() override
+    {
+        return [](const MaterialObj*) { return boost::shared_ptr<Shape>(); };
+    }
     // The level has no objects of its own: every element read is empty.
     PresentationReaderCallback presentation_reader_callback() override
     {
