@@ -33,6 +33,7 @@ bool has_reader(const ObjsDataReader* objects, const std::string& name)
 
 SharedImage ImageCache::get_image(const std::string& name)
 {
+    std::lock_guard<std::mutex> guard(m_lock);
     return find_or_load(m_images, name, [&] { return load_image_file(name, true); });
 }
 
@@ -40,6 +41,7 @@ SharedImage ImageCache::get_object_image(const std::string& presentation)
 {
     if (!has_reader(m_objects, presentation))
         return {};
+    std::lock_guard<std::mutex> guard(m_lock);
     return find_or_load(m_object_images, presentation, [&] { return m_objects->get_object_image(presentation, true); });
 }
 
@@ -47,6 +49,7 @@ SharedImage ImageCache::get_shadow_image(const std::string& shadow)
 {
     if (!has_reader(m_objects, shadow))
         return {};
+    std::lock_guard<std::mutex> guard(m_lock);
     return find_or_load(m_shadow_images, shadow, [&] { return m_objects->get_shadow_image(shadow, true); });
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // Pictures kept by name for a screen or a renderer that draws them many times: image files,
 // presentation images and shadow images. An entry is loaded once and kept until the cache goes;
-// a picture that failed to load is kept as an empty image.
+// a picture that failed to load is kept as an empty image. The level-loading thread fills the game
+// field's cache while the main thread may ask it too, so every request holds the cache's lock.
 #include "Core/ImageLoader.h"
 
 #include <map>
+#include <mutex>
 #include <string>
 
 namespace tovak::brakken::core {
@@ -26,6 +28,7 @@ public:
     SharedImage get_shadow_image(const std::string& shadow);
 
 private:
+    std::mutex m_lock;
     std::map<std::string, SharedImage> m_images;
     ObjsDataReader* m_objects = nullptr;
     std::map<std::string, SharedImage> m_object_images;

@@ -3,6 +3,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
 #include "library/Factory.h"
+#include "library/Geometry.h"
 #include "library/IStream.h"
 #include "library/OStream.h"
 #include "library/StreamValues.h"
@@ -195,10 +196,9 @@ void MaskData::paint(const logic::ObjsDataManager& objects, math::Point2<int> po
     if (changed.empty()) {
         changed = {lx, ly, lx + 1, ly + 1};
     } else {
-        changed.x0 = std::min(changed.x0, lx);
-        changed.y0 = std::min(changed.y0, ly);
-        changed.x1 = std::max(changed.x1, lx + 1);
-        changed.y1 = std::max(changed.y1, ly + 1);
+        math::Box2 box{changed.x0, changed.y0, changed.x1, changed.y1};
+        math::include_box(box, lx, ly, lx + 1, ly + 1);
+        changed = {box.left, box.top, box.right, box.bottom};
     }
 }
 

@@ -13,16 +13,6 @@ namespace tovak::brakken::core {
 
 namespace {
 
-// "r; g; b" as an opaque colour.
-Engine::Color contour_color()
-{
-    const std::string text = settings::contour_color.value();
-    const math::Point2<int> red_green = str_to_point(text);
-    const size_t separator = text.find(';');
-    const int blue = separator == std::string::npos ? 0 : str_to_point(text.substr(separator + 1)).y;
-    return Engine::Color(red_green.x, red_green.y, blue, 255);
-}
-
 const char* representation_folder(int representation)
 {
     switch (representation) {
@@ -52,7 +42,8 @@ ObjsDataReader::ObjsDataReader()
 ObjsDataReader::~ObjsDataReader()
 {
     m_objects.data().has_representation.clear();
-    if (!settings::cheating.value())
+    // Masks that were not read whole would be lost by writing the list over their file.
+    if (!settings::cheating.value() || !m_masks_read)
         return;
     try {
         write_masks();
@@ -89,7 +80,7 @@ SharedImage ObjsDataReader::representation_image(const std::string& presentation
         return {};
     }
     const boost::shared_ptr<Engine::MemoryImage> outlined
-        = create_contour(*memory, 0.0f, contour_color(), static_cast<int>(settings::contour_width.value()));
+        = create_contour(*memory, 0.0f, settings::contour_colour(), static_cast<int>(settings::contour_width.value()));
     if (!dont_cache)
         m_contour_images[presentation] = outlined;
     return outlined;

@@ -132,6 +132,8 @@ std::vector<ResultEntry> Session::best_results(size_t count) const
     return m_impl->results.rows(kBestResultsKey, count);
 }
 
+void Session::clear_best_results() { m_impl->results.clear(kBestResultsKey); }
+
 void Session::add_default_best_results()
 {
     ui::Skin* skin = ui::skin();

@@ -61,6 +61,8 @@ public:
 
     int add_best_result(const ResultEntry& entry);
     std::vector<ResultEntry> best_results(size_t count) const;
+    // Forgets every best result and writes the results file.
+    void clear_best_results();
     // Rows from the skin's "menu/best-results/default/player" + n texts, n = 1, 2, ... while the
     // text has a "time": the main skin's (nothing, with a warning, before it exists), or those given.
     void add_default_best_results();

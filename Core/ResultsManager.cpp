@@ -81,6 +81,12 @@ std::vector<ResultEntry> ResultsManager::rows(const std::string& key, size_t cou
     return out;
 }
 
+bool ResultsManager::clear(const std::string& key)
+{
+    m_table.erase(key);
+    return save();
+}
+
 bool ResultsManager::save()
 {
     // A value changed in memory behind the guard raises its mark: such a table is not kept.

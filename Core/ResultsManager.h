@@ -27,6 +27,8 @@ public:
     int add(const std::string& key, const ResultEntry& entry);
     // The first min(count, rows) rows of the key, best first.
     std::vector<ResultEntry> rows(const std::string& key, size_t count) const;
+    // Drops every row of the key and saves; false when the file could not be written.
+    bool clear(const std::string& key);
     // False (logged, the old file left as it was) when the file could not be written whole.
     bool save();
     // True when the whole file was read; false when it is missing (table unchanged) or damaged.

@@ -184,12 +184,17 @@ public:
         }
         for (const std::string& name : mOrder) {
             const Case& c = mCases.at(name);
-            if (c.mTimeGoal <= 0)
+            // A case with a goal for its own time, or with nothing to set its time beside.
+            if (c.mTimeGoal <= 0 && !c.mRatios.empty())
                 continue;
-            bool met = MedianOf(c.mOurs) <= c.mTimeGoal;
-            allMet = allMet && met;
-            std::printf("%-44s %-16s %4zu %11.2f %11s %7s %15s <= %.0f us %s\n", name.c_str(), "(own time)",
-                c.mOurs.size(), MedianOf(c.mOurs), "", "", "", c.mTimeGoal, met ? "met" : "MISSED");
+            char goalText[32] = "";
+            if (c.mTimeGoal > 0) {
+                bool met = MedianOf(c.mOurs) <= c.mTimeGoal;
+                allMet = allMet && met;
+                std::snprintf(goalText, sizeof goalText, "<= %.0f us %s", c.mTimeGoal, met ? "met" : "MISSED");
+            }
+            std::printf("%-44s %-16s %4zu %11.2f %11s %7s %15s %s\n", name.c_str(), "(own time)", c.mOurs.size(),
+                MedianOf(c.mOurs), "", "", "", goalText);
         }
         for (const std::string& failure : mFailed)
             std::printf("FAILED %s\n", failure.c_str());

@@ -8,8 +8,10 @@
 // interiors), fills, a tinted and an additive blit and a stretch through Graphics onto the
 // screen image, beside a memcpy replay of its rectangles and pixman drawing the same.
 
+#include "AllocationCounter.h"
 #include "Premultiplied.h"
 #include "RunWithRatios.h"
+#include "ScreenDisplay.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/DDInterface.h"
 #include "engine/graphics/DDInterfaceSeam.h"
@@ -31,27 +33,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-// Counts every allocation of the program, so that a case can say how many its draws made.
-// (The replaced operators pair malloc with free; the compiler cannot see that they are ours.)
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-namespace {
-std::atomic<long> gAllocations{0};
-}
-void* operator new(std::size_t size)
-{
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -103,24 +84,7 @@ struct PixmanPicture {
 
 // ---- The display ---------------------------------------------------------------------
 
-// The display layer with an 800 x 600 32-bit screen, made once.
-Engine::DDInterface& Display()
-{
-    static Engine::DDInterface* display = [] {
-        platform::dd::ResetDisplayEnvironment();
-        Engine::DisplaySeam::ResetStandIn();
-        Engine::DisplaySettings& settings = Engine::DisplaySeam::GetStandInSettings();
-        settings.mWidth = kWidth;
-        settings.mHeight = kHeight;
-        auto* d = new Engine::DDInterface(nullptr);
-        if (d->Init(nullptr, true) != 0) {
-            std::fprintf(stderr, "display set-up failed\n");
-            std::exit(1);
-        }
-        return d;
-    }();
-    return *display;
-}
+Engine::DDInterface& Display() { return ScreenDisplay(); }
 
 // The screen, filled with the opaque background picture.
 DDImage* Screen()

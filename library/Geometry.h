@@ -1,6 +1,7 @@
 #pragma once
 // Two- and three-component geometry values over int and float: points, vectors, sizes, boxes,
 // and the intersection of two lines. Float results are computed in 32-bit float.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -127,6 +128,16 @@ inline Vector2<float> normalized(const Vector2<float>& v)
 }
 
 inline Dimensions2<int> box_dimensions(const Box2& box) { return {box.right - box.left, box.bottom - box.top}; }
+
+// Grows the box in place to take in another box given by its edges; returns the box.
+inline Box2& include_box(Box2& box, int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    box.left = std::min(box.left, left);
+    box.top = std::min(box.top, top);
+    box.right = std::max(box.right, right);
+    box.bottom = std::max(box.bottom, bottom);
+    return box;
+}
 
 // A line through a point along a direction.
 struct Line2 {

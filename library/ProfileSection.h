@@ -12,7 +12,9 @@ class ProfileTimeMeasure;
 struct ProfileSection {
     // Children by name. Equal names from different places of the program meet in one section,
     // and the report lists siblings in name order.
-    std::map<std::string, std::unique_ptr<ProfileSection>> m_children;
+    // Looked up by the scopes' literal names without making a string of them: a frame's scopes
+    // allocate nothing.
+    std::map<std::string, std::unique_ptr<ProfileSection>, std::less<>> m_children;
     int64_t m_time = 0; // ticks, children included
     int64_t m_overhead = 0; // the profiler's own cost spent in this section
     int64_t m_subtree_overhead = 0; // after a report's preparation: the cost in the whole subtree

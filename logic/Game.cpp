@@ -14,6 +14,7 @@
 #include "logic/TasksList.h"
 #include "platform/Clock.h"
 
+#include <algorithm>
 #include <boost/make_shared.hpp>
 #include <limits>
 
@@ -31,7 +32,8 @@ Game::Game(boost::shared_ptr<LevelFiles> files)
     : m_shown_lives(game_settings().num_lifes), m_files(std::move(files)),
       m_reserved(std::numeric_limits<float>::infinity()), m_held_items(&m_objs_data)
 {
-    Engine::SeedRuntimeRand(static_cast<uint32_t>(platform::GetClock().PerformanceCounter()));
+    Engine::SeedRuntimeRand(
+        Engine::RuntimeRandClockSeed(static_cast<uint32_t>(platform::GetClock().PerformanceCounter())));
 }
 
 Game::Game(GameCreator& creator, boost::shared_ptr<LevelFiles> files) : Game(std::move(files)) { m_creator = &creator; }
@@ -201,17 +203,27 @@ void Game::remove_marked_objs()
 {
     if (m_removal.empty())
         return;
-    std::vector<boost::shared_ptr<Obj>> kept;
-    kept.reserve(m_objs.size());
-    std::vector<boost::shared_ptr<Obj>> leaving;
-    for (const boost::shared_ptr<Obj>& obj : m_objs)
-        (m_removal.count(obj.get()) ? leaving : kept).push_back(obj);
-    m_removal.clear();
-    m_objs.swap(kept);
-    for (const boost::shared_ptr<Obj>& obj : leaving) {
+    // Marks made by the callbacks wait for the next pass.
+    std::set<const Obj*> removal;
+    removal.swap(m_removal);
+    // Each object is reported while it is still in the list, then taken out.
+    for (size_t i = 0; i < m_objs.size();) {
+        if (removal.count(m_objs[i].get()) == 0) {
+            ++i;
+            continue;
+        }
+        const boost::shared_ptr<Obj> obj = m_objs[i];
         m_hash_rangers.forget(obj.get());
         obj->detach();
         m_obj_removed(obj);
+        // The callback may have changed the list.
+        if (i >= m_objs.size() || m_objs[i] != obj) {
+            const auto found = std::find(m_objs.begin(), m_objs.end(), obj);
+            if (found == m_objs.end())
+                continue;
+            i = static_cast<size_t>(found - m_objs.begin());
+        }
+        m_objs.erase(m_objs.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }
 
@@ -223,6 +235,18 @@ void Game::post_action(int32_t kind, const boost::shared_ptr<GameActionData>& pa
 }
 
 math::Point2<float> Game::mouse_point() const { return m_mouse_point(); }
+
+math::Point2<float> Game::field_position(const Presentation& presentation) const
+{
+    math::Point2<float> point = presentation.m_point;
+    if (presentation.m_plane >= 0) {
+        if (const Plane* plane = m_planes.at(static_cast<uint32_t>(presentation.m_plane)))
+            point = plane->to_window(point);
+    }
+    if (presentation.m_window >= 0 && static_cast<size_t>(presentation.m_window) < m_windows.size())
+        point = m_windows[static_cast<size_t>(presentation.m_window)].to_field(point);
+    return point;
+}
 
 boost::shared_ptr<Shape> Game::obj_shape(const MaterialObj& obj) const { return m_obj_shape(&obj); }
 

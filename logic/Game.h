@@ -90,6 +90,9 @@ public:
     void post_action(const boost::shared_ptr<GameAction>& action);
     void post_action(int32_t kind, const boost::shared_ptr<GameActionData>& payload = {});
     math::Point2<float> mouse_point() const;
+    // Where a presentation lies on the field: its plane-local point moved by its plane's and then
+    // its window's position. A plane or window index the layout lacks moves it by nothing.
+    math::Point2<float> field_position(const Presentation& presentation) const;
     boost::shared_ptr<Shape> obj_shape(const MaterialObj& obj) const;
     std::string read_presentation(const std::string& obj_name, const std::string& file, const std::string& path);
     std::string read_obj_description(const std::string& file, const std::string& path);

@@ -1,5 +1,6 @@
 #include "logic/ObjData.h"
 
+#include "logic/CompoundObjData.h"
 #include "logic/ObjsDataManager.h"
 
 namespace tovak::brakken::logic {
@@ -15,6 +16,13 @@ const std::string& ObjData::no_name()
 {
     static const std::string empty;
     return empty;
+}
+
+std::string obj_data_presentation_name(const ObjData& data)
+{
+    if (const auto* compound = dynamic_cast<const CompoundObjData*>(&data))
+        return compound->m_presentation_name;
+    return data.presentation_name();
 }
 
 const char* kind_name(int kind)

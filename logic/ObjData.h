@@ -37,6 +37,11 @@ protected:
     static const std::string& no_name();
 };
 
+// The presentation a place naming the entry shows, by the entry's kind: a static entry's own, a
+// compound entry's own (its incomplete look, not its last part's), an animated entry's current
+// step's, a dynamic entry's last state's.
+std::string obj_data_presentation_name(const ObjData& data);
+
 // The name of a kind for messages ("static", "dynamic", "animated", "compound").
 const char* kind_name(int kind);
 

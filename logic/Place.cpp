@@ -10,13 +10,18 @@ Presentation Place::current_presentation(const Game& game) const
 {
     if (m_presentations.empty())
         return {};
+    return m_presentations[current_index(game)];
+}
+
+size_t Place::current_index(const Game& game) const
+{
     if (!m_carrier_id.empty()) {
         if (boost::shared_ptr<DynamicObj> carrier = game.find_dyn_obj(m_carrier_id).lock()) {
             if (carrier->m_state >= 0 && static_cast<size_t>(carrier->m_state) < m_presentations.size())
-                return m_presentations[static_cast<size_t>(carrier->m_state)];
+                return static_cast<size_t>(carrier->m_state);
         }
     }
-    return m_presentations.front();
+    return 0;
 }
 
 void Place::write(io::OStream& stream) const

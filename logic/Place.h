@@ -32,6 +32,8 @@ public:
     // dynamic object carrying the place; the first when the game has no such object or its state
     // has no presentation here. A default one when the place has none.
     Presentation current_presentation(const Game& game) const;
+    // The index of that presentation in m_presentations; 0 for a place without presentations.
+    size_t current_index(const Game& game) const;
 
     void write(io::OStream& stream) const;
     // Version 0 has no lit flag (false). The record is kept when the stream fails.

@@ -22,7 +22,7 @@ public:
     virtual FieldRect visible_box() const = 0;
     // A field point lies on a visible pixel.
     virtual bool hit_test(const math::Point2<float>& point) const = 0;
-    // A point of the image (fractions of its size) on the field.
+    // A point of the object's image, in pixels of the image as loaded, on the field.
     virtual math::Point2<float> image_to_field(const math::Point2<float>& image_point) const = 0;
     // The object's presentation changed in a way the drawing must follow at once.
     virtual void reset_presentation() = 0;

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
+#include <set>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -17,6 +19,19 @@ namespace platform {
 namespace {
 
 thread_local int tLastError = 0;
+
+// The tests' full disk: descriptors opened on files of the named kind, whose writes fail.
+struct WriteFaults {
+    std::mutex lock;
+    std::string name;
+    std::set<int> descriptors;
+};
+
+WriteFaults& Faults()
+{
+    static WriteFaults faults;
+    return faults;
+}
 
 void RecordErrno() { tLastError = errno; }
 
@@ -110,7 +125,20 @@ int OpenFileDescriptor(const std::string& path, unsigned access)
     }
     if (!existed)
         ClearPathCache();
+    WriteFaults& faults = Faults();
+    std::lock_guard<std::mutex> guard(faults.lock);
+    faults.descriptors.erase(fd);
+    if (!faults.name.empty() && write && BaseName(path).substr(0, faults.name.size()) == faults.name)
+        faults.descriptors.insert(fd);
     return fd;
+}
+
+void FailWritesToFilesNamed(const std::string& name)
+{
+    WriteFaults& faults = Faults();
+    std::lock_guard<std::mutex> guard(faults.lock);
+    faults.name = name;
+    faults.descriptors.clear();
 }
 
 bool CloseFileDescriptor(int fd)
@@ -135,6 +163,14 @@ int64_t ReadFileDescriptor(int fd, void* buffer, size_t count)
 
 int64_t WriteFileDescriptor(int fd, const void* buffer, size_t count)
 {
+    {
+        WriteFaults& faults = Faults();
+        std::lock_guard<std::mutex> guard(faults.lock);
+        if (faults.descriptors.count(fd) != 0) {
+            tLastError = ENOSPC;
+            return -1;
+        }
+    }
     ssize_t n;
     do {
         n = ::write(fd, buffer, count);

@@ -32,6 +32,10 @@ int64_t FileDescriptorSize(int fd); // -1 on failure
 bool SyncFileDescriptor(int fd);
 bool TruncateFileDescriptor(int fd, int64_t size);
 
+// Tests: every write to a file opened from now on whose file name begins with `name` fails as on
+// a full disk (ENOSPC); an empty name ends the failures.
+void FailWritesToFilesNamed(const std::string& name);
+
 struct FileStatus {
     bool isDirectory = false;
     bool isSymbolicLink = false;

@@ -107,6 +107,15 @@ void Window::PostDueTimers()
     }
 }
 
+int Window::ShowCursor(bool show)
+{
+    const bool before = CursorDisplayed();
+    mCursorDisplayCount += show ? 1 : -1;
+    if (CursorDisplayed() != before)
+        OnCursorDisplayChanged(CursorDisplayed());
+    return mCursorDisplayCount;
+}
+
 void Window::TrackMouseEvent(uint32_t flags, uint32_t hoverTimeMs)
 {
     PostMessages(mInput.TrackMouse(flags, hoverTimeMs));

@@ -124,6 +124,13 @@ public:
     virtual bool SetColorCursor(const FrameView& image, int hotX, int hotY) = 0;
     virtual void SetIcon(const FrameView& image) = 0;
 
+    // --- The cursor's display count, kept as Windows keeps it: each show adds one, each hide
+    // takes one away, and the cursor is seen over the window while the count is 0 or more (and
+    // its shape is not Hidden). Answers the new count.
+    int ShowCursor(bool show);
+    int CursorDisplayCount() const { return mCursorDisplayCount; }
+    bool CursorDisplayed() const { return mCursorDisplayCount >= 0; }
+
 protected:
     // Back end: queue records for its pending events.
     virtual void PumpEvents() = 0;
@@ -135,6 +142,8 @@ protected:
     void PostActivation(bool active);
     // Milliseconds until the next timer is due (0 when one is due, UINT32_MAX with no timer).
     uint32_t TimeToNextTimer() const;
+    // Back end: the display count crossed 0 (shown: it became 0 from -1; hidden: -1 from 0).
+    virtual void OnCursorDisplayChanged(bool /*shown*/) { }
 
 private:
     struct Timer {
@@ -147,6 +156,7 @@ private:
     std::deque<MessageRecord> mQueue;
     std::map<uintptr_t, Timer> mTimers;
     InputTranslator mInput;
+    int mCursorDisplayCount = 0;
 };
 
 } // namespace platform

@@ -11,7 +11,8 @@ namespace Engine {
 // The fixed-advance font of the headless layer (platform/HeadlessFont.h): every character advances 8
 // pixels, line height 10, ascent 8, line-spacing offset 2, no ascent padding.
 // Drawing fills one rectangle per visible character (advance - 1 wide, ascent
-// high, above the baseline) in the colour, clipped, and records each call, so
+// high, above the baseline) in the colour, clipped (by the context alone when the clip
+// rectangle given is empty, as the image fonts always are), and records each call, so
 // that text layout gives exact numbers without system fonts.
 class TestFont : public Font {
 public:

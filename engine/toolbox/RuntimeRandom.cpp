@@ -1,14 +1,26 @@
 #include "engine/toolbox/RuntimeRandom.h"
 
+#include <atomic>
+
 namespace Engine {
 
 namespace {
 
 thread_local uint32_t tState = 1;
+std::atomic<bool> gDemoSeedActive{false};
+std::atomic<uint32_t> gDemoSeed{0};
 
 } // namespace
 
 void SeedRuntimeRand(uint32_t seed) { tState = seed; }
+
+void SetRuntimeRandDemoSeed(bool active, uint32_t seed)
+{
+    gDemoSeed = seed;
+    gDemoSeedActive = active;
+}
+
+uint32_t RuntimeRandClockSeed(uint32_t clock_reading) { return gDemoSeedActive ? gDemoSeed.load() : clock_reading; }
 
 int RuntimeRand()
 {

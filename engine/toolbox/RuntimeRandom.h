@@ -12,4 +12,10 @@ constexpr int kRuntimeRandMax = 32767;
 void SeedRuntimeRand(uint32_t seed);
 int RuntimeRand();
 
+// While a demo is recorded or played, the seeds the program takes from a clock are replaced by
+// the demo's own, so that a replay draws what the recording drew. The application sets it when
+// it starts a demo; `RuntimeRandClockSeed` gives the seed to use in place of a clock reading.
+void SetRuntimeRandDemoSeed(bool active, uint32_t seed);
+uint32_t RuntimeRandClockSeed(uint32_t clock_reading);
+
 } // namespace Engine

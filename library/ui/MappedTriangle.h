@@ -104,6 +104,10 @@ bool average_color(Engine::MemoryImage& source, const Point2 quad[4], ColorSum& 
 // not told that its bits changed: the caller does that once after its mesh.
 void draw_mapped_triangle(Engine::MemoryImage& destination, Engine::MemoryImage& source, const MappedVertex& a,
     const MappedVertex& b, const MappedVertex& c);
+// The same, every pixel clipped and averaged the plain way: slower, kept to check the shipped
+// drawing against (they agree to the bit).
+void draw_mapped_triangle_reference(Engine::MemoryImage& destination, Engine::MemoryImage& source,
+    const MappedVertex& a, const MappedVertex& b, const MappedVertex& c);
 
 } // namespace ui
 } // namespace tovak

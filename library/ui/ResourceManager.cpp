@@ -1,7 +1,7 @@
 #include "library/ui/ResourceManager.h"
 
 #include "engine/app/AppBase.h"
-#include "library/DirectorySearch.h"
+#include "library/FileExists.h"
 #include "library/Logger.h"
 #include "library/ThrowPoint.h"
 #include "library/ui/PathManager.h"
@@ -10,21 +10,6 @@
 
 namespace tovak::ui {
 
-namespace {
-
-// A loose file named `path` exists; a path without an extension matches any extension.
-bool loose_file_exists(const std::string& path)
-{
-    const size_t separator = path.find_last_of("/\\");
-    const size_t dot = path.find_last_of('.');
-    const bool has_extension = dot != std::string::npos && (separator == std::string::npos || dot > separator);
-    const std::string pattern = has_extension ? path : path + ".*";
-    DirectorySearch search(pattern.c_str(), DirectorySearch::files);
-    return search.begin() != search.end();
-}
-
-} // namespace
-
 ResourceManager::ResourceManager(Engine::AppBase* app) : Engine::ResourceManager(app) { }
 
 ResourceManager::~ResourceManager() = default;
@@ -32,7 +17,7 @@ ResourceManager::~ResourceManager() = default;
 void ResourceManager::redirect(BaseRes* res) const
 {
     const std::string resolved = PathManager::instance().resolve(res->mPath);
-    if (resolved != res->mPath && loose_file_exists(resolved))
+    if (resolved != res->mPath && file_exists(resolved))
         res->mPath = resolved;
 }
 

@@ -158,6 +158,7 @@ Skin::ImagePtr Skin::image_at(const std::string& path, bool dont_cache) { return
 
 Skin::ImagePtr Skin::load_image_file(const std::string& file, bool dont_cache)
 {
+    std::lock_guard<std::mutex> guard(m_impl->image_cache_lock);
     const auto cached = m_impl->image_cache.find(file);
     if (cached != m_impl->image_cache.end())
         return cached->second;
@@ -173,7 +174,11 @@ Skin::ImagePtr Skin::load_image_file(const std::string& file, bool dont_cache)
     return image;
 }
 
-void Skin::clear_image_cache() { m_impl->image_cache.clear(); }
+void Skin::clear_image_cache()
+{
+    std::lock_guard<std::mutex> guard(m_impl->image_cache_lock);
+    m_impl->image_cache.clear();
+}
 
 void Skin::load_resources(const std::string& group)
 {

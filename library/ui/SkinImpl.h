@@ -3,6 +3,7 @@
 #include "library/ui/Skin.h"
 
 #include <map>
+#include <mutex>
 #include <string>
 
 namespace tovak::ui {
@@ -13,7 +14,9 @@ struct Skin::Impl_ {
     std::map<std::string, std::wstring> texts; // from the language file
     std::string suffix;
     Engine::ResourceManager* resources = nullptr; // not owned
-    std::map<std::string, ImagePtr> image_cache; // by file name as asked
+    // By file name as asked; the level-loading thread loads pictures too, under the lock.
+    std::mutex image_cache_lock;
+    std::map<std::string, ImagePtr> image_cache;
 };
 
 } // namespace tovak::ui

@@ -121,7 +121,7 @@ SdlWindow::~SdlWindow()
         SDL_DestroyRenderer(mRenderer);
     if (mWindow)
         SDL_DestroyWindow(mWindow);
-    if (mCursor == SystemCursor::Hidden)
+    if (mCursor == SystemCursor::Hidden || !CursorDisplayed())
         SDL_ShowCursor(SDL_ENABLE);
     if (mColorCursor || !mSystemCursors.empty())
         SDL_SetCursor(SDL_GetDefaultCursor());
@@ -249,7 +249,7 @@ void SdlWindow::SetCursor(SystemCursor cursor)
 {
     mCursor = cursor;
     if (cursor == SystemCursor::Hidden) {
-        SDL_ShowCursor(SDL_DISABLE);
+        ApplyCursorVisibility();
         return;
     }
     SDL_Cursor*& slot = mSystemCursors[cursor];
@@ -257,7 +257,14 @@ void SdlWindow::SetCursor(SystemCursor cursor)
         slot = SDL_CreateSystemCursor(ToSdlCursor(cursor));
     if (slot)
         SDL_SetCursor(slot);
-    SDL_ShowCursor(SDL_ENABLE);
+    ApplyCursorVisibility();
+}
+
+void SdlWindow::OnCursorDisplayChanged(bool) { ApplyCursorVisibility(); }
+
+void SdlWindow::ApplyCursorVisibility()
+{
+    SDL_ShowCursor(CursorDisplayed() && mCursor != SystemCursor::Hidden ? SDL_ENABLE : SDL_DISABLE);
 }
 
 bool SdlWindow::SetColorCursor(const FrameView& image, int hotX, int hotY)
@@ -272,11 +279,11 @@ bool SdlWindow::SetColorCursor(const FrameView& image, int hotX, int hotY)
     if (!cursor)
         return false;
     SDL_SetCursor(cursor);
-    SDL_ShowCursor(SDL_ENABLE);
     if (mColorCursor)
         SDL_FreeCursor(mColorCursor);
     mColorCursor = cursor;
     mCursor = SystemCursor::Arrow;
+    ApplyCursorVisibility();
     return true;
 }
 

@@ -62,8 +62,11 @@ public:
 protected:
     void PumpEvents() override;
     bool WaitForEvents(uint32_t milliseconds) override;
+    void OnCursorDisplayChanged(bool shown) override;
 
 private:
+    // SDL shows the cursor exactly while the display count allows it and the shape is not Hidden.
+    void ApplyCursorVisibility();
     SdlWindow() = default;
     WindowPoint ToClient(int windowX, int windowY) const;
     void HandleWindowEvent(const SDL_WindowEvent& event);

@@ -189,6 +189,11 @@ TEST_F(SessionFixture, DefaultBestResultsStopAtTheFirstMissingTime)
     EXPECT_EQ(rows[1].name, "One");
     EXPECT_EQ(session.add_best_result(core::ResultEntry("Ann", boost::make_shared<core::PlayResult>(250))), 2);
     EXPECT_TRUE(fs::exists(disk(user + "saves\\results.bin")));
+
+    session.clear_best_results();
+    EXPECT_TRUE(session.best_results(10).empty());
+    core::SingleSession reread(profiles); // the file was written without them
+    EXPECT_TRUE(reread.best_results(10).empty());
 }
 
 TEST_F(SessionFixture, StatisticsAndTheirFile)

@@ -2,6 +2,7 @@
 
 #include "TestFolder.h"
 #include "library/DirectorySearch.h"
+#include "library/FileExists.h"
 #include "library/FileSystem.h"
 #include "library/IoLog.h"
 #include "library/LogStream.h"
@@ -315,6 +316,31 @@ TEST(DirectorySearch, MatchesWildcardsByKind)
     EXPECT_TRUE(none.begin() == none.end());
     tovak::DirectorySearch missing((folder / "nowhere/*.*").c_str(), 3);
     EXPECT_TRUE(missing.begin() == missing.end());
+}
+
+TEST(FileExists, ANameWithoutExtensionMatchesAnyExtensionInAnyCase)
+{
+    TestFolder folder;
+    fs::create_directories(folder.path() / "Sounds/a.b");
+    write_file(folder / "Sounds/a.b/c.OGG", "");
+    write_file(folder / "Sounds/x.wav", "");
+    const std::string root = folder.str();
+    struct Case {
+        const char* path;
+        bool exists;
+    };
+    const Case cases[] = {
+        {"/sounds/a.b/c", true}, // "sounds/a.b/c.*": the dot belongs to the folder
+        {"/sounds/a.b/c.ogg", true},
+        {"/sounds/a.b/c.wav", false},
+        {"/sounds/a", false}, // "a.*" names the folder, not a file
+        {"/sounds/a.b", false},
+        {"/SOUNDS/X.WAV", true},
+        {"\\sounds\\x", true},
+        {"/sounds/y", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(tovak::file_exists(root + c.path), c.exists) << c.path;
 }
 
 TEST(PathText, SplitJoinAndBoundedBuffers)

@@ -37,6 +37,34 @@ TEST(Geometry, ValueArithmetic)
     EXPECT_EQ(to_float(Point2<int>{16777217, -3}).y, -3.0f);
 }
 
+TEST(Geometry, IncludeBoxGrowsEachEdgeOnlyOutward)
+{
+    struct Case {
+        Box2 box;
+        Box2 other;
+        Box2 grown;
+    };
+    const Case cases[] = {
+        {{0, 0, 10, 10}, {5, -3, 20, 8}, {0, -3, 20, 10}},
+        {{0, 0, 10, 10}, {2, 2, 3, 3}, {0, 0, 10, 10}}, // inside: unchanged
+        {{0, 0, 10, 10}, {-5, -6, -1, -2}, {-5, -6, 10, 10}}, // apart: spans both
+    };
+    for (const Case& c : cases) {
+        Box2 box = c.box;
+        Box2& result = include_box(box, c.other.left, c.other.top, c.other.right, c.other.bottom);
+        EXPECT_EQ(&result, &box);
+        EXPECT_EQ(box, c.grown);
+    }
+}
+
+TEST(Geometry, FloatPointsDifferExactly)
+{
+    EXPECT_FALSE((Point2<float>{1.5f, -2} != Point2<float>{1.5f, -2}));
+    EXPECT_TRUE((Point2<float>{1.5f, -2} != Point2<float>{1.5f, std::nextafter(-2.0f, 0.0f)}));
+    EXPECT_TRUE((Point2<float>{0.1f, 3} != Point2<float>{0.2f, 3}));
+    EXPECT_FALSE((Point2<float>{0.0f, 0} != Point2<float>{-0.0f, 0}));
+}
+
 TEST(TextConversion, NarrowIsWindows1251)
 {
     EXPECT_EQ(tovak::to_wide_string(""), L"");

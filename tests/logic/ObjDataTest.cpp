@@ -107,6 +107,11 @@ TEST_F(ObjDataTest, PresentationNamesOfEachKind)
         EXPECT_EQ(c.object.presentation_name(), c.name);
         EXPECT_EQ(c.object.presentation_names(), c.names);
     }
+    // What a place naming the entry shows: a compound its incomplete look.
+    EXPECT_EQ(obj_data_presentation_name(still), "ab");
+    EXPECT_EQ(obj_data_presentation_name(dynamic), "open");
+    EXPECT_EQ(obj_data_presentation_name(animated), "second");
+    EXPECT_EQ(obj_data_presentation_name(compound), "frame");
 }
 
 TEST_F(ObjDataTest, RecordsWithoutStatesStepsOrPartsHaveNoPresentationName)

@@ -17,10 +17,10 @@ namespace {
 namespace fs = std::filesystem;
 using datalint::Kind;
 
-// A small transparent PNG picture.
-std::string PngHeader(int width, int height)
+// A small PNG picture, transparent unless opaque is asked for.
+std::string PngHeader(int width, int height, bool opaque = false)
 {
-    std::vector<uint8_t> pixels(size_t(width) * height * 4, 0);
+    std::vector<uint8_t> pixels(size_t(width) * height * 4, opaque ? 255 : 0);
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = png_uint_32(width);
@@ -63,11 +63,13 @@ Files CleanFolder()
         {"fonts/a-atlas.png", PngHeader(8, 8)},
         {"skin_en.xml",
             "<menu>\n  <main position=\"10; 20\">\n    <welcome><font id=\"font/a\" /></welcome>\n  "
-            "</main>\n</menu>\n"},
+            "  <measuring-sound path=\"sound/chime\" />\n  </main>\n</menu>\n"},
+        {"sound/chime.ogg", "OggS"},
         {"common_skin.xml", "<!-- shared values -->\n<menu />\n"},
         {"en.xml", "<menu><window_name>Brakken</window_name></menu>\n"},
         {"music/playlist.txt", "data/music/a.ogg\n"},
         {"music/a.ogg", "OggS"},
+        {"gui/objects/cup.png", PngHeader(4, 4)},
     };
 }
 
@@ -75,6 +77,7 @@ const std::vector<datalint::Required> kTable = {
     {"en.xml", "menu/window_name", Kind::Text},
     {"skin_en.xml", "menu/main/@position", Kind::Point},
     {"", "menu/loading/background", Kind::InitImageId},
+    {"", "gui/objects/cup", Kind::AlphaPicture},
 };
 
 class SampleDataLintTest : public ::testing::Test {
@@ -185,11 +188,22 @@ TEST_F(SampleDataLintTest, EachBrokenFolderFailsForItsOwnReason)
             "fonts/a.txt", "LayerSetImageMap Main", "outside"},
         {"font description in 8-bit text", [](Files& f) { f["fonts/a.txt"] = "CreateLayer Main;\n"; }, "fonts/a.txt",
             "font/a", "UTF-16"},
+        {"skin sound naming no sound",
+            [](Files& f) { Replace(f, "skin_en.xml", "path=\"sound/chime\"", "path=\"gui/back\""); }, "skin_en.xml",
+            "menu/main/measuring-sound/@path", "finds no file"},
         {"key missing", [](Files& f) { Replace(f, "en.xml", "<window_name>Brakken</window_name>", ""); }, "en.xml",
             "menu/window_name", "missing"},
         {"key of the wrong type",
             [](Files& f) { Replace(f, "skin_en.xml", "position=\"10; 20\"", "position=\"ten; 20\""); }, "skin_en.xml",
             "menu/main/@position", "type"},
+        {"object picture without alpha", [](Files& f) { f["gui/objects/cup.png"] = PngHeader(4, 4, true); },
+            "gui/objects/cup", "", "opaque everywhere"},
+        {"object picture that is no PNG",
+            [](Files& f) {
+                f.erase("gui/objects/cup.png");
+                f["gui/objects/cup.jpg"] = "\xFF\xD8";
+            },
+            "gui/objects/cup", "", "not a PNG"},
         {"malformed XML", [](Files& f) { f["skin_en.xml"] = "<menu><main></menu>\n"; }, "skin_en.xml", "", "match"},
     };
     for (const BrokenCase& c : cases) {

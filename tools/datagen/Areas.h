@@ -30,7 +30,9 @@ void GenerateFonts(Area& area);
 void GenerateCursors(Area& area);
 void GenerateMenuScene(Area& area);
 void GenerateInterface(Area& area);
+void GenerateMenuScreens(Area& area); // options, best results, credits, the opening comics
 void GenerateSounds(Area& area);
 void GenerateMusic(Area& area);
+void GenerateMiniGames(Area& area); // "mini_games.xml", the boards' pictures and sounds
 
 } // namespace datagen

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <map>
+#include <vector>
 
 namespace datagen {
 
@@ -289,6 +290,7 @@ void GenerateInterface(Area& area)
     // Loading screen: its pictures load with "Init", before the rest.
     skin.Set("loading", "position", "0; 0");
     skin.Set("loading", "dimensions", "800; 600");
+    skin.Set("loading/background", "id", "menu/loading/background");
     area.Picture("gui/loading/loading-background", [] { return LoadingBackground(); });
     Image(init.resources, "menu/loading/background", "gui/loading/loading-background");
     const int barW = 400, barH = 22;
@@ -318,21 +320,48 @@ void GenerateInterface(Area& area)
     skin.Set("dialogs/question/text", "color", ColorText(210, 218, 240));
     fonts.resources.push_back({Resource::Font, "menu/dialogs/question/title/font", FontPath("font/title"), {}});
     fonts.resources.push_back({Resource::Font, "menu/dialogs/question/text/font", FontPath("font/text"), {}});
+    skin.Set("dialogs/question/background", "id", "menu/dialogs/question/background");
+    // Each dialog: its key, texts and buttons (path below the key, caption), laid out in a row.
+    struct DialogButton {
+        const char* path;
+        const char* caption;
+    };
     struct Dialog {
         const char* key;
         const char* title;
         const char* body;
+        std::vector<DialogButton> buttons;
     };
     const Dialog dialogs[] = {
-        {"confirm-close-game", "Leave the valley?", "The lamps will keep burning\nuntil you come back."},
-        {"confirm-remove-player", "Remove this player?", "Their progress will be lost."},
+        {"confirm-close-game", "Leave the valley?", "The lamps will keep burning\nuntil you come back.",
+            {{"ok", "yes"}, {"cancel", "no"}}},
+        {"confirm-remove-player", "Remove this player?", "Their progress will be lost.",
+            {{"ok", "yes"}, {"cancel", "no"}}},
+        {"confirm-remove-results", "Clear the best results?", "The list starts again\nfrom the valley's own.",
+            {{"ok", "yes"}, {"cancel", "no"}}},
+        {"continue-saved-game", "A journey is waiting", "Go on where you left off,\nor start anew?",
+            {{"load-saved-game", "continue"}, {"start-new-game", "new_game"}, {"cancel", "cancel"}}},
+        {"game-break", "A short rest", "The search waits for you.",
+            {{"continue", "continue"}, {"options", "options"}, {"exit", "to_map"}}},
+        {"game-pause", "Paused", "Click anywhere or press space\nto go on.", {}},
+        {"LevelCompleteScreen", "Well found!", "Every object is in its place.", {{"continue", "continue"}}},
+        {"lose-life", "A ghost got away", "One of your lives is lost.", {{"continue", "continue"}}},
+        {"select-gamemode", "How will you play?", "Follow the story,\nor visit the rooms you know.",
+            {{"campaign", "campaign"}, {"single", "single"}, {"back", "back"}}},
+        {"mission-failed", "The light is gone", "The search starts over.", {{"restart", "try_again"}}},
     };
     for (const Dialog& d : dialogs) {
         std::string key = d.key;
         skin.Set(key, "type", "question");
         skin.Set(key + "/text", "position", "0; 90");
-        PlaceButton(area, {(key + "/ok").c_str(), "dialog", "yes", 84, 176});
-        PlaceButton(area, {(key + "/cancel").c_str(), "dialog", "no", 232, 176});
+        // 124-pixel buttons: two at 84 and 232, one in the middle, three across the panel.
+        const size_t count = d.buttons.size();
+        for (size_t i = 0; i < count; ++i) {
+            const int x = count == 1 ? 158
+                : count == 2         ? 84 + 148 * static_cast<int>(i)
+                                     : 20 + 138 * static_cast<int>(i);
+            PlaceButton(area, {(key + "/" + d.buttons[i].path).c_str(), "dialog", d.buttons[i].caption, x, 176});
+        }
         text.Set(key, "title", d.title);
         text.Set(key, "text", d.body);
     }
@@ -345,6 +374,7 @@ void GenerateInterface(Area& area)
     area.Picture("gui/dialogs/new-player-panel", [=] { return Panel(newW, newH, 5); });
     Image(common.resources, "menu/new-player/background", "gui/dialogs/new-player-panel");
     skin.Set("new-player", "dimensions", Pair(newW, newH));
+    skin.Set("new-player/background", "id", "menu/new-player/background");
     skin.Set("new-player/text", "id", "font/title");
     skin.Set("new-player/text", "color", ColorText(242, 222, 170));
     skin.Set("new-player/text", "position_y", "44");
@@ -365,6 +395,7 @@ void GenerateInterface(Area& area)
     area.Picture("gui/dialogs/select-player-panel", [=] { return Panel(selW, selH, 7); });
     Image(common.resources, "menu/select-player/background", "gui/dialogs/select-player-panel");
     skin.Set("select-player", "dimensions", Pair(selW, selH));
+    skin.Set("select-player/background", "id", "menu/select-player/background");
     const std::string list = "select-player/list-box";
     skin.Set(list, "position", "52; 56");
     skin.Set(list, "dimensions", "376; 236");
@@ -419,7 +450,9 @@ void GenerateInterface(Area& area)
     text.SetText("window_name", "Brakken");
     const std::pair<const char*, const char*> captions[] = {{"play", "Play"}, {"options", "Options"},
         {"results", "Best results"}, {"exit", "Exit"}, {"logoff", "Change player"}, {"ok", "OK"}, {"cancel", "Cancel"},
-        {"yes", "Yes"}, {"no", "No"}, {"new", "New"}, {"remove", "Remove"}, {"continue", "Continue"}};
+        {"yes", "Yes"}, {"no", "No"}, {"new", "New"}, {"remove", "Remove"}, {"continue", "Continue"},
+        {"new_game", "New game"}, {"to_map", "To the map"}, {"campaign", "Story"}, {"single", "Rooms"},
+        {"back", "Back"}, {"try_again", "Try again"}};
     for (const auto& [key, caption] : captions)
         text.SetText(std::string("buttons/") + key, caption);
 

@@ -1,6 +1,7 @@
 // The campaign's hidden-object levels: the level files and the texts their panels show. The
 // placement files are written by the placement tool (places/) from the same description.
 #include "tools/datagen/Areas.h"
+#include "tools/datagen/ObjectPictures.h"
 #include "tools/datagen/SampleLevel.h"
 
 #include <iterator>
@@ -77,7 +78,7 @@ std::string FirstLevel()
         node.attributes
             = {{"plane_index", "0"}, {"position", Pair(state.x, state.y)}, {"level", std::to_string(state.level)}};
         node.Set("presentation", "file_name", state.presentation);
-        node.Set("presentation", "junction_point", "24; 36");
+        node.Set("presentation", "junction_point", kChestJunction);
     }
     return WriteXmlDocument(root);
 }

@@ -72,8 +72,10 @@ int main(int argc, char** argv)
             {"cursors", GenerateCursors},
             {"menu scene", GenerateMenuScene},
             {"interface", GenerateInterface},
+            {"menu screens", GenerateMenuScreens},
             {"sounds", GenerateSounds},
             {"music", GenerateMusic},
+            {"mini games", GenerateMiniGames},
         };
         std::vector<AreaRun> runs(std::size(kAreas));
         for (size_t i = 0; i < runs.size(); ++i) {

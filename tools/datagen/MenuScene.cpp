@@ -136,7 +136,7 @@ void Bushes(Canvas& c)
     }
 }
 
-Canvas PaintBackground(const Canvas& letters)
+Canvas PaintBackground()
 {
     Canvas c(kWidth, kHeight);
     const uint32_t cloudSeed = 11, hillSeed = 23, farSeed = 37, landSeed = 41;
@@ -264,7 +264,14 @@ Canvas PaintBackground(const Canvas& letters)
     lantern.bevel = 2;
     DrawShape(
         c, [](float x, float y) { return SdBox(x, y, kLamps[3].x, kLamps[3].y, 3, 4, 1.5f); }, lantern);
-    // The title, lit from the moon, with a dark halo that lifts it off the sky.
+    return c;
+}
+
+// The title, lit from the moon, with a dark halo that lifts it off the sky: a picture of its own
+// over the scene, so the credits can lay their panel between the two.
+Canvas PaintTitle(const Canvas& letters)
+{
+    Canvas c(kWidth, letters.Height());
     Canvas halo = letters.Blurred(7);
     for (int y = 0; y < letters.Height(); ++y)
         for (int x = 0; x < kWidth; ++x)
@@ -707,8 +714,11 @@ void GenerateMenuScene(Area& area)
     Canvas letters = TitleLetters();
     std::vector<std::thread> jobs;
     // The pictures are independent: paint them side by side, write them in a fixed order.
-    Canvas background, water, fog, lamp, eyes, spiderNormal, spiderUp, spiderDown, web, tree, bridge, star, top;
-    jobs.emplace_back([&] { background = PaintBackground(letters); });
+    Canvas background, title, water, fog, lamp, eyes, spiderNormal, spiderUp, spiderDown, web, tree, bridge, star, top;
+    jobs.emplace_back([&] {
+        background = PaintBackground();
+        title = PaintTitle(letters);
+    });
     jobs.emplace_back([&] {
         water = Water();
         fog = Fog();
@@ -730,7 +740,8 @@ void GenerateMenuScene(Area& area)
     for (auto& j : jobs)
         j.join();
 
-    area.Picture("gui/backgrounds/menu-title", background);
+    area.Picture("gui/backgrounds/menu-scene", background);
+    area.Picture("gui/backgrounds/menu-title", title);
     area.Picture(kEffects + "water", water);
     area.Picture(kEffects + "fog", fog);
     area.Picture(kEffects + "lamp_lighting", lamp);
@@ -747,6 +758,7 @@ void GenerateMenuScene(Area& area)
 
     // The scene as the menu first shows it, for the contact sheet.
     Canvas preview = background;
+    preview.Draw(title, 0, 0);
     auto firstCel = [](const Canvas& c, int rows) { return c.Crop(0, 0, c.Width(), c.Height() / rows); };
     preview.Draw(firstCel(water, kWaterRows), kWaterX, kWaterY);
     for (const Lamp& l : kLamps) {
@@ -793,8 +805,8 @@ void GenerateMenuScene(Area& area)
     skin.Set(e + "spider/spider", "animation_interval", "3; 8");
     skin.Set(e + "spider/spider", "animation_dt", "0.12");
     skin.Set(e + "spider/spider_web", "position", Pair(kWebX, kWebY));
-    // While a screen without its own root picture still needs one, the menu names its scene.
-    skin.Set("main/background-image", "path", "gui/backgrounds/menu-title");
+    // The scene is the menu's own picture; the title is drawn over it.
+    skin.Set("main/background-image", "path", "gui/backgrounds/menu-scene");
 
     XmlNode& common = area.commonSkin;
     const std::string t = "main/effects/title/";
@@ -803,7 +815,7 @@ void GenerateMenuScene(Area& area)
     common.Set(t + "wind", "dtime", "2.5; 6");
     common.Set(t + "wind", "impulse_abs", "18; 46");
     common.Set(t + "wind", "width", "0.3; 0.7");
-    common.Set(t + "fair", "stars_per_sec_per_pixel", "0.05");
+    common.Set(t + "fair", "stars_per_sec_per_pixel", "0.3");
     common.Set(t + "star", "animation_rows", std::to_string(kStarRows));
     common.Set(t + "star", "animation_time", "1.6");
 }

@@ -1,6 +1,7 @@
 #include "library/ui/gui/App.h"
 
 #include "engine/app/WindowProcedure.h"
+#include "engine/toolbox/Buffer.h"
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/WidgetManager.h"
 #include "library/Stopwatch.h"
@@ -76,6 +77,7 @@ struct App::Impl_ {
     std::string properties_file = "xml/properties.xml";
     std::string second_properties_file;
     std::vector<InputRecord> queued_input;
+    uint64_t steps = 0;
     ConfigFiles config_files;
     UiVisualHoldersManager visual_holders;
 
@@ -129,6 +131,9 @@ UiPropertyManager& App::common_properties() const { return m_impl->common_proper
 UiPropertyManager& App::language_properties() const { return m_impl->language_properties; }
 uint64_t App::update_interval() const { return m_impl->period_ms; }
 size_t App::queued_input_count() const { return m_impl->queued_input.size(); }
+uint64_t App::step_count() const { return m_impl->steps; }
+
+void App::destroy_screen_system() { m_impl->screen_system.reset(); }
 
 void App::set_config_name(const std::string& name) { m_impl->config_name = name; }
 void App::set_properties_file(const std::string& file) { m_impl->properties_file = file; }
@@ -221,13 +226,16 @@ intptr_t App::handle_message(Engine::WindowHandle window, uint32_t message, uint
     }
 
     ScreenSystem* screens = m_impl->screen_system.get();
-    const bool for_screens = screens != nullptr && !is_capturing_input();
-    if (message == platform::WM_MOUSEHOVER) {
-        // Hover is answered at once: the tooltip should not wait for the next step.
+    // A demo being played gives the screens the recorded input, never the window's.
+    const bool for_screens = screens != nullptr && !is_capturing_input() && !mPlaying;
+    const bool demo = mRecording || mPlaying;
+    if (message == platform::WM_MOUSEHOVER && !demo) {
+        // Hover is answered at once: the tooltip should not wait for the next step. While a demo
+        // is recorded it waits like the rest, so that the replay sees it in the same step.
         if (for_screens)
             screens->process_message(message, static_cast<uint32_t>(wparam), static_cast<int32_t>(lparam));
     }
-    if (for_screens && is_queued_input(message))
+    if (for_screens && (is_queued_input(message) || (demo && message == platform::WM_MOUSEHOVER)))
         m_impl->queued_input.push_back(
             InputRecord{message, static_cast<uint32_t>(wparam), static_cast<int32_t>(lparam)});
     return result;
@@ -244,6 +252,12 @@ bool App::UpdateUntilFrame()
 void App::run_fixed_steps()
 {
     Impl_& d = *m_impl;
+    if (mRecording || mPlaying) {
+        run_demo_steps();
+        if (is_finished())
+            Shutdown();
+        return;
+    }
     const uint64_t now = milliseconds(d.step_watch);
     uint64_t delta = now - d.last_time_ms;
     // Short intervals add up against the same starting time; after a stall at most five steps
@@ -255,19 +269,69 @@ void App::run_fixed_steps()
     }
     while (d.accumulator_ms >= d.period_ms) {
         d.accumulator_ms -= d.period_ms;
-        std::fesetenv(FE_DFL_ENV);
-        deliver_queued_input();
-        if (d.screen_system)
-            d.screen_system->calculate();
+        run_one_step();
     }
     if (is_finished())
         Shutdown();
+}
+
+// While a demo is recorded or played the steps follow the engine's updates, not the clock: one
+// step each time the updates' time passes another period, and a drawn frame after each step, so
+// that what is counted in drawn frames (push effects, the logo fader) advances alike in the
+// recording and in every replay.
+void App::run_demo_steps()
+{
+    Impl_& d = *m_impl;
+    const uint64_t updates_time
+        = static_cast<uint64_t>(std::max(mUpdateCount, 0)) * static_cast<uint64_t>(std::max(mFrameTimeMs, 1));
+    const uint64_t due = updates_time / d.period_ms;
+    while (d.steps < due && !mShutdown) {
+        run_one_step();
+        if (!mShutdown && !is_finished())
+            DrawChanged();
+    }
+}
+
+void App::run_one_step()
+{
+    ++m_impl->steps;
+    std::fesetenv(FE_DFL_ENV);
+    deliver_queued_input();
+    if (m_impl->screen_system)
+        m_impl->screen_system->calculate();
+}
+
+void App::sync_demo_input(std::vector<InputRecord>& records)
+{
+    Engine::Buffer buffer;
+    buffer.WriteInt32(static_cast<int32_t>(records.size()));
+    for (const InputRecord& record : records) {
+        buffer.WriteInt32(static_cast<int32_t>(record.message));
+        buffer.WriteInt32(static_cast<int32_t>(record.wparam));
+        buffer.WriteInt32(record.lparam);
+    }
+    SyncDemoBuffer(buffer);
+    buffer.Rewind();
+    records.clear();
+    const int32_t count = buffer.ReadInt32();
+    // A count the block cannot hold (a damaged demo) gives no input.
+    if (count < 0 || count > (buffer.ByteCount() - 4) / 12)
+        return;
+    for (int32_t i = 0; i < count; ++i) {
+        InputRecord record{};
+        record.message = static_cast<uint32_t>(buffer.ReadInt32());
+        record.wparam = static_cast<uint32_t>(buffer.ReadInt32());
+        record.lparam = buffer.ReadInt32();
+        records.push_back(record);
+    }
 }
 
 void App::deliver_queued_input()
 {
     std::vector<InputRecord> records;
     records.swap(m_impl->queued_input);
+    if (mRecording || mPlaying)
+        sync_demo_input(records);
     if (!m_impl->screen_system)
         return;
     for (const InputRecord& record : records)

@@ -10,9 +10,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tovak::ui {
 
+struct InputRecord;
 class ResourceManager;
 class ScreenSystem;
 class UiPropertyManager;
@@ -57,13 +59,24 @@ public:
 
     // Input records waiting for the next fixed step.
     size_t queued_input_count() const;
+    // Fixed steps run since the start (the screen system's frames).
+    uint64_t step_count() const;
 
     // The procedure the App installs on its main window.
     static intptr_t window_procedure(Engine::WindowHandle window, uint32_t message, uintptr_t wparam, intptr_t lparam);
 
+protected:
+    // Deletes the screen system before the application's own parts go (the game's session lives
+    // in it and reaches them).
+    void destroy_screen_system();
+
 private:
     void run_fixed_steps();
+    void run_demo_steps();
+    void run_one_step();
     void deliver_queued_input();
+    // While a demo is recorded or played: the step's input is written to it, or read from it.
+    void sync_demo_input(std::vector<InputRecord>& records);
     void throttle_when_inactive();
     intptr_t handle_message(Engine::WindowHandle window, uint32_t message, uintptr_t wparam, intptr_t lparam);
 

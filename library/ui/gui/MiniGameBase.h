@@ -1,7 +1,8 @@
 #pragma once
 // What every mini-game offers to its host screen: it is built from a settings record, fed time
 // and mouse input, drawn, asked whether it is complete, and keeps a play clock that stands still
-// while the game is paused. Pauses are counted, so each pause is balanced by one resume.
+// while the game is paused. Pauses are counted, so each pause is balanced by one resume. Each
+// step the game may ask for a cursor, which the host reads afterwards.
 #include <memory>
 
 namespace Engine {
@@ -41,8 +42,14 @@ public:
     // above 0 again.
     void resume();
     bool is_paused() const;
-    // Once per fixed step: unless paused, adds dt to the play time and calls on_update.
+    // Once per fixed step: unless paused, adds dt to the play time, puts the cursor kind back to
+    // 0 and calls on_update.
     void update(float dt);
+
+    // The cursor this step asks for: 0 nothing, 1 over something that can be taken, 2 holding,
+    // 3 holding within reach of its place; games may use other numbers of their own.
+    void set_cursor_kind(int kind);
+    int cursor_kind() const;
 
 private:
     struct Impl_;

@@ -112,7 +112,9 @@ void TextSpot::draw_content(Engine::Graphics& g)
         layout();
     Engine::Font& font = *m_font;
     const math::Dimensions2<int> size = dimensions();
-    const Engine::Rect clip(static_cast<int>(g.mTransX), static_cast<int>(g.mTransY), size.width, size.height);
+    // The spot's own rectangle.
+    const Engine::Rect clip(
+        static_cast<int>(g.mTransX) + m_left, static_cast<int>(g.mTransY) + m_top, size.width, size.height);
     Engine::Color faded = m_color;
     faded.mAlpha = static_cast<int>(static_cast<float>(m_color.mAlpha) * m_fade_factor);
     int visible = m_visible_count;

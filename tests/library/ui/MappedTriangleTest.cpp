@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 using namespace tovak::ui;
@@ -126,4 +127,39 @@ TEST(MappedTriangleTest, CoverageAndAreaHelpers)
     EXPECT_FLOAT_EQ(v, 0.4f);
     texMap.map({-4, 0}, u, v); // outside the triangle the map goes on
     EXPECT_FLOAT_EQ(u, -0.7f);
+}
+
+// Random triangles of every shape and size (clean ones reaching across the whole destination,
+// slivers, texture positions beyond the source, magnified and reduced sources), each drawn twice
+// into the same destination: the shipped drawing gives the reference's every bit.
+TEST(MappedTriangleTest, TheShippedDrawingGivesTheReferencesEveryBit)
+{
+    std::mt19937 random(1);
+    auto between = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(random); };
+    for (int round = 0; round < 300; ++round) {
+        const int sw = 1 + static_cast<int>(random() % 40), sh = 1 + static_cast<int>(random() % 40);
+        const int dw = 1 + static_cast<int>(random() % 60), dh = 1 + static_cast<int>(random() % 60);
+        MemoryImage source, shipped, reference;
+        std::vector<uint32_t> texels(static_cast<size_t>(sw * sh));
+        for (uint32_t& t : texels)
+            t = static_cast<uint32_t>(random());
+        source.SetBits(texels.data(), sw, sh);
+        Fill(shipped, dw, dh, 0);
+        Fill(reference, dw, dh, 0);
+        for (int t = 0; t < 4; ++t) {
+            auto vertex = [&] {
+                return MappedVertex{
+                    between(-5.0f, dw + 5.0f), between(-5.0f, dh + 5.0f), between(-0.2f, 1.2f), between(-0.2f, 1.2f)};
+            };
+            MappedVertex a = vertex(), b = vertex(), c = vertex();
+            if (round % 3 == 0) {
+                a = {0.3f, 0.7f, 0, 0};
+                b = {dw - 0.2f, 0.1f, 1, 0};
+                c = {0.5f, dh - 0.4f, 0, 1};
+            }
+            draw_mapped_triangle(shipped, source, a, b, c);
+            draw_mapped_triangle_reference(reference, source, a, b, c);
+        }
+        ASSERT_EQ(Pixels(shipped), Pixels(reference)) << "round " << round;
+    }
 }

@@ -1,6 +1,7 @@
 #include "GameFixture.h"
 #include "logic/GameActionData.h"
 
+#include <algorithm>
 #include <typeinfo>
 
 namespace gametest {
@@ -27,6 +28,21 @@ TEST_F(RunningGameTest, ANewGameCentresItsPlanesAndAnnouncesItsObjectsOnce)
     EXPECT_EQ(game.held_items().items(), (std::vector<HeldItem>{{"key", 2}}));
     ASSERT_TRUE(game.mission());
     EXPECT_EQ(game.mission()->m_game, &game);
+}
+
+TEST_F(RunningGameTest, AFieldPositionAddsThePlanesAndTheWindowsPositions)
+{
+    write_level(by_title("") + "<window0 position=\"0;0\" dimensions=\"400;600\"/>"
+        + "<window1 position=\"400;0\" dimensions=\"400;600\"/><plane0 dimensions=\"1000;500\"/>");
+    Game& game = start();
+    ASSERT_EQ(game.planes()[0]->m_position, (tovak::math::Point2<float>(-100.0f, 50.0f)));
+    const Presentation in_second(1, 0, {10.5f, 20.0f}, 0, true);
+    EXPECT_EQ(game.field_position(in_second), (tovak::math::Point2<float>(310.5f, 70.0f)));
+    // An index the layout lacks moves the point by nothing.
+    EXPECT_EQ(
+        game.field_position(Presentation(1, 5, {10.5f, 20.0f}, 0, true)), (tovak::math::Point2<float>(410.5f, 20.0f)));
+    EXPECT_EQ(
+        game.field_position(Presentation(7, -1, {10.5f, 20.0f}, 0, true)), (tovak::math::Point2<float>(10.5f, 20.0f)));
 }
 
 TEST_F(RunningGameTest, PausesNestAndOnlyRunningUpdatesCount)
@@ -98,6 +114,12 @@ TEST_F(RunningGameTest, TakenObjectsLeaveAtTheRemovalStepDetachedThenReported)
     auto coin = put("coin", at(100, 100));
     boost::weak_ptr<MaterialObj> watch = coin;
     coin.reset();
+    // The removal callback still finds the object in the game's list.
+    std::vector<bool> listed;
+    m_creator->m_on_removed = [&](const Obj& obj) {
+        const auto& objs = m_game->objs();
+        listed.push_back(std::any_of(objs.begin(), objs.end(), [&](const auto& o) { return o.get() == &obj; }));
+    };
     m_game->update(0.0f);
     click(100, 100);
     EXPECT_FALSE(watch.expired()); // stays until the next update
@@ -105,6 +127,8 @@ TEST_F(RunningGameTest, TakenObjectsLeaveAtTheRemovalStepDetachedThenReported)
     m_game->update(0.0f);
     EXPECT_TRUE(watch.expired());
     EXPECT_EQ(log().back(), "removed coin"); // detached before it was reported
+    EXPECT_EQ(listed, std::vector<bool>{true});
+    m_creator->m_on_removed.clear();
 
     auto cup = put("cup", at(300, 100));
     m_game->add_obj(boost::make_shared<Taker>(cup.get()));

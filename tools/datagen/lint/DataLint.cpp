@@ -476,6 +476,24 @@ private:
         return count == 1;
     }
 
+    // A PNG the game's loader reads, with clear or translucent pixels.
+    void CheckAlphaPicture(const std::string& key, const fs::path& file)
+    {
+        if (Lower(file.extension().string()) != ".png") {
+            Report(key, "", "is " + file.filename().string() + ", not a PNG with alpha");
+            return;
+        }
+        std::unique_ptr<ImageLib::Image> image(ImageLib::GetImage(file.string(), false));
+        if (!image) {
+            Report(key, "", "the game's image loader cannot read " + file.filename().string());
+            return;
+        }
+        const uint32_t* bits = image->GetBits();
+        const size_t count = size_t(image->GetWidth()) * size_t(image->GetHeight());
+        if (!std::any_of(bits, bits + count, [](uint32_t p) { return (p >> 24) != 255; }))
+            Report(key, "", file.filename().string() + " is opaque everywhere");
+    }
+
     // The manifests: only the groups that are ever loaded, each section opening with its own
     // defaults, every path finding one file, cel grids dividing their pictures.
     void CheckManifests()
@@ -710,6 +728,12 @@ private:
                 FindOne("", r.key, r.key, false, nullptr);
                 continue;
             }
+            if (r.kind == Kind::AlphaPicture) {
+                fs::path found;
+                if (FindOne("", r.key, r.key, false, &found))
+                    CheckAlphaPicture(r.key, found);
+                continue;
+            }
             if (r.kind == Kind::ImageId || r.kind == Kind::InitImageId) {
                 NeedImage("resources.xml", r.key, r.key, r.kind == Kind::InitImageId);
                 continue;
@@ -809,12 +833,17 @@ private:
             }
     }
 
-    // Pictures the skin names by "path": the data folder plus the attribute.
+    // Files the skin names by "path": the data folder plus the attribute; a sound for a node named
+    // after one ("sound", "measuring-sound"), else a picture.
     void CheckPaths()
     {
+        const std::string sound = "sound/@path";
         for (const auto& [key, value] : mSkin)
-            if (key.size() > 6 && key.compare(key.size() - 6, 6, "/@path") == 0)
-                FindOne("skin_en.xml", key, value, false, nullptr);
+            if (key.size() > 6 && key.compare(key.size() - 6, 6, "/@path") == 0) {
+                const bool isSound
+                    = key.size() >= sound.size() && key.compare(key.size() - sound.size(), sound.size(), sound) == 0;
+                FindOne("skin_en.xml", key, value, isSound, nullptr);
+            }
     }
 
     // Animated pictures whose rows the skin gives: the rows divide the picture.

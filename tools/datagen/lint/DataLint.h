@@ -18,6 +18,7 @@ enum class Kind {
     Bool, // "true" or "false"
     Text, // any non-empty text
     Picture, // a picture file below the data folder, named without extension
+    AlphaPicture, // likewise, a PNG with pixels that are not opaque (an object's picture)
     File, // a file below the data folder, named with its extension
     ImageId, // an image resource declared in "Init" or "Common"
     InitImageId, // an image resource that must load with "Init" (before the loading screen)
@@ -30,8 +31,12 @@ struct Required {
     Kind kind;
 };
 
-// What start-up reads up to the main menu.
+// What start-up reads up to the main menu, the screens the menu opens included.
 const std::vector<Required>& StartupTable();
+// The part of it that the options, best results, credits and comics screens read.
+const std::vector<Required>& MenuScreensTable();
+// The pictures of the objects catalogue's presentations and shadows.
+const std::vector<Required>& ObjectPicturesTable();
 
 struct Finding {
     std::string file; // below the data folder

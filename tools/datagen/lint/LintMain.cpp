@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 int main(int argc, char** argv)
 {
@@ -12,7 +13,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: sample_data_lint DATA_FOLDER [--pak ARCHIVE]\n");
         return 2;
     }
-    auto findings = datalint::LintDataFolder(argv[1], datalint::StartupTable());
+    std::vector<datalint::Required> table = datalint::StartupTable();
+    const std::vector<datalint::Required>& objects = datalint::ObjectPicturesTable();
+    table.insert(table.end(), objects.begin(), objects.end());
+    auto findings = datalint::LintDataFolder(argv[1], table);
     if (argc == 4) {
         auto packed = datalint::CheckArchive(argv[1], argv[3]);
         findings.insert(findings.end(), packed.begin(), packed.end());

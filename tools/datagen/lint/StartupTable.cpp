@@ -3,6 +3,10 @@
 // player screens, and the values the wave transition and the title stars read.
 #include "tools/datagen/lint/DataLint.h"
 
+#include <deque>
+#include <string>
+#include <utility>
+
 namespace datalint {
 
 const std::vector<Required>& StartupTable()
@@ -79,6 +83,13 @@ const std::vector<Required>& StartupTable()
             {"skin_en.xml", "menu/new-player/edit/@dimensions", Kind::Size},
             {"skin_en.xml", "menu/select-player/list-box/@position", Kind::Point},
             {"skin_en.xml", "menu/select-player/list-box/@dimensions", Kind::Size},
+            {"skin_en.xml", "menu/loading/background/@id", Kind::Text},
+            {"skin_en.xml", "menu/dialogs/question/background/@id", Kind::Text},
+            {"skin_en.xml", "menu/new-player/background/@id", Kind::Text},
+            {"skin_en.xml", "menu/select-player/background/@id", Kind::Text},
+            {"", "menu/dialogs/question/background", Kind::ImageId},
+            {"", "menu/new-player/background", Kind::ImageId},
+            {"", "menu/select-player/background", Kind::ImageId},
             {"skin_en.xml", "menu/confirm-close-game/@type", Kind::Text},
             {"skin_en.xml", "menu/confirm-remove-player/@type", Kind::Text},
             {"skin_en.xml", "menu/confirm-remove-player/name/@position", Kind::Point},
@@ -108,6 +119,29 @@ const std::vector<Required>& StartupTable()
         }
         for (const std::string& k : keys)
             t.push_back({"skin_en.xml", k.c_str(), Kind::Text});
+        // The game's dialogs: their look, their text's place and their buttons' places.
+        static const std::pair<const char*, std::vector<const char*>> kDialogs[] = {
+            {"confirm-remove-results", {"ok", "cancel"}},
+            {"continue-saved-game", {"load-saved-game", "start-new-game", "cancel"}},
+            {"game-break", {"continue", "options", "exit"}},
+            {"game-pause", {}},
+            {"LevelCompleteScreen", {"continue"}},
+            {"lose-life", {"continue"}},
+            {"select-gamemode", {"campaign", "single", "back"}},
+            {"mission-failed", {"restart"}},
+        };
+        static std::deque<std::string> dialogKeys; // keeps its texts in place as it grows
+        for (const auto& [dialog, buttons] : kDialogs) {
+            const std::string key = std::string("menu/") + dialog;
+            dialogKeys.push_back(key + "/@type");
+            t.push_back({"skin_en.xml", dialogKeys.back().c_str(), Kind::Text});
+            dialogKeys.push_back(key + "/text/@position");
+            t.push_back({"skin_en.xml", dialogKeys.back().c_str(), Kind::Point});
+            for (const char* button : buttons) {
+                dialogKeys.push_back(key + "/" + button + "/@position");
+                t.push_back({"skin_en.xml", dialogKeys.back().c_str(), Kind::Point});
+            }
+        }
         static const char* const kCursors[] = {"pointer", "candle", "match", "lock_open", "lock", "magnify", "attach",
             "turn_on", "turn_off", "ghost_inside", "ghost_outside", "hand", "dragging"};
         static std::vector<std::string> cursorKeys;
@@ -129,6 +163,7 @@ const std::vector<Required>& StartupTable()
             effectKeys.push_back(std::string("gui/effects/mainmenu/") + e);
         for (const std::string& e : effectKeys)
             t.push_back({"", e.c_str(), Kind::Picture});
+        t.insert(t.end(), MenuScreensTable().begin(), MenuScreensTable().end());
         return t;
     }();
     return kTable;

@@ -1,4 +1,4 @@
-// The mini-game base: its pause counter and its play clock.
+// The mini-game base: its pause counter, its play clock and the cursor a step asks for.
 #include "library/ui/gui/MiniGameBase.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +18,17 @@ public:
     void on_context_press() override { }
     void on_context_release() override { }
     bool is_complete() override { return false; }
-    void on_update(float dt) override { updates.push_back(dt); }
+    void on_update(float dt) override
+    {
+        updates.push_back(dt);
+        cursors_seen.push_back(cursor_kind());
+        if (asks_for != 0)
+            set_cursor_kind(asks_for);
+    }
 
     std::vector<float> updates;
+    std::vector<int> cursors_seen;
+    int asks_for = 0;
 };
 
 struct PauseCase {
@@ -55,6 +63,22 @@ TEST(MiniGameBase, PauseCountDecidesWhetherTheClockRuns)
         EXPECT_FLOAT_EQ(game.play_time(), c.play_time);
         EXPECT_EQ(game.updates.size(), c.update_calls);
     }
+}
+
+TEST(MiniGameBase, EachStepStartsWithoutACursorAndAPausedStepKeepsTheLastOne)
+{
+    CountingGame game;
+    game.asks_for = 2;
+    game.update(0.1f);
+    EXPECT_EQ(game.cursor_kind(), 2);
+    game.pause();
+    game.update(0.1f);
+    EXPECT_EQ(game.cursor_kind(), 2);
+    game.resume();
+    game.asks_for = 0;
+    game.update(0.1f);
+    EXPECT_EQ(game.cursor_kind(), 0);
+    EXPECT_EQ(game.cursors_seen, (std::vector<int>{0, 0}));
 }
 
 } // namespace

@@ -1,0 +1,270 @@
+#include "GameApp.h"
+
+#include "Core/CursorManager.h"
+#include "Core/GameSettingsConfig.h"
+#include "Core/ObjsDataReader.h"
+#include "Core/PlaySession.h"
+#include "Core/StatsFile.h"
+#include "GameFolders.h"
+#include "engine/graphics/DDImage.h"
+#include "engine/graphics/DDInterface.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/raster/SoftwareTriangleFillers.h"
+#include "engine/resources/ImageLib.h"
+#include "engine/toolbox/DataFolders.h"
+#include "gui/ConfirmScreens.h"
+#include "gui/GameSettings.h"
+#include "gui/LoadingScreen.h"
+#include "gui/ScreenSystem.h"
+#include "gui/SessionController.h"
+#include "library/Logger.h"
+#include "library/TextConversion.h"
+#include "library/ui/Config.h"
+#include "library/ui/ConfigValue.h"
+#include "library/ui/PathManager.h"
+#include "library/ui/ResourceManager.h"
+#include "library/ui/Skin.h"
+#include "library/ui/SoundHelper.h"
+#include "library/ui/UiPropertyManager.h"
+#include "library/ui/gui/Control.h"
+#include "platform/Clock.h"
+#include "platform/DirectDrawPresentation.h"
+#include "platform/Window.h"
+
+#include <exception>
+#include <memory>
+
+namespace tovak::brakken {
+
+namespace {
+
+ui::ConfigValueReadOnly<std::string> g_data_path("data/@path", "Data/");
+ui::UserConfigValueReadOnly<bool> g_full_screen("screen/@full_screen", true);
+ui::UserConfigValue<bool> g_acceleration_3d("screen/@acceleration_3d", true);
+ui::UserConfigValueReadOnly<bool> g_custom_cursors("screen/@custom_cursors", true);
+ui::UserConfigValueReadOnly<int> g_sound_volume("sound/@volume", 50);
+ui::UserConfigValueReadOnly<int> g_music_volume("music/@volume", 50);
+ui::ConfigValueReadOnly<std::string> g_music_playlist("data/@music_playlist", "Data/Music/playlist.txt");
+ui::ConfigValueReadOnly<float> g_fadein_speed("music/@fadein_speed", 0.01f);
+ui::ConfigValueReadOnly<float> g_fadeout_speed("music/@fadeout_speed", 0.01f);
+// Read by nothing; registered so that the configuration file lists it.
+ui::ConfigValueReadOnly<bool> g_show_all_medals("debug/@show_all_medals", false);
+
+} // namespace
+
+GameApp::GameApp()
+{
+    // The game's configuration keys register themselves in the game data's library; this keeps
+    // them in the program.
+    static_cast<void>(core::game_setting_keys());
+
+    const std::string publisher = publisher_folder();
+    Engine::SetUserDataSubfolder(("\\" + std::string(kCompany) + "\\" + kProduct + "\\" + publisher + "\\").c_str());
+    m_profiles.load(Engine::GetUserDataFolder() + "saves\\profiles.dat");
+
+    mCompanyName = kCompany;
+    mProductName = kProduct;
+    mProductVersion = kVersion;
+    mTitle = to_wide_string(mProductName);
+    mRegistryKey = mCompanyName + "\\" + mProductName;
+    mVSyncUpdates = true;
+    mAutoEnable3D = true;
+
+    ui::PathManager::instance().init(mCompanyName + "/" + mProductName + "/" + publisher);
+    set_config_name("config");
+    // The property files are the data folder's, loaded once it is known.
+    set_properties_file("");
+    set_second_properties_file("");
+}
+
+GameApp::~GameApp()
+{
+    save_statistics();
+    m_trace.finish();
+    m_screen_system = nullptr;
+    destroy_screen_system();
+    ui::destroy_skin();
+}
+
+void GameApp::Init()
+{
+    mWidth = 800;
+    mHeight = 600;
+    App::Init();
+    if (!Is3DSupported())
+        g_acceleration_3d.set_value(false);
+    SwitchScreenMode(!g_full_screen.value(), ui::user_config().value<bool>("screen/@acceleration_3d", false), false);
+
+    set_data_folder(g_data_path.value());
+    load_properties();
+
+    const std::string language = language_id();
+    ui::Skin::set_skin_file(data_path("skin_" + language + ".xml"));
+    ui::Skin::set_data_folder(data_folder());
+    ui::Skin::set_suffix(language);
+    ui::Skin::set_language_file(data_path(language + ".xml"));
+    ui::Skin::set_resources_file(data_path("resources.xml"));
+    ui::set_screen_size(gui::settings::screen_width.value(), gui::settings::screen_height.value());
+    ui::create_skin(resource_manager());
+    ui::skin()->load_resources("Init");
+    ui::Skin::set_common_skin_file(data_path("common_skin.xml"));
+    ui::create_common_skin(resource_manager());
+
+    m_screen_system->session_controller()->session().objs_data_reader().reload(true);
+
+    m_screen_system->set_cursor(0);
+    EnableCustomCursors(false);
+    ui::set_sound_volume(g_sound_volume.value());
+    ui::set_music_volume(g_music_volume.value());
+    m_music.set_fadein_speed(g_fadein_speed.value());
+    m_music.set_fadeout_speed(g_fadeout_speed.value());
+    set_playlist(g_music_playlist.value(), false);
+    Engine::InitSoftwareTriangleFillers();
+}
+
+void GameApp::load_properties()
+{
+    const std::string language_file = data_path("properties_" + language_id() + ".xml");
+    set_second_properties_file(language_file);
+    language_properties().load_file(language_file);
+    const std::string common_file = data_path("properties.xml");
+    set_properties_file(common_file);
+    common_properties().load_file(common_file);
+}
+
+void GameApp::set_up_window()
+{
+    platform::Window* window = GetWindow();
+    if (window == nullptr)
+        return;
+    std::unique_ptr<ImageLib::Image> icon(ImageLib::GetImage(data_path("gui/icon"), false));
+    if (icon && icon->GetBits() != nullptr)
+        window->SetIcon(platform::FrameView{icon->GetBits(), icon->mWidth, icon->mHeight, icon->mWidth * 4});
+    if (ui::skin() != nullptr)
+        window->SetTitle(ui::skin()->text("menu/window_name"));
+}
+
+void GameApp::FocusGained()
+{
+    App::FocusGained();
+    if (m_screen_system != nullptr)
+        m_screen_system->set_focus_lost(false);
+}
+
+void GameApp::FocusLost()
+{
+    App::FocusLost();
+    if (m_screen_system != nullptr)
+        m_screen_system->set_focus_lost(true);
+}
+
+void GameApp::Redraw(const Engine::Rect* dirty_rect)
+{
+    Engine::DDImage* screen = mDDInterface != nullptr ? mDDInterface->GetScreenImage() : nullptr;
+    if (screen != nullptr && m_screen_system != nullptr) {
+        Engine::Graphics g(screen);
+        m_screen_system->cursor_manager().draw(g);
+    }
+    const int32_t presented = mRedrawCount;
+    App::Redraw(dirty_rect);
+    if (mRedrawCount != presented)
+        m_trace.frame_presented(presented_frame().View());
+}
+
+const platform::FrameBuffer& GameApp::presented_frame() const
+{
+    static const platform::FrameBuffer none;
+    return mPresentation ? mPresentation->LastFrame() : none;
+}
+
+bool GameApp::UpdateUntilFrame()
+{
+    App::UpdateUntilFrame();
+    m_music.update();
+    platform::GetClock().Sleep(m_sleep ? 10 : 0);
+    trace_top_screen();
+    return true;
+}
+
+void GameApp::trace_top_screen()
+{
+    if (m_screen_system != nullptr)
+        m_trace.top_screen(m_screen_system->top_screen());
+}
+
+bool GameApp::is_finished()
+{
+    if (m_finished)
+        return true;
+    return m_screen_system != nullptr && m_screen_system->is_started() && m_screen_system->stack_empty()
+        && m_screen_system->queue_empty();
+}
+
+ui::ScreenSystem* GameApp::create_screen_system()
+{
+    auto* system = new gui::ScreenSystem(mWidgetManager.get(), resource_manager(), m_profiles, *this);
+    m_screen_system = system;
+    load_statistics();
+    return system;
+}
+
+bool GameApp::can_close()
+{
+    if (m_screen_system == nullptr)
+        return true;
+    tovak::screens::Screen* top = m_screen_system->top_screen();
+    if (dynamic_cast<gui::LoadingScreen*>(top) != nullptr)
+        return true;
+    if (dynamic_cast<gui::ConfirmCloseGameScreen*>(top) != nullptr)
+        return false;
+    gui::SessionControllerBase& controller = *m_screen_system->session_controller();
+    boost::shared_ptr<gui::ConfirmCloseGameScreen> dialog = controller.confirm_close_game_screen();
+    dialog->set_on_accept([this] { quit(); });
+    controller.push_modal_screen(dialog);
+    return false;
+}
+
+void GameApp::quit() { m_finished = true; }
+
+void GameApp::set_playlist(const std::string& path, bool shuffled)
+{
+    bool loaded = false;
+    if (m_music.playlist_path() != path) {
+        m_music.stop();
+        loaded = m_music.load_playlist(path);
+    }
+    const int order = shuffled ? 1 : 0;
+    if (m_music.order_mode() != order)
+        m_music.set_order_mode(order);
+    if (loaded)
+        m_music.start();
+}
+
+void GameApp::reload_cursors()
+{
+    if (m_screen_system != nullptr) {
+        CursorManager& cursors = m_screen_system->cursor_manager();
+        cursors.load_cursors();
+        cursors.set_custom_cursors(true);
+    }
+    EnableCustomCursors(g_custom_cursors.value());
+}
+
+void GameApp::stop_music() { m_music.stop(); }
+
+void GameApp::save_statistics()
+{
+    if (m_screen_system == nullptr)
+        return;
+    // A failure is logged by the writer and leaves the old file; the shutdown goes on.
+    core::save_statistics_file(m_screen_system->session_controller()->session(), statistics_file());
+}
+
+void GameApp::load_statistics()
+{
+    if (m_screen_system == nullptr)
+        return;
+    core::load_statistics_file(m_screen_system->session_controller()->session(), statistics_file());
+}
+
+} // namespace tovak::brakken

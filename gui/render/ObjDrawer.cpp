@@ -1,0 +1,135 @@
+#include "gui/render/ObjDrawer.h"
+
+#include "Core/Contour.h"
+#include "Core/ImageCache.h"
+#include "Core/ObjsSettings.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/MemoryImage.h"
+#include "gui/render/ColorPipeline.h"
+#include "gui/render/FieldServices.h"
+#include "gui/render/ImageWarp.h"
+#include "gui/render/ObjShape.h"
+#include "gui/render/RenderSettings.h"
+#include "library/Logger.h"
+#include "logic/Game.h"
+
+#include <boost/core/null_deleter.hpp>
+#include <boost/make_shared.hpp>
+
+namespace tovak::brakken::gui {
+
+namespace {
+Logger g_log("Brakken.ObjDrawer", Logger::info);
+}
+
+ObjDrawer::ObjDrawer(FieldServices* desktop) : m_desktop(desktop), m_self(this, boost::null_deleter()) { }
+
+ObjDrawer::~ObjDrawer() = default;
+
+void ObjDrawer::draw(Engine::Graphics& g, const std::string& name, const math::Point2<float>& position,
+    const logic::ObjDrawingParams& params, bool contour)
+{
+    m_current = find_cache(name, params).get();
+    if (!m_current)
+        return;
+    if (m_current->m_drawn_image) {
+        m_drawn = true;
+        m_position = {position.x - m_current->m_offset.x, position.y - m_current->m_offset.y};
+        Engine::MemoryImage* finished = m_current->m_drawn_image.get();
+        if (m_desktop->acceleration_3d())
+            g.DrawImageAtFloat(finished, m_position.x, m_position.y);
+        else
+            g.DrawImage(finished, static_cast<int>(m_position.x), static_cast<int>(m_position.y));
+    }
+    if (contour)
+        draw_contour(g, *m_current);
+    if (settings::draw_image_visible_box.value())
+        draw_visible_box(g);
+}
+
+boost::shared_ptr<PresentationCache> ObjDrawer::find_cache(
+    const std::string& name, const logic::ObjDrawingParams& params)
+{
+    const boost::shared_ptr<logic::PresentationData> data = m_desktop->game().objs_data().presentation(name);
+    if (!data)
+        return {};
+    const InternedName key(name);
+    std::lock_guard<std::mutex> guard(m_lock);
+    boost::shared_ptr<PresentationCache>& entry = m_caches[key];
+    if (!entry) {
+        entry = boost::make_shared<PresentationCache>();
+        entry->m_name = key;
+    } else if (entry->m_params == params && data->m_changed_rect.empty()) {
+        return entry;
+    } else if (!(entry->m_params == params)) {
+        entry->m_image.reset();
+    }
+    build(*entry, name, params);
+    return entry;
+}
+
+void ObjDrawer::build(PresentationCache& entry, const std::string& name, const logic::ObjDrawingParams& params)
+{
+    const core::SharedImage loaded = m_desktop->image_cache().get_object_image(name);
+    auto* source = dynamic_cast<Engine::MemoryImage*>(loaded.get());
+    if (!source || source->GetCelWidth() <= 0 || source->GetCelHeight() <= 0) {
+        entry.m_image.reset();
+        entry.m_drawn_image.reset();
+        entry.m_contour.reset();
+        return;
+    }
+    logic::PresentationData& data = *m_desktop->game().objs_data().presentation(name);
+    entry.m_params = params;
+    process_colors(*source, entry.m_image, data.m_changed_rect, params);
+    entry.m_width = static_cast<float>(entry.m_image->GetCelWidth());
+    entry.m_height = static_cast<float>(entry.m_image->GetCelHeight());
+    // Written only when set, so that builds on two threads never write the shared record at once.
+    if (!(data.m_changed_rect == logic::PresentationData::ChangedRect()))
+        data.m_changed_rect = {};
+    warp_image(entry, data.m_junction_point);
+    ++entry.m_version;
+    entry.m_contour.reset();
+}
+
+void ObjDrawer::draw_contour(Engine::Graphics& g, PresentationCache& entry)
+{
+    const int width = static_cast<int>(core::settings::contour_width.value());
+    if (!entry.m_contour && entry.m_drawn_image)
+        entry.m_contour = core::create_contour(
+            *entry.m_drawn_image, entry.m_params.m_alpha, core::settings::contour_colour(), width);
+    if (!entry.m_contour)
+        return;
+    const int mode = g.GetDrawMode();
+    g.SetDrawMode(Engine::DRAWMODE_ADDITIVE);
+    const float w = static_cast<float>(width);
+    g.DrawImageAtFloat(entry.m_contour.get(), m_position.x - w, m_position.y - w);
+    g.SetDrawMode(mode);
+}
+
+void ObjDrawer::draw_visible_box(Engine::Graphics& g) const
+{
+    const logic::FieldRect box = visible_box();
+    const int left = static_cast<int>(box.left), top = static_cast<int>(box.top);
+    const Engine::Color previous = g.GetColor();
+    g.SetColor(Engine::Color(255, 255, 255));
+    g.DrawRect(left, top, static_cast<int>(box.right) - left, static_cast<int>(box.bottom) - top);
+    g.SetColor(previous);
+}
+
+void ObjDrawer::clear_caches()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_caches.clear();
+    m_current = nullptr;
+}
+
+boost::shared_ptr<Engine::MemoryImage> ObjDrawer::image() const
+{
+    return m_current ? m_current->m_drawn_image : boost::shared_ptr<Engine::MemoryImage>();
+}
+
+bool ObjDrawer::is_ready() const { return m_current && m_current->m_drawn_image && m_current->m_image && m_drawn; }
+
+boost::shared_ptr<ObjShape> ObjDrawer::make_shape() { return boost::make_shared<ObjShape>(m_self); }
+
+} // namespace tovak::brakken::gui

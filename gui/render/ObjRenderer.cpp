@@ -1,0 +1,236 @@
+#include "gui/render/ObjRenderer.h"
+
+#include "Core/ImageCache.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/MemoryImage.h"
+#include "gui/render/Effects.h"
+#include "gui/render/FieldServices.h"
+#include "gui/render/ImageContours.h"
+#include "gui/render/ObjShape.h"
+#include "gui/render/PictureFit.h"
+#include "gui/render/RenderSettings.h"
+#include "gui/render/ShadowPoint.h"
+#include "library/Logger.h"
+#include "library/ProfileTimeMeasure.h"
+#include "library/ui/Skin.h"
+#include "library/ui/gui/AnimationSpot.h"
+#include "logic/DynamicObj.h"
+#include "logic/Game.h"
+#include "logic/MaterialObj.h"
+#include "logic/ObjData.h"
+#include "logic/PlayParams.h"
+
+#include <algorithm>
+#include <boost/make_shared.hpp>
+#include <ostream>
+
+namespace tovak::brakken::gui {
+
+namespace {
+
+Logger g_log("Brakken.ObjRenderer", Logger::info);
+
+bool is_dynamic(const logic::MaterialObj& obj)
+{
+    const logic::ObjData* data = obj.obj_data();
+    return data && data->m_kind == logic::ObjData::dynamic_kind;
+}
+
+} // namespace
+
+ObjRenderer::ObjRenderer(FieldServices* desktop, const boost::shared_ptr<logic::MaterialObj>& obj)
+    : BasicObjRenderer(desktop, obj), m_drawer(desktop)
+{
+}
+
+ObjRenderer::~ObjRenderer() = default;
+
+void ObjRenderer::update(float dt)
+{
+    BasicObjRenderer::update(dt);
+    ProfileTimeMeasure profile("ObjRenderer::update");
+    const boost::shared_ptr<logic::MaterialObj> obj = m_obj.lock();
+    if (!obj)
+        return;
+    const std::string name = obj->presentation_name();
+    // A dynamic object's state shows a picture of its own size, anchored at its junction point.
+    if (!(obj->m_presentation == m_presentation) && is_dynamic(*obj))
+        fit_to_picture(*m_desktop, name, obj->m_presentation.m_params);
+    if (name != m_presentation_name || !(obj->m_presentation == m_presentation)) {
+        m_presentation_name = name;
+        m_presentation = obj->m_presentation;
+        renew_light_spot(*obj);
+    }
+    if (m_light_spot && obj->m_lit)
+        place_light_spot(*obj, dt);
+    if (m_tips_lights_left > 0 && m_desktop->game_time() >= m_next_tip_light_time && m_drawer.image())
+        spawn_tip_light(*obj);
+}
+
+void ObjRenderer::renew_light_spot(const logic::MaterialObj& obj)
+{
+    m_light_spot.reset();
+    m_light_image.reset();
+    const logic::ObjsDataManager& objects = m_desktop->game().objs_data();
+    const boost::shared_ptr<logic::PresentationData> data = objects.presentation(m_presentation_name);
+    if (!data || !data->m_light_source)
+        return;
+    const std::string& fire_name = data->m_light_source->m_fire_presentation;
+    const boost::shared_ptr<logic::PresentationData> fire = objects.presentation(fire_name);
+    core::SharedImage image = m_desktop->image_cache().get_object_image(fire_name);
+    if (!image || !fire)
+        return;
+    image->mNumRows = std::max(1, static_cast<int>(fire->m_rows));
+    auto spot = boost::make_shared<ui::AnimationSpot>();
+    spot->set_image(image.get());
+    spot->set_duration(fire->m_play_time);
+    if (fire->m_additive)
+        spot->set_additive();
+    spot->set_scale(obj.m_presentation.m_params.m_scale);
+    spot->set_looped(true);
+    spot->play();
+    m_light_spot = spot;
+    m_light_image = image;
+}
+
+void ObjRenderer::place_light_spot(const logic::MaterialObj& obj, float dt)
+{
+    const logic::ObjsDataManager& objects = m_desktop->game().objs_data();
+    const boost::shared_ptr<logic::PresentationData> data = objects.presentation(m_presentation_name);
+    const boost::shared_ptr<logic::PresentationData> fire
+        = data && data->m_light_source ? objects.presentation(data->m_light_source->m_fire_presentation) : nullptr;
+    if (!fire)
+        return;
+    const math::Vector2<float>& fire_point = data->m_light_source->m_fire_point;
+    // The object's shape answers from this drawer.
+    const math::Point2<float> at = m_drawer.image_to_field({fire_point.x, fire_point.y});
+    const float scale = obj.m_presentation.m_params.m_scale;
+    const float spot_scale = m_light_spot->scale();
+    const math::Dimensions2<int> cell = m_light_spot->cell_size();
+    m_light_spot->set_position(
+        at.x - scale * fire->m_junction_point.x - (1.0f - spot_scale) * 0.5f * static_cast<float>(cell.width),
+        at.y - scale * fire->m_junction_point.y - (1.0f - spot_scale) * 0.5f * static_cast<float>(cell.height));
+    m_light_spot->update(dt);
+}
+
+void ObjRenderer::spawn_tip_light(const logic::MaterialObj& obj)
+{
+    --m_tips_lights_left;
+    m_next_tip_light_time = m_desktop->game_time() + settings::tips_lights_dtime.value();
+    const boost::weak_ptr<ObjRenderer> self = boost::static_pointer_cast<ObjRenderer>(m_desktop->find_renderer(this));
+    if (boost::shared_ptr<BasicRenderer> effect
+        = make_tip_effect(m_desktop, m_drawer.image(), obj.m_presentation.m_params, self))
+        m_desktop->add_renderer(effect);
+}
+
+void ObjRenderer::draw(Engine::Graphics& g)
+{
+    ProfileTimeMeasure profile("ObjRenderer::draw");
+    const boost::shared_ptr<logic::MaterialObj> obj = m_obj.lock();
+    if (!obj || !obj->m_presentation.m_shown)
+        return;
+    const std::string name = obj->presentation_name();
+    if (name.empty())
+        return;
+    logic::Game& game = m_desktop->game();
+    const math::Point2<float> position = game.field_position(obj->m_presentation);
+    const bool contour
+        = game.play_mode() == logic::PlayParams::search_pairs && game.selected().lock().get() == obj.get();
+    {
+        ProfileTimeMeasure drawing("m_drawer.draw()");
+        m_drawer.draw(g, name, position, obj->m_presentation.m_params, contour);
+    }
+    if (m_light_spot && obj->m_lit)
+        m_light_spot->draw(g);
+    if (settings::draw_images_contours.value()) {
+        const boost::shared_ptr<Engine::MemoryImage> image = m_drawer.image();
+        if (!image)
+            return;
+        const ImageContours contours(*image, obj->m_presentation.m_params);
+        const Engine::Color previous = g.GetColor();
+        g.SetColor(Engine::Color(255, 255, 255));
+        const math::Point2<int> at = math::to_point(m_drawer.position());
+        for (const auto& outline : contours.m_contours) {
+            for (const math::Point2<int>& p : outline)
+                g.DrawLine(at.x + p.x, at.y + p.y, at.x + p.x, at.y + p.y);
+        }
+        g.SetColor(previous);
+    }
+}
+
+void ObjRenderer::draw_shadow(Engine::Graphics& g)
+{
+    const boost::shared_ptr<logic::MaterialObj> obj = m_obj.lock();
+    if (!obj || !obj->m_presentation.m_shown || obj->presentation_name().empty())
+        return;
+    logic::Game& game = m_desktop->game();
+    const boost::shared_ptr<logic::ShadowData> shadow = game.objs_data().shadow(obj->m_shadow_name);
+    if (!shadow)
+        return;
+    m_drawer.draw_shadow(g, obj->m_shadow_name, shadow_point(game, obj->m_presentation, *shadow, obj->m_shadow_offset),
+        obj->m_presentation.m_shadow_params);
+}
+
+void ObjRenderer::draw_info(Engine::Graphics& g)
+{
+    const boost::shared_ptr<logic::MaterialObj> obj = m_obj.lock();
+    ui::Skin* skin = ui::skin();
+    if (!obj || !skin || !obj->m_presentation.m_shown)
+        return;
+    const std::string name = obj->presentation_name();
+    const std::string key = "menu/objs/" + name;
+    Engine::Font* font = skin->find_font(kTitleFont);
+    if (name.empty() || !skin->has_text(key) || !font)
+        return;
+    const math::Point2<float> at = m_desktop->game().field_position(obj->m_presentation);
+    Engine::Font* previous_font = g.GetFont();
+    const Engine::Color previous = g.GetColor();
+    g.SetFont(font);
+    g.SetColor(Engine::Color(255, 255, 255, 255));
+    g.DrawString(skin->text(key), static_cast<int>(at.x), static_cast<int>(at.y));
+    g.SetColor(previous);
+    g.SetFont(previous_font);
+}
+
+void ObjRenderer::start_tips_lights()
+{
+    const boost::shared_ptr<logic::MaterialObj> obj = m_obj.lock();
+    if (!obj)
+        return;
+    if (obj->m_presentation.m_shown) {
+        m_tips_lights_left = settings::tips_lights_num.value();
+        m_next_tip_light_time = m_desktop->game_time();
+    } else if (const boost::shared_ptr<logic::DynamicObj> carrier = obj->m_carrier.lock()) {
+        m_desktop->show_tip({carrier.get()});
+    }
+}
+
+void ObjRenderer::create_image_cache()
+{
+    const bool finished = is_finished();
+    if (finished)
+        error_log << "ObjRenderer::create_image_cache() expired()" << std::endl;
+    const boost::shared_ptr<logic::MaterialObj> obj = m_obj.lock();
+    if (!obj)
+        error_log << "ObjRenderer::create_image_cache() m_obj.expired()" << std::endl;
+    if (finished || !obj)
+        return;
+    const logic::ObjData* data = obj->obj_data();
+    if (!data)
+        return;
+    const bool dynamic = data->m_kind == logic::ObjData::dynamic_kind;
+    for (const std::string& name : data->presentation_names()) {
+        for (const logic::Presentation& presentation : obj->presentations()) {
+            if (!presentation.m_shown)
+                continue;
+            // A dynamic object is drawn with its parameters refitted to each state's picture, so
+            // those are the ones built.
+            logic::ObjDrawingParams params = presentation.m_params;
+            if (dynamic)
+                fit_to_picture(*m_desktop, name, params);
+            m_drawer.find_cache(name, params);
+        }
+    }
+}
+
+} // namespace tovak::brakken::gui

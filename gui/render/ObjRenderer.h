@@ -1,0 +1,67 @@
+#pragma once
+// Draws one level object of a running game: its current presentation through its own drawer, its
+// shadow, the outline while it is the first pick of a pair, the fire of a lit light source, the
+// tip stars, and its title in the debug view. It builds the object's pictures ahead of play on the
+// level-loading thread and hands the logic the object's shape.
+#include "Core/ImageLoader.h"
+#include "gui/render/BasicObjRenderer.h"
+#include "gui/render/ObjDrawer.h"
+#include "logic/Presentation.h"
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace tovak::ui {
+class AnimationSpot;
+}
+
+namespace tovak::brakken::gui {
+
+class ObjShape;
+
+class ObjRenderer : public BasicObjRenderer {
+public:
+    // The font of the objects' titles in the debug view.
+    static constexpr const char* kTitleFont = "font/object-title";
+
+    ObjRenderer(FieldServices* desktop, const boost::shared_ptr<logic::MaterialObj>& obj);
+    ~ObjRenderer() override;
+
+    void draw_info(Engine::Graphics& g) override;
+    void draw(Engine::Graphics& g) override;
+    void draw_shadow(Engine::Graphics& g) override;
+    void update(float dt) override;
+
+    // A new shape on the drawer, for the logic's object.
+    boost::shared_ptr<ObjShape> shape() { return m_drawer.make_shape(); }
+    // The field's tip reaction: the configured number of tip effects, one per configured interval
+    // of game time from the next update; an object hidden in a living carrier passes the tip on to
+    // the carrier.
+    void start_tips_lights();
+    // Builds every presentation the object may show, with the parameters each will be drawn with,
+    // so that play needs no image work; writes error lines and builds nothing once the object is
+    // gone.
+    void create_image_cache();
+
+    ObjDrawer& drawer() { return m_drawer; }
+    // The fire of the object's light source, or empty.
+    const boost::shared_ptr<ui::AnimationSpot>& light_spot() const { return m_light_spot; }
+    uint32_t tips_lights_left() const { return m_tips_lights_left; }
+
+private:
+    // A new fire spot for the presentation's light source, or none.
+    void renew_light_spot(const logic::MaterialObj& obj);
+    void place_light_spot(const logic::MaterialObj& obj, float dt);
+    void spawn_tip_light(const logic::MaterialObj& obj);
+
+    ObjDrawer m_drawer;
+    std::string m_presentation_name;
+    logic::Presentation m_presentation;
+    boost::shared_ptr<ui::AnimationSpot> m_light_spot;
+    core::SharedImage m_light_image; // what the fire spot draws
+    uint32_t m_tips_lights_left = 0;
+    float m_next_tip_light_time = std::numeric_limits<float>::infinity();
+};
+
+} // namespace tovak::brakken::gui

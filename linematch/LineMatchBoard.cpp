@@ -1,0 +1,220 @@
+// The board of the line-matching game: its geometry, the rule of runs, the making of a board
+// that holds no run and allows a move, the test for a possible move, the shuffle and the hint.
+#include "engine/graphics/Image.h"
+#include "engine/toolbox/RuntimeRandom.h"
+#include "linematch/LineMatchElement.h"
+#include "linematch/LineMatchImpl.h"
+#include "linematch/LineMatchLine.h"
+#include "minigames/SettingsKeys.h"
+
+namespace tovak::linematch {
+
+namespace {
+
+// Boards made in a row that hold a dead-end cell or allow no move before the settings are judged
+// unplayable.
+constexpr int kGenerationAttempts = 10000;
+
+} // namespace
+
+int KindGrid::neighbours(Cell cell, int kind, bool vertical) const
+{
+    const int dx = vertical ? 0 : 1;
+    const int dy = vertical ? 1 : 0;
+    int count = 0;
+    for (int x = cell.x - dx, y = cell.y - dy; on_board(x, y) && at(x, y) == kind; x -= dx, y -= dy)
+        ++count;
+    for (int x = cell.x + dx, y = cell.y + dy; on_board(x, y) && at(x, y) == kind; x += dx, y += dy)
+        ++count;
+    return count;
+}
+
+BoardRect LineMatch::Impl_::board_rect() const
+{
+    if (!settings)
+        return {};
+    const int left = settings->m_board_pos.x;
+    const int top = settings->m_board_pos.y;
+    return {left, top, left + columns() * cell_width, top + rows() * cell_height};
+}
+
+math::Point2<int> LineMatch::Impl_::cell_position(Cell cell) const
+{
+    return {settings->m_board_pos.x + cell.x * cell_width, settings->m_board_pos.y + cell.y * cell_height};
+}
+
+Cell LineMatch::Impl_::cell_at(math::Point2<int> point) const
+{
+    return {(point.x - settings->m_board_pos.x) / cell_width, (point.y - settings->m_board_pos.y) / cell_height};
+}
+
+bool LineMatch::Impl_::board_contains(math::Point2<int> point) const
+{
+    return settings != nullptr && !cells.empty() && board_rect().contains(point);
+}
+
+KindGrid LineMatch::Impl_::kind_grid() const
+{
+    KindGrid grid;
+    grid.columns = columns();
+    grid.rows = rows();
+    grid.kinds.resize(cells.size(), -1);
+    for (size_t i = 0; i < cells.size(); ++i)
+        if (cells[i])
+            grid.kinds[i] = cells[i]->kind();
+    return grid;
+}
+
+std::vector<ElementPtr> LineMatch::Impl_::run_at(Cell cell, int kind, bool vertical) const
+{
+    const Cell step = vertical ? Cell{0, 1} : Cell{1, 0};
+    std::vector<ElementPtr> run;
+    for (Cell c{cell.x - step.x, cell.y - step.y}; on_board(c) && at(c) && at(c)->kind() == kind;
+         c = {c.x - step.x, c.y - step.y})
+        run.push_back(at(c));
+    for (Cell c{cell.x + step.x, cell.y + step.y}; on_board(c) && at(c) && at(c)->kind() == kind;
+         c = {c.x + step.x, c.y + step.y})
+        run.push_back(at(c));
+    if (run.size() + 1 < settings->m_run_length)
+        run.clear();
+    return run;
+}
+
+bool LineMatch::Impl_::can_match(Cell cell, int kind, bool vertical) const
+{
+    return !run_at(cell, kind, vertical).empty();
+}
+
+bool LineMatch::Impl_::board_has_run() const
+{
+    const KindGrid grid = kind_grid();
+    const int needed = static_cast<int>(settings->m_run_length) - 1;
+    for (int r = 0; r < rows(); ++r)
+        for (int c = 0; c < columns(); ++c) {
+            const int kind = grid.at(c, r);
+            if (kind >= 0
+                && (grid.neighbours({c, r}, kind, false) >= needed || grid.neighbours({c, r}, kind, true) >= needed))
+                return true;
+        }
+    return false;
+}
+
+void LineMatch::Impl_::generate_board()
+{
+    const int kinds = static_cast<int>(settings->m_element_kinds.size());
+    const int run = static_cast<int>(settings->m_run_length);
+    std::vector<int> allowed;
+    allowed.reserve(static_cast<size_t>(kinds));
+    for (int attempt = 0; attempt < kGenerationAttempts; ++attempt) {
+        cells.assign(static_cast<size_t>(rows() * columns()), nullptr);
+        bool dead_end = false;
+        for (int r = 0; r < rows() && !dead_end; ++r)
+            for (int c = 0; c < columns(); ++c) {
+                // A kind that would complete a run with the cells above, or with those to the left,
+                // is left out.
+                int above = -1, left = -1;
+                if (r > 0) {
+                    const int k = at({c, r - 1})->kind();
+                    int n = 0;
+                    for (int y = r - 1; y >= 0 && at({c, y})->kind() == k; --y)
+                        ++n;
+                    if (n + 1 >= run)
+                        above = k;
+                }
+                if (c > 0) {
+                    const int k = at({c - 1, r})->kind();
+                    int n = 0;
+                    for (int x = c - 1; x >= 0 && at({x, r})->kind() == k; --x)
+                        ++n;
+                    if (n + 1 >= run)
+                        left = k;
+                }
+                allowed.clear();
+                for (int k = 0; k < kinds; ++k)
+                    if (k != above && k != left)
+                        allowed.push_back(k);
+                if (allowed.empty()) {
+                    dead_end = true;
+                    break;
+                }
+                const int kind = allowed[static_cast<size_t>(Engine::RuntimeRand()) % allowed.size()];
+                at({c, r}) = std::make_shared<LineMatchElement>(*owner, Cell{c, r}, kind);
+            }
+        if (dead_end)
+            continue;
+        const Engine::Image& normal = *kind_images[static_cast<size_t>(cells.front()->kind())][normal0];
+        cell_width = normal.GetCelWidth();
+        cell_height = normal.GetCelHeight();
+        if (!owner->needs_shuffle())
+            return;
+    }
+    cells.clear();
+    minigames::raise_board_error(settings->m_node,
+        "no board without a run that allows a move came out of " + std::to_string(kGenerationAttempts) + " attempts");
+}
+
+bool LineMatch::needs_shuffle() const
+{
+    const Impl_& d = *m_impl;
+    if (!d.lines.empty() || !d.settings || d.cells.empty())
+        return false;
+    const KindGrid grid = d.kind_grid();
+    const int needed = static_cast<int>(d.settings->m_run_length) - 1;
+    const int rows = d.rows(), columns = d.columns();
+    // Sliding an element's row puts it in any column of that row, where it may complete a run of
+    // that column; sliding its column puts it in any row. Runs along the slid line do not count.
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            const int kind = grid.at(c, r);
+            for (int j = 0; j < columns; ++j)
+                if (grid.neighbours({j, r}, kind, true) >= needed)
+                    return false;
+            for (int j = 0; j < rows; ++j)
+                if (grid.neighbours({c, j}, kind, false) >= needed)
+                    return false;
+        }
+    return true;
+}
+
+void LineMatch::shuffle()
+{
+    if (m_impl->settings)
+        m_impl->generate_board();
+}
+
+void LineMatch::Impl_::show_hint()
+{
+    if (!lines.empty())
+        return;
+    const KindGrid grid = kind_grid();
+    const int needed = static_cast<int>(settings->m_run_length) - 1;
+    for (int r = 0; r < rows(); ++r)
+        for (int c = 0; c < columns(); ++c) {
+            const int kind = grid.at(c, r);
+            std::vector<ElementPtr> found;
+            for (int j = 0; j < columns() && found.empty(); ++j)
+                if (grid.neighbours({j, r}, kind, true) >= needed)
+                    found = run_at({j, r}, kind, true);
+            for (int j = 0; j < rows() && found.empty(); ++j)
+                if (grid.neighbours({c, j}, kind, false) >= needed)
+                    found = run_at({c, j}, kind, false);
+            if (found.empty())
+                continue;
+            found.push_back(at({c, r}));
+            for (const ElementPtr& element : found) {
+                element->set_hint(true);
+                hint.push_back(element);
+            }
+            return;
+        }
+}
+
+void LineMatch::Impl_::clear_hint()
+{
+    for (const auto& weak : hint)
+        if (const ElementPtr element = weak.lock())
+            element->set_hint(false);
+    hint.clear();
+}
+
+} // namespace tovak::linematch

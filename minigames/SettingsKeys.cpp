@@ -1,0 +1,61 @@
+#include "minigames/SettingsKeys.h"
+
+#include "Core/PointHelpers.h"
+#include "library/ThrowPoint.h"
+#include "library/ui/XmlFile.h"
+#include "minigames/OwnSettings.h"
+
+#include <climits>
+#include <cmath>
+
+namespace tovak::minigames {
+
+std::string numbered(const std::string& base, std::size_t index) { return base + std::to_string(index); }
+
+math::Vector2<float> read_pair(const ui::XmlFile& document, const std::string& key)
+{
+    return brakken::core::str_to_vector2(document.get_string(key));
+}
+
+math::Point2<int> read_int_pair(const ui::XmlFile& document, const std::string& key)
+{
+    const math::Vector2<float> pair = read_pair(document, key);
+    return {truncate_to_int(pair.x), truncate_to_int(pair.y)};
+}
+
+int truncate_to_int(float value)
+{
+    if (std::isnan(value))
+        return 0;
+    // Compared in double, where both limits are exact.
+    const double whole = std::trunc(static_cast<double>(value));
+    if (whole <= static_cast<double>(INT_MIN))
+        return INT_MIN;
+    if (whole >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    return static_cast<int>(whole);
+}
+
+void raise_board_error(const std::string& node, const std::string& problem)
+{
+    throw_runtime_error(
+        __FILE__, __LINE__, "tovak::minigames::raise_board_error", "Mini-game board \"" + node + "\": " + problem);
+}
+
+void raise_settings_of_another_game(const std::string& game)
+{
+    throw_runtime_error(__FILE__, __LINE__, "tovak::minigames::own_settings",
+        "The " + game + " game was given the settings of another game");
+}
+
+std::string key_problem(const ui::XmlFile& document, const std::string& key, const std::string& what)
+{
+    std::string text = "\"" + key + "\"";
+    if (document.value_exist(key))
+        text += " = \"" + document.get_string(key) + "\"";
+    else
+        text += " (absent)";
+    return text + " " + what;
+}
+
+} // namespace tovak::minigames

@@ -1,0 +1,126 @@
+// The game application: its answer to a close request, its end, the run's report of a failure,
+// the music it switches and what start-up leaves in the user's settings.
+#include "GameMain.h"
+#include "gui/ConfirmScreens.h"
+#include "gui/LoadingScreen.h"
+#include "gui/MainMenuScreen.h"
+#include "gui/PlayerScreens.h"
+#include "library/ui/Config.h"
+#include "tests/game/GameAppFixture.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace gametest {
+namespace {
+
+using namespace tovak::brakken::gui;
+
+using GameAppRunTest = GameAppTest;
+
+TEST_F(GameAppRunTest, ACloseRequestAsksFirstUnlessNothingIsShownOrTheLoadingIsRunning)
+{
+    EXPECT_TRUE(TestGameApp().can_close()) << "no screen system: nothing to lose";
+    configure({{"debug/@skip_logo", "true"}, {"loading_screen/@loading_tick", "0"}});
+    start();
+    ASSERT_TRUE(step_until_top<LoadingScreen>());
+    EXPECT_TRUE(app->can_close()) << "during the start-up loading the program closes at once";
+
+    ASSERT_TRUE(step_until_top<NewPlayerScreen>());
+    type("Ann");
+    key(platform::VK_RETURN);
+    ASSERT_TRUE(step_until_top<MainMenuScreen>());
+    EXPECT_FALSE(app->can_close());
+    ASSERT_TRUE(step_until_top<ConfirmCloseGameScreen>());
+    EXPECT_FALSE(app->can_close()) << "a second request while the question is open";
+    EXPECT_TRUE(screens().queue_empty()) << "...queues nothing";
+
+    key(platform::VK_ESCAPE);
+    ASSERT_TRUE(step_until_top<MainMenuScreen>());
+    EXPECT_FALSE(app->is_finished()) << "declined: only the question goes";
+
+    EXPECT_FALSE(app->can_close());
+    ASSERT_TRUE(step_until_top<ConfirmCloseGameScreen>());
+    key(platform::VK_RETURN);
+    step(2);
+    EXPECT_TRUE(app->mShutdown) << "accepted: the run ends";
+}
+
+TEST_F(GameAppRunTest, PoppingTheMainMenuEndsTheRun)
+{
+    reach_menu_as_new_player();
+    screens().pop_screen();
+    step(2);
+    EXPECT_TRUE(app->is_finished());
+    EXPECT_TRUE(app->mShutdown);
+}
+
+// An application that ends its run as soon as it has started.
+class QuittingApp : public TestGameApp {
+public:
+    void Init() override
+    {
+        TestGameApp::Init();
+        quit();
+    }
+};
+
+TEST_F(GameAppTest, ANormalRunEndsWithStatusZeroAndTheProfilersReport)
+{
+    configure({{"debug/@skip_logo", "true"}});
+    configure_user({{"screen/@full_screen", "false"}});
+    EXPECT_EQ(tovak::brakken::run_game([] { return std::make_unique<QuittingApp>(); }), 0);
+    EXPECT_TRUE(std::filesystem::exists(program() / "profile.log"));
+}
+
+// An application whose constructor fails.
+class FailingApp : public TestGameApp {
+public:
+    FailingApp() { throw std::logic_error("no application today"); }
+};
+
+TEST_F(GameAppTest, AFailureInTheConstructorIsReportedAndEndsWithStatus255)
+{
+    EXPECT_EQ(tovak::brakken::run_game([] { return std::make_unique<FailingApp>(); }), 255);
+    const auto& boxes = platform::GetHeadlessMessageBoxSink().Shown();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, L"class std::logic_error");
+    EXPECT_NE(boxes[0].text.find(L"no application today"), std::wstring::npos);
+    EXPECT_FALSE(std::filesystem::exists(program() / "profile.log"));
+}
+
+TEST_F(GameAppTest, APlaylistIsLoadedAndStartedOnlyWhenItChanges)
+{
+    std::ofstream(program() / "data/music/a.txt") << "data/music/one.ogg\ndata/music/two.ogg\n";
+    std::ofstream(program() / "data/music/b.txt") << "data/music/three.ogg\n";
+    start();
+    tovak::ui::MusicPlayer& music = app->music_player();
+    app->set_playlist("data/music/a.txt", false);
+    ASSERT_EQ(music.current_index(), 0);
+    music.play_next();
+    app->set_playlist("data/music/a.txt", false);
+    EXPECT_EQ(music.current_index(), 1) << "the same playlist keeps playing";
+
+    app->set_playlist("data/music/b.txt", true);
+    EXPECT_EQ(music.playlist_path(), "data/music/b.txt");
+    EXPECT_EQ(music.order_mode(), 1);
+    EXPECT_EQ(music.current_index(), 0) << "another one is stopped, loaded and started";
+
+    app->set_playlist("data/music/missing.txt", false);
+    EXPECT_EQ(music.current_index(), -1) << "one that does not load is not started";
+    EXPECT_EQ(music.playlist_path(), "data/music/b.txt");
+}
+
+TEST_F(GameAppTest, WithoutThreeDTheUsersSettingSaysSoAfterTheFirstStart)
+{
+    platform::dd::InjectFault("CreateDevice", 1, platform::dd::DDERR_OUTOFVIDEOMEMORY);
+    start();
+    ASSERT_FALSE(app->Is3DSupported());
+    EXPECT_FALSE(tovak::ui::user_config().value<bool>("screen/@acceleration_3d", true));
+    app.reset();
+    const std::string saved = platform::test::Slurp(save_folder() + "config/config_user.cfg.xml");
+    EXPECT_NE(saved.find("acceleration_3d=\"0\""), std::string::npos) << saved;
+}
+
+} // namespace
+} // namespace gametest

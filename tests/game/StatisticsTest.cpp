@@ -1,0 +1,117 @@
+// The statistics file the application reads at start and writes at the end, and the options
+// model behind the options screen.
+#include "Core/PlaySession.h"
+#include "Core/Profile.h"
+#include "Core/Profiles.h"
+#include "gui/OptionsModel.h"
+#include "library/ui/Config.h"
+#include "platform/FileSystem.h"
+#include "tests/game/GameAppFixture.h"
+
+#include <filesystem>
+
+namespace gametest {
+namespace {
+
+class StatisticsTest : public GameAppTest {
+protected:
+    std::string stats_file() const { return save_folder() + "saves/stats.dat"; }
+    tovak::brakken::core::Session& session() const { return controller().session(); }
+};
+
+TEST_F(StatisticsTest, TheFirstRunWritesAClearedRecordAndNoNamedOnes)
+{
+    start();
+    app.reset();
+    const std::string bytes = platform::test::Slurp(stats_file());
+    // The stream header, the file's and the session's version bytes, the cleared record (266
+    // bytes) and no named records.
+    const std::string expected = std::string("tovak::io::Stream\x02\0\0\0", 21) + std::string(1 + 1 + 266 + 4, '\0');
+    EXPECT_EQ(bytes, expected);
+    EXPECT_EQ(bytes.size(), 293u);
+}
+
+TEST_F(StatisticsTest, AFileCutAfterTheOverallRecordGivesThatRecordAndNoNamedOnes)
+{
+    start();
+    session().statistics().set_start_value(7);
+    session().statistics_by_name()["chapter1"].set_start_value(3);
+    app.reset();
+    const std::string whole = platform::test::Slurp(stats_file());
+    ASSERT_GT(whole.size(), 293u);
+    std::ofstream(stats_file(), std::ios::binary | std::ios::trunc) << whole.substr(0, 21 + 2 + 266);
+
+    start();
+    EXPECT_EQ(session().statistics().start_value(), 7);
+    EXPECT_TRUE(session().statistics_by_name().empty());
+}
+
+TEST_F(StatisticsTest, AFailedSaveLeavesTheOldFileAndTheShutdownGoesOn)
+{
+    start();
+    app.reset();
+    const std::string old = platform::test::Slurp(stats_file());
+
+    start();
+    session().statistics().set_start_value(9);
+    auto ann = boost::shared_ptr<tovak::brakken::core::Profile>(new tovak::brakken::core::Profile("Ann"));
+    app->profiles().add(ann);
+    platform::FailWritesToFilesNamed("stats.dat");
+    app.reset();
+    platform::FailWritesToFilesNamed("");
+
+    EXPECT_EQ(platform::test::Slurp(stats_file()), old);
+    tovak::brakken::core::Profiles saved;
+    ASSERT_TRUE(saved.load(save_folder() + "saves/profiles.dat"));
+    EXPECT_TRUE(saved.contains("Ann")) << "the players are saved after the failed statistics";
+}
+
+// The screen mode switches the options ask for.
+class CountingApp : public TestGameApp {
+public:
+    using GameApp::SwitchScreenMode;
+    void SwitchScreenMode(bool windowed, bool use_3d, bool force) override
+    {
+        ++switches;
+        TestGameApp::SwitchScreenMode(windowed, use_3d, force);
+    }
+    int switches = 0;
+};
+
+TEST_F(StatisticsTest, TheOptionsModelCompletesABareStoreWithItsOwnDefaults)
+{
+    start();
+    tovak::ui::Config& store = tovak::ui::user_config();
+    store.load(program() / "no-such-store.xml");
+    ASSERT_TRUE(store.elements().empty());
+    tovak::brakken::gui::OptionsModel model(screens());
+    EXPECT_FALSE(store.value<bool>("screen/@full_screen", true));
+    EXPECT_TRUE(store.value<bool>("screen/@acceleration_3d", false));
+    EXPECT_TRUE(store.value<bool>("screen/@custom_cursors", false));
+    EXPECT_EQ(store.value<int>("sound/@volume", 0), 50);
+    EXPECT_EQ(store.value<int>("music/@volume", 0), 50);
+    EXPECT_EQ(model.music_volume(), 50);
+}
+
+TEST_F(StatisticsTest, OnlyA3DOrFullScreenChangeSwitchesTheScreenMode)
+{
+    start("", std::make_unique<CountingApp>());
+    auto& counting = static_cast<CountingApp&>(*app);
+    tovak::brakken::gui::OptionsModel model(screens());
+    counting.switches = 0;
+    model.set_custom_cursors(!model.custom_cursors());
+    model.apply();
+    EXPECT_EQ(counting.switches, 0) << "custom cursors alone";
+    model.set_acceleration_3d(!model.acceleration_3d());
+    model.apply();
+    EXPECT_EQ(counting.switches, 1) << "3-D alone";
+    model.apply();
+    EXPECT_EQ(counting.switches, 1) << "nothing changed";
+    model.set_full_screen(!model.full_screen());
+    model.apply();
+    EXPECT_EQ(counting.switches, 2) << "full screen";
+    EXPECT_EQ(tovak::ui::user_config().value<bool>("screen/@full_screen", false), model.full_screen());
+}
+
+} // namespace
+} // namespace gametest

@@ -1,0 +1,18 @@
+#pragma once
+// The pictures of the sample catalogue's presentations, at the size the levels draw them.
+#include "tools/datagen/Areas.h"
+
+namespace datagen {
+
+// A level's place is this many field units square unless the editor changed it: an object that
+// stands on a place is drawn unchanged from a picture of this size.
+inline constexpr int kPlaceSize = 128;
+// The candle's flame: cels of 24 x 40, stacked.
+inline constexpr int kFlameCels = 4;
+// The chest is fitted to its picture.
+inline constexpr int kChestWidth = 176, kChestHeight = 136;
+inline constexpr const char* kChestJunction = "88; 130";
+
+void PaintObjectPictures(Area& area);
+
+} // namespace datagen

@@ -1,0 +1,28 @@
+// The pictures the objects catalogue names: every presentation of the static, animated and
+// compound objects, the looks of the levels' dynamic objects, the fire of the light source and the
+// shadows, each a PNG with alpha at the size it is drawn.
+#include "tools/datagen/lint/DataLint.h"
+
+namespace datalint {
+
+const std::vector<Required>& ObjectPicturesTable()
+{
+    static const std::vector<Required> kTable = {
+        {"", "gui/objects/brass_key", Kind::AlphaPicture},
+        {"", "gui/objects/candlestick", Kind::AlphaPicture},
+        {"", "gui/objects/candle_flame", Kind::AlphaPicture},
+        {"", "gui/objects/teacup", Kind::AlphaPicture},
+        {"", "gui/objects/clock_closed", Kind::AlphaPicture},
+        {"", "gui/objects/clock_ringing", Kind::AlphaPicture},
+        {"", "gui/objects/clock_open", Kind::AlphaPicture},
+        {"", "gui/objects/oil_lamp_empty", Kind::AlphaPicture},
+        {"", "gui/objects/oil_lamp_filled", Kind::AlphaPicture},
+        {"", "gui/objects/oil_lamp_lit", Kind::AlphaPicture},
+        {"", "gui/objects/chest_closed", Kind::AlphaPicture},
+        {"", "gui/objects/chest_open", Kind::AlphaPicture},
+        {"", "gui/objects/shadows/round_shadow", Kind::AlphaPicture},
+    };
+    return kTable;
+}
+
+} // namespace datalint

@@ -1,0 +1,22 @@
+#pragma once
+// The game's start timed to the main menu: the game runs from a program folder of its own (the
+// program, its data and a configuration that skips the logos) with user folders of its own, and
+// its trace says when the menu's first frame was shown.
+#include <string>
+
+namespace firstframe {
+
+struct GameFolder {
+    std::string root; // removed by the caller
+    std::string program;
+    std::string users;
+    std::string trace;
+};
+
+// False (with `error`) when the folder cannot be made.
+bool PrepareGame(const std::string& brakken, GameFolder& folder, std::string& error);
+// Milliseconds from the launch to the first shown screen past the logos and the loading (the
+// main menu, or the first dialog over it); negative when none came within 20 s.
+double TimeGameStart(const GameFolder& folder);
+
+} // namespace firstframe

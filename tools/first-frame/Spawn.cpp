@@ -1,0 +1,54 @@
+#include "tools/first-frame/Spawn.h"
+
+#include <algorithm>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace firstframe {
+
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& replaced)
+{
+    std::vector<std::string> environment;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry(*e);
+        const bool kept = std::none_of(replaced.begin(), replaced.end(),
+            [&](const std::string& r) { return entry.compare(0, r.find('=') + 1, r, 0, r.find('=') + 1) == 0; });
+        if (kept)
+            environment.push_back(entry);
+    }
+    environment.insert(environment.end(), replaced.begin(), replaced.end());
+    return environment;
+}
+
+pid_t Spawn(char* const* argv, const std::vector<std::string>& environment)
+{
+    std::vector<std::string> copy = environment;
+    std::vector<char*> envp;
+    for (std::string& entry : copy)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, envp.data()) != 0)
+        return -1;
+    return pid;
+}
+
+void Stop(pid_t pid)
+{
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace firstframe

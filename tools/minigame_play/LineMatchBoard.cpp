@@ -1,0 +1,55 @@
+// The line-matching board in the play tool: the host shuffles at once when no move is left, and
+// the solver drags the first row or column it finds that makes a run across it.
+#include "BoardType.h"
+#include "LineMatchSolver.h"
+#include "linematch/LineMatch.h"
+#include "linematch/LineMatchSettings.h"
+
+namespace minigameplay {
+
+namespace {
+
+class LineMatchBoard : public PlayedBoard {
+public:
+    LineMatchBoard(const tovak::ui::XmlFile& document, const std::string& node, const PlayHost& host)
+        : m_settings(document, node, host.mouse, host.game_event)
+    {
+        m_game.create(m_settings);
+    }
+
+    tovak::ui::MiniGameBase& game() override { return m_game; }
+
+    void host_step() override
+    {
+        if (!m_game.is_paused() && m_game.needs_shuffle())
+            m_game.shuffle();
+    }
+
+    std::optional<Gesture> next_move() override
+    {
+        if (!m_game.is_idle() || m_game.is_holding())
+            return std::nullopt;
+        const auto board = minigametest::LineMatchBoard::read(m_game);
+        const auto move = minigametest::find_move(board, static_cast<int>(m_settings.m_run_length));
+        if (!move)
+            return std::nullopt;
+        const minigametest::MoveGesture gesture = minigametest::gesture_for(m_game, *move);
+        return drag(gesture.press, gesture.release);
+    }
+
+private:
+    tovak::linematch::LineMatchSettings m_settings;
+    tovak::linematch::LineMatch m_game;
+};
+
+std::unique_ptr<PlayedBoard> make(
+    const tovak::ui::XmlFile& document, const std::string&, const std::string& node, const PlayHost& host)
+{
+    return std::make_unique<LineMatchBoard>(document, node, host);
+}
+
+} // namespace
+
+extern const BoardType kLineMatchBoard{"linematch", &make};
+
+} // namespace minigameplay
