@@ -42,7 +42,8 @@ ObjsDataReader::ObjsDataReader()
 ObjsDataReader::~ObjsDataReader()
 {
     m_objects.data().has_representation.clear();
-    if (!settings::cheating.value())
+    // Masks that were not read whole would be lost by writing the list over their file.
+    if (!settings::cheating.value() || !m_masks_read)
         return;
     try {
         write_masks();

@@ -65,15 +65,20 @@ public:
 
     // The masks pass: the mask file's masks replace the kept ones, each attached to the
     // catalogue; a mask that does not fit its source picture, or whose source has none, is left
-    // out and logged. A missing file only empties the masks; a damaged one raises the stream's
-    // failure and keeps the masks as they were.
+    // out and logged (one without a source picture stays in the file). A missing file only
+    // empties the masks; a damaged one is moved aside as ".bad" and raises the stream's failure,
+    // keeping the masks as they were.
     void read_masks();
     // Writes every mask, trimmed, in name order; the old file is replaced only when the new one is
     // complete.
     void write_masks();
     boost::shared_ptr<MaskData> find_mask(const std::string& name) const;
     void add_mask(const boost::shared_ptr<MaskData>& mask) { m_masks[mask->name] = mask; }
-    void remove_mask(const std::string& name) { m_masks.erase(name); }
+    void remove_mask(const std::string& name)
+    {
+        m_masks.erase(name);
+        m_unattached_masks.erase(name);
+    }
     void trim_masks();
     void expand_masks();
     // "mask_" + base + "_" + n for the first n naming neither an object nor a presentation.
@@ -100,6 +105,11 @@ private:
     logic::ObjsDataManager m_objects;
     std::map<std::string, boost::shared_ptr<Engine::MemoryImage>> m_contour_images;
     std::map<std::string, boost::shared_ptr<MaskData>> m_masks;
+    // Masks of the file whose source has no picture now: written back as they were read.
+    std::map<std::string, boost::shared_ptr<MaskData>> m_unattached_masks;
+    // Whether the last masks pass read the whole file (or found none); only then may the
+    // destructor write the masks over it.
+    bool m_masks_read = false;
     std::map<std::string, float> m_scalings;
     std::string m_mask_file = kMaskFile;
 };

@@ -16,14 +16,26 @@ constexpr int kFailureMask = io::state_bad | io::state_fail | io::state_object_l
 
 void ObjsDataReader::read_masks()
 {
+    m_masks_read = false;
     std::map<std::string, boost::shared_ptr<MaskData>> read;
     if (path_exists(m_mask_file.c_str())) {
-        io::IFStream stream(m_mask_file.c_str(), mode_in, kFailureMask);
-        uint8_t version;
-        stream.get8(version);
-        io::read_value(stream, read);
+        try {
+            io::IFStream stream(m_mask_file.c_str(), mode_in, kFailureMask);
+            uint8_t version;
+            stream.get8(version);
+            io::read_value(stream, read);
+        } catch (const std::exception&) {
+            // The damaged file is kept for a look, and no later save writes over what it held.
+            const std::string kept = m_mask_file + ".bad";
+            delete_file(kept.c_str());
+            if (move_file(m_mask_file.c_str(), kept.c_str()))
+                error_log << "The damaged mask file " << m_mask_file << " is kept as " << kept << std::endl;
+            throw;
+        }
     }
+    m_masks_read = true;
     m_masks.clear();
+    m_unattached_masks.clear();
     for (const auto& [name, mask] : read) {
         if (!mask || mask->name != name) {
             error_log << "The mask " << name << " of " << m_mask_file << " is stored under another name" << std::endl;
@@ -33,6 +45,7 @@ void ObjsDataReader::read_masks()
         if (!source) {
             error_log << "The mask " << name << " of " << m_mask_file << " is left out: its source " << mask->source
                       << " has no picture" << std::endl;
+            m_unattached_masks[name] = mask;
             continue;
         }
         if (!mask->attach(m_objects, source)) {
@@ -48,10 +61,12 @@ void ObjsDataReader::write_masks()
 {
     for (const auto& entry : m_masks)
         entry.second->trim();
+    std::map<std::string, boost::shared_ptr<MaskData>> all = m_masks;
+    all.insert(m_unattached_masks.begin(), m_unattached_masks.end());
     io::OFStream stream;
     stream.open_with_folders(m_mask_file.c_str(), mode_out | mode_trunc, kFailureMask);
     stream.put8(0);
-    io::write_value(stream, m_masks);
+    io::write_value(stream, all);
     stream.close();
 }
 

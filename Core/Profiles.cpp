@@ -79,7 +79,12 @@ bool Profiles::read_file(const std::string& path, std::vector<boost::shared_ptr<
             if (profile)
                 profiles.push_back(profile);
         }
-        return in.good() && in.bytes_left() == 0;
+        if (!in.good())
+            return false;
+        // The list ends with its count: what follows it is no player, and costs none.
+        if (const auto extra = in.bytes_left(); extra > 0)
+            profiles_log() << extra << " bytes after the players of " << path << " are ignored" << std::endl;
+        return true;
     } catch (const std::exception& failure) {
         profiles_log() << "Reading " << path << " stopped: " << failure.what() << std::endl;
         return false;
@@ -129,6 +134,8 @@ void Profiles::save()
         io::write_shared(out, profile);
     }
     out.close();
+    // The backup mirrors the last good save, so a player removed since cannot come back from it.
+    keep_file_copy(m_file_name, kBackupSuffix);
 }
 
 } // namespace tovak::brakken::core

@@ -1,6 +1,6 @@
 #pragma once
 // Copies of saved files kept beside them: a damaged file as F + ".bad" before the next save
-// replaces it, the last file read whole as F + ".bak".
+// replaces it, the last file read or saved whole as F + ".bak".
 #include <string>
 
 namespace tovak::brakken::core {

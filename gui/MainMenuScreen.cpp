@@ -139,13 +139,8 @@ void MainMenuScreen::on_activated()
 
 void MainMenuScreen::on_new_player_name(const std::string& name)
 {
-    screen_system().pop_screen();
     // A nameless player is never made; the next activation asks again.
-    if (name.empty())
-        return;
-    core::Session& session = session_controller()->session();
-    session.profiles().add(boost::shared_ptr<core::Profile>(new core::Profile(name)));
-    session.set_current_profile(session.profiles().find(name));
+    take_new_player_name(*this, session_controller()->session(), name);
 }
 
 void MainMenuScreen::on_play()

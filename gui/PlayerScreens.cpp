@@ -26,6 +26,16 @@ constexpr const char* kSelectPlayer = "menu/select-player";
 
 } // namespace
 
+bool take_new_player_name(BasicScreen& screen, core::Session& session, const std::string& name)
+{
+    screen.screen_system().pop_screen();
+    if (name.empty())
+        return false;
+    session.profiles().add(boost::shared_ptr<core::Profile>(new core::Profile(name)));
+    session.set_current_profile(session.profiles().find(name));
+    return true;
+}
+
 // --- New player ---
 
 NewPlayerScreen::NewPlayerScreen(ScreenSystem& system, bool cancel_allowed)
@@ -173,13 +183,8 @@ void SelectPlayerScreen::on_new_player()
 
 void SelectPlayerScreen::on_new_player_name(const std::string& name)
 {
-    screen_system().pop_screen();
-    if (name.empty())
-        return;
-    core::Session& session = session_controller()->session();
-    session.profiles().add(boost::shared_ptr<core::Profile>(new core::Profile(name)));
-    session.set_current_profile(session.profiles().find(name));
-    screen_system().pop_screen();
+    if (take_new_player_name(*this, session_controller()->session(), name))
+        screen_system().pop_screen();
 }
 
 void SelectPlayerScreen::on_remove_player()

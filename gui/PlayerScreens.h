@@ -14,7 +14,15 @@ class ImageTextPushButton;
 class ListBox;
 } // namespace tovak::ui
 
+namespace tovak::brakken::core {
+class Session;
+}
+
 namespace tovak::brakken::gui {
+
+// The answer of a new-player screen: the screen is popped, and a name makes a player of that name
+// (unless one exists) current. False for an empty name (nothing made).
+bool take_new_player_name(BasicScreen& screen, core::Session& session, const std::string& name);
 
 class NewPlayerScreen : public BasicModalScreen {
 public:

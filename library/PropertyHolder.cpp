@@ -20,6 +20,9 @@ float leading_number(const std::string& text)
     bool negative = false;
     if (first != last && (*first == '+' || *first == '-'))
         negative = *first++ == '-';
+    // The number itself takes no second sign ("--5" is not a number).
+    if (first != last && (*first == '+' || *first == '-'))
+        return 0;
     double number = 0;
     if (std::from_chars(first, last, number).ec != std::errc())
         return 0;

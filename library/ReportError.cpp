@@ -2,12 +2,12 @@
 
 #include "library/Logger.h"
 #include "library/TypeName.h"
+#include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 
 #include <deque>
-#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -25,8 +25,8 @@ std::string recent_log_lines(const char* path)
     // land in the very file being shown.
     if (!path)
         return {};
-    std::ifstream file(platform::MapPath(path), std::ios::binary);
-    if (!file)
+    std::string bytes;
+    if (!platform::ReadWholeFile(platform::MapPath(path), bytes))
         return {};
     std::deque<std::string> lines;
     std::string line;
@@ -36,7 +36,7 @@ std::string recent_log_lines(const char* path)
             lines.pop_front();
         line.clear();
     };
-    for (int c = file.get(); c != std::char_traits<char>::eof(); c = file.get()) {
+    for (const char c : bytes) {
         if (c == '\r')
             continue;
         if (c == '\n') {

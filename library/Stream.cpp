@@ -145,9 +145,10 @@ std::string Stream::failure_context() const
 {
     if (m_file_buffer)
         return m_file_buffer->name();
-    if (m_buffer)
-        return type_name(typeid(*m_buffer));
-    return m_name;
+    // A stream over memory named after the file it holds says which file is damaged.
+    if (!m_name.empty() || !m_buffer)
+        return m_name;
+    return type_name(typeid(*m_buffer));
 }
 
 void Stream::throw_failure_(const ErrorInfo* cause)

@@ -14,6 +14,7 @@
 #include "logic/TasksList.h"
 #include "platform/Clock.h"
 
+#include <algorithm>
 #include <boost/make_shared.hpp>
 #include <limits>
 
@@ -202,17 +203,27 @@ void Game::remove_marked_objs()
 {
     if (m_removal.empty())
         return;
-    std::vector<boost::shared_ptr<Obj>> kept;
-    kept.reserve(m_objs.size());
-    std::vector<boost::shared_ptr<Obj>> leaving;
-    for (const boost::shared_ptr<Obj>& obj : m_objs)
-        (m_removal.count(obj.get()) ? leaving : kept).push_back(obj);
-    m_removal.clear();
-    m_objs.swap(kept);
-    for (const boost::shared_ptr<Obj>& obj : leaving) {
+    // Marks made by the callbacks wait for the next pass.
+    std::set<const Obj*> removal;
+    removal.swap(m_removal);
+    // Each object is reported while it is still in the list, then taken out.
+    for (size_t i = 0; i < m_objs.size();) {
+        if (removal.count(m_objs[i].get()) == 0) {
+            ++i;
+            continue;
+        }
+        const boost::shared_ptr<Obj> obj = m_objs[i];
         m_hash_rangers.forget(obj.get());
         obj->detach();
         m_obj_removed(obj);
+        // The callback may have changed the list.
+        if (i >= m_objs.size() || m_objs[i] != obj) {
+            const auto found = std::find(m_objs.begin(), m_objs.end(), obj);
+            if (found == m_objs.end())
+                continue;
+            i = static_cast<size_t>(found - m_objs.begin());
+        }
+        m_objs.erase(m_objs.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }
 

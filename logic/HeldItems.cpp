@@ -7,6 +7,7 @@
 #include "logic/ObjsDataManager.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace tovak::brakken::logic {
 
@@ -39,6 +40,22 @@ bool HeldItems::use_item(const std::string& name)
     else
         --item->count;
     return true;
+}
+
+void HeldItems::set_items(const std::vector<HeldItem>& items)
+{
+    m_items.clear();
+    for (const HeldItem& item : items) {
+        if (item.count < 1)
+            continue;
+        auto held = find(item.name);
+        if (held == m_items.end())
+            m_items.push_back(item);
+        else
+            held->count = item.count > std::numeric_limits<int32_t>::max() - held->count
+                ? std::numeric_limits<int32_t>::max()
+                : held->count + item.count;
+    }
 }
 
 std::vector<HeldItem>::const_iterator HeldItems::find_with_key(const std::string& key) const

@@ -33,7 +33,9 @@ public:
     bool use_item_with_key(const std::string& key);
 
     const std::vector<HeldItem>& items() const { return m_items; }
-    void set_items(const std::vector<HeldItem>& items) { m_items = items; }
+    // Counts below one are dropped and an item held twice becomes one entry, so what is set can
+    // always be written and read back.
+    void set_items(const std::vector<HeldItem>& items);
     void set_objs_data(const ObjsDataManager* objects) { m_objects = objects; }
 
     // A version byte 0, the count, then per item a version byte 0, the name and the count.

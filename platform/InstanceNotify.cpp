@@ -1,6 +1,7 @@
 #include "platform/InstanceNotify.h"
 
 #include "platform/CodePage.h"
+#include "platform/Folders.h"
 
 #include <cstddef>
 #include <cstring>
@@ -15,12 +16,15 @@ namespace platform {
 namespace {
 
 // An address in the abstract namespace (first byte 0): nothing is left behind in the file system
-// when the program ends. The user id keeps users apart; a long name is shortened by its hash.
+// when the program ends. The user id keeps users apart, and the runtime folder (where the
+// instance lock lives) keeps apart copies run with folders of their own, as under test; a long
+// name is shortened by its hash.
 socklen_t MakeAddress(const std::string& name, sockaddr_un& address)
 {
     std::memset(&address, 0, sizeof(address));
     address.sun_family = AF_UNIX;
-    std::string text = "brakken-instance-" + std::to_string(::getuid()) + "-" + Cp1251ToUtf8(name);
+    std::string text = "brakken-instance-" + std::to_string(::getuid()) + "-"
+        + std::to_string(std::hash<std::string>()(RuntimeFolder()) % 1000000000ull) + "-" + Cp1251ToUtf8(name);
     const size_t room = sizeof(address.sun_path) - 1;
     if (text.size() > room)
         text = text.substr(0, room - 17) + "-" + std::to_string(std::hash<std::string>()(text) % 10000000000000000ull);

@@ -35,6 +35,7 @@
 #include "platform/Presenter.h"
 #include "platform/ProcessExit.h"
 #include "platform/Window.h"
+#include "platform/crash/FaultHook.h"
 
 #include <chrono>
 #include <mutex>
@@ -71,6 +72,7 @@ void PollSleep(int milliseconds)
 AppBase::AppBase()
 {
     gApplication = this;
+    mPrimaryThreadNumber = platform::crash::CurrentThreadId();
     SetApplicationObjectExists(true);
 
     platform::Clock& clock = platform::GetClock();
@@ -194,6 +196,7 @@ void AppBase::OnDialogButtonClicked(int dialogId, int buttonId)
 void AppBase::Init()
 {
     mPrimaryThreadId = std::this_thread::get_id();
+    mPrimaryThreadNumber = platform::crash::CurrentThreadId();
     if (mShutdown)
         return;
     // Matrix and triangle drawing finds its fillers in this table: filled before the first draw.
@@ -323,6 +326,12 @@ void AppBase::Shutdown()
     }
     if (mShutdown)
         return;
+    // However the run ends (a closed window, SIGTERM, the program itself), the recording closes
+    // with its close record, and what shutting down reads or writes stays out of it.
+    if (mRecording && !mDemoClosed) {
+        RecordDemoClose();
+        mDemoClosed = true;
+    }
     mExitToTop = true;
     mShutdown = true;
 

@@ -308,6 +308,9 @@ public:
     std::map<int, Dialog*> mDialogs;
     std::list<Dialog*> mDialogList;
     std::thread::id mPrimaryThreadId;
+    // The main thread as the kernel numbers it, as a fault names its thread: from the
+    // constructor, then from Init.
+    long mPrimaryThreadNumber = 0;
     bool mAppHidden = false;
     std::atomic<bool> mShutdown{false};
     bool mExitToTop = false;
@@ -462,6 +465,7 @@ public:
     uint32_t mLastWatchTime = 0;
     std::unique_ptr<DebugOverlays> mOverlays; // the developer overlays, made on first use
     bool mDemoBroken = false; // the demo read out of step or damaged: nothing more is played
+    bool mDemoAfterPosition = false; // playing: the message just played was a move of nothing
     uint32_t mFastForwardTimer = 0; // tick count of the last draw while fast-forwarding
 
 protected:
@@ -471,6 +475,8 @@ protected:
     // from the deferred queue.
     void WriteDemoMessage(bool shortForm, int code);
     void RecordDeferredMessage(const DeferredMessage& msg);
+    // The close record, when recording and not yet shut down.
+    void RecordDemoClose();
     // Bits of the demo not yet played; a message needs at least a header's worth.
     int DemoBitsLeft() const;
     bool DemoExhausted() const;

@@ -115,10 +115,9 @@ void AppBase::RecordDeferredMessage(const DeferredMessage& msg)
         mWidgetManager->MapMousePoint(x, y);
         const int dx = x - mDemoMouseX;
         const int dy = y - mDemoMouseY;
-        // Every mouse message reaches the widget manager as a move first, even where the
-        // position did not change (a button held there makes it a drag): an unchanged position
-        // is written as a relative move of nothing, so the replay makes the same call.
-        {
+        // A position record only when the pointer moved; a button then plays where the last
+        // record left the pointer.
+        if (dx != 0 || dy != 0) {
             if (std::abs(dx) < 32 && std::abs(dy) < 32) {
                 WriteDemoMessage(true, kShortMouse);
                 mDemoBuffer.WriteBits(static_cast<uint32_t>(dx), 6);
@@ -181,6 +180,12 @@ void AppBase::RecordDeferredMessage(const DeferredMessage& msg)
     }
 }
 
+void AppBase::RecordDemoClose()
+{
+    if (mRecording && !mShutdown)
+        WriteDemoMessage(false, kDemoClose);
+}
+
 void AppBase::RecordDisplayMode()
 {
     if (mDDInterface != nullptr)
@@ -228,6 +233,14 @@ void AppBase::PlayDemoMessages()
 {
     if (!mPlaying)
         return;
+    // A recording that lost its close record (the program was killed) ends where its data and
+    // its updates end, as the close record would have ended it.
+    if (!mShutdown && !mDemoBroken && DemoExhausted() && mUpdateCount >= mDemoTotalUpdates) {
+        DebugOutput("Demo playback reached the end of the recording\r\n");
+        mDemoClosed = true;
+        Shutdown();
+        return;
+    }
     while (!mShutdown && !DemoExhausted() && ReadDemoHeader()) {
         // The synchronised readers take their messages themselves, inside the update or the
         // handling that made them; met here, the demo is out of step.
@@ -250,20 +263,30 @@ void AppBase::PlayDemoMessage()
         AbandonDemo("the message ends early");
         return false;
     };
+    // Every mouse message reached the widgets as a move first, also where the pointer stayed: a
+    // button gets that move here, unless it follows the move of nothing that earlier recordings
+    // wrote for it.
+    const bool afterPosition = mDemoAfterPosition;
+    mDemoAfterPosition = false;
     if (mDemoShortMessage) {
         if (mDemoMessageCode == kShortMouse) {
             if (!need(12))
                 return;
-            mDemoMouseX += static_cast<int32_t>(mDemoBuffer.ReadBits(6, true));
-            mDemoMouseY += static_cast<int32_t>(mDemoBuffer.ReadBits(6, true));
+            const int32_t dx = static_cast<int32_t>(mDemoBuffer.ReadBits(6, true));
+            const int32_t dy = static_cast<int32_t>(mDemoBuffer.ReadBits(6, true));
+            mDemoMouseX += dx;
+            mDemoMouseY += dy;
             if (mWidgetManager != nullptr)
                 mWidgetManager->MouseMove(mDemoMouseX, mDemoMouseY);
+            mDemoAfterPosition = dx == 0 && dy == 0;
         } else {
             if (!need(4))
                 return;
             const bool down = mDemoBuffer.ReadBits(1) != 0;
             const int button = static_cast<int>(mDemoBuffer.ReadBits(3, true));
             if (mWidgetManager != nullptr) {
+                if (!afterPosition)
+                    mWidgetManager->MouseMove(mDemoMouseX, mDemoMouseY);
                 if (down)
                     mWidgetManager->MouseDown(mDemoMouseX, mDemoMouseY, button);
                 else

@@ -89,7 +89,10 @@ bool AppBase::ReadDemoFile(std::string& errorText)
 {
     std::string bytes;
     if (!platform::ReadWholeFile(platform::MapPath(mDemoFileName), bytes)) {
-        errorText = "Demo file not found: " + mDemoFileName;
+        // The name is built from a folder of the system's and the program's own separators.
+        std::string shown = mDemoFileName;
+        std::replace(shown.begin(), shown.end(), '\\', '/');
+        errorText = "Demo file not found: " + shown;
         return false;
     }
     const std::string invalid = "Invalid demo file.";

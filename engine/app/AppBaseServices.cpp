@@ -31,7 +31,6 @@
 
 #include <atomic>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <sstream>

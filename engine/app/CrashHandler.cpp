@@ -7,9 +7,7 @@
 #include "platform/Paths.h"
 #include "platform/crash/SafeIo.h"
 
-#include <functional>
 #include <map>
-#include <thread>
 
 namespace Engine {
 
@@ -150,7 +148,8 @@ void RefreshCrashRecord(AppBase& app)
     CopyText(gRecord.productName, sizeof(gRecord.productName), app.mProductName.c_str());
     CopyText(gRecord.productVersion, sizeof(gRecord.productVersion), app.mProductVersion.c_str());
     FixedText thread(gRecord.primaryThread, sizeof(gRecord.primaryThread));
-    thread.AppendHex(std::hash<std::thread::id>()(app.mPrimaryThreadId));
+    // The number a fault's exception line gives, so a reader sees whether the main thread failed.
+    thread.AppendHex(static_cast<uint64_t>(app.mPrimaryThreadNumber));
     const std::string demo = app.mDemoFileName.empty() ? std::string() : platform::MapPath(app.mDemoFileName);
     CopyText(gRecord.demoPath, sizeof(gRecord.demoPath), demo.c_str());
     CopyText(gRecord.backend, sizeof(gRecord.backend), platform::GetBackend().Name());

@@ -2,13 +2,13 @@
 
 #include "engine/toolbox/TextHelpers.h"
 #include "engine/graphics/Image.h"
+#include "engine/resources/PakInterface.h"
 #include "engine/resources/ResourceHost.h"
 #include "platform/CodePage.h"
-#include "platform/Paths.h"
 
 #include <cctype>
-#include <fstream>
 #include <numeric>
+#include <sstream>
 
 namespace Engine {
 
@@ -98,9 +98,16 @@ bool FontData::LoadOldFormat(Image* image, const std::string& fileName)
     layer->mDefaultHeight = imageHeight;
     layer->mAscent = imageHeight;
 
-    std::ifstream in(platform::MapPath(fileName));
-    if (!in)
+    // Through the file layer, so a font packed in an archive finds its metrics there too.
+    PakFileHandle* file = PakOpen(fileName.c_str(), "rb");
+    if (file == nullptr)
         return false;
+    std::string text;
+    char chunk[4096];
+    for (size_t got; (got = PakRead(chunk, 1, sizeof(chunk), file)) > 0;)
+        text.append(chunk, got);
+    PakClose(file);
+    std::istringstream in(text);
     mSourceFile = fileName;
     int spaceAdvance = 0;
     int ascent = 0;

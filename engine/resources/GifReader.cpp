@@ -168,6 +168,9 @@ void DecodeLzw(int minimumCodeSize, const std::vector<uint8_t>& data, PixelSink&
             sink.Put(code);
             previous = code;
             firstChar = static_cast<uint8_t>(code);
+            // With a minimum code size of 1 the first free code already needs the wider codes.
+            if (nextFree >= (1 << width) && width < 12)
+                ++width;
             continue;
         }
         if (nextFree >= kMaxCodes)
@@ -183,7 +186,7 @@ void DecodeLzw(int minimumCodeSize, const std::vector<uint8_t>& data, PixelSink&
         first[static_cast<size_t>(nextFree)] = first[static_cast<size_t>(previous)];
         ++nextFree;
         emit(code);
-        if (nextFree == (1 << width) && nextFree < kMaxCodes)
+        if (nextFree >= (1 << width) && nextFree < kMaxCodes)
             ++width;
         previous = code;
     }

@@ -10,6 +10,7 @@
 #include "engine/sound/SoundFileReader.h"
 #include "engine/sound/SoundFormats.h"
 #include "platform/AtomicFile.h"
+#include "platform/DebugOutput.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 
@@ -154,6 +155,13 @@ bool DSoundManager::LoadWAVFile(int soundId, const std::string& fileName)
             if (!file.Read16(tag) || !file.Read16(channelCount) || !file.Read32(samplesPerSec)
                 || !file.Read32(bytesPerSec) || !file.Read16(blockAlign) || !file.Read16(bitCount) || tag != 1)
                 return false;
+            // The sound device plays one or two channels of 8 or 16 bits; anything else is
+            // refused here, before its sizes are worked out.
+            if ((channelCount != 1 && channelCount != 2) || (bitCount != 8 && bitCount != 16)) {
+                platform::DebugOutput("DSoundManager: " + fileName + ": unsupported format of "
+                    + std::to_string(channelCount) + " channels of " + std::to_string(bitCount) + " bits\n");
+                return false;
+            }
             channels = channelCount;
             rate = samplesPerSec;
             bits = bitCount;

@@ -27,6 +27,7 @@ struct ColorF {
         g = green;
         b = blue;
     }
+    friend bool operator==(const ColorF&, const ColorF&) = default;
 };
 
 } // namespace tovak::brakken::gui

@@ -34,8 +34,10 @@ void UiPropertyManager::load(const std::string& file_name)
     const std::string kept = file_name + ".bad";
     delete_file(kept.c_str());
     m_last_error = "Property file '" + file_name + "' is broken: " + reader.error();
-    if (move_file(file_name.c_str(), kept.c_str()))
+    if (move_file(file_name.c_str(), kept.c_str())) {
         m_last_error += "; kept as '" + kept + "'";
+        m_set_aside = file_name;
+    }
     error_log << m_last_error << std::endl;
 }
 
@@ -53,8 +55,14 @@ bool UiPropertyManager::save(const std::string& file_name)
         error_log << m_last_error << std::endl;
         return false;
     }
-    if (had_previous && !platform::WriteFileAtomically(platform::MapPath(file_name + ".bak"), previous, &error))
+    // The backup is the file this save replaced: with none, an older backup would pass for it,
+    // unless the file was set aside as broken, whose last good copy the backup is.
+    if (!had_previous) {
+        if (m_set_aside != file_name)
+            delete_file((file_name + ".bak").c_str());
+    } else if (!platform::WriteFileAtomically(platform::MapPath(file_name + ".bak"), previous, &error)) {
         warning_log << "Property file '" << file_name << "' saved without its backup: " << error << std::endl;
+    }
     return true;
 }
 

@@ -20,9 +20,14 @@ protected:
     // broken part-way is moved aside as name + ".bad" and logged; the groups read before the fault
     // stay.
     void load(const std::string& file_name) override;
-    // Writes every group safely, keeping the previous file as name + ".bak". False, logged and
-    // with both files untouched, when the file cannot be written.
+    // Writes every group safely, keeping the previous file as name + ".bak" (without one, an
+    // older backup is removed, unless it is the last good copy of a file set aside as broken).
+    // False, logged and with both files untouched, when the file cannot be written.
     bool save(const std::string& file_name) override;
+
+private:
+    // The file last set aside as broken by load.
+    std::string m_set_aside;
 };
 
 // The managers registered by the application; null when none.

@@ -3,8 +3,8 @@
 // Force-included into every source outside platform/, tests/, bench/ and tools/: the C
 // library's and POSIX's file, time, environment and process calls are the platform layer's, so
 // here they stop the build, each with the name of what to use instead. (SDL, the directory and
-// dynamic-loading headers and <filesystem> are stopped by the headers of the same names beside
-// this one.)
+// dynamic-loading headers, <filesystem> and <fstream> are stopped by the headers of the same
+// names beside this one.)
 
 #ifndef BRAKKEN_PLATFORM_BOUNDARY_EXEMPT
 
@@ -13,9 +13,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
+// Every standard header that names the system clock itself, so that the name below only
+// catches our code's uses.
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <shared_mutex>
 
 #define BRAKKEN_PLATFORM_CALL(name, instead) platform_boundary__##name##__is_the_platform_layers__use_##instead
 
@@ -57,5 +65,25 @@
 #define exit(...) BRAKKEN_PLATFORM_CALL(exit, platform_ProcessExit_ExitProcess)
 #define _Exit(...) BRAKKEN_PLATFORM_CALL(_Exit, platform_ProcessExit_ExitProcess)
 #define quick_exit(...) BRAKKEN_PLATFORM_CALL(quick_exit, platform_ProcessExit_ExitProcess)
+
+// The wall clock jumps with the system's time; the program's clock is the platform layer's.
+#define system_clock BRAKKEN_PLATFORM_CALL(system_clock, platform_Clock)
+
+// Names that members of our own classes share (a stream's open and read, a list's remove) cannot
+// be macros: the functions themselves are marked, and their use is an error here.
+#define BRAKKEN_PLATFORM_FUNCTION(what, instead)                                                                       \
+    __attribute__((deprecated("platform boundary: " what " is the platform layer's: use " instead)))
+extern "C" {
+int open(const char*, int, ...)
+    BRAKKEN_PLATFORM_FUNCTION("POSIX open", "platform/AtomicFile.h or library/FileStreams.h");
+ssize_t read(int, void*, size_t)
+    BRAKKEN_PLATFORM_FUNCTION("POSIX read", "platform/AtomicFile.h or library/FileStreams.h");
+int stat(const char* __restrict, struct stat* __restrict) noexcept
+    BRAKKEN_PLATFORM_FUNCTION("POSIX stat", "platform/FileSystem.h (GetFileStatus)");
+int remove(const char*) noexcept BRAKKEN_PLATFORM_FUNCTION("std::remove", "platform/FileSystem.h (RemoveFile)");
+int rename(const char*, const char*) noexcept
+    BRAKKEN_PLATFORM_FUNCTION("std::rename", "platform/FileSystem.h (RenameFile)");
+}
+#pragma GCC diagnostic error "-Wdeprecated-declarations"
 
 #endif

@@ -220,6 +220,53 @@ TEST_F(MaskDataTest, ADamagedFileFailsNamingItAndKeepsTheMasks)
     EXPECT_TRUE(read->masks().empty());
 }
 
+TEST_F(MaskDataTest, InEditorModeOnlyMasksReadWholeAreWrittenBack)
+{
+    coretest::Settings settings;
+    settings.set<bool>("debug/@cheating", true);
+    {
+        auto writer = reader();
+        writer->read_masks();
+        writer->add_mask(mask("a", "s", 0, 0, 2, 1, {1, 2}));
+        writer->add_mask(mask("orphan", "gone", 0, 0, 1, 1, {7}));
+    }
+
+    // Read with the orphan's source missing and written back: the orphan stays in the file.
+    {
+        auto editor = reader();
+        editor->read_masks();
+        EXPECT_FALSE(editor->find_mask("orphan"));
+        editor->add_mask(mask("b", "t", 0, 0, 1, 1, {3}));
+    }
+    {
+        auto again = reader();
+        m_pictures.pictures["data\\Gui\\Objects/gone"] = coretest::picture(2, 2, 0xFF000000);
+        again->read_masks();
+        for (const char* name : {"a", "b", "orphan"})
+            EXPECT_TRUE(again->find_mask(name)) << name;
+        again->remove_mask("b");
+    }
+    const std::string written = tovak::test::read_file(mask_file());
+
+    // Never read (the catalogue failed before the masks): the file is left alone.
+    {
+        auto never = reader();
+        never->add_mask(mask("c", "s", 0, 0, 1, 1, {1}));
+    }
+    EXPECT_EQ(tovak::test::read_file(mask_file()), written);
+
+    // Cut short: the read fails, the damaged bytes are kept as ".bad", nothing is written back.
+    const std::string cut = written.substr(0, written.size() - 6);
+    tovak::test::write_file(mask_file(), cut);
+    {
+        auto damaged = reader();
+        EXPECT_THROW(damaged->read_masks(), tovak::io::Failure);
+        damaged->add_mask(mask("c", "s", 0, 0, 1, 1, {1}));
+    }
+    EXPECT_FALSE(std::filesystem::exists(mask_file()));
+    EXPECT_EQ(tovak::test::read_file(mask_file() + ".bad"), cut);
+}
+
 TEST_F(MaskDataTest, TheReaderSavesItsMasksOnlyWhenCheating)
 {
     coretest::Settings settings;
@@ -232,6 +279,7 @@ TEST_F(MaskDataTest, TheReaderSavesItsMasksOnlyWhenCheating)
     settings.set<bool>("debug/@cheating", true);
     {
         auto cheating = reader();
+        cheating->read_masks();
         cheating->add_mask(mask("a", "s", 0, 0, 1, 1, {1}));
     }
     EXPECT_TRUE(std::filesystem::exists(mask_file()));
@@ -242,6 +290,7 @@ TEST_F(MaskDataTest, TheReaderSavesItsMasksOnlyWhenCheating)
     {
         auto blocked = reader();
         blocked->set_mask_file(m_folder / "blocker/mask_data.dat");
+        blocked->read_masks();
         blocked->add_mask(mask("a", "s", 0, 0, 1, 1, {1}));
     }
     EXPECT_TRUE(log.contains("The masks were not saved")) << log.text();

@@ -181,6 +181,34 @@ TEST_F(ProfilesFixture, ProfilesLostToDamageComeBackFromTheLastWholeFile)
     EXPECT_EQ(loaded(), (std::vector<std::string>{"A", "B", "C"})) << "the next save keeps every player";
 }
 
+TEST_F(ProfilesFixture, APlayerRemovedAndSavedStaysRemovedWhenTheFileIsLaterDamaged)
+{
+    saved({"A", "B", "C"});
+    {
+        core::Profiles profiles;
+        ASSERT_TRUE(profiles.load(file));
+        profiles.remove(1);
+        profiles.save();
+    }
+    const std::string bytes = read_file(file);
+    EXPECT_EQ(read_file(file + ".bak"), bytes) << "the backup is the last good save";
+    write_file(file, bytes.substr(0, bytes.size() - 30));
+    std::vector<std::string> back = loaded();
+    std::sort(back.begin(), back.end());
+    EXPECT_EQ(back, (std::vector<std::string>{"A", "C"}));
+}
+
+TEST_F(ProfilesFixture, BytesAfterACompleteListAreIgnored)
+{
+    const std::string bytes = saved({"A", "B"});
+    std::filesystem::remove(file + ".bak");
+    write_file(file, bytes + "x");
+    bool whole = false;
+    EXPECT_EQ(loaded(&whole), (std::vector<std::string>{"A", "B"}));
+    EXPECT_TRUE(whole);
+    EXPECT_FALSE(std::filesystem::exists(file + ".bad"));
+}
+
 // Two players, the first with progress holding a level result; loads a changed copy of the file
 // without saving it again.
 struct DamagedProfilesFixture : ProfilesFixture {

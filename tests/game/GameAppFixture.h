@@ -15,6 +15,8 @@
 #include "engine/graphics/TestFont.h"
 #include "engine/toolbox/DataFolders.h"
 #include "engine/widgets/WidgetManager.h"
+#include "gui/MainMenuScreen.h"
+#include "gui/PlayerScreens.h"
 #include "gui/ScreenSystem.h"
 #include "gui/SessionController.h"
 #include "library/ui/PathManager.h"
@@ -225,6 +227,17 @@ protected:
                 players.add(boost::shared_ptr<tovak::brakken::core::Profile>(new tovak::brakken::core::Profile(name)));
         }
         configure_user({{"screen/@full_screen", "false"}, {"profiles/@last_logged", remembered}});
+    }
+
+    // The first start without logos up to the menu, with the player "Ann" made on the way.
+    void reach_menu_as_new_player()
+    {
+        configure({{"debug/@skip_logo", "true"}});
+        start();
+        ASSERT_TRUE(step_until_top<tovak::brakken::gui::NewPlayerScreen>());
+        type("Ann");
+        key(platform::VK_RETURN);
+        ASSERT_TRUE(step_until_top<tovak::brakken::gui::MainMenuScreen>());
     }
 
     // Makes and starts the application as the program does, short of running its loop. Unless

@@ -16,18 +16,7 @@ namespace {
 
 using namespace tovak::brakken::gui;
 
-class GameAppRunTest : public GameAppTest {
-protected:
-    void reach_menu()
-    {
-        configure({{"debug/@skip_logo", "true"}});
-        start();
-        ASSERT_TRUE(step_until_top<NewPlayerScreen>());
-        type("Ann");
-        key(platform::VK_RETURN);
-        ASSERT_TRUE(step_until_top<MainMenuScreen>());
-    }
-};
+using GameAppRunTest = GameAppTest;
 
 TEST_F(GameAppRunTest, ACloseRequestAsksFirstUnlessNothingIsShownOrTheLoadingIsRunning)
 {
@@ -59,7 +48,7 @@ TEST_F(GameAppRunTest, ACloseRequestAsksFirstUnlessNothingIsShownOrTheLoadingIsR
 
 TEST_F(GameAppRunTest, PoppingTheMainMenuEndsTheRun)
 {
-    reach_menu();
+    reach_menu_as_new_player();
     screens().pop_screen();
     step(2);
     EXPECT_TRUE(app->is_finished());

@@ -151,11 +151,14 @@ TEST_F(MainMenuTest, ThePauseOverTheMenu)
 
 TEST_F(MainMenuTest, WithCheatingTheKeyDWritesTheCatalogueOfTitledObjectsAndCopiesTheirPicturesOnce)
 {
+    // A picture named to lie outside the objects' folder, whose copy would go outside "images".
+    write_picture(program() / "data/ladder.png", 8, 8, 0x808080);
     remembered_player("Bob");
     post(window().Input().KeyDown('D'));
     step();
     post(window().Input().KeyUp('D'));
     step();
+    EXPECT_FALSE(std::filesystem::exists(program() / "../ladder.jpg"));
     EXPECT_EQ(platform::test::Slurp(program() / "items.html"),
         "<BODY>\n"
         "Language file path: menu/objs/objects/teacup<BR>\n"

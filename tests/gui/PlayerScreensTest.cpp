@@ -120,6 +120,20 @@ TEST_F(PlayerScreensTest, ANameAPlayerHasAlreadyIsNotTakenNorAnEmptyOne)
     EXPECT_EQ(session().profiles().size(), 1u);
 }
 
+TEST_F(PlayerScreensTest, ANameWithLettersTheSavedNameCannotHoldIsNotTaken)
+{
+    configure({{"debug/@skip_logo", "true"}});
+    start();
+    ASSERT_TRUE(step_until_top<NewPlayerScreen>());
+    NewPlayerScreen& entry = *top_as<NewPlayerScreen>();
+    entry.edit_box().set_text(L"Ann\u4E2D");
+    entry.validate_name();
+    EXPECT_FALSE(entry.ok_button().is_enabled());
+    entry.edit_box().set_text(L"\u0410\u043D\u043D\u0430"); // Cyrillic letters the saved names hold
+    entry.validate_name();
+    EXPECT_TRUE(entry.ok_button().is_enabled());
+}
+
 TEST_F(PlayerScreensTest, ANewPlayerFromTheListBecomesCurrentAndBothScreensClose)
 {
     start_with({"Ann"}, "Ann");

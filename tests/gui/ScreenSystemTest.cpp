@@ -15,22 +15,11 @@ namespace {
 
 using namespace tovak::brakken::gui;
 
-class ScreenSystemTest : public GameAppTest {
-protected:
-    void reach_menu()
-    {
-        configure({{"debug/@skip_logo", "true"}});
-        start();
-        ASSERT_TRUE(step_until_top<NewPlayerScreen>());
-        type("Ann");
-        key(platform::VK_RETURN);
-        ASSERT_TRUE(step_until_top<MainMenuScreen>());
-    }
-};
+using ScreenSystemTest = GameAppTest;
 
 TEST_F(ScreenSystemTest, WithCustomCursorsTheSystemCursorIsHiddenOverTheWindowAndShownOutside)
 {
-    reach_menu();
+    reach_menu_as_new_player();
     move(400, 300);
     step();
     const int inside = window().CursorDisplayCount();
@@ -50,7 +39,7 @@ TEST_F(ScreenSystemTest, WithCustomCursorsTheSystemCursorIsHiddenOverTheWindowAn
 
 TEST_F(ScreenSystemTest, ADialogCentresItsTitleAndPlacesItsTextAtItsKeysPosition)
 {
-    reach_menu();
+    reach_menu_as_new_player();
     boost::shared_ptr<ConfirmCloseGameScreen> dialog = controller().confirm_close_game_screen();
     EXPECT_EQ(dialog->skin_root(), "menu/dialogs/question");
     EXPECT_EQ(dialog->control_dimensions().width, 400);
@@ -64,7 +53,7 @@ TEST_F(ScreenSystemTest, ADialogCentresItsTitleAndPlacesItsTextAtItsKeysPosition
 
 TEST_F(ScreenSystemTest, ADialogKeyWithoutATypeHasTheBareLookAndItsMissingFontIsNamed)
 {
-    reach_menu();
+    reach_menu_as_new_player();
     EXPECT_EQ(ModalScreenWithText::dialog_root("menu/no-such-dialog"), "menu/dialogs/");
     try {
         ModalScreenWithText untyped(screens(), "menu/no-such-dialog");
@@ -76,7 +65,7 @@ TEST_F(ScreenSystemTest, ADialogKeyWithoutATypeHasTheBareLookAndItsMissingFontIs
 
 TEST_F(ScreenSystemTest, AKeptDialogReplacedInItsSlotDiesOneFrameAfterItsPop)
 {
-    reach_menu();
+    reach_menu_as_new_player();
     boost::weak_ptr<ConfirmCloseGameScreen> first = controller().confirm_close_game_screen();
     controller().push_modal_screen(first.lock());
     ASSERT_TRUE(step_until_top<ConfirmCloseGameScreen>());

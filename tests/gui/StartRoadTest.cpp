@@ -44,8 +44,9 @@ TEST_F(GameAppTest, TheBarGrowsOneResourceAFrameAndTheMenuFollowsTwoFramesAfterT
     const LoadingScreen& loading = *top_as<LoadingScreen>();
     std::vector<int> widths{loading.progress().dimensions().width};
     for (int i = 1; i < 7; ++i) {
-        if (i == 3)
+        if (i == 3) {
             EXPECT_TRUE(TestSupport::MatchesGolden("game/loading-three-of-seven", picture()));
+        }
         step();
         widths.push_back(loading.progress().dimensions().width);
     }
@@ -55,6 +56,21 @@ TEST_F(GameAppTest, TheBarGrowsOneResourceAFrameAndTheMenuFollowsTwoFramesAfterT
     EXPECT_EQ(top_as<MainMenuScreen>(), nullptr);
     step();
     EXPECT_NE(top_as<MainMenuScreen>(), nullptr);
+}
+
+TEST_F(GameAppTest, TheLoadingEndsWhenNothingIsLeftShortOfTheCount)
+{
+    save_players({"Ann"}, "Ann");
+    configure({{"debug/@skip_logo", "true"}, {"loading_screen/@loading_tick", "0"}});
+    start();
+    // One of the seven is loaded before the loading screen counts: only six are left to load.
+    Engine::ResourceManager& resources = *app->resource_manager();
+    for (const auto& [id, record] : resources.ImageMap()) {
+        if (id == "common/one")
+            resources.LoadImageResource(static_cast<Engine::ResourceManager::ImageRes*>(record.get()));
+    }
+    ASSERT_TRUE(step_until([this] { return top_as<LoadingScreen>() != nullptr; }));
+    EXPECT_TRUE(step_until([this] { return top_as<MainMenuScreen>() != nullptr; }, 12));
 }
 
 TEST_F(GameAppTest, WithoutClosingByItselfTheLoadingWaitsForItsContinueButton)

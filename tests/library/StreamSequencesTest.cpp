@@ -1,3 +1,5 @@
+#include "library/Failure.h"
+#include "library/IStream.h"
 #include "library/MemBuf.h"
 #include "library/StreamValues.h"
 
@@ -7,6 +9,7 @@
 #include <list>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -138,5 +141,22 @@ TEST(StreamSequences, EveryElementHasItsStoredBytes)
         c.write(out);
         EXPECT_TRUE(out.good());
         EXPECT_EQ(std::string(buffer.data(), buffer.size()), c.bytes);
+    }
+}
+
+TEST(StreamSequences, AFailureOverMemoryNamesTheFileTheStreamWasNamedAfter)
+{
+    std::stringbuf buffer(std::string("\x01", 1), std::ios::in);
+    io::IStream in(&buffer);
+    in.set_name("levels/one.places");
+    in.exceptions(io::state_bad | io::state_fail | io::state_object_lost);
+    uint32_t value = 0;
+    try {
+        in.get32(value);
+        ADD_FAILURE() << "no failure";
+    } catch (const io::Failure& failure) {
+        const std::string text = failure.what();
+        EXPECT_NE(text.find("levels/one.places"), std::string::npos) << text;
+        EXPECT_EQ(text.find("basic_stringbuf"), std::string::npos) << text;
     }
 }

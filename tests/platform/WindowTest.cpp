@@ -163,5 +163,19 @@ TEST(HeadlessBackendTest, ClipboardKeepsTextInTheProcess)
     GetClipboard().SetText(L"");
 }
 
+TEST_F(HeadlessWindowTest, TheCursorDisplayCountGoesUpAndDownAsWindowsKeepsIt)
+{
+    EXPECT_TRUE(mWindow.CursorDisplayed());
+    EXPECT_EQ(mWindow.ShowCursor(false), -1);
+    EXPECT_EQ(mWindow.ShowCursor(false), -2);
+    EXPECT_FALSE(mWindow.CursorDisplayed());
+    EXPECT_EQ(mWindow.ShowCursor(true), -1);
+    EXPECT_FALSE(mWindow.CursorDisplayed());
+    EXPECT_EQ(mWindow.ShowCursor(true), 0);
+    EXPECT_TRUE(mWindow.CursorDisplayed());
+    EXPECT_EQ(mWindow.ShowCursor(true), 1);
+    EXPECT_EQ(mWindow.CursorDisplayCount(), 1);
+}
+
 } // namespace
 } // namespace platform

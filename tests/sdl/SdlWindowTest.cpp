@@ -89,6 +89,27 @@ TEST_F(SdlBackendTest, OpensAWindowPresentsThreeFramesAndReceivesAClose)
     EXPECT_FALSE(presenter->Present(FrameBuffer(800, 600).View())); // the window is gone
 }
 
+TEST_F(SdlBackendTest, TheCursorShowsWhileItsDisplayCountAllowsAndItsShapeIsNotHidden)
+{
+    std::string error;
+    std::unique_ptr<Window> window = GetBackend().CreateWindow(200, 100, L"cursor", &error);
+    ASSERT_NE(window, nullptr) << error;
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+    EXPECT_EQ(window->ShowCursor(false), -1);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    window->SetCursor(SystemCursor::Hand);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE) << "a shape does not undo a hide";
+    EXPECT_EQ(window->ShowCursor(false), -2);
+    EXPECT_EQ(window->ShowCursor(true), -1);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE) << "shown once after two hides";
+    EXPECT_EQ(window->ShowCursor(true), 0);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+    window->SetCursor(SystemCursor::Hidden);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    window->SetCursor(SystemCursor::Arrow);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+}
+
 TEST_F(SdlBackendTest, EventsBecomeWindowsRecords)
 {
     std::string error;

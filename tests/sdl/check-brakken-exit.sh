@@ -7,9 +7,25 @@
 #                                             memory (as over a remote connection): the window's
 #                                             picture then goes to the server as a plain image
 #   check-brakken-exit.sh no-display BRAKKEN  without a display it exits non-zero and says why
+#   check-brakken-exit.sh beside-another BRAKKEN
+#                                             as terminate, while another copy runs with the
+#                                             caller's own folders, as a developer's game would
 set -u
 mode=$1
 program=$2
+
+# The copy under test keeps its instance lock, its hand-over and its files in folders of its
+# own: a copy of the game the same user runs meanwhile neither ends it nor is ended by it.
+own=$(mktemp -d)
+other=""
+cleanup() {
+  [ -n "$other" ] && kill -TERM "$other" 2>/dev/null && wait "$other" 2>/dev/null
+  rm -rf "$own"
+}
+trap cleanup EXIT
+caller_runtime=${XDG_RUNTIME_DIR-}
+mkdir -m 700 "$own/runtime" "$own/data" "$own/config"
+export XDG_RUNTIME_DIR="$own/runtime" XDG_DATA_HOME="$own/data" XDG_CONFIG_HOME="$own/config"
 
 run_until_sigterm() {
   "$program" &
@@ -41,9 +57,20 @@ case "$mode" in
   terminate)
     run_until_sigterm
     ;;
+  beside-another)
+    if [ -n "$caller_runtime" ]; then
+      env XDG_RUNTIME_DIR="$caller_runtime" "$program" >/dev/null 2>&1 &
+    else
+      env -u XDG_RUNTIME_DIR "$program" >/dev/null 2>&1 &
+    fi
+    other=$!
+    sleep 1
+    run_until_sigterm
+    ;;
   no-shared-memory)
-    work=$(mktemp -d)
-    trap 'kill "$server" 2>/dev/null; rm -rf "$work"' EXIT
+    work="$own/xvfb"
+    mkdir "$work"
+    trap 'kill "$server" 2>/dev/null; cleanup' EXIT
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -extension MIT-SHM \
       </dev/null >"$work/xvfb.log" 2>&1 3>"$work/display" &
     server=$!

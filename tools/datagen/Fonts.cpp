@@ -20,6 +20,7 @@ const std::vector<FontSpec>& FontTable()
         {"font/small", "small", FaceName::Sans, 11, false},
         {"DebugFont", "debug", FaceName::Mono, 12, false},
         {"font/debug-bold", "debug-bold", FaceName::MonoBold, 12, false},
+        {"font/object-title", "object-title", FaceName::Serif, 14, true}, // the objects' titles, debug view
     };
     return kFonts;
 }

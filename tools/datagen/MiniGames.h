@@ -11,5 +11,7 @@ constexpr int kMiniGameSoundRate = 22050;
 
 void LineMatchBoards(Area& area, XmlNode& root);
 void PipeBoards(Area& area, XmlNode& root);
+void PuzzleBoards(Area& area, XmlNode& root);
+void GearsBoards(Area& area, XmlNode& root);
 
 } // namespace datagen

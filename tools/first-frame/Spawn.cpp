@@ -14,9 +14,8 @@ std::vector<std::string> EnvironmentWith(const std::vector<std::string>& replace
     std::vector<std::string> environment;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry(*e);
-        const bool kept = std::none_of(replaced.begin(), replaced.end(), [&](const std::string& r) {
-            return entry.compare(0, r.find('=') + 1, r, 0, r.find('=') + 1) == 0;
-        });
+        const bool kept = std::none_of(replaced.begin(), replaced.end(),
+            [&](const std::string& r) { return entry.compare(0, r.find('=') + 1, r, 0, r.find('=') + 1) == 0; });
         if (kept)
             environment.push_back(entry);
     }

@@ -13,6 +13,7 @@
 #include "library/ui/Config.h"
 #include "logic/LevelLoadError.h"
 #include "logic/Mission.h"
+#include "platform/CodePage.h"
 
 #include <boost/make_shared.hpp>
 #include <cstdlib>
@@ -89,7 +90,7 @@ int main(int argc, char** argv)
         std::printf("mission: %s after %d frames\n", state_name(state), session.frame);
         status = state == tovak::brakken::logic::Mission::complete_state ? 0 : 1;
     } catch (const std::exception& failure) {
-        std::cerr << "logic_play: " << failure.what() << "\n";
+        std::cerr << "logic_play: " << platform::Cp1251ToUtf8(failure.what()) << "\n";
     }
     tovak::flush_log_stream();
     return status;

@@ -3,6 +3,7 @@
 // event as it comes.
 #include "TestGameCreator.h"
 #include "logic/Game.h"
+#include "platform/CodePage.h"
 
 #include <cstdio>
 #include <memory>
@@ -23,8 +24,9 @@ struct Session {
     {
         for (; printed < creator->m_log.size(); ++printed) {
             const std::string& line = creator->m_log[printed];
+            // The game's texts are Windows-1251; the terminal reads UTF-8.
             if (!line.empty() && line[0] >= '0' && line[0] <= '9')
-                std::printf("frame %d: %s\n", frame, line.c_str());
+                std::printf("frame %d: %s\n", frame, platform::Cp1251ToUtf8(line).c_str());
         }
     }
     void update()

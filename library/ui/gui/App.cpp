@@ -282,8 +282,8 @@ void App::run_fixed_steps()
 void App::run_demo_steps()
 {
     Impl_& d = *m_impl;
-    const uint64_t updates_time = static_cast<uint64_t>(std::max(mUpdateCount, 0))
-        * static_cast<uint64_t>(std::max(mFrameTimeMs, 1));
+    const uint64_t updates_time
+        = static_cast<uint64_t>(std::max(mUpdateCount, 0)) * static_cast<uint64_t>(std::max(mFrameTimeMs, 1));
     const uint64_t due = updates_time / d.period_ms;
     while (d.steps < due && !mShutdown) {
         run_one_step();

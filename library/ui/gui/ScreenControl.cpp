@@ -25,9 +25,7 @@ ScreenControl::ScreenControl(const std::string& skin_path, BasicScreen& screen) 
         m_background_file = the_skin->image_at(skin_path + "/background-image");
         m_background = m_background_file.get();
     } else {
-        const std::string id = the_skin->attribute_text(skin_path + "/background", "id");
-        if (!id.empty())
-            m_background = the_skin->find_image(id);
+        m_background = the_skin->find_image(skin_path + "/background");
     }
     if (m_background != nullptr && dimensions() == Size(0, 0))
         set_dimensions(Size(m_background->GetWidth(), m_background->GetHeight()));

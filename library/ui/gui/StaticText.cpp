@@ -3,7 +3,10 @@
 #include "library/ui/Skin.h"
 #include "library/ui/gui/TextSpot.h"
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
+#include <limits>
 
 namespace tovak::ui {
 
@@ -91,12 +94,21 @@ void StaticText::advance_typing(float seconds)
     Impl& t = *m_impl;
     if (!t.typing)
         return;
-    t.elapsed += seconds;
-    while (t.elapsed > t.period) {
-        t.elapsed -= t.period;
-        t.shown += t.per_step;
+    // Whole steps are counted at once: subtracting a period far below the elapsed time's float
+    // step one at a time would change nothing and never end. A step ends only past its period.
+    const double elapsed = double(t.elapsed) + double(seconds);
+    const double period = t.period;
+    double steps = 0.0;
+    if (elapsed > period) {
+        steps = std::floor(elapsed / period);
+        if (elapsed - steps * period <= 0.0)
+            steps -= 1.0;
     }
-    t.fraction = t.elapsed / t.period;
+    const double remaining = std::clamp(elapsed - steps * period, 0.0, period);
+    t.elapsed = float(remaining);
+    const double shown = double(t.shown) + steps * double(t.per_step);
+    t.shown = int(std::clamp(shown, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+    t.fraction = std::clamp(float(remaining / period), 0.0f, 1.0f);
     t.spot.set_visible_count(t.shown);
     t.spot.set_fading(t.fading, t.fraction);
 }

@@ -22,7 +22,9 @@ protected:
     Engine::MemoryImage* rendering();
     // The part of the rendering shown: its width, at most the spot's.
     Engine::Rect shown_part(const Engine::MemoryImage& image) const;
-    void measure() { m_cache.measure(m_font, m_text); }
+    void measure() { m_cache.measure(m_font, m_text, empty_text_measured()); }
+    // Whether an empty text still measures the margins by the font's height.
+    virtual bool empty_text_measured() const { return false; }
 
 private:
     std::wstring m_text;
@@ -49,6 +51,7 @@ public:
 
 protected:
     void draw_content(Engine::Graphics& g) override;
+    bool empty_text_measured() const override { return true; }
 
 private:
     float m_angle = 0.0f;

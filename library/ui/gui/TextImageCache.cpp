@@ -5,9 +5,9 @@
 
 namespace tovak::ui {
 
-void TextImageCache::measure(Engine::Font* font, const std::wstring& text)
+void TextImageCache::measure(Engine::Font* font, const std::wstring& text, bool empty_text_counts)
 {
-    const bool shown = font != nullptr && !text.empty();
+    const bool shown = font != nullptr && (empty_text_counts || !text.empty());
     m_width = shown ? font->GetStringWidth(text) + 20 : 0;
     m_height = shown ? font->GetHeight() : 0;
     m_image.reset();

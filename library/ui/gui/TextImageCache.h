@@ -15,8 +15,9 @@ namespace tovak::ui {
 
 class TextImageCache {
 public:
-    // Measures again (0, 0 without a font or text) and drops the rendering.
-    void measure(Engine::Font* font, const std::wstring& text);
+    // Measures again (0, 0 without a font, and without a text unless `empty_text_counts`) and
+    // drops the rendering.
+    void measure(Engine::Font* font, const std::wstring& text, bool empty_text_counts = false);
     void drop() { m_image.reset(); }
     int width() const { return m_width; }
     int height() const { return m_height; }

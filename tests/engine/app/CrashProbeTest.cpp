@@ -90,6 +90,12 @@ TEST(CrashProbe, NullReadIsReportedAndUploaded)
     EXPECT_NE(run.report.find("\r\nLogical Address: "), std::string::npos);
     EXPECT_NE(run.report.find("\r\nProduct: Probe\r\nVersion: 1.0\r\n"), std::string::npos) << run.report;
     EXPECT_NE(run.report.find("\r\nRIP:"), std::string::npos);
+    // The main thread failed: the exception line names it as the primary thread's line does.
+    const size_t inThread = run.report.find(" in thread ");
+    const size_t primary = run.report.find("Primary ThreadId: ");
+    ASSERT_NE(inThread, std::string::npos) << run.report;
+    ASSERT_NE(primary, std::string::npos) << run.report;
+    EXPECT_EQ(FirstLine(run.report.substr(inThread + 11)), FirstLine(run.report.substr(primary + 18))) << run.report;
 
     const std::string demo = ReadFile(folder / "probe.dmo");
     ASSERT_GE(demo.size(), 4u);
@@ -127,7 +133,7 @@ TEST(CrashProbe, EachFaultGivesItsLine)
     const Case cases[] = {
         {"terminate", SIGABRT, "Unknown exception: (code 0xe06d7363) at address ", "\r\nModule: libc.so"},
         {"divide", SIGFPE, "Exception: Integer Divide by Zero (code 0xc0000094) at address ",
-            "Logical Address: (anonymous namespace)::Divide(int)+0x"},
+            "Logical Address: (anonymous namespace)::Divide()+0x"},
         {"divide", SIGFPE, "Exception: Integer Divide by Zero (code 0xc0000094) at address ", "CrashProbe.cpp line "},
         {"recursion", SIGSEGV, "Exception: Stack Overflow (code 0xc00000fd) at address ",
             "Logical Address: (anonymous namespace)::Recurse(int)+0x"},

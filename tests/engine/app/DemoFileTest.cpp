@@ -21,6 +21,7 @@ namespace {
 
 class DemoApp : public TestApp {
 public:
+    using AppBase::HandleWindowMessage;
     using AppBase::RecordDeferredMessage;
     using AppBase::WriteDemoMessage;
 };
@@ -136,7 +137,6 @@ TEST_F(DemoFileTest, LongGapsAreFilledAndMouseMovesChooseTheirForm)
     const Case cases[] = {
         {31, -32, 0, 0}, // 32 away in one direction: absolute
         {31, -31, 1, 0}, // closer in both: relative
-        {0, 0, 1, 0}, // a message where the pointer was: a relative move of nothing
         {-32, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -158,6 +158,35 @@ TEST_F(DemoFileTest, LongGapsAreFilledAndMouseMovesChooseTheirForm)
             EXPECT_EQ(static_cast<int>(stream.ReadBits(12)), 100 + c.dy);
         }
     }
+    // Where the pointer already was: a move writes nothing, a button only its own record.
+    const int bitsBefore = stream.BitCount();
+    for (const uint32_t message : {platform::WM_MOUSEMOVE, platform::WM_LBUTTONDOWN}) {
+        app.mDemoMouseX = 100;
+        app.mDemoMouseY = 100;
+        Engine::DeferredMessage still;
+        still.mHWnd = app.mHWnd;
+        still.mMessage = message;
+        still.mLParam = static_cast<int32_t>(platform::MakeLParam(100, 100));
+        app.RecordDeferredMessage(still);
+    }
+    EXPECT_EQ(Header(stream), std::make_tuple(0, 1, 1));
+    EXPECT_EQ(stream.ReadBits(1), 1u); // pressed
+    EXPECT_EQ(static_cast<int>(stream.ReadBits(3, true)), 1); // the left button
+    EXPECT_EQ(stream.BitCount() - bitsBefore, 6 + 4); // one short header and its payload
+    app.mRecording = false; // no file is left behind
+}
+
+TEST_F(DemoFileTest, EndedFromOutsideTheRecordingClosesWithItsCloseRecord)
+{
+    DemoApp& app = MakeDemoApp();
+    app.Init();
+    app.mRecording = true;
+    app.mDemoBuffer.Clear();
+    app.mUpdateCount = 3;
+    // What SIGTERM becomes.
+    app.HandleWindowMessage(app.mHWnd, platform::WM_ENDSESSION, 1, 0);
+    EXPECT_TRUE(app.mShutdown);
+    EXPECT_EQ(Header(app.mDemoBuffer), std::make_tuple(3, 0, 6));
     app.mRecording = false; // no file is left behind
 }
 
@@ -220,6 +249,15 @@ TEST_F(DemoFileTest, FilesThatCannotBePlayedAreRefused)
     ASSERT_FALSE(Boxes().empty());
     EXPECT_EQ(
         Boxes().back().text, L"Demo file not found: " + platform::Cp1251ToWide(mFolder.string()) + L"/nothing.dmo");
+
+    // A name in the writable data folder shows one kind of separator.
+    DemoApp& relative = MakeDemoApp();
+    relative.mCommandLine = "-play -demofile=nothing.dmo";
+    EXPECT_EQ(InitExitStatus(relative), 1);
+    ASSERT_FALSE(Boxes().empty());
+    const std::wstring shown = Boxes().back().text;
+    EXPECT_NE(shown.find(L"nothing.dmo"), std::wstring::npos) << platform::WideToUtf8(shown);
+    EXPECT_EQ(shown.find(L'\\'), std::wstring::npos) << platform::WideToUtf8(shown);
 }
 
 TEST_F(DemoFileTest, DamagedLengthsFailTheReadWithoutWritingPastTheBuffer)

@@ -194,7 +194,14 @@ protected:
     }
 
     // Records a session of every kind of input; gives its log and final screen.
+    // How the recording ends: its window closed, the program ended from outside (SIGTERM), or
+    // the program killed after its demo was written (as the crash reporter writes it).
+    enum class End { close, endSession, killed };
     void Record(bool closeAtEnd, Log& log, std::vector<uint32_t>& screen)
+    {
+        Record(closeAtEnd ? End::close : End::endSession, log, screen);
+    }
+    void Record(End end, Log& log, std::vector<uint32_t>& screen)
     {
         platform::GetClipboard().SetText(L"first paste");
         mRecorder = std::make_unique<WidgetsApp>();
@@ -233,13 +240,17 @@ protected:
         input.Run(mClock, 30);
         input.Post(input.Input().MouseWheel(-1, 350, 60));
         input.Run(mClock, 50);
-        if (closeAtEnd) {
-            app.GetWindow()->PostMessage(platform::WM_CLOSE);
+        if (end != End::killed) {
+            app.GetWindow()->PostMessage(end == End::close ? platform::WM_CLOSE : platform::WM_ENDSESSION);
             input.Run(mClock, 50);
             ASSERT_TRUE(app.mShutdown);
         }
         log = app.mLog;
         screen = FinalScreen(app);
+        if (end == End::killed) {
+            app.WriteDemoFile();
+            app.mRecording = false;
+        }
         mRecorder.reset(); // writes the demo
     }
 
@@ -312,17 +323,17 @@ TEST_F(DemoReplayTest, ClosingTheWindowEndsThePlaybackCleanly)
     EXPECT_TRUE(mPlayer->mDemoClosed);
     mPlayer.reset();
 
-    // After the end of a recording that was not closed: the playback goes on until closed.
-    Record(false, recorded, screen);
-    mPlayer = std::make_unique<WidgetsApp>();
-    StartHeadless(*mPlayer, "-play \"-demofile=" + mDemoFile + "\"");
-    InputScript again(*mPlayer);
-    again.Run(mClock, 2000);
-    EXPECT_FALSE(mPlayer->mShutdown);
-    EXPECT_GE(mPlayer->mUpdateCount, mPlayer->mDemoTotalUpdates);
-    mPlayer->GetWindow()->PostMessage(platform::WM_CLOSE);
-    again.Run(mClock, 50);
-    EXPECT_TRUE(mPlayer->mShutdown);
+    // A recording ended from outside has its close record; one that lost it (the program was
+    // killed) ends by itself where its data and its updates end. Both replay the same calls.
+    for (const End end : {End::endSession, End::killed}) {
+        Record(end, recorded, screen);
+        mPlayer = std::make_unique<WidgetsApp>();
+        PlayDemoHeadless(*mPlayer, mDemoFile, 20000);
+        EXPECT_TRUE(mPlayer->mShutdown);
+        EXPECT_FALSE(mPlayer->mDemoBroken);
+        EXPECT_EQ(mPlayer->mLog, recorded);
+        mPlayer.reset();
+    }
 }
 
 } // namespace

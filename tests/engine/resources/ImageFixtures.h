@@ -110,6 +110,7 @@ struct GifOptions {
     int transparentIndex = -1; // a graphic control extension when >= 0
     bool localTable = false;
     std::string version = "89a";
+    int minCodeSize = 0; // 0: the table's bits, at least 2
 };
 
 // A GIF of palette indices (rows top to bottom) with the colour table `palette` (0xRRGGBB,
@@ -171,7 +172,7 @@ inline std::string MakeGif(
     }
     for (int y : rows)
         ordered.insert(ordered.end(), indices.begin() + y * width, indices.begin() + (y + 1) * width);
-    const int minCodeSize = std::max(2, bits);
+    const int minCodeSize = o.minCodeSize > 0 ? o.minCodeSize : std::max(2, bits);
     s += static_cast<char>(minCodeSize);
     const std::string data = LzwEncode(ordered, minCodeSize);
     for (size_t i = 0; i < data.size(); i += 255) {

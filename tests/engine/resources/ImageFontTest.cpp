@@ -4,7 +4,10 @@
 #include "FontFixture.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
+#include "engine/resources/PakInterface.h"
+#include "platform/AtomicFile.h"
 #include "tests/engine/graphics/RecordingImage.h"
+#include "tools/pak/PakBuilder.h"
 
 namespace fonttest {
 
@@ -196,6 +199,23 @@ TEST_F(FontTest, OldFormatLaysCharactersOutLeftToRight)
     ASSERT_EQ(blits.size(), 2u);
     EXPECT_EQ(blits[1].mSrc.mX, 3);
     EXPECT_EQ(blits[1].mSrc.mWidth, 5);
+}
+
+TEST_F(FontTest, OldFormatMetricsAreFoundInTheArchive)
+{
+    // Only the archive holds the metrics. The process-wide file layer keeps the archive: its
+    // names are used by no other test.
+    ASSERT_TRUE(platform::WriteFileAtomically(
+        mFolder / "main.pak", tools::MakePak({{"fonts\\packed-old-metrics.txt", "7 5\nZ 2\n"}})));
+    ASSERT_NE(GetPakInterface(), nullptr);
+    ASSERT_TRUE(GetPakInterface()->AddArchive(mFolder / "main.pak"));
+    platform::test::CurrentFolderScope scope(mFolder.Path());
+    auto* image = new Engine::MemoryImage();
+    image->Create(8, 9);
+    ImageFont font(image, "fonts\\packed-old-metrics.txt");
+    EXPECT_EQ(font.GetAscent(), 5);
+    EXPECT_EQ(font.GetStringWidth(L" "), 7);
+    EXPECT_EQ(font.GetStringWidth(L"Z"), 2);
 }
 
 } // namespace fonttest

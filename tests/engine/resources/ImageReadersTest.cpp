@@ -152,6 +152,29 @@ TEST(GifReader, DecodesTablesTransparencyAndInterlace)
     }
 }
 
+TEST(GifReader, MinimumCodeSizeOneWidensItsCodes)
+{
+    // Two colours with codes of 2 bits at first: the first free code (4) already needs 3 bits.
+    const std::vector<uint32_t> palette = {0x000000, 0xFFFFFF};
+    const std::vector<std::vector<uint8_t>> pictures = {
+        {0, 1, 0, 1, 0, 0, 1, 1},
+        {0, 0, 0, 0, 1, 1, 1, 1, 0, 1, 1, 0, 0, 0, 1, 0, 1, 0, 1, 1, 1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 1, 1},
+    };
+    for (const std::vector<uint8_t>& indices : pictures) {
+        const int w = static_cast<int>(indices.size());
+        GifOptions options;
+        options.minCodeSize = 1;
+        ImagePtr image = Read(ImageLib::ReadGIFImage, MakeGif(indices, w, 1, palette, options));
+        ASSERT_NE(image, nullptr);
+        std::string got, want;
+        for (int i = 0; i < w; ++i) {
+            got += image->mBits[i] == 0xFFFFFFFFu ? '1' : image->mBits[i] == 0xFF000000u ? '0' : '.';
+            want += static_cast<char>('0' + indices[static_cast<size_t>(i)]);
+        }
+        EXPECT_EQ(got, want);
+    }
+}
+
 TEST(GifReader, InterlacedHeightTwoFillsRowsInPassOneAndFour)
 {
     const std::vector<uint8_t> indices = {1, 1, 2, 2};

@@ -3,6 +3,7 @@
 #include "engine/sound/DSoundManager.h"
 #include "engine/sound/SoundFormats.h"
 #include "platform/AtomicFile.h"
+#include "platform/DebugOutput.h"
 #include "tests/engine/sound/SoundTestSupport.h"
 #include "tools/pak/PakBuilder.h"
 
@@ -158,6 +159,36 @@ TEST_F(SoundLoadingTest, MuLawBytesDecodeByTheFormula)
     uint32_t frequency = 0;
     manager.GetSoundBuffer(0)->GetFrequency(frequency);
     EXPECT_EQ(frequency, 8000u);
+}
+
+TEST_F(SoundLoadingTest, WavFormatsTheDeviceCannotPlayAreRefusedNamingTheFile)
+{
+    const std::string tone = soundtest::TonePcm(100, 1, 22050);
+    // The "fmt " chunk's channel count at byte 22, its bits per sample at 34.
+    auto patched = [&tone](uint16_t channels, uint16_t bits) {
+        std::string bytes = soundtest::MakeWav(1, 22050, 16, tone);
+        bytes[22] = static_cast<char>(channels & 0xFF);
+        bytes[23] = static_cast<char>(channels >> 8);
+        bytes[34] = static_cast<char>(bits & 0xFF);
+        bytes[35] = static_cast<char>(bits >> 8);
+        return bytes;
+    };
+    const struct {
+        const char* name;
+        uint16_t channels, bits;
+    } cases[] = {{"huge", 65535, 65535}, {"three", 3, 16}, {"twelve", 1, 12}, {"none", 0, 16}, {"zero", 2, 0}};
+    for (const auto& c : cases) {
+        sound.Scratch().Put(std::string(c.name) + ".wav", patched(c.channels, c.bits));
+        std::string log;
+        platform::SetDebugSink(
+            [](std::string_view text, void* context) { static_cast<std::string*>(context)->append(text); }, &log);
+        EXPECT_FALSE(manager.LoadSound(0, c.name)) << c.name;
+        platform::SetDebugSink(nullptr, nullptr);
+        EXPECT_EQ(manager.GetSoundBuffer(0), nullptr) << c.name;
+        EXPECT_NE(log.find(std::string(c.name) + ".wav"), std::string::npos) << log;
+    }
+    sound.Scratch().Put("fine.wav", patched(2, 8));
+    EXPECT_TRUE(manager.LoadSound(0, "fine"));
 }
 
 TEST_F(SoundLoadingTest, DamagedFilesFailCleanlyAndLeaveNoBuffer)

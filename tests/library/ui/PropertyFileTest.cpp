@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <map>
 #include <string>
 #include <sys/resource.h>
 #include <vector>
@@ -129,6 +131,62 @@ TEST(PropertyFile, ValuesOfEveryKindRoundTrip)
     }
 }
 
+TEST(PropertyFile, EveryCharacterInNamesAndValuesRoundTrips)
+{
+    // Each byte inside a group component (of a group with and one without child groups), a
+    // property name and a value, and values ending in "/" last in their group. "/" divides group
+    // names and a trailing "." numbers them, so those two stay out of components. The reader
+    // takes a carriage return for part of a line end wherever it stands: that one alone is lost,
+    // and the file still reads whole.
+    ScratchFolder folder;
+    Manager manager;
+    for (int c = 0; c < 256; ++c) {
+        const std::string ch(1, static_cast<char>(c));
+        const std::string n = std::to_string(c);
+        if (ch != "/") {
+            manager.create_group("parent/g" + ch + "h")->add("p" + n, "folder/");
+            manager.create_group("parent/g" + ch + "h/child")->add("v", n);
+            manager.create_group("leaf/g" + ch + "h")->add("v", "data/" + n + "/");
+        }
+        auto names = manager.group("names") ? manager.group("names") : manager.create_group("names");
+        names->add("a" + ch + "b", n);
+        names->add(ch, n);
+        auto values = manager.group("values") ? manager.group("values") : manager.create_group("values");
+        values->add("v" + n, ch);
+        values->add("w" + n, "a" + ch + "b");
+    }
+    manager.create_group("nested/odd")->add("last", "data/fonts/");
+    manager.group("nested/odd")->add("", "/");
+    manager.create_group("nested/odd/deeper")->add("x", "1");
+    manager.create_group("nested/odd/deeper/leaf")->add("/", "2");
+    const std::string file = folder / "all.xml";
+    ASSERT_TRUE(manager.save(file));
+    manager.set_modified(false);
+    Manager back;
+    back.load_file(file);
+    EXPECT_EQ(back.last_error(), "");
+    // Properties come back in byte order of their names.
+    std::vector<std::string> expected;
+    const auto without_cr = [](std::string text) {
+        text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+        return text;
+    };
+    for (const auto& [name, group] : manager.groups()) {
+        std::map<std::string, std::string> sorted;
+        for (const auto& property : group->ordered())
+            sorted[without_cr(property->name())] = without_cr(property->value());
+        std::string line = without_cr(name) + ":";
+        for (const auto& [key, value] : sorted)
+            line += " " + key + "=" + value;
+        expected.push_back(line);
+    }
+    const std::vector<std::string> got = Groups(back);
+    for (const std::string& line : expected)
+        EXPECT_NE(std::find(got.begin(), got.end(), line), got.end()) << "lost: " << line;
+    for (const std::string& line : got)
+        EXPECT_NE(std::find(expected.begin(), expected.end(), line), expected.end()) << "came back wrong: " << line;
+}
+
 TEST(PropertyFile, EachSaveKeepsThePreviousFileAsBackup)
 {
     ScratchFolder folder;
@@ -137,6 +195,11 @@ TEST(PropertyFile, EachSaveKeepsThePreviousFileAsBackup)
     manager.create_group("g")->add("v", "1");
     ASSERT_TRUE(manager.save(file));
     const std::string first = Slurp(file);
+    EXPECT_FALSE(std::filesystem::exists(file + ".bak"));
+    // A save with no file before it leaves no older backup behind either.
+    std::filesystem::remove(file);
+    platform::WriteFileAtomically(file + ".bak", "older");
+    ASSERT_TRUE(manager.save(file));
     EXPECT_FALSE(std::filesystem::exists(file + ".bak"));
     manager.group("g")->find("v")->set_value("2");
     ASSERT_TRUE(manager.save(file));

@@ -144,6 +144,11 @@ TEST_F(PropertyHolderTest, FloatValuesIgnoreTheLocale)
         {" -2.25", 9.0f, " -2.25", -2.25f},
         {"abc", 9.0f, "abc", 0.0f},
         {"", 9.0f, "", 0.0f},
+        // One sign only, as the C library reads it.
+        {"--5", 9.0f, "--5", 0.0f},
+        {"+-5", 9.0f, "+-5", 0.0f},
+        {"-+5", 9.0f, "-+5", 0.0f},
+        {"+5", 9.0f, "+5", 5.0f},
     };
     int n = 0;
     for (const auto& c : cases) {

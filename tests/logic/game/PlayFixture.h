@@ -51,6 +51,7 @@ protected:
         m_creator = std::make_unique<TestGameCreator>(kLevel);
         m_creator->reader().reload(false);
         m_creator->m_history.m_lives = lives;
+        m_creator->m_history.m_items = m_start_items;
         m_game = std::make_unique<Game>(boost::make_shared<tovak::brakken::core::XmlLevelFiles>());
         Engine::SeedRuntimeRand(seed);
         m_game->init(*m_creator);
@@ -86,6 +87,8 @@ protected:
 
     std::filesystem::path m_previous;
     std::unique_ptr<TestGameCreator> m_creator;
+    // The held items of the play history the game starts from.
+    std::vector<tovak::brakken::logic::HeldItem> m_start_items;
     std::unique_ptr<Game> m_game;
 };
 

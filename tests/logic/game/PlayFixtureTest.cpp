@@ -6,6 +6,27 @@ namespace {
 
 class PlayFixtureTest : public PlayFixture {
 protected:
+    // The placement file the places give, written by the fixture level's layout (whose chest
+    // gives the levels), is the level's committed one; BRAKKEN_UPDATE_GOLDEN=1 rewrites it.
+    void expect_committed_places(const std::list<Place>& places, const std::string& level)
+    {
+        LevelMarking& layout = start(1).level_marking();
+        layout.set_places(places);
+        const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "brakken_play_fixture";
+        std::filesystem::create_directories(scratch);
+        layout.m_name = (scratch / "places").string();
+        layout.write_places();
+        auto bytes = [](const std::filesystem::path& path) {
+            std::ifstream in(path, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        const std::string written = bytes(scratch / "places.dat");
+        std::filesystem::remove_all(scratch);
+        const std::filesystem::path committed = kFolder / (level + ".dat");
+        if (std::getenv("BRAKKEN_UPDATE_GOLDEN"))
+            std::ofstream(committed, std::ios::binary) << written;
+        EXPECT_EQ(bytes(committed), written) << "BRAKKEN_UPDATE_GOLDEN=1 rewrites " << committed;
+    }
     // Plays up to the chest's continuation; the events of each step are checked.
     void play_to_the_chest()
     {
@@ -43,22 +64,22 @@ TEST_F(PlayFixtureTest, ThePlacementFileIsTheOneTheFixtureDescribes)
     places.emplace_back(Presentation(0, 0, {150.0f, 450.0f}, 20, true));
     places.back().m_obj_name = "key";
 
-    LevelMarking& layout = start(1).level_marking();
-    layout.set_places(places);
-    const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "brakken_play_fixture";
-    std::filesystem::create_directories(scratch);
-    layout.m_name = (scratch / "fixture").string();
-    layout.write_places();
-    auto bytes = [](const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
-    const std::string written = bytes(scratch / "fixture.dat");
-    std::filesystem::remove_all(scratch);
-    const std::filesystem::path committed = kFolder / (std::string(kLevel) + ".dat");
-    if (std::getenv("BRAKKEN_UPDATE_GOLDEN"))
-        std::ofstream(committed, std::ios::binary) << written;
-    EXPECT_EQ(bytes(committed), written) << "BRAKKEN_UPDATE_GOLDEN=1 rewrites " << committed;
+    expect_committed_places(places, kLevel);
+}
+
+TEST_F(PlayFixtureTest, TheLockedTaskPlacementFileIsTheOneItsLevelDescribes)
+{
+    // The level "locked_task": its one task, a coin, lies in the chest the key opens (a free
+    // place the chest carries, hidden while the chest is shut), and the key lies about. Its chest
+    // is the fixture's.
+    std::list<Place> places;
+    Place in_chest("chest", 2, Presentation(0, 0, {400.0f, 440.0f}, 30, true));
+    in_chest.m_presentations[0].m_shown = false;
+    places.push_back(in_chest);
+    places.emplace_back(Presentation(0, 0, {150.0f, 450.0f}, 20, true));
+    places.back().m_obj_name = "key";
+
+    expect_committed_places(places, "data/logic/levels/locked_task");
 }
 
 TEST_F(PlayFixtureTest, EverySeedPlaysTheLevelToItsEnd)

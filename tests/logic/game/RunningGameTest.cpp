@@ -1,6 +1,7 @@
 #include "GameFixture.h"
 #include "logic/GameActionData.h"
 
+#include <algorithm>
 #include <typeinfo>
 
 namespace gametest {
@@ -113,6 +114,12 @@ TEST_F(RunningGameTest, TakenObjectsLeaveAtTheRemovalStepDetachedThenReported)
     auto coin = put("coin", at(100, 100));
     boost::weak_ptr<MaterialObj> watch = coin;
     coin.reset();
+    // The removal callback still finds the object in the game's list.
+    std::vector<bool> listed;
+    m_creator->m_on_removed = [&](const Obj& obj) {
+        const auto& objs = m_game->objs();
+        listed.push_back(std::any_of(objs.begin(), objs.end(), [&](const auto& o) { return o.get() == &obj; }));
+    };
     m_game->update(0.0f);
     click(100, 100);
     EXPECT_FALSE(watch.expired()); // stays until the next update
@@ -120,6 +127,8 @@ TEST_F(RunningGameTest, TakenObjectsLeaveAtTheRemovalStepDetachedThenReported)
     m_game->update(0.0f);
     EXPECT_TRUE(watch.expired());
     EXPECT_EQ(log().back(), "removed coin"); // detached before it was reported
+    EXPECT_EQ(listed, std::vector<bool>{true});
+    m_creator->m_on_removed.clear();
 
     auto cup = put("cup", at(300, 100));
     m_game->add_obj(boost::make_shared<Taker>(cup.get()));

@@ -74,6 +74,25 @@ TEST_F(SaveRestoreTest, AGameWithATaskDoneAndTheKeyHeldComesBackEqual)
     EXPECT_EQ(m_game->mission()->state(), Mission::complete_state);
 }
 
+TEST_F(SaveRestoreTest, HeldItemsFromThePlayHistoryAreCleanedSoTheSaveReadsBack)
+{
+    const struct {
+        std::vector<HeldItem> history;
+        std::vector<HeldItem> held;
+    } cases[] = {
+        {{{"key", 1}, {"key", 1}}, {{"key", 2}}},
+        {{{"key", 0}}, {}},
+        {{{"coin", -3}, {"key", 1}, {"coin", 2}, {"key", 0}}, {{"key", 1}, {"coin", 2}}},
+    };
+    for (const auto& c : cases) {
+        m_start_items = c.history;
+        start(1);
+        EXPECT_EQ(m_game->held_items().items(), c.held);
+        ASSERT_TRUE(restore(save_body(*m_game)));
+        EXPECT_EQ(m_restored->held_items().items(), c.held);
+    }
+}
+
 TEST_F(SaveRestoreTest, AChestSavedWhileItOpensOpensAtTheFirstUpdate)
 {
     start(1);

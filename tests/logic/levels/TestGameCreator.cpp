@@ -48,6 +48,8 @@ TestGameCreator::ObjCallback TestGameCreator::obj_removed_callback()
         auto material = boost::dynamic_pointer_cast<logic::MaterialObj>(obj.lock());
         m_log.push_back(std::string(material && !material->m_game ? "removed " : "removed attached ")
             + (material ? material->m_name : std::string("?")));
+        if (boost::shared_ptr<logic::Obj> removed = obj.lock(); removed && m_on_removed)
+            m_on_removed(*removed);
     };
 }
 

@@ -75,6 +75,8 @@ public:
     tovak::brakken::core::ActionListenerLists<tovak::brakken::logic::GameAction> m_listeners;
     std::vector<boost::function<void()>> m_unlocks;
     std::vector<boost::function<void(bool)>> m_mini_games;
+    // Also called with each object reported removed, when set.
+    boost::function<void(const tovak::brakken::logic::Obj&)> m_on_removed;
 
 private:
     // The level document of that file, read once; null when it cannot be read.

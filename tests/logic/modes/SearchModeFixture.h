@@ -4,6 +4,7 @@
 #include "LevelFixture.h"
 #include "logic/DynamicObjData.h"
 #include "logic/MaterialObj.h"
+#include "tests/support/OwnLog.h"
 
 #include <algorithm>
 #include <vector>
@@ -65,13 +66,8 @@ protected:
             places.push_back(make_place(10.0f * static_cast<float>(i), keys));
         return places;
     }
-    // What the program's log file holds now (it is written in the working folder).
-    static std::string log_text()
-    {
-        tovak::flush_log_stream();
-        std::ifstream in("logic_mode_tests.log", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    // What the program's log file holds now, wherever the program runs.
+    static std::string log_text() { return TestSupport::OwnLogText(); }
     static std::vector<std::string> names(const std::vector<MaterialObj*>& objs)
     {
         std::vector<std::string> list;

@@ -32,9 +32,13 @@ __attribute__((no_sanitize("address", "undefined"))) void ReadNull()
 }
 
 volatile int gZero = 0;
+volatile int gOne = 1;
 
-__attribute__((no_sanitize("undefined"))) int Divide(int a)
+// Both operands come from memory the optimiser cannot see through: with a known dividend it may
+// turn the division into comparisons that never trap (1 / b is 0 unless b is 1 or -1).
+__attribute__((noinline, no_sanitize("undefined"))) int Divide()
 {
+    const int a = gOne;
     const int b = gZero;
     return a / b;
 }
@@ -100,7 +104,7 @@ int main(int argc, char** argv)
     } else if (mode == "terminate") {
         throw std::runtime_error("nobody catches this");
     } else if (mode == "divide") {
-        std::printf("%d\n", Divide(1));
+        std::printf("%d\n", Divide());
     } else if (mode == "recursion") {
         std::printf("%d\n", Recurse(0));
     } else if (mode == "alloc-lock") {

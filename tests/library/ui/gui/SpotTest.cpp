@@ -137,8 +137,12 @@ TEST(StringSpots, ANewColourRedrawsAnOrientedString)
     Engine::Graphics g(&target);
     OrientedString spot;
     spot.set_font(&font);
-    spot.draw(g); // empty text: nothing
+    spot.draw(g); // empty text: nothing drawn, yet measured as the margins by the font's height
     EXPECT_TRUE(font.mDrawCalls.empty());
+    EXPECT_EQ(spot.text_size(), Size(20, 10));
+    StringSpot straight;
+    straight.set_font(&font);
+    EXPECT_EQ(straight.text_size(), Size(0, 0));
     spot.set_text(L"abc");
     EXPECT_EQ(spot.text_size(), Size(44, 10));
     spot.set_dimensions(44, 10);

@@ -90,6 +90,34 @@ TEST_F(StaticTest, TypingShowsCharactersStepByStep)
     EXPECT_EQ(font.mDrawCalls[0].mText, L"whole");
 }
 
+TEST_F(StaticTest, TypingCountsStepsBeyondTheFloatStepAndClamps)
+{
+    Engine::TestFont font;
+    StaticText text;
+    text.set_font(&font);
+    text.set_dimensions({200, 20});
+    text.set_text(L"abc");
+    Engine::MemoryImage target;
+    target.Create(200, 20);
+    Engine::Graphics g(&target);
+    // A period below the elapsed time's float step, and a count that passes the int range.
+    const struct {
+        int per_step;
+        float period;
+        float seconds;
+        int calls;
+    } cases[] = {{1, 1e-9f, 0.25f, 1}, {1'000'000'000, 0.1f, 1.0f, 3}};
+    for (const auto& c : cases) {
+        text.set_typing(c.per_step, c.period);
+        for (int i = 0; i < c.calls; ++i)
+            text.advance_typing(c.seconds);
+        font.mDrawCalls.clear();
+        text.draw_at(g, 0, 0);
+        ASSERT_FALSE(font.mDrawCalls.empty()) << c.per_step;
+        EXPECT_EQ(font.mDrawCalls[0].mText, L"abc") << c.per_step;
+    }
+}
+
 TEST_F(StaticTest, FittingToTheTextSizesTheControl)
 {
     Engine::TestFont font;

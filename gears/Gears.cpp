@@ -1,0 +1,187 @@
+#include "gears/Gears.h"
+
+#include "Core/ImageLoader.h"
+#include "engine/graphics/MemoryImage.h"
+#include "gears/GearsImpl.h"
+#include "library/ProfileTimeMeasure.h"
+#include "library/ThrowPoint.h"
+#include "minigames/HostServices.h"
+#include "minigames/OwnSettings.h"
+
+#include <algorithm>
+#include <boost/make_shared.hpp>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <utility>
+
+namespace tovak::gears {
+
+namespace {
+
+// More loose gears than this cannot be laid out in a column on any screen; a stock that large is
+// a mistake in the board, and making it would exhaust the memory.
+constexpr uint64_t kMostLooseGears = 4096;
+
+[[noreturn]] void fail_create(const std::string& message)
+{
+    throw_runtime_error("gears\\Gears", __LINE__, "tovak::gears::Gears::create", message);
+}
+
+boost::shared_ptr<Engine::MemoryImage> load_picture(const std::string& file, bool dont_cache)
+{
+    return boost::dynamic_pointer_cast<Engine::MemoryImage>(brakken::core::load_image_file(file, dont_cache));
+}
+
+void check_settings(const GearsSettings& s)
+{
+    const size_t types = s.m_gear_types.size();
+    for (unsigned int type : {s.m_start_gear, s.m_finish_gear})
+        if (type >= types)
+            fail_create("\xCD\xE5\xE2\xE5\xF0\xED\xFB\xE9 \xF2\xE8\xEF \xF8\xE5\xF1\xF2\xE5\xF0\xE5\xED\xEA\xE8: "
+                + std::to_string(type));
+    const std::pair<const char*, unsigned int> ends[] = {{"start", s.m_start_point}, {"finish", s.m_finish_point}};
+    for (const auto& [end, point] : ends)
+        if (point >= s.m_points.size())
+            fail_create(std::string("The ") + end + " point " + std::to_string(point) + " of the gears board "
+                + s.m_node + " is not one of its " + std::to_string(s.m_points.size()) + " points");
+    for (size_t type = 0; type < types; ++type) {
+        const float radius = s.base_radius(static_cast<int>(type));
+        if (!(radius > 0.0f) || !std::isfinite(s.outer_radius(static_cast<int>(type))))
+            fail_create("The gear type " + std::to_string(type) + " of the gears board " + s.m_node
+                + " has no base circle: it needs teeth and a positive tooth and gap width");
+    }
+    uint64_t loose = 0;
+    for (unsigned int count : s.m_gear_counts)
+        loose += count;
+    if (loose > kMostLooseGears)
+        fail_create("The gears board " + s.m_node + " asks for " + std::to_string(loose) + " loose gears; at most "
+            + std::to_string(kMostLooseGears) + " can be laid out");
+}
+
+} // namespace
+
+Gears::Gears() : m_impl(new Impl_(this)) { }
+
+Gears::~Gears()
+{
+    if (m_impl->m_rotation_sound != -1)
+        minigames::stop_sound(m_impl->m_rotation_sound);
+}
+
+void Gears::create(const ui::MiniGameSettingsBase& settings)
+{
+    clear();
+    const GearsSettings& own = minigames::own_settings<GearsSettings>(settings, "gears");
+    check_settings(own);
+    Impl_& impl = *m_impl;
+    impl.m_settings = boost::make_shared<GearsSettings>(own);
+    const GearsSettings& s = *impl.m_settings;
+
+    for (const math::Point2f& point : s.m_points)
+        impl.m_axes.push_back({point, {}});
+    const std::pair<unsigned int, unsigned int> ends[]
+        = {{s.m_start_gear, s.m_start_point}, {s.m_finish_gear, s.m_finish_point}};
+    for (const auto& [type, point] : ends) {
+        auto gear = boost::make_shared<Gear>(*this, static_cast<int>(type));
+        impl.m_gears.push_back(gear);
+        impl.m_axes[point].m_gear = gear;
+        gear->attach_at(impl.m_axes[point].m_point);
+    }
+    impl.m_start_axis = static_cast<int32_t>(s.m_start_point);
+    impl.m_start_speed = s.m_start_speed;
+
+    make_loose_gears();
+
+    const std::string axis = s.m_gears_images_dir + "/axis";
+    const std::string axis_busy = s.m_gears_images_dir + "/axis_busy";
+    impl.m_axis_image = load_picture(axis, false);
+    impl.m_axis_busy_image = load_picture(axis_busy, false);
+    if (!impl.m_axis_image)
+        fail_create("Could not load image: " + axis);
+    if (!impl.m_axis_busy_image)
+        fail_create("Could not load image: " + axis_busy);
+
+    // A second create would otherwise leave the first loop playing for ever.
+    if (impl.m_rotation_sound != -1)
+        minigames::stop_sound(impl.m_rotation_sound);
+    impl.m_rotation_sound = minigames::play_sound(sounds::kRotation, true);
+    impl.m_border_image = load_picture(s.m_game_field_border, true);
+}
+
+void Gears::make_loose_gears()
+{
+    const GearsSettings& s = *m_impl->m_settings;
+    std::vector<std::pair<float, int>> kinds;
+    uint64_t total = 0;
+    for (size_t type = 0; type < s.m_gear_counts.size(); ++type) {
+        if (s.m_gear_counts[type] == 0)
+            continue;
+        kinds.emplace_back(s.outer_radius(static_cast<int>(type)), static_cast<int>(type));
+        total += s.m_gear_counts[type];
+    }
+    if (kinds.empty())
+        return;
+    std::stable_sort(kinds.begin(), kinds.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const float smallest = kinds.front().first;
+    const float largest = kinds.back().first;
+    const float x = static_cast<float>(s.m_field_min.x + s.m_field_max.x) * 0.5f;
+    float y = static_cast<float>(s.m_field_min.y) + largest;
+    const float step = (static_cast<float>(s.m_field_max.y - s.m_field_min.y) - largest - smallest)
+        / static_cast<float>(total > 1 ? total - 1 : 1);
+    for (auto kind = kinds.rbegin(); kind != kinds.rend(); ++kind) {
+        for (unsigned int i = 0; i < s.m_gear_counts[kind->second]; ++i) {
+            auto gear = boost::make_shared<Gear>(*this, kind->second);
+            gear->set_position({x, y});
+            m_impl->m_gears.push_back(gear);
+            y += step;
+        }
+    }
+}
+
+void Gears::clear()
+{
+    m_impl->m_settings.reset();
+    m_impl->m_gears.clear();
+    m_impl->m_axes.clear();
+}
+
+bool Gears::is_complete()
+{
+    if (!m_impl->m_settings)
+        return false;
+    return connected(static_cast<int>(m_impl->m_settings->m_start_point),
+        static_cast<int>(m_impl->m_settings->m_finish_point), false);
+}
+
+void Gears::on_update(float dt)
+{
+    ProfileTimeMeasure measure("Gears::on_update()");
+    // A copy: the list does not change during the step, but the steps reach it through the game.
+    const std::vector<boost::shared_ptr<Gear>> gears = m_impl->m_gears;
+    for (const auto& gear : gears)
+        gear->update(dt);
+    if (m_impl->m_start_speed != 0.0f)
+        if (const boost::shared_ptr<Gear> start = gear_on(m_impl->m_start_axis))
+            start->rotate(dt * m_impl->m_start_speed);
+}
+
+void Gears::set_mode(int mode) { m_impl->m_mode = mode; }
+int Gears::mode() const { return m_impl->m_mode; }
+void Gears::toggle_outlines() { m_impl->m_show_outlines = !m_impl->m_show_outlines; }
+bool Gears::outlines_shown() const { return m_impl->m_show_outlines; }
+
+const GearsSettings& Gears::settings() const { return *m_impl->m_settings; }
+const std::vector<Axis>& Gears::axes() const { return m_impl->m_axes; }
+const std::vector<boost::shared_ptr<Gear>>& Gears::gears() const { return m_impl->m_gears; }
+int Gears::start_axis() const { return m_impl->m_start_axis; }
+const boost::shared_ptr<Engine::MemoryImage>& Gears::axis_image() const { return m_impl->m_axis_image; }
+const boost::shared_ptr<Engine::MemoryImage>& Gears::axis_busy_image() const { return m_impl->m_axis_busy_image; }
+
+math::Point2i Gears::mouse_position() const
+{
+    const GearsSettings& s = settings();
+    return s.m_mouse_position ? s.m_mouse_position() : math::Point2i();
+}
+
+} // namespace tovak::gears

@@ -1,0 +1,30 @@
+#include "PuzzleSolver.h"
+
+#include "engine/graphics/MemoryImage.h"
+#include "puzzle/Piece.h"
+#include "puzzle/Puzzle.h"
+
+namespace minigametest {
+
+std::optional<PuzzleMove> next_puzzle_move(const tovak::puzzle::Puzzle& game)
+{
+    const auto& pieces = game.pieces();
+    for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
+        const tovak::puzzle::Piece& p = **piece;
+        if (p.is_attached() || p.is_held())
+            continue;
+        const Engine::MemoryImage& image = p.image();
+        for (int y = 0; y < image.mHeight; ++y) {
+            for (int x = 0; x < image.mWidth; ++x) {
+                if ((image.PixelAt(x, y) >> 24) < 10)
+                    continue;
+                const tovak::math::Point2<int> press{p.position().x + x, p.position().y + y};
+                const tovak::math::Point2<int> home{game.image_pos().x + p.home().x, game.image_pos().y + p.home().y};
+                return PuzzleMove{press, {press.x + home.x - p.position().x, press.y + home.y - p.position().y}};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace minigametest

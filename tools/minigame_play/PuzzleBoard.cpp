@@ -1,0 +1,49 @@
+// The jigsaw puzzle in the play tool: the solver drags the topmost loose piece home, once the
+// piece before it has arrived.
+#include "BoardType.h"
+#include "PuzzleSolver.h"
+#include "puzzle/Piece.h"
+#include "puzzle/Puzzle.h"
+#include "puzzle/PuzzleSettings.h"
+
+namespace minigameplay {
+
+namespace {
+
+class PuzzleBoard : public PlayedBoard {
+public:
+    PuzzleBoard(const tovak::ui::XmlFile& document, const std::string& node, const PlayHost& host)
+        : m_settings(document, node, host.mouse, host.game_event)
+    {
+        m_game.create(m_settings);
+    }
+
+    tovak::ui::MiniGameBase& game() override { return m_game; }
+
+    std::optional<Gesture> next_move() override
+    {
+        for (const auto& piece : m_game.pieces())
+            if (piece->is_held() || (piece->is_attached() && !piece->is_placed()))
+                return std::nullopt;
+        const auto move = minigametest::next_puzzle_move(m_game);
+        if (!move)
+            return std::nullopt;
+        return drag(move->press, move->release);
+    }
+
+private:
+    tovak::puzzle::PuzzleSettings m_settings;
+    tovak::puzzle::Puzzle m_game;
+};
+
+std::unique_ptr<PlayedBoard> make(
+    const tovak::ui::XmlFile& document, const std::string&, const std::string& node, const PlayHost& host)
+{
+    return std::make_unique<PuzzleBoard>(document, node, host);
+}
+
+} // namespace
+
+extern const BoardType kPuzzleBoard{"puzzle", &make};
+
+} // namespace minigameplay
