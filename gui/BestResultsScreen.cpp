@@ -5,9 +5,9 @@
 #include "gui/ConfirmScreens.h"
 #include "gui/ScreenSystem.h"
 #include "gui/SessionController.h"
-#include "library/ui/gui/ScreenControl.h"
 #include "library/TextConversion.h"
 #include "library/ui/Skin.h"
+#include "library/ui/gui/ScreenControl.h"
 
 #include <boost/make_shared.hpp>
 

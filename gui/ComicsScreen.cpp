@@ -4,11 +4,11 @@
 #include "engine/graphics/Image.h"
 #include "gui/GameSettings.h"
 #include "gui/ScreenSystem.h"
-#include "library/ui/gui/ScreenControl.h"
-#include "library/ui/gui/TextSpot.h"
 #include "library/ProfileTimeMeasure.h"
 #include "library/Profiler.h"
 #include "library/ui/Skin.h"
+#include "library/ui/gui/ScreenControl.h"
+#include "library/ui/gui/TextSpot.h"
 
 #include <algorithm>
 
@@ -20,8 +20,8 @@ const std::string root = "menu/comics";
 
 } // namespace
 
-ComicsScreen::ComicsScreen(ScreenSystem& system, const std::string& images_folder,
-    const std::string& fragments_path, boost::function<void()> done)
+ComicsScreen::ComicsScreen(ScreenSystem& system, const std::string& images_folder, const std::string& fragments_path,
+    boost::function<void()> done)
     : BasicScreen(system, root), m_next(control(), root + "/next"), m_text(control(), root + "/text"),
       m_done(std::move(done))
 {

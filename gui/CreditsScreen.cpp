@@ -4,13 +4,14 @@
 #include "gui/Expectation.h"
 #include "gui/MainMenuEffects.h"
 #include "gui/ScreenSystem.h"
-#include "library/ui/gui/ScreenControl.h"
 #include "library/ProfileTimeMeasure.h"
 #include "library/ui/gui/App.h"
+#include "library/ui/gui/ScreenControl.h"
 
 namespace tovak::brakken::gui {
 
-CreditsScreen::CreditsScreen(ScreenSystem& system) : BasicScreen(system, "menu/credits"), m_ok(control(), "menu/credits/ok")
+CreditsScreen::CreditsScreen(ScreenSystem& system)
+    : BasicScreen(system, "menu/credits"), m_ok(control(), "menu/credits/ok")
 {
     m_ok.set_callback([this] { on_escape_key(); });
 }

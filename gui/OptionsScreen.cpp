@@ -6,11 +6,11 @@
 #include "gui/ScreenSystem.h"
 #include "gui/SessionController.h"
 #include "gui/WavePushScreenEffect.h"
-#include "library/ui/gui/ControlImpl.h"
-#include "library/ui/gui/ScreenControl.h"
 #include "library/ui/Skin.h"
 #include "library/ui/SoundHelper.h"
 #include "library/ui/gui/App.h"
+#include "library/ui/gui/ControlImpl.h"
+#include "library/ui/gui/ScreenControl.h"
 
 #include <boost/make_shared.hpp>
 
@@ -24,9 +24,10 @@ const std::string root = "menu/options-screen";
 
 OptionsScreen::OptionsScreen(ScreenSystem& system)
     : BasicModalScreen(system, root), m_model(system), m_ok(control(), root + "/ok"),
-      m_cancel(control(), root + "/cancel"), m_credits(control(), root + "/credits"), m_music(control().widget(), root + "/music"),
-      m_sound(control().widget(), root + "/sound"), m_full_screen(control(), root + "/full-screen"),
-      m_acceleration(control(), root + "/acceleration"), m_custom_cursors(control(), root + "/custom-cursors")
+      m_cancel(control(), root + "/cancel"), m_credits(control(), root + "/credits"),
+      m_music(control().widget(), root + "/music"), m_sound(control().widget(), root + "/sound"),
+      m_full_screen(control(), root + "/full-screen"), m_acceleration(control(), root + "/acceleration"),
+      m_custom_cursors(control(), root + "/custom-cursors")
 {
     m_ok.set_callback([this] { answer(ok); });
     m_cancel.set_callback([this] { answer(cancel); });

@@ -63,6 +63,28 @@ protected:
     // Idle frames, as a player takes them between two actions.
     void pause() { step(8); }
 
+    // Exit from the menu, confirmed; true when the program ended.
+    bool exit_from_menu()
+    {
+        pause();
+        click(kExitX, kExitY);
+        if (!step_until_top<ConfirmCloseGameScreen>())
+            return false;
+        pause();
+        key(platform::VK_RETURN);
+        const bool ended = step_until([this] { return app->mShutdown.load(); });
+        app.reset();
+        return ended;
+    }
+    // The replay starts from nothing saved, as on another machine.
+    void start_replay(const std::string& demo, const std::string& trace)
+    {
+        for (const auto& entry : std::filesystem::directory_iterator(user().Path()))
+            std::filesystem::remove_all(entry.path());
+        trace_into(trace);
+        start("-play \"-demofile=" + demo + "\"");
+    }
+
     // The sample data's menu: change player and exit; the player list's new button.
     static constexpr int kChangePlayerX = 400, kChangePlayerY = 501;
     static constexpr int kExitX = 400, kExitY = 448;
@@ -97,21 +119,11 @@ TEST_F(DemoTest, APlayersFirstSessionReplaysToTheSameEnd)
     key(platform::VK_RETURN);
     ASSERT_TRUE(step_until_top<MainMenuScreen>());
     EXPECT_EQ(top_as<MainMenuScreen>()->welcome().text(), L"Welcome, Bob!");
-    pause();
-    click(kExitX, kExitY);
-    ASSERT_TRUE(step_until_top<ConfirmCloseGameScreen>());
-    pause();
-    key(platform::VK_RETURN);
-    ASSERT_TRUE(step_until([this] { return app->mShutdown.load(); }));
-    app.reset();
+    ASSERT_TRUE(exit_from_menu());
     const std::vector<std::string> recorded = tops(out + "/recorded/trace.txt");
     ASSERT_FALSE(recorded.empty());
 
-    // The replay starts from nothing saved, as on another machine.
-    for (const auto& entry : std::filesystem::directory_iterator(user().Path()))
-        std::filesystem::remove_all(entry.path());
-    trace_into(out + "/replayed");
-    start("-play \"-demofile=" + demo + "\"");
+    start_replay(demo, out + "/replayed");
     std::wstring greeting;
     for (int i = 0; i < 200000 && !app->mShutdown; ++i) {
         app->UpdateUntilFrame();
@@ -136,8 +148,11 @@ TEST_F(DemoTest, TheMenuScreensReplayToTheSameEnd)
 {
     const std::string demo = out + "/menu-screens.dmo";
     trace_into(out + "/menu-recorded");
-    configure({{"debug/@skip_logo", "true"}});
     start("-record \"-demofile=" + demo + "\"");
+    // The real program reads none of the test's settings: the logos are cut short by a click.
+    ASSERT_TRUE(step_until([this] { return top_as<LogoScreen>() != nullptr; }));
+    pause();
+    click(400, 300);
     ASSERT_TRUE(step_until_top<NewPlayerScreen>());
     pause();
     type("Ann");
@@ -186,20 +201,11 @@ TEST_F(DemoTest, TheMenuScreensReplayToTheSameEnd)
     EXPECT_EQ(top_as<ComicsScreen>()->stage(), ComicsScreen::finished);
     click(702, 560); // the story ends
     ASSERT_TRUE(step_until_top<MainMenuScreen>());
-    pause();
-    click(kExitX, kExitY);
-    ASSERT_TRUE(step_until_top<ConfirmCloseGameScreen>());
-    pause();
-    key(platform::VK_RETURN);
-    ASSERT_TRUE(step_until([this] { return app->mShutdown.load(); }));
-    app.reset();
+    ASSERT_TRUE(exit_from_menu());
     const std::vector<std::string> recorded = tops(out + "/menu-recorded/trace.txt");
     ASSERT_FALSE(recorded.empty());
 
-    for (const auto& entry : std::filesystem::directory_iterator(user().Path()))
-        std::filesystem::remove_all(entry.path());
-    trace_into(out + "/menu-replayed");
-    start("-play \"-demofile=" + demo + "\"");
+    start_replay(demo, out + "/menu-replayed");
     for (int i = 0; i < 200000 && !app->mShutdown; ++i)
         app->UpdateUntilFrame();
     ASSERT_TRUE(app->mShutdown) << "the replay ends the program as the recording did";

@@ -1,15 +1,15 @@
 // The best results: the time text, the default rows of an empty store, at most ten rows, the
 // clear button without rows, and clearing after the confirmation.
+#include "gui/BestResultsScreen.h"
+
 #include "Core/PlaySession.h"
 #include "Core/ResultsLevelResult.h"
-#include "gui/BestResultsScreen.h"
 #include "gui/ConfirmScreens.h"
 #include "gui/MainMenuScreen.h"
 #include "gui/SessionController.h"
 #include "tests/game/GameAppFixture.h"
 
 #include <boost/make_shared.hpp>
-
 #include <fstream>
 #include <iterator>
 
@@ -21,9 +21,8 @@ namespace core = tovak::brakken::core;
 
 TEST(ResultTimeText, HoursMinutesAndSecondsOfTwoDigitsAtLeast)
 {
-    const std::pair<int, const wchar_t*> cases[] = {
-        {0, L"00:00:00"}, {59, L"00:00:59"}, {60, L"00:01:00"}, {3725, L"01:02:05"}, {36000, L"10:00:00"},
-        {360000, L"100:00:00"}};
+    const std::pair<int, const wchar_t*> cases[] = {{0, L"00:00:00"}, {59, L"00:00:59"}, {60, L"00:01:00"},
+        {3725, L"01:02:05"}, {36000, L"10:00:00"}, {360000, L"100:00:00"}};
     for (const auto& [seconds, text] : cases)
         EXPECT_EQ(result_time_text(seconds), text) << seconds;
 }

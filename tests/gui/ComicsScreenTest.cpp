@@ -2,12 +2,12 @@
 // the fade-in, the glide into the page, skipping it, the end of the story, and the cases that end
 // it at once.
 #include "gui/ComicsScreen.h"
+
 #include "gui/MainMenuScreen.h"
 #include "gui/SessionController.h"
 #include "tests/game/GameAppFixture.h"
 
 #include <boost/make_shared.hpp>
-
 #include <cstdlib>
 #include <filesystem>
 

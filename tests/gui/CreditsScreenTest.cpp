@@ -1,14 +1,14 @@
 // The credits: the scene starts only once no screen change waits, the title's absence is
 // reported on every frame, and OK or Escape close the screen.
-#include "gui/ConfirmScreens.h"
 #include "gui/CreditsScreen.h"
+
+#include "gui/ConfirmScreens.h"
 #include "gui/MainMenuScreen.h"
 #include "gui/SessionController.h"
 #include "tests/Core/LogCapture.h"
 #include "tests/game/GameAppFixture.h"
 
 #include <boost/make_shared.hpp>
-
 #include <filesystem>
 
 namespace gametest {

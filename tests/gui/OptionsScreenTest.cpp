@@ -1,9 +1,10 @@
 // The options: the controls set from the user settings, the acceleration box without a passed
 // 3-D test, the measuring sound only when the thumb is let go, the settings written at once, the
 // screen mode switched only by its own boxes, the answers, and the screen's picture.
+#include "gui/OptionsScreen.h"
+
 #include "gui/CreditsScreen.h"
 #include "gui/MainMenuScreen.h"
-#include "gui/OptionsScreen.h"
 #include "library/ui/Config.h"
 #include "library/ui/SoundHelper.h"
 #include "tests/game/GameAppFixture.h"
