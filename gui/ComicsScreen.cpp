@@ -81,17 +81,21 @@ void ComicsScreen::on_calculate()
     case gliding:
         m_text.hide();
         m_progress = m_progress * 1.075f + dt * 0.5375f;
-        if (m_progress >= 1.0f) {
-            if (m_current + 1 < m_fragments.size())
-                show_fragment(m_current + 1);
-            else
-                m_stage = finished;
-        }
+        if (m_progress >= 1.0f)
+            end_glide();
         break;
     default:
         m_text.hide();
         break;
     }
+}
+
+void ComicsScreen::end_glide()
+{
+    if (m_current + 1 < m_fragments.size())
+        show_fragment(m_current + 1);
+    else
+        m_stage = finished;
 }
 
 void ComicsScreen::on_next()
@@ -102,10 +106,7 @@ void ComicsScreen::on_next()
         m_progress = 0.0f;
         break;
     case gliding:
-        if (m_current + 1 < m_fragments.size())
-            show_fragment(m_current + 1);
-        else
-            m_stage = finished;
+        end_glide();
         break;
     default:
         finish();

@@ -48,6 +48,9 @@ public:
     const tovak::ui::StaticText& text() const { return m_text; }
 
 private:
+    // The glide is over: the next fragment, or the whole page after the last one.
+    void end_glide();
+
     struct Fragment {
         boost::shared_ptr<Engine::Image> picture;
         math::Box2 page;

@@ -229,6 +229,15 @@ protected:
         configure_user({{"screen/@full_screen", "false"}, {"profiles/@last_logged", remembered}});
     }
 
+    // A start without logos up to the menu, "Ann" saved and remembered as the last player.
+    void reach_menu_as_known_player()
+    {
+        save_players({"Ann"}, "Ann");
+        configure({{"debug/@skip_logo", "true"}});
+        start();
+        ASSERT_TRUE(step_until_top<tovak::brakken::gui::MainMenuScreen>());
+    }
+
     // The first start without logos up to the menu, with the player "Ann" made on the way.
     void reach_menu_as_new_player()
     {

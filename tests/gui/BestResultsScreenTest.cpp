@@ -29,13 +29,6 @@ TEST(ResultTimeText, HoursMinutesAndSecondsOfTwoDigitsAtLeast)
 
 class BestResultsScreenTest : public GameAppTest {
 protected:
-    void open_menu()
-    {
-        save_players({"Ann"}, "Ann");
-        configure({{"debug/@skip_logo", "true"}});
-        start();
-        ASSERT_TRUE(step_until_top<MainMenuScreen>());
-    }
     void open_results()
     {
         click(400, 315);
@@ -53,7 +46,7 @@ protected:
 
 TEST_F(BestResultsScreenTest, AnEmptyStoreShowsTheDefaultRowsAndKeepsThem)
 {
-    open_menu();
+    reach_menu_as_known_player();
     ASSERT_TRUE(session().best_results(10).empty());
     open_results();
     EXPECT_EQ(rows(), (std::vector<std::wstring>{L"Bob", L"00:00:59", L"Ann", L"01:02:05"}));
@@ -78,7 +71,7 @@ TEST_F(BestResultsScreenTest, WithoutAnyRowTheClearButtonIsDisabled)
     }
     skin.replace(skin.find("<default>"), skin.find("</default>") + 10 - skin.find("<default>"), "");
     std::ofstream(program() / "data/skin_en.xml") << skin;
-    open_menu();
+    reach_menu_as_known_player();
     open_results();
     EXPECT_TRUE(rows().empty());
     EXPECT_FALSE(top_as<BestResultsScreen>()->clear_button().is_enabled());
@@ -86,7 +79,7 @@ TEST_F(BestResultsScreenTest, WithoutAnyRowTheClearButtonIsDisabled)
 
 TEST_F(BestResultsScreenTest, ElevenRowsShowTen)
 {
-    open_menu();
+    reach_menu_as_known_player();
     for (int i = 0; i < 11; ++i)
         session().add_best_result(
             core::ResultEntry("P" + std::to_string(i), boost::make_shared<core::PlayResult>(100 + i)));
@@ -98,7 +91,7 @@ TEST_F(BestResultsScreenTest, ElevenRowsShowTen)
 
 TEST_F(BestResultsScreenTest, ClearingAfterTheConfirmationBringsTheDefaultRowsBack)
 {
-    open_menu();
+    reach_menu_as_known_player();
     session().add_best_result(core::ResultEntry("Zed", boost::make_shared<core::PlayResult>(10)));
     open_results();
     EXPECT_EQ(rows().size(), 2u);

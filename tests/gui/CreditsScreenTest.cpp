@@ -16,20 +16,11 @@ namespace {
 
 using namespace tovak::brakken::gui;
 
-class CreditsScreenTest : public GameAppTest {
-protected:
-    void open_menu()
-    {
-        save_players({"Ann"}, "Ann");
-        configure({{"debug/@skip_logo", "true"}});
-        start();
-        ASSERT_TRUE(step_until_top<MainMenuScreen>());
-    }
-};
+using CreditsScreenTest = GameAppTest;
 
 TEST_F(CreditsScreenTest, TheSceneStartsOnceNoScreenChangeWaits)
 {
-    open_menu();
+    reach_menu_as_known_player();
     auto credits = boost::make_shared<CreditsScreen>(screens());
     controller().push_screen(credits);
     controller().push_modal_screen(controller().confirm_close_game_screen()); // in the same frame
@@ -47,7 +38,7 @@ TEST_F(CreditsScreenTest, TheSceneStartsOnceNoScreenChangeWaits)
 TEST_F(CreditsScreenTest, WithoutTheTitlePictureEachFrameReportsIt)
 {
     std::filesystem::remove(program() / "data/gui/backgrounds/menu-title.png");
-    open_menu();
+    reach_menu_as_known_player();
     auto credits = boost::make_shared<CreditsScreen>(screens());
     controller().push_screen(credits);
     step(2);
