@@ -19,11 +19,14 @@ tops() { sed -n 's/^[0-9]* top //p' "$1"; }
 replay() {
   local name=$1 recorded=$2
   local users="$scratch/users-$name" trace="$scratch/trace-$name"
-  mkdir -p "$users/Tovak/Brakken/sample/config" "$scratch/config-$name" "$trace"
+  # A runtime folder of its own: another copy of the game running on the machine holds the
+  # shared instance lock and would make the replay leave at once.
+  mkdir -p "$users/Tovak/Brakken/sample/config" "$scratch/config-$name" "$trace" "$scratch/run-$name"
+  chmod 700 "$scratch/run-$name"
   printf '<?xml version="1.0" encoding="windows-1251"?>\n<root>\n  <screen full_screen="false"/>\n</root>\n' \
     > "$users/Tovak/Brakken/sample/config/config_user.cfg.xml"
   set +e
-  XDG_DATA_HOME="$users" XDG_CONFIG_HOME="$scratch/config-$name" BRAKKEN_TRACE="$trace" BRAKKEN_TRACE_FRAMES=0 \
+  XDG_RUNTIME_DIR="$scratch/run-$name" XDG_DATA_HOME="$users" XDG_CONFIG_HOME="$scratch/config-$name" BRAKKEN_TRACE="$trace" BRAKKEN_TRACE_FRAMES=0 \
     "$program" -play "-demofile=$scratch/demo/$name.dmo" > "$scratch/replay-$name.log" 2>&1
   local status=$?
   set -e
