@@ -10,6 +10,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
 #include "engine/types/Color.h"
+#include "gui/CampaignScreen.h"
 #include "gui/ConfirmScreens.h"
 #include "gui/GameSettings.h"
 #include "gui/MainMenuEffects.h"

@@ -3,6 +3,7 @@
 #include "Core/PlaySession.h"
 #include "gui/AnswerScreens.h"
 #include "gui/BasicScreen.h"
+#include "gui/CampaignScreen.h"
 #include "gui/ConfirmScreens.h"
 #include "gui/GamePauseScreen.h"
 #include "gui/LoadingScreen.h"
@@ -26,6 +27,7 @@ public:
     {
         kept.clear();
         // The slots go in the reverse order of their declaration.
+        campaign.reset();
         confirm_close_game.reset();
         confirm_remove_results.reset();
         continue_saved_game.reset();
@@ -58,6 +60,7 @@ public:
     boost::shared_ptr<ContinueSavedGameScreen> continue_saved_game;
     boost::shared_ptr<ConfirmRemoveResultsScreen> confirm_remove_results;
     boost::shared_ptr<ConfirmCloseGameScreen> confirm_close_game;
+    boost::shared_ptr<CampaignScreen> campaign;
 
     struct Kept {
         SessionControllerBase::ScreenPtr screen;
@@ -165,7 +168,23 @@ boost::shared_ptr<ConfirmCloseGameScreen> SessionControllerBase::confirm_close_g
 
 SessionControllerBase::ScreenPtr SessionControllerBase::options_screen() { return {}; }
 SessionControllerBase::ScreenPtr SessionControllerBase::best_results_screen() { return {}; }
-SessionControllerBase::ScreenPtr SessionControllerBase::campaign_screen(bool, int) { return {}; }
+boost::shared_ptr<CampaignScreen> SessionControllerBase::campaign_screen(bool resume, int second)
+{
+    return make_into(m_impl->campaign, m_impl->screens, resume, second);
+}
+
+SessionControllerBase::LevelScreen SessionControllerBase::make_level_screen(const core::LevelID&, const std::string&)
+{
+    return {};
+}
+
+SessionControllerBase::ScreenPtr SessionControllerBase::make_level_scene(const std::string&) { return {}; }
+
+SessionControllerBase::ScreenPtr SessionControllerBase::make_comics_screen(
+    const std::string&, const std::string&, std::function<void()>)
+{
+    return {};
+}
 
 void SessionControllerBase::push_screen(const ScreenPtr& screen)
 {

@@ -6,11 +6,13 @@
 // until it has left the stack (the stack itself owns nothing). The single-player controller
 // starts the game: the logos, the loading screen, then the main menu.
 #include <boost/shared_ptr.hpp>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace tovak::brakken::core {
+struct LevelID;
 class Profiles;
 class Session;
 } // namespace tovak::brakken::core
@@ -18,6 +20,7 @@ class Session;
 namespace tovak::brakken::gui {
 
 class BasicScreen;
+class CampaignScreen;
 class ConfirmCloseGameScreen;
 class ConfirmRemovePlayerScreen;
 class ConfirmRemoveResultsScreen;
@@ -67,11 +70,27 @@ public:
     boost::shared_ptr<ContinueSavedGameScreen> continue_saved_game_screen();
     boost::shared_ptr<ConfirmRemoveResultsScreen> confirm_remove_results_screen();
     boost::shared_ptr<ConfirmCloseGameScreen> confirm_close_game_screen();
-    // The options, best-results and campaign screens come with their own screens; until then
-    // these answer none and callers do nothing.
+    // The options and best-results screens come with their own screens; until then these answer
+    // none and callers do nothing.
     ScreenPtr options_screen();
     ScreenPtr best_results_screen();
-    ScreenPtr campaign_screen(bool resume, int second);
+    boost::shared_ptr<CampaignScreen> campaign_screen(bool resume, int second);
+
+    // A campaign level's hidden-object scene on the game screen, with the three ends the campaign
+    // listens to; none (no screen) until the game screen is part of the game.
+    struct LevelScreen {
+        ScreenPtr screen;
+        std::function<void(std::function<void()>)> set_on_level_complete;
+        std::function<void(std::function<void()>)> set_on_mission_failed;
+        std::function<void(std::function<void()>)> set_on_leave;
+    };
+    LevelScreen make_level_screen(const core::LevelID& level, const std::string& level_path);
+    // The scene behind a dialog: a level shown on the game screen without a level id; none until
+    // the game screen is part of the game.
+    ScreenPtr make_level_scene(const std::string& level_path);
+    // A comics page that runs `done` when it ends; none until the comics screen is part of the game.
+    ScreenPtr make_comics_screen(
+        const std::string& images_folder, const std::string& fragments_skin_path, std::function<void()> done);
 
     // Keep the screen until its pop has run, and queue its push or modal push.
     void push_screen(const ScreenPtr& screen);
