@@ -222,8 +222,10 @@ void CampaignScreen::on_calculate()
     }
 
     m_chosen_level_text.set_text(L"");
+    const math::Point2<int> mouse = screen_system().mouse_position();
     for (const boost::shared_ptr<CampaignLevelButton>& button : m_level_buttons) {
-        if (!button->is_activated())
+        // Of overlapping buttons the first is named, not the one on top that has the hover.
+        if (!button->is_activated() && !(button->is_shown() && button->hit_test(mouse)))
             continue;
         m_chosen_level_text.set_text(tovak::ui::skin()->text(path("/levels/" + button->button_id())));
         center_text(m_chosen_level_text, "/choosed_level");
