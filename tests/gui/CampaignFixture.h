@@ -129,12 +129,12 @@ protected:
     <answers position="100; 300" offset="0; 40" />
     <ok type="plain" text_path="ok" />
     <answer type="plain" />
-    <next position="700; 540" type="plain" />
-    <prev position="20; 540" type="plain" />
+    <next position="700; 540" dimensions="80; 30" type="plain" />
+    <prev position="20; 540" dimensions="80; 30" type="plain" />
   </quest_dialog>
   <scenario-action position="0; 0" dimensions="800; 600">
     <text position="50; 450" dimensions="700; 100" />
-    <next position="680; 540" type="plain" />
+    <next position="680; 540" dimensions="100; 30" type="plain" />
   </scenario-action>
 )");
         insert("en.xml", "</menu>", R"(
