@@ -77,12 +77,13 @@ CampaignScreen::CampaignScreen(ScreenSystem& system, bool resume, int) : BasicSc
 
     tovak::ui::Skin& skin = *tovak::ui::skin();
     const std::string choose = path("/text_choose_level");
-    m_choose_level_text.set_font(skin.font(choose));
+    // Without its fonts (data that lacks the map) the texts stay empty rather than end the game.
+    m_choose_level_text.set_font(skin.find_font(choose));
     m_choose_level_text.set_color(skin.color(choose));
     m_choose_level_text.set_text(skin.text(choose));
     center_text(m_choose_level_text, "/text_choose_level");
     const std::string chosen = path("/choosed_level");
-    m_chosen_level_text.set_font(skin.font(chosen));
+    m_chosen_level_text.set_font(skin.find_font(chosen));
     m_chosen_level_text.set_color(skin.color(chosen));
 }
 
