@@ -38,7 +38,8 @@ tovak::ui::quests::SubQuest* find_dialog(const std::string& id)
 void CampaignScreen::start_level(uint32_t index)
 {
     platform::TraceLine("level start");
-    m_current_level = boost::shared_ptr<core::LevelID>(new core::LevelID(m_chapter, m_group, static_cast<int32_t>(index)));
+    m_current_level
+        = boost::shared_ptr<core::LevelID>(new core::LevelID(m_chapter, m_group, static_cast<int32_t>(index)));
     start_current_level();
 }
 

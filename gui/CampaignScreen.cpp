@@ -155,12 +155,13 @@ void CampaignScreen::on_activated()
         const uint32_t last_chapter = settings::start_chapter_index.value();
         for (uint32_t c = 0; c <= last_chapter && c < all.num_chapters(); ++c) {
             const core::Campaign::Chapter& chapter = all.chapter(c);
-            const uint32_t groups
-                = c == last_chapter ? std::min(settings::start_group_index.value(), chapter.num_groups()) : chapter.num_groups();
+            const uint32_t groups = c == last_chapter
+                ? std::min(settings::start_group_index.value(), chapter.num_groups())
+                : chapter.num_groups();
             for (uint32_t g = 0; g < groups; ++g)
                 for (uint32_t l = 0; l < chapter.group(g).num_levels(); ++l)
-                    progress.set_level_result(core::LevelID(static_cast<int32_t>(c), static_cast<int32_t>(g),
-                                                  static_cast<int32_t>(l)),
+                    progress.set_level_result(
+                        core::LevelID(static_cast<int32_t>(c), static_cast<int32_t>(g), static_cast<int32_t>(l)),
                         boost::shared_ptr<core::LevelResultI>(new core::PlayResult(0)));
         }
     }
@@ -199,8 +200,8 @@ void CampaignScreen::log_passed_levels()
                 const core::LevelID id(static_cast<int32_t>(c), static_cast<int32_t>(g), static_cast<int32_t>(l));
                 if (progress.is_level_passed(id))
                     info_log << "\t\xd3\xf0\xee\xe2\xe5\xed\xfc " << id.to_string()
-                             << " \xef\xf0\xee\xe9\xe4\xe5\xed \xe7\xe0 \xe2\xf0\xe5\xec\xff: " << progress.level_value(id)
-                             << std::endl;
+                             << " \xef\xf0\xee\xe9\xe4\xe5\xed \xe7\xe0 \xe2\xf0\xe5\xec\xff: "
+                             << progress.level_value(id) << std::endl;
             }
 }
 
@@ -247,7 +248,8 @@ void CampaignScreen::on_screen_control_draw(Engine::Graphics& g)
 
     tovak::ui::Skin& skin = *tovak::ui::skin();
     if (m_first_plane_alpha != 0.0f) {
-        if (const tovak::ui::Skin::ImagePtr plane = skin.load_image_file("data\\Gui\\Backgrounds\\campaign-first-plane")) {
+        if (const tovak::ui::Skin::ImagePtr plane
+            = skin.load_image_file("data\\Gui\\Backgrounds\\campaign-first-plane")) {
             g.SetColorizeImages(true);
             g.SetColor(Engine::Color(255, 255, 255, static_cast<int>(m_first_plane_alpha)));
             g.DrawImage(plane.get(), 0, settings::screen_height.value() - plane->GetCelHeight());
@@ -378,8 +380,7 @@ std::string CampaignScreen::level_button_skin_path(int32_t chapter, const std::s
 {
     tovak::ui::Skin& skin = *tovak::ui::skin();
     for (int n = 0;; ++n) {
-        const std::string at
-            = path("/level-button/chapter" + std::to_string(chapter) + "/button" + std::to_string(n));
+        const std::string at = path("/level-button/chapter" + std::to_string(chapter) + "/button" + std::to_string(n));
         if (!skin.value_exist(at, "id")) {
             error_log << "Could not find button_skin_path for chapter = " << chapter << " button_id = " << button_id
                       << std::endl;

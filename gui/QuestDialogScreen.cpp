@@ -46,8 +46,8 @@ void QuestDialogScreen::DialogPage::show_talker(const std::string& talker, const
     const std::string id = "root/quests/talkers/" + talker;
     Engine::Image* picture = raise_missing ? skin.find_image(id) : skin.image(id);
     if (picture == nullptr)
-        throw_exception(ThrowPoint{"gui\\QuestDialogScreen", 165,
-                            "tovak::orvane::QuestDialogScreen::DialogPage::fill_phrase"},
+        throw_exception(
+            ThrowPoint{"gui\\QuestDialogScreen", 165, "tovak::orvane::QuestDialogScreen::DialogPage::fill_phrase"},
             ("Can not get resource: " + id).c_str());
     m_talker.set_image(picture);
     m_talker.set_dimensions(picture->GetWidth(), picture->GetHeight());
@@ -201,8 +201,7 @@ void QuestDialogScreen::DialogPage::draw(Engine::Graphics& g)
 
 QuestDialogScreen::QuestDialogScreen(brakken::gui::ScreenSystem& system, tovak::ui::quests::SubQuest& dialog,
     tovak::ui::quests::QuestsEvents& events, ChoiceCallback on_choice)
-    : BasicScreen(system, kRoot), m_events(events), m_dialog(dialog),
-      m_on_choice(std::move(on_choice))
+    : BasicScreen(system, kRoot), m_events(events), m_dialog(dialog), m_on_choice(std::move(on_choice))
 {
     m_root = boost::shared_ptr<DialogPage>(new DialogPage(*this, dialog.dialog(), nullptr));
     m_root->show_entry(0);

@@ -71,8 +71,8 @@ protected:
     // The campaign file from its chapters' elements.
     void campaign(const std::string& chapters)
     {
-        write_data("logic/levels/campaign.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<campaign>\n" + chapters
-                + "</campaign>\n");
+        write_data("logic/levels/campaign.xml",
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<campaign>\n" + chapters + "</campaign>\n");
     }
     // The quest "q" of "dialogs.xml" from its sub-quests' elements.
     void dialogs(const std::string& sub_quests)

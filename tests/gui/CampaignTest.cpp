@@ -22,8 +22,8 @@ std::string two_chapters()
     text += "</group0></chapter0>\n<chapter1 background=\"chapter2\">";
     for (int g = 0; g < 3; ++g)
         text += "<group" + std::to_string(g) + " num_tips=\"" + std::to_string(g + 5) + "\" num_fouls=\"1\">"
-            + level_xml(0, "level1", game_xml(0, "a")) + level_xml(1, "level2", game_xml(0, "b"))
-            + "</group" + std::to_string(g) + ">";
+            + level_xml(0, "level1", game_xml(0, "a")) + level_xml(1, "level2", game_xml(0, "b")) + "</group"
+            + std::to_string(g) + ">";
     return text + "</chapter1>\n";
 }
 
@@ -50,7 +50,8 @@ TEST_F(CampaignTest, TheMapShowsAButtonPerLevelLeftAndAClickPlaysTheLevel)
 TEST_F(CampaignTest, CheatingPassesTheChaptersAndGroupsBeforeTheStartAndOpensThere)
 {
     campaign(two_chapters());
-    open_campaign({{"debug/@cheating", "true"}, {"debug/@start_chapter_index", "1"}, {"debug/@start_group_index", "2"}});
+    open_campaign(
+        {{"debug/@cheating", "true"}, {"debug/@start_chapter_index", "1"}, {"debug/@start_group_index", "2"}});
     EXPECT_TRUE(passed(0, 0, 0));
     EXPECT_TRUE(passed(0, 0, 1));
     EXPECT_TRUE(passed(1, 1, 1));
@@ -65,7 +66,8 @@ TEST_F(CampaignTest, AGroupPassedOrWithoutItsChoicesIsSkipped)
 {
     std::string text = "<chapter0 background=\"chapter1\">";
     text += "<group0 num_tips=\"1\" num_fouls=\"1\">" + level_xml(0, "level1", game_xml(0, "a")) + "</group0>";
-    text += "<group1 num_tips=\"2\" num_fouls=\"1\" choice0=\"d1-2\">" + level_xml(0, "level1", game_xml(0, "a")) + "</group1>";
+    text += "<group1 num_tips=\"2\" num_fouls=\"1\" choice0=\"d1-2\">" + level_xml(0, "level1", game_xml(0, "a"))
+        + "</group1>";
     text += "<group2 num_tips=\"3\" num_fouls=\"1\">" + level_xml(0, "level2", game_xml(0, "a")) + "</group2>";
     campaign(text + "</chapter0>\n");
     open_campaign();
@@ -84,7 +86,8 @@ TEST_F(CampaignTest, TheFirstPlaneStaysOnChapterZeroAndFadesInTwoSecondsElsewher
     key(platform::VK_ESCAPE);
     ASSERT_TRUE(step_until_top<MainMenuScreen>());
 
-    const auto passed_with = boost::shared_ptr<tovak::brakken::core::LevelResultI>(new tovak::brakken::core::PlayResult(3));
+    const auto passed_with
+        = boost::shared_ptr<tovak::brakken::core::LevelResultI>(new tovak::brakken::core::PlayResult(3));
     player().set_level_result(LevelID(0, 0, 0), passed_with);
     player().set_level_result(LevelID(0, 0, 1), passed_with);
     const boost::shared_ptr<CampaignScreen> screen = controller().campaign_screen(false, 0);

@@ -66,7 +66,11 @@ protected:
         text += level_xml(0, "level1", scenario(0, "s1"));
         campaign(text + "</group1></chapter0>\n");
     }
-    void pass(int level) { player().set_level_result(LevelID(0, 0, level), boost::shared_ptr<tovak::brakken::core::LevelResultI>(new tovak::brakken::core::PlayResult(5))); }
+    void pass(int level)
+    {
+        player().set_level_result(LevelID(0, 0, level),
+            boost::shared_ptr<tovak::brakken::core::LevelResultI>(new tovak::brakken::core::PlayResult(5)));
+    }
 
     template <class Screen>
     Screen* pushed(const boost::shared_ptr<Screen>& screen)
@@ -78,9 +82,9 @@ protected:
     boost::shared_ptr<QuestDialogScreen> dialog_screen(const std::string& id, std::vector<std::string>* choices)
     {
         tovak::ui::quests::SubQuest* sub = CampaignScreen::quest()->find_sub_quest(id);
-        return boost::shared_ptr<QuestDialogScreen>(new QuestDialogScreen(screens(), *sub,
-            tovak::ui::quests::default_quests_events(),
-            [choices](const std::string& choice) { choices->push_back(choice); }));
+        return boost::shared_ptr<QuestDialogScreen>(
+            new QuestDialogScreen(screens(), *sub, tovak::ui::quests::default_quests_events(),
+                [choices](const std::string& choice) { choices->push_back(choice); }));
     }
     void press(const tovak::ui::Control& control)
     {
