@@ -84,14 +84,6 @@ protected:
 
     void lay_over_test_data()
     {
-        // The main menu's spider reads its motion even without its pictures.
-        insert("skin_en.xml", "</main>", R"(
-    <effects>
-      <spider>
-        <spider speed="0" animation_interval="1; 2" animation_dt="0.1" />
-      </spider>
-    </effects>
-)");
         insert("skin_en.xml", "</menu>", R"(
   <campaign position="0; 0" dimensions="800; 600">
     <back position="20; 560" type="plain" text_path="back" />

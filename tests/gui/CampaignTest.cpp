@@ -176,3 +176,40 @@ TEST_F(CampaignTest, AResumeAddressTheCampaignLacksIsNoLevel)
 
 } // namespace
 } // namespace gametest
+
+namespace gametest {
+namespace {
+
+using namespace tovak::brakken::gui;
+
+// The sample campaign as a new player meets it: the map with a medallion for every level of the
+// first group, then the scenario level played from its medallion.
+TEST_F(CampaignTest, TheSampleCampaignOpensOnItsMapAndPlaysItsScenarioLevel)
+{
+    // BRAKKEN_SAMPLE_SHOTS names a folder for the screens' pictures, to look at.
+    const auto keep = [this](const std::string& name) {
+        if (const char* folder = std::getenv("BRAKKEN_SAMPLE_SHOTS")) {
+            const TestSupport::Picture shown = picture();
+            platform::WritePng(platform::FrameView{shown.pixels, shown.width, shown.height, shown.pitch},
+                std::string(folder) + "/" + name + ".png");
+        }
+    };
+    use_sample_data();
+    reach_menu_as_new_player();
+    click(400, 286);
+    ASSERT_TRUE(step_until_top<CampaignScreen>());
+    step(60);
+    EXPECT_EQ(map().level_buttons().size(), 8u);
+    keep("map");
+    click(612, 462);
+    ASSERT_TRUE(step_until_top<tovak::orvane::ScenarioActionScreen>());
+    keep("scenario");
+    click(720, 565);
+    ASSERT_TRUE(step_until_top<CampaignScreen>());
+    step(3);
+    EXPECT_TRUE(passed(0, 0, 7));
+    EXPECT_EQ(map().level_buttons().size(), 7u);
+}
+
+} // namespace
+} // namespace gametest

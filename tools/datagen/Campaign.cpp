@@ -14,14 +14,15 @@ namespace {
 
 const char* const kStates[] = {"normal", "active", "selected", "disabled"};
 
-// Where each level's medallion stands on the first chapter's map, and the level's name.
+// Where each level's medallion stands on the first chapter's map, and the level's name (the
+// hidden-object levels name their own).
 struct LevelSpot {
     const char* name;
     int x, y;
 };
-const LevelSpot kChapter0[] = {{"The attic", 120, 150}, {"The library", 260, 250}, {"The kitchen", 420, 180},
-    {"The greenhouse", 560, 290}, {"The clock room", 660, 160}, {"The cellar", 180, 380}, {"The elder's hut", 380, 400},
-    {"Sunrise", 580, 430}, {"The river path", 300, 470}};
+const LevelSpot kChapter0[]
+    = {{nullptr, 120, 150}, {nullptr, 260, 250}, {nullptr, 420, 180}, {nullptr, 560, 290}, {nullptr, 660, 160},
+        {nullptr, 180, 380}, {"The elder's hut", 380, 400}, {"Sunrise", 580, 430}, {"The river path", 300, 470}};
 constexpr int kMedallion = 64;
 
 Canvas MapBackground(uint32_t seed)
@@ -42,8 +43,8 @@ Canvas MapBackground(uint32_t seed)
 
 Canvas Medallion(int index, bool active)
 {
-    Canvas c = Plaque(kMedallion, kMedallion, kMedallion / 2.0f, active ? 1.0f : 0.0f, false, false,
-        uint32_t(211 + index));
+    Canvas c
+        = Plaque(kMedallion, kMedallion, kMedallion / 2.0f, active ? 1.0f : 0.0f, false, false, uint32_t(211 + index));
     Lettering(c, FaceName::SerifBold, 28, std::to_string(index + 1), kMedallion / 2.0f, 42,
         active ? Hex(0xFFE2A0) : Hex(0xE8DCC0), 0.5f);
     return c;
@@ -75,8 +76,8 @@ Canvas Bracket(bool right)
 Canvas Arrow(bool next, int state)
 {
     Canvas c = Plaque(80, 34, 12, state == 1 ? 1.0f : 0.0f, state == 2, state == 3, 233);
-    Lettering(c, FaceName::SansBold, 18, next ? "Next" : "Back", 40, 23,
-        state == 3 ? Hex(0x7A7E8C) : Hex(0xF0E2BC), 0.5f);
+    Lettering(
+        c, FaceName::SansBold, 18, next ? "Next" : "Back", 40, 23, state == 3 ? Hex(0x7A7E8C) : Hex(0xF0E2BC), 0.5f);
     return c;
 }
 
@@ -177,7 +178,8 @@ void GenerateCampaign(Area& area)
         skin.Set(at, "id", id);
         skin.Set(at, "position", Pair(kChapter0[i].x, kChapter0[i].y));
         skin.Set(at, "dimensions", Pair(kMedallion, kMedallion));
-        text.SetText("campaign/levels/" + id, kChapter0[i].name);
+        if (kChapter0[i].name != nullptr)
+            text.SetText("campaign/levels/" + id, kChapter0[i].name);
         area.Picture("gui/buttons/levels/" + id + "-normal", [i] { return Medallion(i, false); });
         area.Picture("gui/buttons/levels/" + id + "-active", [i] { return Medallion(i, true); });
     }
@@ -206,9 +208,14 @@ void GenerateCampaign(Area& area)
     skin.Set("quest_dialog/buttons_down_line", "position", "400; 250");
     skin.Set("quest_dialog/answers", "position", "156; 110");
     skin.Set("quest_dialog/answers", "offset", "0; 40");
+    // The OK button stands on the bottom line and the answers in their column, both placed by the
+    // screen; their own positions are only the defaults of the button.
     skin.Set("quest_dialog/ok", "type", "dialog");
     skin.Set("quest_dialog/ok", "text_path", "ok");
+    skin.Set("quest_dialog/ok", "position", "338; 210");
     skin.Set("quest_dialog/answer", "type", "small");
+    skin.Set("quest_dialog/answer", "text_path", "ok");
+    skin.Set("quest_dialog/answer", "position", "156; 110");
     for (const char* arrow : {"next", "prev"}) {
         const bool next = std::string(arrow) == "next";
         skin.Set(std::string("quest_dialog/") + arrow, "position", next ? "700; 220" : "20; 220");
