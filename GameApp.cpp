@@ -14,6 +14,7 @@
 #include "engine/toolbox/DataFolders.h"
 #include "gui/ConfirmScreens.h"
 #include "gui/GameSettings.h"
+#include "gui/LevelLoadingScreen.h"
 #include "gui/LoadingScreen.h"
 #include "gui/ScreenSystem.h"
 #include "gui/SessionController.h"
@@ -224,7 +225,15 @@ bool GameApp::can_close()
     return false;
 }
 
-void GameApp::quit() { m_finished = true; }
+void GameApp::quit()
+{
+    // A level still loading stops after the renderer in hand.
+    if (m_screen_system != nullptr && m_screen_system->session_controller())
+        for (const auto& screen : m_screen_system->session_controller()->kept_screens())
+            if (auto* loading = dynamic_cast<gui::LevelLoadingScreen*>(screen.get()))
+                loading->stop_loading_thread();
+    m_finished = true;
+}
 
 void GameApp::set_playlist(const std::string& path, bool shuffled)
 {

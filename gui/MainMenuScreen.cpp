@@ -12,6 +12,7 @@
 #include "engine/types/Color.h"
 #include "gui/BestResultsScreen.h"
 #include "gui/ComicsScreen.h"
+#include "gui/CampaignScreen.h"
 #include "gui/ConfirmScreens.h"
 #include "gui/GameSettings.h"
 #include "gui/MainMenuEffects.h"

@@ -4,6 +4,8 @@
 #include "gui/AnswerScreens.h"
 #include "gui/BasicScreen.h"
 #include "gui/BestResultsScreen.h"
+#include "gui/CampaignScreen.h"
+#include "gui/ComicsScreen.h"
 #include "gui/ConfirmScreens.h"
 #include "gui/GamePauseScreen.h"
 #include "gui/LoadingScreen.h"
@@ -28,6 +30,7 @@ public:
     {
         kept.clear();
         // The slots go in the reverse order of their declaration.
+        campaign.reset();
         confirm_close_game.reset();
         confirm_remove_results.reset();
         continue_saved_game.reset();
@@ -64,6 +67,7 @@ public:
     boost::shared_ptr<ContinueSavedGameScreen> continue_saved_game;
     boost::shared_ptr<ConfirmRemoveResultsScreen> confirm_remove_results;
     boost::shared_ptr<ConfirmCloseGameScreen> confirm_close_game;
+    boost::shared_ptr<CampaignScreen> campaign;
 
     struct Kept {
         SessionControllerBase::ScreenPtr screen;
@@ -179,7 +183,23 @@ boost::shared_ptr<BestResultsScreen> SessionControllerBase::best_results_screen(
     return make_into(m_impl->best_results, m_impl->screens);
 }
 
-SessionControllerBase::ScreenPtr SessionControllerBase::campaign_screen(bool, int) { return {}; }
+boost::shared_ptr<CampaignScreen> SessionControllerBase::campaign_screen(bool resume, int second)
+{
+    return make_into(m_impl->campaign, m_impl->screens, resume, second);
+}
+
+SessionControllerBase::LevelScreen SessionControllerBase::make_level_screen(const core::LevelID&, const std::string&)
+{
+    return {};
+}
+
+SessionControllerBase::ScreenPtr SessionControllerBase::make_level_scene(const std::string&) { return {}; }
+
+SessionControllerBase::ScreenPtr SessionControllerBase::make_comics_screen(
+    const std::string& images_folder, const std::string& fragments_skin_path, std::function<void()> done)
+{
+    return boost::make_shared<ComicsScreen>(m_impl->screens, images_folder, fragments_skin_path, std::move(done));
+}
 
 void SessionControllerBase::push_screen(const ScreenPtr& screen)
 {

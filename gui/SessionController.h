@@ -6,11 +6,13 @@
 // until it has left the stack (the stack itself owns nothing). The single-player controller
 // starts the game: the logos, the loading screen, then the main menu.
 #include <boost/shared_ptr.hpp>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace tovak::brakken::core {
+struct LevelID;
 class Profiles;
 class Session;
 } // namespace tovak::brakken::core
@@ -19,6 +21,7 @@ namespace tovak::brakken::gui {
 
 class BasicScreen;
 class BestResultsScreen;
+class CampaignScreen;
 class ConfirmCloseGameScreen;
 class ConfirmRemovePlayerScreen;
 class ConfirmRemoveResultsScreen;
@@ -71,9 +74,23 @@ public:
     boost::shared_ptr<ConfirmCloseGameScreen> confirm_close_game_screen();
     boost::shared_ptr<OptionsScreen> options_screen();
     boost::shared_ptr<BestResultsScreen> best_results_screen();
-    // The campaign screen comes with its own screen; until then this answers none and callers do
-    // nothing.
-    ScreenPtr campaign_screen(bool resume, int second);
+    boost::shared_ptr<CampaignScreen> campaign_screen(bool resume, int second);
+
+    // A campaign level's hidden-object scene on the game screen, with the three ends the campaign
+    // listens to; none (no screen) until the game screen is part of the game.
+    struct LevelScreen {
+        ScreenPtr screen;
+        std::function<void(std::function<void()>)> set_on_level_complete;
+        std::function<void(std::function<void()>)> set_on_mission_failed;
+        std::function<void(std::function<void()>)> set_on_leave;
+    };
+    LevelScreen make_level_screen(const core::LevelID& level, const std::string& level_path);
+    // The scene behind a dialog: a level shown on the game screen without a level id; none until
+    // the game screen is part of the game.
+    ScreenPtr make_level_scene(const std::string& level_path);
+    // A comics page that runs `done` when it ends.
+    ScreenPtr make_comics_screen(
+        const std::string& images_folder, const std::string& fragments_skin_path, std::function<void()> done);
 
     // Keep the screen until its pop has run, and queue its push or modal push.
     void push_screen(const ScreenPtr& screen);

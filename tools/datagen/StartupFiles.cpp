@@ -31,9 +31,19 @@ void GenerateStartupFiles(Area& area)
         levels += Level(index, mode.name);
         ++index;
     }
+    // Then the elder's dialog before a search, and a scenario page; the dialog's third answer
+    // opens a second group.
+    levels += "      <level6 level_button_id=\"level7\">\n        <action0 type=\"dialog\" id=\"d1\" />\n"
+              "        <action1 type=\"game\" fname=\""
+        + std::string(sample_level::kName) + "\" />\n      </level6>\n";
+    levels += "      <level7 level_button_id=\"level8\">\n        <action0 type=\"scenario_action\" id=\"sunrise\" "
+              "image=\"data/gui/scenario/sunrise\" />\n      </level7>\n";
+    const std::string second = "    <group1 num_tips=\"3\" num_fouls=\"3\" choice0=\"d1-2\">\n"
+                               "      <level0 level_button_id=\"level9\">\n        <action0 type=\"game\" fname=\""
+        + std::string(sample_level::kName) + "\" />\n      </level0>\n    </group1>\n";
     area.File("logic/levels/campaign.xml",
         Flat("<campaign>\n  <chapter0 background=\"chapter1\">\n    <group0 num_tips=\"3\" num_fouls=\"3\">\n" + levels
-            + "    </group0>\n  </chapter0>\n</campaign>\n"));
+            + "    </group0>\n" + second + "  </chapter0>\n</campaign>\n"));
 }
 
 } // namespace datagen

@@ -35,6 +35,8 @@ struct Required {
 const std::vector<Required>& StartupTable();
 // The part of it that the options, best results, credits and comics screens read.
 const std::vector<Required>& MenuScreensTable();
+// The part of it that the campaign's screens read.
+const std::vector<Required>& CampaignTable();
 // The pictures of the objects catalogue's presentations and shadows.
 const std::vector<Required>& ObjectPicturesTable();
 

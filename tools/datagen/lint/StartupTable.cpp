@@ -164,6 +164,7 @@ const std::vector<Required>& StartupTable()
         for (const std::string& e : effectKeys)
             t.push_back({"", e.c_str(), Kind::Picture});
         t.insert(t.end(), MenuScreensTable().begin(), MenuScreensTable().end());
+        t.insert(t.end(), CampaignTable().begin(), CampaignTable().end());
         return t;
     }();
     return kTable;
