@@ -12,10 +12,12 @@
 #include "engine/graphics/Image.h"
 #include "engine/types/Color.h"
 #include "gui/AnswerScreens.h"
+#include "gui/BestResultsScreen.h"
 #include "gui/CampaignLevelButton.h"
 #include "gui/CampaignSettings.h"
 #include "gui/GameServices.h"
 #include "gui/GameSettings.h"
+#include "gui/OptionsScreen.h"
 #include "gui/ScreenSystem.h"
 #include "gui/SessionController.h"
 #include "library/Logger.h"
@@ -412,10 +414,13 @@ void CampaignScreen::on_game_break_closed(int id)
     case GameBreakScreen::ButtonId::exit:
         screen_system().pop_screen();
         break;
-    case GameBreakScreen::ButtonId::options:
-        // The options screen pops itself through on_options_closed once it has one.
-        session_controller()->push_modal_screen(session_controller()->options_screen());
+    case GameBreakScreen::ButtonId::options: {
+        // Either answer closes the options and leaves the map as it was.
+        boost::shared_ptr<OptionsScreen> options = session_controller()->options_screen();
+        options->set_on_answer([this](OptionsScreen::ButtonId) { screen_system().pop_screen(); });
+        session_controller()->push_modal_screen(options);
         break;
+    }
     default:
         break;
     }

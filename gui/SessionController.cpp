@@ -16,6 +16,7 @@
 #include "gui/PlayerScreens.h"
 #include "gui/ScreenSystem.h"
 
+#include <boost/make_shared.hpp>
 #include <list>
 
 namespace tovak::brakken::gui {
