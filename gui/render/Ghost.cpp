@@ -221,7 +221,9 @@ void Ghost::draw(Engine::Graphics& g)
                 const int end = std::min(row + m_segment_height, height);
                 const float dx = m_scale * m_wave_amplitude_max
                     * std::sin(m_wave_phase + (m_wave_stretching / m_scale) * static_cast<float>(row));
-                g.DrawImageAtFloat(frame, x0 + dx, y0 + static_cast<float>(row), Engine::Rect(0, row, width, end - row));
+                // Whole pixels: the filtered float blit leaves strips one row high out.
+                g.DrawImage(frame, static_cast<int>(x0 + dx), static_cast<int>(y0) + row,
+                    Engine::Rect(0, row, width, end - row));
             }
         } else {
             g.DrawImageAtFloat(frame, x0, y0, Engine::Rect(0, 0, width, height));

@@ -62,9 +62,12 @@ public:
     tovak::math::Point2<int> mouse_position() const override { return m_mouse; }
     tovak::math::Box2 tip_button_rect() const override { return m_tip_button; }
     float frame_step() const override { return 0.01f; }
+    void play_sound(const std::string& path) override { m_sounds.push_back(path); }
 
     logic::Game& m_game;
     core::ImageCache m_cache;
+    // Before the renderers, which unsubscribe from it as they go.
+    core::GameActionListeners m_listeners;
     float m_time = 0.0f;
     bool m_acceleration_3d = false;
     std::vector<boost::shared_ptr<gui::BasicRenderer>> m_renderers;
@@ -73,9 +76,9 @@ public:
     int m_live_ghosts = 0;
     int m_ghost_kicks = 0;
     tovak::math::Box2 m_visible_rect{0, 0, 800, 600};
-    core::GameActionListeners m_listeners;
     std::vector<int32_t> m_actions; // kinds dispatched, in order
     float m_play_time = 0.0f;
+    std::vector<std::string> m_sounds; // played, in order
     tovak::math::Point2<int> m_mouse;
     tovak::math::Box2 m_tip_button{700, 500, 760, 560};
 };
