@@ -104,7 +104,7 @@ void FairyRenderer::update(float dt)
 
 void FairyRenderer::on_click(const logic::GameAction& action)
 {
-    const math::Point2<int> mouse = m_desktop->mouse_position();
+    const math::Point2<int> mouse = m_desktop->mouse_position_int();
     const math::Point2<int> centre = math::to_point(m_movement.position());
     const double dx = mouse.x - centre.x;
     const double dy = mouse.y - centre.y;

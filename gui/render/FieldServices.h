@@ -61,7 +61,7 @@ public:
     // Adds to the current player's play time (the clock of the panel shows it).
     virtual void add_play_time(float /*seconds*/) { }
     // The mouse on the logical screen.
-    virtual math::Point2<int> mouse_position() const { return {0, 0}; }
+    virtual math::Point2<int> mouse_position_int() const { return {0, 0}; }
     // The tip button of the panel (left, top, right, bottom).
     virtual math::Box2 tip_button_rect() const { return {}; }
     // The application's update interval, in seconds.

@@ -242,7 +242,7 @@ void Lighting::draw(Engine::Graphics& g)
         ProfileTimeMeasure torch("apply torch");
         copy_pixels(*m_torch_map, *m_light_map);
         if (core::SharedImage point_light = m_image_cache.get_image(data_path("gui//images//LightSource"))) {
-            const math::Point2<int> mouse = m_desktop->mouse_position();
+            const math::Point2<int> mouse = m_desktop->mouse_position_int();
             apply(*m_torch_map, point_light.get(), mouse.x - point_light->GetCelWidth() / 2,
                 mouse.y - point_light->GetCelHeight() / 2);
         }

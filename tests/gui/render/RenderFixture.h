@@ -59,7 +59,7 @@ public:
     }
     core::GameActionListeners* game_action_listeners() override { return &m_listeners; }
     void add_play_time(float seconds) override { m_play_time += seconds; }
-    tovak::math::Point2<int> mouse_position() const override { return m_mouse; }
+    tovak::math::Point2<int> mouse_position_int() const override { return m_mouse; }
     tovak::math::Box2 tip_button_rect() const override { return m_tip_button; }
     float frame_step() const override { return 0.01f; }
     void play_sound(const std::string& path) override { m_sounds.push_back(path); }
