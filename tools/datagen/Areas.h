@@ -34,5 +34,6 @@ void GenerateMenuScreens(Area& area); // options, best results, credits, the ope
 void GenerateSounds(Area& area);
 void GenerateMusic(Area& area);
 void GenerateMiniGames(Area& area); // "mini_games.xml", the boards' pictures and sounds
+void GenerateFieldPictures(Area& area); // effects' stars, fairy, ghosts, dark levels' lights
 
 } // namespace datagen

@@ -7,6 +7,7 @@
 #include "gui/render/Effects.h"
 #include "gui/render/ImageContours.h"
 #include "gui/render/ObjRenderer.h"
+#include "tests/support/GoldenImage.h"
 
 #include <cmath>
 
@@ -199,6 +200,32 @@ TEST_F(EffectsTest, ATipMakesThreeEffectsOneASecond)
         renderer->update(0.0f);
         EXPECT_EQ(effects(), static_cast<long>(std::floor(std::min(at, 2.0f))) + 1) << at;
     }
+}
+
+TEST_F(EffectsTest, AnOpenEffectHalfWay)
+{
+    field();
+    // A soft round star of 9 x 9 and a night-blue screen.
+    const auto star = painted(9, 9, [](int x, int y) {
+        const float r = std::hypot(static_cast<float>(x) - 4.0f, static_cast<float>(y) - 4.0f) / 4.5f;
+        const auto v = static_cast<uint32_t>(std::max(0.0f, 1.0f - r) * 255.0f);
+        return (v << 24) | 0xFFE8A0u;
+    });
+    for (int i = 0; i < 800 * 600; ++i)
+        m_screen.GetBits()[i] = 0xFF101828u;
+    // A chest-sized object of 160 x 100 with a rounded lid: the outline is not a plain box.
+    const auto chest = painted(160, 100, [](int x, int y) {
+        const bool lid = y < 30 && std::hypot(static_cast<float>(x) - 80.0f, static_cast<float>(y) - 30.0f) > 80.0f;
+        return lid ? 0u : 0xFF8B5A2Bu;
+    });
+    Engine::SeedRuntimeRand(1);
+    auto effect = gui::make_open_obj_effect(
+        m_field.get(), {star.get(), star.get()}, chest, {320, 250}, placed(320, 250, fitted(160, 100)), {});
+    for (int i = 0; i < 10; ++i)
+        effect->update(0.05f);
+    effect->draw(m_g);
+    EXPECT_TRUE(TestSupport::MatchesGolden(
+        "gui/render/open-effect-half-way", TestSupport::Picture{m_screen.GetBits(), 800, 600, 800 * 4}));
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 // tutor points and the torch.
 #include "RenderFixture.h"
 #include "gui/render/Lighting.h"
+#include "tests/support/GoldenImage.h"
+
+#include <cmath>
 
 namespace rendertest {
 namespace {
@@ -142,6 +145,36 @@ TEST_F(LitLampTest, AMissingLightPictureIsNamed)
     EXPECT_TRUE(m_log.contains(
         "Could not load light_source for presentation name: lamp.png image_fname = data/gui//lights/none"))
         << m_log.text();
+}
+
+TEST_F(LitLampTest, ADarkRoomWithALitCandleAndTheTorch)
+{
+    // A soft light of 120 x 120 for the candle and the torch.
+    const auto soft = painted(120, 120, [](int x, int y) {
+        const float r = std::hypot(static_cast<float>(x) - 60.0f, static_cast<float>(y) - 60.0f) / 60.0f;
+        const auto v = static_cast<uint32_t>(std::max(0.0f, 1.0f - r) * 255.0f);
+        return 0xFF000000u | (v << 16) | (v << 8) | v;
+    });
+    m_pictures.pictures["data/gui//lights/candle"] = soft;
+    m_pictures.pictures["data/gui//images//LightSource"] = soft;
+    m_pictures.pictures["data//Gui//Images//darkening_software"]
+        = painted(800, 600, [](int, int) { return 0xF0000008u; });
+    const auto candle = lamp("lights/candle");
+    auto light = lighting(false);
+    candle->m_lit = true;
+    light->on_light_source_changed(candle);
+    m_game->held_items().add_item("torch");
+    m_field->m_mouse = {400, 300};
+    // A room: a warm wall above a wooden floor, a window's frame at the back.
+    for (int y = 0; y < 600; ++y) {
+        for (int x = 0; x < 800; ++x) {
+            const bool frame = (x > 360 && x < 440 && y > 120 && y < 220) && (x % 40 < 4 || y % 50 < 4);
+            m_screen.GetBits()[y * 800 + x] = frame ? 0xFF302010u : (y < 400 ? 0xFFB09070u : 0xFF6B4A2Au);
+        }
+    }
+    light->draw(m_g);
+    EXPECT_TRUE(TestSupport::MatchesGolden(
+        "gui/render/dark-room-candle-torch", TestSupport::Picture{m_screen.GetBits(), 800, 600, 800 * 4}));
 }
 
 TEST_F(LightingTest, TheTorchFollowsTheMouseWhileHeldAndNotWhilePaused)

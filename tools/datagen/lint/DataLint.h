@@ -37,6 +37,8 @@ const std::vector<Required>& StartupTable();
 const std::vector<Required>& MenuScreensTable();
 // The pictures of the objects catalogue's presentations and shadows.
 const std::vector<Required>& ObjectPicturesTable();
+// What the game field draws over a scene besides its objects, and the skin values pacing it.
+const std::vector<Required>& FieldPicturesTable();
 
 struct Finding {
     std::string file; // below the data folder
