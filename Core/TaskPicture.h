@@ -11,7 +11,6 @@ namespace tovak::brakken::core {
 class ObjsDataReader;
 
 // Empty when there is no such picture.
-SharedImage task_picture(
-    ObjsDataReader& reader, const std::string& name, logic::PresentationData::Representation type);
+SharedImage task_picture(ObjsDataReader& reader, const std::string& name, logic::PresentationData::Representation type);
 
 } // namespace tovak::brakken::core

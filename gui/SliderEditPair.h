@@ -10,8 +10,8 @@ namespace tovak::brakken::gui {
 
 class SliderEditPair {
 public:
-    SliderEditPair(Engine::WidgetContainer& parent, const std::string& slider_skin_path,
-        const std::string& edit_skin_path);
+    SliderEditPair(
+        Engine::WidgetContainer& parent, const std::string& slider_skin_path, const std::string& edit_skin_path);
 
     void set_range(float min, float max);
     // Shows or hides both parts together.

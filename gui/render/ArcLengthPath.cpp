@@ -15,8 +15,7 @@ float distance(const math::Vector2<float>& a, const math::Vector2<float>& b)
 
 } // namespace
 
-void build_arc_length_path(
-    const std::vector<math::Vector2<float>>& points, float min_step, g::CubicInterpolator& path)
+void build_arc_length_path(const std::vector<math::Vector2<float>>& points, float min_step, g::CubicInterpolator& path)
 {
     path.clear();
     if (points.empty())

@@ -10,7 +10,6 @@ namespace tovak::brakken::gui {
 
 // Fills `path` (emptied first, its own end tangents kept) through the points; the sampling step is
 // the chord length x 0.00001, at least `min_step`.
-void build_arc_length_path(
-    const std::vector<math::Vector2<float>>& points, float min_step, g::CubicInterpolator& path);
+void build_arc_length_path(const std::vector<math::Vector2<float>>& points, float min_step, g::CubicInterpolator& path);
 
 } // namespace tovak::brakken::gui

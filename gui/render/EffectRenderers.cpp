@@ -3,8 +3,8 @@
 #include "engine/graphics/DrawMode.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
-#include "gui/render/FieldServices.h"
 #include "gui/render/EffectSettings.h"
+#include "gui/render/FieldServices.h"
 #include "gui/render/ObjRenderer.h"
 #include "logic/Game.h"
 
@@ -51,10 +51,7 @@ EffectTipRenderer::EffectTipRenderer(FieldServices* desktop, std::vector<EffectP
         m_base = renderer->drawer().position();
 }
 
-bool EffectTipRenderer::is_finished() const
-{
-    return m_obj_renderer.expired() || EffectRendererSimple::is_finished();
-}
+bool EffectTipRenderer::is_finished() const { return m_obj_renderer.expired() || EffectRendererSimple::is_finished(); }
 
 void EffectTipRenderer::update(float dt)
 {

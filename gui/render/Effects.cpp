@@ -31,8 +31,8 @@ Engine::Image* skin_star(const char* id)
 // Calls place(P, d, L) for every star along the outlines of the picture: P relative to the
 // picture, d its distance along its outline of length L.
 template <class Place>
-void outline_stars(Engine::MemoryImage* image, const logic::ObjDrawingParams& params,
-    const settings::OutlineStars& stars, Place place)
+void outline_stars(
+    Engine::MemoryImage* image, const logic::ObjDrawingParams& params, const settings::OutlineStars& stars, Place place)
 {
     if (image == nullptr || stars.num_max.value() == 0)
         return;
@@ -124,7 +124,8 @@ boost::shared_ptr<BasicRenderer> make_open_obj_effect(FieldServices* desktop, co
                 const float angle = -random_fraction() * kPi;
                 const math::Vector2<float> direction{std::cos(angle), std::sin(angle)};
                 const float flight = random_between((1.0f - speed_spread) * speed, (1.0f + speed_spread) * speed);
-                const math::Vector2<float> acceleration = math::Vector2<float>{0.0f, gravitation} - direction * friction;
+                const math::Vector2<float> acceleration
+                    = math::Vector2<float>{0.0f, gravitation} - direction * friction;
                 const float lifetime = life * random_between(1.0f - life_spread, 1.0f + life_spread);
                 boost::shared_ptr<SpotRenderer> spot = star(desktop, stars.star, drawn_position + as_vector(p),
                     rotation, direction * flight, acceleration, lifetime);

@@ -41,7 +41,8 @@ FairyRenderer::FairyRenderer(FieldServices* desktop) : FairyRenderer(desktop, Fa
 FairyRenderer::FairyRenderer(FieldServices* desktop, const FairyLook& look)
     : BasicRenderer(desktop, 0), m_look(look), m_movement(desktop->frame_step()),
       m_leave_time(desktop->game_time()
-          + random_between(settings::fairy_disappear_interval_min.value(), settings::fairy_disappear_interval_max.value()))
+          + random_between(
+              settings::fairy_disappear_interval_min.value(), settings::fairy_disappear_interval_max.value()))
 {
     m_plane = -20000;
     m_image = m_image_cache.get_image("data/gui/images/fairy_hint");
@@ -94,8 +95,7 @@ void FairyRenderer::update(float dt)
 {
     const math::Dimensions2<int> cell = image_size();
     if (m_desktop->game_time() >= m_leave_time && !m_movement.has_target() && m_image)
-        m_movement.move_to(
-            random_offscreen_point({static_cast<float>(cell.width), static_cast<float>(cell.height)}));
+        m_movement.move_to(random_offscreen_point({static_cast<float>(cell.width), static_cast<float>(cell.height)}));
     m_movement.update(dt);
     m_spot.update(dt);
     const math::Point2<float>& centre = m_movement.position();

@@ -33,8 +33,8 @@ boost::shared_ptr<Engine::Image> fitted(const boost::shared_ptr<Engine::Image>& 
     const int rh = rect.bottom - rect.top;
     if ((rw > cw && rh > ch) || cw <= 0 || ch <= 0)
         return image;
-    const float s = std::min(static_cast<float>(rw) / 2.0f / static_cast<float>(cw),
-        static_cast<float>(rh) / 2.0f / static_cast<float>(ch));
+    const float s = std::min(
+        static_cast<float>(rw) / 2.0f / static_cast<float>(cw), static_cast<float>(rh) / 2.0f / static_cast<float>(ch));
     const int width = std::max(1, static_cast<int>(static_cast<float>(image->GetWidth()) * s));
     const int height = std::max(1, static_cast<int>(static_cast<float>(image->GetHeight()) * s + 0.5f));
     auto copy = boost::make_shared<Engine::MemoryImage>();
@@ -43,7 +43,8 @@ boost::shared_ptr<Engine::Image> fitted(const boost::shared_ptr<Engine::Image>& 
     copy->mNumRows = image->mNumRows;
     copy->mNumCols = image->mNumCols;
     Engine::Graphics g(copy.get());
-    g.DrawImage(image.get(), Engine::Rect(0, 0, width, height), Engine::Rect(0, 0, image->GetWidth(), image->GetHeight()));
+    g.DrawImage(
+        image.get(), Engine::Rect(0, 0, width, height), Engine::Rect(0, 0, image->GetWidth(), image->GetHeight()));
     copy->OnBitsChanged();
     return copy;
 }
@@ -111,7 +112,8 @@ bool GhostRenderer::hit_test(const math::Point2<int>& point) const
     const int ch = image->GetCelHeight();
     const int hx = point.x + cw / 2 - at.x;
     const int hy = point.y + ch / 2 - at.y;
-    if (static_cast<unsigned>(hx) >= static_cast<unsigned>(cw) || static_cast<unsigned>(hy) >= static_cast<unsigned>(ch))
+    if (static_cast<unsigned>(hx) >= static_cast<unsigned>(cw)
+        || static_cast<unsigned>(hy) >= static_cast<unsigned>(ch))
         return false;
     const uint32_t pixel = image->GetBits()[hy * image->GetWidth() + hx];
     return (pixel >> 24) >= settings::ghost_alpha_threshold.value();

@@ -57,8 +57,8 @@ Lighting::Lighting(FieldServices* desktop) : m_desktop(desktop), m_software(!des
 {
     m_software_darkness = memory_copy(core::load_image_file(kSoftwareDarkness, false));
     if (!m_software_darkness)
-        error_log << "Lighting: the darkness picture " << kSoftwareDarkness
-                  << " does not load; dark levels stay unlit" << std::endl;
+        error_log << "Lighting: the darkness picture " << kSoftwareDarkness << " does not load; dark levels stay unlit"
+                  << std::endl;
 }
 
 Lighting::~Lighting() = default;
@@ -151,7 +151,8 @@ Engine::Image* Lighting::light_of(const logic::MaterialObj& obj, math::Point2<in
     boost::shared_ptr<logic::PresentationData> fire = game.objs_data().presentation(source.m_fire_presentation);
     if (fire)
         centre += (fire->m_lighting_center - fire->m_junction_point) * obj.m_presentation.m_params.m_scale;
-    position = {static_cast<int>(centre.x) - image->GetCelWidth() / 2, static_cast<int>(centre.y) - image->GetCelHeight() / 2};
+    position = {
+        static_cast<int>(centre.x) - image->GetCelWidth() / 2, static_cast<int>(centre.y) - image->GetCelHeight() / 2};
     return image.get();
 }
 
@@ -165,8 +166,8 @@ void Lighting::apply(Engine::MemoryImage& overlay, Engine::Image* light, int x, 
     if (right <= left || bottom <= top)
         return;
     if (!m_software) {
-        overlay.Blit(light, left, top, Engine::Rect(left - x, top - y, right - left, bottom - top), Engine::Color::White,
-            Engine::DRAWMODE_ADDITIVE);
+        overlay.Blit(light, left, top, Engine::Rect(left - x, top - y, right - left, bottom - top),
+            Engine::Color::White, Engine::DRAWMODE_ADDITIVE);
         return;
     }
     ProfileTimeMeasure profile("apply_torch_to_alpha");

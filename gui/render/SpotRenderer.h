@@ -15,8 +15,7 @@ class SpotRenderer : public BasicRenderer {
 public:
     // `position` is the star's centre; `rotation` in radians.
     SpotRenderer(FieldServices* desktop, Engine::Image* image, const math::Point2<float>& position, float rotation,
-        const math::Vector2<float>& velocity, const math::Vector2<float>& acceleration, float life,
-        int32_t draw_level);
+        const math::Vector2<float>& velocity, const math::Vector2<float>& acceleration, float life, int32_t draw_level);
 
     bool is_finished() const override { return m_life <= 0.0f; }
     void draw(Engine::Graphics& g) override { m_spot.draw(g); }

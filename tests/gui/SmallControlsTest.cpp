@@ -125,7 +125,10 @@ TEST_F(LevelButtonTest, HalfASecondOfFadingDrawsItHalfShownAndSilent)
     soundtest::ClockScope clock;
     Engine::SetAppDataFolder(mFolder / "appdata");
     struct SoundApp : Engine::AppBase {
-        SoundApp() { mSoundManager = std::make_unique<Engine::DSoundManager>(reinterpret_cast<const void*>(0x77), false); }
+        SoundApp()
+        {
+            mSoundManager = std::make_unique<Engine::DSoundManager>(reinterpret_cast<const void*>(0x77), false);
+        }
     };
     auto app = std::make_unique<SoundApp>();
     {

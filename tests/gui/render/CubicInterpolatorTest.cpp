@@ -5,8 +5,9 @@
 #include "library/IStream.h"
 #include "library/OStream.h"
 
-#include <cstring>
 #include <gtest/gtest.h>
+
+#include <cstring>
 #include <sstream>
 
 namespace {

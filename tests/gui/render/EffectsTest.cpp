@@ -1,10 +1,11 @@
 // The particle effects: stars spaced along the drawn outline, the take effect's fade and its count
 // at the field, the open effect's draws, sparkles and continuation, the tip stars that follow
 // their object.
+#include "gui/render/Effects.h"
+
 #include "RenderFixture.h"
 #include "engine/toolbox/RuntimeRandom.h"
 #include "gui/render/EffectRenderers.h"
-#include "gui/render/Effects.h"
 #include "gui/render/ImageContours.h"
 #include "gui/render/ObjRenderer.h"
 #include "tests/support/GoldenImage.h"
@@ -31,7 +32,8 @@ protected:
     }
     static float outline_length(const boost::shared_ptr<Engine::MemoryImage>& image)
     {
-        gui::ImageContours contours(*image, fitted(static_cast<float>(image->mWidth), static_cast<float>(image->mHeight)));
+        gui::ImageContours contours(
+            *image, fitted(static_cast<float>(image->mWidth), static_cast<float>(image->mHeight)));
         float total = 0.0f;
         for (size_t i = 0; i < contours.size(); ++i)
             total += contours.length(i);
@@ -51,8 +53,8 @@ TEST_F(EffectsTest, StarsAreSpacedByTheIntervalOrByTheCap)
     for (const Case c : {Case{252, 5.0f}, Case{26, 1.0f}}) {
         const auto image = painted(c.side, c.side, opaque);
         const float length = outline_length(image);
-        const auto effect = gui::make_take_obj_effect(
-            m_field.get(), stars(), image, {100, 50}, placed(0, 0, fitted(c.side, c.side)));
+        const auto effect
+            = gui::make_take_obj_effect(m_field.get(), stars(), image, {100, 50}, placed(0, 0, fitted(c.side, c.side)));
         const auto& particles = simple(effect).particles();
         const float spacing = std::max(1.0f, length / 200.0f);
         EXPECT_NEAR(spacing, c.spacing, 0.05f) << c.side;
@@ -68,8 +70,8 @@ TEST_F(EffectsTest, StarsAreSpacedByTheIntervalOrByTheCap)
 TEST_F(EffectsTest, ATakeEffectFadesForASecondWhileTheFieldCountsIt)
 {
     field();
-    auto effect = gui::make_take_obj_effect(m_field.get(), stars(), painted(20, 20, opaque), {10, 10},
-        placed(10, 10, fitted(20, 20)));
+    auto effect = gui::make_take_obj_effect(
+        m_field.get(), stars(), painted(20, 20, opaque), {10, 10}, placed(10, 10, fitted(20, 20)));
     EXPECT_EQ(m_field->m_take_effects, 1);
     EXPECT_EQ(effect->plane(), -1);
     EXPECT_EQ(effect->draw_level(), 5000);
@@ -91,7 +93,8 @@ TEST_F(EffectsTest, ATakeEffectFadesForASecondWhileTheFieldCountsIt)
 TEST_F(EffectsTest, WithoutItsStarATakeEffectStillFades)
 {
     field();
-    auto effect = gui::make_take_obj_effect(m_field.get(), painted(20, 20, opaque), {0, 0}, placed(0, 0, fitted(20, 20)));
+    auto effect
+        = gui::make_take_obj_effect(m_field.get(), painted(20, 20, opaque), {0, 0}, placed(0, 0, fitted(20, 20)));
     EXPECT_TRUE(simple(effect).particles().empty());
     EXPECT_TRUE(m_log.contains("effect_take_obj")) << m_log.text();
     EXPECT_FALSE(effect->is_finished());
@@ -143,8 +146,8 @@ TEST_F(EffectsTest, AnOpenEffectDroppedEarlyLeavesItsContinuation)
 {
     field();
     int continued = 0;
-    auto effect = gui::make_open_obj_effect(m_field.get(), stars(), painted(10, 10, opaque), {0, 0},
-        placed(0, 0, fitted(10, 10)), [&] { ++continued; });
+    auto effect = gui::make_open_obj_effect(
+        m_field.get(), stars(), painted(10, 10, opaque), {0, 0}, placed(0, 0, fitted(10, 10)), [&] { ++continued; });
     effect->update(0.1f);
     effect.reset();
     EXPECT_EQ(continued, 0);
@@ -159,8 +162,8 @@ TEST_F(EffectsTest, TipStarsFollowTheirObjectAndDriftOutward)
     m_field->add_renderer(renderer);
     renderer->update(0.0f);
     renderer->draw(m_g);
-    const auto effect
-        = gui::make_tip_effect(m_field.get(), stars(), renderer->drawer().image(), cup->m_presentation.m_params, renderer);
+    const auto effect = gui::make_tip_effect(
+        m_field.get(), stars(), renderer->drawer().image(), cup->m_presentation.m_params, renderer);
     const auto& particles = simple(effect).particles();
     ASSERT_FALSE(particles.empty());
     std::vector<Point> before;
@@ -186,7 +189,8 @@ TEST_F(EffectsTest, ATipMakesThreeEffectsOneASecond)
 {
     object("cup", painted(10, 10, opaque));
     field();
-    const auto renderer = boost::make_shared<gui::ObjRenderer>(m_field.get(), put("cup", placed(50, 50, fitted(10, 10))));
+    const auto renderer
+        = boost::make_shared<gui::ObjRenderer>(m_field.get(), put("cup", placed(50, 50, fitted(10, 10))));
     m_field->add_renderer(renderer);
     renderer->update(0.0f);
     renderer->draw(m_g);

@@ -182,8 +182,8 @@ TEST_F(FairyTest, SheGlowsAndFadesNearTheButton)
     her->draw(m_g);
     EXPECT_TRUE(covered(centre(*her).x, centre(*her).y));
     click(centre(*her).x, centre(*her).y);
-    for (int i = 0; i < 10000 && !her->is_finished()
-         && std::hypot(her->position().x - 730.0f, her->position().y - 530.0f) > 50.0f;
+    for (int i = 0;
+         i < 10000 && !her->is_finished() && std::hypot(her->position().x - 730.0f, her->position().y - 530.0f) > 50.0f;
          ++i)
         her->update(0.01f);
     m_screen.ClearBits();

@@ -1,8 +1,9 @@
 // The ghosts: the small ones' flights and pauses by the error level, the big one's growth, hits,
 // speed-up, time penalty, death and life bar.
+#include "gui/render/Ghost.h"
+
 #include "RenderFixture.h"
 #include "engine/toolbox/RuntimeRandom.h"
-#include "gui/render/Ghost.h"
 #include "gui/render/GhostRenderer.h"
 
 #include <cmath>

@@ -1,8 +1,9 @@
 // The darkness of a dark level: holes cut by bright light pixels on the software path, light added
 // to a multiplying light map on the accelerated one; lights clipped to the field; lit sources,
 // tutor points and the torch.
-#include "RenderFixture.h"
 #include "gui/render/Lighting.h"
+
+#include "RenderFixture.h"
 #include "tests/support/GoldenImage.h"
 
 #include <cmath>
@@ -20,7 +21,8 @@ protected:
     void SetUp() override
     {
         RenderTest::SetUp();
-        m_pictures.pictures["data//Gui//Images//darkening_software"] = painted(800, 600, [](int, int) { return 0xF0000000u; });
+        m_pictures.pictures["data//Gui//Images//darkening_software"]
+            = painted(800, 600, [](int, int) { return 0xF0000000u; });
         m_pictures.pictures["data/gui/images/dark_level"] = painted(800, 600, dark);
         m_pictures.pictures["data/gui//images//LightSource"] = painted(20, 20, white);
     }
@@ -74,7 +76,8 @@ TEST_F(LightingTest, ALightHalfOffTheLeftEdgeLightsItsVisibleHalfOnBothPaths)
 TEST_F(LightingTest, ADarknessSmallerThanTheFieldIsNotWrittenPastItsEnd)
 {
     field();
-    m_pictures.pictures["data//Gui//Images//darkening_software"] = painted(100, 100, [](int, int) { return 0xF0000000u; });
+    m_pictures.pictures["data//Gui//Images//darkening_software"]
+        = painted(100, 100, [](int, int) { return 0xF0000000u; });
     m_pictures.pictures["data/gui/images/dark_level"] = painted(100, 100, dark);
     auto light = lighting(false);
     light->add_light_point({95, 95}); // reaches to 105 x 105

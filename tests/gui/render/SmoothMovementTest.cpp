@@ -1,12 +1,13 @@
 // The fairy's movement: random paths inside its area without end until it is sent somewhere, then
 // one path to that point at an even pace; and the random points of a parallelogram.
-#include "gui/render/RandomPlaces.h"
 #include "gui/render/SmoothMovement.h"
 
 #include "engine/toolbox/RuntimeRandom.h"
+#include "gui/render/RandomPlaces.h"
+
+#include <gtest/gtest.h>
 
 #include <cmath>
-#include <gtest/gtest.h>
 
 namespace {
 
