@@ -149,7 +149,8 @@ void GenerateFieldPictures(Area& area)
 
     // Dark levels: the software darkness over the whole screen and the light of the torch.
     area.Picture("gui/images/darkening_software", [] { return Canvas(800, 600, Rgba{0.0f, 0.0f, 0.02f, 0.92f}); });
-    area.Picture("gui/images/LightSource", [] { return Glow(160, Hex(0xFFFFFF), 1.0f); });
+    // Read as "gui//images//LightSource": names are found whatever their case.
+    area.Picture("gui/images/lightsource", [] { return Glow(160, Hex(0xFFFFFF), 1.0f); });
 
     area.resources.push_back(std::move(common));
 }

@@ -19,7 +19,7 @@ const std::vector<Required>& FieldPicturesTable()
         {"", "gui/images/ghost_life", Kind::Picture},
         {"", "gui/images/ghost_life_background", Kind::Picture},
         {"", "gui/images/darkening_software", Kind::AlphaPicture},
-        {"", "gui/images/LightSource", Kind::Picture},
+        {"", "gui/images/lightsource", Kind::Picture},
         {"common_skin.xml", "menu/game/fairy/@animation_num_rows", Kind::Int},
         {"common_skin.xml", "menu/game/fairy/@speed_average", Kind::Float},
         {"common_skin.xml", "menu/game/fairy/@num_points", Kind::Int},
