@@ -18,6 +18,7 @@ class Session;
 namespace tovak::brakken::gui {
 
 class BasicScreen;
+class BestResultsScreen;
 class ConfirmCloseGameScreen;
 class ConfirmRemovePlayerScreen;
 class ConfirmRemoveResultsScreen;
@@ -29,6 +30,7 @@ class LoseLifeScreen;
 class MainMenuScreen;
 class MissionFailedScreen;
 class NewPlayerScreen;
+class OptionsScreen;
 class ScreenSystem;
 class SelectGameModeScreen;
 class SelectPlayerScreen;
@@ -67,10 +69,10 @@ public:
     boost::shared_ptr<ContinueSavedGameScreen> continue_saved_game_screen();
     boost::shared_ptr<ConfirmRemoveResultsScreen> confirm_remove_results_screen();
     boost::shared_ptr<ConfirmCloseGameScreen> confirm_close_game_screen();
-    // The options, best-results and campaign screens come with their own screens; until then
-    // these answer none and callers do nothing.
-    ScreenPtr options_screen();
-    ScreenPtr best_results_screen();
+    boost::shared_ptr<OptionsScreen> options_screen();
+    boost::shared_ptr<BestResultsScreen> best_results_screen();
+    // The campaign screen comes with its own screen; until then this answers none and callers do
+    // nothing.
     ScreenPtr campaign_screen(bool resume, int second);
 
     // Keep the screen until its pop has run, and queue its push or modal push.
