@@ -24,10 +24,14 @@ tovak::ui::EventResult DummyAnyKeyScreenControl::accept_event(tovak::ui::events:
 
 tovak::ui::EventResult DummyAnyKeyScreenControl::on_event(tovak::ui::events::Event& event)
 {
-    const auto* key = dynamic_cast<tovak::ui::KeyPressEvent*>(&event);
-    if (dynamic_cast<tovak::ui::SelectPressEvent*>(&event) == nullptr && (key == nullptr || key->key() != kSpace))
+    const bool press = dynamic_cast<tovak::ui::SelectPressEvent*>(&event) != nullptr;
+    const auto* key = dynamic_cast<tovak::ui::KeyEvent*>(&event);
+    if (!press && key == nullptr)
         return {};
-    if (m_callback)
+    // Every claimed event is taken here, so the controls behind see it handled; only a click and
+    // the space key answer.
+    const bool space = dynamic_cast<tovak::ui::KeyPressEvent*>(&event) != nullptr && key->key() == kSpace;
+    if ((press || space) && m_callback)
         m_callback();
     return tovak::ui::EventResult::handled();
 }

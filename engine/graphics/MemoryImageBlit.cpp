@@ -206,6 +206,22 @@ void MemoryImage::Blit(Image* image, int x, int y, const Rect& srcRect, const Co
                     BlitAdditive(*this, dest, *src, fetch, c, color);
             });
         }
+    } else if (src && drawMode == DRAWMODE_MULTIPLY) {
+        // The destination's colour times the source's (the lighting's light map); its alpha stays.
+        BlitClip c = ClipBlit(x, y, srcRect, src->mWidth, src->mHeight, mWidth, mHeight);
+        const uint32_t* bits = src->GetBits();
+        for (int row = 0; !c.mEmpty && row < c.mSrc.mHeight; ++row) {
+            const uint32_t* from = bits + static_cast<size_t>(c.mSrc.mY + row) * src->mWidth + c.mSrc.mX;
+            uint32_t* to = dest + static_cast<size_t>(c.mDestY + row) * mWidth + c.mDestX;
+            for (int col = 0; col < c.mSrc.mWidth; ++col) {
+                const uint32_t s = from[col];
+                const uint32_t d = to[col];
+                uint32_t out = d & 0xFF000000u;
+                for (int shift = 0; shift < 24; shift += 8)
+                    out |= ((((d >> shift) & 255u) * ((s >> shift) & 255u) + 127u) / 255u) << shift;
+                to[col] = out;
+            }
+        }
     }
     OnBitsChanged();
 }

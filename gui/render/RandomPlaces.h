@@ -18,3 +18,16 @@ float random_fraction();
 math::Point2<float> random_offscreen_point(const math::Vector2<float>& size);
 
 } // namespace tovak::brakken::gui
+
+namespace tovak::brakken::gui {
+
+// The parallelogram spanned from c0 by c1 - c0 and c3 - c0 (c2 is not needed).
+struct Parallelogram {
+    math::Point2<float> c0, c1, c3;
+};
+
+// A random point of the area where a thing of that size, centred on it, fits; a margin larger than
+// half its edge becomes half the edge. Two draws, the one along c3 - c0 first.
+math::Point2<float> random_point_in(const Parallelogram& area, const math::Vector2<float>& size);
+
+} // namespace tovak::brakken::gui

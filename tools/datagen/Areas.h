@@ -35,5 +35,6 @@ void GenerateSounds(Area& area);
 void GenerateMusic(Area& area);
 void GenerateMiniGames(Area& area); // "mini_games.xml", the boards' pictures and sounds
 void GenerateCampaign(Area& area); // the map, level loading, quest dialogs, scenario pages, "dialogs.xml"
+void GenerateFieldPictures(Area& area); // effects' stars, fairy, ghosts, dark levels' lights
 
 } // namespace datagen

@@ -77,6 +77,7 @@ int main(int argc, char** argv)
             {"music", GenerateMusic},
             {"mini games", GenerateMiniGames},
             {"campaign", GenerateCampaign},
+            {"field pictures", GenerateFieldPictures},
         };
         std::vector<AreaRun> runs(std::size(kAreas));
         for (size_t i = 0; i < runs.size(); ++i) {

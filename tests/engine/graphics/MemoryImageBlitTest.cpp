@@ -267,3 +267,17 @@ TEST(MemoryImageBlitTest, SourceAndDestinationAreClippedToTheImages)
     EXPECT_TRUE(plain.mDrawn);
     EXPECT_EQ(target.GetBits()[0], 0xFF000000u);
 }
+
+// The lighting's light map multiplies the scene between memory images: each colour channel times
+// the source's, rounded, the destination's alpha kept; clipped like every blit.
+TEST(MemoryImageMultiplyTest, TheSourceColourScalesTheDestination)
+{
+    MemoryImage target = Make(3, 1, {0xFF808080u, 0x80FF4000u, 0xFFFFFFFFu});
+    MemoryImage light = Make(2, 1, {0xFF20FF00u, 0x00FF8040u});
+    target.Blit(&light, 0, 0, Rect(0, 0, 2, 1), Color::White, DRAWMODE_MULTIPLY);
+    EXPECT_EQ(target.GetBits()[0], 0xFF108000u);
+    EXPECT_EQ(target.GetBits()[1], 0x80FF2000u);
+    EXPECT_EQ(target.GetBits()[2], 0xFFFFFFFFu);
+    target.Blit(&light, 2, 0, Rect(0, 0, 2, 1), Color::White, DRAWMODE_MULTIPLY);
+    EXPECT_EQ(target.GetBits()[2], 0xFF20FF00u) << "only the part inside";
+}

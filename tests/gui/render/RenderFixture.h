@@ -13,6 +13,7 @@
 #include "gui/render/FieldServices.h"
 #include "library/ui/Config.h"
 #include "logic/DynamicObjData.h"
+#include "logic/GameAction.h"
 
 #include <algorithm>
 #include <boost/make_shared.hpp>
@@ -47,13 +48,39 @@ public:
     }
     void show_tip(const std::vector<logic::MaterialObj*>& objs) override { m_tips.push_back(objs); }
     bool acceleration_3d() const override { return m_acceleration_3d; }
+    void set_take_effect_idle(bool idle) override { m_take_effects += idle ? -1 : 1; }
+    void set_ghost_free(bool free) override { m_live_ghosts += free ? -1 : 1; }
+    void note_ghost_kick() override { ++m_ghost_kicks; }
+    tovak::math::Box2 visible_field_rect() const override { return m_visible_rect; }
+    void dispatch_game_action(const logic::GameAction& action) override
+    {
+        m_listeners.notify(action);
+        m_actions.push_back(action.kind);
+    }
+    core::GameActionListeners* game_action_listeners() override { return &m_listeners; }
+    void add_play_time(float seconds) override { m_play_time += seconds; }
+    tovak::math::Point2<int> mouse_position_int() const override { return m_mouse; }
+    tovak::math::Box2 tip_button_rect() const override { return m_tip_button; }
+    float frame_step() const override { return 0.01f; }
+    void play_sound(const std::string& path) override { m_sounds.push_back(path); }
 
     logic::Game& m_game;
     core::ImageCache m_cache;
+    // Before the renderers, which unsubscribe from it as they go.
+    core::GameActionListeners m_listeners;
     float m_time = 0.0f;
     bool m_acceleration_3d = false;
     std::vector<boost::shared_ptr<gui::BasicRenderer>> m_renderers;
     std::vector<std::vector<logic::MaterialObj*>> m_tips;
+    int m_take_effects = 0; // running take effects
+    int m_live_ghosts = 0;
+    int m_ghost_kicks = 0;
+    tovak::math::Box2 m_visible_rect{0, 0, 800, 600};
+    std::vector<int32_t> m_actions; // kinds dispatched, in order
+    float m_play_time = 0.0f;
+    std::vector<std::string> m_sounds; // played, in order
+    tovak::math::Point2<int> m_mouse;
+    tovak::math::Box2 m_tip_button{700, 500, 760, 560};
 };
 
 // A picture of width x height pixels, each given by the function of (x, y).

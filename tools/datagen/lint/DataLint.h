@@ -39,6 +39,8 @@ const std::vector<Required>& MenuScreensTable();
 const std::vector<Required>& CampaignTable();
 // The pictures of the objects catalogue's presentations and shadows.
 const std::vector<Required>& ObjectPicturesTable();
+// What the game field draws over a scene besides its objects, and the skin values pacing it.
+const std::vector<Required>& FieldPicturesTable();
 
 struct Finding {
     std::string file; // below the data folder

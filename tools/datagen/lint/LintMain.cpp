@@ -16,6 +16,8 @@ int main(int argc, char** argv)
     std::vector<datalint::Required> table = datalint::StartupTable();
     const std::vector<datalint::Required>& objects = datalint::ObjectPicturesTable();
     table.insert(table.end(), objects.begin(), objects.end());
+    const std::vector<datalint::Required>& field = datalint::FieldPicturesTable();
+    table.insert(table.end(), field.begin(), field.end());
     auto findings = datalint::LintDataFolder(argv[1], table);
     if (argc == 4) {
         auto packed = datalint::CheckArchive(argv[1], argv[3]);

@@ -1,0 +1,263 @@
+#include "gui/render/Lighting.h"
+
+#include "Core/ImageLoader.h"
+#include "engine/graphics/DrawMode.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/MemoryImage.h"
+#include "gui/render/FieldServices.h"
+#include "library/Logger.h"
+#include "library/ProfileTimeMeasure.h"
+#include "library/ui/ConfigValue.h"
+#include "library/ui/Skin.h"
+#include "logic/Game.h"
+#include "logic/GameSettings.h"
+#include "logic/MaterialObj.h"
+#include "logic/ObjsDataManager.h"
+#include "logic/Shape.h"
+
+#include <algorithm>
+#include <boost/make_shared.hpp>
+#include <ostream>
+
+namespace tovak::brakken::gui {
+
+namespace {
+
+ui::ConfigValueReadOnly<int> software_lighting_color_threshold("Lighting/@software_lighting_color_threshold", 30);
+
+constexpr const char* kSoftwareDarkness = "data//Gui//Images//darkening_software";
+
+std::string data_path(const std::string& name) { return ui::Skin::data_folder() + name; }
+
+// A memory copy of a loaded picture, so its pixels can be read and written.
+boost::shared_ptr<Engine::MemoryImage> memory_copy(const core::SharedImage& image)
+{
+    if (!image)
+        return {};
+    if (auto* memory = dynamic_cast<Engine::MemoryImage*>(image.get()))
+        return boost::make_shared<Engine::MemoryImage>(*memory);
+    auto copy = boost::make_shared<Engine::MemoryImage>();
+    copy->Create(image->GetWidth(), image->GetHeight());
+    copy->ClearBits();
+    Engine::Graphics g(copy.get());
+    g.DrawImage(image.get(), 0, 0);
+    return copy;
+}
+
+// The overlay takes the base's pixels, keeping its own buffer when the size matches.
+void copy_pixels(Engine::MemoryImage& to, Engine::MemoryImage& from)
+{
+    to.SetBits(from.GetBits(), from.GetWidth(), from.GetHeight());
+    to.SetAlphaFlags(true, true);
+}
+
+} // namespace
+
+Lighting::Lighting(FieldServices* desktop) : m_desktop(desktop), m_software(!desktop->acceleration_3d())
+{
+    m_software_darkness = memory_copy(core::load_image_file(kSoftwareDarkness, false));
+    if (!m_software_darkness)
+        error_log << "Lighting: the darkness picture " << kSoftwareDarkness << " does not load; dark levels stay unlit"
+                  << std::endl;
+}
+
+Lighting::~Lighting() = default;
+
+bool Lighting::software_now() const { return !m_desktop->acceleration_3d(); }
+
+void Lighting::set_darkness(const std::string& file_name)
+{
+    m_darkness = file_name.empty() ? nullptr : memory_copy(core::load_image_file(file_name, false));
+    // Without the software darkness there is nothing to cut holes into: the level stays as drawn.
+    if (!m_darkness || !m_software_darkness) {
+        m_darkness.reset();
+        return;
+    }
+    m_light_map = boost::make_shared<Engine::MemoryImage>(*m_darkness);
+    m_torch_map = boost::make_shared<Engine::MemoryImage>(*m_darkness);
+    m_light_map->SetAlphaFlags(true, true);
+    m_torch_map->SetAlphaFlags(true, true);
+}
+
+void Lighting::on_init_game_objs()
+{
+    ProfileTimeMeasure profile("Lighting::on_init_game_objs()");
+    if (!m_darkness)
+        return;
+    m_lights.clear();
+    const logic::Game& game = m_desktop->game();
+    for (const boost::shared_ptr<logic::Obj>& obj : game.objs()) {
+        auto material = boost::dynamic_pointer_cast<logic::MaterialObj>(obj);
+        if (!material)
+            continue;
+        boost::shared_ptr<logic::PresentationData> data = game.objs_data().presentation(material->presentation_name());
+        if (data && data->m_light_source)
+            m_lights.push_back({material, {0, 0}});
+    }
+    rebuild();
+}
+
+void Lighting::on_light_source_changed(const boost::weak_ptr<logic::MaterialObj>& obj)
+{
+    if (!m_darkness)
+        return;
+    const boost::shared_ptr<logic::MaterialObj> changed = obj.lock();
+    const bool held = std::any_of(
+        m_lights.begin(), m_lights.end(), [&](const Light& light) { return light.obj.lock() == changed; });
+    if (!held && changed)
+        m_lights.push_back({obj, {0, 0}});
+    rebuild();
+}
+
+void Lighting::add_light_point(const math::Point2<int>& point)
+{
+    m_light_points.push_back(point);
+    rebuild();
+}
+
+void Lighting::remove_light_point(const math::Point2<int>& point)
+{
+    const auto found = std::find(m_light_points.begin(), m_light_points.end(), point);
+    if (found != m_light_points.end())
+        m_light_points.erase(found);
+    rebuild();
+}
+
+Engine::Image* Lighting::light_of(const logic::MaterialObj& obj, math::Point2<int>& position)
+{
+    position = {0, 0};
+    const logic::Game& game = m_desktop->game();
+    const std::string name = obj.presentation_name();
+    boost::shared_ptr<logic::PresentationData> data = game.objs_data().presentation(name);
+    if (!data || !data->m_light_source)
+        return nullptr;
+    const logic::PresentationData::LightSource& source = *data->m_light_source;
+    const std::string& own = obj.m_presentation.file_name();
+    if (!own.empty()) {
+        // Such light pictures cover the field.
+        core::SharedImage image = m_image_cache.get_image(data_path("gui//lightings//" + own));
+        return image.get();
+    }
+    const std::string path = data_path("gui//" + source.m_lighting_image);
+    core::SharedImage image = m_image_cache.get_image(path);
+    if (!image) {
+        error_log << "Could not load light_source for presentation name: " << name << " image_fname = " << path
+                  << std::endl;
+        return nullptr;
+    }
+    math::Point2<float> centre;
+    if (boost::shared_ptr<logic::Shape> shape = game.obj_shape(obj))
+        centre = shape->image_to_field({source.m_fire_point.x, source.m_fire_point.y});
+    boost::shared_ptr<logic::PresentationData> fire = game.objs_data().presentation(source.m_fire_presentation);
+    if (fire)
+        centre += (fire->m_lighting_center - fire->m_junction_point) * obj.m_presentation.m_params.m_scale;
+    position = {
+        static_cast<int>(centre.x) - image->GetCelWidth() / 2, static_cast<int>(centre.y) - image->GetCelHeight() / 2};
+    return image.get();
+}
+
+void Lighting::apply(Engine::MemoryImage& overlay, Engine::Image* light, int x, int y)
+{
+    // The part of the light inside both the field and the overlay.
+    const int right = std::min({x + light->GetWidth(), logic::game_settings().screen_width, overlay.GetWidth()});
+    const int bottom = std::min({y + light->GetHeight(), logic::game_settings().screen_height, overlay.GetHeight()});
+    const int left = std::max(x, 0);
+    const int top = std::max(y, 0);
+    if (right <= left || bottom <= top)
+        return;
+    if (!m_software) {
+        overlay.Blit(light, left, top, Engine::Rect(left - x, top - y, right - left, bottom - top),
+            Engine::Color::White, Engine::DRAWMODE_ADDITIVE);
+        return;
+    }
+    ProfileTimeMeasure profile("apply_torch_to_alpha");
+    auto* source = dynamic_cast<Engine::MemoryImage*>(light);
+    if (source == nullptr)
+        return;
+    const int threshold = software_lighting_color_threshold.value();
+    const uint32_t* from = source->GetBits();
+    uint32_t* to = overlay.GetBits();
+    for (int row = top; row < bottom; ++row) {
+        const uint32_t* l = from + static_cast<size_t>(row - y) * source->GetWidth() + (left - x);
+        uint32_t* o = to + static_cast<size_t>(row) * overlay.GetWidth() + left;
+        for (int col = 0; col < right - left; ++col) {
+            const uint32_t p = l[col];
+            const int mean = static_cast<int>(((p >> 16) & 255u) + ((p >> 8) & 255u) + (p & 255u)) / 3;
+            if (mean >= threshold)
+                o[col] &= 0x00FFFFFFu;
+        }
+    }
+    overlay.OnBitsChanged();
+}
+
+void Lighting::rebuild()
+{
+    if (!m_darkness)
+        return;
+    ++m_rebuilds;
+    copy_pixels(*m_light_map, m_software ? *m_software_darkness : *m_darkness);
+    const logic::Game& game = m_desktop->game();
+    for (Light& light : m_lights) {
+        const boost::shared_ptr<logic::MaterialObj> obj = light.obj.lock();
+        if (!obj || !obj->m_lit || !game.objs_data().presentation(obj->presentation_name()))
+            continue;
+        if (Engine::Image* image = light_of(*obj, light.position))
+            apply(*m_light_map, image, light.position.x, light.position.y);
+    }
+    if (core::SharedImage point_light = m_image_cache.get_image(data_path("gui//images//LightSource"))) {
+        for (const math::Point2<int>& point : m_light_points)
+            apply(*m_light_map, point_light.get(), point.x - point_light->GetCelWidth() / 2,
+                point.y - point_light->GetCelHeight() / 2);
+    }
+}
+
+bool Lighting::lights_moved()
+{
+    const logic::Game& game = m_desktop->game();
+    for (Light& light : m_lights) {
+        const boost::shared_ptr<logic::MaterialObj> obj = light.obj.lock();
+        if (!obj || !obj->m_lit || !game.objs_data().presentation(obj->presentation_name()))
+            continue;
+        math::Point2<int> now;
+        light_of(*obj, now);
+        if (now != light.position)
+            return true;
+    }
+    return false;
+}
+
+void Lighting::draw(Engine::Graphics& g)
+{
+    ProfileTimeMeasure profile("Lighting::draw");
+    if (!m_darkness)
+        return;
+    if (m_software != software_now()) {
+        m_software = software_now();
+        rebuild();
+    } else if (lights_moved()) {
+        rebuild();
+    }
+    Engine::MemoryImage* overlay = m_light_map.get();
+    const logic::Game& game = m_desktop->game();
+    if (!game.is_paused() && game.held_items().contains("torch")) {
+        ProfileTimeMeasure torch("apply torch");
+        copy_pixels(*m_torch_map, *m_light_map);
+        if (core::SharedImage point_light = m_image_cache.get_image(data_path("gui//images//LightSource"))) {
+            const math::Point2<int> mouse = m_desktop->mouse_position_int();
+            apply(*m_torch_map, point_light.get(), mouse.x - point_light->GetCelWidth() / 2,
+                mouse.y - point_light->GetCelHeight() / 2);
+        }
+        overlay = m_torch_map.get();
+    }
+    ProfileTimeMeasure drawing("draw lighting");
+    if (m_software) {
+        g.DrawImage(overlay, 0, 0);
+        return;
+    }
+    const int mode = g.GetDrawMode();
+    g.SetDrawMode(Engine::DRAWMODE_MULTIPLY);
+    g.DrawImage(overlay, 0, 0);
+    g.SetDrawMode(mode);
+}
+
+} // namespace tovak::brakken::gui

@@ -1,0 +1,80 @@
+#pragma once
+// The darkness of a dark level and the light in it: the light sources the player has lit, the
+// torch that follows the mouse while the player holds "torch", and the tutor's light points. The
+// software path cuts fully transparent holes into a darkness picture where a light picture is
+// bright enough; the accelerated path adds the lights onto a light map that multiplies the scene.
+// The overlay is rebuilt only when a light changes; each frame adds at most the torch.
+#include "Core/ImageCache.h"
+#include "library/Geometry.h"
+
+#include <boost/shared_ptr.hpp>
+#include <boost/weak_ptr.hpp>
+#include <list>
+#include <string>
+#include <vector>
+
+namespace Engine {
+class Graphics;
+class Image;
+class MemoryImage;
+} // namespace Engine
+
+namespace tovak::brakken::logic {
+class MaterialObj;
+}
+
+namespace tovak::brakken::gui {
+
+class FieldServices;
+
+class Lighting {
+public:
+    // Loads the software darkness picture; inactive until a darkness is set.
+    explicit Lighting(FieldServices* desktop);
+    ~Lighting();
+    Lighting(const Lighting&) = delete;
+    Lighting& operator=(const Lighting&) = delete;
+
+    // The level's darkness picture (an image file name); one that does not load leaves the part
+    // inactive.
+    void set_darkness(const std::string& file_name);
+    // Collects the level's light sources; the field calls it when the level's objects are ready.
+    void on_init_game_objs();
+    void on_light_source_changed(const boost::weak_ptr<logic::MaterialObj>& obj);
+    void add_light_point(const math::Point2<int>& point);
+    void remove_light_point(const math::Point2<int>& point);
+    void draw(Engine::Graphics& g);
+
+    bool is_active() const { return m_darkness != nullptr; }
+    // The overlay as last built (without the torch).
+    const boost::shared_ptr<Engine::MemoryImage>& light_map() const { return m_light_map; }
+    size_t lights_count() const { return m_lights.size(); }
+    int rebuilds() const { return m_rebuilds; }
+
+private:
+    struct Light {
+        boost::weak_ptr<logic::MaterialObj> obj;
+        math::Point2<int> position;
+    };
+
+    void rebuild();
+    // The light picture of a lit light source and where its top-left lands; null when it has none.
+    Engine::Image* light_of(const logic::MaterialObj& obj, math::Point2<int>& position);
+    bool lights_moved();
+    // Places a light picture with its top-left at (x, y) onto the overlay.
+    void apply(Engine::MemoryImage& overlay, Engine::Image* light, int x, int y);
+    bool software_now() const;
+
+    FieldServices* m_desktop;
+    bool m_software;
+    boost::shared_ptr<Engine::MemoryImage> m_darkness;
+    boost::shared_ptr<Engine::MemoryImage> m_software_darkness;
+    boost::shared_ptr<Engine::MemoryImage> m_light_map;
+    boost::shared_ptr<Engine::MemoryImage> m_torch_map;
+    core::ImageCache m_image_cache;
+    std::vector<Light> m_lights;
+    std::list<math::Point2<int>> m_light_points;
+    int m_rebuilds = 0;
+};
+
+} // namespace tovak::brakken::gui

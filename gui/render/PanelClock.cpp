@@ -1,0 +1,24 @@
+#include "gui/render/PanelClock.h"
+
+#include <cstdint>
+#include <cstdio>
+
+namespace tovak::brakken::gui {
+
+std::wstring clock_text(float seconds)
+{
+    const auto n = static_cast<int64_t>(seconds < 0.0f ? 0.0f : seconds);
+    wchar_t text[64];
+    std::swprintf(text, sizeof(text) / sizeof(text[0]), L"%02lld:%02lld:%02lld", static_cast<long long>(n / 3600),
+        static_cast<long long>((n / 60) % 60), static_cast<long long>(n % 60));
+    return text;
+}
+
+float clock_step(float shown, float target, float speed_max, float step)
+{
+    if (shown < 0.0f || shown + speed_max * step >= target)
+        return target;
+    return shown + speed_max * step;
+}
+
+} // namespace tovak::brakken::gui
