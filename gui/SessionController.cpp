@@ -2,6 +2,7 @@
 
 #include "Core/PlaySession.h"
 #include "gui/AnswerScreens.h"
+#include "gui/CampaignLevelsScreen.h"
 #include "gui/BasicScreen.h"
 #include "gui/ConfirmScreens.h"
 #include "gui/GamePauseScreen.h"
@@ -12,6 +13,7 @@
 #include "gui/PlayerScreens.h"
 #include "gui/ScreenSystem.h"
 
+#include <boost/make_shared.hpp>
 #include <list>
 
 namespace tovak::brakken::gui {
@@ -165,7 +167,11 @@ boost::shared_ptr<ConfirmCloseGameScreen> SessionControllerBase::confirm_close_g
 
 SessionControllerBase::ScreenPtr SessionControllerBase::options_screen() { return {}; }
 SessionControllerBase::ScreenPtr SessionControllerBase::best_results_screen() { return {}; }
-SessionControllerBase::ScreenPtr SessionControllerBase::campaign_screen(bool, int) { return {}; }
+// Until the campaign screen comes, the first group's hidden-object levels are played in order.
+SessionControllerBase::ScreenPtr SessionControllerBase::campaign_screen(bool, int)
+{
+    return boost::make_shared<CampaignLevelsScreen>(m_impl->screens);
+}
 
 void SessionControllerBase::push_screen(const ScreenPtr& screen)
 {

@@ -67,8 +67,9 @@ public:
     boost::shared_ptr<ContinueSavedGameScreen> continue_saved_game_screen();
     boost::shared_ptr<ConfirmRemoveResultsScreen> confirm_remove_results_screen();
     boost::shared_ptr<ConfirmCloseGameScreen> confirm_close_game_screen();
-    // The options, best-results and campaign screens come with their own screens; until then
-    // these answer none and callers do nothing.
+    // The options and best-results screens come with their own screens; until then these answer
+    // none and callers do nothing. The campaign answers a screen that plays the first group's
+    // hidden-object levels in order.
     ScreenPtr options_screen();
     ScreenPtr best_results_screen();
     ScreenPtr campaign_screen(bool resume, int second);

@@ -53,7 +53,9 @@ GameDesktop::Impl_::Impl_(GameDesktop& owner, FieldHost& field_host, const Level
         editor->hide();
 }
 
-GameDesktop::Impl_::~Impl_()
+GameDesktop::Impl_::~Impl_() = default;
+
+void GameDesktop::Impl_::tear_down()
 {
     if (level_info.has_level_id())
         desktop->autosave_if_in_progress();
@@ -74,7 +76,12 @@ GameDesktop::GameDesktop(tovak::ui::Control& parent, FieldHost& host, const boos
     m_impl = std::make_unique<Impl_>(*this, host, level ? *level : LevelInfo());
 }
 
-GameDesktop::~GameDesktop() { m_impl.reset(); }
+GameDesktop::~GameDesktop()
+{
+    // While the field is whole: the autosave and the renderers going may still ask it.
+    m_impl->tear_down();
+    m_impl.reset();
+}
 
 // --- The level's start ---
 
@@ -161,6 +168,8 @@ void GameDesktop::Impl_::calculate()
     update_tips_tooltip();
     level_sounds.step();
     fairy_step.step();
+    // The scene moves every frame: the whole field is drawn again.
+    desktop->mark_dirty();
 }
 
 void GameDesktop::Impl_::scroll(float dt)

@@ -32,6 +32,8 @@ class EditorInterface;
 struct GameDesktop::Impl_ {
     Impl_(GameDesktop& owner, FieldHost& field_host, const LevelInfo& level);
     ~Impl_();
+    // Autosaves a campaign level in progress, resets the game, lets the renderers and the editor go.
+    void tear_down();
 
     void prepare_game();
     void on_level_loading_complete();

@@ -79,7 +79,8 @@ Interface::Interface(GameDesktop& desktop) : m_impl(std::make_unique<Impl_>())
         const std::string tasks = root + "/tasks_list";
         impl.tasks_position = skin->position(tasks);
         impl.tasks_dimensions = skin->dimensions(tasks);
-        impl.elements_interval = skin->int_value(tasks, "elements_interval");
+        if (skin->value_exist(tasks, "elements_interval"))
+            impl.elements_interval = skin->int_value(tasks, "elements_interval");
         impl.elements_font = skin->font_of(tasks + "/elements_font");
         impl.text_color = skin->color(tasks + "/text_elements_color");
     }

@@ -33,6 +33,7 @@ void GenerateInterface(Area& area);
 void GenerateMenuScreens(Area& area); // options, best results, credits, the opening comics
 void GenerateSounds(Area& area);
 void GenerateMusic(Area& area);
-void GenerateMiniGames(Area& area); // "mini_games.xml", the boards' pictures and sounds
+void GenerateMiniGames(Area& area);
+void GenerateGameField(Area& area); // the in-game panel, the first level's backdrops, the field's sounds // "mini_games.xml", the boards' pictures and sounds
 
 } // namespace datagen

@@ -76,6 +76,7 @@ int main(int argc, char** argv)
             {"sounds", GenerateSounds},
             {"music", GenerateMusic},
             {"mini games", GenerateMiniGames},
+            {"game field", GenerateGameField},
         };
         std::vector<AreaRun> runs(std::size(kAreas));
         for (size_t i = 0; i < runs.size(); ++i) {
