@@ -2,6 +2,9 @@
 // button of the main menu leads to the first level's scene, its objects and task lines; the
 // listed objects clicked are taken, and after the last comes the level-complete screen.
 #include "Targets.h"
+#include "Core/PlaySession.h"
+#include "gui/AnswerScreens.h"
+#include "gui/GamePauseScreen.h"
 #include "gui/GameScreen.h"
 #include "gui/MainMenuScreen.h"
 #include "gui/MessageScreens.h"
@@ -14,6 +17,10 @@
 #include "logic/Shape.h"
 #include "logic/TasksList.h"
 #include "tests/game/GameAppFixture.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 
 namespace gametest {
 namespace {
@@ -83,6 +90,49 @@ TEST_F(GameFieldTest, ClickingTheListedObjectsWinsTheLevelAndTheLevelCompleteScr
     ASSERT_TRUE(step_until_top<LevelCompleteScreen>());
     (void)game;
     EXPECT_TRUE(TestSupport::MatchesGolden("game/field-level-complete", picture()));
+}
+
+TEST_F(GameFieldTest, EscapeSavesTheLevelAndItsNextStartContinuesFromTheSave)
+{
+    reach_first_level();
+    // The teacup is taken; the candlestick is left.
+    for (logic::MaterialObj* obj : logicplay::next_targets(desktop().game()))
+        if (obj->m_name == "teacup") {
+            float x = 0.0f, y = 0.0f;
+            ASSERT_TRUE(logicplay::click_point(*obj, x, y));
+            click(static_cast<int>(x), static_cast<int>(y));
+        }
+    step(3);
+    ASSERT_EQ(desktop().game().tasks_list()->open_tasks(), 1);
+    key(platform::VK_ESCAPE);
+    ASSERT_TRUE(step_until_top<MainMenuScreen>());
+
+    tovak::brakken::core::Session& session = controller().session();
+    const std::string path = session.saved_game_path(0);
+    ASSERT_TRUE(session.has_saved_game(0)) << path;
+    std::string disk_path = path; // a program path: "\\" parts read as "/"
+    std::replace(disk_path.begin(), disk_path.end(), '\\', '/');
+    std::ifstream file(disk_path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string name = "data/logic/levels/chapter1/level1";
+    std::string header("\0\0\1", 3);
+    header += std::string(12, '\0'); // the LevelID (0, 0, 0)
+    header += std::string(1, static_cast<char>(name.size())) + std::string(3, '\0') + name;
+    ASSERT_GT(bytes.size(), 21 + header.size());
+    EXPECT_EQ(bytes.substr(21, header.size()), header);
+
+    MainMenuScreen* menu = top_as<MainMenuScreen>();
+    menu->on_play();
+    ASSERT_TRUE(step_until_top<ContinueSavedGameScreen>());
+    menu->on_continue_chosen(ContinueSavedGameScreen::ButtonId::load_saved_game);
+    ASSERT_TRUE(step_until_top<GamePauseScreen>(600)) << "a restored level starts paused";
+    EXPECT_FALSE(session.has_saved_game(0)) << "each save is restored once";
+    GameScreen* restored = nullptr;
+    for (const auto& screen : controller().kept_screens())
+        if (auto* game = dynamic_cast<GameScreen*>(screen.get()))
+            restored = game;
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->desktop().game().tasks_list()->open_tasks(), 1) << "the teacup stays taken";
 }
 
 } // namespace
