@@ -86,9 +86,12 @@ TEST_F(SampleObjectsTest, TurnedScaledRecolouredMirroredWarpedShadowedAndOutline
 {
     coretest::Settings settings;
     settings.set<std::string>("game/@contour_color", "255; 210; 110");
-    const core::SharedImage background = read_picture("data/gui/backgrounds/menu-title");
-    ASSERT_TRUE(background);
-    m_g.DrawImage(background.get(), 0, 0);
+    // The menu's painted scene with its title over it, as the main menu shows them.
+    for (const char* name : {"data/gui/backgrounds/menu-scene", "data/gui/backgrounds/menu-title"}) {
+        const core::SharedImage background = read_picture(name);
+        ASSERT_TRUE(background) << name;
+        m_g.DrawImage(background.get(), 0, 0);
+    }
 
     // A teacup turned by 0.3 at half its size.
     ObjDrawingParams turned = fitted_to("teacup");
