@@ -1,4 +1,4 @@
-// The crash reporter's costs, each beside a yardstick in the same run (medians of repetitions):
+// The crash reporter's costs, each beside a yardstick in turns within each repetition:
 // - a 1 MB response over loopback, identity and chunked, through HTTPTransfer beside a plain
 //   blocking loop of the same 256-byte recv calls on the same bytes (goal: within 1.5x);
 // - AnnotateFromMapFile on a 100,000-symbol map and a 2,000-line report beside reading the same
@@ -12,11 +12,9 @@
 
 #include <arpa/inet.h>
 #include <atomic>
-#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <netinet/in.h>
 #include <poll.h>
 #include <string>
@@ -45,6 +43,13 @@ std::string Response(bool chunked)
         out += "\r\n";
     }
     return out + "0\r\n\r\n";
+}
+
+// The folder of this run's files.
+Bench::TempFolder& Folder()
+{
+    static Bench::TempFolder folder("brakken-crash-bench");
+    return folder;
 }
 
 // Answers every connection on 127.0.0.1 with one response, then closes it.
@@ -116,41 +121,42 @@ Server& TheServer(bool chunked)
 
 const std::string kRequest = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
 
-void BM_HttpTransfer(benchmark::State& state, bool chunked)
+// A 1 MB response through HTTPTransfer beside the same bytes through a blocking socket, 256
+// bytes a call, to the close (goal: within 1.5 times).
+void BM_Http(benchmark::State& state)
 {
+    const bool chunked = state.range(0) != 0;
     Server& server = TheServer(chunked);
     const std::string url = "127.0.0.1:" + std::to_string(server.Port());
     Engine::HTTPTransfer transfer;
-    for (auto _ : state) {
-        transfer.SendRequestString(url, kRequest);
-        while (transfer.IsBusy())
-            std::this_thread::yield();
-        if (transfer.GetResult() != 0 || transfer.GetContent().size() != kBody) {
-            state.SkipWithError("transfer failed");
-            return;
-        }
-    }
-}
-
-// The yardstick: the same bytes through a blocking socket, 256 bytes a call, to the close.
-void BM_PlainRecv(benchmark::State& state, bool chunked)
-{
-    Server& server = TheServer(chunked);
-    for (auto _ : state) {
-        const int handle = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<uint16_t>(server.Port()));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connect(handle, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-        send(handle, kRequest.data(), kRequest.size(), MSG_NOSIGNAL);
-        std::string received;
-        char block[256];
-        for (ssize_t got; (got = recv(handle, block, sizeof(block), 0)) > 0;)
-            received.append(block, static_cast<size_t>(got));
-        close(handle);
-        benchmark::DoNotOptimize(received.size());
-    }
+    bool failed = false;
+    Bench::Contest(state,
+        {{"ours",
+             [&] {
+                 transfer.SendRequestString(url, kRequest);
+                 while (transfer.IsBusy())
+                     std::this_thread::yield();
+                 failed = failed || transfer.GetResult() != 0 || transfer.GetContent().size() != kBody;
+             }},
+            {"plain_recv",
+                [&] {
+                    const int handle = socket(AF_INET, SOCK_STREAM, 0);
+                    sockaddr_in address{};
+                    address.sin_family = AF_INET;
+                    address.sin_port = htons(static_cast<uint16_t>(server.Port()));
+                    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+                    connect(handle, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+                    send(handle, kRequest.data(), kRequest.size(), MSG_NOSIGNAL);
+                    std::string received;
+                    char block[256];
+                    for (ssize_t got; (got = recv(handle, block, sizeof(block), 0)) > 0;)
+                        received.append(block, static_cast<size_t>(got));
+                    close(handle);
+                    benchmark::DoNotOptimize(received.size());
+                }}},
+        {{"plain_recv", 1.5}});
+    if (failed)
+        state.SkipWithError("transfer failed");
 }
 
 struct MapFixture {
@@ -158,9 +164,7 @@ struct MapFixture {
     std::string report;
     MapFixture()
     {
-        const auto folder = std::filesystem::temp_directory_path() / "brakken-crash-bench";
-        std::filesystem::create_directories(folder);
-        mapPath = (folder / "program.map").string();
+        mapPath = (Folder().Path() / "program.map").string();
         std::string map = "  Address         Publics by Value\n\n";
         char line[128];
         for (int i = 0; i < 100000; ++i) {
@@ -182,27 +186,28 @@ MapFixture& TheMap()
     return fixture;
 }
 
+// AnnotateFromMapFile on a 100,000-symbol map and a 2,000-line report beside reading the same
+// map line by line (goal: within 3 times).
 void BM_Annotate(benchmark::State& state)
 {
     MapFixture& fixture = TheMap();
-    for (auto _ : state) {
-        std::string report = fixture.report;
-        Engine::AnnotateFromMapFile(report, fixture.mapPath);
-        benchmark::DoNotOptimize(report.size());
-    }
-}
-
-void BM_ReadMapLines(benchmark::State& state)
-{
-    MapFixture& fixture = TheMap();
-    for (auto _ : state) {
-        std::ifstream in(fixture.mapPath, std::ios::binary);
-        std::string line;
-        size_t lines = 0;
-        while (std::getline(in, line))
-            ++lines;
-        benchmark::DoNotOptimize(lines);
-    }
+    Bench::Contest(state,
+        {{"ours",
+             [&] {
+                 std::string report = fixture.report;
+                 Engine::AnnotateFromMapFile(report, fixture.mapPath);
+                 benchmark::DoNotOptimize(report.size());
+             }},
+            {"read_lines",
+                [&] {
+                    std::ifstream in(fixture.mapPath, std::ios::binary);
+                    std::string line;
+                    size_t lines = 0;
+                    while (std::getline(in, line))
+                        ++lines;
+                    benchmark::DoNotOptimize(lines);
+                }}},
+        {{"read_lines", 3.0}});
 }
 
 // A fault record 64 frames down, as the handler would get it.
@@ -223,68 +228,34 @@ __attribute__((noinline)) int CaptureAtDepth(int depth)
     return 0;
 }
 
-size_t gReportBytes = 0;
-
+// The fault handler's report for a 64-frame stack, from the fault to "crash.txt" closed, beside
+// writing the same number of bytes to a file (goal: under 20 ms).
 void BM_CrashReport(benchmark::State& state)
 {
-    const auto folder = std::filesystem::temp_directory_path() / "brakken-crash-bench";
-    std::filesystem::create_directories(folder);
-    std::filesystem::current_path(folder);
-    for (auto _ : state) {
-        state.PauseTiming();
-        CaptureAtDepth(63);
-        state.ResumeTiming();
-        Engine::WriteCrashReport(gFault);
-    }
-    gReportBytes = std::filesystem::file_size(folder / "crash.txt");
+    std::filesystem::current_path(Folder().Path());
+    CaptureAtDepth(63);
+    Engine::WriteCrashReport(gFault);
+    const std::string bytes(std::filesystem::file_size(Folder().Path() / "crash.txt"), 'x');
+    const std::string path = (Folder().Path() / "same.txt").string();
+    Bench::Contest(state,
+        {{"ours",
+             [&] {
+                 CaptureAtDepth(63);
+                 Engine::WriteCrashReport(gFault);
+             }},
+            {"write_bytes",
+                [&] {
+                    std::FILE* file = std::fopen(path.c_str(), "wb");
+                    std::fwrite(bytes.data(), 1, bytes.size(), file);
+                    std::fclose(file);
+                }}},
+        {{"", 20000.0}});
 }
 
-void BM_WriteSameBytes(benchmark::State& state)
-{
-    const auto folder = std::filesystem::temp_directory_path() / "brakken-crash-bench";
-    const std::string bytes(gReportBytes > 0 ? gReportBytes : 4096, 'x');
-    const std::string path = (folder / "same.txt").string();
-    for (auto _ : state) {
-        std::FILE* file = std::fopen(path.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-    }
-}
-
-class RatioReporter : public MedianTimeReporter {
-public:
-    void PrintRatios() const
-    {
-        auto row = [this](const char* label, const char* ours, const char* yardstick, const char* goal) {
-            const double a = median(ours);
-            const double b = median(yardstick);
-            std::printf("%-24s %12.3f ms %12.3f ms %8.2fx   %s\n", label, a, b, b > 0 ? a / b : 0.0, goal);
-        };
-        std::printf("\n%-24s %15s %15s %9s   %s\n", "case", "ours", "yardstick", "ratio", "goal");
-        row("http identity", "BM_HttpTransfer/identity", "BM_PlainRecv/identity", "within 1.5x");
-        row("http chunked", "BM_HttpTransfer/chunked", "BM_PlainRecv/chunked", "within 1.5x");
-        row("map annotation", "BM_Annotate", "BM_ReadMapLines", "within 3x");
-        row("crash.txt (64 frames)", "BM_CrashReport", "BM_WriteSameBytes", "under 20 ms");
-    }
-};
+BENCHMARK(BM_Http)->ArgName("chunked")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Annotate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrashReport)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    auto add = [](const char* name, auto function) {
-        benchmark::RegisterBenchmark(name, function)
-            ->Repetitions(7)
-            ->ReportAggregatesOnly(true)
-            ->Unit(benchmark::kMillisecond);
-    };
-    add("BM_HttpTransfer/identity", [](benchmark::State& state) { BM_HttpTransfer(state, false); });
-    add("BM_PlainRecv/identity", [](benchmark::State& state) { BM_PlainRecv(state, false); });
-    add("BM_HttpTransfer/chunked", [](benchmark::State& state) { BM_HttpTransfer(state, true); });
-    add("BM_PlainRecv/chunked", [](benchmark::State& state) { BM_PlainRecv(state, true); });
-    add("BM_Annotate", BM_Annotate);
-    add("BM_ReadMapLines", BM_ReadMapLines);
-    add("BM_CrashReport", BM_CrashReport);
-    add("BM_WriteSameBytes", BM_WriteSameBytes);
-    return RunWithRatios<RatioReporter>(argc, argv);
-}
+int main(int argc, char** argv) { return Bench::RunWithRatios(argc, argv); }

@@ -1,7 +1,5 @@
 // Frames drawn through the 3-D renderer (the software device) beside the same frames on the 2-D
-// path, in one run. The two sides take turns, each iteration the other one first; each side's
-// median time is reported with the ratio "x_2d" (3-D time over 2-D time; the goal is at most 2).
-// Times are the thread's processor time, so other work on a busy machine does not count.
+// path, in turns within each repetition (goal: the 3-D time at most twice the 2-D time).
 //
 // The frame is the one of the surface benchmark: about 200 sprites of 16 to 256 pixels with
 // antialiased edges and opaque interiors, fills, a tinted and an additive blit and a stretch,
@@ -9,23 +7,23 @@
 // cases: the frame with every sprite's pixels changed before each draw (re-upload), a rotated
 // and a linear-filtered blit, and 250 textured triangles.
 
+#include "RunWithRatios.h"
 #include "engine/graphics/D3DInterface.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/DDInterface.h"
 #include "engine/graphics/DDInterfaceSeam.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
+#include "engine/raster/SoftwareTriangleFillers.h"
 #include "platform/DirectDrawEnvironment.h"
 
 #include <algorithm>
-#include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <random>
-#include <time.h>
 #include <vector>
 
 namespace {
@@ -54,6 +52,8 @@ std::vector<uint32_t> SpritePixels(int w, int h, uint32_t seed)
 // Two 800 x 600 displays: one drawing through 3-D, one on the 2-D path.
 Engine::DDInterface& Display(bool threeD)
 {
+    // The 2-D path draws triangles through the software fillers, which the application fills in.
+    Engine::InitSoftwareTriangleFillers();
     static Engine::DDInterface* displays[2] = {nullptr, nullptr};
     Engine::DDInterface*& display = displays[threeD ? 1 : 0];
     if (!display) {
@@ -74,47 +74,16 @@ Engine::DDInterface& Display(bool threeD)
     return *display;
 }
 
-// The processor time of this thread in microseconds.
-double ThreadMicroseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
-}
-
-// Draws `frame` on each display in turn and ends the 3-D scene as the redraw does.
+// Draws `frame` on each display in turn, ending the 3-D scene as the redraw does.
 void Turns(benchmark::State& state, const std::function<void(Engine::DDImage*)>& frame)
 {
     Engine::DDInterface& threeD = Display(true);
     Engine::DDInterface& twoD = Display(false);
     auto run = [&](Engine::DDInterface& display) {
-        const double start = ThreadMicroseconds();
         frame(display.GetScreenImage());
         display.mD3DInterface->EndScene();
-        return ThreadMicroseconds() - start;
     };
-    run(threeD); // textures and caches made
-    run(twoD);
-    std::vector<double> times3D, times2D;
-    bool threeDFirst = true;
-    for (auto _ : state) {
-        if (threeDFirst) {
-            times3D.push_back(run(threeD));
-            times2D.push_back(run(twoD));
-        } else {
-            times2D.push_back(run(twoD));
-            times3D.push_back(run(threeD));
-        }
-        threeDFirst = !threeDFirst;
-    }
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v.empty() ? 0.0 : v[v.size() / 2];
-    };
-    const double ours = median(times3D), yardstick = median(times2D);
-    state.counters["3d_us"] = ours;
-    state.counters["2d_us"] = yardstick;
-    state.counters["x_2d"] = yardstick > 0 ? ours / yardstick : 0.0;
+    Bench::Contest(state, {{"3d", [&] { run(threeD); }}, {"2d", [&] { run(twoD); }}}, {{"2d", 2.0}});
 }
 
 struct FrameSprite {
@@ -239,10 +208,7 @@ void BM_Triangles(benchmark::State& state)
     });
 }
 
-void Configure(benchmark::internal::Benchmark* b)
-{
-    b->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
-}
+void Configure(benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMicrosecond); }
 
 BENCHMARK(BM_Frame)->Apply(Configure);
 BENCHMARK(BM_FrameReupload)->Apply(Configure);
@@ -251,3 +217,5 @@ BENCHMARK(BM_LinearFiltered)->Apply(Configure);
 BENCHMARK(BM_Triangles)->Apply(Configure);
 
 } // namespace
+
+int main(int argc, char** argv) { return Bench::RunWithRatios(argc, argv); }

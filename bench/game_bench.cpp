@@ -1,7 +1,8 @@
 // The running game's index of clickable objects: objs_at at random points over 200, 1,000 and
 // 5,000 objects of 20 to 128 units on one 800 x 600 plane, beside a scan of the same ranges in a
 // contiguous array with the same candidate tests; and one Game::update of 2,000 objects of which
-// 200 lamps ask for their cursor, beside the same update with no lamp. All in one run.
+// 200 lamps ask for their cursor, beside the same update with no lamp. The contenders take
+// turns within each repetition.
 #include "RunWithRatios.h"
 #include "engine/toolbox/RuntimeRandom.h"
 #include "logic/Game.h"
@@ -14,7 +15,6 @@
 #include "logic/StaticObjData.h"
 
 #include <algorithm>
-#include <benchmark/benchmark.h>
 #include <boost/make_shared.hpp>
 #include <cstdio>
 #include <map>
@@ -27,8 +27,6 @@ namespace {
 
 using namespace tovak::brakken::logic;
 using Point = tovak::math::Point2<float>;
-
-const int kCounts[] = {200, 1000, 5000};
 
 // A level of one window and one plane, play mode "none".
 class MemoryLevel : public LevelFiles {
@@ -169,16 +167,6 @@ Scene& SceneOf(int count, int lamps)
     return *scene;
 }
 
-void BM_ObjsAt(benchmark::State& state)
-{
-    Scene& scene = SceneOf(static_cast<int>(state.range(0)), 0);
-    const std::vector<Point> points = RandomPoints();
-    size_t i = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(scene.game.objs_hash_rangers().objs_at(scene.game, points[i++ & 1023]));
-    }
-}
-
 // The same search over every range of a contiguous array: the strict overlap, then the same
 // candidate tests, the same pruning of near objects and the same order.
 struct ScanEntry {
@@ -242,7 +230,8 @@ std::vector<boost::weak_ptr<MaterialObj>> Scan(
     return result;
 }
 
-void BM_Scan(benchmark::State& state)
+// objs_at beside the scan, at the same points in turn.
+void BM_ObjsAt(benchmark::State& state)
 {
     Scene& scene = SceneOf(static_cast<int>(state.range(0)), 0);
     std::vector<ScanEntry> entries;
@@ -253,56 +242,30 @@ void BM_Scan(benchmark::State& state)
     }
     const std::vector<Point> points = RandomPoints();
     const float side = game_settings().objs_box_search_size;
-    size_t i = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Scan(entries, scene.game, points[i++ & 1023], side));
+    size_t ours = 0, scan = 0;
+    Bench::Contest(state,
+        {{"ours",
+             [&] {
+                 benchmark::DoNotOptimize(scene.game.objs_hash_rangers().objs_at(scene.game, points[ours++ & 1023]));
+             }},
+            {"scan", [&] { benchmark::DoNotOptimize(Scan(entries, scene.game, points[scan++ & 1023], side)); }}},
+        // The scan at least 4 times slower at 5000 objects.
+        state.range(0) == 5000 ? std::vector<Bench::Goal>{{"scan", 0.25}} : std::vector<Bench::Goal>{});
 }
 
+// One update of 2000 objects of which 200 lamps ask for their cursor, beside the same update
+// with no lamp (goal: under 2 ms).
 void BM_Update(benchmark::State& state)
 {
-    Scene& scene = SceneOf(2000, static_cast<int>(state.range(0)));
-    for (auto _ : state)
-        scene.game.update(0.033f);
+    Scene& lit = SceneOf(2000, 200);
+    Scene& plain = SceneOf(2000, 0);
+    Bench::Contest(state,
+        {{"ours", [&] { lit.game.update(0.033f); }}, {"no_lamps", [&] { plain.game.update(0.033f); }}}, {{"", 2000.0}});
 }
 
-class RatioReporter : public MedianTimeReporter {
-public:
-    void PrintRatios() const
-    {
-        std::printf("\n%-8s %12s %12s %12s\n", "objects", "objs_at us", "scan us", "scan/objs_at");
-        for (int count : kCounts) {
-            const double ours = median("BM_ObjsAt/" + std::to_string(count));
-            const double scan = median("BM_Scan/" + std::to_string(count));
-            std::printf("%-8d %12.3f %12.3f %12.2f\n", count, ours, scan, ours > 0.0 ? scan / ours : 0.0);
-        }
-        const double update = median("BM_Update/200"), plain = median("BM_Update/0");
-        std::printf("\nupdate of 2000 objects: %.3f ms with 200 lamps asking for cursors, %.3f ms with none\n",
-            update / 1000.0, plain / 1000.0);
-        std::printf("Goals: scan/objs_at at least 4 at 5000 objects; an update under 2 ms (medians).\n");
-    }
-};
+BENCHMARK(BM_ObjsAt)->ArgName("objects")->Arg(200)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Update)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    for (int count : kCounts) {
-        using Function = void (*)(benchmark::State&);
-        for (auto [name, function] : {std::pair<const char*, Function>{"BM_ObjsAt", BM_ObjsAt},
-                 std::pair<const char*, Function>{"BM_Scan", BM_Scan}}) {
-            benchmark::RegisterBenchmark(name, function)
-                ->Arg(count)
-                ->Repetitions(9)
-                ->ReportAggregatesOnly(true)
-                ->Unit(benchmark::kMicrosecond);
-        }
-    }
-    for (int lamps : {200, 0}) {
-        benchmark::RegisterBenchmark("BM_Update", BM_Update)
-            ->Arg(lamps)
-            ->Repetitions(9)
-            ->ReportAggregatesOnly(true)
-            ->Unit(benchmark::kMicrosecond);
-    }
-    return RunWithRatios<RatioReporter>(argc, argv);
-}
+int main(int argc, char** argv) { return Bench::RunWithRatios(argc, argv); }

@@ -12,8 +12,6 @@
 #include "tests/support/minigames/TestPictures.h"
 
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,9 +41,8 @@ Board& board()
     instance.pictures = std::make_unique<minigametest::TestPictures>();
     instance.pictures->add("gears/axis", 9, 9);
     instance.pictures->add("gears/axis_busy", 9, 9);
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "brakken-gears-bench.xml";
-    GearsSettings s = minigametest::plain_gears_settings(file.string(), {}, {});
-    std::filesystem::remove(file);
+    const Bench::TempFolder folder("brakken-gears-bench");
+    GearsSettings s = minigametest::plain_gears_settings((folder.Path() / "gears.xml").string(), {}, {});
     s.m_gear_types = {{"ten", 10}};
     s.m_gear_counts = {38};
     for (int k = 0; k < 32; ++k)
@@ -99,46 +96,29 @@ bool board_is_ready(benchmark::State& state)
     return true;
 }
 
+// The frame beside the same frame with the plain search (goals: under 1000 us, at least 20 x faster).
 void BM_GearsFrame(benchmark::State& state)
 {
     if (!board_is_ready(state))
         return;
     Gears& game = *board().game;
-    for (auto _ : state) {
+    auto frame = [&] {
         benchmark::DoNotOptimize(game.attach_targets());
         game.update(0.02f);
-    }
-}
-BENCHMARK(BM_GearsFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-
-void BM_GearsFramePlainSearch(benchmark::State& state)
-{
-    if (!board_is_ready(state))
-        return;
-    Gears& game = *board().game;
-    for (auto _ : state) {
+    };
+    auto plain = [&] {
         benchmark::DoNotOptimize(literal_targets(game));
         game.update(0.02f);
-    }
+    };
+    Bench::Contest(state, {{"frame", frame}, {"plain", plain}}, {{"plain", 0.05}, {"", 1000.0}});
 }
-BENCHMARK(BM_GearsFramePlainSearch)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-
-class FrameReporter : public MedianTimeReporter {
-public:
-    void PrintRatios() const
-    {
-        const double frame = median("BM_GearsFrame"), plain = median("BM_GearsFramePlainSearch");
-        std::printf("\n%12s %16s %14s\n", "frame us", "plain search us", "plain/frame");
-        std::printf("%12.1f %16.1f %14.1f\n", frame, plain, frame > 0.0 ? plain / frame : 0.0);
-        std::printf("\nGoal: the frame under 1000 us and at least 20 x faster than with the plain search.\n");
-    }
-};
+BENCHMARK(BM_GearsFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const int result = RunWithRatios<FrameReporter>(argc, argv);
+    const int result = Bench::RunWithRatios(argc, argv);
     board().game.reset();
     board().pictures.reset();
     return result;

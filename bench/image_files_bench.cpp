@@ -1,7 +1,7 @@
 // Loading an 800 x 600 PNG and JPEG through ImageLib::GetImage, from the disk and from a pak
 // archive, with the alpha-image lookup off and on, beside libpng and libjpeg decoding the same
-// bytes from memory with the same transformations. Prints each case's median time against its
-// yardstick at the end.
+// bytes from memory with the same transformations, in turns within each repetition (goal: at
+// most 1.15 times the library's time with the alpha lookup off).
 
 #include "RunWithRatios.h"
 #include "engine/resources/ImageLib.h"
@@ -9,12 +9,9 @@
 #include "platform/AtomicFile.h"
 #include "tools/pak/PakBuilder.h"
 
-#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <jpeglib.h>
-#include <map>
 #include <memory>
 #include <png.h>
 #include <string>
@@ -24,9 +21,10 @@ namespace {
 
 constexpr int kWidth = 800, kHeight = 600;
 
+// The pictures, on the disk in a folder of this run's own and in a pak archive there.
 struct Fixture {
     std::string png, jpeg;
-    std::string folder;
+    Bench::TempFolder folder{"brakken-image-bench"};
 
     Fixture()
     {
@@ -39,19 +37,13 @@ struct Fixture {
             }
         ImageLib::EncodePNGImage(&picture, png);
         ImageLib::EncodeJPEGImage(&picture, jpeg);
-        folder = (std::filesystem::temp_directory_path() / "brakken-image-bench").string();
-        std::filesystem::create_directories(folder);
-        platform::WriteFileAtomically(folder + "/pic.png", png);
-        platform::WriteFileAtomically(folder + "/pic.jpg", jpeg);
+        platform::WriteFileAtomically(Folder() + "/pic.png", png);
+        platform::WriteFileAtomically(Folder() + "/pic.jpg", jpeg);
         platform::WriteFileAtomically(
-            folder + "/bench.pak", tools::MakePak({{"benchpak\\pic.png", png}, {"benchpak\\pic.jpg", jpeg}}));
-        GetPakInterface()->AddArchive(folder + "/bench.pak");
+            Folder() + "/bench.pak", tools::MakePak({{"benchpak\\pic.png", png}, {"benchpak\\pic.jpg", jpeg}}));
+        GetPakInterface()->AddArchive(Folder() + "/bench.pak");
     }
-    ~Fixture()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
+    std::string Folder() const { return folder.Path().string(); }
 };
 
 Fixture& TheFixture()
@@ -75,108 +67,91 @@ void ReadMemory(png_structp png, png_bytep out, png_size_t length)
 }
 
 // libpng alone: the reader's transformations into 32-bit pixels.
-void BM_Libpng_Memory(benchmark::State& state)
+void DecodeLibpng(const std::string& bytes, std::vector<uint32_t>& pixels)
 {
-    const std::string& bytes = TheFixture().png;
-    std::vector<uint32_t> pixels(size_t(kWidth) * kHeight);
     std::vector<png_bytep> rows(kHeight);
-    for (auto _ : state) {
-        png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-        png_infop info = png_create_info_struct(png);
-        Source source{&bytes, 0};
-        png_set_read_fn(png, &source, ReadMemory);
-        png_read_info(png, info);
-        png_set_expand(png);
-        png_set_strip_16(png);
-        png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-        png_set_bgr(png);
-        png_set_interlace_handling(png);
-        png_read_update_info(png, info);
-        for (int y = 0; y < kHeight; ++y)
-            rows[y] = reinterpret_cast<png_bytep>(pixels.data() + size_t(y) * kWidth);
-        png_read_image(png, rows.data());
-        png_read_end(png, nullptr);
-        png_destroy_read_struct(&png, &info, nullptr);
-        benchmark::DoNotOptimize(pixels.data());
-    }
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    Source source{&bytes, 0};
+    png_set_read_fn(png, &source, ReadMemory);
+    png_read_info(png, info);
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_bgr(png);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    for (int y = 0; y < kHeight; ++y)
+        rows[y] = reinterpret_cast<png_bytep>(pixels.data() + size_t(y) * kWidth);
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    benchmark::DoNotOptimize(pixels.data());
 }
 
 // libjpeg alone: straight into 32-bit pixels.
-void BM_Libjpeg_Memory(benchmark::State& state)
+void DecodeLibjpeg(const std::string& bytes, std::vector<uint32_t>& pixels)
 {
-    const std::string& bytes = TheFixture().jpeg;
+    jpeg_decompress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_EXT_BGRA;
+    jpeg_start_decompress(&info);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(pixels.data() + size_t(info.output_scanline) * kWidth);
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    benchmark::DoNotOptimize(pixels.data());
+}
+
+// GetImage of the name beside the library decoding the same bytes.
+void GetImageCase(benchmark::State& state, bool png, bool fromPak, bool alpha)
+{
+    Fixture& fixture = TheFixture();
+    std::string name = fromPak ? (png ? "benchpak\\pic.png" : "benchpak\\pic.jpg")
+                               : fixture.Folder() + (png ? "/pic.png" : "/pic.jpg");
     std::vector<uint32_t> pixels(size_t(kWidth) * kHeight);
-    for (auto _ : state) {
-        jpeg_decompress_struct info;
-        jpeg_error_mgr errors;
-        info.err = jpeg_std_error(&errors);
-        jpeg_create_decompress(&info);
-        jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-        jpeg_read_header(&info, TRUE);
-        info.out_color_space = JCS_EXT_BGRA;
-        jpeg_start_decompress(&info);
-        while (info.output_scanline < info.output_height) {
-            JSAMPROW row = reinterpret_cast<JSAMPROW>(pixels.data() + size_t(info.output_scanline) * kWidth);
-            jpeg_read_scanlines(&info, &row, 1);
-        }
-        jpeg_finish_decompress(&info);
-        jpeg_destroy_decompress(&info);
-        benchmark::DoNotOptimize(pixels.data());
+    std::unique_ptr<ImageLib::Image> first(ImageLib::GetImage(name, alpha));
+    if (!first) {
+        state.SkipWithError("image not loaded");
+        return;
     }
+    std::vector<Bench::Goal> goals;
+    if (!alpha)
+        goals.push_back({"library", 1.15});
+    Bench::Contest(state,
+        {{"ours",
+             [&] {
+                 std::unique_ptr<ImageLib::Image> image(ImageLib::GetImage(name, alpha));
+                 benchmark::DoNotOptimize(image->mBits);
+             }},
+            {"library", [&] { png ? DecodeLibpng(fixture.png, pixels) : DecodeLibjpeg(fixture.jpeg, pixels); }}},
+        goals);
 }
 
-void GetImageCase(benchmark::State& state, const std::string& name, bool alpha)
-{
-    TheFixture();
-    for (auto _ : state) {
-        std::unique_ptr<ImageLib::Image> image(ImageLib::GetImage(name, alpha));
-        if (!image) {
-            state.SkipWithError("image not loaded");
-            break;
-        }
-        benchmark::DoNotOptimize(image->mBits);
-    }
-}
+void BM_GetImage_PngDisk_AlphaOff(benchmark::State& s) { GetImageCase(s, true, false, false); }
+void BM_GetImage_PngDisk_AlphaOn(benchmark::State& s) { GetImageCase(s, true, false, true); }
+void BM_GetImage_PngPak_AlphaOff(benchmark::State& s) { GetImageCase(s, true, true, false); }
+void BM_GetImage_PngPak_AlphaOn(benchmark::State& s) { GetImageCase(s, true, true, true); }
+void BM_GetImage_JpegDisk_AlphaOff(benchmark::State& s) { GetImageCase(s, false, false, false); }
+void BM_GetImage_JpegDisk_AlphaOn(benchmark::State& s) { GetImageCase(s, false, false, true); }
+void BM_GetImage_JpegPak_AlphaOff(benchmark::State& s) { GetImageCase(s, false, true, false); }
+void BM_GetImage_JpegPak_AlphaOn(benchmark::State& s) { GetImageCase(s, false, true, true); }
 
-void BM_GetImage_PngDisk_AlphaOff(benchmark::State& s) { GetImageCase(s, TheFixture().folder + "/pic.png", false); }
-void BM_GetImage_PngDisk_AlphaOn(benchmark::State& s) { GetImageCase(s, TheFixture().folder + "/pic.png", true); }
-void BM_GetImage_PngPak_AlphaOff(benchmark::State& s) { GetImageCase(s, "benchpak\\pic.png", false); }
-void BM_GetImage_PngPak_AlphaOn(benchmark::State& s) { GetImageCase(s, "benchpak\\pic.png", true); }
-void BM_GetImage_JpegDisk_AlphaOff(benchmark::State& s) { GetImageCase(s, TheFixture().folder + "/pic.jpg", false); }
-void BM_GetImage_JpegDisk_AlphaOn(benchmark::State& s) { GetImageCase(s, TheFixture().folder + "/pic.jpg", true); }
-void BM_GetImage_JpegPak_AlphaOff(benchmark::State& s) { GetImageCase(s, "benchpak\\pic.jpg", false); }
-void BM_GetImage_JpegPak_AlphaOn(benchmark::State& s) { GetImageCase(s, "benchpak\\pic.jpg", true); }
-
-#define IMAGE_BENCH(fn) BENCHMARK(fn)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)
-IMAGE_BENCH(BM_Libpng_Memory);
-IMAGE_BENCH(BM_Libjpeg_Memory);
-IMAGE_BENCH(BM_GetImage_PngDisk_AlphaOff);
-IMAGE_BENCH(BM_GetImage_PngDisk_AlphaOn);
-IMAGE_BENCH(BM_GetImage_PngPak_AlphaOff);
-IMAGE_BENCH(BM_GetImage_PngPak_AlphaOn);
-IMAGE_BENCH(BM_GetImage_JpegDisk_AlphaOff);
-IMAGE_BENCH(BM_GetImage_JpegDisk_AlphaOn);
-IMAGE_BENCH(BM_GetImage_JpegPak_AlphaOff);
-IMAGE_BENCH(BM_GetImage_JpegPak_AlphaOn);
-
-// Keeps the median time of every case and prints each against its library yardstick.
-class RatioReporter : public MedianTimeReporter {
-public:
-    void PrintRatios() const
-    {
-        std::printf("\n%-32s %10s %10s %8s\n", "case", "ms", "library", "ratio");
-        for (const auto& [name, time] : medians()) {
-            if (name.rfind("BM_GetImage_", 0) != 0)
-                continue;
-            const double yardstick
-                = median(name.find("Png") != std::string::npos ? "BM_Libpng_Memory" : "BM_Libjpeg_Memory");
-            std::printf("%-32s %10.3f %10.3f %7.2fx\n", name.c_str(), time, yardstick,
-                yardstick > 0.0 ? time / yardstick : 0.0);
-        }
-        std::printf("\nGoal: at most 1.15x the library's time with the alpha lookup off.\n");
-    }
-};
+BENCHMARK(BM_GetImage_PngDisk_AlphaOff)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetImage_PngDisk_AlphaOn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetImage_PngPak_AlphaOff)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetImage_PngPak_AlphaOn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetImage_JpegDisk_AlphaOff)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetImage_JpegDisk_AlphaOn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetImage_JpegPak_AlphaOff)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetImage_JpegPak_AlphaOn)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) { return RunWithRatios<RatioReporter>(argc, argv); }
+int main(int argc, char** argv) { return Bench::RunWithRatios(argc, argv); }

@@ -1,27 +1,22 @@
-// Throughput of the memory image's hot paths on an 800 x 600 frame: opaque,
-// alpha, additive and tinted blits, a translucent fill, stretched and rotated
-// blits. Each case runs beside pixman doing the same work on the same pixels
-// (premultiplied, as pixman wants them) and beside memcpy of the frame. Prints
-// pixels per second and, at the end, each case's time against its yardstick.
+// The memory image's hot paths on an 800 x 600 frame: opaque, alpha, additive and tinted blits,
+// a translucent fill, stretched and rotated blits. Each case runs beside pixman doing the same
+// work on the same pixels (premultiplied, as pixman wants them) and beside memcpy of the frame,
+// in turns within each repetition.
 
 #include "Premultiplied.h"
 #include "RunWithRatios.h"
 #include "engine/graphics/MemoryImage.h"
 #include "engine/types/Color.h"
 
-#include <benchmark/benchmark.h>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <map>
+#include <functional>
 #include <pixman.h>
-#include <string>
 #include <vector>
 
 namespace {
 
 constexpr int kWidth = 800, kHeight = 600;
-constexpr double kPixels = double(kWidth) * kHeight;
 
 using Engine::Color;
 using Engine::MemoryImage;
@@ -84,107 +79,74 @@ struct Frame {
     }
 };
 
-void CountPixels(benchmark::State& state, double pixelsPerIteration = kPixels)
+// Ours and pixman doing the same work on the same pixels, and memcpy of the frame, in turns.
+void Contest(benchmark::State& state, Frame& frame, const std::function<void()>& ours,
+    const std::function<void()>& pixman, std::vector<Bench::Goal> goals = {})
 {
-    state.counters["pixels"]
-        = benchmark::Counter(pixelsPerIteration * double(state.iterations()), benchmark::Counter::kIsRate);
+    std::vector<uint32_t> from = PixelsOf(Opaque), to(from.size());
+    Bench::Contest(state,
+        {{"ours", ours},
+            {"pixman",
+                [&] {
+                    pixman();
+                    benchmark::DoNotOptimize(frame.mPixmanDest.data());
+                }},
+            {"memcpy",
+                [&] {
+                    std::memcpy(to.data(), from.data(), from.size() * sizeof(uint32_t));
+                    benchmark::DoNotOptimize(to.data());
+                }}},
+        goals);
 }
 
-// --- Ours ------------------------------------------------------------------
-
-void Blit(benchmark::State& state, Picture picture, Color color, int mode)
-{
-    Frame frame(picture);
-    for (auto _ : state) {
-        frame.mDest.Blit(&frame.mSource, 0, 0, Rect(0, 0, kWidth, kHeight), color, mode);
-        benchmark::DoNotOptimize(frame.mDest.mBits);
-    }
-    CountPixels(state);
-}
-
-void BM_Ours_BlitOpaque(benchmark::State& s) { Blit(s, Opaque, Color::White, 0); }
-void BM_Ours_BlitAlphaSprite(benchmark::State& s) { Blit(s, Sprite, Color::White, 0); }
-void BM_Ours_BlitAlphaTranslucent(benchmark::State& s) { Blit(s, Translucent, Color::White, 0); }
-void BM_Ours_BlitAdditive(benchmark::State& s) { Blit(s, Sprite, Color::White, 1); }
-void BM_Ours_BlitTinted(benchmark::State& s) { Blit(s, Sprite, Color(255, 255, 255, 128), 0); }
-
-void BM_Ours_FillRectAlpha(benchmark::State& state)
-{
-    Frame frame(Opaque);
-    for (auto _ : state) {
-        frame.mDest.FillRect(Rect(0, 0, kWidth, kHeight), Color(40, 80, 120, 100), 0);
-        benchmark::DoNotOptimize(frame.mDest.mBits);
-    }
-    CountPixels(state);
-}
-
-void Stretch(benchmark::State& state, bool fast)
-{
-    Frame frame(Sprite);
-    for (auto _ : state) {
-        frame.mDest.BlitStretched(&frame.mSource, Rect(0, 0, kWidth, kHeight), Rect(100, 75, 600, 450),
-            Rect(0, 0, kWidth, kHeight), Color::White, 0, fast);
-        benchmark::DoNotOptimize(frame.mDest.mBits);
-    }
-    CountPixels(state);
-}
-
-void BM_Ours_StretchNearest(benchmark::State& s) { Stretch(s, true); }
-void BM_Ours_StretchFiltered(benchmark::State& s) { Stretch(s, false); }
-
-void BM_Ours_Rotated(benchmark::State& state)
-{
-    Frame frame(Sprite);
-    for (auto _ : state) {
-        frame.mDest.BlitRotated(&frame.mSource, 0.0f, 0.0f, Rect(0, 0, kWidth, kHeight), Rect(0, 0, kWidth, kHeight),
-            Color::White, 0, 0.3, 400.0f, 300.0f);
-        benchmark::DoNotOptimize(frame.mDest.mBits);
-    }
-    CountPixels(state);
-}
-
-// --- pixman ----------------------------------------------------------------
-
-void PixmanComposite(benchmark::State& state, Picture picture, pixman_op_t op, pixman_image_t* mask = nullptr)
+void Blit(benchmark::State& state, Picture picture, Color color, int mode, pixman_op_t op,
+    std::vector<Bench::Goal> goals, pixman_image_t* mask = nullptr)
 {
     Frame frame(picture);
-    for (auto _ : state) {
-        pixman_image_composite32(op, frame.mSrc, mask, frame.mDst, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
-        benchmark::DoNotOptimize(frame.mPixmanDest.data());
-    }
-    CountPixels(state);
+    Contest(
+        state, frame,
+        [&] {
+            frame.mDest.Blit(&frame.mSource, 0, 0, Rect(0, 0, kWidth, kHeight), color, mode);
+            benchmark::DoNotOptimize(frame.mDest.mBits);
+        },
+        [&] { pixman_image_composite32(op, frame.mSrc, mask, frame.mDst, 0, 0, 0, 0, 0, 0, kWidth, kHeight); }, goals);
 }
 
-void BM_Pixman_BlitOpaque(benchmark::State& s) { PixmanComposite(s, Opaque, PIXMAN_OP_SRC); }
-void BM_Pixman_BlitAlphaSprite(benchmark::State& s) { PixmanComposite(s, Sprite, PIXMAN_OP_OVER); }
-void BM_Pixman_BlitAlphaTranslucent(benchmark::State& s) { PixmanComposite(s, Translucent, PIXMAN_OP_OVER); }
-void BM_Pixman_BlitAdditive(benchmark::State& s) { PixmanComposite(s, Sprite, PIXMAN_OP_ADD); }
+void BM_BlitOpaque(benchmark::State& s) { Blit(s, Opaque, Color::White, 0, PIXMAN_OP_SRC, {{"memcpy", 1.2}}); }
+void BM_BlitAlphaSprite(benchmark::State& s) { Blit(s, Sprite, Color::White, 0, PIXMAN_OP_OVER, {{"pixman", 1.5}}); }
+void BM_BlitAlphaTranslucent(benchmark::State& s) { Blit(s, Translucent, Color::White, 0, PIXMAN_OP_OVER, {}); }
+void BM_BlitAdditive(benchmark::State& s) { Blit(s, Sprite, Color::White, 1, PIXMAN_OP_ADD, {}); }
 
-void BM_Pixman_BlitTinted(benchmark::State& state)
+void BM_BlitTinted(benchmark::State& state)
 {
     pixman_color_t half = {0x8080, 0x8080, 0x8080, 0x8080};
     pixman_image_t* mask = pixman_image_create_solid_fill(&half);
-    PixmanComposite(state, Sprite, PIXMAN_OP_OVER, mask);
+    Blit(state, Sprite, Color(255, 255, 255, 128), 0, PIXMAN_OP_OVER, {}, mask);
     pixman_image_unref(mask);
 }
 
-void BM_Pixman_FillRectAlpha(benchmark::State& state)
+void BM_FillRectAlpha(benchmark::State& state)
 {
     Frame frame(Opaque);
     pixman_color_t color = {uint16_t(40 * 100 / 255 * 257), uint16_t(80 * 100 / 255 * 257),
         uint16_t(120 * 100 / 255 * 257), uint16_t(100 * 257)};
     pixman_image_t* solid = pixman_image_create_solid_fill(&color);
-    for (auto _ : state) {
-        pixman_image_composite32(PIXMAN_OP_OVER, solid, nullptr, frame.mDst, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
-        benchmark::DoNotOptimize(frame.mPixmanDest.data());
-    }
+    Contest(
+        state, frame,
+        [&] {
+            frame.mDest.FillRect(Rect(0, 0, kWidth, kHeight), Color(40, 80, 120, 100), 0);
+            benchmark::DoNotOptimize(frame.mDest.mBits);
+        },
+        [&] {
+            pixman_image_composite32(PIXMAN_OP_OVER, solid, nullptr, frame.mDst, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
+        });
     pixman_image_unref(solid);
-    CountPixels(state);
 }
 
-void PixmanTransformed(benchmark::State& state, pixman_filter_t filter, double angle)
+// pixman's transform of the source: a scale by 0.75 from (100, 75) (the stretch) or a turn of
+// `angle` about the centre.
+void Transform(Frame& frame, pixman_filter_t filter, double angle)
 {
-    Frame frame(Sprite);
     pixman_transform_t transform;
     pixman_transform_init_identity(&transform);
     if (angle != 0.0) {
@@ -198,91 +160,57 @@ void PixmanTransformed(benchmark::State& state, pixman_filter_t filter, double a
     }
     pixman_image_set_transform(frame.mSrc, &transform);
     pixman_image_set_filter(frame.mSrc, filter, nullptr, 0);
-    for (auto _ : state) {
-        pixman_image_composite32(PIXMAN_OP_OVER, frame.mSrc, nullptr, frame.mDst, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
-        benchmark::DoNotOptimize(frame.mPixmanDest.data());
-    }
-    CountPixels(state);
 }
 
-void BM_Pixman_StretchNearest(benchmark::State& s) { PixmanTransformed(s, PIXMAN_FILTER_NEAREST, 0.0); }
-void BM_Pixman_StretchFiltered(benchmark::State& s) { PixmanTransformed(s, PIXMAN_FILTER_BILINEAR, 0.0); }
-void BM_Pixman_Rotated(benchmark::State& s) { PixmanTransformed(s, PIXMAN_FILTER_BILINEAR, 0.3); }
-
-// --- memcpy ----------------------------------------------------------------
-
-void BM_Memcpy_Frame(benchmark::State& state)
+void Stretch(benchmark::State& state, bool fast)
 {
-    std::vector<uint32_t> from = PixelsOf(Opaque), to(from.size());
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), from.size() * sizeof(uint32_t));
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-    CountPixels(state);
+    Frame frame(Sprite);
+    Transform(frame, fast ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, 0.0);
+    Contest(
+        state, frame,
+        [&] {
+            frame.mDest.BlitStretched(&frame.mSource, Rect(0, 0, kWidth, kHeight), Rect(100, 75, 600, 450),
+                Rect(0, 0, kWidth, kHeight), Color::White, 0, fast);
+            benchmark::DoNotOptimize(frame.mDest.mBits);
+        },
+        [&] {
+            pixman_image_composite32(
+                PIXMAN_OP_OVER, frame.mSrc, nullptr, frame.mDst, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
+        });
 }
 
-BENCHMARK(BM_Memcpy_Frame);
-BENCHMARK(BM_Ours_BlitOpaque);
-BENCHMARK(BM_Pixman_BlitOpaque);
-BENCHMARK(BM_Ours_BlitAlphaSprite);
-BENCHMARK(BM_Pixman_BlitAlphaSprite);
-BENCHMARK(BM_Ours_BlitAlphaTranslucent);
-BENCHMARK(BM_Pixman_BlitAlphaTranslucent);
-BENCHMARK(BM_Ours_BlitAdditive);
-BENCHMARK(BM_Pixman_BlitAdditive);
-BENCHMARK(BM_Ours_BlitTinted);
-BENCHMARK(BM_Pixman_BlitTinted);
-BENCHMARK(BM_Ours_FillRectAlpha);
-BENCHMARK(BM_Pixman_FillRectAlpha);
-BENCHMARK(BM_Ours_StretchNearest);
-BENCHMARK(BM_Pixman_StretchNearest);
-BENCHMARK(BM_Ours_StretchFiltered);
-BENCHMARK(BM_Pixman_StretchFiltered);
-BENCHMARK(BM_Ours_Rotated);
-BENCHMARK(BM_Pixman_Rotated);
+void BM_StretchNearest(benchmark::State& s) { Stretch(s, true); }
+void BM_StretchFiltered(benchmark::State& s) { Stretch(s, false); }
 
-// Keeps the pixel rate of every run so that the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            auto it = run.counters.find("pixels");
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration && it != run.counters.end())
-                mRates[run.benchmark_name()] = it->second.value;
-        }
-    }
+void BM_Rotated(benchmark::State& state)
+{
+    Frame frame(Sprite);
+    Transform(frame, PIXMAN_FILTER_BILINEAR, 0.3);
+    Contest(
+        state, frame,
+        [&] {
+            frame.mDest.BlitRotated(&frame.mSource, 0.0f, 0.0f, Rect(0, 0, kWidth, kHeight),
+                Rect(0, 0, kWidth, kHeight), Color::White, 0, 0.3, 400.0f, 300.0f);
+            benchmark::DoNotOptimize(frame.mDest.mBits);
+        },
+        [&] {
+            pixman_image_composite32(
+                PIXMAN_OP_OVER, frame.mSrc, nullptr, frame.mDst, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
+        });
+}
 
-    void PrintRatios() const
-    {
-        auto rate = [this](const std::string& name) {
-            auto it = mRates.find(name);
-            return it == mRates.end() ? 0.0 : it->second;
-        };
-        const double copy = rate("BM_Memcpy_Frame");
-        std::printf(
-            "\n%-22s %12s %12s %16s %14s\n", "case", "ours MPix/s", "pixman", "time vs pixman", "time vs memcpy");
-        const char* cases[] = {"BlitOpaque", "BlitAlphaSprite", "BlitAlphaTranslucent", "BlitAdditive", "BlitTinted",
-            "FillRectAlpha", "StretchNearest", "StretchFiltered", "Rotated"};
-        for (const char* name : cases) {
-            char oursName[64], pixmanName[64];
-            std::snprintf(oursName, sizeof oursName, "BM_Ours_%s", name);
-            std::snprintf(pixmanName, sizeof pixmanName, "BM_Pixman_%s", name);
-            double ours = rate(oursName), pixman = rate(pixmanName);
-            if (ours <= 0.0)
-                continue;
-            std::printf("%-22s %12.1f %12.1f %15.2fx %13.2fx\n", name, ours / 1e6, pixman / 1e6,
-                pixman > 0.0 ? pixman / ours : 0.0, copy > 0.0 ? copy / ours : 0.0);
-        }
-        std::printf("\nGoals: BlitAlphaSprite within 1.5x pixman's time; BlitOpaque within 1.2x memcpy's.\n");
-    }
+void Configure(benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMicrosecond); }
 
-private:
-    std::map<std::string, double> mRates;
-};
+BENCHMARK(BM_BlitOpaque)->Apply(Configure);
+BENCHMARK(BM_BlitAlphaSprite)->Apply(Configure);
+BENCHMARK(BM_BlitAlphaTranslucent)->Apply(Configure);
+BENCHMARK(BM_BlitAdditive)->Apply(Configure);
+BENCHMARK(BM_BlitTinted)->Apply(Configure);
+BENCHMARK(BM_FillRectAlpha)->Apply(Configure);
+BENCHMARK(BM_StretchNearest)->Apply(Configure);
+BENCHMARK(BM_StretchFiltered)->Apply(Configure);
+BENCHMARK(BM_Rotated)->Apply(Configure);
 
 } // namespace
 
-int main(int argc, char** argv) { return RunWithRatios<RatioReporter>(argc, argv); }
+int main(int argc, char** argv) { return Bench::RunWithRatios(argc, argv); }

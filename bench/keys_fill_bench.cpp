@@ -37,12 +37,27 @@ public:
         }
     }
     boost::shared_ptr<Mission> make_mission() override { return {}; }
-    ObjCallback obj_added_callback() override { return {}; }
+    // The game calls these as it adds, removes and places objects and posts its events: they do
+    // nothing here.
+    ObjCallback obj_added_callback() override
+    {
+        return [](boost::weak_ptr<Obj>) {};
+    }
     ObjQueryCallback obj_query_callback() override { return {}; }
-    ObjCallback obj_removed_callback() override { return {}; }
-    GameActionCallback game_action_callback() override { return {}; }
+    ObjCallback obj_removed_callback() override
+    {
+        return [](boost::weak_ptr<Obj>) {};
+    }
+    GameActionCallback game_action_callback() override
+    {
+        return [](boost::shared_ptr<GameAction>) {};
+    }
     MousePointCallback mouse_point_callback() override { return {}; }
-    ObjShapeCallback obj_shape_callback() override { return {}; }
+    // No object is ever drawn or clicked: none has a shape.
+    ObjShapeCallback obj_shape_callback() override
+    {
+        return [](const MaterialObj*) { return boost::shared_ptr<Shape>(); };
+    }
     // The level has no objects of its own: every element read is empty.
     PresentationReaderCallback presentation_reader_callback() override
     {
@@ -62,14 +77,13 @@ private:
     ObjsDataManager m_objects;
 };
 
-// The level written once to a scratch folder and loaded.
+// The level written once to a folder of this run's own and loaded.
 Game& KeysLevel()
 {
+    static Bench::TempFolder folder("brakken-keys-bench");
     static std::unique_ptr<BenchCreator> creator;
     static std::unique_ptr<Game> game = [] {
-        const auto folder = std::filesystem::temp_directory_path() / "brakken_keys_bench";
-        std::filesystem::create_directories(folder);
-        const std::string name = (folder / "level").string();
+        const std::string name = (folder.Path() / "level").string();
         std::ofstream(name + ".xml") << "<file><level><play_params play_mode=\"by_keys\" "
                                         "random_filling_percentage=\"50\"><necessary_objects output_group=\"4\">"
                                         "<group0 title=\"fruits\" num=\"15\" key0=\"fruit\"/>"
@@ -98,26 +112,18 @@ Game& KeysLevel()
     return *game;
 }
 
+// The editor's check beside one filling of the same level, in turns (goal: the check under 200 ms).
 void BM_CanFill(benchmark::State& state)
 {
     Game& game = KeysLevel();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(game.level_marking().can_fill(game));
+    Bench::Contest(state,
+        {{"ours", [&] { benchmark::DoNotOptimize(game.level_marking().can_fill(game)); }},
+            {"fill", [&] { benchmark::DoNotOptimize(game.level_marking().auto_marking(game)); }}},
+        {{"", 200000.0}});
 }
 
-void BM_Fill(benchmark::State& state)
-{
-    Game& game = KeysLevel();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(game.level_marking().auto_marking(game));
-}
+BENCHMARK(BM_CanFill)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    for (auto* bench :
-        {benchmark::RegisterBenchmark("BM_CanFill", BM_CanFill), benchmark::RegisterBenchmark("BM_Fill", BM_Fill)})
-        bench->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
-    return RunWithRatios<CanFillBesideFillReporter>(argc, argv);
-}
+int main(int argc, char** argv) { return Bench::RunWithRatios(argc, argv); }

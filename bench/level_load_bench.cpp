@@ -146,18 +146,16 @@ std::list<logic::Place> generated_places()
     return places;
 }
 
-// The level written to a scratch folder, and a game that has started on it once.
+// The level written to a folder of this run's own, and a game that has started on it once.
 struct Fixture {
-    std::filesystem::path folder;
+    Bench::TempFolder folder{"brakken-level-bench"};
     std::string name;
     LoadingCreator creator;
     std::unique_ptr<logic::Game> game;
 
     Fixture()
     {
-        folder = std::filesystem::temp_directory_path() / ("brakken_level_bench_" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder);
-        name = (folder / "level").string();
+        name = (folder.Path() / "level").string();
         std::ofstream(name + ".xml") << level_file_text();
         fill_catalogue(creator.catalogue());
         creator.m_level_name = name;
@@ -167,7 +165,6 @@ struct Fixture {
         game->level_marking().set_places(generated_places());
         game->level_marking().write_places();
     }
-    ~Fixture() { std::filesystem::remove_all(folder); }
 };
 
 Fixture& TheLevel()
@@ -176,64 +173,42 @@ Fixture& TheLevel()
     return fixture;
 }
 
+// A level's load and filling beside the flat XML load of its file and a read of its placement
+// file, in turns (goal: the load and filling under 50 ms).
 void BM_LoadAndFill(benchmark::State& state)
 {
     Fixture& level = TheLevel();
     logic::Game& game = *level.game;
+    const std::string xmlPath = level.name + ".xml", datPath = level.name + ".dat";
     size_t placed = 0;
-    for (auto _ : state) {
-        game.level_marking().load_level(game, level.name, true);
-        logic::AutoMarkingResult result = game.level_marking().auto_marking(game);
-        placed = result.placements.size();
-        benchmark::DoNotOptimize(result);
-    }
+    Bench::Contest(state,
+        {{"ours",
+             [&] {
+                 game.level_marking().load_level(game, level.name, true);
+                 logic::AutoMarkingResult result = game.level_marking().auto_marking(game);
+                 placed = result.placements.size();
+                 benchmark::DoNotOptimize(result);
+             }},
+            {"xml_load",
+                [&] {
+                    tovak::ui::XmlFile file;
+                    benchmark::DoNotOptimize(file.load(xmlPath.c_str()));
+                }},
+            {"dat_read",
+                [&] {
+                    std::ifstream in(datPath, std::ios::binary | std::ios::ate);
+                    std::string bytes(static_cast<size_t>(in.tellg()), '\0');
+                    in.seekg(0);
+                    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+                    benchmark::DoNotOptimize(bytes);
+                }}},
+        {{"", 50000.0}});
     state.counters["placements"] = static_cast<double>(placed);
     state.counters["places"] = static_cast<double>(game.level_marking().m_places.size());
 }
 
-void BM_FlatXmlLoad(benchmark::State& state)
-{
-    const std::string path = TheLevel().name + ".xml";
-    for (auto _ : state) {
-        tovak::ui::XmlFile file;
-        benchmark::DoNotOptimize(file.load(path.c_str()));
-    }
-}
-
-void BM_ReadPlacementBytes(benchmark::State& state)
-{
-    const std::string path = TheLevel().name + ".dat";
-    for (auto _ : state) {
-        std::ifstream in(path, std::ios::binary | std::ios::ate);
-        std::string bytes(static_cast<size_t>(in.tellg()), '\0');
-        in.seekg(0);
-        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        benchmark::DoNotOptimize(bytes);
-    }
-}
-
-// Prints the loading against its yardsticks.
-class RatioReporter : public MedianTimeReporter {
-public:
-    void PrintRatios() const
-    {
-        const double load = median("BM_LoadAndFill"), xml = median("BM_FlatXmlLoad"),
-                     dat = median("BM_ReadPlacementBytes");
-        std::printf(
-            "\n%14s %14s %14s %12s %12s\n", "load+fill ms", "xml load ms", ".dat read ms", "load/xml", "load/read");
-        std::printf("%14.3f %14.3f %14.3f %12.1f %12.1f\n", load, xml, dat, xml > 0.0 ? load / xml : 0.0,
-            dat > 0.0 ? load / dat : 0.0);
-        std::printf("\nGoal: load+fill under 50 ms (median).\n");
-    }
-};
+BENCHMARK(BM_LoadAndFill)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    for (auto* bench : {benchmark::RegisterBenchmark("BM_LoadAndFill", BM_LoadAndFill),
-             benchmark::RegisterBenchmark("BM_FlatXmlLoad", BM_FlatXmlLoad),
-             benchmark::RegisterBenchmark("BM_ReadPlacementBytes", BM_ReadPlacementBytes)})
-        bench->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
-    return RunWithRatios<RatioReporter>(argc, argv);
-}
+int main(int argc, char** argv) { return Bench::RunWithRatios(argc, argv); }

@@ -14,8 +14,6 @@
 #include "tests/platform/ScratchFolder.h"
 
 #include <benchmark/benchmark.h>
-#include <chrono>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,8 +27,8 @@ using tovak::linematch::LineMatchSettings;
 constexpr int kBoards = 10000;
 const char* const kIds[] = {"ruby", "emerald", "sapphire", "topaz", "amethyst"};
 
-// A game of one board size with an element of every kind ready for every cell, so that any board
-// is laid out by pointers, and the seeded boards it made.
+// A game of one board size with an element of every kind ready for every cell, and the seeded
+// boards it made, each kept as the game's own array of cells so that laying a board out is a swap.
 struct Stage {
     minigametest::TestStage host{1};
     platform::test::ScratchFolder folder;
@@ -38,6 +36,7 @@ struct Stage {
     LineMatch game;
     std::vector<std::vector<std::shared_ptr<LineMatchElement>>> pool;
     std::vector<minigametest::LineMatchBoard> boards;
+    std::vector<std::vector<std::shared_ptr<LineMatchElement>>> laid_out;
 
     explicit Stage(int side)
     {
@@ -65,13 +64,11 @@ struct Stage {
         for (int i = 0; i < kBoards; ++i) {
             game.shuffle();
             boards.push_back(minigametest::LineMatchBoard::read(game));
+            std::vector<std::shared_ptr<LineMatchElement>> cells(boards.back().kinds.size());
+            for (size_t c = 0; c < cells.size(); ++c)
+                cells[c] = pool[static_cast<size_t>(boards.back().kinds[c])][c];
+            laid_out.push_back(std::move(cells));
         }
-    }
-    void lay_out(const minigametest::LineMatchBoard& board)
-    {
-        LineMatch::Impl_& d = game.impl();
-        for (size_t i = 0; i < board.kinds.size(); ++i)
-            d.cells[i] = pool[static_cast<size_t>(board.kinds[i])][i];
     }
 };
 
@@ -81,81 +78,38 @@ Stage& stage(int side)
     return side == 8 ? eight : sixteen;
 }
 
-using Clock = std::chrono::steady_clock;
-
-// The time `search` takes over every board, each laid out first (not timed).
-template <class Search>
-void time_boards(benchmark::State& state, Search search)
+// The game's test for a possible move and its hint over every board, beside the solver's search of
+// the same boards (goal: within 2 x).
+void BM_Search(benchmark::State& state)
 {
     Stage& s = stage(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        Clock::duration spent{};
-        for (const auto& board : s.boards) {
-            s.lay_out(board);
-            const auto start = Clock::now();
-            search(s, board);
-            spent += Clock::now() - start;
-            s.game.impl().clear_hint();
+    auto game = [&] {
+        LineMatch::Impl_& d = s.game.impl();
+        for (auto& cells : s.laid_out) {
+            d.cells.swap(cells);
+            benchmark::DoNotOptimize(s.game.needs_shuffle());
+            d.show_hint();
+            d.clear_hint();
+            d.cells.swap(cells);
         }
-        state.SetIterationTime(std::chrono::duration<double>(spent).count());
-    }
+    };
+    auto solver = [&] {
+        for (const auto& board : s.boards)
+            benchmark::DoNotOptimize(minigametest::find_move(board, 3));
+    };
+    Bench::Contest(state, {{"game", game}, {"solver", solver}}, {{"solver", 2.0}});
 }
 
-void BM_GameSearch(benchmark::State& state)
-{
-    time_boards(state, [](Stage& s, const minigametest::LineMatchBoard&) {
-        benchmark::DoNotOptimize(s.game.needs_shuffle());
-        s.game.impl().show_hint();
-    });
-}
-
-void BM_SolverSearch(benchmark::State& state)
-{
-    time_boards(state, [](Stage&, const minigametest::LineMatchBoard& board) {
-        benchmark::DoNotOptimize(minigametest::find_move(board, 3));
-    });
-}
-
+// The making of an 8 x 8 board (goal: under 50 us).
 void BM_Generate8(benchmark::State& state)
 {
     Stage& s = stage(8);
-    for (auto _ : state)
-        s.game.shuffle();
+    Bench::Contest(state, {{"shuffle", [&] { s.game.shuffle(); }}}, {{"", 50.0}});
 }
-
-class SearchReporter : public MedianTimeReporter {
-public:
-    void PrintRatios() const
-    {
-        std::printf("\n%-6s %16s %16s %14s\n", "board", "game ms/10000", "solver ms/10000", "game/solver");
-        for (const char* side : {"8", "16"}) {
-            const double game = median(std::string("BM_GameSearch/") + side);
-            const double solver = median(std::string("BM_SolverSearch/") + side);
-            std::printf("%-6s %16.3f %16.3f %14.2f\n", side, game, solver, solver > 0.0 ? game / solver : 0.0);
-        }
-        std::printf(
-            "\nGoal: the game's needs_shuffle plus show_hint within 2 x the solver's search; an 8 x 8 board made "
-            "in under 50 us (BM_Generate8: %.1f us).\n",
-            median("BM_Generate8") * 1000.0);
-    }
-};
 
 } // namespace
 
-BENCHMARK(BM_GameSearch)
-    ->Arg(8)
-    ->Arg(16)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly();
-BENCHMARK(BM_SolverSearch)
-    ->Arg(8)
-    ->Arg(16)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly();
-BENCHMARK(BM_Generate8)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_Search)->ArgName("side")->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Generate8)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv) { return RunWithRatios<SearchReporter>(argc, argv); }
+int main(int argc, char** argv) { return Bench::RunWithRatios(argc, argv); }

@@ -1,12 +1,11 @@
 // One frame of the main menu's scene from the sample data: the effects' update and drawing and the
 // menu's background, onto the 800 x 600 screen image, on the 2-D path and on the 3-D path (the
-// software Direct3D-shaped device) with the title's stars alive, beside two yardsticks measured
-// in the same iterations: a memcpy of the screen image, and the same pictures drawn once each by
-// plain DrawImage. The four take turns, each iteration starting with the next one; each side's
-// median time is reported. Times are the thread's processor time, so other work on a busy
-// machine does not count. Goals: the frame under 5 ms without stars and under 8 ms with them.
+// software Direct3D-shaped device, with the title's stars alive), each in turns with two
+// yardsticks: a memcpy of the screen image, and the same pictures drawn once each by plain
+// DrawImage. Goals: the frame under 5 ms on the 2-D path (no stars) and under 8 ms on the 3-D one.
 
 #include "Core/ImageLoader.h"
+#include "RunWithRatios.h"
 #include "engine/graphics/D3DInterface.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/DDInterface.h"
@@ -26,17 +25,14 @@
 #include "platform/DirectDrawEnvironment.h"
 
 #include <algorithm>
-#include <array>
 #include <benchmark/benchmark.h>
 #include <boost/make_shared.hpp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
-#include <time.h>
 #include <vector>
 
 namespace {
@@ -124,13 +120,6 @@ Engine::DDInterface& Display(bool threeD)
     return *display;
 }
 
-double ThreadMicroseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
-}
-
 size_t LiveStars(const gui::MainMenuEffects& effects)
 {
     size_t count = 0;
@@ -179,69 +168,49 @@ void PlainDraws(Engine::DDImage* screen)
     screen->UnlockSurface();
 }
 
-void BM_MainMenuFrame(benchmark::State& state)
+// A frame on one path beside a memcpy of the screen and the plain draws of the same pictures, with
+// the title's stars at their steady number; the stars alive per frame are counted.
+void MenuFrameCase(benchmark::State& state, bool accelerated, double goalMicroseconds)
 {
     TheSample();
+    Engine::DDImage* screen = Display(accelerated).GetScreenImage();
     Engine::DDImage* flat = Display(false).GetScreenImage();
-    Engine::DDImage* deep = Display(true).GetScreenImage();
     Engine::SeedRuntimeRand(1);
-    gui::MainMenuEffects effects2d;
-    gui::MainMenuEffects effects3d;
+    gui::MainMenuEffects effects;
     int frame = 0;
     // The stars of the sample's letters reach their steady number after some seconds.
-    for (; frame < 600; ++frame) {
-        effects2d.update(kStep, Mouse(frame), false);
-        effects3d.update(kStep, Mouse(frame), true);
-    }
+    for (; frame < 600; ++frame)
+        effects.update(kStep, Mouse(frame), accelerated);
     std::vector<uint32_t> copy(static_cast<size_t>(kWidth) * kHeight);
-    const std::array<std::function<void()>, 4> sides = {
-        [&] { MenuFrame(flat, effects2d, false, frame); },
-        [&] { MenuFrame(deep, effects3d, true, frame); },
-        [&] {
-            flat->LockSurface();
-            const auto* rows = static_cast<const uint8_t*>(flat->mLockedDesc.lpSurface);
-            for (int y = 0; y < kHeight; ++y)
-                std::memcpy(copy.data() + static_cast<size_t>(y) * kWidth, rows + y * flat->mLockedDesc.lPitch,
-                    static_cast<size_t>(kWidth) * 4);
-            flat->UnlockSurface();
-            benchmark::DoNotOptimize(copy.data());
-        },
-        [&] { PlainDraws(flat); },
+    size_t stars = 0, frames = 0;
+    auto ours = [&] {
+        MenuFrame(screen, effects, accelerated, frame++);
+        stars += LiveStars(effects);
+        ++frames;
     };
-    std::array<std::vector<double>, 4> times;
-    size_t stars = 0;
-    int first = 0;
-    for (auto _ : state) {
-        for (int k = 0; k < 4; ++k) {
-            const int side = (first + k) % 4;
-            const double start = ThreadMicroseconds();
-            sides[static_cast<size_t>(side)]();
-            times[static_cast<size_t>(side)].push_back(ThreadMicroseconds() - start);
-        }
-        stars += LiveStars(effects3d);
-        first = (first + 1) % 4;
-        ++frame;
-    }
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v.empty() ? 0.0 : v[v.size() / 2];
+    auto memcpyScreen = [&] {
+        flat->LockSurface();
+        const auto* rows = static_cast<const uint8_t*>(flat->mLockedDesc.lpSurface);
+        for (int y = 0; y < kHeight; ++y)
+            std::memcpy(copy.data() + static_cast<size_t>(y) * kWidth, rows + y * flat->mLockedDesc.lPitch,
+                static_cast<size_t>(kWidth) * 4);
+        flat->UnlockSurface();
+        benchmark::DoNotOptimize(copy.data());
     };
-    state.counters["frame_2d_ms"] = median(times[0]) / 1000.0;
-    state.counters["frame_3d_ms"] = median(times[1]) / 1000.0;
-    state.counters["memcpy_ms"] = median(times[2]) / 1000.0;
-    state.counters["plain_draws_ms"] = median(times[3]) / 1000.0;
-    state.counters["live_stars"]
-        = static_cast<double>(stars) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    Bench::Contest(state,
+        {{accelerated ? "frame_3d" : "frame_2d", ours}, {"memcpy", memcpyScreen},
+            {"plain_draws", [&] { PlainDraws(flat); }}},
+        {{"", goalMicroseconds}});
+    state.counters["live_stars"] = frames ? static_cast<double>(stars) / static_cast<double>(frames) : 0.0;
 }
 
-#ifdef NDEBUG
-const char* const kBuild = "optimised (NDEBUG)";
-#else
-const char* const kBuild = "not optimised for speed (assertions on)";
-#endif
+// Goals: the frame under 5 ms on the 2-D path, under 8 ms on the 3-D path with the stars alive.
+void BM_MainMenuFrame2D(benchmark::State& state) { MenuFrameCase(state, false, 5000.0); }
+void BM_MainMenuFrame3D(benchmark::State& state) { MenuFrameCase(state, true, 8000.0); }
 
-const bool kBuildNoted = (benchmark::AddCustomContext("build", kBuild), true);
-
-BENCHMARK(BM_MainMenuFrame)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainMenuFrame2D)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainMenuFrame3D)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+int main(int argc, char** argv) { return Bench::RunWithRatios(argc, argv); }

@@ -1,12 +1,13 @@
 // Mixing 32 effect voices into one 44100 Hz stereo block: our mixer with every voice resampled
 // (from 22050 Hz, pitched) and panned, beside SDL2's SDL_MixAudioFormat adding 32 voices of the
-// same block length (no resampling, no pan) in the same run as the yardstick.
+// same block length (no resampling, no pan) as the yardstick.
 
+#include "RunWithRatios.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/Voice.h"
 
 #include <SDL.h>
-#include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -29,7 +30,9 @@ platform::audio::SampleBlock Tone(int frames, int channels)
     return block;
 }
 
-void OurMixer(benchmark::State& state)
+// Our mixer rendering one block of 32 voices of `channels` channels beside SDL adding 32 voices
+// into one block, in turns within each repetition.
+void BM_Mix(benchmark::State& state)
 {
     const int channels = static_cast<int>(state.range(0));
     platform::audio::Mixer mixer(nullptr);
@@ -45,38 +48,32 @@ void OurMixer(benchmark::State& state)
         voices.push_back(voice);
     }
     std::vector<int16_t> out(kFrames * 2);
-    for (auto _ : state) {
-        mixer.Render(out.data(), kFrames);
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.SetItemsProcessed(state.iterations() * kVoices * static_cast<int64_t>(kFrames));
-}
 
-void SdlMixAudio(benchmark::State& state)
-{
     SDL_Init(0);
     std::vector<std::vector<int16_t>> sources(kVoices, std::vector<int16_t>(kFrames * 2));
     for (int v = 0; v < kVoices; ++v)
         for (size_t i = 0; i < kFrames * 2; ++i)
             sources[static_cast<size_t>(v)][i] = static_cast<int16_t>(8000 * std::sin((i + v) * 0.05));
-    std::vector<int16_t> out(kFrames * 2);
-    for (auto _ : state) {
-        std::fill(out.begin(), out.end(), 0);
-        for (int v = 0; v < kVoices; ++v)
-            SDL_MixAudioFormat(reinterpret_cast<Uint8*>(out.data()),
-                reinterpret_cast<const Uint8*>(sources[static_cast<size_t>(v)].data()), AUDIO_S16SYS,
-                static_cast<Uint32>(kFrames * 4), 96);
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.SetItemsProcessed(state.iterations() * kVoices * static_cast<int64_t>(kFrames));
+    std::vector<int16_t> sdlOut(kFrames * 2);
+
+    Bench::Contest(state,
+        {{"ours",
+             [&] {
+                 mixer.Render(out.data(), kFrames);
+                 benchmark::DoNotOptimize(out.data());
+             }},
+            {"sdl", [&] {
+                 std::fill(sdlOut.begin(), sdlOut.end(), 0);
+                 for (int v = 0; v < kVoices; ++v)
+                     SDL_MixAudioFormat(reinterpret_cast<Uint8*>(sdlOut.data()),
+                         reinterpret_cast<const Uint8*>(sources[static_cast<size_t>(v)].data()), AUDIO_S16SYS,
+                         static_cast<Uint32>(kFrames * 4), 96);
+                 benchmark::DoNotOptimize(sdlOut.data());
+             }}});
 }
 
 } // namespace
 
-BENCHMARK(SdlMixAudio)->Name("SDL_MixAudioFormat/32 voices")->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(OurMixer)
-    ->Name("mixer/32 voices resampled panned")
-    ->Arg(1)
-    ->Arg(2)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_Mix)->ArgName("channels")->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) { return Bench::RunWithRatios(argc, argv); }

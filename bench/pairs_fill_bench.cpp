@@ -70,32 +70,26 @@ PairsLevel& Level()
     return level;
 }
 
-void BM_Fill(benchmark::State& state)
-{
-    PairsLevel& level = Level();
-    Engine::SeedRuntimeRand(1);
-    for (auto _ : state) {
-        AutoMarkingResult result = level.pairs.fill(level.game, level.places, kPercentage);
-        benchmark::DoNotOptimize(result.placements.data());
-    }
-}
-
+// The editor's fillability check beside one filling of the same level, in turns (goal: the
+// check under 200 ms).
 void BM_CanFill(benchmark::State& state)
 {
     PairsLevel& level = Level();
     Engine::SeedRuntimeRand(1);
     bool answer = false;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(answer = level.pairs.can_fill(level.game, level.places));
+    Bench::Contest(state,
+        {{"ours", [&] { benchmark::DoNotOptimize(answer = level.pairs.can_fill(level.game, level.places)); }},
+            {"fill",
+                [&] {
+                    AutoMarkingResult result = level.pairs.fill(level.game, level.places, kPercentage);
+                    benchmark::DoNotOptimize(result.placements.data());
+                }}},
+        {{"", 200000.0}});
     state.SetLabel(answer ? "can fill" : "cannot fill");
 }
 
+BENCHMARK(BM_CanFill)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
-int main(int argc, char** argv)
-{
-    for (auto* bench :
-        {benchmark::RegisterBenchmark("BM_Fill", BM_Fill), benchmark::RegisterBenchmark("BM_CanFill", BM_CanFill)})
-        bench->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
-    return RunWithRatios<CanFillBesideFillReporter>(argc, argv);
-}
+int main(int argc, char** argv) { return Bench::RunWithRatios(argc, argv); }

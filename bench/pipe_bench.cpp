@@ -14,7 +14,6 @@
 #include "tests/platform/ScratchFolder.h"
 
 #include <benchmark/benchmark.h>
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -92,29 +91,28 @@ Stage& stage()
     return made;
 }
 
+// A frame beside the same frame with each idle element's lit test and the completion test made by
+// the literal searches (goals: under 100 us and at least 10 x faster).
 void BM_Frame(benchmark::State& state)
 {
     Stage& s = stage();
-    if (!s.same_lit)
+    if (!s.same_lit) {
         state.SkipWithError("the flow differs from the literal searches");
-    for (auto _ : state) {
+        return;
+    }
+    auto frame = [&] {
         s.game.update(kDt);
         benchmark::DoNotOptimize(s.game.is_complete());
-    }
-}
-
-// The same frame, each idle element's lit test and the completion test by the literal searches.
-void BM_LiteralFrame(benchmark::State& state)
-{
-    Stage& s = stage();
-    for (auto _ : state) {
+    };
+    auto literal = [&] {
         s.game.update(kDt);
         for (int r = 0; r < kSide; ++r)
             for (int c = 0; c < kSide; ++c)
                 if (s.game.element({c, r})->state() == PipeElement::idle)
                     benchmark::DoNotOptimize(minigametest::literal_is_lit(s.game, {c, r}));
         benchmark::DoNotOptimize(minigametest::literal_is_complete(s.game));
-    }
+    };
+    Bench::Contest(state, {{"frame", frame}, {"literal", literal}}, {{"literal", 0.1}, {"", 100.0}});
 }
 
 // A filler element turns without end: the flow is found again at each of its changes.
@@ -122,30 +120,18 @@ void BM_FrameWhileTurning(benchmark::State& state)
 {
     Stage& s = stage();
     PipeElement& turning = *s.game.element({5, 5});
-    for (auto _ : state) {
+    auto frame = [&] {
         if (turning.state() == PipeElement::idle)
             turning.start_turn(0);
         s.game.update(kDt);
         benchmark::DoNotOptimize(s.game.is_complete());
-    }
+    };
+    Bench::Contest(state, {{"turning", frame}});
 }
-
-class FrameReporter : public MedianTimeReporter {
-public:
-    void PrintRatios() const
-    {
-        const double ours = median("BM_Frame"), literal = median("BM_LiteralFrame"),
-                     turning = median("BM_FrameWhileTurning");
-        std::printf("\n%14s %14s %18s %14s\n", "frame us", "literal us", "while turning us", "literal/frame");
-        std::printf("%14.2f %14.2f %18.2f %14.1f\n", ours, literal, turning, ours > 0.0 ? literal / ours : 0.0);
-        std::printf("\nGoal: a frame under 100 us and at least 10 x faster than the literal searches.\n");
-    }
-};
 
 } // namespace
 
-BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(BM_LiteralFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(BM_FrameWhileTurning)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWhileTurning)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv) { return RunWithRatios<FrameReporter>(argc, argv); }
+int main(int argc, char** argv) { return Bench::RunWithRatios(argc, argv); }

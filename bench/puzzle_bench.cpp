@@ -14,7 +14,6 @@
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -87,50 +86,36 @@ int label_regions(const uint32_t* mask, std::vector<int>& labels, std::vector<in
     return count;
 }
 
+// The cut beside the labelling (goal: within 3 x); both must find the 100 pieces.
 void BM_PieceBuilder(benchmark::State& state)
 {
-    fixture();
+    const uint32_t* mask = fixture().mask;
     tovak::puzzle::Puzzle game;
     tovak::puzzle::PuzzleSettings settings(tovak::ui::XmlFile(), "board", {}, {});
     settings.m_image_fname = "picture";
     settings.m_mask_fname = "mask";
     settings.m_shadow_alpha = 128;
-    size_t pieces = 0;
-    for (auto _ : state) {
-        const auto made = tovak::puzzle::PieceBuilder::build(game, settings);
-        pieces = made.size();
-        benchmark::DoNotOptimize(made.data());
-    }
-    if (pieces != 100)
-        state.SkipWithError("the mask did not give 100 pieces");
-}
-BENCHMARK(BM_PieceBuilder)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-
-void BM_LabelRegions(benchmark::State& state)
-{
-    const uint32_t* mask = fixture().mask;
     std::vector<int> labels(kWidth * kHeight), stack;
-    int count = 0;
-    for (auto _ : state) {
-        count = label_regions(mask, labels, stack);
-        benchmark::DoNotOptimize(labels.data());
+    if (tovak::puzzle::PieceBuilder::build(game, settings).size() != 100) {
+        state.SkipWithError("the mask did not give 100 pieces");
+        return;
     }
-    if (count != 100)
+    if (label_regions(mask, labels, stack) != 100) {
         state.SkipWithError("the labelling did not find 100 regions");
-}
-BENCHMARK(BM_LabelRegions)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-
-class CutReporter : public MedianTimeReporter {
-public:
-    void PrintRatios() const
-    {
-        const double build = median("BM_PieceBuilder"), label = median("BM_LabelRegions");
-        std::printf("\n%12s %12s %14s\n", "build ms", "label ms", "build/label");
-        std::printf("%12.3f %12.3f %14.2f\n", build, label, label > 0.0 ? build / label : 0.0);
-        std::printf("\nGoal: the cut within 3 x the labelling.\n");
+        return;
     }
-};
+    auto cut = [&] {
+        const auto made = tovak::puzzle::PieceBuilder::build(game, settings);
+        benchmark::DoNotOptimize(made.data());
+    };
+    auto label = [&] {
+        benchmark::DoNotOptimize(label_regions(mask, labels, stack));
+        benchmark::DoNotOptimize(labels.data());
+    };
+    Bench::Contest(state, {{"cut", cut}, {"label", label}}, {{"label", 3.0}});
+}
+BENCHMARK(BM_PieceBuilder)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) { return RunWithRatios<CutReporter>(argc, argv); }
+int main(int argc, char** argv) { return Bench::RunWithRatios(argc, argv); }

@@ -1,39 +1,59 @@
-// Throughput of the software triangle fillers drawing textured triangles into an
-// 800 x 600 ARGB 8888 destination, beside SDL2's software renderer drawing the
-// same triangles with SDL_RenderGeometry into an ARGB 8888 surface, and beside
-// memcpy of the destination as a yardstick. Prints pixels per second and, at the
-// end, the ratio of each case against SDL2.
+// The software triangle fillers drawing an 800 x 600 ARGB 8888 destination covered by a mesh
+// of cells (2, 16 or 256 pixels tall and wide, two triangles each), beside SDL2's software
+// renderer drawing the same triangles with SDL_RenderGeometry into an ARGB 8888 surface, in
+// turns within each repetition. SDL does not filter ("linear" draws as nearest), so the
+// filtered case is held against pixman drawing the same texture through the same rotation with
+// its bilinear filter, over the same destination. memcpy of the destination is shown too.
 
+#include "Premultiplied.h"
 #include "RunWithRatios.h"
-#include "engine/types/TextureView.h"
 #include "engine/raster/SoftwareTriangle.h"
 #include "engine/raster/SoftwareTriangleFillers.h"
+#include "engine/types/TextureView.h"
 
 #include <SDL.h>
-#include <benchmark/benchmark.h>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <map>
+#include <optional>
+#include <pixman.h>
 #include <string>
 #include <vector>
 
 namespace {
 
+using Bench::Contender;
+
 constexpr int kWidth = 800, kHeight = 600;
-constexpr double kPixels = double(kWidth) * kHeight;
 
 enum Variant { Opaque, Blended, Bilinear, Coloured };
-const char* const kVariantNames[] = {"opaque", "blended", "bilinear", "coloured"};
 
-// A grid of cells `size` pixels tall and wide covering the destination, each cell
-// two triangles. Inner grid points are moved a little so that no cell is an
-// axis-aligned rectangle: the triangles are drawn as triangles, not as blits.
+// Where a destination point samples the texture, in texels: the filtered case turns the texture
+// a little about the centre and scales it, so that every pixel is really filtered; the others
+// map it one to one.
+struct TextureMap {
+    bool mTurned;
+    static constexpr double kAngle = 0.2, kScale = 0.9;
+    void Texel(double x, double y, double& u, double& v) const
+    {
+        if (!mTurned) {
+            u = x;
+            v = y;
+            return;
+        }
+        double cx = kWidth / 2.0, cy = kHeight / 2.0, c = std::cos(kAngle), s = std::sin(kAngle);
+        u = cx + kScale * (c * (x - cx) - s * (y - cy));
+        v = cy + kScale * (s * (x - cx) + c * (y - cy));
+    }
+};
+
+// A grid of cells `size` pixels tall and wide covering the destination, each cell two
+// triangles. Inner grid points are moved a little so that no cell is an axis-aligned
+// rectangle: the triangles are drawn as triangles, not as blits.
 struct Mesh {
-    std::vector<float> x, y;
+    std::vector<float> x, y, u, v; // u and v from 0 to 1 across the texture
     int columns = 0, rows = 0;
 
-    explicit Mesh(int size)
+    Mesh(int size, const TextureMap& map)
     {
         columns = (kWidth + size - 1) / size;
         rows = (kHeight + size - 1) / size;
@@ -44,8 +64,12 @@ struct Mesh {
                     px += 0.3f * float(std::sin(i * 1.7 + j * 0.3));
                     py += 0.3f * float(std::cos(i * 0.9 + j * 1.3));
                 }
+                double tu, tv;
+                map.Texel(px, py, tu, tv);
                 x.push_back(px);
                 y.push_back(py);
+                u.push_back(float(tu / kWidth));
+                v.push_back(float(tv / kHeight));
             }
     }
     int Index(int i, int j) const { return j * (columns + 1) + i; }
@@ -63,96 +87,178 @@ std::vector<uint32_t> TextureTexels(Variant variant)
     return texels;
 }
 
-void DrawOurs(benchmark::State& state)
-{
-    const Variant variant = Variant(state.range(0));
-    const Mesh mesh(int(state.range(1)));
-    Engine::InitSoftwareTriangleFillers();
-    const std::vector<uint32_t> texels = TextureTexels(variant);
-    Engine::TextureView texture;
-    texture.mBits = texels.data();
-    texture.mWidth = texture.mPitch = kWidth;
-    texture.mHeight = kHeight;
-    for (uint32_t t : texels)
-        texture.mFlags |= (t >> 24) == 0 ? Engine::TextureView::kHasTrans
-            : (t >> 24) != 255           ? Engine::TextureView::kHasAlpha
-                                         : 0u;
-    std::vector<uint32_t> destination(size_t(kWidth) * kHeight, 0xFF204060);
-    const Engine::Color color = variant == Coloured ? Engine::Color(255, 200, 150, 255) : Engine::Color::White;
-    const bool blend = variant == Bilinear;
-    const Engine::Rect clip(0, 0, kWidth, kHeight);
+constexpr uint32_t kBackground = 0xFF204060;
 
-    // Each cell as a strip of four vertices, as the matrix draw hands them over.
-    std::vector<Engine::TexturedVertex> strips;
-    for (int j = 0; j < mesh.rows; ++j)
-        for (int i = 0; i < mesh.columns; ++i)
-            for (int k : {mesh.Index(i, j), mesh.Index(i + 1, j), mesh.Index(i, j + 1), mesh.Index(i + 1, j + 1)})
-                strips.push_back({mesh.x[size_t(k)], mesh.y[size_t(k)], mesh.x[size_t(k)] / kWidth,
-                    mesh.y[size_t(k)] / kHeight, 0xFFFFFFFF});
+struct Ours {
+    std::vector<uint32_t> mTexels, mDestination;
+    Engine::TextureView mTexture;
+    Engine::Color mColor;
+    bool mBlend;
+    std::vector<Engine::TexturedVertex> mStrips;
 
-    for (auto _ : state) {
-        for (size_t s = 0; s < strips.size(); s += 4)
-            Engine::SoftwareDrawTriangleStrip(
-                &strips[s], 4, &texture, color, 0, clip, destination.data(), kWidth * 4, 0x8888, blend, false);
-        benchmark::DoNotOptimize(destination.data());
-        benchmark::ClobberMemory();
+    Ours(Variant variant, const Mesh& mesh)
+        : mTexels(TextureTexels(variant)), mDestination(size_t(kWidth) * kHeight, kBackground),
+          mColor(variant == Coloured ? Engine::Color(255, 200, 150, 255) : Engine::Color::White),
+          mBlend(variant == Bilinear)
+    {
+        Engine::InitSoftwareTriangleFillers();
+        mTexture.mBits = mTexels.data();
+        mTexture.mWidth = mTexture.mPitch = kWidth;
+        mTexture.mHeight = kHeight;
+        for (uint32_t t : mTexels)
+            mTexture.mFlags |= (t >> 24) == 0 ? Engine::TextureView::kHasTrans
+                : (t >> 24) != 255            ? Engine::TextureView::kHasAlpha
+                                              : 0u;
+        // Each cell as a strip of four vertices, as the matrix draw hands them over.
+        for (int j = 0; j < mesh.rows; ++j)
+            for (int i = 0; i < mesh.columns; ++i)
+                for (int k : {mesh.Index(i, j), mesh.Index(i + 1, j), mesh.Index(i, j + 1), mesh.Index(i + 1, j + 1)})
+                    mStrips.push_back(
+                        {mesh.x[size_t(k)], mesh.y[size_t(k)], mesh.u[size_t(k)], mesh.v[size_t(k)], 0xFFFFFFFF});
     }
-    state.counters["pixels"] = benchmark::Counter(kPixels * double(state.iterations()), benchmark::Counter::kIsRate);
+    void Draw()
+    {
+        const Engine::Rect clip(0, 0, kWidth, kHeight);
+        for (size_t s = 0; s < mStrips.size(); s += 4)
+            Engine::SoftwareDrawTriangleStrip(
+                &mStrips[s], 4, &mTexture, mColor, 0, clip, mDestination.data(), kWidth * 4, 0x8888, mBlend, false);
+        benchmark::DoNotOptimize(mDestination.data());
+    }
+};
+
+struct Sdl {
+    std::vector<uint32_t> mTexels;
+    SDL_Surface* mTarget = nullptr;
+    SDL_Renderer* mRenderer = nullptr;
+    SDL_Surface* mSource = nullptr;
+    SDL_Texture* mTexture = nullptr;
+    std::vector<SDL_Vertex> mVertices;
+    std::vector<int> mIndices;
+
+    Sdl(Variant variant, const Mesh& mesh) : mTexels(TextureTexels(variant))
+    {
+        mTarget = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        mRenderer = mTarget ? SDL_CreateSoftwareRenderer(mTarget) : nullptr;
+        mSource = SDL_CreateRGBSurfaceWithFormatFrom(
+            mTexels.data(), kWidth, kHeight, 32, kWidth * 4, SDL_PIXELFORMAT_ARGB8888);
+        mTexture = mRenderer && mSource ? SDL_CreateTextureFromSurface(mRenderer, mSource) : nullptr;
+        if (!mTexture)
+            return;
+        SDL_SetTextureBlendMode(
+            mTexture, variant == Blended || variant == Bilinear ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(mTexture, variant == Bilinear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        SDL_FillRect(mTarget, nullptr, kBackground);
+        const SDL_Color tint = variant == Coloured ? SDL_Color{255, 200, 150, 255} : SDL_Color{255, 255, 255, 255};
+        for (size_t k = 0; k < mesh.x.size(); ++k)
+            mVertices.push_back({{mesh.x[k], mesh.y[k]}, tint, {mesh.u[k], mesh.v[k]}});
+        for (int j = 0; j < mesh.rows; ++j)
+            for (int i = 0; i < mesh.columns; ++i)
+                for (int k : {mesh.Index(i, j), mesh.Index(i + 1, j), mesh.Index(i, j + 1), mesh.Index(i + 1, j),
+                         mesh.Index(i + 1, j + 1), mesh.Index(i, j + 1)})
+                    mIndices.push_back(k);
+    }
+    ~Sdl()
+    {
+        if (mTexture)
+            SDL_DestroyTexture(mTexture);
+        if (mSource)
+            SDL_FreeSurface(mSource);
+        if (mRenderer)
+            SDL_DestroyRenderer(mRenderer);
+        if (mTarget)
+            SDL_FreeSurface(mTarget);
+    }
+    void Draw()
+    {
+        SDL_RenderGeometry(
+            mRenderer, mTexture, mVertices.data(), int(mVertices.size()), mIndices.data(), int(mIndices.size()));
+        SDL_RenderFlush(mRenderer);
+        benchmark::DoNotOptimize(mTarget->pixels);
+    }
+};
+
+// The whole destination drawn by pixman: the texture through the map, bilinear, over.
+struct Pixman {
+    std::vector<uint32_t> mTexels, mDestination;
+    pixman_image_t* mSource = nullptr;
+    pixman_image_t* mTarget = nullptr;
+
+    Pixman(Variant variant, const TextureMap& map)
+        : mTexels(Premultiplied(TextureTexels(variant))), mDestination(size_t(kWidth) * kHeight, kBackground)
+    {
+        mSource = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, mTexels.data(), kWidth * 4);
+        mTarget = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, mDestination.data(), kWidth * 4);
+        // pixman maps destination points to source points: the texture map itself.
+        double u0, v0, ux, vx, uy, vy;
+        map.Texel(0, 0, u0, v0);
+        map.Texel(1, 0, ux, vx);
+        map.Texel(0, 1, uy, vy);
+        pixman_f_transform_t f = {{{ux - u0, uy - u0, u0}, {vx - v0, vy - v0, v0}, {0, 0, 1}}};
+        pixman_transform_t transform;
+        pixman_transform_from_pixman_f_transform(&transform, &f);
+        pixman_image_set_transform(mSource, &transform);
+        pixman_image_set_filter(mSource, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    }
+    ~Pixman()
+    {
+        pixman_image_unref(mSource);
+        pixman_image_unref(mTarget);
+    }
+    void Draw()
+    {
+        pixman_image_composite32(PIXMAN_OP_OVER, mSource, nullptr, mTarget, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
+        benchmark::DoNotOptimize(mDestination.data());
+    }
+};
+
+// The mean difference of one channel between two pictures, over the inner part (the
+// edges differ in how the outside of the texture is reached).
+double MeanDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
+{
+    double sum = 0;
+    long count = 0;
+    for (int y = 8; y < kHeight - 8; ++y)
+        for (int x = 8; x < kWidth - 8; ++x) {
+            uint32_t p = a[size_t(y) * kWidth + x], q = b[size_t(y) * kWidth + x];
+            for (int shift : {0, 8, 16})
+                sum += std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF));
+            count += 3;
+        }
+    return sum / double(count);
 }
 
-void DrawSdl(benchmark::State& state)
+void BM_Draw(benchmark::State& state)
 {
     const Variant variant = Variant(state.range(0));
-    const Mesh mesh(int(state.range(1)));
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
-    std::vector<uint32_t> texels = TextureTexels(variant);
-    SDL_Surface* source
-        = SDL_CreateRGBSurfaceWithFormatFrom(texels.data(), kWidth, kHeight, 32, kWidth * 4, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Texture* texture = renderer && source ? SDL_CreateTextureFromSurface(renderer, source) : nullptr;
-    if (!texture) {
+    const TextureMap map{variant == Bilinear};
+    const Mesh mesh(int(state.range(1)), map);
+    Ours ours(variant, mesh);
+    Sdl sdl(variant, mesh);
+    if (!sdl.mTexture) {
         state.SkipWithError(SDL_GetError());
         return;
     }
-    SDL_SetTextureBlendMode(
-        texture, variant == Blended || variant == Bilinear ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    SDL_SetTextureScaleMode(texture, variant == Bilinear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    SDL_FillRect(target, nullptr, 0xFF204060);
-
-    const SDL_Color tint = variant == Coloured ? SDL_Color{255, 200, 150, 255} : SDL_Color{255, 255, 255, 255};
-    std::vector<SDL_Vertex> vertices;
-    for (size_t k = 0; k < mesh.x.size(); ++k)
-        vertices.push_back({{mesh.x[k], mesh.y[k]}, tint, {mesh.x[k] / kWidth, mesh.y[k] / kHeight}});
-    std::vector<int> indices;
-    for (int j = 0; j < mesh.rows; ++j)
-        for (int i = 0; i < mesh.columns; ++i)
-            for (int k : {mesh.Index(i, j), mesh.Index(i + 1, j), mesh.Index(i, j + 1), mesh.Index(i + 1, j),
-                     mesh.Index(i + 1, j + 1), mesh.Index(i, j + 1)})
-                indices.push_back(k);
-
-    for (auto _ : state) {
-        SDL_RenderGeometry(
-            renderer, texture, vertices.data(), int(vertices.size()), indices.data(), int(indices.size()));
-        SDL_RenderFlush(renderer);
-        benchmark::DoNotOptimize(target->pixels);
-        benchmark::ClobberMemory();
-    }
-    state.counters["pixels"] = benchmark::Counter(kPixels * double(state.iterations()), benchmark::Counter::kIsRate);
-    SDL_DestroyTexture(texture);
-    SDL_FreeSurface(source);
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(target);
-}
-
-void CopyMemory(benchmark::State& state)
-{
     std::vector<uint32_t> from(size_t(kWidth) * kHeight, 1), to(size_t(kWidth) * kHeight, 0);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), to.size() * sizeof(uint32_t));
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
+    std::vector<Contender> sides
+        = {{"ours", [&] { ours.Draw(); }}, {"memcpy", [&] {
+                                                std::memcpy(to.data(), from.data(), to.size() * sizeof(uint32_t));
+                                                benchmark::DoNotOptimize(to.data());
+                                            }}};
+    // SDL draws the turned texture not at all (its texture coordinates must stay within 0 to 1).
+    if (variant != Bilinear)
+        sides.push_back({"sdl", [&] { sdl.Draw(); }});
+    std::optional<Pixman> pixman;
+    if (variant == Bilinear) {
+        pixman.emplace(variant, map);
+        ours.Draw();
+        pixman->Draw();
+        double difference = MeanDifference(ours.mDestination, pixman->mDestination);
+        state.counters["mean_difference"] = difference;
+        if (difference > 4.0)
+            state.SkipWithError(("ours and pixman draw apart: " + std::to_string(difference)).c_str());
+        sides.push_back({"pixman", [&] { pixman->Draw(); }});
     }
-    state.counters["pixels"] = benchmark::Counter(kPixels * double(state.iterations()), benchmark::Counter::kIsRate);
+    Bench::Contest(state, sides, {{variant == Bilinear ? "pixman" : "sdl", 0.5}});
 }
 
 void Cases(benchmark::internal::Benchmark* b)
@@ -164,47 +270,12 @@ void Cases(benchmark::internal::Benchmark* b)
     b->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK(DrawOurs)->Apply(Cases);
-BENCHMARK(DrawSdl)->Apply(Cases);
-BENCHMARK(CopyMemory)->Unit(benchmark::kMillisecond);
-
-// Keeps the pixel rate of every run so that the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> mRates;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const auto it = run.counters.find("pixels");
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration && it != run.counters.end())
-                mRates[run.benchmark_name()] = it->second.value;
-        }
-    }
-
-    void PrintRatios() const
-    {
-        std::printf("\n%-12s %6s %14s %14s %8s\n", "case", "height", "ours MPix/s", "SDL2 MPix/s", "ratio");
-        for (int variant = Opaque; variant <= Coloured; ++variant)
-            for (int height : {2, 16, 256}) {
-                const std::string args = "/variant:" + std::to_string(variant) + "/height:" + std::to_string(height);
-                const auto ours = mRates.find("DrawOurs" + args), sdl = mRates.find("DrawSdl" + args);
-                if (ours == mRates.end() || sdl == mRates.end())
-                    continue;
-                std::printf("%-12s %6d %14.1f %14.1f %8.2f\n", kVariantNames[variant], height, ours->second / 1e6,
-                    sdl->second / 1e6, ours->second / sdl->second);
-            }
-        const auto copy = mRates.find("CopyMemory");
-        if (copy != mRates.end())
-            std::printf("memcpy yardstick: %.1f MPix/s\n", copy->second / 1e6);
-    }
-};
+BENCHMARK(BM_Draw)->Apply(Cases);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     SDL_SetMainReady();
-    return RunWithRatios<RatioReporter>(argc, argv);
+    return Bench::RunWithRatios(argc, argv);
 }

@@ -35,15 +35,12 @@
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <boost/make_shared.hpp>
-#include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -136,51 +133,22 @@ logic::ObjDrawingParams FittedTo(const std::string& name, float scale = 1.0f, fl
     return params;
 }
 
-// ---- Turns --------------------------------------------------------------------------------
+// ---- Allocations ----------------------------------------------------------------------------
 
-struct Side {
-    const char* name;
-    std::function<void()> run;
-};
-
-double MedianOf(std::vector<double> v)
-{
-    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
-// Every iteration runs each side once, the first side going first only every other time; the
-// counters give each side's median in microseconds, ours over the other's, and our allocations
-// per run.
-void TakeTurns(benchmark::State& state, const Side& ours, const Side& other)
-{
-    std::vector<double> mine, theirs;
-    long allocations = 0;
-    bool ours_first = true;
-    for (auto _ : state) {
-        for (int k = 0; k < 2; ++k) {
-            const bool run_ours = (k == 0) == ours_first;
+// A contender's run that adds the allocations it makes to `count`, with the number of its runs.
+struct Allocations {
+    long count = 0, runs = 0;
+    std::function<void()> Counted(std::function<void()> run)
+    {
+        return [this, run = std::move(run)] {
             const long before = gAllocations.load(std::memory_order_relaxed);
-            const auto start = std::chrono::steady_clock::now();
-            (run_ours ? ours : other).run();
-            const double us
-                = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-            if (run_ours) {
-                allocations += gAllocations.load(std::memory_order_relaxed) - before;
-                mine.push_back(us);
-            } else {
-                theirs.push_back(us);
-            }
-        }
-        benchmark::ClobberMemory();
-        ours_first = !ours_first;
+            run();
+            count += gAllocations.load(std::memory_order_relaxed) - before;
+            ++runs;
+        };
     }
-    const double a = MedianOf(mine), b = MedianOf(theirs);
-    state.counters[std::string(ours.name) + "_us"] = a;
-    state.counters[std::string(other.name) + "_us"] = b;
-    state.counters[std::string("x_") + other.name] = b > 0 ? a / b : 0.0;
-    state.counters["allocs"] = mine.empty() ? 0.0 : double(allocations) / double(mine.size());
-}
+    double PerRun() const { return runs ? double(count) / double(runs) : 0.0; }
+};
 
 // ---- The object layer ---------------------------------------------------------------------
 
@@ -247,9 +215,13 @@ void BM_ObjectLayer(benchmark::State& state)
         }
         benchmark::DoNotOptimize(to.data());
     };
-    TakeTurns(state, {"drawer", frame}, {"memcpy", replay});
+    Allocations allocations;
+    Bench::Contest(state, {{"drawer", allocations.Counted(frame)}, {"memcpy", replay}}, {{"memcpy", 2.0}});
     screen->UnlockSurface();
     state.counters["objects"] = static_cast<double>(renderers.size());
+    state.counters["allocs"] = allocations.PerRun();
+    if (allocations.count > 0)
+        state.SkipWithError(("the drawing allocates (" + std::to_string(allocations.PerRun()) + " per frame)").c_str());
 }
 
 // ---- Building -----------------------------------------------------------------------------
@@ -353,69 +325,44 @@ void BM_Build(benchmark::State& state)
     const logic::ObjDrawingParams params = c.params(c.width, c.height);
 
     gui::ObjDrawer drawer(&field);
+    state.SetLabel(c.name);
+    gui::PresentationCache reference = LiteralBuild(*source, params);
+    if (!SameBits(*drawer.find_cache(name, params)->m_drawn_image, *reference.m_drawn_image)) {
+        state.SkipWithError("the drawer's bits differ from the literal pipeline's");
+        return;
+    }
     auto build = [&] {
         drawer.clear_caches();
         benchmark::DoNotOptimize(drawer.find_cache(name, params));
     };
     auto literal = [&] { benchmark::DoNotOptimize(LiteralBuild(*source, params)); };
-    TakeTurns(state, {"find_cache", build}, {"literal", literal});
-    gui::PresentationCache reference = LiteralBuild(*source, params);
-    const auto built = drawer.find_cache(name, params);
-    state.counters["same_bits"] = SameBits(*built->m_drawn_image, *reference.m_drawn_image) ? 1.0 : 0.0;
-    state.SetLabel(c.name);
+    Bench::Contest(state, {{"find_cache", build}, {"literal", literal}}, {{"literal", 0.25}});
 }
 
-// The sample level's objects built ahead, on one thread.
+// The sample level's objects built ahead, on one thread, each run with fresh renderers (goal: under
+// 150 ms).
 void BM_SampleLevelCaches(benchmark::State& state)
 {
     SampleField& field = Field();
     // Run before the object layer fills the level up.
     const std::vector<boost::shared_ptr<gui::ObjRenderer>> level = field.renderers();
-    for (auto _ : state) {
-        state.PauseTiming();
+    auto build = [&] {
         std::vector<boost::shared_ptr<gui::ObjRenderer>> fresh;
         for (const auto& renderer : level)
             fresh.push_back(boost::make_shared<gui::ObjRenderer>(&field, renderer->obj().lock()));
-        state.ResumeTiming();
         for (const auto& renderer : fresh)
             renderer->create_image_cache();
-    }
+    };
+    Bench::Contest(state, {{"ahead", build}}, {{"", 150000.0}});
     state.counters["objects"] = static_cast<double>(level.size());
 }
 
-class RenderReporter : public MedianTimeReporter {
-public:
-    void PrintRatios() const
-    {
-        std::printf("\nObject layer (%0.f objects and their shadows): drawer %.1f us, memcpy %.1f us, drawer/memcpy "
-                    "%.2f, allocations per frame %.1f (goal: within 2 x, no allocation)\n",
-            counter("BM_ObjectLayer", "objects"), counter("BM_ObjectLayer", "drawer_us"),
-            counter("BM_ObjectLayer", "memcpy_us"), counter("BM_ObjectLayer", "x_memcpy"),
-            counter("BM_ObjectLayer", "allocs"));
-        std::printf(
-            "\n%-12s %14s %14s %16s %10s\n", "build", "find_cache us", "literal us", "literal/ours", "same bits");
-        for (size_t i = 0; i < std::size(kBuildCases); ++i) {
-            const std::string run = "BM_Build/" + std::to_string(i);
-            const double ratio = counter(run, "x_literal");
-            std::printf("%-12s %14.1f %14.1f %16.2f %10s\n", kBuildCases[i].name, counter(run, "find_cache_us"),
-                counter(run, "literal_us"), ratio > 0 ? 1.0 / ratio : 0.0,
-                counter(run, "same_bits") > 0 ? "yes" : "NO");
-        }
-        std::printf("(goal: at least 4 x faster, the same bits)\n");
-        std::printf("\nSample level's pictures built ahead: %.1f ms for %.0f objects (goal: under 150 ms)\n",
-            median("BM_SampleLevelCaches") / 1000.0, counter("BM_SampleLevelCaches", "objects"));
-    }
-};
-
-void Configure(benchmark::internal::Benchmark* b)
-{
-    b->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
-}
-
-BENCHMARK(BM_SampleLevelCaches)->Apply(Configure);
-BENCHMARK(BM_ObjectLayer)->Apply(Configure);
-BENCHMARK(BM_Build)->DenseRange(0, 3)->Apply(Configure);
+// The object layer within 2 x a memcpy of its rectangles and without allocating; the builds at
+// least 4 x faster than the literal pipeline, with the same bits.
+BENCHMARK(BM_SampleLevelCaches)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ObjectLayer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Build)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char** argv) { return RunWithRatios<RenderReporter>(argc, argv); }
+int main(int argc, char** argv) { return Bench::RunWithRatios(argc, argv); }

@@ -1,16 +1,16 @@
 // The surface image's drawing on the display layer's 800 x 600 screen, each case beside its
-// yardsticks in the same run: memcpy of the drawn rectangles, pixman compositing the same
-// pixels, and the memory image doing the same draw. Within a case the sides take turns, each
-// iteration in a different order; every side's median time is reported, with the ratios of
-// ours to each yardstick ("x_pixman" 2.0 means twice pixman's time). Allocations made while
-// drawing are counted too.
+// yardsticks in the same repetition: memcpy of the drawn rows, pixman compositing the same
+// pixels, a plain fill of the same words, and the memory image doing the same draw. The screen
+// is locked once around the draws, as the widget manager locks it for a whole frame. Allocations
+// made while drawing are counted too ("allocs" per call of ours).
 //
 // The frame case draws about 200 mixed sprites (16 to 256 pixels, antialiased edges, opaque
 // interiors), fills, a tinted and an additive blit and a stretch through Graphics onto the
-// screen image, locked once for the frame as the widget manager does.
+// screen image, beside a memcpy replay of its rectangles and pixman drawing the same.
 
 #include "AllocationCounter.h"
 #include "Premultiplied.h"
+#include "RunWithRatios.h"
 #include "ScreenDisplay.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/DDInterface.h"
@@ -22,12 +22,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <benchmark/benchmark.h>
-#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
+#include <emmintrin.h>
 #include <memory>
 #include <new>
 #include <pixman.h>
@@ -37,6 +36,8 @@
 
 namespace {
 
+using Bench::Contender;
+using Bench::Goal;
 using Engine::Color;
 using Engine::DDImage;
 using Engine::MemoryImage;
@@ -85,19 +86,31 @@ struct PixmanPicture {
 
 Engine::DDInterface& Display() { return ScreenDisplay(); }
 
+// The screen, filled with the opaque background picture.
 DDImage* Screen()
 {
     DDImage* screen = Display().GetScreenImage();
-    static bool filled = false;
-    if (!filled) {
-        MemoryImage background;
-        std::vector<uint32_t> pixels = PixelsOf(Opaque, kWidth, kHeight, 7);
-        background.SetBits(pixels.data(), kWidth, kHeight);
-        screen->Blit(&background, 0, 0, Rect(0, 0, kWidth, kHeight), Color::White, 0);
-        filled = true;
-    }
+    MemoryImage background;
+    std::vector<uint32_t> pixels = PixelsOf(Opaque, kWidth, kHeight, 7);
+    background.SetBits(pixels.data(), kWidth, kHeight);
+    screen->Blit(&background, 0, 0, Rect(0, 0, kWidth, kHeight), Color::White, 0);
     return screen;
 }
+
+// The screen locked for as long as it lives, as the widget manager holds it for a frame.
+struct LockedScreen {
+    DDImage* mScreen = Screen();
+    LockedScreen() { mScreen->LockSurface(); }
+    ~LockedScreen() { mScreen->UnlockSurface(); }
+    // The screen's pixel x, y as 0x00RRGGBB.
+    uint32_t At(int x, int y) const
+    {
+        const auto* row = static_cast<const uint8_t*>(mScreen->mLockedDesc.lpSurface) + y * mScreen->mLockedDesc.lPitch;
+        uint32_t p;
+        std::memcpy(&p, row + x * 4, 4);
+        return p & 0xFFFFFFu;
+    }
+};
 
 std::unique_ptr<DDImage> SurfaceImage(const std::vector<uint32_t>& pixels, int w, int h)
 {
@@ -106,82 +119,79 @@ std::unique_ptr<DDImage> SurfaceImage(const std::vector<uint32_t>& pixels, int w
     return image;
 }
 
-// ---- Turns -----------------------------------------------------------------------------
-
-struct Side {
-    const char* mName;
-    std::function<void()> mRun;
-};
-
-double Median(std::vector<double> v)
+// The largest difference of one channel between the rectangle of two 800 x 600 pictures.
+int Difference(const LockedScreen& screen, const std::vector<uint32_t>& other, int x, int y, int w, int h)
 {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
-// Runs the sides in turn, rotating who goes first; the first side is ours. Reports each side's
-// median time in microseconds and ours against each yardstick, and our allocations per run.
-void Turns(benchmark::State& state, const std::vector<Side>& sides)
-{
-    std::vector<std::vector<double>> times(sides.size());
-    long allocations = 0, runs = 0;
-    size_t turn = 0;
-    for (auto _ : state) {
-        for (size_t k = 0; k < sides.size(); ++k) {
-            size_t i = (k + turn) % sides.size();
-            long before = gAllocations.load(std::memory_order_relaxed);
-            auto start = std::chrono::steady_clock::now();
-            sides[i].mRun();
-            auto end = std::chrono::steady_clock::now();
-            if (i == 0) {
-                allocations += gAllocations.load(std::memory_order_relaxed) - before;
-                ++runs;
-            }
-            times[i].push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    int most = 0;
+    for (int row = y; row < y + h; ++row)
+        for (int column = x; column < x + w; ++column) {
+            uint32_t a = screen.At(column, row), b = other[static_cast<size_t>(row) * kWidth + column];
+            for (int shift : {0, 8, 16})
+                most = std::max(most, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
         }
-        benchmark::ClobberMemory();
-        ++turn;
-    }
-    double ours = Median(times[0]);
-    state.counters[std::string(sides[0].mName) + "_us"] = ours;
-    for (size_t i = 1; i < sides.size(); ++i) {
-        double other = Median(times[i]);
-        state.counters[std::string(sides[i].mName) + "_us"] = other;
-        state.counters[std::string("x_") + sides[i].mName] = other > 0 ? ours / other : 0.0;
-    }
-    state.counters["allocs"] = runs ? double(allocations) / double(runs) : 0.0;
+    return most;
 }
 
-// A memcpy of the rectangle (x, y, w, h) between two 800 x 600 buffers.
+// ---- Yardsticks --------------------------------------------------------------------------
+
+// A memcpy of the rectangle (x, y, w, h) from a picture of the same size into an 800 x 600 buffer.
 struct CopyYardstick {
-    std::vector<uint32_t> mFrom = PixelsOf(Opaque, kWidth, kHeight, 3), mTo = std::vector<uint32_t>(kWidth * kHeight);
-    void Copy(int x, int y, int w, int h)
+    std::vector<uint32_t> mTo = std::vector<uint32_t>(kWidth * kHeight);
+    void Copy(const uint32_t* from, int fromPitch, int x, int y, int w, int h)
     {
         for (int row = 0; row < h; ++row)
-            std::memcpy(&mTo[static_cast<size_t>(y + row) * kWidth + x], &mFrom[static_cast<size_t>(row) * kWidth],
+            std::memcpy(&mTo[static_cast<size_t>(y + row) * kWidth + x], from + static_cast<size_t>(row) * fromPitch,
                 static_cast<size_t>(w) * 4);
         benchmark::DoNotOptimize(mTo.data());
     }
 };
 
+// The plainest vectorised fill: 16 bytes a store.
+void VectorFill(uint32_t* to, size_t count, uint32_t value)
+{
+    __m128i v = _mm_set1_epi32(static_cast<int>(value));
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), v);
+    for (; i < count; ++i)
+        to[i] = value;
+}
+
+// Counts ours' allocations per call.
+struct Allocations {
+    long mCount = 0, mCalls = 0;
+    template <typename F>
+    auto Counting(F f)
+    {
+        return [this, f] {
+            long before = gAllocations.load(std::memory_order_relaxed);
+            f();
+            mCount += gAllocations.load(std::memory_order_relaxed) - before;
+            ++mCalls;
+        };
+    }
+    void Report(benchmark::State& state) const { state.counters["allocs"] = mCalls ? double(mCount) / mCalls : 0.0; }
+};
+
 // ---- Blits -------------------------------------------------------------------------------
 
-// One blit of a w x h picture at the screen's centre, with the three yardsticks.
-void BlitCase(benchmark::State& state, Picture picture, int w, int h, Color color, int mode, bool changing)
+enum Change { Unchanged, Changed };
+
+// One blit of a w x h picture at the screen's centre, with the yardsticks.
+void BlitCase(benchmark::State& state, Picture picture, int w, int h, Color color, int mode, Change change,
+    std::vector<Goal> goals)
 {
-    DDImage* screen = Screen();
+    LockedScreen screen;
     std::vector<uint32_t> pixels = PixelsOf(picture, w, h);
     auto sprite = SurfaceImage(pixels, w, h);
     int x = (kWidth - w) / 2, y = (kHeight - h) / 2;
     Rect all(0, 0, w, h);
-    screen->Blit(sprite.get(), x, y, all, color, mode); // caches made, as in the game
 
     MemoryImage memoryScreen;
     std::vector<uint32_t> screenPixels = PixelsOf(Opaque, kWidth, kHeight, 7);
     memoryScreen.SetBits(screenPixels.data(), kWidth, kHeight);
     MemoryImage memorySprite;
     memorySprite.SetBits(pixels.data(), w, h);
-    memoryScreen.Blit(&memorySprite, x, y, all, color, mode);
 
     PixmanPicture pixmanSprite(pixels, w, h);
     PixmanPicture pixmanScreen(screenPixels, kWidth, kHeight, false);
@@ -190,40 +200,113 @@ void BlitCase(benchmark::State& state, Picture picture, int w, int h, Color colo
             uint16_t(color.mBlue * color.mAlpha / 255 * 257), uint16_t(color.mAlpha * 257)};
     pixman_image_t* mask = color == Color::White ? nullptr : pixman_image_create_solid_fill(&tint);
     pixman_op_t op = mode == 1 ? PIXMAN_OP_ADD : picture == Opaque && !mask ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
+    auto pixman
+        = [&] { pixman_image_composite32(op, pixmanSprite.mImage, mask, pixmanScreen.mImage, 0, 0, 0, 0, x, y, w, h); };
+    // The rows as the screen holds them after an opaque copy.
+    std::vector<uint32_t> rows(pixels.size());
+    for (size_t i = 0; i < pixels.size(); ++i)
+        rows[i] = pixels[i] & 0xFFFFFFu;
     CopyYardstick copy;
 
-    uint32_t change = 0;
-    Turns(state,
-        {{"ours",
-             [&] {
-                 if (changing) {
-                     sprite->GetBits()[w / 2] ^= 0x010101u + (change++ & 1);
-                     sprite->OnBitsChanged();
-                 }
-                 screen->Blit(sprite.get(), x, y, all, color, mode);
-             }},
-            {"pixman",
-                [&] {
-                    pixman_image_composite32(
-                        op, pixmanSprite.mImage, mask, pixmanScreen.mImage, 0, 0, 0, 0, x, y, w, h);
-                }},
-            {"memcpy", [&] { copy.Copy(x, y, w, h); }},
-            {"memory", [&] { memoryScreen.Blit(&memorySprite, x, y, all, color, mode); }}});
+    // The same picture drawn once by ours and by pixman onto the same background.
+    screen.mScreen->Blit(sprite.get(), x, y, all, color, mode);
+    pixman();
+    if (int most = Difference(screen, pixmanScreen.mPixels, x, y, w, h); most > 3 && mode == 0)
+        state.SkipWithError(("ours and pixman differ by " + std::to_string(most)).c_str());
+
+    Allocations allocations;
+    uint32_t step = 0;
+    Bench::Contest(state,
+        {{"ours", allocations.Counting([&] {
+              if (change == Changed) {
+                  // A fading object: the picture changes before each draw.
+                  sprite->GetBits()[w / 2] ^= 0x010101u + (step++ & 1);
+                  sprite->OnBitsChanged();
+              }
+              screen.mScreen->Blit(sprite.get(), x, y, all, color, mode);
+          })},
+            {"pixman", pixman}, {"memcpy", [&] { copy.Copy(rows.data(), w, x, y, w, h); }},
+            {"memory", [&] { memoryScreen.Blit(&memorySprite, x, y, all, color, mode); }}},
+        goals);
+    allocations.Report(state);
     if (mask)
         pixman_image_unref(mask);
 }
 
-void BM_OpaqueBlit64(benchmark::State& s) { BlitCase(s, Opaque, 64, 64, Color::White, 0, false); }
-void BM_OpaqueBlit256(benchmark::State& s) { BlitCase(s, Opaque, 256, 256, Color::White, 0, false); }
-void BM_OpaqueBlitScreen(benchmark::State& s) { BlitCase(s, Opaque, kWidth, kHeight, Color::White, 0, false); }
-void BM_SpriteBlit64(benchmark::State& s) { BlitCase(s, Sprite, 64, 64, Color::White, 0, false); }
-void BM_SpriteBlit256(benchmark::State& s) { BlitCase(s, Sprite, 256, 256, Color::White, 0, false); }
-void BM_SpriteBlitScreen(benchmark::State& s) { BlitCase(s, Sprite, kWidth, kHeight, Color::White, 0, false); }
-void BM_TintedBlit256(benchmark::State& s) { BlitCase(s, Sprite, 256, 256, Color(255, 255, 255, 128), 0, false); }
-void BM_ColouredBlit256(benchmark::State& s) { BlitCase(s, Sprite, 256, 256, Color(255, 160, 40, 200), 0, false); }
-void BM_AdditiveBlit256(benchmark::State& s) { BlitCase(s, Sprite, 256, 256, Color::White, 1, false); }
-void BM_ChangedSpriteBlit64(benchmark::State& s) { BlitCase(s, Sprite, 64, 64, Color::White, 0, true); }
-void BM_ChangedSpriteBlit256(benchmark::State& s) { BlitCase(s, Sprite, 256, 256, Color::White, 0, true); }
+void BM_OpaqueBlit64(benchmark::State& s)
+{
+    BlitCase(s, Opaque, 64, 64, Color::White, 0, Unchanged, {{"memcpy", 1.1}});
+}
+void BM_OpaqueBlit256(benchmark::State& s)
+{
+    BlitCase(s, Opaque, 256, 256, Color::White, 0, Unchanged, {{"memcpy", 1.1}});
+}
+void BM_OpaqueBlitScreen(benchmark::State& s) { BlitCase(s, Opaque, kWidth, kHeight, Color::White, 0, Unchanged, {}); }
+void BM_SpriteBlit64(benchmark::State& s)
+{
+    BlitCase(s, Sprite, 64, 64, Color::White, 0, Unchanged, {{"pixman", 1.0}});
+}
+void BM_SpriteBlit256(benchmark::State& s)
+{
+    BlitCase(s, Sprite, 256, 256, Color::White, 0, Unchanged, {{"pixman", 1.0}});
+}
+void BM_SpriteBlitScreen(benchmark::State& s) { BlitCase(s, Sprite, kWidth, kHeight, Color::White, 0, Unchanged, {}); }
+void BM_TintedBlit256(benchmark::State& s)
+{
+    BlitCase(s, Sprite, 256, 256, Color(255, 255, 255, 128), 0, Unchanged, {});
+}
+void BM_ColouredBlit256(benchmark::State& s)
+{
+    BlitCase(s, Sprite, 256, 256, Color(255, 160, 40, 200), 0, Unchanged, {});
+}
+void BM_AdditiveBlit256(benchmark::State& s) { BlitCase(s, Sprite, 256, 256, Color::White, 1, Unchanged, {}); }
+void BM_ChangedSpriteBlit64(benchmark::State& s)
+{
+    BlitCase(s, Sprite, 64, 64, Color::White, 0, Changed, {{"pixman", 3.0}});
+}
+void BM_ChangedSpriteBlit256(benchmark::State& s)
+{
+    BlitCase(s, Sprite, 256, 256, Color::White, 0, Changed, {{"pixman", 3.0}});
+}
+
+// ---- Fills -------------------------------------------------------------------------------
+
+// An opaque fill of the whole screen (or of the memory image's screen) beside a fill of the
+// same words: std::fill as the flags compile it, and the plain vectorised fill.
+void FillCase(benchmark::State& state, bool onSurface)
+{
+    LockedScreen screen;
+    MemoryImage memoryScreen;
+    memoryScreen.Create(kWidth, kHeight);
+    memoryScreen.GetBits();
+    Engine::Image* target = onSurface ? static_cast<Engine::Image*>(screen.mScreen) : &memoryScreen;
+    Rect all(0, 0, kWidth, kHeight);
+    const Color color(0x20, 0x40, 0x60, 255);
+    std::vector<uint32_t> words(kWidth * kHeight);
+    // The word the surface holds after the fill (a component of c becomes (c * 255) >> 8 there).
+    uint32_t value = onSurface ? (0x1F << 16 | 0x3F << 8 | 0x5F) : color.ToInt();
+    target->FillRect(all, color, 0);
+    if (onSurface && screen.At(kWidth - 1, kHeight - 1) != value)
+        state.SkipWithError("the fill wrote another word");
+    Allocations allocations;
+    Bench::Contest(state,
+        {{"ours", allocations.Counting([&] { target->FillRect(all, color, 0); })},
+            {"std_fill",
+                [&] {
+                    std::fill(words.begin(), words.end(), value);
+                    benchmark::DoNotOptimize(words.data());
+                }},
+            {"vector_fill",
+                [&] {
+                    VectorFill(words.data(), words.size(), value);
+                    benchmark::DoNotOptimize(words.data());
+                }}},
+        {{"std_fill", 1.2}, {"vector_fill", 1.2}});
+    allocations.Report(state);
+}
+
+void BM_FillScreen(benchmark::State& s) { FillCase(s, true); }
+void BM_FillMemory(benchmark::State& s) { FillCase(s, false); }
 
 // ---- Stretches ---------------------------------------------------------------------------
 
@@ -232,18 +315,17 @@ void BM_ChangedSpriteBlit256(benchmark::State& s) { BlitCase(s, Sprite, 256, 256
 void StretchCase(benchmark::State& state, bool fast, bool onSurface)
 {
     constexpr int sw = 400, sh = 300, dx = 100, dy = 75, dw = 600, dh = 450;
+    LockedScreen screen;
     std::vector<uint32_t> pixels = PixelsOf(Opaque, sw, sh);
     std::vector<uint32_t> screenPixels = PixelsOf(Opaque, kWidth, kHeight, 7);
-    DDImage* screen = Screen();
     MemoryImage memoryScreen;
     memoryScreen.SetBits(screenPixels.data(), kWidth, kHeight);
     MemoryImage memorySource;
     memorySource.SetBits(pixels.data(), sw, sh);
-    Engine::Image* target = onSurface ? static_cast<Engine::Image*>(screen) : &memoryScreen;
+    Engine::Image* target = onSurface ? static_cast<Engine::Image*>(screen.mScreen) : &memoryScreen;
     // A memory image as the source on both sides: the surface side takes no DirectDraw copy.
     Engine::Image* from = &memorySource;
     Rect dest(dx, dy, dw, dh), src(0, 0, sw, sh), clip(0, 0, kWidth, kHeight);
-    target->BlitStretched(from, dest, src, clip, Color::White, 0, fast);
 
     PixmanPicture pixmanSource(pixels, sw, sh);
     PixmanPicture pixmanScreen(screenPixels, kWidth, kHeight, false);
@@ -252,15 +334,16 @@ void StretchCase(benchmark::State& state, bool fast, bool onSurface)
         &transform, pixman_double_to_fixed(double(sw) / dw), pixman_double_to_fixed(double(sh) / dh));
     pixman_image_set_transform(pixmanSource.mImage, &transform);
     pixman_image_set_filter(pixmanSource.mImage, fast ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    std::vector<uint32_t> rows(static_cast<size_t>(dw) * dh, 0x123456);
     CopyYardstick copy;
-    Turns(state,
+    Bench::Contest(state,
         {{"ours", [&] { target->BlitStretched(from, dest, src, clip, Color::White, 0, fast); }},
             {"pixman",
                 [&] {
                     pixman_image_composite32(
                         PIXMAN_OP_SRC, pixmanSource.mImage, nullptr, pixmanScreen.mImage, 0, 0, 0, 0, dx, dy, dw, dh);
                 }},
-            {"memcpy", [&] { copy.Copy(dx, dy, dw, dh); }}});
+            {"memcpy", [&] { copy.Copy(rows.data(), dw, dx, dy, dw, dh); }}});
 }
 
 void BM_StretchNearestSurface(benchmark::State& s) { StretchCase(s, true, true); }
@@ -274,6 +357,7 @@ struct FrameSprite {
     int mX, mY, mW, mH;
     std::unique_ptr<DDImage> mImage;
     std::unique_ptr<PixmanPicture> mPixman;
+    std::vector<uint32_t> mRows; // as the screen holds them after a copy
 };
 
 void BM_Frame(benchmark::State& state)
@@ -282,12 +366,16 @@ void BM_Frame(benchmark::State& state)
     std::mt19937 random(2024);
     std::vector<FrameSprite> sprites;
     for (int i = 0; i < 200; ++i) {
-        // Mostly small sprites, some large: about 1.5 million pixels in all.
+        // Mostly small sprites, some large: about a million pixels in all.
         int w = 16 + static_cast<int>(random() % (i % 10 == 0 ? 241 : 96));
         int h = 16 + static_cast<int>(random() % (i % 10 == 0 ? 241 : 96));
         int x = static_cast<int>(random() % (kWidth - w)), y = static_cast<int>(random() % (kHeight - h));
         std::vector<uint32_t> pixels = PixelsOf(Sprite, w, h, static_cast<uint32_t>(i));
-        sprites.push_back({x, y, w, h, SurfaceImage(pixels, w, h), std::make_unique<PixmanPicture>(pixels, w, h)});
+        std::vector<uint32_t> rows(pixels.size());
+        for (size_t k = 0; k < pixels.size(); ++k)
+            rows[k] = pixels[k] & 0xFFFFFFu;
+        sprites.push_back(
+            {x, y, w, h, SurfaceImage(pixels, w, h), std::make_unique<PixmanPicture>(pixels, w, h), std::move(rows)});
     }
     std::vector<uint32_t> stretchPixels = PixelsOf(Opaque, 100, 80);
     MemoryImage stretchSource;
@@ -300,6 +388,8 @@ void BM_Frame(benchmark::State& state)
     const Rect fills[] = {Rect(0, 0, 800, 40), Rect(20, 500, 300, 80), Rect(600, 100, 150, 300)};
     const Color fillColor(20, 40, 60, 160);
     const Color tint(255, 200, 120, 180);
+    std::vector<uint32_t> fillRows(kWidth * kHeight, 0x102030);
+    std::vector<uint32_t> stretchRows(200 * 160, 0x405060);
 
     double pixels = 0;
     for (const FrameSprite& s : sprites)
@@ -331,7 +421,6 @@ void BM_Frame(benchmark::State& state)
         g.DrawImage(&stretchSource, 300, 200, 200, 160);
         screen->UnlockSurface();
     };
-    ours(); // caches made
 
     PixmanPicture pixmanScreen(PixelsOf(Opaque, kWidth, kHeight, 7), kWidth, kHeight, false);
     pixman_color_t fill = {uint16_t(20 * 160 / 255 * 257), uint16_t(40 * 160 / 255 * 257),
@@ -355,21 +444,21 @@ void BM_Frame(benchmark::State& state)
     CopyYardstick copy;
     auto memcpyAll = [&] {
         for (const Rect& r : fills)
-            copy.Copy(r.mX, r.mY, r.mWidth, r.mHeight);
+            copy.Copy(fillRows.data(), kWidth, r.mX, r.mY, r.mWidth, r.mHeight);
         for (const FrameSprite& s : sprites)
-            copy.Copy(s.mX, s.mY, s.mW, s.mH);
-        copy.Copy(300, 200, 200, 160);
+            copy.Copy(s.mRows.data(), s.mW, s.mX, s.mY, s.mW, s.mH);
+        copy.Copy(stretchRows.data(), 200, 300, 200, 200, 160);
     };
-    Turns(state, {{"ours", ours}, {"pixman", pixman}, {"memcpy", memcpyAll}});
+    Allocations allocations;
+    Bench::Contest(
+        state, {{"ours", allocations.Counting(ours)}, {"pixman", pixman}, {"memcpy", memcpyAll}}, {{"memcpy", 2.0}});
+    allocations.Report(state);
     state.counters["sprite_pixels"] = pixels;
     pixman_image_unref(solid);
     pixman_image_unref(mask);
 }
 
-void Configure(benchmark::internal::Benchmark* b)
-{
-    b->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
-}
+void Configure(benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMicrosecond); }
 
 BENCHMARK(BM_OpaqueBlit64)->Apply(Configure);
 BENCHMARK(BM_OpaqueBlit256)->Apply(Configure);
@@ -382,6 +471,8 @@ BENCHMARK(BM_ColouredBlit256)->Apply(Configure);
 BENCHMARK(BM_AdditiveBlit256)->Apply(Configure);
 BENCHMARK(BM_ChangedSpriteBlit64)->Apply(Configure);
 BENCHMARK(BM_ChangedSpriteBlit256)->Apply(Configure);
+BENCHMARK(BM_FillScreen)->Apply(Configure);
+BENCHMARK(BM_FillMemory)->Apply(Configure);
 BENCHMARK(BM_StretchNearestSurface)->Apply(Configure);
 BENCHMARK(BM_StretchFilteredSurface)->Apply(Configure);
 BENCHMARK(BM_StretchNearestMemory)->Apply(Configure);
@@ -389,3 +480,5 @@ BENCHMARK(BM_StretchFilteredMemory)->Apply(Configure);
 BENCHMARK(BM_Frame)->Apply(Configure);
 
 } // namespace
+
+int main(int argc, char** argv) { return Bench::RunWithRatios(argc, argv); }

@@ -1,15 +1,15 @@
-// Reading throughput of the XML parser over the file layer: every item of generated 2 MB files
-// (attribute-heavy and text-heavy, each in one byte per character and in UTF-16), beside pugixml
-// loading the same files and visiting every node and attribute. Each case is repeated; the
-// medians are compared at the end (goal: at least half of pugixml's MB/s on each file).
+// The XML parser over the file layer reading every item of a file, beside pugixml loading the
+// same file and visiting every node and attribute, in turns within each repetition: generated
+// 2 MB files (attribute-heavy and text-heavy) of one byte a character and in UTF-16, and the
+// XML files of the sample data one after the other. A UTF-16 file is also held against pugixml
+// reading the same characters one byte each ("pugixml_chars"): pugixml turns UTF-16 into UTF-8
+// before it parses, so the file's own ratio counts its conversion, not the parsing.
 
+#include "RunWithRatios.h"
 #include "engine/resources/XMLParser.h"
 
-#include <benchmark/benchmark.h>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
@@ -52,29 +52,14 @@ std::string Utf16(const std::string& text)
     return out;
 }
 
+// The generated files, in a folder of this run's own.
 struct Files {
-    std::filesystem::path folder;
-    std::map<std::string, std::pair<std::string, size_t>> byName; // path, size
-
-    Files()
+    Bench::TempFolder mFolder{"brakken-xml-bench"};
+    std::string Put(const std::string& name, const std::string& bytes)
     {
-        folder = std::filesystem::temp_directory_path() / "brakken-xml-bench";
-        std::filesystem::create_directories(folder);
-        Put("attributes", AttributeHeavy());
-        Put("text", TextHeavy());
-        Put("attributes16", Utf16(AttributeHeavy()));
-        Put("text16", Utf16(TextHeavy()));
-    }
-    ~Files()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-    void Put(const std::string& name, const std::string& bytes)
-    {
-        const std::string path = (folder / (name + ".xml")).string();
+        std::string path = (mFolder.Path() / (name + ".xml")).string();
         std::ofstream(path, std::ios::binary) << bytes;
-        byName[name] = {path, bytes.size()};
+        return path;
     }
 };
 
@@ -84,35 +69,24 @@ Files& TheFiles()
     return files;
 }
 
-void CountBytes(benchmark::State& state, size_t bytes)
+// Every item of the files, with the length of every text (so that none is left unread).
+size_t ReadOurs(const std::vector<std::string>& paths)
 {
-    state.counters["MB/s"]
-        = benchmark::Counter(double(bytes) * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
-}
-
-void BM_Ours(benchmark::State& state, const std::string& name)
-{
-    const auto& [path, size] = TheFiles().byName.at(name);
+    size_t seen = 0;
     Engine::XMLElement element;
-    for (auto _ : state) {
+    for (const std::string& path : paths) {
         Engine::XMLParser parser;
-        if (!parser.OpenFile(path)) {
-            state.SkipWithError("cannot open");
-            return;
-        }
-        size_t seen = 0;
+        if (!parser.OpenFile(path))
+            return 0;
         while (parser.NextElement(&element)) {
             seen += element.mValue.size();
             for (const auto& attribute : element.mAttributes)
                 seen += attribute.second.size();
         }
-        if (parser.HasFailed()) {
-            state.SkipWithError("parse error");
-            return;
-        }
-        benchmark::DoNotOptimize(seen);
+        if (parser.HasFailed())
+            return 0;
     }
-    CountBytes(state, size);
+    return seen;
 }
 
 size_t Visit(const pugi::xml_node& node)
@@ -125,78 +99,82 @@ size_t Visit(const pugi::xml_node& node)
     return seen;
 }
 
-void BM_Pugixml(benchmark::State& state, const std::string& name)
+size_t ReadPugixml(const std::vector<std::string>& paths)
 {
-    const auto& [path, size] = TheFiles().byName.at(name);
-    for (auto _ : state) {
+    size_t seen = 0;
+    for (const std::string& path : paths) {
         pugi::xml_document document;
-        if (!document.load_file(path.c_str(), pugi::parse_default | pugi::parse_declaration)) {
-            state.SkipWithError("pugixml cannot load");
-            return;
-        }
-        benchmark::DoNotOptimize(Visit(document));
+        if (!document.load_file(path.c_str(), pugi::parse_default | pugi::parse_declaration))
+            return 0;
+        seen += Visit(document);
     }
-    CountBytes(state, size);
+    return seen;
 }
 
-const char* const kCases[] = {"attributes", "text", "attributes16", "text16"};
-
-// Keeps the median rate of every case so the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            auto it = run.counters.find("MB/s");
-            if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "median"
-                && it != run.counters.end())
-                mRates[run.run_name.function_name] = it->second.value;
-        }
+void Contest(benchmark::State& state, const std::vector<std::string>& paths, const std::vector<std::string>& sameChars)
+{
+    if (ReadOurs(paths) == 0 || ReadPugixml(paths) == 0) {
+        state.SkipWithError("a file cannot be read");
+        return;
     }
+    std::vector<Bench::Contender> sides = {{"ours", [&] { benchmark::DoNotOptimize(ReadOurs(paths)); }},
+        {"pugixml", [&] { benchmark::DoNotOptimize(ReadPugixml(paths)); }}};
+    if (!sameChars.empty())
+        sides.push_back({"pugixml_chars", [&] { benchmark::DoNotOptimize(ReadPugixml(sameChars)); }});
+    // At least half of pugixml's speed: at most twice its time.
+    Bench::Contest(state, sides, {{sameChars.empty() ? "pugixml" : "pugixml_chars", 2.0}});
+}
 
-    void PrintRatios() const
-    {
-        auto rate = [this](const std::string& name) {
-            auto it = mRates.find(name);
-            return it == mRates.end() ? 0.0 : it->second;
-        };
-        std::printf("\n%-14s %12s %12s %14s\n", "file", "ours MB/s", "pugixml", "ours/pugixml");
-        for (const char* name : kCases) {
-            const double ours = rate(std::string("BM_Ours/") + name), pugi = rate(std::string("BM_Pugixml/") + name);
-            std::printf("%-14s %12.1f %12.1f %14.2f\n", name, ours, pugi, pugi > 0.0 ? ours / pugi : 0.0);
-        }
-        std::printf("\nGoal: at least 0.50 of pugixml's throughput on each file (medians).\n");
+void BM_Attributes(benchmark::State& state)
+{
+    static std::string path = TheFiles().Put("attributes", AttributeHeavy());
+    Contest(state, {path}, {});
+}
+
+void BM_Text(benchmark::State& state)
+{
+    static std::string path = TheFiles().Put("text", TextHeavy());
+    Contest(state, {path}, {});
+}
+
+void BM_Attributes16(benchmark::State& state)
+{
+    static std::string path = TheFiles().Put("attributes16", Utf16(AttributeHeavy()));
+    static std::string narrow = TheFiles().Put("attributes8", AttributeHeavy());
+    Contest(state, {path}, {narrow});
+}
+
+void BM_Text16(benchmark::State& state)
+{
+    static std::string path = TheFiles().Put("text16", Utf16(TextHeavy()));
+    static std::string narrow = TheFiles().Put("text8", TextHeavy());
+    Contest(state, {path}, {narrow});
+}
+
+// The game's own files: every XML file of the sample data, as read one after the other.
+void BM_SampleData(benchmark::State& state)
+{
+    static std::vector<std::string> paths = [] {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(BRAKKEN_SAMPLE_DATA))
+            if (entry.is_regular_file() && entry.path().extension() == ".xml")
+                found.push_back(entry.path().string());
+        return found;
+    }();
+    if (paths.empty()) {
+        state.SkipWithError("no sample data (build the target sample_data)");
+        return;
     }
+    state.counters["files"] = double(paths.size());
+    Contest(state, paths, {});
+}
 
-private:
-    std::map<std::string, double> mRates;
-};
+BENCHMARK(BM_Attributes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Text)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Attributes16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Text16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SampleData)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    // The repetitions of all cases are interleaved, so that a busy moment of the machine does not
-    // fall on one side of a comparison only.
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    for (const char* name : kCases) {
-        benchmark::RegisterBenchmark((std::string("BM_Ours/") + name).c_str(), BM_Ours, std::string(name))
-            ->Repetitions(9)
-            ->ReportAggregatesOnly(true)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("BM_Pugixml/") + name).c_str(), BM_Pugixml, std::string(name))
-            ->Repetitions(9)
-            ->ReportAggregatesOnly(true)
-            ->Unit(benchmark::kMillisecond);
-    }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return Bench::RunWithRatios(argc, argv); }

@@ -10,5 +10,6 @@ ui::ConfigValueReadOnly<bool> open_single_mode("debug/@open_single_mode", false)
 ui::ConfigValueReadOnly<bool> draw_control_rect("debug/@draw_control_rect", false);
 ui::ConfigValueReadOnly<int> screen_width("screen/@lx", 800);
 ui::ConfigValueReadOnly<int> screen_height("screen/@ly", 600);
+ui::ConfigValueReadOnly<bool> skip_comics("debug/@skip_comics", false);
 
 } // namespace tovak::brakken::gui::settings

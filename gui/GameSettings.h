@@ -15,5 +15,6 @@ extern ui::ConfigValueReadOnly<bool> open_single_mode; // "debug/@open_single_mo
 extern ui::ConfigValueReadOnly<bool> draw_control_rect; // "debug/@draw_control_rect"
 extern ui::ConfigValueReadOnly<int> screen_width; // "screen/@lx"
 extern ui::ConfigValueReadOnly<int> screen_height; // "screen/@ly"
+extern ui::ConfigValueReadOnly<bool> skip_comics; // "debug/@skip_comics"
 
 } // namespace tovak::brakken::gui::settings

@@ -6,22 +6,18 @@
 #include "gui/MainMenuLamps.h"
 #include "gui/MainMenuOwl.h"
 #include "gui/MainMenuScene.h"
+#include "gui/GameSettings.h"
 #include "gui/MainMenuSpider.h"
 #include "gui/Title.h"
 #include "library/ProfileTimeMeasure.h"
 #include "library/Profiler.h"
 #include "library/ThrowPoint.h"
-#include "library/ui/ConfigValue.h"
 #include "library/ui/Skin.h"
 #include "library/ui/gui/AnimationSpot.h"
 
 namespace tovak::brakken::gui {
 
 namespace {
-
-// The logical screen, whose lower corners hold the bridge car and the tree.
-ui::ConfigValueReadOnly<int> screen_width("screen/@lx", 800);
-ui::ConfigValueReadOnly<int> screen_height("screen/@ly", 600);
 
 ui::Skin& main_skin()
 {
@@ -51,8 +47,8 @@ void draw_in_corner(Engine::Graphics& g, core::ImageCache& cache, const char* na
     const core::SharedImage picture = cache.get_image(scene::pictures + name);
     if (!picture)
         return;
-    const int x = right ? screen_width.value() - picture->GetCelWidth() : 0;
-    g.DrawImage(picture.get(), x, screen_height.value() - picture->GetCelHeight());
+    const int x = right ? settings::screen_width.value() - picture->GetCelWidth() : 0;
+    g.DrawImage(picture.get(), x, settings::screen_height.value() - picture->GetCelHeight());
 }
 
 } // namespace

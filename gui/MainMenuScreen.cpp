@@ -10,9 +10,12 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
 #include "engine/types/Color.h"
+#include "gui/BestResultsScreen.h"
+#include "gui/ComicsScreen.h"
 #include "gui/ConfirmScreens.h"
 #include "gui/GameSettings.h"
 #include "gui/MainMenuEffects.h"
+#include "gui/OptionsScreen.h"
 #include "gui/PlayerScreens.h"
 #include "gui/ScreenSystem.h"
 #include "gui/SessionController.h"
@@ -25,6 +28,7 @@
 #include "library/ui/gui/Input.h"
 #include "library/ui/gui/ScreenControl.h"
 
+#include <boost/make_shared.hpp>
 #include <map>
 
 namespace tovak::brakken::gui {
@@ -203,7 +207,11 @@ void MainMenuScreen::on_continue_chosen(ContinueSavedGameScreen::ButtonId id)
     }
 }
 
-void MainMenuScreen::show_opening_comics() { on_opening_comics_done(); }
+void MainMenuScreen::show_opening_comics()
+{
+    session_controller()->push_screen(boost::make_shared<ComicsScreen>(
+        screen_system(), "data/Gui/Comics/start", "menu/comics/start", [this] { on_opening_comics_done(); }));
+}
 
 void MainMenuScreen::on_opening_comics_done()
 {
@@ -214,8 +222,12 @@ void MainMenuScreen::on_opening_comics_done()
 void MainMenuScreen::on_options()
 {
     SessionControllerBase& controller = *session_controller();
-    controller.push_modal_screen(controller.options_screen());
+    boost::shared_ptr<OptionsScreen> screen = controller.options_screen();
+    screen->set_on_answer([this](OptionsScreen::ButtonId) { on_options_closed(); });
+    controller.push_modal_screen(screen);
 }
+
+void MainMenuScreen::on_options_closed() { screen_system().pop_screen(); }
 
 void MainMenuScreen::on_results()
 {

@@ -47,6 +47,7 @@ public:
     void on_play_mode_chosen(bool pop_first, SelectGameModeScreen::ButtonId id);
     void on_continue_chosen(ContinueSavedGameScreen::ButtonId id);
     void on_exit_accepted();
+    void on_options_closed();
     void on_opening_comics_done();
 
     std::vector<CatalogueRecord> write_objects_catalogue(const logic::ObjsDataManager& objects);
@@ -56,7 +57,7 @@ public:
     tovak::ui::ImageTextPushButton& button(int index) const;
 
 private:
-    // The opening comics come with the comics screen; until then they count as seen at once.
+    // The opening story, before a new player's first campaign.
     void show_opening_comics();
 
     std::unique_ptr<tovak::ui::ImageTextPushButton> m_play;

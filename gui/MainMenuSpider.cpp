@@ -18,22 +18,20 @@ MainMenuEffects::Spider::Spider(core::ImageCache& cache, ui::Skin& skin) : m_ima
     m_pictures[2] = scene::required_picture(cache, "spider_down");
     m_web_picture = scene::required_picture(cache, "spider_web");
     m_present = m_pictures[0] && m_pictures[1] && m_pictures[2] && m_web_picture;
-    if (m_present) {
-        m_spider.set_image(m_pictures[0].get());
-        m_spider.set_position(skin.position(path));
-        m_spider.set_looped(true);
-        m_spider.play();
-    }
+    if (!m_present)
+        return;
+    m_spider.set_image(m_pictures[0].get());
+    m_spider.set_position(skin.position(path));
+    m_spider.set_looped(true);
+    m_spider.play();
     m_rest = m_spider.position();
     m_speed = skin.float_value(path, "speed");
     m_wiggle_interval = logic::str_to_vector2(skin.value<std::string>(path, "animation_interval"));
     m_wiggle_step = skin.float_value(path, "animation_dt");
     m_next_wiggle = random_range(m_wiggle_interval.x, m_wiggle_interval.y) + m_time;
-    if (m_present) {
-        m_web.set_image(m_web_picture.get());
-        m_web.set_position(skin.position(scene::root + "/effects/spider/spider_web"));
-        m_web.set_dimensions(m_web_picture->GetWidth(), m_web_picture->GetHeight());
-    }
+    m_web.set_image(m_web_picture.get());
+    m_web.set_position(skin.position(scene::root + "/effects/spider/spider_web"));
+    m_web.set_dimensions(m_web_picture->GetWidth(), m_web_picture->GetHeight());
 }
 
 int MainMenuEffects::Spider::picture_index() const { return m_wiggle == -1 ? m_move : wiggle_sequence[m_wiggle]; }

@@ -4,12 +4,14 @@
 #include "gui/AnswerScreens.h"
 #include "gui/CampaignLevelsScreen.h"
 #include "gui/BasicScreen.h"
+#include "gui/BestResultsScreen.h"
 #include "gui/ConfirmScreens.h"
 #include "gui/GamePauseScreen.h"
 #include "gui/LoadingScreen.h"
 #include "gui/LogoScreen.h"
 #include "gui/MainMenuScreen.h"
 #include "gui/MessageScreens.h"
+#include "gui/OptionsScreen.h"
 #include "gui/PlayerScreens.h"
 #include "gui/ScreenSystem.h"
 
@@ -31,12 +33,14 @@ public:
         confirm_close_game.reset();
         confirm_remove_results.reset();
         continue_saved_game.reset();
+        best_results.reset();
         lose_life.reset();
         mission_failed.reset();
         select_game_mode.reset();
         pause.reset();
         game_break.reset();
         confirm_remove_player.reset();
+        options.reset();
         select_player.reset();
         new_player.reset();
         main_menu.reset();
@@ -51,12 +55,14 @@ public:
     boost::shared_ptr<MainMenuScreen> main_menu;
     boost::shared_ptr<NewPlayerScreen> new_player;
     boost::shared_ptr<SelectPlayerScreen> select_player;
+    boost::shared_ptr<OptionsScreen> options;
     boost::shared_ptr<ConfirmRemovePlayerScreen> confirm_remove_player;
     boost::shared_ptr<GameBreakScreen> game_break;
     boost::shared_ptr<GamePauseScreen> pause;
     boost::shared_ptr<SelectGameModeScreen> select_game_mode;
     boost::shared_ptr<MissionFailedScreen> mission_failed;
     boost::shared_ptr<LoseLifeScreen> lose_life;
+    boost::shared_ptr<BestResultsScreen> best_results;
     boost::shared_ptr<ContinueSavedGameScreen> continue_saved_game;
     boost::shared_ptr<ConfirmRemoveResultsScreen> confirm_remove_results;
     boost::shared_ptr<ConfirmCloseGameScreen> confirm_close_game;
@@ -165,8 +171,16 @@ boost::shared_ptr<ConfirmCloseGameScreen> SessionControllerBase::confirm_close_g
     return make_into(m_impl->confirm_close_game, m_impl->screens);
 }
 
-SessionControllerBase::ScreenPtr SessionControllerBase::options_screen() { return {}; }
-SessionControllerBase::ScreenPtr SessionControllerBase::best_results_screen() { return {}; }
+boost::shared_ptr<OptionsScreen> SessionControllerBase::options_screen()
+{
+    return make_into(m_impl->options, m_impl->screens);
+}
+
+boost::shared_ptr<BestResultsScreen> SessionControllerBase::best_results_screen()
+{
+    return make_into(m_impl->best_results, m_impl->screens);
+}
+
 // Until the campaign screen comes, the first group's hidden-object levels are played in order.
 SessionControllerBase::ScreenPtr SessionControllerBase::campaign_screen(bool, int)
 {

@@ -18,6 +18,7 @@ class Session;
 namespace tovak::brakken::gui {
 
 class BasicScreen;
+class BestResultsScreen;
 class ConfirmCloseGameScreen;
 class ConfirmRemovePlayerScreen;
 class ConfirmRemoveResultsScreen;
@@ -29,6 +30,7 @@ class LoseLifeScreen;
 class MainMenuScreen;
 class MissionFailedScreen;
 class NewPlayerScreen;
+class OptionsScreen;
 class ScreenSystem;
 class SelectGameModeScreen;
 class SelectPlayerScreen;
@@ -67,11 +69,10 @@ public:
     boost::shared_ptr<ContinueSavedGameScreen> continue_saved_game_screen();
     boost::shared_ptr<ConfirmRemoveResultsScreen> confirm_remove_results_screen();
     boost::shared_ptr<ConfirmCloseGameScreen> confirm_close_game_screen();
-    // The options and best-results screens come with their own screens; until then these answer
-    // none and callers do nothing. The campaign answers a screen that plays the first group's
-    // hidden-object levels in order.
-    ScreenPtr options_screen();
-    ScreenPtr best_results_screen();
+    boost::shared_ptr<OptionsScreen> options_screen();
+    boost::shared_ptr<BestResultsScreen> best_results_screen();
+    // Until the campaign screen comes, a screen that plays the first group's hidden-object levels
+    // in order.
     ScreenPtr campaign_screen(bool resume, int second);
 
     // Keep the screen until its pop has run, and queue its push or modal push.

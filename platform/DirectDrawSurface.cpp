@@ -115,6 +115,10 @@ void Describe(const Surface& s, const PixelVector<uint8_t>& pixels, bool hasKey,
 
 } // namespace
 
+// The call log's detail of a lock: the caps, spelt out only while the log is on (locks come
+// once per drawing call, and the spelling allocates).
+static std::string LockDetail(uint32_t caps) { return CallLogEnabled() ? DescribeCaps(caps) : std::string(); }
+
 template <typename Desc>
 static Result LockInto(Surface& s, std::mutex& mutex, bool& locked, PixelVector<uint8_t>& pixels, bool hasKey,
     const ColorKey& key, const DDRect* rect, Desc* desc)
@@ -140,21 +144,21 @@ static Result LockInto(Surface& s, std::mutex& mutex, bool& locked, PixelVector<
 
 Result Surface::Lock(const DDRect* rect, SurfaceDesc* desc, uint32_t, void*)
 {
-    if (Result r = EnterCall("Lock", DescribeCaps(mCaps)); Failed(r))
+    if (Result r = EnterCall("Lock", LockDetail(mCaps)); Failed(r))
         return r;
     return LockInto(*this, mMutex, mLocked, mPixels, mHasSrcKey, mSrcKey, rect, desc);
 }
 
 Result Surface::Lock(const DDRect* rect, SurfaceDesc2* desc, uint32_t, void*)
 {
-    if (Result r = EnterCall("Lock", DescribeCaps(mCaps)); Failed(r))
+    if (Result r = EnterCall("Lock", LockDetail(mCaps)); Failed(r))
         return r;
     return LockInto(*this, mMutex, mLocked, mPixels, mHasSrcKey, mSrcKey, rect, desc);
 }
 
 Result Surface::Unlock(const DDRect*)
 {
-    if (Result r = EnterCall("Unlock", DescribeCaps(mCaps)); Failed(r))
+    if (Result r = EnterCall("Unlock", LockDetail(mCaps)); Failed(r))
         return r;
     {
         std::lock_guard<std::mutex> lock(mMutex);

@@ -347,6 +347,8 @@ void DDImage::UpdateAlphaFlags()
     MemoryImage::UpdateAlphaFlags();
 }
 
+bool DDImage::AlphaFlagsFollowPixels() const { return !mSurface && MemoryImage::AlphaFlagsFollowPixels(); }
+
 void DDImage::DropBits()
 {
     if (mSurfaceAdopted)

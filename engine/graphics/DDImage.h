@@ -4,6 +4,8 @@
 #include "engine/graphics/TriangleTarget.h"
 #include "platform/DirectDraw.h"
 
+#include <typeinfo>
+
 namespace Engine {
 
 class DDInterface;
@@ -105,6 +107,8 @@ public:
     TriangleTarget LockedTarget(const Rect& clipRect) const;
 
 protected:
+    // The alpha flags stay as they are while a surface exists.
+    bool AlphaFlagsFollowPixels() const override;
     // The draw-routing tests.
     bool Is3DScreen() const;
     bool UsesMemoryPath(bool threeDCounts, bool transparentCounts = false) const;
@@ -136,5 +140,28 @@ private:
     // Gives up the surface (unlocked first when a lock holds it); the memory side stays.
     void DropSurface();
 };
+
+// A blit's source as a memory image (null when it is none), and a memory image as a surface
+// image: the two kinds every blit meets are told by their exact type, which costs less than
+// a cast through the class tree; any other kind takes the cast.
+inline MemoryImage* AsMemoryImage(Image* image)
+{
+    const std::type_info& type = typeid(*image);
+    if (type == typeid(DDImage))
+        return static_cast<DDImage*>(image);
+    if (type == typeid(MemoryImage))
+        return static_cast<MemoryImage*>(image);
+    return dynamic_cast<MemoryImage*>(image);
+}
+
+inline DDImage* AsSurfaceImage(MemoryImage* image)
+{
+    const std::type_info& type = typeid(*image);
+    if (type == typeid(DDImage))
+        return static_cast<DDImage*>(image);
+    if (type == typeid(MemoryImage))
+        return nullptr;
+    return dynamic_cast<DDImage*>(image);
+}
 
 } // namespace Engine

@@ -1,6 +1,7 @@
 #include "engine/graphics/MemoryImage.h"
 
 #include "engine/graphics/ApplicationSeam.h"
+#include "engine/graphics/DrawForms.h"
 #include "engine/graphics/NativeDisplay.h"
 
 #include <algorithm>
@@ -77,10 +78,10 @@ MemoryImage::MemoryImage(const MemoryImage& other)
         source.FreeBits();
     mColorTable = Keep(mColorTableStore, CopyArray(source.mColorTable, 256));
     mColorIndices = Keep(mColorIndicesStore, CopyArray(source.mColorIndices, count));
-    mNativeAlphaData
-        = Keep(mNativeAlphaStore, CopyArray(source.mNativeAlphaData, source.mColorTable ? size_t(256) : count));
-    mRLAlphaData = Keep(mRLAlphaStore, CopyArray(source.mRLAlphaData, count));
-    mRLAdditiveData = Keep(mRLAdditiveStore, CopyArray(source.mRLAdditiveData, count));
+    size_t nativeCount = source.mColorTable ? size_t(256) : count;
+    mNativeAlphaData = mNativeAlphaStore.Take(CopyArray(source.mNativeAlphaData, nativeCount), nativeCount);
+    mRLAlphaData = mRLAlphaStore.Take(CopyArray(source.mRLAlphaData, count), count);
+    mRLAdditiveData = mRLAdditiveStore.Take(CopyArray(source.mRLAdditiveData, count), count);
     AppSeam::AddMemoryImage(mApp, this);
 }
 
@@ -126,14 +127,17 @@ void MemoryImage::FreePalette()
 
 void MemoryImage::FreeDisplayFormatCopies()
 {
-    mNativeAlphaData = Keep<uint32_t>(mNativeAlphaStore, nullptr);
-    mRLAdditiveData = Keep<uint8_t>(mRLAdditiveStore, nullptr);
+    mNativeAlphaStore.Free();
+    mNativeAlphaData = nullptr;
+    mRLAdditiveStore.Free();
+    mRLAdditiveData = nullptr;
 }
 
 void MemoryImage::FreeDerivedCopies()
 {
     FreeDisplayFormatCopies();
-    mRLAlphaData = Keep<uint8_t>(mRLAlphaStore, nullptr);
+    mRLAlphaStore.Free();
+    mRLAlphaData = nullptr;
 }
 
 uint32_t* MemoryImage::GetBits()
@@ -147,7 +151,8 @@ uint32_t* MemoryImage::GetBits()
         for (size_t i = 0; i < count; ++i)
             mBits[i] = mColorTable[mColorIndices[i]];
         FreePalette();
-        mNativeAlphaData = Keep<uint32_t>(mNativeAlphaStore, nullptr);
+        mNativeAlphaStore.Free();
+        mNativeAlphaData = nullptr;
         return mBits;
     }
 
@@ -182,93 +187,35 @@ uint32_t* MemoryImage::GetDisplayFormatBits(NativeDisplay* display)
         return mNativeAlphaData;
     UpdateAlphaFlags();
     const NativeDisplay& d = DisplayOrDefault(display, mApp);
-    auto convert = [&d](uint32_t h) -> uint32_t {
-        uint32_t a = h >> 24;
-        auto channel = [a](uint32_t c, uint32_t mask, int bits, int shift) -> uint32_t {
-            uint32_t premultiplied = (c * (a + 1u)) >> 8;
-            return ((premultiplied >> (8 - bits)) << shift) & mask;
-        };
-        return (h & 0xFF000000u) | channel((h >> 16) & 0xFF, static_cast<uint32_t>(d.mRedMask), d.mRedBits, d.mRedShift)
-            | channel((h >> 8) & 0xFF, static_cast<uint32_t>(d.mGreenMask), d.mGreenBits, d.mGreenShift)
-            | channel(h & 0xFF, static_cast<uint32_t>(d.mBlueMask), d.mBlueBits, d.mBlueShift);
-    };
-    // Red, green and blue of 8 bits each, red highest or lowest: the channels are premultiplied
-    // two at a time (each product fits its 16-bit lane), with the same results as one by one.
-    bool eightBit = d.mRedBits == 8 && d.mGreenBits == 8 && d.mBlueBits == 8 && d.mGreenShift == 8
-        && static_cast<uint32_t>(d.mGreenMask) == 0xFF00u && static_cast<uint32_t>(d.mRedMask) == (0xFFu << d.mRedShift)
-        && static_cast<uint32_t>(d.mBlueMask) == (0xFFu << d.mBlueShift)
-        && ((d.mRedShift == 16 && d.mBlueShift == 0) || (d.mRedShift == 0 && d.mBlueShift == 16));
-    bool swapped = d.mRedShift == 0;
-    auto convertEight = [swapped](uint32_t h) -> uint32_t {
-        uint32_t k = (h >> 24) + 1u;
-        uint32_t rb = (((h & 0xFF00FFu) * k) >> 8) & 0xFF00FFu;
-        uint32_t g = (((h & 0xFF00u) * k) >> 8) & 0xFF00u;
-        if (swapped)
-            rb = ((rb & 0xFFu) << 16) | (rb >> 16);
-        return (h & 0xFF000000u) | rb | g;
-    };
-    auto convertAll = [&](const uint32_t* from, uint32_t* to, size_t count) {
-        if (eightBit) {
-            for (size_t i = 0; i < count; ++i)
-                to[i] = convertEight(from[i]);
-        } else {
-            for (size_t i = 0; i < count; ++i)
-                to[i] = convert(from[i]);
-        }
-    };
     if (mColorTable) {
-        mNativeAlphaData = Keep(mNativeAlphaStore, NewArray<uint32_t>(256));
-        convertAll(mColorTable, mNativeAlphaData, 256);
+        uint32_t* native = mNativeAlphaStore.Make(256);
+        for (int i = 0; i < 256; ++i)
+            native[i] = DrawForms::NativeOf(d, mColorTable[i]);
+        mNativeAlphaData = native;
     } else {
         uint32_t* bits = GetBits();
-        size_t count = PixelCount();
-        mNativeAlphaData = Keep(mNativeAlphaStore, NewArray<uint32_t>(std::max<size_t>(count, 1)));
-        convertAll(bits, mNativeAlphaData, count);
+        uint32_t* native = mNativeAlphaStore.Make(std::max<size_t>(PixelCount(), 1));
+        DrawForms::Build({bits, mWidth, mHeight, &d, native, nullptr});
+        mNativeAlphaData = native;
     }
     return mNativeAlphaData;
 }
-
-namespace {
-
-// One byte per pixel: the pixels from it to the end of its run (capped at 255),
-// runs being maximal stretches of one class within a row.
-template <typename ClassOf>
-void BuildRunLengths(uint8_t* out, int width, int height, ClassOf classOf)
-{
-    for (int y = 0; y < height; ++y) {
-        size_t row = static_cast<size_t>(y) * static_cast<size_t>(width);
-        // Each run is found going forward, then counted down to its end.
-        for (int x = 0; x < width;) {
-            int c = classOf(row + static_cast<size_t>(x));
-            int end = x + 1;
-            while (end < width && classOf(row + static_cast<size_t>(end)) == c)
-                ++end;
-            uint8_t* to = out + row;
-            for (int i = x; i < end; ++i)
-                to[i] = static_cast<uint8_t>(std::min(end - i, 255));
-            x = end;
-        }
-    }
-}
-
-} // namespace
 
 uint8_t* MemoryImage::GetAlphaRunLengths()
 {
     if (mRLAlphaData)
         return mRLAlphaData;
     UpdateAlphaFlags();
-    size_t count = PixelCount();
-    mRLAlphaData = Keep(mRLAlphaStore, NewArray<uint8_t>(std::max<size_t>(count, 1)));
-    const uint32_t* bits = nullptr;
-    if (!mColorTable)
-        bits = mNativeAlphaData ? mNativeAlphaData : GetBits();
-    auto classOf = [](uint32_t a) { return static_cast<int>(a != 0) + static_cast<int>(a - 1u < 254u); };
-    if (mColorTable)
-        BuildRunLengths(
-            mRLAlphaData, mWidth, mHeight, [&](size_t i) { return classOf(mColorTable[mColorIndices[i]] >> 24); });
-    else
-        BuildRunLengths(mRLAlphaData, mWidth, mHeight, [&](size_t i) { return classOf(bits[i] >> 24); });
+    uint8_t* runs = mRLAlphaStore.Make(std::max<size_t>(PixelCount(), 1));
+    if (mColorTable) {
+        DrawForms::BuildRunLengths(runs, mWidth, mHeight,
+            [&](size_t i) { return DrawForms::AlphaClass(mColorTable[mColorIndices[i]] >> 24); });
+    } else {
+        // The native values keep the alpha in the top byte as the pixels do.
+        const uint32_t* words = mNativeAlphaData ? mNativeAlphaData : GetBits();
+        DrawForms::Build({words, mWidth, mHeight, nullptr, nullptr, runs});
+    }
+    mRLAlphaData = runs;
     return mRLAlphaData;
 }
 
@@ -277,14 +224,40 @@ uint8_t* MemoryImage::GetColorRunLengths(NativeDisplay* display)
     if (mRLAdditiveData)
         return mRLAdditiveData;
     const uint32_t* native = GetDisplayFormatBits(display);
-    size_t count = PixelCount();
-    mRLAdditiveData = Keep(mRLAdditiveStore, NewArray<uint8_t>(std::max<size_t>(count, 1)));
-    auto colorClass = [&](size_t i) {
-        uint32_t v = mColorTable ? native[mColorIndices[i]] : native[i];
-        return (v & 0xFFFFFFu) != 0 ? 1 : 0;
-    };
-    BuildRunLengths(mRLAdditiveData, mWidth, mHeight, colorClass);
+    uint8_t* runs = mRLAdditiveStore.Make(std::max<size_t>(PixelCount(), 1));
+    if (mColorTable)
+        DrawForms::BuildRunLengths(
+            runs, mWidth, mHeight, [&](size_t i) { return (native[mColorIndices[i]] & 0xFFFFFFu) != 0 ? 1 : 0; });
+    else
+        DrawForms::BuildColorRuns(native, mWidth, mHeight, runs);
+    mRLAdditiveData = runs;
     return mRLAdditiveData;
+}
+
+bool MemoryImage::AlphaFlagsFollowPixels() const { return mBitsChanged && !mForcedMode; }
+
+void MemoryImage::PrepareToDraw(NativeDisplay* display, bool native, bool alphaRuns)
+{
+    bool makeNative = native && mNativeAlphaStore.mStale && !mNativeAlphaData;
+    bool makeRuns = alphaRuns && mRLAlphaStore.mStale && !mRLAlphaData;
+    if (!(makeNative || makeRuns) || !mBits || mColorTable || !AlphaFlagsFollowPixels()) {
+        UpdateAlphaFlags();
+        return;
+    }
+    size_t count = std::max<size_t>(PixelCount(), 1);
+    DrawForms::Job job{mBits, mWidth, mHeight, &DisplayOrDefault(display, mApp), nullptr, nullptr};
+    if (makeNative)
+        job.mNative = mNativeAlphaStore.Make(count);
+    if (makeRuns)
+        job.mAlphaRuns = mRLAlphaStore.Make(count);
+    DrawForms::AlphaFlags flags = DrawForms::Build(job);
+    mHasTrans = flags.mTransparent;
+    mHasAlpha = flags.mTranslucent;
+    mBitsChanged = false;
+    if (makeNative)
+        mNativeAlphaData = job.mNative;
+    if (makeRuns)
+        mRLAlphaData = job.mAlphaRuns;
 }
 
 void MemoryImage::DropBits()
@@ -330,7 +303,9 @@ void MemoryImage::OnBitsChanged()
 {
     ++mBitsChangedCount;
     mBitsChanged = true;
-    FreeDerivedCopies();
+    mNativeAlphaStore.Forget(mNativeAlphaData);
+    mRLAlphaStore.Forget(mRLAlphaData);
+    mRLAdditiveStore.Forget(mRLAdditiveData);
 }
 
 void MemoryImage::UpdateAlphaFlags()
@@ -461,7 +436,8 @@ bool MemoryImage::ConvertToPalette()
         return false;
     }
     FreeBits();
-    mNativeAlphaData = Keep<uint32_t>(mNativeAlphaStore, nullptr);
+    mNativeAlphaStore.Free();
+    mNativeAlphaData = nullptr;
     mWantPal = true;
     return true;
 }

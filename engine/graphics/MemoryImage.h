@@ -17,7 +17,8 @@ class NativeDisplay;
 // that make drawing fast: the pixels premultiplied in the display's channel
 // layout, two run-length tables, an 8-bit palettised form and a 3-D texture
 // handle. Each derived form is built on first use and dropped when the pixels
-// change (OnBitsChanged).
+// change (OnBitsChanged); a dropped form keeps its array, which the next build
+// of that form reuses.
 class MemoryImage : public Image {
 public:
     static constexpr uint32_t GuardWord = 0x4BEEFADE; // written after the last pixel
@@ -89,6 +90,12 @@ public:
     virtual void SetDrawFromOwnBits(bool drawFromOwnBits);
     virtual bool ConvertToPalette();
 
+    // What a blit does first with its source: the alpha flags brought up to date
+    // (UpdateAlphaFlags), and, when they had to be, in the same pass over the pixels
+    // the premultiplied pixels for `display` (native) and the alpha runs
+    // (alphaRuns) that this blit reads, when a change of the pixels dropped them.
+    void PrepareToDraw(NativeDisplay* display, bool native, bool alphaRuns);
+
     // The 0xAARRGGBB pixel at (x, y) of an image that has bits or a palette.
     uint32_t PixelAt(int x, int y) const
     {
@@ -97,6 +104,8 @@ public:
     }
 
 protected:
+    // Whether UpdateAlphaFlags would scan the pixels now.
+    virtual bool AlphaFlagsFollowPixels() const;
     // Width x height, 0 for an empty image.
     size_t PixelCount() const;
     // Allocates width x height + 1 words for the bits, the last one the guard word.
@@ -112,13 +121,48 @@ protected:
     void FreeDerivedCopies();
 
 private:
+    // The array of a derived form. A change of the pixels drops the form but keeps the array
+    // (it is then stale), so that the next build of the form reuses it.
+    template <typename T>
+    struct FormStore {
+        std::unique_ptr<T[]> mArray;
+        size_t mCount = 0;
+        bool mStale = false;
+
+        // Room for count elements: the kept array when it has that size.
+        T* Make(size_t count)
+        {
+            if (!mArray || mCount != count) {
+                mArray = std::make_unique_for_overwrite<T[]>(count);
+                mCount = count;
+            }
+            mStale = false;
+            return mArray.get();
+        }
+        T* Take(std::unique_ptr<T[]> array, size_t count)
+        {
+            mArray = std::move(array);
+            mCount = mArray ? count : 0;
+            mStale = false;
+            return mArray.get();
+        }
+        void Free() { Take(nullptr, 0); }
+        // The form (whose field is given) dropped, its array kept.
+        void Forget(T*& field)
+        {
+            if (field)
+                mStale = true;
+            field = nullptr;
+        }
+    };
+
     // The arrays behind the pointer fields: each field is the .get() of its store.
     std::unique_ptr<uint32_t[]> mBitsStore;
     std::unique_ptr<uint32_t[]> mColorTableStore;
     std::unique_ptr<uint8_t[]> mColorIndicesStore;
-    std::unique_ptr<uint32_t[]> mNativeAlphaStore;
-    std::unique_ptr<uint8_t[]> mRLAlphaStore;
-    std::unique_ptr<uint8_t[]> mRLAdditiveStore;
+    FormStore<uint32_t> mNativeAlphaStore;
+    FormStore<uint8_t> mRLAlphaStore;
+    FormStore<uint8_t> mRLAdditiveStore;
 };
 
 } // namespace Engine

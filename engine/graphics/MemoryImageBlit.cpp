@@ -1,6 +1,7 @@
 #include "engine/graphics/ApplicationSeam.h"
 #include "engine/graphics/BlitClip.h"
 #include "engine/graphics/BlitKernels.h"
+#include "engine/graphics/DDImage.h"
 #include "engine/graphics/MemoryImage.h"
 #include "engine/graphics/PixelBlend.h"
 #include "engine/graphics/PixelBlendSse2.h"
@@ -72,6 +73,7 @@ void BlitNormal(
 {
     int destPitch = destImage.mWidth, srcPitch = src.mWidth;
     if (color == Color::White && !destImage.mHasTrans && !destImage.mHasAlpha) {
+        src.PrepareToDraw(nullptr, false, true);
         const uint8_t* runs = src.GetAlphaRunLengths();
         const uint32_t* srcBits = src.mColorTable ? nullptr : src.mBits;
         if (srcBits && !src.mForcedMode && !src.mHasTrans && !src.mHasAlpha) {
@@ -192,7 +194,7 @@ void BlitAdditive(
 void MemoryImage::Blit(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode)
 {
     image->mDrawn = true;
-    MemoryImage* src = dynamic_cast<MemoryImage*>(image);
+    MemoryImage* src = AsMemoryImage(image);
     uint32_t* dest = GetBits();
     if (src && (drawMode == DRAWMODE_NORMAL || drawMode == DRAWMODE_ADDITIVE)) {
         BlitClip c = ClipBlit(x, y, srcRect, src->mWidth, src->mHeight, mWidth, mHeight);

@@ -2,6 +2,7 @@
 #include "engine/graphics/MemoryImage.h"
 #include "engine/graphics/PixelBlend.h"
 #include "engine/graphics/PixelBlendSse2.h"
+#include "engine/graphics/PixelRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,9 +90,13 @@ void MemoryImage::FillRect(const Rect& rect, const Color& color, int)
     if (r.mWidth > 0 && r.mHeight > 0) {
         if (color.mAlpha == 255) {
             uint32_t packed = color.ToInt();
-            for (int y = r.mY; y < r.mY + r.mHeight; ++y) {
-                uint32_t* row = bits + static_cast<size_t>(y) * mWidth;
-                std::fill(row + r.mX, row + r.mX + r.mWidth, packed);
+            if (r.mWidth == mWidth) {
+                // Whole rows: one stretch of words.
+                PixelRows::Fill(
+                    bits + static_cast<size_t>(r.mY) * mWidth, size_t(r.mWidth) * size_t(r.mHeight), packed);
+            } else {
+                for (int y = r.mY; y < r.mY + r.mHeight; ++y)
+                    PixelRows::Fill(bits + static_cast<size_t>(y) * mWidth + r.mX, size_t(r.mWidth), packed);
             }
         } else if (color.mAlpha != 0) {
             uint32_t cr = static_cast<uint32_t>(color.mRed), cg = static_cast<uint32_t>(color.mGreen),

@@ -5,6 +5,7 @@
 // surface pixel. Each form is a small struct; the blit loops are instantiated over them, so
 // that a form is chosen once per call and the loops carry no tests of their own.
 
+#include "engine/graphics/PixelRows.h"
 #include "engine/graphics/SurfacePixels.h"
 
 #include <cstdint>
@@ -15,6 +16,9 @@ namespace SurfaceKernels {
 // On 32-bit surfaces the native alpha value's top byte (the alpha) is not written: the spare
 // byte of a surface pixel stays 0.
 constexpr uint32_t kChannels32 = 0x00FFFFFFu;
+
+// A form whose opaque pixels are its native values cut to the surface (kCopiesOpaque) may copy
+// opaque runs whole.
 
 // The keyed copy: every pixel with some alpha is written as it is.
 template <uint32_t Keep>
@@ -56,12 +60,7 @@ using WhiteGeneric16 = WhiteChannels<0xFFFFu>;
 struct White32 {
     static constexpr bool kCopiesOpaque = true;
     uint32_t Opaque(uint32_t D, uint32_t) const { return D & kChannels32; }
-    uint32_t Blend(uint32_t D, uint32_t d) const
-    {
-        uint32_t k = 256 - (D >> 24);
-        return (D + ((((d & 0x00FF00FFu) * k) >> 8) & 0x00FF00FFu) + ((((d & 0x0000FF00u) * k) >> 8) & 0x0000FF00u))
-            & kChannels32;
-    }
+    uint32_t Blend(uint32_t D, uint32_t d) const { return PixelRows::BlendPremultiplied32(D, d); }
 };
 
 // Tinted. With a colour alpha of 255 opaque pixels are only scaled; every other pixel is laid

@@ -3,6 +3,8 @@
 // read through the memory image's caches: the native alpha data and the run-length tables.
 #include "engine/graphics/BlitClip.h"
 #include "engine/graphics/DDImage.h"
+#include "engine/graphics/PixelKernels.h"
+#include "engine/graphics/PixelRows.h"
 #include "engine/graphics/SourceFetch.h"
 #include "engine/graphics/SurfaceBlitKernels.h"
 #include "engine/graphics/SurfacePixels.h"
@@ -43,11 +45,25 @@ inline int Column(const BlitJob& job, int i)
     return Mirrored ? job.mSrc.mWidth - 1 - i : i;
 }
 
-// An opaque stretch of native alpha values onto a 32-bit row, without their alpha byte.
-inline void CopyChannels(uint32_t* dest, const uint32_t* from, int count)
+// An opaque stretch of native alpha values onto a row: on 32-bit surfaces without their alpha
+// byte, on 16-bit ones their low 16 bits.
+inline void CopyNative(uint32_t* dest, const uint32_t* from, int count)
 {
-    for (int i = 0; i < count; ++i)
-        dest[i] = from[i] & kChannels32;
+    PixelRows::CopyMasked32(dest, from, static_cast<size_t>(count), kChannels32);
+}
+inline void CopyNative(uint16_t* dest, const uint32_t* from, int count)
+{
+    PixelRows::CopyLow16(dest, from, static_cast<size_t>(count));
+}
+
+// The part of a source of native values and alpha runs (row length srcWidth) that lands at
+// (x, y) on a 32-bit surface, as the pixel kernels take it.
+PixelKernels::Rows32 Rows32Of(
+    const SurfacePixels& s, int x, int y, const Rect& part, int srcWidth, const uint32_t* native, const uint8_t* runs)
+{
+    size_t first = static_cast<size_t>(part.mY) * srcWidth + part.mX;
+    return {s.Row<uint32_t>(y) + x, s.mPitchBytes / 4, native + first, runs ? runs + first : nullptr, srcWidth,
+        part.mWidth, part.mHeight};
 }
 
 // Walks the runs of one source row: calls run(class pixel index, first column, length).
@@ -82,10 +98,10 @@ void GeneralRows(const BlitJob& job, const Kernel& kernel, Fetch fetch)
         uint32_t A = fetch(first) >> 24;
         if (A == 0)
             return;
+        constexpr bool kRows = !Mirrored && std::is_same_v<Fetch, DirectFetch>;
         if (A == 255) {
-            if constexpr (Kernel::kCopiesOpaque && !Mirrored && sizeof(Pixel) == 4
-                && std::is_same_v<Fetch, DirectFetch>) {
-                CopyChannels(dest + i, job.mNative + first, length);
+            if constexpr (Kernel::kCopiesOpaque && kRows) {
+                CopyNative(dest + i, job.mNative + first, length);
             } else {
                 for (int k = 0; k < length; ++k) {
                     Pixel& p = dest[Column<Mirrored>(job, i + k)];
@@ -215,6 +231,11 @@ void ColorRunForm(const BlitJob& job, const Op& op)
 // side of the source. Callers clip; this keeps any other caller inside both images.
 bool ClipOneToOne(const DDImage& image, const MemoryImage& src, int& x, int& y, Rect& srcRect, bool mirrored)
 {
+    // What the callers hand over: a non-empty part lying inside both.
+    if (srcRect.mWidth > 0 && srcRect.mHeight > 0 && srcRect.mX >= 0 && srcRect.mY >= 0
+        && srcRect.mWidth <= src.mWidth - srcRect.mX && srcRect.mHeight <= src.mHeight - srcRect.mY && x >= 0 && y >= 0
+        && srcRect.mWidth <= image.mWidth - x && srcRect.mHeight <= image.mHeight - y)
+        return true;
     Rect part = srcRect.Intersection(Rect(0, 0, src.mWidth, src.mHeight));
     if (mirrored)
         x += (srcRect.mX + srcRect.mWidth) - (part.mX + part.mWidth);
@@ -233,13 +254,14 @@ bool ClipOneToOne(const DDImage& image, const MemoryImage& src, int& x, int& y, 
 }
 
 // The source of a normal blit, marked drawn, as a memory image with its alpha flags up to
-// date; null when it is none.
-MemoryImage* NormalSource(Image* image)
+// date (and, when they had to be, the forms the blit reads made in the same pass); null when it
+// is none.
+MemoryImage* NormalSource(Image* image, NativeDisplay* display)
 {
     image->mDrawn = true;
-    MemoryImage* src = dynamic_cast<MemoryImage*>(image);
+    MemoryImage* src = AsMemoryImage(image);
     if (src)
-        src->UpdateAlphaFlags();
+        src->PrepareToDraw(display, !src->mIsVolatile, !src->mIsVolatile);
     return src;
 }
 
@@ -274,10 +296,10 @@ bool DDImage::BltAroundLock(DDImage* src, const platform::dd::DDRect& to, const 
 
 void DDImage::BlitNormal(Image* image, int x, int y, const Rect& srcRect, const Color& color)
 {
-    MemoryImage* src = NormalSource(image);
+    MemoryImage* src = NormalSource(image, mDisplayInterface);
     if (!src)
         return;
-    DDImage* srcSurface = dynamic_cast<DDImage*>(src);
+    DDImage* srcSurface = AsSurfaceImage(src);
     bool srcOwnsSurface = srcSurface && srcSurface->mSurface;
     bool white = color == Color::White;
     Rect part = srcRect;
@@ -304,16 +326,18 @@ void DDImage::BlitNormal(Image* image, int x, int y, const Rect& srcRect, const 
         const uint8_t* indices = src->mColorTable ? src->mColorIndices : nullptr;
         if (!src->mHasTrans) {
             // Opaque: every pixel copied, row by row.
+            if (s.mBitCount == 32 && !indices) {
+                PixelKernels::Chosen().mCopy(Rows32Of(s, x, y, part, src->mWidth, native, nullptr));
+                return;
+            }
             auto rows = [&](auto pixel) {
                 using Pixel = decltype(pixel);
                 for (int row = 0; row < part.mHeight; ++row) {
                     Pixel* dest = s.Row<Pixel>(y + row) + x;
                     size_t from = static_cast<size_t>(part.mY + row) * src->mWidth + part.mX;
-                    if constexpr (sizeof(Pixel) == 4) {
-                        if (!indices) {
-                            CopyChannels(dest, native + from, part.mWidth);
-                            continue;
-                        }
+                    if (!indices) {
+                        CopyNative(dest, native + from, part.mWidth);
+                        continue;
                     }
                     for (int i = 0; i < part.mWidth; ++i)
                         dest[i] = static_cast<Pixel>(
@@ -327,7 +351,12 @@ void DDImage::BlitNormal(Image* image, int x, int y, const Rect& srcRect, const 
             return;
         }
         // Keyed: the runs of transparent pixels are skipped, every other pixel copied.
-        BlitJob job{&s, x, y, part, src->mWidth, native, indices, src->GetAlphaRunLengths(), color};
+        const uint8_t* runs = src->GetAlphaRunLengths();
+        if (s.mBitCount == 32 && !indices) {
+            PixelKernels::Chosen().mWalk(Rows32Of(s, x, y, part, src->mWidth, native, runs), false);
+            return;
+        }
+        BlitJob job{&s, x, y, part, src->mWidth, native, indices, runs, color};
         kGeneralTable[s.mBitCount == 16 ? Copy16 : Copy32][indices != nullptr][false](job);
         return;
     }
@@ -345,7 +374,12 @@ void DDImage::GeneralNormal(MemoryImage& src, int x, int y, const Rect& part, co
     const uint32_t* native = src.GetDisplayFormatBits(mDisplayInterface);
     const uint8_t* runs = src.GetAlphaRunLengths();
     BlitJob job{&s, x, y, part, src.mWidth, native, src.mColorTable ? src.mColorIndices : nullptr, runs, color};
-    kGeneralTable[ChooseGeneralForm(s, color)][job.mIndices != nullptr][mirrored](job);
+    GeneralForm form = ChooseGeneralForm(s, color);
+    if (form == WhiteGroups32 && !job.mIndices && !mirrored && s.ByteChannels()) {
+        PixelKernels::Chosen().mWalk(Rows32Of(s, x, y, part, src.mWidth, native, runs), true);
+        return;
+    }
+    kGeneralTable[form][job.mIndices != nullptr][mirrored](job);
 }
 
 void DDImage::VolatileBlit(MemoryImage& src, int x, int y, const Rect& part)
@@ -412,7 +446,7 @@ void DDImage::ColorRunBlit(
     Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode, bool mirrored)
 {
     image->mDrawn = true;
-    MemoryImage* src = dynamic_cast<MemoryImage*>(image);
+    MemoryImage* src = AsMemoryImage(image);
     if (!src || mNoLock)
         return;
     Rect part = srcRect;
@@ -421,6 +455,7 @@ void DDImage::ColorRunBlit(
     SurfaceLockHolder lock(*this);
     if (!lock)
         return;
+    src->PrepareToDraw(mDisplayInterface, true, false);
     const uint32_t* native = src->GetDisplayFormatBits(mDisplayInterface);
     src->UpdateAlphaFlags();
     // The colour runs are read under a second lock, as the caches may be rebuilt meanwhile.
@@ -460,7 +495,7 @@ void DDImage::BlitMultiply(Image* image, int x, int y, const Rect& srcRect, cons
 
 void DDImage::BlitMirroredNormal(Image* image, int x, int y, const Rect& srcRect, const Color& color)
 {
-    MemoryImage* src = NormalSource(image);
+    MemoryImage* src = NormalSource(image, mDisplayInterface);
     if (!src)
         return;
     Rect part = srcRect;

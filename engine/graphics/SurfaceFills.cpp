@@ -2,6 +2,7 @@
 // of a surface image, one member per draw mode. The colour becomes surface channels once per
 // call; the inner loops are integer multiply, shift and mask.
 #include "engine/graphics/DDImage.h"
+#include "engine/graphics/PixelRows.h"
 #include "engine/graphics/SurfacePixels.h"
 
 #include <cmath>
@@ -39,7 +40,7 @@ template <typename Pixel>
 void FillWith(const SurfacePixels& s, const Rect& r, uint32_t value)
 {
     for (int y = r.mY; y < r.mY + r.mHeight; ++y)
-        std::fill_n(s.Row<Pixel>(y) + r.mX, r.mWidth, static_cast<Pixel>(value));
+        PixelRows::Fill(s.Row<Pixel>(y) + r.mX, size_t(r.mWidth), static_cast<Pixel>(value));
 }
 
 // The additive combination of the fills and lines: each channel of d plus its addend through
@@ -131,6 +132,10 @@ void DDImage::FillRectNormal(const Rect& rect, const Color& color)
         ForEachPixel<uint16_t>(s, r, [&](uint32_t d) {
             return solid + Channels(s, [&](uint32_t m) { return ((m + (d & m) * keep) >> 8) & m; });
         });
+    } else if (s.ByteChannels()) {
+        // Per byte the channels cannot carry into each other: each stays at most 255.
+        for (int y = r.mY; y < r.mY + r.mHeight; ++y)
+            PixelRows::FadeRun32(s.Row<uint32_t>(y) + r.mX, size_t(r.mWidth), solid, keep);
     } else {
         ForEachPixel<uint32_t>(s, r,
             [&](uint32_t d) { return solid + Channels(s, [&](uint32_t m) { return (((d & m) * keep) >> 8) & m; }); });

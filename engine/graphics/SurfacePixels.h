@@ -94,6 +94,14 @@ struct SurfacePixels {
     }
 
     bool Drawable() const { return mFirst && (mBitCount == 16 || mBitCount == 32); }
+    // A 32-bit surface whose three channels are the three low bytes, in any order: per-byte
+    // arithmetic then works on all three at once.
+    bool ByteChannels() const
+    {
+        uint32_t all = mMask[0] | mMask[1] | mMask[2];
+        auto byte = [](uint32_t m) { return m == 0xFFu || m == 0xFF00u || m == 0xFF0000u; };
+        return mBitCount == 32 && byte(mMask[0]) && byte(mMask[1]) && byte(mMask[2]) && all == 0xFFFFFFu;
+    }
     bool HasTables() const { return mTable[0] != nullptr; }
 
     // A pixel from its three channels f(channel, mask, shift), each put back at the display's shift.

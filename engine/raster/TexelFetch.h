@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Texel fetches of the textured fillers. A texel outside the texture reads as 0
 // (transparent black); a column outside the texture never wraps into the
 // neighbouring row.
@@ -69,5 +73,68 @@ inline uint32_t FetchBilinear(const TexelSource& source, int32_t u, int32_t v)
     const uint32_t alpha = a00 + a10 + a01 + a11;
     return (alpha << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
 }
+
+#if defined(__SSE2__)
+// FetchBilinear of four (u, v) at once, one a 32-bit lane, with exactly its results: every
+// weight and every product fits a 16-bit lane (the weights below 0x10000 because the fractions
+// are odd, a sum of colour times weighed alpha at most 255 x 255 because the weighed alphas add
+// up to at most 255).
+inline __m128i FetchBilinear4(const TexelSource& source, __m128i u, __m128i v)
+{
+    alignas(16) int32_t columns[4], rows[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(columns), _mm_srai_epi32(u, 16));
+    _mm_store_si128(reinterpret_cast<__m128i*>(rows), _mm_srai_epi32(v, 16));
+    uint32_t texels[4][4]; // texel k (00, 10, 01, 11) of lane i
+    bool inside = source.width > 1 && source.height > 1;
+    for (int i = 0; i < 4; ++i)
+        inside = inside && static_cast<uint32_t>(columns[i]) < source.width - 1
+            && static_cast<uint32_t>(rows[i]) < source.height - 1;
+    if (inside) {
+        // Every square of four texels lies inside: read without the tests.
+        for (int i = 0; i < 4; ++i) {
+            const uint32_t* at
+                = source.bits + static_cast<uint32_t>(rows[i]) * source.width + static_cast<uint32_t>(columns[i]);
+            texels[0][i] = at[0];
+            texels[1][i] = at[1];
+            texels[2][i] = at[source.width];
+            texels[3][i] = at[source.width + 1];
+        }
+    } else {
+        for (int i = 0; i < 4; ++i) {
+            const uint32_t column = static_cast<uint32_t>(columns[i]), row = static_cast<uint32_t>(rows[i]);
+            texels[0][i] = source.At(column, row);
+            texels[1][i] = source.At(column + 1, row);
+            texels[2][i] = source.At(column, row + 1);
+            texels[3][i] = source.At(column + 1, row + 1);
+        }
+    }
+    const __m128i low = _mm_set1_epi32(0xFFFF), one = _mm_set1_epi32(1), whole = _mm_set1_epi32(0x10000);
+    const __m128i fx = _mm_or_si128(_mm_and_si128(u, low), one), fy = _mm_or_si128(_mm_and_si128(v, low), one);
+    const __m128i gx = _mm_sub_epi32(whole, fx), gy = _mm_sub_epi32(whole, fy);
+    // In 32-bit lanes of values below 0x10000 the high halves are 0: mulhi of the low halves is
+    // (a x b) >> 16 of the whole lanes.
+    const __m128i weights[4]
+        = {_mm_mulhi_epu16(gx, gy), _mm_mulhi_epu16(fx, gy), _mm_mulhi_epu16(gx, fy), _mm_mulhi_epu16(fx, fy)};
+    const __m128i zero = _mm_setzero_si128();
+    __m128i alpha = zero, sumLow = zero, sumHigh = zero;
+    // Put together in registers: read back whole from memory, four separate stores would wait.
+    auto gather = [](const uint32_t* four) {
+        auto one = [](uint32_t value) { return _mm_cvtsi32_si128(static_cast<int>(value)); };
+        return _mm_unpacklo_epi64(
+            _mm_unpacklo_epi32(one(four[0]), one(four[1])), _mm_unpacklo_epi32(one(four[2]), one(four[3])));
+    };
+    for (int k = 0; k < 4; ++k) {
+        const __m128i t = gather(texels[k]);
+        const __m128i a = _mm_mulhi_epu16(weights[k], _mm_srli_epi32(t, 24));
+        alpha = _mm_add_epi32(alpha, a);
+        // Each lane's weighed alpha in the four 16-bit lanes of its pixel.
+        const __m128i pairs = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+        sumLow = _mm_add_epi16(sumLow, _mm_mullo_epi16(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi32(pairs, pairs)));
+        sumHigh = _mm_add_epi16(sumHigh, _mm_mullo_epi16(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi32(pairs, pairs)));
+    }
+    const __m128i channels = _mm_packus_epi16(_mm_srli_epi16(sumLow, 8), _mm_srli_epi16(sumHigh, 8));
+    return _mm_or_si128(_mm_and_si128(channels, _mm_set1_epi32(0x00FFFFFF)), _mm_slli_epi32(alpha, 24));
+}
+#endif
 
 } // namespace Engine::Raster

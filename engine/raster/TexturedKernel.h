@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/raster/FixedPoint.h"
 #include "engine/raster/PixelFormats.h"
 #include "engine/raster/SoftwareTriangleFillers.h"
 #include "engine/raster/TexelFetch.h"
@@ -75,6 +76,54 @@ struct TexturedKernel {
     {
         const uint32_t t = kBilinear ? FetchBilinear(c.texels, values[Layout::kU], values[Layout::kV])
                                      : FetchNearest(c.texels, values[Layout::kU], values[Layout::kV]);
+        ShadeTexel(p, t, values, c);
+    }
+
+    // The filtered blend without colours takes whole spans, four samples at a time.
+    static constexpr bool kSpans = kBilinear && kBlended && !kHasModulation && kWide;
+
+    static void ShadeSpan(Pixel* p, int64_t n, int32_t u, int32_t v, int32_t du, int32_t dv, const Context& c)
+    {
+        const std::array<int32_t, Layout::kCount> none{};
+        int64_t i = 0;
+#if defined(__SSE2__)
+        auto lanes = [](int32_t start, int32_t step) {
+            const uint32_t s = static_cast<uint32_t>(start), d = static_cast<uint32_t>(step);
+            return _mm_setr_epi32(
+                static_cast<int>(s), static_cast<int>(s + d), static_cast<int>(s + 2 * d), static_cast<int>(s + 3 * d));
+        };
+        __m128i us = lanes(u, du), vs = lanes(v, dv);
+        const __m128i du4 = _mm_set1_epi32(static_cast<int>(4u * static_cast<uint32_t>(du)));
+        const __m128i dv4 = _mm_set1_epi32(static_cast<int>(4u * static_cast<uint32_t>(dv)));
+        const __m128i opaqueFrom = _mm_set1_epi32(239), opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+        for (; i + 4 <= n; i += 4) {
+            const __m128i t = FetchBilinear4(c.texels, us, vs);
+            if (_mm_movemask_epi8(_mm_cmpgt_epi32(_mm_srli_epi32(t, 24), opaqueFrom)) == 0xFFFF) {
+                // Samples of alpha 240 and more are written opaque.
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i),
+                    _mm_or_si128(_mm_and_si128(t, _mm_set1_epi32(0x00FFFFFF)), opaque));
+            } else {
+                alignas(16) uint32_t samples[4];
+                _mm_store_si128(reinterpret_cast<__m128i*>(samples), t);
+                for (int k = 0; k < 4; ++k)
+                    ShadeTexel(p + i + k, samples[k], none, c);
+            }
+            us = _mm_add_epi32(us, du4);
+            vs = _mm_add_epi32(vs, dv4);
+        }
+        u = Fixed::Add(u, static_cast<int32_t>(static_cast<uint32_t>(du) * static_cast<uint32_t>(i)));
+        v = Fixed::Add(v, static_cast<int32_t>(static_cast<uint32_t>(dv) * static_cast<uint32_t>(i)));
+#endif
+        for (; i < n; ++i) {
+            ShadeTexel(p + i, FetchBilinear(c.texels, u, v), none, c);
+            u = Fixed::Add(u, du);
+            v = Fixed::Add(v, dv);
+        }
+    }
+
+    // The pixel from its texel (or sample) t.
+    static void ShadeTexel(Pixel* p, uint32_t t, const std::array<int32_t, Layout::kCount>& values, const Context& c)
+    {
         const uint32_t ta = t >> 24;
         if constexpr (kBlended) {
             if (ta <= 8)

@@ -54,7 +54,7 @@ int ClipStage(const TexturedVertex* const* input, int count, const TexturedVerte
     int written = 0;
     for (int i = 0; i < count; ++i) {
         const TexturedVertex* s = input[i];
-        const TexturedVertex* p = input[(i + 1) % count];
+        const TexturedVertex* p = input[i + 1 < count ? i + 1 : 0];
         const bool sOut = IsOutside(*s, bound, limit);
         const bool pOut = IsOutside(*p, bound, limit);
         if (!sOut)
@@ -75,6 +75,19 @@ int ClipTriangleToRect(const TexturedVertex* const triangle[3], const TexturedVe
     float right, float top, float bottom, TriangleClipPool& pool)
 {
     pool.mCount = 0;
+    // A triangle inside every bound passes each stage unchanged.
+    bool inside = true;
+    for (int i = 0; i < 3; ++i) {
+        const TexturedVertex& v = *triangle[i];
+        inside = inside && !(v.mX < left) && !(v.mX > right) && !(v.mY < top) && !(v.mY > bottom);
+    }
+    if (inside) {
+        output[0] = triangle[0];
+        output[1] = triangle[1];
+        output[2] = triangle[2];
+        output[3] = nullptr;
+        return 3;
+    }
     const TexturedVertex* between[kClipListSize];
 
     // Stages alternate between the own list and the output list, so the last one

@@ -124,6 +124,13 @@ struct Walk {
             values[LayoutOf<Kernel>::kU] = Fixed::Sub(values[LayoutOf<Kernel>::kU], 0x8000);
             values[LayoutOf<Kernel>::kV] = Fixed::Sub(values[LayoutOf<Kernel>::kV], 0x8000);
         }
+        if constexpr (requires { Kernel::kSpans; }) {
+            if constexpr (Kernel::kSpans) {
+                constexpr int u = LayoutOf<Kernel>::kU, v = LayoutOf<Kernel>::kV;
+                Kernel::ShadeSpan(p, n, values[u], values[v], pixelSteps[u], pixelSteps[v], context);
+                return;
+            }
+        }
         for (Pixel* end = p + n; p != end; ++p) {
             Kernel::Shade(p, values, context);
             for (int k = 0; k < kCount; ++k)

@@ -55,30 +55,60 @@ XMLAttributes::const_iterator XMLAttributes::find(const std::wstring& name) cons
                                                                 : end();
 }
 
-std::wstring& XMLAttributes::operator[](const std::wstring& name)
+void XMLAttributes::Insert(size_t at)
 {
-    const size_t at = LowerBound(name);
-    if (at < mCount && Equal(mSlots[mOrder[at]].first, name))
-        return mSlots[mOrder[at]].second;
-    if (mCount == mSlots.size()) {
-        mSlots.emplace_back();
-        mOrder.push_back(0);
-    }
-    value_type& slot = mSlots[mCount];
-    slot.first.assign(name);
-    slot.second.clear();
     std::copy_backward(mOrder.begin() + static_cast<std::ptrdiff_t>(at),
         mOrder.begin() + static_cast<std::ptrdiff_t>(mCount), mOrder.begin() + static_cast<std::ptrdiff_t>(mCount + 1));
     mOrder[at] = static_cast<uint32_t>(mCount);
     ++mCount;
-    return slot.second;
+}
+
+XMLAttributes::value_type& XMLAttributes::Place(const std::wstring& name, bool& added)
+{
+    const size_t at = LowerBound(name);
+    added = !(at < mCount && Equal(mSlots[mOrder[at]].first, name));
+    if (!added)
+        return mSlots[mOrder[at]];
+    value_type& slot = Pending();
+    slot.first.assign(name);
+    slot.second.clear();
+    Insert(at);
+    return slot;
+}
+
+std::wstring& XMLAttributes::operator[](const std::wstring& name)
+{
+    bool added;
+    return Place(name, added).second;
 }
 
 bool XMLAttributes::insert_or_assign(const std::wstring& name, const std::wstring& value)
 {
-    const size_t before = mCount;
-    (*this)[name].assign(value);
-    return mCount != before;
+    bool added;
+    Place(name, added).second.assign(value);
+    return added;
+}
+
+XMLAttributes::value_type& XMLAttributes::store_pending(bool& added)
+{
+    value_type& pending = Pending();
+    const size_t at = LowerBound(pending.first);
+    added = !(at < mCount && Equal(mSlots[mOrder[at]].first, pending.first));
+    if (!added) {
+        value_type& slot = mSlots[mOrder[at]];
+        slot.second.swap(pending.second);
+        return slot;
+    }
+    Insert(at);
+    return pending;
+}
+
+void XMLAttributes::clear_pending()
+{
+    if (mCount < mSlots.size()) {
+        mSlots[mCount].first.clear();
+        mSlots[mCount].second.clear();
+    }
 }
 
 void XMLNameList::push_back(const std::wstring& name)

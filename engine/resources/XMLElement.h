@@ -71,9 +71,29 @@ public:
     // Sets the value; true when the name was not there before.
     bool insert_or_assign(const std::wstring& name, const std::wstring& value);
 
+    // For the parser: the texts of the next pair, read straight into the map's own room, and
+    // their storing as insert_or_assign stores a pair. clear_pending empties them.
+    std::wstring& pending_name() { return Pending().first; }
+    std::wstring& pending_value() { return Pending().second; }
+    value_type& store_pending(bool& added);
+    void clear_pending();
+
 private:
     // The position in the order where `name` is or would go.
     size_t LowerBound(const std::wstring& name) const;
+    // The slot of `name`, made (with an empty value) when missing.
+    value_type& Place(const std::wstring& name, bool& added);
+    // The slot after those in use, made when missing.
+    value_type& Pending()
+    {
+        if (mCount == mSlots.size()) {
+            mSlots.emplace_back();
+            mOrder.push_back(0);
+        }
+        return mSlots[mCount];
+    }
+    // Puts the slot mCount in use, at position `at` of the order.
+    void Insert(size_t at);
 
     std::vector<value_type> mSlots; // the first mCount are in use, in the order they came
     std::vector<uint32_t> mOrder; // slots by name

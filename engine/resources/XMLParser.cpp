@@ -1,8 +1,8 @@
 #include "engine/resources/XMLParser.h"
 
+#include "engine/resources/PakInterface.h"
 #include "engine/toolbox/TextHelpers.h"
 #include "engine/toolbox/XmlEntities.h"
-#include "engine/resources/PakInterface.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,25 +10,36 @@
 #include <cwchar>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Engine {
 namespace {
 
-bool IsBlank(wchar_t c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
+bool IsBlank(char16_t c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
+
+// Characters the block scans may read past the end mark of the file's characters.
+constexpr size_t kScanRoom = 16;
 
 bool IsSlash(const std::wstring& text) { return text.size() == 1 && text[0] == L'/'; }
+
+// A tag name "!--": a blank after it makes the tag a comment.
+bool IsCommentOpening(const std::wstring& name)
+{
+    return name.size() == 3 && name[0] == L'!' && name[1] == L'-' && name[2] == L'-';
+}
 
 bool EndsWith(const std::wstring& text, const wchar_t* tail, size_t n)
 {
     return text.size() >= n && text.compare(text.size() - n, n, tail) == 0;
 }
 
-// References are rare: most texts pass unchanged and uncopied.
-const std::wstring& Decoded(const std::wstring& text, std::wstring& room)
+// References are rare: most texts pass unchanged.
+void DecodeInPlace(std::wstring& text)
 {
-    if (std::find(text.begin(), text.end(), L'&') == text.end())
-        return text;
-    room = DecodeXmlEntities(text);
-    return room;
+    if (std::wmemchr(text.data(), L'&', text.size()))
+        DecodeXmlEntitiesInPlace(text);
 }
 
 } // namespace
@@ -66,10 +77,11 @@ bool XMLParser::OpenFile(const std::string& fileName)
     const long size = PakTell(mFile);
     PakSeek(mFile, 0, SEEK_SET);
     if (size <= 0)
-        mBytes = std::make_unique_for_overwrite<unsigned char[]>(1);
+        mBytes = std::make_unique_for_overwrite<unsigned char[]>(1 + kScanRoom);
     if (size > 0) {
-        // One more byte for the end mark of the characters.
-        mBytes = std::make_unique_for_overwrite<unsigned char[]>(static_cast<size_t>(size) + 1);
+        // One more byte for the end mark of the characters, and room for scans that read whole
+        // blocks past it.
+        mBytes = std::make_unique_for_overwrite<unsigned char[]>(static_cast<size_t>(size) + 1 + kScanRoom);
         mByteCount = PakRead(mBytes.get(), 1, static_cast<size_t>(size), mFile);
     }
 
@@ -97,14 +109,14 @@ void XMLParser::Fail(const std::wstring& text)
     mHasFailed = true;
 }
 
-XMLParser::CharResult XMLParser::DecodeUtf8(wchar_t& c)
+XMLParser::CharResult XMLParser::DecodeUtf8(char16_t& c)
 {
     for (;;) {
         if (mBytePos >= mByteCount)
             return CHAR_END;
         const unsigned lead = mBytes[mBytePos++];
         if (lead < 0x80) {
-            c = static_cast<wchar_t>(lead);
+            c = static_cast<char16_t>(lead);
             return CHAR_OK;
         }
         if ((lead & 0xC0) != 0xC0)
@@ -146,16 +158,16 @@ XMLParser::CharResult XMLParser::DecodeUtf8(wchar_t& c)
         }
         if (code > 0xFFFF) {
             code -= 0x10000;
-            c = static_cast<wchar_t>(0xD800 | (code >> 10));
-            mPendingUnit = static_cast<wchar_t>(0xDC00 | (code & 0x3FF));
+            c = static_cast<char16_t>(0xD800 | (code >> 10));
+            mPendingUnit = static_cast<char16_t>(0xDC00 | (code & 0x3FF));
             return CHAR_OK;
         }
-        c = static_cast<wchar_t>(code);
+        c = static_cast<char16_t>(code);
         return CHAR_OK;
     }
 }
 
-XMLParser::CharResult XMLParser::DecodeUtf16(wchar_t& c)
+XMLParser::CharResult XMLParser::DecodeUtf16(char16_t& c)
 {
     auto unitAt = [this](size_t at) {
         const unsigned unit = mBytes[at] | (mBytes[at + 1] << 8);
@@ -183,15 +195,15 @@ XMLParser::CharResult XMLParser::DecodeUtf16(wchar_t& c)
             if (low < 0xDC00 || low > 0xDFFF)
                 return CHAR_END;
             mBytePos += 2;
-            mPendingUnit = static_cast<wchar_t>(low);
+            mPendingUnit = static_cast<char16_t>(low);
         }
-        c = static_cast<wchar_t>(unit);
+        c = static_cast<char16_t>(unit);
         return CHAR_OK;
     }
 }
 
 // Carriage returns never reach the reader: the files were written to be read in text mode.
-XMLParser::CharResult XMLParser::Decode(wchar_t& c)
+XMLParser::CharResult XMLParser::Decode(char16_t& c)
 {
     if (mPendingUnit != 0) {
         c = mPendingUnit;
@@ -203,14 +215,14 @@ XMLParser::CharResult XMLParser::Decode(wchar_t& c)
         if (mEncoding == ENCODING_SINGLE_BYTE) {
             if (mBytePos >= mByteCount)
                 return CHAR_END;
-            c = static_cast<wchar_t>(mBytes[mBytePos++]);
+            c = static_cast<char16_t>(mBytes[mBytePos++]);
             result = CHAR_OK;
         } else if (mEncoding == ENCODING_UTF8) {
             result = DecodeUtf8(c);
         } else {
             result = DecodeUtf16(c);
         }
-        if (result != CHAR_OK || c != L'\r')
+        if (result != CHAR_OK || c != u'\r')
             return result;
     }
 }
@@ -242,8 +254,8 @@ void XMLParser::DecodeAll()
     }
     mNarrow = false;
     // No more characters than bytes, and one more for a surrogate pair's second half.
-    mChars = std::make_unique_for_overwrite<wchar_t[]>(mByteCount + 1);
-    wchar_t* out = mChars.get();
+    mChars = std::make_unique_for_overwrite<char16_t[]>(mByteCount + 1 + kScanRoom);
+    char16_t* out = mChars.get();
     if (mEncoding == ENCODING_UTF16 && mByteCount >= 2 && mBytes[0] == 0xFF && mBytes[1] == 0xFE) {
         // Little-endian: plain units are copied at once; a unit that needs care takes the decoder.
         mBytePos = 2;
@@ -254,10 +266,10 @@ void XMLParser::DecodeAll()
                 const unsigned unit = mBytes[mBytePos] | (mBytes[mBytePos + 1] << 8);
                 if (unit == 0x0D || (unit >= 0xD800 && unit <= 0xDFFF))
                     break;
-                *out++ = static_cast<wchar_t>(unit);
+                *out++ = static_cast<char16_t>(unit);
                 mBytePos += 2;
             }
-            wchar_t c;
+            char16_t c = 0;
             mEndResult = Decode(c);
             if (mEndResult != CHAR_OK)
                 break;
@@ -268,18 +280,19 @@ void XMLParser::DecodeAll()
             }
         }
     } else {
-        wchar_t c;
+        char16_t c;
         while ((mEndResult = Decode(c)) == CHAR_OK)
             *out++ = c;
     }
     mCharCount = static_cast<size_t>(out - mChars.get());
     // A quote after the end stops every run without a test for the end.
-    mChars[mCharCount] = L'"';
+    mChars[mCharCount] = u'"';
     mBytes.reset();
     mByteCount = 0;
 }
 
-inline XMLParser::CharResult XMLParser::NextChar(wchar_t& c)
+template <class CharT>
+inline XMLParser::CharResult XMLParser::NextChar(const CharT* text, char16_t& c)
 {
     if (!mPushBack.empty()) {
         c = mPushBack.back();
@@ -287,7 +300,7 @@ inline XMLParser::CharResult XMLParser::NextChar(wchar_t& c)
         return CHAR_OK;
     }
     if (mPos < mCharCount) {
-        c = mNarrow ? static_cast<wchar_t>(mBytes[mPos++]) : mChars[mPos++];
+        c = static_cast<char16_t>(text[mPos++]);
         return CHAR_OK;
     }
     return mEndResult;
@@ -324,34 +337,110 @@ inline const CharT* ScanTo(const CharT* p, unsigned char mask)
     }
 }
 
+// Where a text run from p on stops: at a control character other than a blank, a quote, "<" or
+// ">" (ScanTo with mask 4; the text ends with a quote). Whole blocks are tested at once.
 template <class CharT>
-void Append(std::wstring& target, const CharT* begin, const CharT* end)
+inline const CharT* TextEnd(const CharT* p)
 {
-    if constexpr (std::is_same_v<CharT, wchar_t>) {
-        target.append(begin, end);
-    } else {
-        const size_t old = target.size();
-        target.resize(old + static_cast<size_t>(end - begin));
-        wchar_t* out = target.data() + old;
-        for (const CharT* p = begin; p < end; ++p)
-            *out++ = static_cast<wchar_t>(*p);
+#if defined(__SSE2__)
+    constexpr bool kBytes = sizeof(CharT) == 1;
+    auto set
+        = [](int v) { return kBytes ? _mm_set1_epi8(static_cast<char>(v)) : _mm_set1_epi16(static_cast<short>(v)); };
+    auto equal = [](__m128i a, __m128i b) { return kBytes ? _mm_cmpeq_epi8(a, b) : _mm_cmpeq_epi16(a, b); };
+    // a <= b, unsigned: a - b saturates to 0.
+    auto atMost = [&](__m128i a, __m128i b) {
+        return equal(kBytes ? _mm_subs_epu8(a, b) : _mm_subs_epu16(a, b), _mm_setzero_si128());
+    };
+    const __m128i below9 = set(8), controlStart = set(0x0E), controlSpan = set(0x1F - 0x0E);
+    const __m128i quote = set('"'), less = set('<'), greater = set('>');
+    for (;; p += 16 / sizeof(CharT)) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i control = atMost(kBytes ? _mm_sub_epi8(v, controlStart) : _mm_sub_epi16(v, controlStart), controlSpan);
+        __m128i stops = _mm_or_si128(_mm_or_si128(atMost(v, below9), control),
+            _mm_or_si128(equal(v, quote), _mm_or_si128(equal(v, less), equal(v, greater))));
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stops));
+        if (mask != 0)
+            return p + __builtin_ctz(mask) / sizeof(CharT);
     }
+#else
+    return ScanTo(p, 4);
+#endif
+}
+
+// Characters a widened run notes: line feeds (counted) and references (decoded later).
+struct MarkTable {
+    unsigned char mark[256] = {};
+    constexpr MarkTable()
+    {
+        mark['\n'] = 1;
+        mark['&'] = 2;
+    }
+};
+constexpr MarkTable kMarks;
+
+// The characters from begin up to end, each widened into the caller's text; the line feeds
+// among them are counted, and a reference among them is noted.
+template <class CharT>
+void Append(std::wstring& target, const CharT* begin, const CharT* end, int& lines, bool* reference)
+{
+    const size_t old = target.size();
+    target.resize(old + static_cast<size_t>(end - begin));
+    wchar_t* out = target.data() + old;
+    unsigned marks = 0;
+    const CharT* p = begin;
+#if defined(__SSE2__)
+    if constexpr (sizeof(CharT) == 1) {
+        // Eight bytes at a time, widened by interleaving with zeros.
+        const __m128i zero = _mm_setzero_si128(), feed = _mm_set1_epi8('\n'), ampersand = _mm_set1_epi8('&');
+        __m128i seen = zero;
+        for (; end - p >= 8; p += 8, out += 8) {
+            __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+            __m128i units = _mm_unpacklo_epi8(bytes, zero);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(units, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpackhi_epi16(units, zero));
+            seen = _mm_or_si128(seen,
+                _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(bytes, feed), _mm_set1_epi8(1)),
+                    _mm_and_si128(_mm_cmpeq_epi8(bytes, ampersand), _mm_set1_epi8(2))));
+        }
+        // The low eight bytes hold the marks; fold them into one.
+        seen = _mm_or_si128(seen, _mm_srli_epi64(seen, 32));
+        seen = _mm_or_si128(seen, _mm_srli_epi64(seen, 16));
+        seen = _mm_or_si128(seen, _mm_srli_epi64(seen, 8));
+        marks = static_cast<unsigned>(_mm_cvtsi128_si32(seen)) & 3;
+    }
+#endif
+    for (; p < end; ++p) {
+        const unsigned c = static_cast<unsigned>(*p);
+        marks |= sizeof(CharT) == 1 || c < 256 ? kMarks.mark[c & 0xFF] : 0u;
+        *out++ = static_cast<wchar_t>(c);
+    }
+    if (marks & 1)
+        lines += static_cast<int>(std::count(begin, end, CharT('\n')));
+    if (reference && (marks & 2))
+        *reference = true;
+}
+
+// The closing quote of a quoted run from begin on; the quote after the text's last character
+// (`left` from begin) stops it at the latest.
+template <class CharT>
+inline const CharT* QuoteEnd(const CharT* begin, size_t left)
+{
+    if constexpr (sizeof(CharT) == 1)
+        return static_cast<const CharT*>(std::memchr(begin, '"', left + 1));
+    const CharT* p = begin;
+    while (*p != '"')
+        ++p;
+    return p;
 }
 
 // Inside quotes everything up to the closing quote, outside them everything but blanks, control
 // characters, quotes, "<", ">" and, between attributes, "="; the number of characters taken.
 template <class CharT>
-size_t AppendRunOf(std::wstring& target, const CharT* begin, bool inQuote, bool stopAtEquals, int& lines)
+size_t AppendRunOf(
+    std::wstring& target, const CharT* begin, size_t left, bool inQuote, bool stopAtEquals, int& lines, bool* reference)
 {
-    const CharT* p;
-    if (inQuote) {
-        for (p = begin; *p != '"'; ++p)
-            if (*p == '\n')
-                ++lines;
-    } else {
-        p = ScanTo(begin, stopAtEquals ? 3 : 1);
-    }
-    Append(target, begin, p);
+    const CharT* p = inQuote ? QuoteEnd(begin, left) : ScanTo(begin, stopAtEquals ? 3 : 1);
+    Append(target, begin, p, lines, reference);
     return static_cast<size_t>(p - begin);
 }
 
@@ -360,24 +449,23 @@ size_t AppendRunOf(std::wstring& target, const CharT* begin, bool inQuote, bool 
 template <class CharT>
 size_t AppendTextOf(std::wstring& target, const CharT* begin, bool& spacePending, int& lines)
 {
-    const CharT* end = ScanTo(begin, 4);
+    const CharT* end = TextEnd(begin);
     const size_t old = target.size();
     target.resize(old + static_cast<size_t>(end - begin));
     wchar_t* out = target.data() + old;
+    // Without branches on the characters: every character is written, and the write position
+    // moves on except after a blank that follows a blank.
     bool blank = false;
+    int feeds = 0;
     for (const CharT* p = begin; p < end; ++p) {
-        const wchar_t c = static_cast<wchar_t>(*p);
-        if (IsBlank(c)) {
-            if (!blank)
-                *out++ = L' ';
-            blank = true;
-            if (c == L'\n')
-                ++lines;
-        } else {
-            *out++ = c;
-            blank = false;
-        }
+        const char16_t c = static_cast<char16_t>(*p);
+        const bool isBlank = IsBlank(c);
+        feeds += c == u'\n';
+        *out = isBlank ? L' ' : static_cast<wchar_t>(c);
+        out += !(isBlank && blank);
+        blank = isBlank;
     }
+    lines += feeds;
     if (blank) {
         --out; // trailing blanks wait for what follows
         spacePending = true;
@@ -389,35 +477,44 @@ size_t AppendTextOf(std::wstring& target, const CharT* begin, bool& spacePending
 } // namespace
 
 // The characters after an ordinary one that would go the same way one by one are taken together.
-void XMLParser::AppendRun(std::wstring& target, bool inQuote, bool stopAtEquals)
+template <class CharT>
+void XMLParser::AppendRun(const CharT* text, std::wstring& target, bool inQuote, bool stopAtEquals, bool* reference)
 {
     if (!mPushBack.empty())
         return;
-    mPos += mNarrow ? AppendRunOf(target, mBytes.get() + mPos, inQuote, stopAtEquals, mLineNum)
-                    : AppendRunOf(target, mChars.get() + mPos, inQuote, stopAtEquals, mLineNum);
+    mPos += AppendRunOf(target, text + mPos, mCharCount - mPos, inQuote, stopAtEquals, mLineNum, reference);
 }
 
 // Outside quotes, text and end-tag names go on past blanks.
-void XMLParser::AppendText(std::wstring& target, bool& spacePending)
+template <class CharT>
+void XMLParser::AppendText(const CharT* text, std::wstring& target, bool& spacePending)
 {
     if (!mPushBack.empty())
         return;
-    mPos += mNarrow ? AppendTextOf(target, mBytes.get() + mPos, spacePending, mLineNum)
-                    : AppendTextOf(target, mChars.get() + mPos, spacePending, mLineNum);
+    mPos += AppendTextOf(target, text + mPos, spacePending, mLineNum);
 }
 
 // Blanks after a blank change nothing more.
-void XMLParser::SkipBlanks()
+template <class CharT>
+void XMLParser::SkipBlanks(const CharT* text)
 {
     if (!mPushBack.empty())
         return;
     for (; mPos < mCharCount; ++mPos) {
-        const wchar_t c = mNarrow ? static_cast<wchar_t>(mBytes[mPos]) : mChars[mPos];
+        const char16_t c = static_cast<char16_t>(text[mPos]);
         if (!IsBlank(c))
             break;
-        if (c == L'\n')
+        if (c == u'\n')
             ++mLineNum;
     }
+}
+
+// An attribute name is followed at once by `="`: what the character loop would do with those two
+// characters and the quoted run after them can be done in one step.
+template <class CharT>
+bool XMLParser::QuotedValueFollows(const CharT* text) const
+{
+    return mPushBack.empty() && mPos + 1 < mCharCount && text[mPos] == '=' && text[mPos + 1] == '"';
 }
 
 bool XMLParser::AddAttribute(XMLElement* element, const std::wstring& name, const std::wstring& value)
@@ -428,34 +525,51 @@ bool XMLParser::AddAttribute(XMLElement* element, const std::wstring& name, cons
     return added;
 }
 
-void XMLParser::FlushAttribute(XMLElement* element)
+// The pending pair, decoded, is stored (it was read into the record's own room). Returns the
+// slot that holds it.
+XMLAttributes::value_type& XMLParser::FlushAttribute(XMLElement* element)
 {
-    AddAttribute(element, Decoded(mAttrName, mDecodedName), Decoded(mAttrValue, mDecodedValue));
+    XMLAttributes& attributes = element->mAttributes;
+    if (mNameReference)
+        DecodeXmlEntitiesInPlace(attributes.pending_name());
+    if (mValueReference)
+        DecodeXmlEntitiesInPlace(attributes.pending_value());
+    bool added;
+    XMLAttributes::value_type& slot = attributes.store_pending(added);
+    if (!IsSlash(slot.first))
+        element->mAttributeOrder.push_back(slot.first);
+    ClearPending(element);
+    return slot;
+}
+
+void XMLParser::ClearPending(XMLElement* element)
+{
+    element->mAttributes.clear_pending();
+    mNameReference = false;
+    mValueReference = false;
 }
 
 bool XMLParser::EndStartTag(XMLElement* element)
 {
     bool empty = false;
-    if (IsSlash(mAttrName)) {
+    XMLAttributes::value_type* last = nullptr;
+    const std::wstring& name = element->mAttributes.pending_name();
+    if (IsSlash(name))
         empty = true;
-    } else if (!mAttrName.empty()) {
-        FlushAttribute(element);
-        mLastFlushed = Decoded(mAttrName, mDecodedName);
-    }
-    mAttrName.clear();
-    mAttrValue.clear();
-    if (!mLastFlushed.empty()) {
-        auto found = element->mAttributes.find(mLastFlushed);
-        if (found != element->mAttributes.end() && !found->second.empty() && found->second.back() == L'/') {
+    else if (!name.empty())
+        last = &FlushAttribute(element);
+    if (last) {
+        if (!last->second.empty() && last->second.back() == L'/') {
             // Stored again without its "/" (and so listed again).
-            found->second.pop_back();
-            element->mAttributeOrder.push_back(mLastFlushed);
+            last->second.pop_back();
+            element->mAttributeOrder.push_back(last->first);
             empty = true;
         }
     } else if (!element->mValue.empty() && element->mValue.back() == L'/') {
         element->mValue.pop_back();
         empty = true;
     }
+    ClearPending(element);
     const auto plain
         = [](wchar_t c) { return c > 0x20 && c != L'"' && c != L'<' && c != L'>' && c != L'/' && c != L'?'; };
     if (empty && mPushBack.empty() && !element->mValue.empty()
@@ -464,10 +578,11 @@ bool XMLParser::EndStartTag(XMLElement* element)
         mPendingEndTag = true;
     } else if (empty) {
         // "</name>" is read next, giving the matching end tag.
-        mPushBack.push_back(L'>');
-        mPushBack.insert(mPushBack.end(), element->mValue.rbegin(), element->mValue.rend());
-        mPushBack.push_back(L'/');
-        mPushBack.push_back(L'<');
+        mPushBack.push_back(u'>');
+        for (auto c = element->mValue.rbegin(); c != element->mValue.rend(); ++c)
+            mPushBack.push_back(static_cast<char16_t>(*c));
+        mPushBack.push_back(u'/');
+        mPushBack.push_back(u'<');
     }
     if (!mSection.empty())
         mSection.push_back(L'/');
@@ -493,6 +608,12 @@ bool XMLParser::EndEndTag(XMLElement* element)
 
 bool XMLParser::NextElement(XMLElement* element)
 {
+    return mNarrow ? NextElementOf(mBytes.get(), element) : NextElementOf(mChars.get(), element);
+}
+
+template <class CharT>
+bool XMLParser::NextElementOf(const CharT* text, XMLElement* element)
+{
     using T = XMLElement;
     if (mPendingEndTag) {
         mPendingEndTag = false;
@@ -504,8 +625,7 @@ bool XMLParser::NextElement(XMLElement* element)
         element->mAttributes.clear();
         element->mAttributeOrder.clear();
         EndEndTag(element);
-        if (std::find(element->mValue.begin(), element->mValue.end(), L'&') != element->mValue.end())
-            element->mValue = DecodeXmlEntities(element->mValue);
+        DecodeInPlace(element->mValue);
         return true;
     }
     for (;;) {
@@ -515,15 +635,63 @@ bool XMLParser::NextElement(XMLElement* element)
         element->mInstruction.clear();
         element->mAttributes.clear();
         element->mAttributeOrder.clear();
-        mAttrName.clear();
-        mAttrValue.clear();
-        mLastFlushed.clear();
+        ClearPending(element);
         bool inQuote = false, spacePending = false, quoteClosed = false, inAttributes = false, inValue = false;
         std::wstring& value = element->mValue;
 
+        // `="value"` after an attribute name: the "=" opens the value, the quotes are dropped, and
+        // the run between them is the value, as the character loop would take them. False when
+        // no such value follows.
+        auto quotedValue = [&] {
+            if (!QuotedValueFollows(text))
+                return false;
+            mPos += 2;
+            inValue = true;
+            quoteClosed = false;
+            AppendRun(text, element->mAttributes.pending_value(), true, true, &mValueReference);
+            if (mPos == mCharCount) {
+                inQuote = true; // the file ends inside the quotes
+                return false;
+            }
+            ++mPos; // the closing quote
+            quoteClosed = true;
+            return true;
+        };
+        // After a tag's name or a quoted value: the attributes of the form `name="value"` after
+        // blanks, taken as the character loop would take them; the loop goes on at the first
+        // character that is not of that form, in the same state.
+        auto attributes = [&] {
+            while (mPushBack.empty() && mPos < mCharCount && IsBlank(static_cast<char16_t>(text[mPos]))) {
+                if (IsCommentOpening(value))
+                    return; // the blank makes the tag a comment
+                SkipBlanks(text);
+                spacePending = true;
+                if (mPos == mCharCount)
+                    return;
+                const char16_t c = static_cast<char16_t>(text[mPos]);
+                if (c <= 0x20 || c == u'"' || c == u'<' || c == u'>' || c == u'='
+                    || (inAttributes && inValue && element->mAttributes.pending_value().empty() && !quoteClosed))
+                    return;
+                if (!inAttributes) {
+                    inAttributes = true;
+                } else {
+                    FlushAttribute(element);
+                    inValue = false;
+                }
+                spacePending = false;
+                ++mPos;
+                std::wstring& name = element->mAttributes.pending_name();
+                name.push_back(static_cast<wchar_t>(c));
+                mNameReference = mNameReference || c == u'&';
+                AppendRun(text, name, false, true, &mNameReference);
+                if (!quotedValue())
+                    return;
+            }
+        };
+
         for (;;) {
-            wchar_t c;
-            const CharResult got = NextChar(c);
+            char16_t c = 0;
+            const CharResult got = NextChar(text, c);
             if (got != CHAR_OK) {
                 // A bad byte sequence is reported as such, wherever it stands.
                 if (got == CHAR_ILLEGAL)
@@ -532,13 +700,13 @@ bool XMLParser::NextElement(XMLElement* element)
                     Fail(L"Unexpected End of File");
                 return false;
             }
-            if (c == L'\n')
+            if (c == u'\n')
                 ++mLineNum;
 
             const int type = element->mType;
             if (type == T::TYPE_COMMENT) {
-                element->mInstruction.push_back(c);
-                if (c == L'>' && EndsWith(element->mInstruction, L"-->", 3)) {
+                element->mInstruction.push_back(static_cast<wchar_t>(c));
+                if (c == u'>' && EndsWith(element->mInstruction, L"-->", 3)) {
                     element->mInstruction.resize(element->mInstruction.size() - 3);
                     break;
                 }
@@ -546,8 +714,8 @@ bool XMLParser::NextElement(XMLElement* element)
             }
             if (type == T::TYPE_INSTRUCTION) {
                 std::wstring& target = element->mInstruction.empty() && !IsBlank(c) ? value : element->mInstruction;
-                target.push_back(c);
-                if (c == L'>' && EndsWith(target, L"?>", 2)) {
+                target.push_back(static_cast<wchar_t>(c));
+                if (c == u'>' && EndsWith(target, L"?>", 2)) {
                     target.resize(target.size() - 2);
                     break;
                 }
@@ -555,7 +723,7 @@ bool XMLParser::NextElement(XMLElement* element)
             }
 
             bool ordinary = false;
-            if (c == L'"') {
+            if (c == u'"') {
                 inQuote = !inQuote;
                 if (!inQuote)
                     quoteClosed = true;
@@ -564,7 +732,7 @@ bool XMLParser::NextElement(XMLElement* element)
                 ordinary = true;
             } else if (inQuote) {
                 ordinary = true;
-            } else if (c == L'<') {
+            } else if (c == u'<') {
                 if (type == T::TYPE_TEXT) {
                     mPushBack.push_back(c);
                     break;
@@ -575,7 +743,7 @@ bool XMLParser::NextElement(XMLElement* element)
                 }
                 element->mType = T::TYPE_START;
                 continue;
-            } else if (c == L'>') {
+            } else if (c == u'>') {
                 if (type == T::TYPE_START) {
                     EndStartTag(element);
                     break;
@@ -587,20 +755,19 @@ bool XMLParser::NextElement(XMLElement* element)
                 }
                 Fail(L"Unexpected '>'");
                 return false;
-            } else if (c == L'/' && type == T::TYPE_START && value.empty()) {
+            } else if (c == u'/' && type == T::TYPE_START && value.empty()) {
                 element->mType = T::TYPE_END;
                 continue;
-            } else if (c == L'?' && type == T::TYPE_START && value.empty()) {
+            } else if (c == u'?' && type == T::TYPE_START && value.empty()) {
                 element->mType = T::TYPE_INSTRUCTION;
                 continue;
             } else if (IsBlank(c)) {
                 if (!value.empty()) {
                     spacePending = true;
-                    if (type == T::TYPE_START && value.size() == 3 && value[0] == L'!' && value[1] == L'-'
-                        && value[2] == L'-')
+                    if (type == T::TYPE_START && IsCommentOpening(value))
                         element->mType = T::TYPE_COMMENT;
                 }
-                SkipBlanks();
+                SkipBlanks(text);
                 continue;
             } else if (c <= 0x20) {
                 Fail(L"Illegal Character");
@@ -618,46 +785,47 @@ bool XMLParser::NextElement(XMLElement* element)
                     value.push_back(L' ');
                     spacePending = false;
                 }
-                value.push_back(c);
+                value.push_back(static_cast<wchar_t>(c));
                 if (inQuote)
-                    AppendRun(value, true, false);
+                    AppendRun(text, value, true, false);
                 else
-                    AppendText(value, spacePending);
+                    AppendText(text, value, spacePending);
                 continue;
             }
             if (spacePending) {
                 if (!inAttributes) {
                     inAttributes = true;
-                } else if ((!inValue && c != L'=') || (inValue && (!mAttrValue.empty() || quoteClosed))) {
+                } else if ((!inValue && c != u'=')
+                    || (inValue && (!element->mAttributes.pending_value().empty() || quoteClosed))) {
                     FlushAttribute(element);
-                    mAttrName.clear();
-                    mAttrValue.clear();
-                    mLastFlushed.clear();
                     inValue = false;
                 }
                 spacePending = false;
             }
             if (!inAttributes) {
-                value.push_back(c);
-                AppendRun(value, inQuote, false);
-            } else if (c == L'=' && !inQuote) {
+                value.push_back(static_cast<wchar_t>(c));
+                AppendRun(text, value, inQuote, false);
+                if (!inQuote)
+                    attributes();
+            } else if (c == u'=' && !inQuote) {
                 inValue = true;
                 quoteClosed = false;
             } else {
-                std::wstring& target = inValue ? mAttrValue : mAttrName;
-                target.push_back(c);
-                AppendRun(target, inQuote, true);
+                std::wstring& target
+                    = inValue ? element->mAttributes.pending_value() : element->mAttributes.pending_name();
+                bool& reference = inValue ? mValueReference : mNameReference;
+                target.push_back(static_cast<wchar_t>(c));
+                reference = reference || c == u'&';
+                AppendRun(text, target, inQuote, true, &reference);
+                if (!inValue && !inQuote && quotedValue())
+                    attributes();
             }
         }
 
         // The item is complete.
-        if (!mAttrName.empty()) {
+        if (!element->mAttributes.pending_name().empty())
             FlushAttribute(element);
-            mAttrName.clear();
-            mAttrValue.clear();
-        }
-        if (std::find(value.begin(), value.end(), L'&') != value.end())
-            value = DecodeXmlEntities(value);
+        DecodeInPlace(value);
         if (element->mType != T::TYPE_COMMENT)
             return true;
     }

@@ -3,8 +3,9 @@
 // and asks for one item at a time. It knows what the game's data files need: start, end and
 // empty-element tags, attributes with quoted or bare values, text, processing instructions,
 // comments (skipped), a fixed set of character references, and three encodings chosen by the
-// byte-order mark (UTF-16 either way round, UTF-8, else one character per byte). Texts are wide
-// strings of 16-bit units; a character beyond U+FFFF is kept as its surrogate pair.
+// byte-order mark (UTF-16 either way round, UTF-8, else one character per byte). The parser
+// holds the file's text in 16-bit units (or its bytes, one a character); the texts it hands over
+// are wide strings of those units, a character beyond U+FFFF kept as its surrogate pair.
 #include "engine/resources/XMLElement.h"
 
 #include <memory>
@@ -44,16 +45,26 @@ public:
 private:
     enum CharResult { CHAR_OK, CHAR_END, CHAR_ILLEGAL };
 
-    CharResult NextChar(wchar_t& c);
-    CharResult Decode(wchar_t& c);
+    CharResult Decode(char16_t& c);
     void DecodeAll();
-    CharResult DecodeUtf8(wchar_t& c);
-    CharResult DecodeUtf16(wchar_t& c);
-    void AppendRun(std::wstring& target, bool inQuote, bool stopAtEquals);
-    void AppendText(std::wstring& target, bool& spacePending);
-    void SkipBlanks();
+    CharResult DecodeUtf8(char16_t& c);
+    CharResult DecodeUtf16(char16_t& c);
+    // NextElement over the characters of the open file, one byte or one 16-bit unit each.
+    template <class CharT>
+    bool NextElementOf(const CharT* text, XMLElement* element);
+    template <class CharT>
+    CharResult NextChar(const CharT* text, char16_t& c);
+    template <class CharT>
+    void AppendRun(const CharT* text, std::wstring& target, bool inQuote, bool stopAtEquals, bool* reference = nullptr);
+    template <class CharT>
+    void AppendText(const CharT* text, std::wstring& target, bool& spacePending);
+    template <class CharT>
+    void SkipBlanks(const CharT* text);
+    template <class CharT>
+    bool QuotedValueFollows(const CharT* text) const;
     void Fail(const std::wstring& text);
-    void FlushAttribute(XMLElement* element);
+    XMLAttributes::value_type& FlushAttribute(XMLElement* element);
+    void ClearPending(XMLElement* element);
     bool EndStartTag(XMLElement* element);
     bool EndEndTag(XMLElement* element);
     void CloseFile();
@@ -63,7 +74,7 @@ private:
     int mLineNum = 0;
     PakFileHandle* mFile = nullptr;
     bool mHasFailed = false;
-    std::vector<wchar_t> mPushBack; // read from the back before the file
+    std::vector<char16_t> mPushBack; // read from the back before the file
     std::wstring mSection;
     Encoding mEncoding = ENCODING_UTF8;
     bool mFirstChar = false;
@@ -72,21 +83,20 @@ private:
     std::unique_ptr<unsigned char[]> mBytes; // the whole file
     size_t mByteCount = 0;
     size_t mBytePos = 0;
-    wchar_t mPendingUnit = 0; // the low half of a surrogate pair still to deliver
-    // The file decoded at once (carriage returns left out), and how the decoding ended.
-    std::unique_ptr<wchar_t[]> mChars;
+    char16_t mPendingUnit = 0; // the low half of a surrogate pair still to deliver
+    // The file decoded at once into 16-bit units (carriage returns left out), and how the
+    // decoding ended; a file of one byte a character is read from its bytes instead.
+    std::unique_ptr<char16_t[]> mChars;
     size_t mCharCount = 0;
     size_t mPos = 0;
     CharResult mEndResult = CHAR_END;
     bool mPendingEndTag = false; // an empty-element tag's end half comes next
     bool mNarrow = false; // the characters are the bytes themselves
 
-    // Texts of the item being read, kept to reuse their room.
-    std::wstring mAttrName;
-    std::wstring mAttrValue;
-    std::wstring mLastFlushed;
-    std::wstring mDecodedName;
-    std::wstring mDecodedValue;
+    // Each character of the file is widened once, into the text of the caller's record it
+    // belongs to (an attribute's name and value into the record's pending pair).
+    bool mNameReference = false; // the pending name or value holds a "&"
+    bool mValueReference = false;
 };
 
 // The inverse of the decoder that read a text: units of a file read one byte per character go

@@ -1,5 +1,6 @@
 #include "engine/toolbox/XmlEntities.h"
 
+#include <cwchar>
 #include <string_view>
 
 namespace Engine {
@@ -27,27 +28,36 @@ wchar_t EntityReplacement(std::wstring_view name)
 
 } // namespace
 
-std::wstring DecodeXmlEntities(const std::wstring& text)
+void DecodeXmlEntitiesInPlace(std::wstring& text)
 {
-    std::wstring result;
-    result.reserve(text.size());
-    size_t i = 0;
-    while (i < text.size()) {
-        const size_t ampersand = text.find(L'&', i);
-        if (ampersand == std::wstring::npos) {
-            result.append(text, i, std::wstring::npos);
-            break;
-        }
-        result.append(text, i, ampersand - i);
-        const size_t semicolon = text.find(L';', ampersand);
+    size_t ampersand = text.find(L'&');
+    if (ampersand == std::wstring::npos)
+        return;
+    // A reference is never shorter than what it stands for: the text shrinks as it is read.
+    size_t read = ampersand, written = ampersand;
+    while (read < text.size()) {
+        const size_t semicolon = text.find(L';', read);
         if (semicolon == std::wstring::npos) {
             // No reference can follow: the rest stays as it is.
-            result.append(text, ampersand, std::wstring::npos);
+            std::wmemmove(&text[written], &text[read], text.size() - read);
+            written += text.size() - read;
             break;
         }
-        result.push_back(EntityReplacement(std::wstring_view(text).substr(ampersand + 1, semicolon - ampersand - 1)));
-        i = semicolon + 1;
+        text[written++] = EntityReplacement(std::wstring_view(text).substr(read + 1, semicolon - read - 1));
+        read = semicolon + 1;
+        ampersand = text.find(L'&', read);
+        const size_t plain = (ampersand == std::wstring::npos ? text.size() : ampersand) - read;
+        std::wmemmove(&text[written], &text[read], plain);
+        written += plain;
+        read += plain;
     }
+    text.resize(written);
+}
+
+std::wstring DecodeXmlEntities(const std::wstring& text)
+{
+    std::wstring result = text;
+    DecodeXmlEntitiesInPlace(result);
     return result;
 }
 

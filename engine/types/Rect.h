@@ -1,6 +1,29 @@
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
+
 namespace Engine {
+
+namespace RectDetail {
+
+// The overlap of a and b; the right and bottom edges in a wider type so huge rectangles
+// cannot overflow.
+template <typename R, typename T, typename Wide>
+R Intersect(const R& a, const R& b)
+{
+    T left = std::max(a.mX, b.mX);
+    T top = std::max(a.mY, b.mY);
+    Wide right = std::min(static_cast<Wide>(a.mX) + a.mWidth, static_cast<Wide>(b.mX) + b.mWidth);
+    Wide bottom = std::min(static_cast<Wide>(a.mY) + a.mHeight, static_cast<Wide>(b.mY) + b.mHeight);
+    Wide width = right - left;
+    Wide height = bottom - top;
+    if (width < 0 || height < 0)
+        return R();
+    return R(left, top, static_cast<T>(width), static_cast<T>(height));
+}
+
+} // namespace RectDetail
 
 // Integer rectangle: top-left corner and size; it covers x .. x + width - 1.
 class Rect {
@@ -14,8 +37,8 @@ public:
     Rect(int x, int y, int width, int height) : mX(x), mY(y), mWidth(width), mHeight(height) { }
 
     // The overlap of both; all zeros when the width or height comes out negative.
-    // A width or height of exactly 0 is kept with its position.
-    Rect Intersection(const Rect& other) const;
+    // A width or height of exactly 0 is kept with its position. (Inline: every blit clips.)
+    Rect Intersection(const Rect& other) const { return RectDetail::Intersect<Rect, int, int64_t>(*this, other); }
 
     bool operator==(const Rect& o) const
     {

@@ -2,15 +2,21 @@
 // same screens come on top, the same players are saved and the menu ends greeting the last one.
 // With BRAKKEN_DEMO_OUT naming a folder, the demo and the recording's trace are kept there (the
 // replay by the real program checks against them, tests/game/check-demo-replay.sh).
+#include "gui/BestResultsScreen.h"
+#include "gui/ComicsScreen.h"
 #include "gui/ConfirmScreens.h"
+#include "gui/CreditsScreen.h"
 #include "gui/LoadingScreen.h"
 #include "gui/LogoScreen.h"
 #include "gui/MainMenuScreen.h"
+#include "gui/OptionsScreen.h"
 #include "gui/PlayerScreens.h"
 #include "platform/Trace.h"
 #include "tests/game/GameAppFixture.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace gametest {
@@ -57,6 +63,28 @@ protected:
     // Idle frames, as a player takes them between two actions.
     void pause() { step(8); }
 
+    // Exit from the menu, confirmed; true when the program ended.
+    bool exit_from_menu()
+    {
+        pause();
+        click(kExitX, kExitY);
+        if (!step_until_top<ConfirmCloseGameScreen>())
+            return false;
+        pause();
+        key(platform::VK_RETURN);
+        const bool ended = step_until([this] { return app->mShutdown.load(); });
+        app.reset();
+        return ended;
+    }
+    // The replay starts from nothing saved, as on another machine.
+    void start_replay(const std::string& demo, const std::string& trace)
+    {
+        for (const auto& entry : std::filesystem::directory_iterator(user().Path()))
+            std::filesystem::remove_all(entry.path());
+        trace_into(trace);
+        start("-play \"-demofile=" + demo + "\"");
+    }
+
     // The sample data's menu: change player and exit; the player list's new button.
     static constexpr int kChangePlayerX = 400, kChangePlayerY = 501;
     static constexpr int kExitX = 400, kExitY = 448;
@@ -91,21 +119,11 @@ TEST_F(DemoTest, APlayersFirstSessionReplaysToTheSameEnd)
     key(platform::VK_RETURN);
     ASSERT_TRUE(step_until_top<MainMenuScreen>());
     EXPECT_EQ(top_as<MainMenuScreen>()->welcome().text(), L"Welcome, Bob!");
-    pause();
-    click(kExitX, kExitY);
-    ASSERT_TRUE(step_until_top<ConfirmCloseGameScreen>());
-    pause();
-    key(platform::VK_RETURN);
-    ASSERT_TRUE(step_until([this] { return app->mShutdown.load(); }));
-    app.reset();
+    ASSERT_TRUE(exit_from_menu());
     const std::vector<std::string> recorded = tops(out + "/recorded/trace.txt");
     ASSERT_FALSE(recorded.empty());
 
-    // The replay starts from nothing saved, as on another machine.
-    for (const auto& entry : std::filesystem::directory_iterator(user().Path()))
-        std::filesystem::remove_all(entry.path());
-    trace_into(out + "/replayed");
-    start("-play \"-demofile=" + demo + "\"");
+    start_replay(demo, out + "/replayed");
     std::wstring greeting;
     for (int i = 0; i < 200000 && !app->mShutdown; ++i) {
         app->UpdateUntilFrame();
@@ -121,6 +139,82 @@ TEST_F(DemoTest, APlayersFirstSessionReplaysToTheSameEnd)
     EXPECT_EQ(saved.size(), 2u);
     EXPECT_TRUE(saved.contains("Ann"));
     EXPECT_TRUE(saved.contains("Bob"));
+}
+
+// The menu's further screens as a new player meets them: the options (custom cursors off and on,
+// the music slider dragged), the credits from the options, the best results, and the opening
+// story page by page; the replay brings the same screens on top and the same settings.
+TEST_F(DemoTest, TheMenuScreensReplayToTheSameEnd)
+{
+    const std::string demo = out + "/menu-screens.dmo";
+    trace_into(out + "/menu-recorded");
+    start("-record \"-demofile=" + demo + "\"");
+    // The real program reads none of the test's settings: the logos are cut short by a click.
+    ASSERT_TRUE(step_until([this] { return top_as<LogoScreen>() != nullptr; }));
+    pause();
+    click(400, 300);
+    ASSERT_TRUE(step_until_top<NewPlayerScreen>());
+    pause();
+    type("Ann");
+    key(platform::VK_RETURN);
+    ASSERT_TRUE(step_until_top<MainMenuScreen>());
+    pause();
+    click(400, 340); // options
+    ASSERT_TRUE(step_until_top<OptionsScreen>());
+    pause();
+    click(244, 410); // custom cursors off
+    pause();
+    click(244, 410); // and on
+    pause();
+    move(400, 280); // the music slider's thumb, dragged to the left
+    post(window().Input().MouseButtonEvent(platform::MouseButton::Left, true, 1, 400, 280));
+    for (int x = 395; x >= 300; x -= 5) {
+        move(x, 280);
+        step();
+    }
+    post(window().Input().MouseButtonEvent(platform::MouseButton::Left, false, 1, 300, 280));
+    pause();
+    const int music = top_as<OptionsScreen>()->model().music_volume();
+    EXPECT_LT(music, 50);
+    click(292, 464); // credits
+    ASSERT_TRUE(step_until_top<CreditsScreen>());
+    step(30);
+    click(400, 550); // OK
+    ASSERT_TRUE(step_until_top<OptionsScreen>());
+    pause();
+    click(508, 464); // OK
+    ASSERT_TRUE(step_until_top<MainMenuScreen>());
+    pause();
+    click(400, 394); // best results
+    ASSERT_TRUE(step_until_top<BestResultsScreen>());
+    pause();
+    click(494, 476); // close
+    ASSERT_TRUE(step_until_top<MainMenuScreen>());
+    pause();
+    click(400, 286); // play: a new player sees the opening story
+    ASSERT_TRUE(step_until_top<ComicsScreen>());
+    for (int page = 0; page < 3; ++page) {
+        step(40);
+        click(702, 560); // the picture glides into its place
+        step(30);
+    }
+    EXPECT_EQ(top_as<ComicsScreen>()->stage(), ComicsScreen::finished);
+    click(702, 560); // the story ends
+    ASSERT_TRUE(step_until_top<MainMenuScreen>());
+    ASSERT_TRUE(exit_from_menu());
+    const std::vector<std::string> recorded = tops(out + "/menu-recorded/trace.txt");
+    ASSERT_FALSE(recorded.empty());
+
+    start_replay(demo, out + "/menu-replayed");
+    for (int i = 0; i < 200000 && !app->mShutdown; ++i)
+        app->UpdateUntilFrame();
+    ASSERT_TRUE(app->mShutdown) << "the replay ends the program as the recording did";
+    app.reset();
+    EXPECT_EQ(tops(out + "/menu-replayed/trace.txt"), recorded);
+    std::ifstream store(save_folder() + "config/config_user.cfg.xml");
+    const std::string settings((std::istreambuf_iterator<char>(store)), {});
+    EXPECT_NE(settings.find("custom_cursors=\"1\""), std::string::npos) << settings;
+    EXPECT_NE(settings.find("volume=\"" + std::to_string(music) + "\""), std::string::npos) << settings;
 }
 
 } // namespace

@@ -96,6 +96,15 @@ inline const std::vector<FixturePicture>& fixture_pictures()
         {"gui/common/three", 4, 4, 0x303030},
         {"gui/common/four", 4, 4, 0x404040},
         {"gui/backgrounds/menu-title", 800, 600, 0x0A3C28},
+        {"gui/dialogs/options", 400, 400, 0x283C5A},
+        {"gui/dialogs/thumb", 20, 20, 0xE6B43C},
+        {"gui/dialogs/box", 20, 20, 0x646464},
+        {"gui/dialogs/box-checked", 20, 20, 0x3CC83C},
+        {"gui/dialogs/box-disabled", 20, 20, 0x323232},
+        {"gui/dialogs/best-results", 500, 500, 0x3C2846},
+        {"gui/comics/start/image0", 300, 150, 0xC83232},
+        {"gui/comics/start/image1", 300, 150, 0x32C832},
+        {"gui/comics/start/image2", 300, 150, 0x3232C8},
         {"gui/buttons/main-menu-bracket-left", 20, 40, 0xFFD700},
         {"gui/buttons/main-menu-bracket-right", 20, 40, 0xFFD700},
         {"logo/publisher", 800, 600, 0x402060},
@@ -218,6 +227,15 @@ protected:
                 players.add(boost::shared_ptr<tovak::brakken::core::Profile>(new tovak::brakken::core::Profile(name)));
         }
         configure_user({{"screen/@full_screen", "false"}, {"profiles/@last_logged", remembered}});
+    }
+
+    // A start without logos up to the menu, "Ann" saved and remembered as the last player.
+    void reach_menu_as_known_player()
+    {
+        save_players({"Ann"}, "Ann");
+        configure({{"debug/@skip_logo", "true"}});
+        start();
+        ASSERT_TRUE(step_until_top<tovak::brakken::gui::MainMenuScreen>());
     }
 
     // The first start without logos up to the menu, with the player "Ann" made on the way.

@@ -99,6 +99,7 @@ void Options(Area& area, ManifestSection& common, ManifestSection& fonts)
     const int w = 460, h = 420;
     area.Picture("gui/dialogs/options-panel", [=] { return HeadedPanel(w, h, 41, "Options"); });
     Image(common, "menu/options-screen/background", "gui/dialogs/options-panel");
+    skin.Set("options-screen/background", "id", "menu/options-screen/background");
     skin.Set("options-screen", "position", Pair((800 - w) / 2, (600 - h) / 2));
     skin.Set("options-screen", "dimensions", Pair(w, h));
 
@@ -165,6 +166,7 @@ void BestResults(Area& area, ManifestSection& common)
     const int w = 440, h = 440;
     area.Picture("gui/dialogs/best-results-panel", [=] { return HeadedPanel(w, h, 43, "Best results"); });
     Image(common, "menu/best-results/background", "gui/dialogs/best-results-panel");
+    skin.Set("best-results/background", "id", "menu/best-results/background");
     skin.Set("best-results", "position", Pair((800 - w) / 2, (600 - h) / 2));
     skin.Set("best-results", "dimensions", Pair(w, h));
     skin.Set("best-results/name", "position", "60; 108");

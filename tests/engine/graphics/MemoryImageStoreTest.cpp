@@ -237,3 +237,46 @@ TEST(MemoryImageStoreTest, ClearRectIsClippedToTheImage)
     EXPECT_EQ(bits[8], 0u);
     EXPECT_EQ(bits[9], MemoryImage::GuardWord);
 }
+
+TEST(MemoryImageStoreTest, ChangedPixelsRebuildTheirFormsIntoTheKeptArraysWithTheFlags)
+{
+    const NativeDisplay display = NativeDisplay::Rgb888();
+    std::vector<uint32_t> pixels(40 * 3, 0xFF336699u);
+    pixels[5] = 0;
+    MemoryImage image;
+    Fill(image, 40, 3, pixels);
+    image.PrepareToDraw(const_cast<NativeDisplay*>(&display), true, true);
+    const uint32_t* native = image.GetDisplayFormatBits(const_cast<NativeDisplay*>(&display));
+    const uint8_t* runs = image.GetAlphaRunLengths();
+
+    // A fading picture: one pixel turns translucent. The change drops both forms; the next
+    // draw's preparation makes both again, in the arrays of the last build, and finds the new
+    // alpha flags in the same pass.
+    image.GetBits()[70] = 0x80112233u;
+    image.OnBitsChanged();
+    EXPECT_EQ(image.mNativeAlphaData, nullptr);
+    EXPECT_EQ(image.mRLAlphaData, nullptr);
+    image.PrepareToDraw(const_cast<NativeDisplay*>(&display), true, true);
+    EXPECT_TRUE(image.mHasTrans);
+    EXPECT_TRUE(image.mHasAlpha);
+    EXPECT_EQ(image.mNativeAlphaData, native);
+    EXPECT_EQ(image.mRLAlphaData, runs);
+
+    // The same forms as a picture that never changed.
+    MemoryImage fresh;
+    Fill(fresh, 40, 3, std::vector<uint32_t>(image.GetBits(), image.GetBits() + 120));
+    const uint32_t* expectedNative = fresh.GetDisplayFormatBits(const_cast<NativeDisplay*>(&display));
+    const uint8_t* expectedRuns = fresh.GetAlphaRunLengths();
+    EXPECT_EQ(std::vector<uint32_t>(native, native + 120), std::vector<uint32_t>(expectedNative, expectedNative + 120));
+    EXPECT_EQ(std::vector<uint8_t>(runs, runs + 120), std::vector<uint8_t>(expectedRuns, expectedRuns + 120));
+
+    // A draw that reads only the runs leaves the premultiplied pixels dropped; forced flags are
+    // not touched by the pass.
+    image.OnBitsChanged();
+    image.SetAlphaFlags(false, false);
+    image.PrepareToDraw(nullptr, false, true);
+    EXPECT_EQ(image.mNativeAlphaData, nullptr);
+    EXPECT_FALSE(image.mHasTrans);
+    EXPECT_FALSE(image.mHasAlpha);
+    EXPECT_NE(image.GetAlphaRunLengths(), nullptr);
+}

@@ -149,6 +149,25 @@ TEST_P(SurfaceFill, EveryFormEqualsTheReference)
     ExpectEachComparisonDrew();
 }
 
+// Fills as wide as the whole-row forms work on, at every alignment.
+TEST_P(SurfaceFill, WideFillsEqualTheReference)
+{
+    for (int width : {1, 3, 4, 7, 8, 9, 15, 16, 17, 31, 33, 64, 70}) {
+        for (int alpha : {255, 128, 0}) {
+            Color color(Random(0, 255), Random(0, 255), Random(0, 255), alpha);
+            Rect rect(Random(0, 80 - width), Random(0, 2), width, Random(1, 5));
+            Compare(
+                "wide fill " + std::to_string(width) + " alpha " + std::to_string(alpha), 80, 8,
+                [&](DDImage& i) { i.FillRectNormal(rect, color); },
+                [&](const SurfaceRef::Format& f, SurfaceRef::Pixels& px) {
+                    for (int y = rect.mY; y < rect.mY + rect.mHeight; ++y)
+                        for (int x = rect.mX; x < rect.mX + rect.mWidth; ++x)
+                            px.At(x, y) = SurfaceRef::FillNormal(f, color, px.At(x, y));
+                });
+        }
+    }
+}
+
 TEST_P(SurfaceFill, RefusedLockDrawsNothing)
 {
     Engine::Span span{2, 1, 5};

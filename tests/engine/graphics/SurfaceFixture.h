@@ -75,8 +75,10 @@ protected:
         return SurfaceRef::Native(FormatOf(*mDisplay->GetScreenImage()), argb | 0xFF000000u) & 0xFFFFFF;
     }
 
-    // A random source of the given kind, with runs of each alpha class as real images have.
-    std::pair<std::unique_ptr<MemoryImage>, SurfaceRef::Source> Source(Kind kind, int width, int height)
+    // A random source of the given kind, with runs of each alpha class as real images have (of
+    // fewer than `longest` pixels).
+    std::pair<std::unique_ptr<MemoryImage>, SurfaceRef::Source> Source(
+        Kind kind, int width, int height, int longest = 6)
     {
         SurfaceRef::Source ref;
         ref.mWidth = width;
@@ -90,7 +92,7 @@ protected:
         uint32_t alpha = 255;
         for (int i = 0; i < width * height; ++i) {
             if (run-- <= 0) {
-                run = static_cast<int>(mRandom() % 6);
+                run = static_cast<int>(mRandom() % static_cast<uint32_t>(longest));
                 uint32_t pick = mRandom() % 3;
                 alpha = pick == 0 ? 0 : pick == 1 ? 255 : 1 + mRandom() % 254;
             }

@@ -68,6 +68,7 @@ TEST(ReferenceWalk, FillersMatchThePlainWalkWithinTheEdgeLimit)
     CompareWithReference<GouraudKernel<3>>(100, 2);
     CompareWithReference<TexturedKernel<0, 16>>(16, 3);
     CompareWithReference<TexturedKernel<0, 25>>(25, 4);
+    CompareWithReference<TexturedKernel<1, 25>>(57, 8);
     CompareWithReference<TexturedKernel<1, 31>>(63, 5);
     CompareWithReference<TexturedKernel<2, 30>>(94, 6);
     CompareWithReference<TexturedKernel<3, 23>>(119, 7);

@@ -96,6 +96,15 @@ TEST(XMLParser, ItemsOfSmallFiles)
         {"a>", {"error: Unexpected '>' @ 1"}},
         {"<a\x01>", {"error: Illegal Character @ 1"}},
         {"<a>\r\n</a>", {"1 |a", "2 a|a", "end"}},
+        // Attributes of the form name="value" after blanks, with what follows them.
+        {"<a  b=\"1\"   c=\"x y\"\n d=\"&amp;\"/>", {"1 |a {b=1,c=x y,d=&} [b,c,d,d]", "2 a|a", "end"}},
+        {"<a b=\"1\" b=\"2\">", {"1 |a {b=2} [b,b]", "end"}},
+        {"<a b=\"1\"c=\"2\">", {"1 |a {b=1c2}", "end"}},
+        {"<a b=\"\" c>", {"1 |a {b=,c=}", "end"}},
+        {"<a b=\"x\ny\">\n</b>", {"1 |a {b=x\ny}", "error: End 'b' Doesn't Match Start 'a' @ 3"}},
+        {"<a b=\"open", {"error: Unexpected End of File @ 1"}},
+        {"<r><!-- a=\"1\" --></r>", {"1 |r", "2 r|r", "end"}},
+        {"<a b=\"1\" =\"2\">", {"1 |a {b=1}", "end"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Items(c.xml), c.items) << c.xml;
@@ -126,6 +135,8 @@ TEST(XMLParser, ByteOrderMarksChooseTheDecoder)
         // A character beyond U+FFFF stays whole, as its surrogate pair.
         {"\xEF\xBB\xBF<a b=\xF0\x9F\x98\x80>", XMLParser::ENCODING_UTF8, L"\xD83D\xDE00"},
         {std::string("\xFF\xFE<\0a\0 \0b\0=\0\x3D\xD8\x00\xDE>\0", 18), XMLParser::ENCODING_UTF16, L"\xD83D\xDE00"},
+        // A quoted value of 16-bit units.
+        {std::string("\xFF\xFE<\0a\0 \0b\0=\0\"\0\x10\x04 \0\"\0>\0", 22), XMLParser::ENCODING_UTF16, L"\u0410 "},
     };
     ScratchFolder scratch;
     for (const auto& c : cases) {

@@ -1,0 +1,53 @@
+#pragma once
+
+// The hottest pixel loops of the surface blits and of the memory image's derived forms, as a
+// table of functions: one table per instruction set (SSE2, part of every x86-64 target; AVX2 in
+// its own file, built with its own flags), the best one the processor runs chosen once. Each
+// gives exactly the results of the one-pixel forms (SurfaceBlitKernels.h, DrawForms.h).
+
+#include "engine/graphics/DrawForms.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace Engine {
+namespace PixelKernels {
+
+// Premultiplied native values (8-bit channels, the alpha in the top byte) drawn onto a 32-bit
+// surface whose channels are its three low bytes; the surface's top byte is written 0.
+struct Rows32 {
+    uint32_t* mDest; // the destination of the first source pixel
+    ptrdiff_t mDestPitch; // in pixels
+    const uint32_t* mNative; // the first source pixel
+    const uint8_t* mRuns; // its alpha run length, or null for Copy
+    ptrdiff_t mSourcePitch; // in pixels, of mNative and mRuns
+    int mWidth, mHeight;
+};
+
+struct Table {
+    const char* mName;
+    // Every pixel copied.
+    void (*mCopy)(const Rows32& job);
+    // Walking the alpha runs: transparent runs skipped, opaque runs copied, translucent runs
+    // laid over the surface (D + ((d * (256 - A)) >> 8) per channel), or copied when !blend.
+    void (*mWalk)(const Rows32& job, bool blend);
+    // The alpha flags and the derived forms asked for by the job, in one pass, for jobs without
+    // native values or with an 8-bit layout (DrawForms::EightBitLayout).
+    DrawForms::AlphaFlags (*mBuild)(const DrawForms::Job& job);
+    // The colour runs of premultiplied pixels.
+    void (*mColorRuns)(const uint32_t* native, int width, int height, uint8_t* out);
+};
+
+// The table the program uses: the best that the processor runs.
+const Table& Chosen();
+// Every table this processor runs, the plainest first (for the tests).
+const Table* const* Available(int& count);
+
+// The tables themselves; Avx2() is null where the build has no AVX2 form. Plain() works pixel
+// by pixel: the reference of the others.
+const Table& Plain();
+const Table& Sse2();
+const Table* Avx2();
+
+} // namespace PixelKernels
+} // namespace Engine

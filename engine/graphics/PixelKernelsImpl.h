@@ -1,0 +1,278 @@
+#pragma once
+
+// The loops of the pixel kernel tables (PixelKernels.h), written once over a vector policy V
+// that each instruction set's file defines in its own unnamed namespace: every function here
+// is then that file's own, built with that file's flags, and never shared with another file.
+//
+// V gives: Vec; kPixels (32-bit words a vector); Load, Store; Set32, Set8; And, Or, AndNot
+// (~a & b); Zero; EqualBytes and ByteMask (one bit a byte); Premultiply (each channel c of an
+// 8-bit layout becomes (c * (a + 1)) >> 8, the low and high byte exchanged when swap);
+// BlendOver (premultiplied D over d, top byte 0); AlphaBytes and BlackBytes (the alpha bytes,
+// and 0xFF where the low 24 bits are 0, of four vectors of pixels, in pixel order); FirstLanes
+// (all ones in the first count 32-bit lanes). Both files have SSE2, used directly below.
+
+#include "engine/graphics/PixelKernels.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <emmintrin.h>
+
+namespace Engine {
+namespace PixelKernels {
+namespace Impl {
+
+template <class V>
+inline uint32_t BlendOne(uint32_t D, uint32_t d)
+{
+    uint32_t k = 256 - (D >> 24);
+    return (D + ((((d & 0x00FF00FFu) * k) >> 8) & 0x00FF00FFu) + ((((d & 0x0000FF00u) * k) >> 8) & 0x0000FF00u))
+        & 0x00FFFFFFu;
+}
+
+template <class V>
+inline uint32_t PremultiplyOne(uint32_t h, bool swap)
+{
+    uint32_t k = (h >> 24) + 1u;
+    uint32_t rb = (((h & 0xFF00FFu) * k) >> 8) & 0xFF00FFu;
+    uint32_t g = (((h & 0xFF00u) * k) >> 8) & 0xFF00u;
+    if (swap)
+        rb = ((rb & 0xFFu) << 16) | (rb >> 16);
+    return (h & 0xFF000000u) | rb | g;
+}
+
+// A run shorter than a vector with a whole vector of the row from its start: the vector is
+// worked on, and the pixels past the run are written back as they were.
+template <class V, bool Blend>
+inline void ShortRun(uint32_t* to, const uint32_t* from, int count)
+{
+    auto d = V::Load(to), D = V::Load(from);
+    auto result = Blend ? V::BlendOver(D, d) : V::And(D, V::Set32(0x00FFFFFFu));
+    auto run = V::FirstLanes(count);
+    V::Store(to, V::Or(V::And(run, result), V::AndNot(run, d)));
+}
+
+// count pixels copied with their top byte cleared; room (at least count) pixels of the row
+// start at `to` and at `from`.
+template <class V>
+inline void CopyRow(uint32_t* to, const uint32_t* from, int count, int room)
+{
+    const auto keep = V::Set32(0x00FFFFFFu);
+    if (count < V::kPixels) {
+        if (room >= V::kPixels) {
+            ShortRun<V, false>(to, from, count);
+            return;
+        }
+        for (int i = 0; i < count; ++i)
+            to[i] = from[i] & 0x00FFFFFFu;
+        return;
+    }
+    int i = 0;
+    for (; i + 2 * V::kPixels <= count; i += 2 * V::kPixels) {
+        auto a = V::Load(from + i), b = V::Load(from + i + V::kPixels);
+        V::Store(to + i, V::And(a, keep));
+        V::Store(to + i + V::kPixels, V::And(b, keep));
+    }
+    if (i + V::kPixels <= count) {
+        V::Store(to + i, V::And(V::Load(from + i), keep));
+        i += V::kPixels;
+    }
+    if (i < count) {
+        // The last vector again, reaching back over pixels already copied: a copy can be repeated.
+        int at = count - V::kPixels;
+        V::Store(to + at, V::And(V::Load(from + at), keep));
+    }
+}
+
+template <class V>
+inline void BlendRow(uint32_t* to, const uint32_t* from, int count, int room)
+{
+    if (count < V::kPixels) {
+        if (room >= V::kPixels) {
+            ShortRun<V, true>(to, from, count);
+            return;
+        }
+        for (int i = 0; i < count; ++i)
+            to[i] = BlendOne<V>(from[i], to[i]);
+        return;
+    }
+    // The last vector is laid over the pixels as they were, before any is written, and stored
+    // last: where it reaches back over the others it writes what they got.
+    int at = count - V::kPixels;
+    auto last = V::BlendOver(V::Load(from + at), V::Load(to + at));
+    for (int i = 0; i < at; i += V::kPixels)
+        V::Store(to + i, V::BlendOver(V::Load(from + i), V::Load(to + i)));
+    V::Store(to + at, last);
+}
+
+template <class V>
+void Copy(const Rows32& job)
+{
+    for (int y = 0; y < job.mHeight; ++y)
+        CopyRow<V>(job.mDest + y * job.mDestPitch, job.mNative + y * job.mSourcePitch, job.mWidth, job.mWidth);
+}
+
+template <class V>
+void Walk(const Rows32& job, bool blend)
+{
+    const int width = job.mWidth;
+    for (int y = 0; y < job.mHeight; ++y) {
+        uint32_t* dest = job.mDest + y * job.mDestPitch;
+        const uint32_t* native = job.mNative + y * job.mSourcePitch;
+        const uint8_t* runs = job.mRuns + y * job.mSourcePitch;
+        if (y + 2 < job.mHeight) {
+            // The row after next is asked for while this one is drawn: each row starts with a
+            // read of its run table, which its drawing waits for, and a small picture's rows are
+            // too few for the processor to see them coming.
+            const uint8_t* nextRuns = runs + 2 * job.mSourcePitch;
+            const uint32_t* nextNative = native + 2 * job.mSourcePitch;
+            for (int k = 0; k < width; k += 64)
+                __builtin_prefetch(nextRuns + k);
+            for (int k = 0; k < width; k += 16) {
+                __builtin_prefetch(nextNative + k);
+                __builtin_prefetch(dest + 2 * job.mDestPitch + k, 1);
+            }
+        }
+        for (int i = 0; i < width;) {
+            // A run's length is its first byte, cut to what is left of the row; its class is
+            // that of its first pixel.
+            int n = runs[i];
+            n = n < 1 ? 1 : n > width - i ? width - i : n;
+            uint32_t A = native[i] >> 24;
+            if (A == 255 || (A != 0 && !blend))
+                CopyRow<V>(dest + i, native + i, n, width - i);
+            else if (A != 0)
+                BlendRow<V>(dest + i, native + i, n, width - i);
+            i += n;
+        }
+    }
+}
+
+// A row of class bytes turned into its run lengths, in place, from the right: a byte becomes 1
+// where its class differs from the next one's, else the next one's count plus 1, at most 255.
+// Blocks of 16 bytes go at once (SSE2, which every file here has): a block of one class that
+// goes on into the next counts down from the next block's first count; any other block finds,
+// in four doubling steps, how far each byte's class goes on.
+template <class V>
+void RunsOfRow(uint8_t* row, int width)
+{
+    const __m128i descending = _mm_setr_epi8(16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1);
+    const __m128i one = _mm_set1_epi8(1);
+    // The class and the count of the byte right of the one at hand; no class is 0x55.
+    uint32_t nextClass = 0x55, count = 0;
+    const int blocks = width & ~15;
+    for (int i = width - 1; i >= blocks; --i) {
+        uint32_t c = row[i];
+        count = c == nextClass ? (count < 255 ? count + 1 : 255) : 1;
+        nextClass = c;
+        row[i] = static_cast<uint8_t>(count);
+    }
+    for (int at = blocks - 16; at >= 0; at -= 16) {
+        __m128i classes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + at));
+        __m128i next = _mm_or_si128(
+            _mm_srli_si128(classes, 1), _mm_slli_si128(_mm_cvtsi32_si128(static_cast<int>(nextClass)), 15));
+        __m128i same = _mm_cmpeq_epi8(classes, next);
+        __m128i carry = _mm_set1_epi8(static_cast<char>(count));
+        __m128i counts;
+        if (_mm_movemask_epi8(same) == 0xFFFF) {
+            counts = _mm_adds_epu8(carry, descending);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + at), counts);
+            // The carry and the class go on without waiting for the vector (the whole block has
+            // the next one's class).
+            count = count < 255 - 16 ? count + 16 : 255;
+            continue;
+        } else {
+            // How many of the bytes from each one on go on into the next, up to the block's end.
+            __m128i on = _mm_and_si128(same, one);
+            on = _mm_add_epi8(on, _mm_and_si128(_mm_cmpeq_epi8(on, one), _mm_srli_si128(on, 1)));
+            on = _mm_add_epi8(on, _mm_and_si128(_mm_cmpeq_epi8(on, _mm_set1_epi8(2)), _mm_srli_si128(on, 2)));
+            on = _mm_add_epi8(on, _mm_and_si128(_mm_cmpeq_epi8(on, _mm_set1_epi8(4)), _mm_srli_si128(on, 4)));
+            on = _mm_add_epi8(on, _mm_and_si128(_mm_cmpeq_epi8(on, _mm_set1_epi8(8)), _mm_srli_si128(on, 8)));
+            // Those reaching the block's end go on with the next block's count.
+            __m128i reaches = _mm_cmpeq_epi8(on, descending);
+            counts = _mm_or_si128(
+                _mm_and_si128(reaches, _mm_adds_epu8(on, carry)), _mm_andnot_si128(reaches, _mm_add_epi8(on, one)));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + at), counts);
+        nextClass = static_cast<uint32_t>(_mm_cvtsi128_si32(classes)) & 0xFF;
+        count = static_cast<uint32_t>(_mm_cvtsi128_si32(counts)) & 0xFF;
+    }
+}
+
+template <class V>
+DrawForms::AlphaFlags Build(const DrawForms::Job& job)
+{
+    if (job.mWidth <= 0 || job.mHeight <= 0)
+        return {};
+    constexpr int kBlock = 4 * V::kPixels; // one vector of alpha bytes
+    const bool swap = job.mNative && job.mLayout->mRedShift == 0;
+    const auto zero = V::Zero(), full = V::Set8(0xFF), one = V::Set8(1), two = V::Set8(2);
+    auto anyTransparent = zero, anyTranslucent = zero;
+    uint32_t transparent = 0, translucent = 0;
+    for (int y = 0; y < job.mHeight; ++y) {
+        size_t start = static_cast<size_t>(y) * static_cast<size_t>(job.mWidth);
+        const uint32_t* in = job.mBits + start;
+        uint32_t* native = job.mNative ? job.mNative + start : nullptr;
+        uint8_t* classes = job.mAlphaRuns ? job.mAlphaRuns + start : nullptr;
+        int x = 0;
+        for (; x + kBlock <= job.mWidth; x += kBlock) {
+            auto p0 = V::Load(in + x), p1 = V::Load(in + x + V::kPixels);
+            auto p2 = V::Load(in + x + 2 * V::kPixels), p3 = V::Load(in + x + 3 * V::kPixels);
+            if (native) {
+                V::Store(native + x, V::Premultiply(p0, swap));
+                V::Store(native + x + V::kPixels, V::Premultiply(p1, swap));
+                V::Store(native + x + 2 * V::kPixels, V::Premultiply(p2, swap));
+                V::Store(native + x + 3 * V::kPixels, V::Premultiply(p3, swap));
+            }
+            auto alpha = V::AlphaBytes(p0, p1, p2, p3);
+            auto none = V::EqualBytes(alpha, zero), all = V::EqualBytes(alpha, full);
+            anyTransparent = V::Or(anyTransparent, none);
+            anyTranslucent = V::Or(anyTranslucent, V::AndNot(V::Or(none, all), full));
+            // Class bytes, compared for equality only: transparent 1, opaque 2, translucent 0.
+            if (classes)
+                V::Store(classes + x, V::Or(V::And(none, one), V::And(all, two)));
+        }
+        for (; x < job.mWidth; ++x) {
+            uint32_t h = in[x], a = h >> 24;
+            transparent |= a == 0;
+            translucent |= a - 1u < 254u;
+            if (native)
+                native[x] = PremultiplyOne<V>(h, swap);
+            if (classes)
+                classes[x] = a == 0 ? 1 : a == 255 ? 2 : 0;
+        }
+        if (classes)
+            RunsOfRow<V>(classes, job.mWidth);
+    }
+    transparent |= V::ByteMask(anyTransparent) != 0;
+    translucent |= V::ByteMask(anyTranslucent) != 0;
+    return {transparent != 0, translucent != 0};
+}
+
+template <class V>
+void ColorRuns(const uint32_t* native, int width, int height, uint8_t* out)
+{
+    constexpr int kBlock = 4 * V::kPixels;
+    for (int y = 0; y < height; ++y) {
+        size_t start = static_cast<size_t>(y) * static_cast<size_t>(width);
+        const uint32_t* in = native + start;
+        uint8_t* classes = out + start;
+        int x = 0;
+        for (; x + kBlock <= width; x += kBlock)
+            V::Store(classes + x,
+                V::BlackBytes(V::Load(in + x), V::Load(in + x + V::kPixels), V::Load(in + x + 2 * V::kPixels),
+                    V::Load(in + x + 3 * V::kPixels)));
+        for (; x < width; ++x)
+            classes[x] = (in[x] & 0xFFFFFFu) == 0 ? 0xFF : 0;
+        RunsOfRow<V>(classes, width);
+    }
+}
+
+template <class V>
+constexpr Table MakeTable(const char* name)
+{
+    return {name, Copy<V>, Walk<V>, Build<V>, ColorRuns<V>};
+}
+
+} // namespace Impl
+} // namespace PixelKernels
+} // namespace Engine

@@ -1,0 +1,121 @@
+#pragma once
+
+// Whole-row forms of the commonest pixel work of fills and blits: fills, copies that keep some
+// bits of each word, and a translucent colour over a row. They give exactly the
+// results of the one-pixel loops beside them, written with SSE2 (part of every x86-64 target) so
+// that their speed does not hang on the compiler's vectoriser; other targets take the loops.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace Engine {
+namespace PixelRows {
+
+#if defined(__SSE2__)
+inline __m128i Load(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
+inline void Store(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
+#endif
+
+// count pixels (16- or 32-bit) of value.
+template <typename Pixel>
+inline void Fill(Pixel* to, size_t count, Pixel value)
+{
+    constexpr uint32_t kEveryByte = sizeof(Pixel) == 4 ? 0x01010101u : 0x0101u;
+    if ((value & 0xFFu) * kEveryByte == value) {
+        std::memset(to, static_cast<int>(value & 0xFF), count * sizeof(Pixel));
+        return;
+    }
+    size_t i = 0;
+#if defined(__SSE2__)
+    constexpr size_t kLanes = 16 / sizeof(Pixel);
+    const __m128i v
+        = sizeof(Pixel) == 4 ? _mm_set1_epi32(static_cast<int>(value)) : _mm_set1_epi16(static_cast<short>(value));
+    for (; i + 2 * kLanes <= count; i += 2 * kLanes) {
+        Store(to + i, v);
+        Store(to + i + kLanes, v);
+    }
+    for (; i + kLanes <= count; i += kLanes)
+        Store(to + i, v);
+#endif
+    for (; i < count; ++i)
+        to[i] = value;
+}
+
+// to[i] = from[i] AND keep.
+inline void CopyMasked32(uint32_t* to, const uint32_t* from, size_t count, uint32_t keep)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i k = _mm_set1_epi32(static_cast<int>(keep));
+    for (; i + 8 <= count; i += 8) {
+        __m128i a = Load(from + i), b = Load(from + i + 4);
+        Store(to + i, _mm_and_si128(a, k));
+        Store(to + i + 4, _mm_and_si128(b, k));
+    }
+    for (; i + 4 <= count; i += 4)
+        Store(to + i, _mm_and_si128(Load(from + i), k));
+#endif
+    for (; i < count; ++i)
+        to[i] = from[i] & keep;
+}
+
+// to[i] = the low 16 bits of from[i].
+inline void CopyLow16(uint16_t* to, const uint32_t* from, size_t count)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 8 <= count; i += 8) {
+        // Sign-extending the low halves keeps the signed pack from saturating them.
+        __m128i a = _mm_srai_epi32(_mm_slli_epi32(Load(from + i), 16), 16);
+        __m128i b = _mm_srai_epi32(_mm_slli_epi32(Load(from + i + 4), 16), 16);
+        Store(to + i, _mm_packs_epi32(a, b));
+    }
+#endif
+    for (; i < count; ++i)
+        to[i] = static_cast<uint16_t>(from[i]);
+}
+
+// A premultiplied word D (the alpha A in the top byte, 8-bit channels below it) laid over a
+// 32-bit surface pixel d: each channel becomes D_c + ((d_c * (256 - A)) >> 8), the top byte 0.
+// The sum never passes 255: D_c is at most (255 * (A + 1)) >> 8.
+inline uint32_t BlendPremultiplied32(uint32_t D, uint32_t d)
+{
+    uint32_t k = 256 - (D >> 24);
+    return (D + ((((d & 0x00FF00FFu) * k) >> 8) & 0x00FF00FFu) + ((((d & 0x0000FF00u) * k) >> 8) & 0x0000FF00u))
+        & 0x00FFFFFFu;
+}
+
+// A translucent colour over a run of 32-bit surface pixels of 8-bit channels: each channel
+// becomes solid_c + ((d_c * keep) >> 8), keep at most 256, the top byte 0. solid holds the
+// colour's own part of each channel, and no sum passes 255.
+inline void FadeRun32(uint32_t* to, size_t count, uint32_t solid, uint32_t keep)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i weight = _mm_set1_epi16(static_cast<short>(keep));
+    const __m128i colour = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(solid & 0x00FFFFFFu)), zero);
+    auto half = [&](__m128i d16) { return _mm_add_epi16(colour, _mm_srli_epi16(_mm_mullo_epi16(d16, weight), 8)); };
+    const __m128i channels = _mm_set1_epi32(0x00FFFFFF);
+    for (; i + 4 <= count; i += 4) {
+        __m128i d = Load(to + i);
+        __m128i lo = half(_mm_unpacklo_epi8(d, zero)), hi = half(_mm_unpackhi_epi8(d, zero));
+        Store(to + i, _mm_and_si128(_mm_packus_epi16(lo, hi), channels));
+    }
+#endif
+    for (; i < count; ++i) {
+        uint32_t d = to[i];
+        uint32_t sum = solid;
+        for (uint32_t m : {0xFF0000u, 0xFF00u, 0xFFu})
+            sum += (((d & m) * keep) >> 8) & m;
+        to[i] = sum & 0x00FFFFFFu;
+    }
+}
+
+} // namespace PixelRows
+} // namespace Engine

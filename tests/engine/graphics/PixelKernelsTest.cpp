@@ -1,0 +1,195 @@
+// Every pixel kernel table this processor runs against the one-pixel reference, over tables of
+// row widths (around the vector widths and the 255 cap of a run), picture patterns, display
+// layouts and destination offsets.
+#include "engine/graphics/PixelKernels.h"
+
+#include "engine/graphics/DrawForms.h"
+#include "engine/graphics/NativeDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace Engine;
+
+namespace {
+
+const int kWidths[] = {1, 2, 3, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 47, 48, 63, 64, 65, 100, 255, 256, 257, 300, 517};
+
+// Pictures of runs: each run one alpha class, its length drawn from `longest`; a pattern also
+// says how the colours go (black now and then, for the colour runs).
+struct Pattern {
+    const char* mName;
+    int mLongest; // the longest run
+    bool mRandomAlpha; // any alpha, not runs
+};
+const Pattern kPatterns[] = {
+    {"single pixels", 1, false},
+    {"short runs", 5, false},
+    {"runs around a vector", 40, false},
+    {"runs past 255", 700, false},
+    {"any alpha", 1, true},
+};
+
+std::vector<uint32_t> Picture(const Pattern& pattern, int width, int height, std::mt19937& random)
+{
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+    int left = 0;
+    uint32_t alpha = 255, colour = 0;
+    for (uint32_t& p : pixels) {
+        if (left-- <= 0) {
+            left = static_cast<int>(random() % static_cast<uint32_t>(pattern.mLongest));
+            uint32_t pick = random() % 3;
+            alpha = pick == 0 ? 0 : pick == 1 ? 255 : 1 + random() % 254;
+            colour = random() % 4 == 0 ? 0 : random() & 0xFFFFFF;
+        }
+        if (pattern.mRandomAlpha)
+            alpha = random() % 4 == 0 ? 0 : random() % 3 == 0 ? 255 : random() & 0xFF;
+        p = alpha << 24 | colour;
+    }
+    return pixels;
+}
+
+NativeDisplay Layout(uint32_t red, uint32_t green, uint32_t blue, int bits)
+{
+    NativeDisplay d;
+    d.SetPixelFormat(bits, red, green, blue);
+    return d;
+}
+
+struct LayoutCase {
+    const char* mName;
+    NativeDisplay mDisplay;
+};
+
+std::vector<LayoutCase> Layouts()
+{
+    return {{"8-8-8", Layout(0xFF0000, 0xFF00, 0xFF, 32)}, {"8-8-8 blue high", Layout(0xFF, 0xFF00, 0xFF0000, 32)},
+        {"5-6-5", Layout(0xF800, 0x07E0, 0x001F, 16)}, {"5-5-5", Layout(0x7C00, 0x03E0, 0x001F, 16)}};
+}
+
+void ForEachTable(const std::function<void(const PixelKernels::Table&)>& check)
+{
+    int count = 0;
+    const PixelKernels::Table* const* tables = PixelKernels::Available(count);
+    ASSERT_GE(count, 1);
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(tables[i]->mName);
+        check(*tables[i]);
+    }
+}
+
+std::string Where(const Pattern& pattern, int width, int height)
+{
+    return std::string(pattern.mName) + ", " + std::to_string(width) + " x " + std::to_string(height);
+}
+
+} // namespace
+
+TEST(PixelKernelsTest, FormsAndFlagsEqualTheOnePixelForms)
+{
+    std::mt19937 random(7);
+    std::vector<LayoutCase> layouts = Layouts();
+    ForEachTable([&](const PixelKernels::Table& table) {
+        for (const Pattern& pattern : kPatterns)
+            for (int width : kWidths)
+                for (int height : {1, 3}) {
+                    SCOPED_TRACE(Where(pattern, width, height));
+                    std::vector<uint32_t> bits = Picture(pattern, width, height, random);
+                    size_t count = bits.size();
+                    const LayoutCase& layout = layouts[random() % 2]; // the table's layouts are the 8-bit ones
+                    std::vector<uint32_t> native(count), expectedNative(count);
+                    std::vector<uint8_t> runs(count), expectedRuns(count);
+                    DrawForms::AlphaFlags flags
+                        = table.mBuild({bits.data(), width, height, &layout.mDisplay, native.data(), runs.data()});
+                    DrawForms::AlphaFlags expected = DrawForms::BuildPlain(
+                        {bits.data(), width, height, &layout.mDisplay, expectedNative.data(), expectedRuns.data()});
+                    EXPECT_EQ(flags.mTransparent, expected.mTransparent);
+                    EXPECT_EQ(flags.mTranslucent, expected.mTranslucent);
+                    EXPECT_EQ(native, expectedNative) << layout.mName;
+                    EXPECT_EQ(runs, expectedRuns);
+                    // The runs alone, as an image without native values asks for them.
+                    std::vector<uint8_t> runsAlone(count);
+                    table.mBuild({bits.data(), width, height, nullptr, nullptr, runsAlone.data()});
+                    EXPECT_EQ(runsAlone, expectedRuns);
+                }
+    });
+}
+
+TEST(PixelKernelsTest, EveryLayoutBuildsAsTheOnePixelForm)
+{
+    std::mt19937 random(11);
+    for (const LayoutCase& layout : Layouts()) {
+        SCOPED_TRACE(layout.mName);
+        for (int width : {1, 17, 64, 300}) {
+            std::vector<uint32_t> bits = Picture(kPatterns[4], width, 2, random);
+            std::vector<uint32_t> native(bits.size()), expected(bits.size());
+            std::vector<uint8_t> runs(bits.size()), expectedRuns(bits.size());
+            DrawForms::Build({bits.data(), width, 2, &layout.mDisplay, native.data(), runs.data()});
+            DrawForms::BuildPlain({bits.data(), width, 2, &layout.mDisplay, expected.data(), expectedRuns.data()});
+            EXPECT_EQ(native, expected) << width;
+            EXPECT_EQ(runs, expectedRuns) << width;
+        }
+    }
+}
+
+TEST(PixelKernelsTest, ColourRunsEqualTheOnePixelForm)
+{
+    std::mt19937 random(3);
+    ForEachTable([&](const PixelKernels::Table& table) {
+        for (const Pattern& pattern : kPatterns)
+            for (int width : kWidths) {
+                SCOPED_TRACE(Where(pattern, width, 2));
+                std::vector<uint32_t> native = Picture(pattern, width, 2, random);
+                std::vector<uint8_t> runs(native.size()), expected(native.size());
+                table.mColorRuns(native.data(), width, 2, runs.data());
+                DrawForms::BuildColorRunsPlain(native.data(), width, 2, expected.data());
+                EXPECT_EQ(runs, expected);
+            }
+    });
+}
+
+// The blits onto a 32-bit surface: each table's copy and run walks against the plain table's,
+// the source part and its place on the surface varied, the surface's spare bytes set.
+TEST(PixelKernelsTest, CopiesAndRunWalksEqualTheOnePixelForms)
+{
+    std::mt19937 random(5);
+    const NativeDisplay layout = Layout(0xFF0000, 0xFF00, 0xFF, 32);
+    constexpr int kSourceWidth = 300, kSourceHeight = 4, kPitch = 320;
+    ForEachTable([&](const PixelKernels::Table& table) {
+        for (const Pattern& pattern : kPatterns) {
+            std::vector<uint32_t> bits = Picture(pattern, kSourceWidth, kSourceHeight, random);
+            std::vector<uint32_t> native(bits.size());
+            std::vector<uint8_t> runs(bits.size());
+            DrawForms::BuildPlain({bits.data(), kSourceWidth, kSourceHeight, &layout, native.data(), runs.data()});
+            std::vector<uint32_t> surface(static_cast<size_t>(kPitch) * kSourceHeight);
+            for (uint32_t& p : surface)
+                p = random();
+            for (int width : kWidths) {
+                if (width > kSourceWidth - 3)
+                    continue;
+                int from = static_cast<int>(random() % 3), to = static_cast<int>(random() % 8);
+                SCOPED_TRACE(Where(pattern, width, kSourceHeight) + " from column " + std::to_string(from)
+                    + " to column " + std::to_string(to));
+                auto job = [&](std::vector<uint32_t>& dest) {
+                    return PixelKernels::Rows32{dest.data() + to, kPitch, native.data() + from, runs.data() + from,
+                        kSourceWidth, width, kSourceHeight};
+                };
+                std::vector<uint32_t> ours = surface, expected = surface;
+                table.mCopy(job(ours));
+                PixelKernels::Plain().mCopy(job(expected));
+                EXPECT_EQ(ours, expected) << "copy";
+                for (bool blend : {true, false}) {
+                    ours = surface;
+                    expected = surface;
+                    table.mWalk(job(ours), blend);
+                    PixelKernels::Plain().mWalk(job(expected), blend);
+                    EXPECT_EQ(ours, expected) << (blend ? "walk, blending" : "walk, copying");
+                }
+            }
+        }
+    });
+}
