@@ -1,9 +1,10 @@
 // The first hidden-object level as a player reaches and plays it in the sample data: the play
-// button of the main menu leads to the first level's scene, its objects and task lines; the
+// button of the main menu leads, after the opening story, to the first level's scene, its objects and task lines; the
 // listed objects clicked are taken, and after the last comes the level-complete screen.
 #include "Targets.h"
 #include "Core/PlaySession.h"
 #include "gui/AnswerScreens.h"
+#include "gui/ComicsScreen.h"
 #include "gui/GamePauseScreen.h"
 #include "gui/GameScreen.h"
 #include "gui/MainMenuScreen.h"
@@ -43,6 +44,9 @@ protected:
         const tovak::ui::Point at = play.absolute_position();
         const tovak::ui::Size size = play.dimensions();
         click(at.x + size.width / 2, at.y + size.height / 2);
+        // A new player is told the opening story first; it is cut short here.
+        ASSERT_TRUE(step_until_top<ComicsScreen>());
+        top_as<ComicsScreen>()->finish();
         ASSERT_TRUE(step_until(
             [this] {
                 auto* game = top_as<GameScreen>();
