@@ -7,7 +7,9 @@
 #include "gui/CampaignScreen.h"
 #include "gui/ComicsScreen.h"
 #include "gui/ConfirmScreens.h"
+#include "gui/field/LevelInfo.h"
 #include "gui/GamePauseScreen.h"
+#include "gui/GameScreen.h"
 #include "gui/LoadingScreen.h"
 #include "gui/LogoScreen.h"
 #include "gui/MainMenuScreen.h"
@@ -189,9 +191,18 @@ boost::shared_ptr<CampaignScreen> SessionControllerBase::campaign_screen(bool re
     return make_into(m_impl->campaign, m_impl->screens, resume, second);
 }
 
-SessionControllerBase::LevelScreen SessionControllerBase::make_level_screen(const core::LevelID&, const std::string&)
+SessionControllerBase::LevelScreen SessionControllerBase::make_level_screen(
+    const core::LevelID& level, const std::string& level_path)
 {
-    return {};
+    auto game = boost::make_shared<GameScreen>(m_impl->screens, LevelInfo(level, level_path));
+    GameScreen* screen = game.get();
+    LevelScreen result;
+    result.screen = game;
+    result.set_on_level_complete = [screen](std::function<void()> callback) { screen->set_on_level_complete(callback); };
+    // A failed mission leaves the level through the same road as the menu's exit.
+    result.set_on_mission_failed = [](std::function<void()>) { };
+    result.set_on_leave = [screen](std::function<void()> callback) { screen->set_on_leave(callback); };
+    return result;
 }
 
 SessionControllerBase::ScreenPtr SessionControllerBase::make_level_scene(const std::string&) { return {}; }

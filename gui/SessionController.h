@@ -77,7 +77,7 @@ public:
     boost::shared_ptr<CampaignScreen> campaign_screen(bool resume, int second);
 
     // A campaign level's hidden-object scene on the game screen, with the three ends the campaign
-    // listens to; none (no screen) until the game screen is part of the game.
+    // listens to.
     struct LevelScreen {
         ScreenPtr screen;
         std::function<void(std::function<void()>)> set_on_level_complete;

@@ -36,5 +36,6 @@ void GenerateMusic(Area& area);
 void GenerateMiniGames(Area& area); // "mini_games.xml", the boards' pictures and sounds
 void GenerateCampaign(Area& area); // the map, level loading, quest dialogs, scenario pages, "dialogs.xml"
 void GenerateFieldPictures(Area& area); // effects' stars, fairy, ghosts, dark levels' lights
+void GenerateGameField(Area& area); // the in-game panel, the first level's backdrops, the field's sounds
 
 } // namespace datagen

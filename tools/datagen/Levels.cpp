@@ -67,6 +67,7 @@ std::string FirstLevel()
     root.name = "file";
     XmlNode& level = root.At("level");
     SetPlayMode(level, "by_title");
+    level.Set("plane1", "dimensions", Pair(kValleyWidth, kScreenHeight));
     level.Set("play_params/necessary_action", "title_key", kActionTitle);
     level.Set("play_params/necessary_action", "dyn_obj_id", kChestId);
     XmlNode& chest = level.At("dyn_obj0");

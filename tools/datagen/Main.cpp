@@ -78,6 +78,7 @@ int main(int argc, char** argv)
             {"mini games", GenerateMiniGames},
             {"campaign", GenerateCampaign},
             {"field pictures", GenerateFieldPictures},
+            {"game field", GenerateGameField},
         };
         std::vector<AreaRun> runs(std::size(kAreas));
         for (size_t i = 0; i < runs.size(); ++i) {

@@ -43,6 +43,16 @@ void GenerateObjects(Area& area)
     <group value="Effects" />
     <presentation file_name="candle_flame" takeable="false" junction_point="12; 37" num_rows="4" additive="true" play_time="0.8" />
   </obj3>
+  <obj4>
+    <name value="study" />
+    <group value="Backdrops" />
+    <presentation file_name="study" takeable="false" junction_point="400; 300" />
+  </obj4>
+  <obj5>
+    <name value="valley" />
+    <group value="Backdrops" />
+    <presentation file_name="valley" takeable="false" junction_point="800; 300" />
+  </obj5>
 </objects>
 )"));
     area.File("logic/objects/animated.xml", Flat(R"(<objects>

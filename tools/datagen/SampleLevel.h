@@ -39,6 +39,18 @@ inline constexpr PlaceSpec kPlaces[] = {
     {700, 170, 105, "brass_key"},
 };
 
+// The first level's backdrops, each filling its plane: the study on plane 0 (its window clear), and
+// behind it on plane 1 the valley, twice as wide as the screen, that the view scrolls along.
+inline constexpr const char* kStudy = "study";
+inline constexpr const char* kValley = "valley";
+inline constexpr int kValleyWidth = 1600;
+struct Backdrop {
+    const char* object;
+    int plane;
+    int width, height;
+};
+inline constexpr Backdrop kBackdrops[] = {{kStudy, 0, kScreenWidth, kScreenHeight}, {kValley, 1, kValleyWidth, kScreenHeight}};
+
 // The campaign's further levels, one for each way of playing and one showing the animated clock.
 // Their level files differ only in what the play parameters ask and in their windows; the places
 // below are on plane 0 of the first window and an object's name fills a place before the draw.

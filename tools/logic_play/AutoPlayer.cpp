@@ -1,117 +1,12 @@
-// Playing a level the way a patient player would: the items lying about and the objects the open
-// tasks ask for, opening what holds them out of reach (with a key taken before), then the object
-// of the level's closing action, winning every mini-game and letting every opening effect end.
+// The level played by itself: a round of clicks on the next targets every frame, every mini-game
+// won and every opening effect let end.
 #include "Session.h"
-#include "logic/DynamicObj.h"
+#include "Targets.h"
 #include "logic/Mission.h"
-#include "logic/ObjData.h"
-#include "logic/TasksList.h"
-
-#include <algorithm>
-#include <set>
-#include <vector>
 
 namespace logicplay {
 
-namespace {
-
 using namespace tovak::brakken::logic;
-
-// Where a click reaches the object: the middle of what is drawn.
-bool click_point(const MaterialObj& obj, float& x, float& y)
-{
-    if (!obj.m_shape)
-        return false;
-    const FieldRect box = obj.m_shape->drawn_rect();
-    if (!(box.right > box.left) || !(box.bottom > box.top))
-        return false;
-    x = (box.left + box.right) * 0.5f;
-    y = (box.top + box.bottom) * 0.5f;
-    return true;
-}
-
-// Whether a click at the object's point reaches it: the objects there include it and it is in
-// view (a click takes the first item or task object among them).
-bool reachable(Game& game, const MaterialObj& obj, float x, float y)
-{
-    if (!game.is_in_view(obj))
-        return false;
-    for (const auto& found : game.objs_hash_rangers().objs_at(game, {x, y})) {
-        if (found.lock().get() == &obj)
-            return true;
-    }
-    return false;
-}
-
-// Whether a click on the object of the game's own click (the top-most one at its point) opens
-// it or moves it on, without a key the player lacks.
-bool openable(Game& game, DynamicObj& obj)
-{
-    if (!obj.m_active || obj.m_next_state_pending || obj.unlocking())
-        return false;
-    float x = 0.0f;
-    float y = 0.0f;
-    if (!click_point(obj, x, y) || !game.is_in_view(obj))
-        return false;
-    const auto found = game.objs_hash_rangers().objs_at(game, {x, y});
-    if (found.empty() || found.front().lock().get() != &obj)
-        return false;
-    if (!obj.m_locked || obj.is_locked_by_mini_game())
-        return true;
-    return game.held_items().contains(obj.m_key_item);
-}
-
-// The objects to click next, in order: the items lying about (a key may open what holds a task
-// object), the task objects a click reaches, then what holds a task object or an item out of
-// reach, and last the object of the level's closing action.
-std::vector<MaterialObj*> next_targets(Game& game)
-{
-    std::vector<MaterialObj*> tasks;
-    TasksList* list = game.tasks_list().get();
-    if (list && list->open_tasks() > 0)
-        tasks = list->task_objs(game.objs());
-    std::vector<MaterialObj*> wanted;
-    for (const auto& entry : game.objs()) {
-        auto* obj = dynamic_cast<MaterialObj*>(entry.get());
-        const ObjData* data = obj ? obj->obj_data() : nullptr;
-        if (data && data->m_item && obj->m_presentation.m_shown
-            && std::find(tasks.begin(), tasks.end(), obj) == tasks.end())
-            wanted.push_back(obj);
-    }
-    wanted.insert(wanted.end(), tasks.begin(), tasks.end());
-
-    std::vector<MaterialObj*> targets;
-    std::set<DynamicObj*> holders;
-    for (MaterialObj* obj : wanted) {
-        float x = 0.0f;
-        float y = 0.0f;
-        if (click_point(*obj, x, y) && reachable(game, *obj, x, y))
-            targets.push_back(obj);
-        else if (auto holder = obj->m_carrier.lock())
-            holders.insert(holder.get());
-    }
-    if (!targets.empty())
-        return targets;
-    for (DynamicObj* holder : holders) {
-        if (openable(game, *holder))
-            targets.push_back(holder);
-    }
-    // Task objects nothing is known to hold are tried where they are drawn.
-    if (targets.empty())
-        targets = tasks;
-    if (!targets.empty())
-        return targets;
-    if (list) {
-        const NecessaryAction& action = list->necessary_action();
-        auto target = game.find_dyn_obj(action.dyn_obj_id).lock();
-        // Once opened it moves on by itself at the next update.
-        if (action.pending() && target && target->m_active && !target->m_next_state_pending)
-            targets.push_back(target.get());
-    }
-    return targets;
-}
-
-} // namespace
 
 void play_by_itself(Session& session, int frames)
 {

@@ -49,7 +49,7 @@ TEST_F(SampleLevelTest, TheFirstLevelLoadsAndEveryStartFillsItByTitle)
     ASSERT_EQ(chest.m_states.size(), 2u);
     // The placement file's levels apply: it was written for this level file.
     EXPECT_EQ(layout.collect_levels(), (std::vector<int32_t>{10, 10}));
-    EXPECT_EQ(layout.m_places.size(), 6u);
+    EXPECT_EQ(layout.m_places.size(), 8u); // six for objects, two for the backdrops
     EXPECT_TRUE(layout.can_fill(game));
 
     for (uint32_t seed = 1; seed <= 20; ++seed) {
@@ -62,7 +62,7 @@ TEST_F(SampleLevelTest, TheFirstLevelLoadsAndEveryStartFillsItByTitle)
             names.insert(placement.m_name);
             points.insert({placement.m_presentation.m_point.x, placement.m_presentation.m_point.y});
         }
-        EXPECT_EQ(names, (std::multiset<std::string>{"brass_key", "candlestick", "teacup"}));
+        EXPECT_EQ(names, (std::multiset<std::string>{"brass_key", "candlestick", "study", "teacup", "valley"}));
         EXPECT_EQ(points.size(), result.placements.size()) << "two objects in one place";
 
         auto* tasks = dynamic_cast<TasksListTitles*>(result.tasks_list.get());

@@ -48,6 +48,18 @@ bool WriteLevel(const std::string& path, const PlaceSpec* specs, int num_specs, 
         place.m_obj_name = spec.object;
         places.push_back(place);
     }
+    if (with_chest) {
+        // The first level's backdrops: places the size of their planes, below every object.
+        for (const Backdrop& backdrop : kBackdrops) {
+            const float w = static_cast<float>(backdrop.width), h = static_cast<float>(backdrop.height);
+            logic::Presentation at(0, backdrop.plane, {w / 2, h / 2}, 0, true);
+            at.m_params.m_size = {w, h};
+            at.m_params.m_corners = logic::default_corners(at.m_params.m_size, at.m_params.m_anchor);
+            logic::Place place(at);
+            place.m_obj_name = backdrop.object;
+            places.push_back(place);
+        }
+    }
     marking.set_places(places);
     try {
         marking.write_places();

@@ -1,0 +1,169 @@
+// The field's drawing pass: renderers advanced, pruned, sorted by plane (descending) and draw
+// level (ascending), drawn in two passes around the lighting and the panel; the darkening behind
+// an object open in its separate window; the debug overlays.
+#include "engine/graphics/Graphics.h"
+#include "gui/field/EditorInterface.h"
+#include "gui/field/FieldHost.h"
+#include "gui/field/FieldSettings.h"
+#include "gui/field/GameDesktopImpl.h"
+#include "gui/render/BasicRenderer.h"
+#include "Core/ObjsSettings.h"
+#include "library/ProfileTimeMeasure.h"
+#include "library/ui/Skin.h"
+#include "library/ui/XmlFile.h"
+#include "library/ui/gui/Input.h"
+#include "library/ui/gui/ScreenSystem.h"
+#include "logic/DynamicObj.h"
+#include "logic/MaterialObj.h"
+#include "logic/PresentationData.h"
+#include "logic/Shape.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tovak::brakken::gui {
+
+namespace {
+
+constexpr int kInfoKey = 73; // I
+
+// The entries from `begin` to `end`, group by group: the shadows of a group, then its bodies.
+template <class Entries, class Body>
+void draw_groups(Engine::Graphics& g, const Entries& entries, size_t begin, size_t end, Body body)
+{
+    size_t group = begin;
+    while (group < end) {
+        size_t next = group + 1;
+        while (next < end && entries[next].plane == entries[group].plane && entries[next].level == entries[group].level)
+            ++next;
+        for (size_t i = group; i < next; ++i)
+            entries[i].renderer->draw_shadow(g);
+        for (size_t i = group; i < next; ++i)
+            body(entries[i]);
+        group = next;
+    }
+}
+
+} // namespace
+
+std::string darkening_image_path(const LevelInfo& level)
+{
+    ui::XmlFile file;
+    if (!file.load((level.name() + ".xml").c_str()) || !file.value_exist("level/darkening/@file_name"))
+        return {};
+    return "data/gui/images/" + file.get_string("level/darkening/@file_name");
+}
+
+void GameDesktop::on_draw(Engine::Graphics& g)
+{
+    if (is_enabled())
+        m_impl->draw(g);
+}
+
+void GameDesktop::Impl_::draw(Engine::Graphics& g)
+{
+    ProfileTimeMeasure scope("GameDesktop::Impl_::draw()");
+    const int32_t marking_mode = game.marking_mode();
+    if (marking_mode == 1) {
+        g.SetColor(Engine::Color(200, 200, 200));
+        g.FillRect(0, 0, field_settings::screen_width.value(), field_settings::screen_height.value());
+    }
+    const float dt = game.game_time() - last_draw_time;
+    const bool paused = game.is_paused();
+    entries.clear();
+    entries.reserve(renderers.size());
+    for (auto it = renderers.begin(); it != renderers.end();) {
+        BasicRenderer& renderer = **it;
+        if (renderer.is_finished()) {
+            it = renderers.erase(it);
+            continue;
+        }
+        renderer.update(dt);
+        if (renderer.is_finished()) {
+            it = renderers.erase(it);
+            continue;
+        }
+        if (!(paused && !renderer.visible_when_paused())
+            && (marking_mode == 0
+                || (editor && static_cast<uint32_t>(renderer.plane()) >= editor->plane_threshold())))
+            entries.push_back({renderer.plane(), renderer.draw_level(), &renderer});
+        ++it;
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const DrawEntry& a, const DrawEntry& b) {
+        return a.plane != b.plane ? a.plane > b.plane : a.level < b.level;
+    });
+    const boost::shared_ptr<logic::DynamicObj> separate = game.dyn_obj_in_separate_window().lock();
+    const size_t first_pass_end = static_cast<size_t>(std::find_if(entries.begin(), entries.end(),
+                                                          [](const DrawEntry& e) { return e.plane < 0; })
+        - entries.begin());
+    bool lighting_drawn = false;
+    size_t separate_index = entries.size();
+    draw_groups(g, entries, 0, first_pass_end, [&](const DrawEntry& entry) {
+        if (separate && entry.renderer->obj().lock().get() == separate.get()) {
+            lighting.draw(g);
+            const Engine::Color previous = g.GetColor();
+            g.SetColor(Engine::Color(0, 0, 0, field_settings::dark_alpha.value()));
+            const ui::Size size = desktop->dimensions();
+            g.FillRect(0, 0, size.width, size.height);
+            g.SetColor(previous);
+            lighting_drawn = true;
+            separate_index = std::min(separate_index, static_cast<size_t>(&entry - entries.data()));
+        }
+        entry.renderer->draw(g);
+    });
+    if (core::settings::cheating.value() && host->screens().input().is_key_down(kInfoKey)) {
+        const size_t from = lighting_drawn ? separate_index : 0;
+        for (size_t i = from; i < first_pass_end; ++i)
+            entries[i].renderer->draw_info(g);
+    }
+    if (editor)
+        editor->draw(g);
+    last_draw_time = game.game_time();
+    if (!lighting_drawn)
+        lighting.draw(g);
+    interface.draw(g, dt, static_cast<float>(host->update_interval()) * 0.001f);
+    draw_groups(g, entries, first_pass_end, entries.size(), [&](const DrawEntry& entry) { entry.renderer->draw(g); });
+    ui::Skin* skin = ui::skin();
+    Engine::Font* debug_font = skin ? skin->find_font("DebugFont") : nullptr;
+    if (field_settings::draw_stats.value() && debug_font) {
+        g.SetFont(debug_font);
+        g.SetColor(Engine::Color(255, 255, 255));
+        g.DrawString(L"Lifes: " + std::to_wstring(game.m_shown_lives), 30, 100);
+        g.DrawString(L"Points: " + std::to_wstring(game.m_points), 30, 120);
+    }
+    if (field_settings::draw_shapes_rects.value() || field_settings::draw_shapes.value())
+        draw_shapes(g);
+    if (field_settings::draw_level_name.value() && debug_font) {
+        g.SetFont(debug_font);
+        g.SetColor(Engine::Color(255, 255, 255));
+        const std::string& name = level_info.name();
+        g.DrawString(std::wstring(name.begin(), name.end()), 0, 20);
+    }
+}
+
+void GameDesktop::Impl_::draw_shapes(Engine::Graphics& g)
+{
+    g.SetColor(Engine::Color(0, 0, 0));
+    for (const boost::shared_ptr<BasicRenderer>& renderer : renderers) {
+        const boost::shared_ptr<logic::MaterialObj> obj = renderer->obj().lock();
+        if (!obj)
+            continue;
+        const boost::shared_ptr<logic::Shape> shape = obj->m_shape;
+        if (!shape)
+            continue;
+        const logic::FieldRect rect = shape->drawn_rect();
+        const int left = static_cast<int>(rect.left), top = static_cast<int>(rect.top);
+        const int right = static_cast<int>(rect.right), bottom = static_cast<int>(rect.bottom);
+        const boost::shared_ptr<logic::PresentationData> data = obj->presentation_data();
+        if (field_settings::draw_shapes.value() && data && data->m_takeable) {
+            for (int j = top; j < bottom; ++j)
+                for (int i = left; i < right; ++i)
+                    if (shape->hit_test({static_cast<float>(i), static_cast<float>(j)}))
+                        g.DrawLine(i, j, i, j);
+        }
+        if (field_settings::draw_shapes_rects.value())
+            g.DrawRect(left, top, right - left, bottom - top);
+    }
+}
+
+} // namespace tovak::brakken::gui

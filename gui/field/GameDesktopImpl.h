@@ -1,0 +1,109 @@
+#pragma once
+// The private part of the game field control, shared by the files that implement it: the level's
+// start and frame step, drawing, input and event reactions, and the autosave.
+#include "Core/ImageCache.h"
+#include "gui/render/FairyAppearance.h"
+#include "gui/field/GameDesktop.h"
+#include "gui/field/Interface.h"
+#include "gui/field/LevelInfo.h"
+#include "gui/field/LevelSoundsPlayer.h"
+#include "gui/render/Lighting.h"
+#include "gui/field/SimpleGameCreator.h"
+#include "logic/Game.h"
+
+#include <boost/weak_ptr.hpp>
+#include <cstdint>
+#include <limits>
+#include <list>
+#include <memory>
+
+namespace tovak::ui {
+class TextTooltip;
+}
+
+namespace tovak::brakken {
+class Tutor;
+}
+
+namespace tovak::brakken::gui {
+
+class EditorInterface;
+
+struct GameDesktop::Impl_ {
+    Impl_(GameDesktop& owner, FieldHost& field_host, const LevelInfo& level);
+    ~Impl_();
+    // Autosaves a campaign level in progress, resets the game, lets the renderers and the editor go.
+    void tear_down();
+
+    void prepare_game();
+    void on_level_loading_complete();
+    void calculate();
+    void scroll(float dt);
+    void handle_mission_end();
+    void on_level_complete_closed();
+    void update_cursor();
+    void restore_cursor();
+    void select_cursor(int32_t kind);
+    void update_tips_tooltip();
+    void draw(Engine::Graphics& g);
+    void draw_shapes(Engine::Graphics& g);
+
+    void on_key_press(int key, ui::EventResult& result);
+    void on_field_click();
+    void switch_editing();
+    void on_editor_state_switch();
+
+    void autosave();
+    bool restore_autosave();
+
+    math::Box2 visible_field_rect() const;
+
+    GameDesktop* desktop;
+    FieldHost* host;
+    core::Session* session;
+    Interface interface;
+    std::unique_ptr<EditorInterface> editor;
+    Callback on_menu;
+    Callback on_pause;
+    bool game_running = false;
+    logic::Game game;
+    float last_draw_time = 0.0f;
+    SimpleGameCreator creator;
+    std::list<boost::shared_ptr<BasicRenderer>> renderers;
+    std::list<boost::weak_ptr<BasicRenderer>> ghosts;
+    Callback on_level_complete;
+    Callback on_mission_failed;
+    Lighting lighting;
+    bool scroll_left = false;
+    bool scroll_right = false;
+    LevelInfo level_info;
+    bool cursor_saved = false;
+    int32_t saved_cursor = 0;
+    // Live ghost renderers and running take-object effects, counted: with two, the end of the first
+    // must not free the field while the second lives.
+    int32_t live_ghosts = 0;
+    bool level_complete_shown = false;
+    bool mission_failed_handled = false;
+    int32_t running_take_effects = 0;
+    bool auto_scroll = false;
+    float auto_scroll_left = 0.0f;
+    std::unique_ptr<Tutor> tutor;
+    boost::shared_ptr<ui::TextTooltip> tips_tooltip;
+    LevelSoundsPlayer level_sounds;
+    float last_ghost_kick = -std::numeric_limits<float>::infinity();
+    core::ImageCache image_cache;
+    FairyAppearance fairy_step;
+
+    // Draw entries of the last pass, kept so that a pass allocates nothing once warmed up.
+    struct DrawEntry {
+        int32_t plane;
+        int32_t level;
+        BasicRenderer* renderer;
+    };
+    std::vector<DrawEntry> entries;
+};
+
+// "data/gui/images/" and the level file's "level/darkening/@file_name"; "" without one.
+std::string darkening_image_path(const LevelInfo& level);
+
+} // namespace tovak::brakken::gui
