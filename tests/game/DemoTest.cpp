@@ -3,6 +3,7 @@
 // With BRAKKEN_DEMO_OUT naming a folder, the demo and the recording's trace are kept there (the
 // replay by the real program checks against them, tests/game/check-demo-replay.sh).
 #include "gui/BestResultsScreen.h"
+#include "gui/CampaignScreen.h"
 #include "gui/ComicsScreen.h"
 #include "gui/ConfirmScreens.h"
 #include "gui/CreditsScreen.h"
@@ -199,7 +200,10 @@ TEST_F(DemoTest, TheMenuScreensReplayToTheSameEnd)
         step(30);
     }
     EXPECT_EQ(top_as<ComicsScreen>()->stage(), ComicsScreen::finished);
-    click(702, 560); // the story ends
+    click(702, 560); // the story ends and the campaign's map opens
+    ASSERT_TRUE(step_until_top<CampaignScreen>());
+    step(30);
+    key(platform::VK_ESCAPE); // back to the menu
     ASSERT_TRUE(step_until_top<MainMenuScreen>());
     ASSERT_TRUE(exit_from_menu());
     const std::vector<std::string> recorded = tops(out + "/menu-recorded/trace.txt");

@@ -175,6 +175,8 @@ protected:
     {
         save_players({"Ann"}, "Ann");
         config["debug/@skip_logo"] = "true";
+        // The opening story a new campaign starts with has tests of its own.
+        config.emplace("debug/@skip_comics", "true");
         configure(config);
         start();
         ASSERT_TRUE(step_until_top<tovak::brakken::gui::MainMenuScreen>());

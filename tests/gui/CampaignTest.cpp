@@ -2,6 +2,8 @@
 // the end of the campaign; then the level action sequence over a fixture campaign.
 #include "Core/PlaySession.h"
 #include "gui/AnswerScreens.h"
+#include "gui/BestResultsScreen.h"
+#include "gui/ComicsScreen.h"
 #include "gui/MainMenuScreen.h"
 #include "gui/QuestDialogScreen.h"
 #include "gui/ScenarioActionScreen.h"
@@ -136,7 +138,8 @@ TEST_F(CampaignTest, TheCampaignsEndStoresTheTimeResetsTheProgressAndLeavesTheMa
     player().current().time = 125.7f;
     const size_t rows = controller().session().best_results(100).size();
     click(130, 230);
-    ASSERT_TRUE(step_until_top<MainMenuScreen>());
+    // The map leaves and the best results show the new row over the menu.
+    ASSERT_TRUE(step_until_top<BestResultsScreen>());
     const std::vector<tovak::brakken::core::ResultEntry> results = controller().session().best_results(100);
     ASSERT_EQ(results.size(), rows + 1);
     bool found = false;
@@ -153,7 +156,8 @@ TEST_F(CampaignTest, AnEmptyCampaignEndsAtOnce)
     campaign("");
     press_play({}, false);
     step(5);
-    EXPECT_NE(top_as<MainMenuScreen>(), nullptr);
+    // No map: the campaign's end shows the best results over the menu.
+    EXPECT_NE(top_as<BestResultsScreen>(), nullptr);
     EXPECT_TRUE(screens().queue_empty());
 }
 
@@ -197,6 +201,9 @@ TEST_F(CampaignTest, TheSampleCampaignOpensOnItsMapAndPlaysItsScenarioLevel)
     use_sample_data();
     reach_menu_as_new_player();
     click(400, 286);
+    // A new player is told the opening story first; it is cut short here.
+    ASSERT_TRUE(step_until_top<ComicsScreen>());
+    top_as<ComicsScreen>()->finish();
     ASSERT_TRUE(step_until_top<CampaignScreen>());
     step(60);
     EXPECT_EQ(map().level_buttons().size(), 8u);
