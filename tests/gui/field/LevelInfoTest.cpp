@@ -52,8 +52,9 @@ TEST(LevelInfoTest, TheStreamFormHasAVersionTheLevelIdWhenThereIsOneAndTheName)
         const LevelInfo back = read_back(c.bytes);
         EXPECT_EQ(back.name(), c.name);
         ASSERT_EQ(back.has_level_id(), c.has_id) << "a file without LevelID restores none";
-        if (c.has_id)
+        if (c.has_id) {
             EXPECT_EQ(*back.level_id(), LevelID(0, 0, 3));
+        }
     }
 }
 
