@@ -11,9 +11,11 @@
 #include "gui/field/GameDesktop.h"
 #include "gui/field/LevelInfo.h"
 #include "gui/field/Tutor.h"
+#include "library/Logger.h"
 #include "library/ui/gui/ScreenControl.h"
 
 #include <boost/make_shared.hpp>
+#include <exception>
 
 namespace tovak::brakken::gui {
 
@@ -50,7 +52,16 @@ void GameScreen::on_calculate()
     BasicScreen::on_calculate();
     if (!m_prepared) {
         m_prepared = true;
-        m_desktop->prepare_game();
+        // A level that cannot be read (a missing or broken file) is left with an error line, as a
+        // player leaves it, instead of ending the program.
+        try {
+            m_desktop->prepare_game();
+        } catch (const std::exception& error) {
+            error_log << "Could not start the level " << m_desktop->level_info().name() << ": " << error.what()
+                      << std::endl;
+            leave();
+            return;
+        }
     }
     m_desktop->calculate_if_enabled();
 }

@@ -119,6 +119,8 @@ TEST_F(GameFieldTest, EscapeSavesTheLevelAndItsNextStartContinuesFromTheSave)
     step(3);
     ASSERT_EQ(desktop().game().tasks_list()->open_tasks(), 1);
     key(platform::VK_ESCAPE);
+    ASSERT_TRUE(step_until_top<CampaignScreen>());
+    key(platform::VK_ESCAPE);
     ASSERT_TRUE(step_until_top<MainMenuScreen>());
 
     tovak::brakken::core::Session& session = controller().session();
