@@ -8,6 +8,7 @@
 // and a linear-filtered blit, and 250 textured triangles.
 
 #include "RunWithRatios.h"
+#include "ScreenDisplay.h"
 #include "engine/graphics/D3DInterface.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/DDInterface.h"
@@ -49,29 +50,11 @@ std::vector<uint32_t> SpritePixels(int w, int h, uint32_t seed)
     return pixels;
 }
 
-// Two 800 x 600 displays: one drawing through 3-D, one on the 2-D path.
 Engine::DDInterface& Display(bool threeD)
 {
     // The 2-D path draws triangles through the software fillers, which the application fills in.
     Engine::InitSoftwareTriangleFillers();
-    static Engine::DDInterface* displays[2] = {nullptr, nullptr};
-    Engine::DDInterface*& display = displays[threeD ? 1 : 0];
-    if (!display) {
-        if (!displays[0] && !displays[1]) {
-            platform::dd::ResetDisplayEnvironment();
-            Engine::DisplaySeam::ResetStandIn();
-            Engine::DisplaySettings& settings = Engine::DisplaySeam::GetStandInSettings();
-            settings.mWidth = kWidth;
-            settings.mHeight = kHeight;
-        }
-        display = new Engine::DDInterface(nullptr);
-        display->mIs3D = threeD;
-        if (display->Init(nullptr, true) != 0) {
-            std::fprintf(stderr, "display set-up failed: %s\n", display->mErrorString.c_str());
-            std::exit(1);
-        }
-    }
-    return *display;
+    return ScreenDisplays(threeD);
 }
 
 // Draws `frame` on each display in turn, ending the 3-D scene as the redraw does.

@@ -6,6 +6,7 @@
 
 #include "Core/ImageLoader.h"
 #include "RunWithRatios.h"
+#include "ScreenDisplay.h"
 #include "engine/graphics/D3DInterface.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/DDInterface.h"
@@ -97,27 +98,9 @@ Sample& TheSample()
     return sample;
 }
 
-// Two 800 x 600 displays: one drawing through 3-D, one on the 2-D path.
 Engine::DDInterface& Display(bool threeD)
 {
-    static Engine::DDInterface* displays[2] = {nullptr, nullptr};
-    Engine::DDInterface*& display = displays[threeD ? 1 : 0];
-    if (!display) {
-        if (!displays[0] && !displays[1]) {
-            platform::dd::ResetDisplayEnvironment();
-            Engine::DisplaySeam::ResetStandIn();
-            Engine::DisplaySettings& settings = Engine::DisplaySeam::GetStandInSettings();
-            settings.mWidth = kWidth;
-            settings.mHeight = kHeight;
-        }
-        display = new Engine::DDInterface(nullptr);
-        display->mIs3D = threeD;
-        if (display->Init(nullptr, true) != 0) {
-            std::fprintf(stderr, "display set-up failed: %s\n", display->mErrorString.c_str());
-            std::exit(1);
-        }
-    }
-    return *display;
+    return ScreenDisplays(threeD);
 }
 
 size_t LiveStars(const gui::MainMenuEffects& effects)
