@@ -111,6 +111,9 @@ void Copy(const Rows32& job)
         CopyRow<V>(job.mDest + y * job.mDestPitch, job.mNative + y * job.mSourcePitch, job.mWidth, job.mWidth);
 }
 
+// The widest row, in pixels, that the processor follows by itself once its start is asked for.
+constexpr int kShortRow = 64;
+
 template <class V>
 void Walk(const Rows32& job, bool blend)
 {
@@ -122,14 +125,21 @@ void Walk(const Rows32& job, bool blend)
         if (y + 2 < job.mHeight) {
             // The row after next is asked for while this one is drawn: each row starts with a
             // read of its run table, which its drawing waits for, and a small picture's rows are
-            // too few for the processor to see them coming.
+            // too few for the processor to see them coming. A short row needs only its start:
+            // the processor fetches the next lines itself.
             const uint8_t* nextRuns = runs + 2 * job.mSourcePitch;
             const uint32_t* nextNative = native + 2 * job.mSourcePitch;
-            for (int k = 0; k < width; k += 64)
-                __builtin_prefetch(nextRuns + k);
-            for (int k = 0; k < width; k += 16) {
-                __builtin_prefetch(nextNative + k);
-                __builtin_prefetch(dest + 2 * job.mDestPitch + k, 1);
+            uint32_t* nextDest = dest + 2 * job.mDestPitch;
+            __builtin_prefetch(nextRuns);
+            __builtin_prefetch(nextNative);
+            __builtin_prefetch(nextDest, 1);
+            if (width > kShortRow) {
+                for (int k = 64; k < width; k += 64)
+                    __builtin_prefetch(nextRuns + k);
+                for (int k = 16; k < width; k += 16) {
+                    __builtin_prefetch(nextNative + k);
+                    __builtin_prefetch(nextDest + k, 1);
+                }
             }
         }
         for (int i = 0; i < width;) {
