@@ -250,9 +250,14 @@ DrawForms::AlphaFlags Build(const DrawForms::Job& job)
             if (classes)
                 classes[x] = a == 0 ? 1 : a == 255 ? 2 : 0;
         }
-        if (classes)
-            RunsOfRow<V>(classes, job.mWidth);
+        // The row before is turned into runs now, not this one: this row's class bytes were
+        // just stored a vector at a time, and reading them back in other widths would wait
+        // for the stores to land.
+        if (classes && y > 0)
+            RunsOfRow<V>(classes - job.mWidth, job.mWidth);
     }
+    if (job.mAlphaRuns)
+        RunsOfRow<V>(job.mAlphaRuns + static_cast<size_t>(job.mHeight - 1) * static_cast<size_t>(job.mWidth), job.mWidth);
     transparent |= V::ByteMask(anyTransparent) != 0;
     translucent |= V::ByteMask(anyTranslucent) != 0;
     return {transparent != 0, translucent != 0};
@@ -273,8 +278,12 @@ void ColorRuns(const uint32_t* native, int width, int height, uint8_t* out)
                     V::Load(in + x + 3 * V::kPixels)));
         for (; x < width; ++x)
             classes[x] = (in[x] & 0xFFFFFFu) == 0 ? 0xFF : 0;
-        RunsOfRow<V>(classes, width);
+        // The row before, as in Build: this one's class bytes were just stored.
+        if (y > 0)
+            RunsOfRow<V>(classes - width, width);
     }
+    if (height > 0)
+        RunsOfRow<V>(out + static_cast<size_t>(height - 1) * static_cast<size_t>(width), width);
 }
 
 template <class V>
