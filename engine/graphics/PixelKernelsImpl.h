@@ -257,7 +257,8 @@ DrawForms::AlphaFlags Build(const DrawForms::Job& job)
             RunsOfRow<V>(classes - job.mWidth, job.mWidth);
     }
     if (job.mAlphaRuns)
-        RunsOfRow<V>(job.mAlphaRuns + static_cast<size_t>(job.mHeight - 1) * static_cast<size_t>(job.mWidth), job.mWidth);
+        RunsOfRow<V>(
+            job.mAlphaRuns + static_cast<size_t>(job.mHeight - 1) * static_cast<size_t>(job.mWidth), job.mWidth);
     transparent |= V::ByteMask(anyTransparent) != 0;
     translucent |= V::ByteMask(anyTranslucent) != 0;
     return {transparent != 0, translucent != 0};
