@@ -98,7 +98,7 @@ struct TexturedKernel {
         const __m128i opaqueFrom = _mm_set1_epi32(239), opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
         // The samples a few steps ahead are asked for while these are worked on: a span crosses
         // the texture's rows at a slant, and the row under each sample is a new line to the cache.
-        constexpr uint32_t kAhead = 16;
+        constexpr uint32_t kAhead = 48;
         uint32_t uAhead = static_cast<uint32_t>(u) + kAhead * static_cast<uint32_t>(du);
         uint32_t vAhead = static_cast<uint32_t>(v) + kAhead * static_cast<uint32_t>(dv);
         const TexelSource& texels = c.texels;
