@@ -1,4 +1,4 @@
-// The nine dialogs, one table: what Enter, Escape and each button do to the dialog (popped or
+// The nine dialogs and the two answer screens of the player's choices, one table: what Enter, Escape and each button do to the dialog (popped or
 // left for its opener to close) and which callback they run with which value; the same without
 // callbacks; and the pause, which ends only while it is on top and lets the program sleep.
 #include "gui/AnswerScreens.h"
@@ -97,6 +97,24 @@ const std::map<std::string, Maker>& makers()
                     });
                 return d;
             }},
+        {"game mode",
+            [](ScreenSystem& system, Log* log) {
+                auto d = system.session_controller()->select_game_mode_screen();
+                if (log)
+                    d->set_on_accept([log](SelectGameModeScreen::ButtonId id) {
+                        note(log, "answer " + std::to_string(static_cast<int>(id)));
+                    });
+                return d;
+            }},
+        {"mission failed",
+            [](ScreenSystem& system, Log* log) {
+                auto d = system.session_controller()->mission_failed_screen();
+                if (log)
+                    d->set_on_accept([log](MissionFailedScreen::ButtonId id) {
+                        note(log, "answer " + std::to_string(static_cast<int>(id)));
+                    });
+                return d;
+            }},
         {"pause",
             [](ScreenSystem& system, Log* log) {
                 auto d = system.session_controller()->pause_screen();
@@ -150,6 +168,14 @@ const std::vector<Case>& cases()
         {"break", button(0), false, "answer 1"},
         {"break", button(1), false, "answer 2"},
         {"break", button(2), false, "answer 0"},
+        {"game mode", kEnter, false, ""},
+        {"game mode", kEscape, false, ""},
+        {"game mode", button(0), false, "answer 0"},
+        {"game mode", button(1), false, "answer 1"},
+        {"game mode", button(2), false, "answer 2"},
+        {"mission failed", kEnter, false, ""},
+        {"mission failed", kEscape, false, ""},
+        {"mission failed", button(0), false, "answer 0"},
         {"pause", kEnter, false, ""},
         {"pause", kEscape, false, ""},
         {"pause", kSpace, true, "resume"},
@@ -186,7 +212,7 @@ protected:
     }
     static int button_count(const std::string& dialog)
     {
-        return dialog == "continue saved game" || dialog == "break" ? 3
+        return dialog == "continue saved game" || dialog == "break" || dialog == "game mode" ? 3
             : dialog == "close" || dialog.rfind("remove", 0) == 0   ? 2
                                                                     : 1;
     }
