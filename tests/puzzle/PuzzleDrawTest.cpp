@@ -60,3 +60,73 @@ TEST_F(PuzzleTest, APieceMidGlideDrawsItsShadowCloserThanALoosePiece)
 }
 
 } // namespace
+
+namespace {
+
+using namespace puzzletest;
+
+// A finished puzzle shows its picture as it is: no seam along the pieces' edges, no shadow.
+TEST_F(PuzzleTest, AFinishedPuzzleShowsThePictureWithoutSeams)
+{
+    auto mask = boost::make_shared<Engine::MemoryImage>();
+    mask->Create(12, 10);
+    auto picture = boost::make_shared<Engine::MemoryImage>();
+    picture->Create(12, 10);
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 12; ++x) {
+            mask->GetBits()[x + 12 * y] = x < 5 ? (y < 4 ? 0xFFFF0000u : 0xFF00FF00u) : (y < 6 ? 0xFF0000FFu : 0xFFFFFF00u);
+            picture->GetBits()[x + 12 * y] = 0xFF000000u | uint32_t(x * 20) << 16 | uint32_t(y * 25) << 8 | 0x40u;
+        }
+    }
+    mask->OnBitsChanged();
+    picture->OnBitsChanged();
+    put("mask", mask);
+    put("picture", picture);
+    put("back", coretest::picture(12, 10, 0xFF505050));
+    PuzzleSettings s = settings();
+    s.m_screen_size = {40, 30};
+    s.m_image_pos = {14, 9};
+    s.m_shadow_shift = {3, 2};
+    s.m_shadow_alpha = 200;
+    s.m_attach_distance = 100;
+    s.m_initial_speed = 0.7f;
+    s.m_acceleration = 3.0f;
+    Puzzle game;
+    game.create(s);
+    for (const auto& piece : game.pieces()) {
+        const Point2i at = piece->position();
+        drag(game, {at.x + 1, at.y + 1}, {at.x + 3, at.y + 2});
+    }
+    for (int i = 0; i < 200 && !game.is_complete(); ++i)
+        game.update(0.03f);
+    ASSERT_TRUE(game.is_complete());
+
+    Engine::MemoryImage drawn, expected;
+    for (Engine::MemoryImage* target : {&drawn, &expected}) {
+        target->Create(40, 30);
+        target->FillRect(Engine::Rect(0, 0, 40, 30), Engine::Color(0xE0, 0xE0, 0xD0), 0);
+    }
+    Engine::Graphics g(&drawn);
+    game.draw(g);
+    Engine::Graphics reference(&expected);
+    reference.DrawImage(picture.get(), 14, 9);
+    // The shadow beneath may take a step off a channel through the blend; a seam shows the
+    // background or the shadow instead.
+    auto near = [](uint32_t a, uint32_t b) {
+        for (int shift : {0, 8, 16, 24}) {
+            const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+            if (d < -1 || d > 1)
+                return false;
+        }
+        return true;
+    };
+    int differing = 0;
+    for (int i = 0; i < 40 * 30; ++i) {
+        if (!near(drawn.GetBits()[i], expected.GetBits()[i]) && differing++ < 5)
+            ADD_FAILURE() << "at (" << i % 40 << ", " << i / 40 << "): " << std::hex << drawn.GetBits()[i]
+                          << " instead of " << expected.GetBits()[i];
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+} // namespace
