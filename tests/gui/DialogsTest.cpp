@@ -1,6 +1,7 @@
-// The nine dialogs and the two answer screens of the player's choices, one table: what Enter, Escape and each button do to the dialog (popped or
-// left for its opener to close) and which callback they run with which value; the same without
-// callbacks; and the pause, which ends only while it is on top and lets the program sleep.
+// The nine dialogs and the two answer screens of the player's choices, one table: what Enter,
+// Escape and each button do to the dialog (popped or left for its opener to close) and which
+// callback they run with which value; the same without callbacks; and the pause, which ends only
+// while it is on top and lets the program sleep.
 #include "gui/AnswerScreens.h"
 #include "gui/ConfirmScreens.h"
 #include "gui/GamePauseScreen.h"
@@ -213,8 +214,8 @@ protected:
     static int button_count(const std::string& dialog)
     {
         return dialog == "continue saved game" || dialog == "break" || dialog == "game mode" ? 3
-            : dialog == "close" || dialog.rfind("remove", 0) == 0   ? 2
-                                                                    : 1;
+            : dialog == "close" || dialog.rfind("remove", 0) == 0                            ? 2
+                                                                                             : 1;
     }
 
     // The dialog shown, the input given, two frames run: whether it left the stack.

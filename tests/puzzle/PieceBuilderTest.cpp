@@ -158,8 +158,8 @@ struct PlainPiece {
     bool fixed;
 };
 
-std::vector<PlainPiece> plain_cut(
-    const std::vector<uint32_t>& mask, const std::vector<uint32_t>& picture, int width, int height, unsigned shadow_alpha)
+std::vector<PlainPiece> plain_cut(const std::vector<uint32_t>& mask, const std::vector<uint32_t>& picture, int width,
+    int height, unsigned shadow_alpha)
 {
     auto colour = [](uint32_t pixel) { return (pixel >> 24) == 0 ? pixel | 0xFF000000u : pixel; };
     std::vector<bool> visited(mask.size(), false);
@@ -177,8 +177,8 @@ std::vector<PlainPiece> plain_cut(
             while (!stack.empty()) {
                 const Point2i p = stack.back();
                 stack.pop_back();
-                for (const Point2i n : {Point2i{p.x - 1, p.y}, Point2i{p.x + 1, p.y}, Point2i{p.x, p.y - 1},
-                         Point2i{p.x, p.y + 1}}) {
+                for (const Point2i n :
+                    {Point2i{p.x - 1, p.y}, Point2i{p.x + 1, p.y}, Point2i{p.x, p.y - 1}, Point2i{p.x, p.y + 1}}) {
                     if (n.x < 0 || n.y < 0 || n.x >= width || n.y >= height)
                         continue;
                     const int i = n.x + width * n.y;

@@ -8,28 +8,48 @@ namespace {
 
 using namespace puzzletest;
 
-constexpr uint32_t R = 0xFFFF0000, G = 0xFF00FF00, K = 0xFF000000;
+constexpr uint32_t R = 0xFFFF0000, G = 0xFF00FF00, B = 0xFF0000FF, Y = 0xFFFFFF00, K = 0xFF000000;
+
+class PuzzleDrawTest : public PuzzleTest {
+protected:
+    // A width x height mask of the regions `region` gives, a picture of colours running with x
+    // and y, and a plain background of the same size.
+    template <class Region>
+    boost::shared_ptr<Engine::MemoryImage> serve_board(int width, int height, Region region)
+    {
+        auto mask = boost::make_shared<Engine::MemoryImage>();
+        mask->Create(width, height);
+        auto picture = boost::make_shared<Engine::MemoryImage>();
+        picture->Create(width, height);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                mask->GetBits()[x + width * y] = region(x, y);
+                picture->GetBits()[x + width * y]
+                    = 0xFF000000u | uint32_t(x * 15) << 16 | uint32_t(y * 15) << 8 | 0x60u;
+            }
+        }
+        mask->OnBitsChanged();
+        picture->OnBitsChanged();
+        put("mask", mask);
+        put("picture", picture);
+        put("back", coretest::picture(width, height, 0xFF505050));
+        return picture;
+    }
+
+    // A light screen of the size.
+    static void blank(Engine::MemoryImage& target, int width, int height)
+    {
+        target.Create(width, height);
+        target.FillRect(Engine::Rect(0, 0, width, height), Engine::Color(0xE0, 0xE0, 0xD0), 0);
+    }
+};
 
 // A 16 x 16 picture at (30, 20): its left half fixed, a red-masked piece gliding home, half way
 // there with its shadow half as far off, and a green-masked piece lying loose below with its
 // whole shadow offset.
-TEST_F(PuzzleTest, APieceMidGlideDrawsItsShadowCloserThanALoosePiece)
+TEST_F(PuzzleDrawTest, APieceMidGlideDrawsItsShadowCloserThanALoosePiece)
 {
-    auto mask = boost::make_shared<Engine::MemoryImage>();
-    mask->Create(16, 16);
-    auto picture = boost::make_shared<Engine::MemoryImage>();
-    picture->Create(16, 16);
-    for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < 16; ++x) {
-            mask->GetBits()[x + 16 * y] = x < 8 ? K : (y < 8 ? R : G);
-            picture->GetBits()[x + 16 * y] = 0xFF000000u | uint32_t(x * 15) << 16 | uint32_t(y * 15) << 8 | 0x60u;
-        }
-    }
-    mask->OnBitsChanged();
-    picture->OnBitsChanged();
-    put("mask", mask);
-    put("picture", picture);
-    put("back", coretest::picture(16, 16, 0xFF505050));
+    serve_board(16, 16, [](int x, int y) { return x < 8 ? K : (y < 8 ? R : G); });
 
     PuzzleSettings s = settings();
     s.m_screen_size = {80, 60};
@@ -52,37 +72,17 @@ TEST_F(PuzzleTest, APieceMidGlideDrawsItsShadowCloserThanALoosePiece)
     ASSERT_EQ(gliding.progress(), 0.5f);
 
     Engine::MemoryImage target;
-    target.Create(80, 60);
-    target.FillRect(Engine::Rect(0, 0, 80, 60), Engine::Color(0xE0, 0xE0, 0xD0), 0);
+    blank(target, 80, 60);
     Engine::Graphics graphics(&target);
     game.draw(graphics);
     EXPECT_TRUE(TestSupport::MatchesGolden("puzzle/piece_mid_glide", {target.GetBits(), 80, 60, 80 * 4}));
 }
 
-} // namespace
-
-namespace {
-
-using namespace puzzletest;
-
 // A finished puzzle shows its picture as it is: no seam along the pieces' edges, no shadow.
-TEST_F(PuzzleTest, AFinishedPuzzleShowsThePictureWithoutSeams)
+TEST_F(PuzzleDrawTest, AFinishedPuzzleShowsThePictureWithoutSeams)
 {
-    auto mask = boost::make_shared<Engine::MemoryImage>();
-    mask->Create(12, 10);
-    auto picture = boost::make_shared<Engine::MemoryImage>();
-    picture->Create(12, 10);
-    for (int y = 0; y < 10; ++y) {
-        for (int x = 0; x < 12; ++x) {
-            mask->GetBits()[x + 12 * y] = x < 5 ? (y < 4 ? 0xFFFF0000u : 0xFF00FF00u) : (y < 6 ? 0xFF0000FFu : 0xFFFFFF00u);
-            picture->GetBits()[x + 12 * y] = 0xFF000000u | uint32_t(x * 20) << 16 | uint32_t(y * 25) << 8 | 0x40u;
-        }
-    }
-    mask->OnBitsChanged();
-    picture->OnBitsChanged();
-    put("mask", mask);
-    put("picture", picture);
-    put("back", coretest::picture(12, 10, 0xFF505050));
+    const boost::shared_ptr<Engine::MemoryImage> picture
+        = serve_board(12, 10, [](int x, int y) { return x < 5 ? (y < 4 ? R : G) : (y < 6 ? B : Y); });
     PuzzleSettings s = settings();
     s.m_screen_size = {40, 30};
     s.m_image_pos = {14, 9};
@@ -102,10 +102,8 @@ TEST_F(PuzzleTest, AFinishedPuzzleShowsThePictureWithoutSeams)
     ASSERT_TRUE(game.is_complete());
 
     Engine::MemoryImage drawn, expected;
-    for (Engine::MemoryImage* target : {&drawn, &expected}) {
-        target->Create(40, 30);
-        target->FillRect(Engine::Rect(0, 0, 40, 30), Engine::Color(0xE0, 0xE0, 0xD0), 0);
-    }
+    blank(drawn, 40, 30);
+    blank(expected, 40, 30);
     Engine::Graphics g(&drawn);
     game.draw(g);
     Engine::Graphics reference(&expected);
