@@ -47,6 +47,19 @@ void note(Log* log, const std::string& text)
         log->push_back(text);
 }
 
+// A maker of the controller's for a dialog that answers with its ButtonId.
+template <class Screen>
+Maker answer_maker(boost::shared_ptr<Screen> (SessionControllerBase::*make)())
+{
+    return [make](ScreenSystem& system, Log* log) -> boost::shared_ptr<BasicScreen> {
+        boost::shared_ptr<Screen> d = ((*system.session_controller()).*make)();
+        if (log)
+            d->set_on_accept(
+                [log](typename Screen::ButtonId id) { note(log, "answer " + std::to_string(static_cast<int>(id))); });
+        return d;
+    };
+}
+
 const std::map<std::string, Maker>& makers()
 {
     static const std::map<std::string, Maker> makers = {
@@ -80,42 +93,10 @@ const std::map<std::string, Maker>& makers()
                     d->set_on_accept([log] { note(log, "accept"); });
                 return d;
             }},
-        {"continue saved game",
-            [](ScreenSystem& system, Log* log) {
-                auto d = system.session_controller()->continue_saved_game_screen();
-                if (log)
-                    d->set_on_accept([log](ContinueSavedGameScreen::ButtonId id) {
-                        note(log, "answer " + std::to_string(static_cast<int>(id)));
-                    });
-                return d;
-            }},
-        {"break",
-            [](ScreenSystem& system, Log* log) {
-                auto d = system.session_controller()->game_break_screen();
-                if (log)
-                    d->set_on_accept([log](GameBreakScreen::ButtonId id) {
-                        note(log, "answer " + std::to_string(static_cast<int>(id)));
-                    });
-                return d;
-            }},
-        {"game mode",
-            [](ScreenSystem& system, Log* log) {
-                auto d = system.session_controller()->select_game_mode_screen();
-                if (log)
-                    d->set_on_accept([log](SelectGameModeScreen::ButtonId id) {
-                        note(log, "answer " + std::to_string(static_cast<int>(id)));
-                    });
-                return d;
-            }},
-        {"mission failed",
-            [](ScreenSystem& system, Log* log) {
-                auto d = system.session_controller()->mission_failed_screen();
-                if (log)
-                    d->set_on_accept([log](MissionFailedScreen::ButtonId id) {
-                        note(log, "answer " + std::to_string(static_cast<int>(id)));
-                    });
-                return d;
-            }},
+        {"continue saved game", answer_maker(&SessionControllerBase::continue_saved_game_screen)},
+        {"break", answer_maker(&SessionControllerBase::game_break_screen)},
+        {"game mode", answer_maker(&SessionControllerBase::select_game_mode_screen)},
+        {"mission failed", answer_maker(&SessionControllerBase::mission_failed_screen)},
         {"pause",
             [](ScreenSystem& system, Log* log) {
                 auto d = system.session_controller()->pause_screen();
