@@ -102,7 +102,7 @@ protected:
     void play_to_the_end()
     {
         for (int round = 0; round < 40; ++round) {
-            const logic::Mission* mission = desktop().game().mission();
+            const boost::shared_ptr<logic::Mission> mission = desktop().game().mission();
             if (mission != nullptr && mission->state() != logic::Mission::running)
                 return;
             if (!click_next_targets())
@@ -113,13 +113,14 @@ protected:
     // Clicks the object of that name where it is drawn.
     void click_object(const std::string& name)
     {
-        for (logic::MaterialObj* obj : logicplay::next_targets(desktop().game()))
-            if (obj->m_name == name) {
-                float x = 0.0f, y = 0.0f;
-                ASSERT_TRUE(logicplay::click_point(*obj, x, y));
+        for (const boost::shared_ptr<logic::Obj>& obj : desktop().game().objs()) {
+            auto* material = dynamic_cast<logic::MaterialObj*>(obj.get());
+            float x = 0.0f, y = 0.0f;
+            if (material != nullptr && material->m_name == name && logicplay::click_point(*material, x, y)) {
                 click(static_cast<int>(x), static_cast<int>(y));
                 return;
             }
+        }
         FAIL() << "no " << name << " to click";
     }
     // Frames until the level-complete screen is on top; the number of times it came on top.
