@@ -97,6 +97,13 @@ protected:
             600));
     }
     GameDesktop& desktop() const { return top_as<GameScreen>()->desktop(); }
+    GameDesktop& desktop_under_break() const
+    {
+        for (const auto& screen : controller().kept_screens())
+            if (auto* game = dynamic_cast<GameScreen*>(screen.get()))
+                return game->desktop();
+        throw std::runtime_error("no game screen");
+    }
 
     // The listed objects clicked round after round until the mission is over.
     void play_to_the_end()
@@ -326,7 +333,9 @@ TEST_F(GameFieldTest, InTheDifferencesModeTheMouseIsMirroredIntoTheOtherPicture)
     }
     // The twin halls: two pictures of 400 by 600 side by side.
     key(platform::VK_ESCAPE);
-    ASSERT_TRUE(step_until_top<CampaignScreen>());
+    ASSERT_TRUE(step_until_top<GameBreakScreen>());
+    top_as<GameBreakScreen>()->report(GameBreakScreen::ButtonId::exit);
+    ASSERT_TRUE(step_until_top<MainMenuScreen>());
     controller().push_screen(
         controller().make_level_screen({0, 0, 4}, "data/logic/levels/chapter1/level5").screen);
     ASSERT_TRUE(step_until([this] { return top_as<GameScreen>() != nullptr && desktop().is_enabled(); }, 600));
@@ -348,7 +357,7 @@ TEST_F(GameFieldTest, InTheDifferencesModeTheMouseIsMirroredIntoTheOtherPicture)
     }
 }
 
-TEST_F(GameFieldTest, EscapeSavesTheLevelAndItsNextStartContinuesFromTheSave)
+TEST_F(GameFieldTest, TheBreakMenusExitSavesTheLevelAndTheNextPlayContinuesFromTheSave)
 {
     reach_first_level();
     // The teacup is taken; the candlestick is left.
@@ -360,9 +369,11 @@ TEST_F(GameFieldTest, EscapeSavesTheLevelAndItsNextStartContinuesFromTheSave)
         }
     step(3);
     ASSERT_EQ(desktop().game().tasks_list()->open_tasks(), 1);
+    // Escape opens the break menu over the paused level; its exit goes back to the main menu.
     key(platform::VK_ESCAPE);
-    ASSERT_TRUE(step_until_top<CampaignScreen>());
-    key(platform::VK_ESCAPE);
+    ASSERT_TRUE(step_until_top<GameBreakScreen>());
+    EXPECT_TRUE(desktop_under_break().is_paused());
+    top_as<GameBreakScreen>()->report(GameBreakScreen::ButtonId::exit);
     ASSERT_TRUE(step_until_top<MainMenuScreen>());
 
     tovak::brakken::core::Session& session = controller().session();
