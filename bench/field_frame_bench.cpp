@@ -6,17 +6,17 @@
 // and the panel's strip), recorded once. Goal: the frame within 2 x the replay. The allocations
 // made while drawing, once the pictures are built, are counted ("allocs" per frame).
 #include "AllocationCounter.h"
+#include "Core/CursorManager.h"
 #include "Core/ImageLoader.h"
 #include "Core/ObjsDataReader.h"
 #include "Core/PlaySession.h"
 #include "Core/Profiles.h"
-#include "Core/CursorManager.h"
 #include "RunWithRatios.h"
-#include "engine/graphics/DDInterface.h"
-#include "engine/graphics/DDInterfaceSeam.h"
-#include "platform/DirectDrawEnvironment.h"
+#include "SamplePictures.h"
 #include "engine/app/AppBase.h"
 #include "engine/graphics/DDImage.h"
+#include "engine/graphics/DDInterface.h"
+#include "engine/graphics/DDInterfaceSeam.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
 #include "engine/resources/ImageLib.h"
@@ -34,6 +34,7 @@
 #include "library/ui/UiPropertyManager.h"
 #include "library/ui/gui/ScreenSystem.h"
 #include "logic/Game.h"
+#include "platform/DirectDrawEnvironment.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -55,21 +56,6 @@ using namespace tovak::brakken;
 constexpr int kWidth = 800, kHeight = 600;
 const std::string kData = BRAKKEN_DATA_FOLDER;
 
-// The game's picture names ("data\gui\objects\teacup") as files of the generated folder, whose
-// names are lower case.
-core::SharedImage LoadSample(const std::string& name)
-{
-    std::string path = name.substr(name.find_first_of("\\/") + 1);
-    std::replace(path.begin(), path.end(), '\\', '/');
-    std::transform(path.begin(), path.end(), path.begin(), [](unsigned char c) { return std::tolower(c); });
-    std::unique_ptr<ImageLib::Image> file(ImageLib::GetImage(kData + "/" + path));
-    if (!file)
-        return {};
-    auto image = boost::make_shared<Engine::MemoryImage>();
-    image->SetBits(file->GetBits(), file->GetWidth(), file->GetHeight());
-    return image;
-}
-
 // What the field asks of the game's screens, kept to a frame: the level has no level id, so it
 // starts at once and opens no screen; the pointer is away from the field.
 class Host : public gui::FieldHost {
@@ -84,8 +70,8 @@ public:
     void push_level_loading(const Renderers&, const Callback& on_complete) override { on_complete(); }
     void push_level_complete(const Callback&) override { }
     void push_lose_life() override { }
-    bool push_mini_game(const std::string&, const std::string&, const Callback&, const Callback&,
-        const Callback&) override
+    bool push_mini_game(
+        const std::string&, const std::string&, const Callback&, const Callback&, const Callback&) override
     {
         return false;
     }
@@ -142,7 +128,7 @@ struct SampleField {
         core::set_image_loader([this](const std::string& name, bool) {
             auto found = pictures.find(name);
             if (found == pictures.end())
-                found = pictures.emplace(name, LoadSample(name)).first;
+                found = pictures.emplace(name, LoadSamplePicture(kData, name)).first;
             return found->second;
         });
         session = std::make_unique<core::SingleSession>(profiles);
@@ -153,8 +139,8 @@ struct SampleField {
             root, *host, boost::make_shared<gui::LevelInfo>("data/logic/levels/chapter1/level1"));
         desktop->prepare_game();
         if (desktop->renderers().size() < 50) {
-            std::fprintf(stderr, "the sample level did not start from %s: build the target sample_data first\n",
-                kData.c_str());
+            std::fprintf(
+                stderr, "the sample level did not start from %s: build the target sample_data first\n", kData.c_str());
             std::exit(1);
         }
     }
@@ -187,8 +173,8 @@ void BM_FieldFrame(benchmark::State& state)
         const tovak::math::Point2<int> at = tovak::math::to_point(object->drawer().position());
         copies.push_back({at.x, at.y, picture->GetWidth(), picture->GetHeight()});
         if (const auto shadow = object->drawer().shadow_image())
-            copies.push_back({at.x, at.y + picture->GetHeight() - shadow->GetHeight(), shadow->GetWidth(),
-                shadow->GetHeight()});
+            copies.push_back(
+                {at.x, at.y + picture->GetHeight() - shadow->GetHeight(), shadow->GetWidth(), shadow->GetHeight()});
         widest = std::max(widest, picture->GetWidth());
         tallest = std::max(tallest, picture->GetHeight());
     }

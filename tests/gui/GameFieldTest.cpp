@@ -56,7 +56,8 @@ public:
     // How often the sound was played, looped or not.
     long played(const std::string& path) const
     {
-        return std::count(lines.begin(), lines.end(), "play " + path) + std::count(lines.begin(), lines.end(), "loop " + path);
+        return std::count(lines.begin(), lines.end(), "play " + path)
+            + std::count(lines.begin(), lines.end(), "loop " + path);
     }
 
     std::vector<std::string> lines;
@@ -336,8 +337,7 @@ TEST_F(GameFieldTest, InTheDifferencesModeTheMouseIsMirroredIntoTheOtherPicture)
     ASSERT_TRUE(step_until_top<GameBreakScreen>());
     top_as<GameBreakScreen>()->report(GameBreakScreen::ButtonId::exit);
     ASSERT_TRUE(step_until_top<MainMenuScreen>());
-    controller().push_screen(
-        controller().make_level_screen({0, 0, 4}, "data/logic/levels/chapter1/level5").screen);
+    controller().push_screen(controller().make_level_screen({0, 0, 4}, "data/logic/levels/chapter1/level5").screen);
     ASSERT_TRUE(step_until([this] { return top_as<GameScreen>() != nullptr && desktop().is_enabled(); }, 600));
     const MirrorCursor differences(desktop().game(), top_as<GameScreen>()->cursor_manager());
     const struct {

@@ -257,13 +257,18 @@ void Apple(Painting& p)
 
 void Inkwell(Painting& p)
 {
-    auto pot = [](float x, float y) { return SmoothMin(SdBox(x, y, 64, 100, 26, 18, 8), SdBox(x, y, 64, 78, 10, 6, 2), 3); };
+    auto pot
+        = [](float x, float y) { return SmoothMin(SdBox(x, y, 64, 100, 26, 18, 8), SdBox(x, y, 64, 78, 10, 6, 2), 3); };
     Material glass = Plain(0x203048, 7, 101, 0.9f);
     glass.base.a = 0.9f;
     p.Shadow(pot, 3, 3, 0.5f);
     p.Shape(pot, glass);
     p.Shape([](float x, float y) { return SdSegment(x, y, 66, 74, 92, 18, 1.5f); }, Plain(0xE8E0D0, 1, 102, 0.2f));
-    p.Shape([](float x, float y) { return SdPolygon(x, y, {80, 44, 98, 14, 100, 22, 86, 48}); }, Plain(0xF4EEE0, 2, 103, 0.2f));
+    p.Shape(
+        [](float x, float y) {
+            return SdPolygon(x, y, {80, 44, 98, 14, 100, 22, 86, 48});
+        },
+        Plain(0xF4EEE0, 2, 103, 0.2f));
 }
 
 void Pine(Painting& p)
@@ -271,7 +276,10 @@ void Pine(Painting& p)
     p.Shape([](float x, float y) { return SdBox(x, y, 64, 112, 5, 12, 1); }, Plain(0x4A2E18, 2, 111));
     for (int tier = 0; tier < 3; ++tier) {
         const float top = 14.0f + tier * 26.0f, half = 22.0f + tier * 9.0f, bottom = top + 44.0f;
-        p.Shape([=](float x, float y) { return SdPolygon(x, y, {64, top, 64 + half, bottom, 64 - half, bottom}) - 2.0f; },
+        p.Shape(
+            [=](float x, float y) {
+                return SdPolygon(x, y, {64, top, 64 + half, bottom, 64 - half, bottom}) - 2.0f;
+            },
             Plain(0x2E5A34, 4, 112 + static_cast<uint32_t>(tier), 0.2f));
     }
 }

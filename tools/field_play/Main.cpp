@@ -15,12 +15,13 @@
 // Each game event is printed as "frame F: KIND words"; "level complete screen" when that screen
 // opens. The screenshot is the screen at the end. The exit status is 0 once the level-complete
 // screen opened, 1 when the run ended before, 2 on a usage error.
-#include "Targets.h"
-#include "TestGameCreator.h"
 #include "Core/Campaign.h"
 #include "Core/Profile.h"
 #include "Core/ProgressCampaignPlayer.h"
 #include "Core/ProgressLevelID.h"
+#include "ScriptSteps.h"
+#include "Targets.h"
+#include "TestGameCreator.h"
 #include "engine/toolbox/RuntimeRandom.h"
 #include "gui/GameScreen.h"
 #include "gui/MessageScreens.h"
@@ -35,10 +36,10 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
-#include <typeinfo>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <typeinfo>
 
 namespace {
 
@@ -187,50 +188,33 @@ private:
 
     bool play_script()
     {
-        std::ifstream in(m_options.script);
-        if (!in) {
-            std::cerr << "field_play: cannot open the script " << m_options.script << "\n";
-            return false;
-        }
-        std::string line;
-        for (int number = 1; std::getline(in, line); ++number) {
-            const size_t comment = line.find('#');
-            if (comment != std::string::npos)
-                line.erase(comment);
-            std::istringstream words(line);
-            std::string step_name;
-            if (!(words >> step_name))
-                continue;
-            bool ok = true;
-            if (step_name == "click") {
-                int x = 0, y = 0;
-                ok = static_cast<bool>(words >> x >> y);
-                if (ok) {
+        return logicplay::play_script_steps(
+            "field_play", m_options.script, [this](const std::string& step_name, std::istringstream& words) {
+                if (step_name == "click") {
+                    int x = 0, y = 0;
+                    if (!(words >> x >> y))
+                        return false;
                     click(x, y);
                     frames(1);
+                    return true;
                 }
-            } else if (step_name == "update") {
-                int count = 1;
-                if (!(words >> count))
-                    count = 1;
-                frames(count);
-            } else if (step_name == "key") {
-                uint32_t vk = 0;
-                ok = static_cast<bool>(words >> vk);
-                if (ok) {
+                if (step_name == "update") {
+                    int count = 1;
+                    if (!(words >> count))
+                        count = 1;
+                    frames(count);
+                    return true;
+                }
+                if (step_name == "key") {
+                    uint32_t vk = 0;
+                    if (!(words >> vk))
+                        return false;
                     key(vk);
                     frames(1);
+                    return true;
                 }
-            } else {
-                ok = false;
-            }
-            if (!ok) {
-                std::cerr << "field_play: " << m_options.script << " line " << number << ": cannot read \"" << line
-                          << "\"\n";
                 return false;
-            }
-        }
-        return true;
+            });
     }
 
     bool write_screenshot()
