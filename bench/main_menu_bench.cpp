@@ -6,6 +6,7 @@
 
 #include "Core/ImageLoader.h"
 #include "RunWithRatios.h"
+#include "SamplePictures.h"
 #include "ScreenDisplay.h"
 #include "engine/graphics/D3DInterface.h"
 #include "engine/graphics/DDImage.h"
@@ -45,21 +46,6 @@ constexpr int kWidth = 800, kHeight = 600;
 constexpr float kStep = 0.033f;
 const std::string kData = BRAKKEN_DATA_FOLDER;
 
-// The game's picture names ("data\Gui\Effects\MainMenu\water") as files of the generated folder,
-// whose names are lower case.
-core::SharedImage LoadSample(const std::string& name)
-{
-    std::string path = name.substr(name.find('\\') + 1);
-    std::replace(path.begin(), path.end(), '\\', '/');
-    std::transform(path.begin(), path.end(), path.begin(), [](unsigned char c) { return std::tolower(c); });
-    std::unique_ptr<ImageLib::Image> file(ImageLib::GetImage(kData + "/" + path));
-    if (!file)
-        return {};
-    auto image = boost::make_shared<Engine::MemoryImage>();
-    image->SetBits(file->GetBits(), file->GetWidth(), file->GetHeight());
-    return image;
-}
-
 // The skins and pictures of the sample, as the game has them once its loading screen is done.
 struct Sample {
     tovak::ui::UiPropertyManager language, common;
@@ -81,7 +67,7 @@ struct Sample {
         core::set_image_loader([this](const std::string& name, bool) {
             auto found = pictures.find(name);
             if (found == pictures.end())
-                found = pictures.emplace(name, LoadSample(name)).first;
+                found = pictures.emplace(name, LoadSamplePicture(kData, name)).first;
             return found->second;
         });
         if (!Picture("data\\Gui\\Backgrounds\\menu-scene")) {

@@ -13,6 +13,7 @@
 #include "gui/field/FieldGeometry.h"
 #include "gui/field/FieldHost.h"
 #include "gui/field/FieldSettings.h"
+#include "gui/field/FieldSounds.h"
 #include "gui/field/GameDesktopImpl.h"
 #include "gui/field/PlayerProgress.h"
 #include "gui/field/Tutor.h"
@@ -122,7 +123,7 @@ void GameDesktop::Impl_::on_level_loading_complete()
     if (!level_info.has_level_id())
         interface.hide_buttons();
     else
-        ui::play_sound("data//sound//game//start_level", false);
+        play_field_sound("data//sound//game//start_level", false);
     ProfileTimeMeasure sounds("GameDesktop::Impl_::on_level_loading_complete()::level_sounds_player.init");
     level_sounds.init(game.level_marking().m_ambient);
 }

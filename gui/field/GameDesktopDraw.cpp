@@ -1,11 +1,13 @@
 // The field's drawing pass: renderers advanced, pruned, sorted by plane (descending) and draw
 // level (ascending), drawn in two passes around the lighting and the panel; the darkening behind
-// an object open in its separate window; the debug overlays.
+// an object open in its separate window; the second cursor of the differences mode; the debug
+// overlays.
 #include "engine/graphics/Graphics.h"
 #include "gui/field/EditorInterface.h"
 #include "gui/field/FieldHost.h"
 #include "gui/field/FieldSettings.h"
 #include "gui/field/GameDesktopImpl.h"
+#include "gui/field/MirrorCursor.h"
 #include "gui/render/BasicRenderer.h"
 #include "Core/ObjsSettings.h"
 #include "library/ProfileTimeMeasure.h"
@@ -123,6 +125,8 @@ void GameDesktop::Impl_::draw(Engine::Graphics& g)
         lighting.draw(g);
     interface.draw(g, dt, static_cast<float>(host->update_interval()) * 0.001f);
     draw_groups(g, entries, first_pass_end, entries.size(), [&](const DrawEntry& entry) { entry.renderer->draw(g); });
+    MirrorCursor(game, host->cursor_manager())
+        .draw(g, desktop->mouse_position_int(), live_ghosts == 0 && ui::is_on_top_screen(*desktop));
     ui::Skin* skin = ui::skin();
     Engine::Font* debug_font = skin ? skin->find_font("DebugFont") : nullptr;
     if (field_settings::draw_stats.value() && debug_font) {

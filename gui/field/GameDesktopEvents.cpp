@@ -4,6 +4,7 @@
 #include "Core/PlaySession.h"
 #include "gui/field/FieldGeometry.h"
 #include "gui/field/FieldHost.h"
+#include "gui/field/FieldSounds.h"
 #include "gui/field/FieldSettings.h"
 #include "gui/field/GameDesktopImpl.h"
 #include "gui/field/Tutor.h"
@@ -13,7 +14,6 @@
 #include "gui/render/ObjShape.h"
 #include "library/Exception.h"
 #include "library/ThrowPoint.h"
-#include "library/ui/SoundHelper.h"
 #include "logic/DynamicObj.h"
 #include "logic/DynamicObjData.h"
 #include "logic/GameAction.h"
@@ -29,7 +29,7 @@ namespace {
 
 const std::string kSounds = "data//sound//game//";
 
-void play(const std::string& name) { ui::play_sound(kSounds + name, false); }
+void play(const std::string& name) { play_field_sound(kSounds + name, false); }
 
 } // namespace
 

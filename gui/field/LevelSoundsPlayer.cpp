@@ -2,7 +2,7 @@
 
 #include "Core/PointHelpers.h"
 #include "engine/toolbox/RuntimeRandom.h"
-#include "library/ui/SoundHelper.h"
+#include "gui/field/FieldSounds.h"
 #include "library/ui/XmlFile.h"
 #include "logic/Game.h"
 
@@ -52,13 +52,13 @@ void LevelSoundsPlayer::stop()
 {
     for (const LevelSound& sound : m_sounds)
         if (sound.m_looped && sound.m_handle != 0)
-            ui::stop_sound(sound.m_handle);
+            stop_field_sound(sound.m_handle);
     m_sounds.clear();
 }
 
 void LevelSoundsPlayer::play(LevelSound& sound)
 {
-    sound.m_handle = ui::play_sound(kFolder + sound.m_file_name, sound.m_looped);
+    sound.m_handle = play_field_sound(kFolder + sound.m_file_name, sound.m_looped);
     if (!sound.m_looped)
         schedule(sound);
 }

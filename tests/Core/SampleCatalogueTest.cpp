@@ -59,7 +59,7 @@ TEST_F(SampleCatalogueTest, TheCatalogueAndTheCursorsLoadWithoutAnError)
     coretest::LogCapture log;
     core::ObjsDataReader reader;
     reader.reload(true);
-    EXPECT_EQ(reader.objects().data().objects.size(), 8u);
+    EXPECT_EQ(reader.objects().data().objects.size(), 12u);
     EXPECT_TRUE(reader.objects().presentation("candlestick")->m_light_source);
     for (const auto& [name, object] : reader.objects().data().objects) {
         for (const std::string& presentation : object->presentation_names())

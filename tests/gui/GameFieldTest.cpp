@@ -11,10 +11,17 @@
 #include "gui/GameScreen.h"
 #include "gui/MainMenuScreen.h"
 #include "gui/MessageScreens.h"
+#include "gui/field/FieldSounds.h"
 #include "gui/field/GameDesktop.h"
 #include "gui/field/Interface.h"
+#include "gui/field/LevelSoundsPlayer.h"
+#include "gui/field/MirrorCursor.h"
 #include "library/ui/gui/ImageTextPushButton.h"
+#include "logic/DynamicObj.h"
+#include "logic/DynamicObjData.h"
 #include "logic/Game.h"
+#include "logic/GameAction.h"
+#include "logic/GameActionData.h"
 #include "logic/MaterialObj.h"
 #include "logic/Mission.h"
 #include "logic/Shape.h"
@@ -22,6 +29,7 @@
 #include "tests/game/GameAppFixture.h"
 
 #include <algorithm>
+#include <boost/make_shared.hpp>
 #include <fstream>
 #include <iterator>
 
@@ -30,6 +38,31 @@ namespace {
 
 using namespace tovak::brakken::gui;
 namespace logic = tovak::brakken::logic;
+
+// The field's sounds noted instead of played, in one log with whatever else a test notes there.
+class SoundLog : public FieldSoundSink {
+public:
+    SoundLog() { set_field_sound_sink(this); }
+    ~SoundLog() override { set_field_sound_sink(nullptr); }
+    SoundLog(const SoundLog&) = delete;
+    SoundLog& operator=(const SoundLog&) = delete;
+
+    int play(const std::string& path, bool looped) override
+    {
+        lines.push_back((looped ? "loop " : "play ") + path);
+        return ++last_id;
+    }
+    void stop(int play_id) override { lines.push_back("stop " + std::to_string(play_id)); }
+    // How often the sound was played, looped or not.
+    long played(const std::string& path) const
+    {
+        return std::count(lines.begin(), lines.end(), "play " + path)
+            + std::count(lines.begin(), lines.end(), "loop " + path);
+    }
+
+    std::vector<std::string> lines;
+    int last_id = 0;
+};
 
 class GameFieldTest : public GameAppTest {
 protected:
@@ -73,6 +106,45 @@ protected:
         throw std::runtime_error("no game screen");
     }
 
+    // The listed objects clicked round after round until the mission is over.
+    void play_to_the_end()
+    {
+        for (int round = 0; round < 40; ++round) {
+            const boost::shared_ptr<logic::Mission> mission = desktop().game().mission();
+            if (mission != nullptr && mission->state() != logic::Mission::running)
+                return;
+            if (!click_next_targets())
+                step(5);
+            step(2);
+        }
+    }
+    // Clicks the object of that name where it is drawn.
+    void click_object(const std::string& name)
+    {
+        for (const boost::shared_ptr<logic::Obj>& obj : desktop().game().objs()) {
+            auto* material = dynamic_cast<logic::MaterialObj*>(obj.get());
+            float x = 0.0f, y = 0.0f;
+            if (material != nullptr && material->m_name == name && logicplay::click_point(*material, x, y)) {
+                click(static_cast<int>(x), static_cast<int>(y));
+                return;
+            }
+        }
+        FAIL() << "no " << name << " to click";
+    }
+    // Frames until the level-complete screen is on top; the number of times it came on top.
+    int level_complete_openings(int frames)
+    {
+        int openings = 0;
+        bool shown = false;
+        for (int i = 0; i < frames; ++i) {
+            step();
+            const bool now = top_as<LevelCompleteScreen>() != nullptr;
+            openings += now && !shown ? 1 : 0;
+            shown = now;
+        }
+        return openings;
+    }
+
     // One round of clicks at the middle of what is visible of each next target; false when none.
     bool click_next_targets()
     {
@@ -111,6 +183,178 @@ TEST_F(GameFieldTest, ClickingTheListedObjectsWinsTheLevelAndTheLevelCompleteScr
     ASSERT_TRUE(step_until_top<LevelCompleteScreen>());
     (void)game;
     EXPECT_TRUE(TestSupport::MatchesGolden("game/field-level-complete", picture()));
+}
+
+TEST_F(GameFieldTest, ACompletedMissionWaitsForEveryRunningTakeEffectThenOpensTheLevelCompleteScreenOnce)
+{
+    reach_first_level();
+    // Two effects in flight besides the field's own: the first to end must not free the field.
+    desktop().set_take_effect_idle(false);
+    desktop().set_take_effect_idle(false);
+    play_to_the_end();
+    ASSERT_EQ(desktop().game().mission()->state(), logic::Mission::complete_state);
+    EXPECT_EQ(level_complete_openings(60), 0);
+    desktop().set_take_effect_idle(true);
+    EXPECT_FALSE(desktop().take_effect_idle());
+    EXPECT_EQ(level_complete_openings(60), 0) << "one effect still runs";
+    desktop().set_take_effect_idle(true);
+    EXPECT_TRUE(desktop().take_effect_idle());
+    EXPECT_EQ(level_complete_openings(120), 1);
+}
+
+TEST_F(GameFieldTest, WhileAnyGhostLivesClicksDoNotReachTheGame)
+{
+    reach_first_level();
+    desktop().set_ghost_free(false);
+    desktop().set_ghost_free(false);
+    desktop().set_ghost_free(true); // the first of two ghosts ends
+    EXPECT_FALSE(desktop().ghost_free());
+    click_object("teacup");
+    step(3);
+    EXPECT_EQ(desktop().game().tasks_list()->open_tasks(), 2) << "a click reached the scene under a ghost";
+    desktop().set_ghost_free(true);
+    EXPECT_TRUE(desktop().ghost_free());
+    click_object("teacup");
+    step(3);
+    EXPECT_EQ(desktop().game().tasks_list()->open_tasks(), 1);
+}
+
+TEST_F(GameFieldTest, AnObjectWithoutRendererHasNoShape)
+{
+    reach_first_level();
+    try {
+        desktop().obj_shape_function(nullptr);
+        ADD_FAILURE() << "no exception";
+    } catch (const std::exception& error) {
+        EXPECT_STREQ(error.what(), "Can not find Renderer for MaterialObj");
+    }
+}
+
+TEST_F(GameFieldTest, EachEventPassesTheListenersThenSoundsByItsKind)
+{
+    reach_first_level();
+    SoundLog sounds;
+    auto& listeners = controller().session().game_action_listeners();
+    for (int kind = 0; kind < tovak::brakken::core::GameActionListeners::kKinds; ++kind)
+        listeners.subscribe(kind, [&sounds](const logic::GameAction& action) {
+            sounds.lines.push_back("listener " + std::to_string(action.kind));
+        });
+    // A door of three states, now in its first one: the sound of the state it left, the last.
+    logic::ObjsDataManager catalogue = desktop().game().objs_data();
+    auto door_data = boost::make_shared<logic::DynamicObjData>();
+    door_data->m_name = "door";
+    door_data->m_change_state_sound = "door";
+    catalogue.data().objects["door"] = door_data;
+    auto door = boost::make_shared<logic::DynamicObj>();
+    door->m_name = "door";
+    door->m_game = &desktop().game();
+    door->m_states.resize(3);
+    door->m_state = 0;
+    const std::string folder = "data//sound//game//";
+    struct Case {
+        const char* what;
+        int32_t kind;
+        boost::shared_ptr<logic::GameActionData> payload;
+        std::string sound; // "" for none
+    };
+    const Case cases[] = {
+        {"an item taken", logic::action_take_obj, boost::make_shared<logic::GameActionTakeObj>(nullptr, true),
+            folder + "take_obj_to_inventory"},
+        {"an object taken", logic::action_take_obj, boost::make_shared<logic::GameActionTakeObj>(nullptr, false),
+            folder + "take_obj"},
+        {"a life lost", logic::action_life_lost, nullptr, folder + "foul"},
+        {"a compound object changed", logic::action_compound_obj_changed,
+            boost::make_shared<logic::GameActionCompoundObjChanged>(nullptr), folder + "compound_obj_changed"},
+        {"a bad click", logic::action_bad_click, boost::make_shared<logic::GameActionData_BadClick>(),
+            folder + "bad_click"},
+        {"the door's next state", logic::action_dyn_obj_next_state,
+            boost::make_shared<logic::GameActionData_DynObj>(door), folder + "door_2"},
+        {"a tip used", logic::action_tip_used, nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sounds.lines.clear();
+        desktop().on_game_action(boost::make_shared<logic::GameAction>(c.kind, c.payload));
+        std::vector<std::string> expected{"listener " + std::to_string(c.kind)};
+        if (!c.sound.empty())
+            expected.push_back("play " + c.sound);
+        EXPECT_EQ(sounds.lines, expected);
+    }
+    catalogue.data().objects.erase("door");
+}
+
+TEST_F(GameFieldTest, AnUnlockWithoutAnOpeningEffectOpensAtOnce)
+{
+    reach_first_level();
+    int continued = 0;
+    auto unlock = boost::make_shared<logic::GameActionDynObjUnlock>(nullptr, [&continued] { ++continued; });
+    desktop().on_game_action(boost::make_shared<logic::GameAction>(logic::action_dyn_obj_unlock, unlock));
+    EXPECT_TRUE(unlock->m_handled);
+    EXPECT_EQ(continued, 1) << "the object would never open and the level could not be won";
+}
+
+TEST_F(GameFieldTest, LevelSoundsLoopFromTheStartAndComeAgainOnGameTime)
+{
+    reach_first_level();
+    const std::string list = program() / "ambient.xml";
+    std::ofstream(list) << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root><sounds>"
+                           "<sound0 fname=\"wind\" looped=\"true\" time_interval=\"0; 0\" />"
+                           "<sound1 fname=\"owl\" looped=\"false\" time_interval=\"1; 1\" />"
+                           "<sound2 fname=\"drip\" looped=\"false\" time_interval=\"0; 0\" />"
+                           "<sound3 fname=\"never\" time_interval=\"0; 0\" />"
+                           "</sounds></root>\n";
+    const std::string amb = "data//sound//game//amb//";
+    SoundLog sounds;
+    {
+        LevelSoundsPlayer player(&desktop().game());
+        player.init(list);
+        ASSERT_EQ(player.sounds().size(), 3u) << "an entry without \"looped\" ends the list";
+        EXPECT_EQ(sounds.lines, (std::vector<std::string>{"loop " + amb + "wind"}));
+        const float start = desktop().game().game_time();
+        for (int i = 0; i < 5; ++i)
+            player.step(); // no game time has passed
+        EXPECT_EQ(sounds.played(amb + "drip"), 5) << "\"0; 0\" plays at every step";
+        EXPECT_EQ(sounds.played(amb + "owl"), 0);
+        step_until([&] { return desktop().game().game_time() >= start + 1.0f; }, 400);
+        player.step();
+        EXPECT_EQ(sounds.played(amb + "owl"), 1) << "a second of game time passed";
+        player.step();
+        EXPECT_EQ(sounds.played(amb + "owl"), 1);
+    }
+    EXPECT_EQ(sounds.lines.back(), "stop 1") << "the looped sound stops by its play id";
+}
+
+TEST_F(GameFieldTest, InTheDifferencesModeTheMouseIsMirroredIntoTheOtherPicture)
+{
+    reach_first_level();
+    {
+        const MirrorCursor by_title(desktop().game(), top_as<GameScreen>()->cursor_manager());
+        EXPECT_FALSE(by_title.is_over_window({100, 200}));
+        EXPECT_EQ(by_title.mirrored_point({100, 200}), (tovak::math::Point2<int>{0, 0}));
+    }
+    // The twin halls: two pictures of 400 by 600 side by side.
+    key(platform::VK_ESCAPE);
+    ASSERT_TRUE(step_until_top<GameBreakScreen>());
+    top_as<GameBreakScreen>()->report(GameBreakScreen::ButtonId::exit);
+    ASSERT_TRUE(step_until_top<MainMenuScreen>());
+    controller().push_screen(controller().make_level_screen({0, 0, 4}, "data/logic/levels/chapter1/level5").screen);
+    ASSERT_TRUE(step_until([this] { return top_as<GameScreen>() != nullptr && desktop().is_enabled(); }, 600));
+    const MirrorCursor differences(desktop().game(), top_as<GameScreen>()->cursor_manager());
+    const struct {
+        tovak::math::Point2<int> mouse;
+        bool over;
+        tovak::math::Point2<int> mirrored;
+    } cases[] = {
+        {{100, 200}, true, {500, 200}},
+        {{500, 250}, true, {100, 250}},
+        {{400, 10}, true, {800, 10}}, // the border belongs to the first window
+        {{-5, 10}, false, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mouse.x) + ", " + std::to_string(c.mouse.y));
+        EXPECT_EQ(differences.is_over_window(c.mouse), c.over);
+        EXPECT_EQ(differences.mirrored_point(c.mouse), c.mirrored);
+    }
 }
 
 TEST_F(GameFieldTest, TheBreakMenusExitSavesTheLevelAndTheNextPlayContinuesFromTheSave)

@@ -232,6 +232,58 @@ void Chest(Painting& p, bool open)
         Plain(0x14100C, 1, 76));
 }
 
+// The first level's clutter: a closed book lying flat, an apple, an inkwell and, for the valley
+// behind the study's window, a pine.
+void Book(Painting& p)
+{
+    auto cover = [](float x, float y) { return SdBox(x, y, 64, 104, 44, 14, 3); };
+    p.Shadow(cover, 3, 3, 0.5f);
+    p.Shape(cover, Plain(0x7A2430, 4, 81, 0.3f));
+    p.Shape([](float x, float y) { return SdBox(x, y, 66, 104, 38, 9, 1); }, Plain(0xEEE4C8, 2, 82, 0.1f));
+    p.Shape([](float x, float y) { return SdBox(x, y, 30, 104, 6, 14, 2); }, Plain(0x5A1820, 3, 83, 0.3f));
+    p.Shape([](float x, float y) { return SdBox(x, y, 30, 104, 6, 1.5f, 0.5f); }, Plain(0xD8B050, 1, 84, 0.7f));
+}
+
+void Apple(Painting& p)
+{
+    auto body = [](float x, float y) { return SmoothMin(SdCircle(x, y, 54, 92, 24), SdCircle(x, y, 74, 92, 24), 6); };
+    p.Shadow(body, 3, 3, 0.5f);
+    Material skin = Plain(0xC0302A, 8, 91, 0.6f);
+    skin.paint = [](float x, float) { return Mix(Hex(0xD84A30), Hex(0x8A2018), Clamp01((x - 40) / 60)); };
+    p.Shape(body, skin);
+    p.Shape([](float x, float y) { return SdSegment(x, y, 64, 72, 67, 58, 1.6f); }, Plain(0x4A2C14, 1, 92));
+    p.Shape([](float x, float y) { return SdEllipse(x, y, 76, 60, 9, 4); }, Plain(0x4C8A2C, 2, 93, 0.4f));
+}
+
+void Inkwell(Painting& p)
+{
+    auto pot
+        = [](float x, float y) { return SmoothMin(SdBox(x, y, 64, 100, 26, 18, 8), SdBox(x, y, 64, 78, 10, 6, 2), 3); };
+    Material glass = Plain(0x203048, 7, 101, 0.9f);
+    glass.base.a = 0.9f;
+    p.Shadow(pot, 3, 3, 0.5f);
+    p.Shape(pot, glass);
+    p.Shape([](float x, float y) { return SdSegment(x, y, 66, 74, 92, 18, 1.5f); }, Plain(0xE8E0D0, 1, 102, 0.2f));
+    p.Shape(
+        [](float x, float y) {
+            return SdPolygon(x, y, {80, 44, 98, 14, 100, 22, 86, 48});
+        },
+        Plain(0xF4EEE0, 2, 103, 0.2f));
+}
+
+void Pine(Painting& p)
+{
+    p.Shape([](float x, float y) { return SdBox(x, y, 64, 112, 5, 12, 1); }, Plain(0x4A2E18, 2, 111));
+    for (int tier = 0; tier < 3; ++tier) {
+        const float top = 14.0f + tier * 26.0f, half = 22.0f + tier * 9.0f, bottom = top + 44.0f;
+        p.Shape(
+            [=](float x, float y) {
+                return SdPolygon(x, y, {64, top, 64 + half, bottom, 64 - half, bottom}) - 2.0f;
+            },
+            Plain(0x2E5A34, 4, 112 + static_cast<uint32_t>(tier), 0.2f));
+    }
+}
+
 Canvas Paint(int width, int height, const std::function<void(Painting&)>& paint)
 {
     Painting p(width, height);
@@ -269,6 +321,10 @@ void PaintObjectPictures(Area& area)
         [] { return Paint(kChestWidth, kChestHeight, [](Painting& p) { Chest(p, false); }); });
     area.Picture(
         "gui/objects/chest_open", [] { return Paint(kChestWidth, kChestHeight, [](Painting& p) { Chest(p, true); }); });
+    area.Picture("gui/objects/book", [n] { return Paint(n, n, Book); });
+    area.Picture("gui/objects/apple", [n] { return Paint(n, n, Apple); });
+    area.Picture("gui/objects/inkwell", [n] { return Paint(n, n, Inkwell); });
+    area.Picture("gui/objects/pine", [n] { return Paint(n, n, Pine); });
     area.Picture("gui/objects/shadows/round_shadow", [] {
         Painting p(96, 24);
         p.Shadow([](float x, float y) { return SdEllipse(x, y, 48, 12, 40, 7); }, 0, 3, 0.65f);

@@ -1,7 +1,7 @@
 // The sample objects catalogue: a few static objects (an item carrying a key, a lamp that is a
 // light source, a plain randomable object), an animated clock, a compound lamp and a shadow, each
 // presentation a picture in gui/objects (ObjectPictures.cpp); also the looks of the levels' own
-// objects (the chest of the first level).
+// objects (the chest of the first level) and the first level's clutter.
 #include "tools/datagen/Areas.h"
 #include "tools/datagen/ObjectPictures.h"
 
@@ -53,6 +53,26 @@ void GenerateObjects(Area& area)
     <group value="Backdrops" />
     <presentation file_name="valley" takeable="false" junction_point="800; 300" />
   </obj5>
+  <obj6>
+    <name value="book" />
+    <group value="Clutter" />
+    <presentation file_name="book" junction_point="64; 118" />
+  </obj6>
+  <obj7>
+    <name value="apple" />
+    <group value="Clutter" />
+    <presentation file_name="apple" junction_point="64; 116" />
+  </obj7>
+  <obj8>
+    <name value="inkwell" />
+    <group value="Clutter" />
+    <presentation file_name="inkwell" junction_point="64; 118" />
+  </obj8>
+  <obj9>
+    <name value="pine" />
+    <group value="Clutter" />
+    <presentation file_name="pine" takeable="false" junction_point="64; 124" />
+  </obj9>
 </objects>
 )"));
     area.File("logic/objects/animated.xml", Flat(R"(<objects>

@@ -23,21 +23,57 @@ struct ChestState {
 };
 inline constexpr ChestState kChestStates[] = {{"chest_closed", 600, 440, 10}, {"chest_open", 600, 440, 10}};
 
-// The editor's places on plane 0, far enough apart that no two objects overlap; an empty object
-// name is a free place the filling draws for.
+// The editor's places on plane 0: the task objects and the key stand ready on places of their
+// own, clear of the free places; an empty object name is a free place the filling draws for
+// (nothing randomable is left for them once the two task objects are placed).
 struct PlaceSpec {
     int x, y;
     int level;
     const char* object;
 };
 inline constexpr PlaceSpec kPlaces[] = {
-    {110, 170, 100, ""},
-    {310, 170, 101, ""},
-    {510, 170, 102, ""},
-    {110, 430, 103, ""},
-    {330, 430, 104, ""},
+    {310, 170, 100, ""},
+    {510, 170, 101, ""},
+    {110, 170, 102, ""},
+    {150, 330, 103, "candlestick"},
+    {330, 430, 104, "teacup"},
     {700, 170, 105, "brass_key"},
 };
+
+// The clutter the task objects hide among: rows of small objects below every task object (and
+// below the chest), on the study's shelf and floor, and pines in the valley seen through the
+// window. A row without an object cycles through kClutter.
+inline constexpr const char* kClutter[] = {"book", "apple", "inkwell"};
+inline constexpr int kClutterLevel = 5;
+inline constexpr const char* kClutterShadow = "round_shadow";
+struct ClutterRow {
+    int plane;
+    int y; // where the objects stand
+    int x0, x1, step; // x0, x0 + step, ... up to x1
+    int size; // the place's side
+    const char* object;
+};
+inline constexpr ClutterRow kClutterRows[] = {
+    {0, 330, 16, 226, 30, 52, nullptr},
+    {0, 330, 574, 784, 30, 52, nullptr},
+    {0, 474, 14, 770, 36, 56, nullptr},
+    {0, 490, 30, 750, 40, 60, nullptr},
+    {0, 506, 34, 734, 50, 60, nullptr},
+    {1, 292, 40, 1560, 80, 60, "pine"},
+};
+// Where a clutter object stands: a place smaller than kPlaceSize shrinks the picture around its
+// corner, so the place lies below and right of the spot by what the junction (about (64, 118) in
+// every clutter picture) moves; its shadow is moved back under the object.
+inline constexpr float kClutterJunctionX = 64.0f, kClutterJunctionY = 118.0f;
+// How many places a row holds.
+constexpr int RowCount(const ClutterRow& row) { return (row.x1 - row.x0) / row.step + 1; }
+constexpr int ClutterCount()
+{
+    int count = 0;
+    for (const ClutterRow& row : kClutterRows)
+        count += RowCount(row);
+    return count;
+}
 
 // The first level's backdrops, each filling its plane: the study on plane 0 (its window clear), and
 // behind it on plane 1 the valley, twice as wide as the screen, that the view scrolls along.

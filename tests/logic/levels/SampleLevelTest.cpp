@@ -36,7 +36,7 @@ protected:
     std::filesystem::path m_previous;
 };
 
-TEST_F(SampleLevelTest, TheFirstLevelLoadsAndEveryStartFillsItByTitle)
+TEST_F(SampleLevelTest, TheFirstLevelLoadsAndEveryStartPlacesItsTaskObjectsAmongTheClutter)
 {
     Game& game = start();
     LevelMarking& layout = game.level_marking();
@@ -49,7 +49,8 @@ TEST_F(SampleLevelTest, TheFirstLevelLoadsAndEveryStartFillsItByTitle)
     ASSERT_EQ(chest.m_states.size(), 2u);
     // The placement file's levels apply: it was written for this level file.
     EXPECT_EQ(layout.collect_levels(), (std::vector<int32_t>{10, 10}));
-    EXPECT_EQ(layout.m_places.size(), 8u); // six for objects, two for the backdrops
+    // Six for the task objects, the key and the free places, 92 for the clutter, two for the backdrops.
+    EXPECT_EQ(layout.m_places.size(), 100u);
     EXPECT_TRUE(layout.can_fill(game));
 
     for (uint32_t seed = 1; seed <= 20; ++seed) {
@@ -62,7 +63,12 @@ TEST_F(SampleLevelTest, TheFirstLevelLoadsAndEveryStartFillsItByTitle)
             names.insert(placement.m_name);
             points.insert({placement.m_presentation.m_point.x, placement.m_presentation.m_point.y});
         }
-        EXPECT_EQ(names, (std::multiset<std::string>{"brass_key", "candlestick", "study", "teacup", "valley"}));
+        // The pre-filled places hold the same objects at every start; nothing is left for the free ones.
+        EXPECT_EQ(result.placements.size(), 97u);
+        for (const char* name : {"brass_key", "candlestick", "study", "teacup", "valley"})
+            EXPECT_EQ(names.count(name), 1u) << name;
+        EXPECT_EQ(names.count("pine"), 20u);
+        EXPECT_EQ(names.count("book") + names.count("apple") + names.count("inkwell"), 72u);
         EXPECT_EQ(points.size(), result.placements.size()) << "two objects in one place";
 
         auto* tasks = dynamic_cast<TasksListTitles*>(result.tasks_list.get());

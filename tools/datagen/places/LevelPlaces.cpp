@@ -49,6 +49,25 @@ bool WriteLevel(const std::string& path, const PlaceSpec* specs, int num_specs, 
         places.push_back(place);
     }
     if (with_chest) {
+        size_t cycle = 0;
+        for (const ClutterRow& row : kClutterRows) {
+            const float shrink = 1.0f - static_cast<float>(row.size) / 128.0f;
+            const tovak::math::Vector2<float> moved{kClutterJunctionX * shrink, kClutterJunctionY * shrink};
+            for (int x = row.x0; x <= row.x1; x += row.step) {
+                logic::Presentation at(0, row.plane,
+                    {static_cast<float>(x) + moved.x, static_cast<float>(row.y) + moved.y}, kClutterLevel, true);
+                at.m_params.m_size = {static_cast<float>(row.size), static_cast<float>(row.size)};
+                at.m_params.m_corners = logic::default_corners(at.m_params.m_size, at.m_params.m_anchor);
+                at.m_shadow_params.set_scale(1.0f - shrink);
+                logic::Place place(at);
+                place.m_obj_name = row.object ? row.object : kClutter[cycle++ % std::size(kClutter)];
+                if (row.plane == 0) {
+                    place.m_shadow_name = kClutterShadow;
+                    place.m_shadow_offset = {-moved.x, -moved.y};
+                }
+                places.push_back(place);
+            }
+        }
         // The first level's backdrops: places the size of their planes, below every object.
         for (const Backdrop& backdrop : kBackdrops) {
             const float w = static_cast<float>(backdrop.width), h = static_cast<float>(backdrop.height);
