@@ -76,6 +76,7 @@ int main(int argc, char** argv)
             {"sounds", GenerateSounds},
             {"music", GenerateMusic},
             {"mini games", GenerateMiniGames},
+            {"mini-game host", GenerateMiniGameHost},
             {"campaign", GenerateCampaign},
             {"field pictures", GenerateFieldPictures},
             {"game field", GenerateGameField},
