@@ -23,7 +23,8 @@ void install_mini_game_makers(SessionControllerBase& controller)
             screen->set_on_close_request(on_close_request);
         return screen;
     });
-    controller.set_field_tutor_maker([](GameDesktop& desktop) { return make_field_tutor(desktop); });
+    controller.set_field_tutor_maker(
+        [&controller](GameDesktop& desktop) { return make_field_tutor(controller, desktop); });
 }
 
 } // namespace tovak::brakken::gui

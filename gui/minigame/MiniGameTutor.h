@@ -11,8 +11,9 @@ namespace tovak::brakken::gui {
 
 class GameDesktop;
 class MiniGameScreen;
+class SessionControllerBase;
 
 std::unique_ptr<Tutor> make_mini_game_tutor(MiniGameScreen& screen);
-std::unique_ptr<Tutor> make_field_tutor(GameDesktop& desktop);
+std::unique_ptr<Tutor> make_field_tutor(SessionControllerBase& controller, GameDesktop& desktop);
 
 } // namespace tovak::brakken::gui

@@ -77,6 +77,7 @@ int main(int argc, char** argv)
             {"music", GenerateMusic},
             {"mini games", GenerateMiniGames},
             {"mini-game host", GenerateMiniGameHost},
+            {"tutor", GenerateTutor},
             {"campaign", GenerateCampaign},
             {"field pictures", GenerateFieldPictures},
             {"game field", GenerateGameField},

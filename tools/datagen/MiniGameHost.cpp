@@ -102,6 +102,8 @@ void GenerateMiniGameHost(Area& area)
     area.Picture("gui/minigames/progress_patch", [] { return ProgressPatch(); });
     area.Picture("gui/backgrounds/dyn_obj_frame", [] { return Frame(); });
 
+    // Placed by the screen in its top right corner, `offset` in from it.
+    skin.Set("game/interface/close_dyn_obj", "position", "0; 0");
     skin.Set("game/interface/close_dyn_obj", "type", "small");
     skin.Set("game/interface/close_dyn_obj", "text_path", "close_dyn_obj");
     skin.Set("game/interface/close_dyn_obj", "offset", "16; 56");

@@ -100,6 +100,9 @@ protected:
     // A host of the fake game; `line_matching` adds the bar, the shuffle and the debug keys.
     boost::shared_ptr<MiniGameScreen> open(const std::string& type, bool line_matching = false)
     {
+        // The player knows the mini-games: no lesson covers the screen.
+        for (int32_t lesson = 6; lesson <= 9; ++lesson)
+            progress()->set_lesson_shown(lesson);
         auto maker = [this, line_matching](const gui::MiniGameHostFunctions&) {
             MiniGameParts parts;
             parts.settings = std::make_unique<tovak::ui::MiniGameSettingsBase>();
