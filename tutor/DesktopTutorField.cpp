@@ -35,19 +35,13 @@ public:
     math::Box2 tasks_list_rect() const override { return skin_box("menu/game/interface/tasks_list"); }
     int32_t task_elements_count() const override { return m_desktop.interface().task_elements_count(); }
     // The panel's task lines stand still: each is at rest as soon as it is shown.
-    int32_t task_element_coordinate(int32_t index) const override
-    {
-        return index < task_elements_count() ? 255 : 0;
-    }
+    int32_t task_element_coordinate(int32_t index) const override { return index < task_elements_count() ? 255 : 0; }
     math::Box2 fouls_rect() const override { return skin_box("menu/game/interface/fouls"); }
     math::Box2 time_rect() const override { return skin_box("menu/game/interface/time"); }
     math::Box2 tip_button_rect() const override { return m_desktop.interface().tip_button_rect(); }
     boost::shared_ptr<Engine::Image> tip_button_image() const override { return {}; }
     void add_light_point(const math::Point2<int>& point) override { m_desktop.lighting().add_light_point(point); }
-    void remove_light_point(const math::Point2<int>& point) override
-    {
-        m_desktop.lighting().remove_light_point(point);
-    }
+    void remove_light_point(const math::Point2<int>& point) override { m_desktop.lighting().remove_light_point(point); }
 
 private:
     gui::GameDesktop& m_desktop;

@@ -68,10 +68,7 @@ void EmptyScreen::on_calculate()
     m_impl->tutor.lesson_done();
 }
 
-void EmptyScreen::on_screen_control_draw(Engine::Graphics& g)
-{
-    g.DrawImage(&m_impl->dark, 0, 0);
-}
+void EmptyScreen::on_screen_control_draw(Engine::Graphics& g) { g.DrawImage(&m_impl->dark, 0, 0); }
 
 void cut_highlight(Engine::MemoryImage& dark, int x, int y, Engine::Image& image)
 {

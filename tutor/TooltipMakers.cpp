@@ -21,8 +21,8 @@ boost::shared_ptr<TutorTooltip> make_tutor_tooltip(const std::wstring& text, con
     auto tooltip = boost::make_shared<TutorTooltip>("menu/tutor/tooltip");
     tooltip->set_text(text);
     const tovak::ui::Size size = tooltip->dimensions();
-    tooltip->set_position({box.left + (box.right - box.left - size.width) / 2,
-        box.top + (box.bottom - box.top - size.height) / 2});
+    tooltip->set_position(
+        {box.left + (box.right - box.left - size.width) / 2, box.top + (box.bottom - box.top - size.height) / 2});
     return tooltip;
 }
 
@@ -110,8 +110,8 @@ void place_pointer_tooltip(TutorTooltip& tooltip, int x, int y, int offset)
     for (;;) {
         if (2 * tooltip.dimensions().height > screen.height)
             tooltip.set_width(2 * screen.width / 3);
-        const PointerPass pass = pointer_pass(x, y, offset, tooltip.dimensions(), screen,
-            tooltip.flipped_horizontally(), tooltip.flipped_vertically());
+        const PointerPass pass = pointer_pass(
+            x, y, offset, tooltip.dimensions(), screen, tooltip.flipped_horizontally(), tooltip.flipped_vertically());
         tooltip.set_position(pass.position);
         if (!pass.mirror_left_right && !pass.mirror_top_bottom)
             return;

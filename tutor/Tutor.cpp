@@ -9,11 +9,11 @@
 #include "library/ui/gui/MiniGameBase.h"
 #include "minigames/HostServices.h"
 #include "tutor/EmptyScreen.h"
+#include "tutor/Lessons.h"
 #include "tutor/TutorHosts.h"
 #include "tutor/TutorLesson.h"
 #include "tutor/TutorSettings.h"
 #include "tutor/TutorTooltip.h"
-#include "tutor/Lessons.h"
 
 #include <boost/make_shared.hpp>
 #include <limits>

@@ -34,8 +34,8 @@ boost::shared_ptr<gui::TutorTooltip> TutorLesson::plain_tooltip(const std::strin
         tovak::ui::skin()->text(text_key), math::Box2{at.x, at.y, at.x + size.width, at.y + size.height});
 }
 
-boost::shared_ptr<gui::TutorTooltip> TutorLesson::interface_tooltip(const std::string& text_key,
-    const math::Box2& part, const std::string& highlight_path, const std::string& highlight_file) const
+boost::shared_ptr<gui::TutorTooltip> TutorLesson::interface_tooltip(const std::string& text_key, const math::Box2& part,
+    const std::string& highlight_path, const std::string& highlight_file) const
 {
     gui::TutorTooltip::Highlight highlight;
     const math::Point2<int> at = tovak::ui::common_skin()->position(highlight_path);

@@ -2,8 +2,8 @@
 
 #include "logic/Game.h"
 #include "logic/GameAction.h"
-#include "logic/LightKeys.h"
 #include "logic/GameActionData.h"
+#include "logic/LightKeys.h"
 #include "logic/MaterialObj.h"
 #include "tutor/Tutor.h"
 #include "tutor/TutorHosts.h"

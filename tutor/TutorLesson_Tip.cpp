@@ -11,9 +11,8 @@ namespace tovak::brakken::tutor {
 
 void TutorLesson_Tip::start()
 {
-    listen(logic::action_objs_ready, [this](const logic::GameAction&) {
-        m_next_time = tutor().now() + settings::tip_time_to_teach.value();
-    });
+    listen(logic::action_objs_ready,
+        [this](const logic::GameAction&) { m_next_time = tutor().now() + settings::tip_time_to_teach.value(); });
     listen(logic::action_take_obj, [this](const logic::GameAction&) { remind_later(); });
     listen(logic::action_tip_used, [this](const logic::GameAction&) {
         close_tooltips();

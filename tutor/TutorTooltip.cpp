@@ -53,8 +53,8 @@ void TutorTooltip::Impl::layout()
     text->set_position({pl, pt});
     const tovak::ui::Size fitted = text->dimensions();
     const tovak::ui::Size button = ok_button.dimensions();
-    owner.set_dimensions({std::max(pl + pr + fitted.width, button.width + pr + pl),
-        button.height + 2 * pb + fitted.height + pt});
+    owner.set_dimensions(
+        {std::max(pl + pr + fitted.width, button.width + pr + pl), button.height + 2 * pb + fitted.height + pt});
     ok_button.set_position({(owner.dimensions().width - button.width) / 2, pt + fitted.height + pb});
 }
 

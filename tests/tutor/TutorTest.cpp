@@ -2,6 +2,8 @@
 // game time, pause count, bad-click error, play mode and panel) or a fake mini-game host; events
 // through the session's listener lists. The lesson list, the scheduling and the once-only bits,
 // the tooltips' layout and placement, the overlay's dark layer, and the lessons' rules.
+#include "tutor/Tutor.h"
+
 #include "Core/GameActionListeners.h"
 #include "Core/PlaySession.h"
 #include "Core/Profile.h"
@@ -20,7 +22,6 @@
 #include "tutor/EmptyScreen.h"
 #include "tutor/Lessons.h"
 #include "tutor/TooltipMakers.h"
-#include "tutor/Tutor.h"
 #include "tutor/TutorHosts.h"
 #include "tutor/TutorTooltip.h"
 
@@ -346,8 +347,8 @@ TEST_F(TutorTest, AFairyIsOnScreenOnlyWhollyInside)
         bool on;
     };
     // A 100-wide picture centred at x: left x - 50, right edge left + 100 against 800.
-    for (const Case& c : {Case{750.0f, 100, false}, Case{749.0f, 100, true}, Case{50.0f, 100, true},
-             Case{49.0f, 100, false}})
+    for (const Case& c :
+        {Case{750.0f, 100, false}, Case{749.0f, 100, true}, Case{50.0f, 100, true}, Case{49.0f, 100, false}})
         EXPECT_EQ(tutor::fairy_on_screen(c.x, 300.0f, c.width, 60, 800, 600), c.on) << c.x;
 }
 
@@ -357,9 +358,9 @@ TEST_F(TutorTest, PointerTooltipsArePlacedBesideTheirTarget)
         int x, y;
         int left, top;
     };
-    for (const Case& c : {Case{400, 300, 220, 200}, Case{780, 300, 600, 200}, Case{790, 300, 600, 200},
-             Case{400, 620, 220, 500}, Case{50, 300, 30, 200}, Case{400, 50, 220, 50}, Case{50, 50, 30, 50},
-             Case{10, 300, 0, 0}}) {
+    for (const Case& c :
+        {Case{400, 300, 220, 200}, Case{780, 300, 600, 200}, Case{790, 300, 600, 200}, Case{400, 620, 220, 500},
+            Case{50, 300, 30, 200}, Case{400, 50, 220, 50}, Case{50, 50, 30, 50}, Case{10, 300, 0, 0}}) {
         const math::Point2<int> at = gui::pointer_tooltip_position(c.x, c.y, {200, 100});
         EXPECT_EQ(at.x, c.left) << c.x << "," << c.y;
         EXPECT_EQ(at.y, c.top) << c.x << "," << c.y;

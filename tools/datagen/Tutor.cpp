@@ -76,25 +76,25 @@ struct Lesson {
 };
 
 const Lesson kLessons[] = {
-    {"bad_clicks", "Careful! Clicking at random wakes the ghosts.\nLook closely before you click."},
-    {"search_by_title", "Find the objects named in this list.\nClick an object in the scene to take it."},
-    {"search_pairs", "Each line asks for a pair:\nfind both objects of it."},
-    {"search_differences", "Two pictures, a few differences:\nclick what is not the same."},
+    {"bad_clicks", "Careful! Clicking at random wakes the ghosts. Look closely before you click."},
+    {"search_by_title", "Find the objects named in this list. Click an object in the scene to take it."},
+    {"search_pairs", "Each line asks for a pair: find both objects of it."},
+    {"search_differences", "Two pictures, a few differences: click what is not the same."},
     {"search_by_image", "Find the objects these pictures show."},
-    {"ghost", "A ghost! Click it before it flies away,\nor it takes one of your lives."},
-    {"ghosts", "Here you see your lives.\nEach wrong click brings a ghost closer."},
-    {"tip", "Stuck? The tip button shows you\nwhere an object hides."},
-    {"dyn_obj", "This object can be opened or moved.\nClick it to see what it hides."},
-    {"candlestick", "Put a candle in the candlestick\nto bring light into the room."},
+    {"ghost", "A ghost! Click it before it flies away, or it takes one of your lives."},
+    {"ghosts", "Here you see your lives. Each wrong click brings a ghost closer."},
+    {"tip", "Stuck? The tip button shows you where an object hides."},
+    {"dyn_obj", "This object can be opened or moved. Click it to see what it hides."},
+    {"candlestick", "Put a candle in the candlestick to bring light into the room."},
     {"candlestick_with_candle", "Now light the candle with the match."},
     {"candle", "A candle: take it for the candlestick."},
     {"match", "A match lights the candle."},
     {"time", "Here runs the time you spend in the room."},
     {"fairy", "The fairy! Click her for a tip of your own."},
-    {"gears", "Set the loose gears on the axes\nso that the first gear turns the last."},
-    {"linematch", "Drag a row or a column: three stones alike\nin a line vanish. Fill the bar to open the lock."},
-    {"puzzle", "Drag the pieces to their places\nto make the picture whole."},
-    {"pipe", "Click the pipes to turn them\nuntil the water reaches its goal."},
+    {"gears", "Set the loose gears on the axes so that the first gear turns the last."},
+    {"linematch", "Drag a row or a column: three stones alike in a line vanish. Fill the bar to open the lock."},
+    {"puzzle", "Drag the pieces to their places to make the picture whole."},
+    {"pipe", "Click the pipes to turn them until the water reaches its goal."},
 };
 
 } // namespace
