@@ -20,6 +20,7 @@
 #include "gui/ScreenSystem.h"
 #include "gui/SessionController.h"
 #include "gui/field/GameDesktop.h"
+#include "gui/minigame/MiniGameMakers.h"
 #include "library/Logger.h"
 #include "library/TextConversion.h"
 #include "library/ui/Config.h"
@@ -207,6 +208,7 @@ ui::ScreenSystem* GameApp::create_screen_system()
 {
     auto* system = new gui::ScreenSystem(mWidgetManager.get(), resource_manager(), m_profiles, *this);
     m_screen_system = system;
+    gui::install_mini_game_makers(*system->session_controller());
     load_statistics();
     return system;
 }

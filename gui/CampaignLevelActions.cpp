@@ -160,10 +160,19 @@ void CampaignScreen::start_scenario_action(const core::LevelActionData_ScenarioA
 void CampaignScreen::start_mini_game(const core::LevelActionData_MiniGame& data)
 {
     player().current().level = *m_current_level;
-    // The mini-game host screen is not part of the game yet: the action counts as done.
-    warning_log << "No mini-game screen for the mini-game " << data.mini_game_type << " \"" << data.id
-                << "\"; it counts as done" << std::endl;
-    on_action_done();
+    SessionControllerBase::ScreenPtr screen;
+    try {
+        screen = session_controller()->make_mini_game_screen(
+            data.mini_game_type, data.id, [this] { on_action_done(); }, [this] { on_leave_level(false); }, nullptr);
+    } catch (const std::exception& error) {
+        error_log << "Could not open the mini-game " << data.mini_game_type << " \"" << data.id
+                  << "\": " << error.what() << "; it counts as done" << std::endl;
+    }
+    if (!screen) {
+        on_action_done();
+        return;
+    }
+    session_controller()->push_modal_screen(screen);
 }
 
 void CampaignScreen::start_game(const core::LevelActionData_Game& data)

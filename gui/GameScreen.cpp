@@ -210,9 +210,22 @@ void GameScreen::push_lose_life()
     session_controller()->push_modal_screen(screen);
 }
 
-bool GameScreen::push_mini_game(const std::string&, const std::string&, const Callback&, const Callback&, const Callback&)
+bool GameScreen::push_mini_game(const std::string& type, const std::string& id, const Callback& on_complete,
+    const Callback& on_exit, const Callback& on_close_request)
 {
-    return false;
+    // A board that cannot be made leaves the locked object closed, with an error line, instead of
+    // ending the program.
+    SessionControllerBase::ScreenPtr screen;
+    try {
+        screen = session_controller()->make_mini_game_screen(type, id, on_complete, on_exit, on_close_request);
+    } catch (const std::exception& error) {
+        error_log << "Could not open the mini-game " << type << " \"" << id << "\": " << error.what() << std::endl;
+        return false;
+    }
+    if (!screen)
+        return false;
+    session_controller()->push_modal_screen(screen);
+    return true;
 }
 
 void GameScreen::stop_music()
@@ -221,7 +234,10 @@ void GameScreen::stop_music()
         services->stop_music();
 }
 
-std::unique_ptr<Tutor> GameScreen::make_tutor(GameDesktop&) { return nullptr; }
+std::unique_ptr<Tutor> GameScreen::make_tutor(GameDesktop& desktop)
+{
+    return session_controller()->make_field_tutor(desktop);
+}
 
 std::unique_ptr<EditorInterface> GameScreen::make_editor(GameDesktop&) { return nullptr; }
 

@@ -7,7 +7,6 @@
 #include "gui/CampaignScreen.h"
 #include "gui/ComicsScreen.h"
 #include "gui/ConfirmScreens.h"
-#include "gui/field/LevelInfo.h"
 #include "gui/GamePauseScreen.h"
 #include "gui/GameScreen.h"
 #include "gui/LoadingScreen.h"
@@ -17,6 +16,8 @@
 #include "gui/OptionsScreen.h"
 #include "gui/PlayerScreens.h"
 #include "gui/ScreenSystem.h"
+#include "gui/field/LevelInfo.h"
+#include "gui/field/Tutor.h"
 
 #include <boost/make_shared.hpp>
 #include <list>
@@ -54,6 +55,8 @@ public:
     ScreenSystem& screens;
     core::Profiles& profiles;
     core::Session* session = nullptr;
+    SessionControllerBase::MiniGameMaker mini_game_maker;
+    SessionControllerBase::FieldTutorMaker field_tutor_maker;
 
     boost::shared_ptr<LoadingScreen> loading;
     boost::shared_ptr<MainMenuScreen> main_menu;
@@ -210,6 +213,29 @@ SessionControllerBase::ScreenPtr SessionControllerBase::make_comics_screen(
     const std::string& images_folder, const std::string& fragments_skin_path, std::function<void()> done)
 {
     return boost::make_shared<ComicsScreen>(m_impl->screens, images_folder, fragments_skin_path, std::move(done));
+}
+
+void SessionControllerBase::set_mini_game_maker(MiniGameMaker maker) { m_impl->mini_game_maker = std::move(maker); }
+
+void SessionControllerBase::set_field_tutor_maker(FieldTutorMaker maker)
+{
+    m_impl->field_tutor_maker = std::move(maker);
+}
+
+SessionControllerBase::ScreenPtr SessionControllerBase::make_mini_game_screen(const std::string& type,
+    const std::string& id, const MiniGameCallback& on_complete, const MiniGameCallback& on_exit,
+    const MiniGameCallback& on_close_request)
+{
+    if (!m_impl->mini_game_maker)
+        return {};
+    return m_impl->mini_game_maker(type, id, on_complete, on_exit, on_close_request);
+}
+
+std::unique_ptr<Tutor> SessionControllerBase::make_field_tutor(GameDesktop& desktop)
+{
+    if (!m_impl->field_tutor_maker)
+        return nullptr;
+    return m_impl->field_tutor_maker(desktop);
 }
 
 void SessionControllerBase::push_screen(const ScreenPtr& screen)

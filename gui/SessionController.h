@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+namespace tovak::brakken {
+class Tutor;
+}
+
 namespace tovak::brakken::core {
 struct LevelID;
 class Profiles;
@@ -27,6 +31,7 @@ class ConfirmRemovePlayerScreen;
 class ConfirmRemoveResultsScreen;
 class ContinueSavedGameScreen;
 class GameBreakScreen;
+class GameDesktop;
 class GamePauseScreen;
 class LoadingScreen;
 class LoseLifeScreen;
@@ -91,6 +96,22 @@ public:
     // A comics page that runs `done` when it ends.
     ScreenPtr make_comics_screen(
         const std::string& images_folder, const std::string& fragments_skin_path, std::function<void()> done);
+
+    // The mini-game host screen and the tutor live in libraries above the screens: the application
+    // installs their makers. Without a mini-game maker no mini-game is made (null); without a
+    // tutor maker the field plays untaught.
+    using MiniGameCallback = std::function<void()>;
+    using MiniGameMaker
+        = std::function<ScreenPtr(const std::string& type, const std::string& id, const MiniGameCallback& on_complete,
+            const MiniGameCallback& on_exit, const MiniGameCallback& on_close_request)>;
+    using FieldTutorMaker = std::function<std::unique_ptr<Tutor>(GameDesktop& desktop)>;
+    void set_mini_game_maker(MiniGameMaker maker);
+    void set_field_tutor_maker(FieldTutorMaker maker);
+    // The host screen of a mini-game with its three callbacks (any may be empty); the maker's
+    // errors pass on.
+    ScreenPtr make_mini_game_screen(const std::string& type, const std::string& id, const MiniGameCallback& on_complete,
+        const MiniGameCallback& on_exit, const MiniGameCallback& on_close_request);
+    std::unique_ptr<Tutor> make_field_tutor(GameDesktop& desktop);
 
     // Keep the screen until its pop has run, and queue its push or modal push.
     void push_screen(const ScreenPtr& screen);

@@ -26,6 +26,7 @@
 #include "logic/Mission.h"
 #include "logic/Shape.h"
 #include "logic/TasksList.h"
+#include "Core/ProgressCampaignPlayer.h"
 #include "tests/game/GameAppFixture.h"
 
 #include <algorithm>
@@ -75,6 +76,10 @@ protected:
     void reach_first_level()
     {
         reach_menu_as_new_player();
+        // The player has been taught: no lesson of the tutor covers the scene.
+        auto progress = controller().session().current_profile()->get_property<tovak::brakken::core::CampaignPlayer>();
+        for (int32_t lesson = 0; lesson <= 20; ++lesson)
+            progress->set_lesson_shown(lesson);
         const tovak::ui::ImageTextPushButton& play = top_as<MainMenuScreen>()->button(0);
         const tovak::ui::Point at = play.absolute_position();
         const tovak::ui::Size size = play.dimensions();

@@ -34,6 +34,8 @@ void GenerateMenuScreens(Area& area); // options, best results, credits, the ope
 void GenerateSounds(Area& area);
 void GenerateMusic(Area& area);
 void GenerateMiniGames(Area& area); // "mini_games.xml", the boards' pictures and sounds
+void GenerateMiniGameHost(Area& area); // the mini-game screen's skin, bar, frame, dialogs' texts
+void GenerateTutor(Area& area); // the tooltips, the overlay, the lessons' texts, highlights and sound
 void GenerateCampaign(Area& area); // the map, level loading, quest dialogs, scenario pages, "dialogs.xml"
 void GenerateFieldPictures(Area& area); // effects' stars, fairy, ghosts, dark levels' lights
 void GenerateGameField(Area& area); // the in-game panel, the first level's backdrops, the field's sounds

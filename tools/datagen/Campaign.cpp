@@ -20,9 +20,9 @@ struct LevelSpot {
     const char* name;
     int x, y;
 };
-const LevelSpot kChapter0[]
-    = {{nullptr, 120, 150}, {nullptr, 260, 250}, {nullptr, 420, 180}, {nullptr, 560, 290}, {nullptr, 660, 160},
-        {nullptr, 180, 380}, {"The elder's hut", 380, 400}, {"Sunrise", 580, 430}, {"The river path", 300, 470}};
+const LevelSpot kChapter0[] = {{nullptr, 120, 150}, {nullptr, 260, 250}, {nullptr, 420, 180}, {nullptr, 560, 290},
+    {nullptr, 660, 160}, {nullptr, 180, 380}, {"The elder's hut", 380, 400}, {"Sunrise", 580, 430},
+    {"The river path", 300, 470}, {"The tinker's bench", 700, 380}};
 constexpr int kMedallion = 64;
 
 Canvas MapBackground(uint32_t seed)

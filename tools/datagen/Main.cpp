@@ -76,6 +76,8 @@ int main(int argc, char** argv)
             {"sounds", GenerateSounds},
             {"music", GenerateMusic},
             {"mini games", GenerateMiniGames},
+            {"mini-game host", GenerateMiniGameHost},
+            {"tutor", GenerateTutor},
             {"campaign", GenerateCampaign},
             {"field pictures", GenerateFieldPictures},
             {"game field", GenerateGameField},

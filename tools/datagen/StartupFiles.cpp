@@ -38,6 +38,13 @@ void GenerateStartupFiles(Area& area)
         + std::string(sample_level::kName) + "\" />\n      </level6>\n";
     levels += "      <level7 level_button_id=\"level8\">\n        <action0 type=\"scenario_action\" id=\"sunrise\" "
               "image=\"data/gui/scenario/sunrise\" />\n      </level7>\n";
+    // Then the four mini-games in turn, open from the start.
+    levels += "      <level8 level_button_id=\"level10\">\n";
+    int action = 0;
+    for (const char* type : {"linematch", "pipe", "puzzle", "gears"})
+        levels += "        <action" + std::to_string(action++) + " type=\"mini_game\" mini_game_type=\"" + type
+            + "\" id=\"" + type + "_sample\" />\n";
+    levels += "      </level8>\n";
     const std::string second = "    <group1 num_tips=\"3\" num_fouls=\"3\" choice0=\"d1-2\">\n"
                                "      <level0 level_button_id=\"level9\">\n        <action0 type=\"game\" fname=\""
         + std::string(sample_level::kName) + "\" />\n      </level0>\n    </group1>\n";
