@@ -118,6 +118,19 @@ void GameScreen::stop_music()
 
 std::unique_ptr<Tutor> GameScreen::make_tutor(GameDesktop&) { return nullptr; }
 
-std::unique_ptr<EditorInterface> GameScreen::make_editor(GameDesktop&) { return nullptr; }
+namespace {
+GameScreen::EditorMaker& editor_maker()
+{
+    static GameScreen::EditorMaker maker;
+    return maker;
+}
+} // namespace
+
+void GameScreen::set_editor_maker(EditorMaker maker) { editor_maker() = std::move(maker); }
+
+std::unique_ptr<EditorInterface> GameScreen::make_editor(GameDesktop& desktop)
+{
+    return editor_maker() ? editor_maker()(desktop) : nullptr;
+}
 
 } // namespace tovak::brakken::gui

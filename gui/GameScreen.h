@@ -7,6 +7,7 @@
 #include "gui/field/FieldHost.h"
 
 #include <boost/function.hpp>
+#include <functional>
 #include <memory>
 
 namespace tovak::brakken::gui {
@@ -17,6 +18,10 @@ class LevelInfo;
 class GameScreen : public BasicScreen, public FieldHost {
 public:
     using Callback = boost::function<void()>;
+    using EditorMaker = std::function<std::unique_ptr<EditorInterface>(GameDesktop&)>;
+
+    // What makes the level editor of a field with cheating on; none: the field has no editor.
+    static void set_editor_maker(EditorMaker maker);
 
     GameScreen(ScreenSystem& system, const LevelInfo& level);
     ~GameScreen() override;
