@@ -37,5 +37,6 @@ void GenerateMiniGames(Area& area); // "mini_games.xml", the boards' pictures an
 void GenerateCampaign(Area& area); // the map, level loading, quest dialogs, scenario pages, "dialogs.xml"
 void GenerateFieldPictures(Area& area); // effects' stars, fairy, ghosts, dark levels' lights
 void GenerateGameField(Area& area); // the in-game panel, the first level's backdrops, the field's sounds
+void GenerateEditor(Area& area); // the level editor's panel and a dialog level for its levels list
 
 } // namespace datagen
