@@ -14,6 +14,7 @@
 #include "editor/MakeEditor.h"
 #include "engine/toolbox/DataFolders.h"
 #include "gui/ConfirmScreens.h"
+#include "gui/field/EditorInterface.h"
 #include "gui/GameScreen.h"
 #include "gui/GameSettings.h"
 #include "gui/LevelLoadingScreen.h"
