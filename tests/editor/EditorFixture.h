@@ -44,7 +44,10 @@ protected:
 
     void reach_first_level()
     {
-        configure({{"debug/@skip_logo", "true"}, {"debug/@cheating", "true"}});
+        std::map<std::string, std::string> values = extra_config;
+        values["debug/@skip_logo"] = "true";
+        values["debug/@cheating"] = "true";
+        configure(values);
         start();
         ASSERT_TRUE(step_until_top<gui::NewPlayerScreen>());
         type("Ann");
@@ -79,6 +82,9 @@ protected:
         step(2);
         ASSERT_EQ(game().marking_mode(), 1);
     }
+
+    // Further application settings for the start.
+    std::map<std::string, std::string> extra_config;
 
     gui::GameDesktop& desktop() const { return top_as<gui::GameScreen>()->desktop(); }
     logic::Game& game() const { return desktop().game(); }
