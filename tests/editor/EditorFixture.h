@@ -48,6 +48,11 @@ protected:
         values["debug/@skip_logo"] = "true";
         values["debug/@cheating"] = "true";
         configure(values);
+        configure_user({{"screen/@full_screen", "false"}});
+        // The fixed-advance test font in place of every font the game loads, for pictures that
+        // look the same everywhere.
+        if (test_fonts)
+            publisher = "test";
         start();
         ASSERT_TRUE(step_until_top<gui::NewPlayerScreen>());
         type("Ann");
@@ -83,6 +88,7 @@ protected:
         ASSERT_EQ(game().marking_mode(), 1);
     }
 
+    bool test_fonts = false;
     // Further application settings for the start.
     std::map<std::string, std::string> extra_config;
 
