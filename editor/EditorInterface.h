@@ -27,8 +27,13 @@ class ImageTextPushButton;
 class ListBox;
 } // namespace tovak::ui
 
+namespace tovak::brakken::core {
+class MaskData;
+}
+
 namespace tovak::brakken::logic {
 class ObjDrawingParams;
+class ObjsDataManager;
 class Presentation;
 } // namespace tovak::brakken::logic
 
@@ -46,6 +51,11 @@ struct BrushElement {
 };
 // A disc of the diameter with a soft rim four pixels wide; every element kept, alpha 0 included.
 std::vector<BrushElement> build_brush(float size);
+// One stroke of the brush over a mask, a stamp per pixel step from `from` to `to` (field points;
+// `local_offset` is taken off them to reach the mask's plane): raising the coverage to each
+// element's alpha, or lowering it to 255 minus the alpha.
+void paint_stroke(core::MaskData& mask, const logic::ObjsDataManager& objects, const std::vector<BrushElement>& brush,
+    math::Point2<int> from, math::Point2<int> to, math::Vector2<float> local_offset, bool raise);
 // The colouring colour (red, green, blue) of a hue shift.
 std::array<int32_t, 3> hue_colour(float shift);
 

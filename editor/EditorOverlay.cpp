@@ -119,6 +119,27 @@ void EditorInterface::draw_overlay(Engine::Graphics& g)
     m_previous_pointer = p;
 }
 
+void paint_stroke(core::MaskData& mask, const logic::ObjsDataManager& objects, const std::vector<BrushElement>& brush,
+    math::Point2<int> from, math::Point2<int> to, math::Vector2<float> local_offset, bool raise)
+{
+    const float vx = static_cast<float>(to.x - from.x), vy = static_cast<float>(to.y - from.y);
+    const float length = std::sqrt(vx * vx + vy * vy);
+    const float ux = length > 0.0f ? vx / length : 0.0f, uy = length > 0.0f ? vy / length : 0.0f;
+    for (float t = 0.0f; t < length + 1.0f; t += 1.0f) {
+        const float step = std::min(t, length);
+        const int cx = static_cast<int>(static_cast<float>(from.x) + ux * step);
+        const int cy = static_cast<int>(static_cast<float>(from.y) + uy * step);
+        for (const BrushElement& element : brush) {
+            const math::Point2<int> at{static_cast<int>(static_cast<float>(cx + element.dx) - local_offset.x),
+                static_cast<int>(static_cast<float>(cy + element.dy) - local_offset.y)};
+            if (raise)
+                mask.paint(objects, at, static_cast<uint8_t>(element.alpha), core::MaskData::raise);
+            else
+                mask.paint(objects, at, static_cast<uint8_t>(255 - element.alpha), core::MaskData::lower);
+        }
+    }
+}
+
 void EditorInterface::paint_mask(const math::Point2<int>& pointer)
 {
     core::ObjsDataReader& reader = m_desktop.session().objs_data_reader();
@@ -126,31 +147,14 @@ void EditorInterface::paint_mask(const math::Point2<int>& pointer)
     if (!mask)
         return;
     const logic::Game& game = m_desktop.game();
-    const std::vector<BrushElement> brush = build_brush(m_controls->row("/brush_size").value());
-    const math::Point2<int> q0 = m_previous_pointer;
-    const float vx = static_cast<float>(pointer.x - q0.x), vy = static_cast<float>(pointer.y - q0.y);
-    const float length = std::sqrt(vx * vx + vy * vy);
-    const float ux = length > 0.0f ? vx / length : 0.0f, uy = length > 0.0f ? vy / length : 0.0f;
-    const logic::Window* window = game.windows().empty() ? nullptr : &game.windows()[0];
-    const logic::Plane* plane = game.planes().at(m_current_plane);
-    const bool raising = m_select_pressed;
-    for (float t = 0.0f; t < length + 1.0f; t += 1.0f) {
-        const float step = std::min(t, length);
-        const int cx = static_cast<int>(static_cast<float>(q0.x) + ux * step);
-        const int cy = static_cast<int>(static_cast<float>(q0.y) + uy * step);
-        for (const BrushElement& element : brush) {
-            math::Point2<float> local{static_cast<float>(cx + element.dx), static_cast<float>(cy + element.dy)};
-            if (window)
-                local = window->to_local(local);
-            if (plane)
-                local = plane->to_local(local);
-            const math::Point2<int> at{static_cast<int>(local.x), static_cast<int>(local.y)};
-            if (raising)
-                mask->paint(game.objs_data(), at, static_cast<uint8_t>(element.alpha), core::MaskData::raise);
-            else
-                mask->paint(game.objs_data(), at, static_cast<uint8_t>(255 - element.alpha), core::MaskData::lower);
-        }
-    }
+    // Field points reach the plane through window 0 and the current plane.
+    math::Vector2<float> offset{0.0f, 0.0f};
+    if (!game.windows().empty())
+        offset = {game.windows()[0].m_position.x, game.windows()[0].m_position.y};
+    if (const logic::Plane* plane = game.planes().at(m_current_plane))
+        offset = {offset.x + plane->m_position.x, offset.y + plane->m_position.y};
+    paint_stroke(*mask, game.objs_data(), build_brush(m_controls->row("/brush_size").value()), m_previous_pointer,
+        pointer, offset, m_select_pressed);
 }
 
 void EditorInterface::draw_markers(Engine::Graphics& g)
