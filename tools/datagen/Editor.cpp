@@ -72,16 +72,16 @@ void GenerateEditor(Area& area)
         skin.Set(path, "dimensions", Pair(w, h));
     };
 
-    area.Picture("gui/editor/field", [] { return Box(64, 16, 0xFFFFFF, 0x606060); });
-    area.Picture("gui/editor/list", [] { return Box(64, 64, 0xFAF8F0, 0x606060); });
-    area.Picture("gui/editor/track", [] { return Box(30, 6, 0x909090, 0x505050); });
-    area.Picture("gui/editor/thumb", [] { return Box(8, 14, 0xD8C8A0, 0x303030); });
+    area.Picture("gui/editor/editor-field", [] { return Box(64, 16, 0xFFFFFF, 0x606060); });
+    area.Picture("gui/editor/editor-list", [] { return Box(64, 64, 0xFAF8F0, 0x606060); });
+    area.Picture("gui/editor/editor-track", [] { return Box(30, 6, 0x909090, 0x505050); });
+    area.Picture("gui/editor/editor-thumb", [] { return Box(8, 14, 0xD8C8A0, 0x303030); });
     for (int i = 0; i < 4; ++i)
-        area.Picture(std::string("gui/editor/button-") + kButtonStates[i], [i] {
+        area.Picture(std::string("gui/editor/editor-button-") + kButtonStates[i], [i] {
             return Box(58, 18, i == 1 ? 0xE8D8B0 : (i == 2 ? 0xB8A880 : (i == 3 ? 0xA0A0A0 : 0xD8C8A0)), 0x303030);
         });
     for (int look = 0; look < 8; ++look)
-        area.Picture(std::string("gui/editor/check-") + kCheckLooks[look],
+        area.Picture(std::string("gui/editor/editor-check-") + kCheckLooks[look],
             [look] { return CheckLook(look % 4, look >= 4); });
 
     skin.Set(kRoot, "position", "0; 0");
@@ -89,7 +89,7 @@ void GenerateEditor(Area& area)
 
     auto edit = [&](const char* suffix, int x, int y, int w) {
         place(P(suffix), x, y, w, 16);
-        image(P(suffix), "gui/editor/field");
+        image(P(suffix), "gui/editor/editor-field");
         skin.Set(P(suffix) + "/text", "color", ColorText(0, 0, 0));
         skin.Set(P(suffix) + "/hilite", "color", ColorText(120, 150, 220));
         skin.Set(P(suffix) + "/hilite_text", "color", ColorText(255, 255, 255));
@@ -101,7 +101,7 @@ void GenerateEditor(Area& area)
         skin.Set(P(suffix), "text_path", key);
         area.texts.SetText("buttons/" + key, caption);
         for (const char* state : kButtonStates) {
-            image(P(suffix) + "/" + state, std::string("gui/editor/button-") + state);
+            image(P(suffix) + "/" + state, std::string("gui/editor/editor-button-") + state);
             skin.Set(P(suffix) + "/" + state, "color", ColorText(0, 0, 0));
         }
         font(P(suffix) + "/font");
@@ -109,11 +109,11 @@ void GenerateEditor(Area& area)
     auto check = [&](const char* suffix, int x, int y) {
         place(P(suffix), x, y, 14, 14);
         for (const char* look : kCheckLooks)
-            image(P(suffix) + "/" + look, std::string("gui/editor/check-") + look);
+            image(P(suffix) + "/" + look, std::string("gui/editor/editor-check-") + look);
     };
     auto list = [&](const char* suffix, int x, int y, int w, int h) {
         place(P(suffix), x, y, w, h);
-        image(P(suffix) + "/background", "gui/editor/list");
+        image(P(suffix) + "/background", "gui/editor/editor-list");
         skin.Set(P(suffix) + "/text", "color", ColorText(0, 0, 0));
         skin.Set(P(suffix) + "/hilite", "color", ColorText(200, 210, 240));
         skin.Set(P(suffix) + "/select", "color", ColorText(90, 110, 180));
@@ -123,8 +123,8 @@ void GenerateEditor(Area& area)
     auto row = [&](const char* suffix, int y) {
         const std::string slider = P(suffix) + "/slidebar";
         place(slider, 4, y, 150, 14);
-        image(slider + "/track", "gui/editor/track");
-        image(slider + "/thumb", "gui/editor/thumb");
+        image(slider + "/track", "gui/editor/editor-track");
+        image(slider + "/thumb", "gui/editor/editor-thumb");
         edit((std::string(suffix) + "/edit").c_str(), 158, y - 1, 82);
     };
 
