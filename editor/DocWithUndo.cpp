@@ -18,7 +18,18 @@ void DocWithUndo::save_state()
 {
     g_undo_log << "DocWithUndo::save_state()" << std::endl;
     if (m_cursor == m_history.end()) {
-        auto buffer = std::make_shared<io::MemBuf>();
+        std::shared_ptr<io::MemBuf> buffer;
+        if (m_history.size() >= kMaxSnapshots) {
+            // The oldest snapshot goes anyway: its block takes the new one, already grown to size.
+            buffer = std::move(m_history.front());
+            m_history.pop_front();
+            buffer->pubseekpos(0, std::ios_base::in | std::ios_base::out);
+        } else {
+            buffer = std::make_shared<io::MemBuf>();
+            // A snapshot is about as long as the one before it.
+            if (!m_history.empty())
+                buffer->reserve(m_history.back()->size() + 256);
+        }
         {
             io::OStream stream(buffer.get());
             write_doc(stream);

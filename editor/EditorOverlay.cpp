@@ -14,7 +14,9 @@
 #include "logic/Planes.h"
 #include "logic/Windows.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 namespace tovak::brakken::editor {
@@ -122,22 +124,41 @@ void EditorInterface::draw_overlay(Engine::Graphics& g)
 void paint_stroke(core::MaskData& mask, const logic::ObjsDataManager& objects, const std::vector<BrushElement>& brush,
     math::Point2<int> from, math::Point2<int> to, math::Vector2<float> local_offset, bool raise)
 {
+    if (brush.empty())
+        return;
     const float vx = static_cast<float>(to.x - from.x), vy = static_cast<float>(to.y - from.y);
     const float length = std::sqrt(vx * vx + vy * vy);
     const float ux = length > 0.0f ? vx / length : 0.0f, uy = length > 0.0f ? vy / length : 0.0f;
+    int reach = 0;
+    for (const BrushElement& element : brush)
+        reach = std::max({reach, std::abs(element.dx), std::abs(element.dy)});
+    // Raising a pixel stamp after stamp ends at the largest alpha that reached it, and lowering at
+    // 255 minus that: the stamps are gathered first and each pixel of the stroke is painted once.
+    const int x0 = std::min(from.x, to.x) - reach - 1, y0 = std::min(from.y, to.y) - reach - 1;
+    const int w = std::abs(to.x - from.x) + 2 * reach + 3, h = std::abs(to.y - from.y) + 2 * reach + 3;
+    std::vector<uint8_t> reached(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
     for (float t = 0.0f; t < length + 1.0f; t += 1.0f) {
         const float step = std::min(t, length);
-        const int cx = static_cast<int>(static_cast<float>(from.x) + ux * step);
-        const int cy = static_cast<int>(static_cast<float>(from.y) + uy * step);
+        const int cx = static_cast<int>(static_cast<float>(from.x) + ux * step) - x0;
+        const int cy = static_cast<int>(static_cast<float>(from.y) + uy * step) - y0;
         for (const BrushElement& element : brush) {
-            const math::Point2<int> at{static_cast<int>(static_cast<float>(cx + element.dx) - local_offset.x),
-                static_cast<int>(static_cast<float>(cy + element.dy) - local_offset.y)};
-            if (raise)
-                mask.paint(objects, at, static_cast<uint8_t>(element.alpha), core::MaskData::raise);
-            else
-                mask.paint(objects, at, static_cast<uint8_t>(255 - element.alpha), core::MaskData::lower);
+            uint8_t& alpha = reached[static_cast<size_t>((cy + element.dy) * w + cx + element.dx)];
+            alpha = std::max(alpha, static_cast<uint8_t>(element.alpha));
         }
     }
+    // Alpha 0 changes nothing either way: raising to 0, or lowering to 255.
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t alpha = reached[static_cast<size_t>(y * w + x)];
+            if (alpha == 0)
+                continue;
+            const math::Point2<int> at{static_cast<int>(static_cast<float>(x0 + x) - local_offset.x),
+                static_cast<int>(static_cast<float>(y0 + y) - local_offset.y)};
+            if (raise)
+                mask.paint(objects, at, alpha, core::MaskData::raise);
+            else
+                mask.paint(objects, at, static_cast<uint8_t>(255 - alpha), core::MaskData::lower);
+        }
 }
 
 void EditorInterface::paint_mask(const math::Point2<int>& pointer)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -52,6 +53,62 @@ TEST(EditorHue, ShiftsWalkTheHueCircle)
     };
     for (const auto& c : cases)
         EXPECT_EQ(hue_colour(c.shift), c.colour) << "shift " << c.shift;
+}
+
+} // namespace
+
+#include "Core/MaskData.h"
+#include "logic/ObjsDataManager.h"
+
+namespace {
+
+tovak::brakken::core::MaskData blank_mask(uint8_t fill)
+{
+    tovak::brakken::core::MaskData mask("mask", {0.0f, 0.0f}, "source", {0.0f, 0.0f});
+    mask.area_width = mask.area_height = 64;
+    mask.crop_width = mask.crop_height = 64;
+    mask.coverage.assign(64 * 64, fill);
+    return mask;
+}
+
+// The stroke as the brush stamps it, one element after another at every pixel step.
+void stamp_by_stamp(tovak::brakken::core::MaskData& mask, const std::vector<BrushElement>& brush, int x0, int y0,
+    int x1, int y1, bool raise)
+{
+    const tovak::brakken::logic::ObjsDataManager objects;
+    const float vx = float(x1 - x0), vy = float(y1 - y0), length = std::sqrt(vx * vx + vy * vy);
+    const float ux = length > 0 ? vx / length : 0, uy = length > 0 ? vy / length : 0;
+    for (float t = 0; t < length + 1; t += 1) {
+        const int cx = int(float(x0) + ux * std::min(t, length)), cy = int(float(y0) + uy * std::min(t, length));
+        for (const BrushElement& e : brush)
+            mask.paint(objects, {cx + e.dx, cy + e.dy}, uint8_t(raise ? e.alpha : 255 - e.alpha), raise ? 0 : 1);
+    }
+}
+
+TEST(EditorBrush, AStrokePaintsWhatItsStampsWouldAndNothingOutsideTheMask)
+{
+    const tovak::brakken::logic::ObjsDataManager objects;
+    const struct {
+        int x0, y0, x1, y1;
+        bool raise;
+        uint8_t fill;
+    } strokes[] = {
+        {20, 20, 20, 20, true, 0}, // a still pointer
+        {10, 30, 20, 30, true, 40}, // a 10-pixel drag
+        {5, 5, 50, 40, true, 100}, // slanted
+        {30, 30, 40, 35, false, 255}, // the right button
+        {-10, 60, 70, 62, true, 0}, // across the mask's edges
+    };
+    for (const auto& s : strokes) {
+        const std::vector<BrushElement> brush = build_brush(9.0f);
+        auto expected = blank_mask(s.fill);
+        stamp_by_stamp(expected, brush, s.x0, s.y0, s.x1, s.y1, s.raise);
+        auto painted = blank_mask(s.fill);
+        tovak::brakken::editor::paint_stroke(
+            painted, objects, brush, {s.x0 + 7, s.y0 + 3}, {s.x1 + 7, s.y1 + 3}, {7.0f, 3.0f}, s.raise);
+        EXPECT_EQ(painted.coverage, expected.coverage) << "stroke from " << s.x0 << ", " << s.y0;
+        EXPECT_NE(painted.coverage, blank_mask(s.fill).coverage);
+    }
 }
 
 } // namespace

@@ -155,4 +155,21 @@ TEST(PlacesWithUndo, ACutSnapshotKeepsThePlacesReadBeforeTheCut)
     EXPECT_EQ(xs(doc), std::vector<float>{1.0f});
 }
 
+TEST(PlacesWithUndo, AReservedSnapshotBufferKeepsWhatWasWrittenAndGrowsOn)
+{
+    io::MemBuf buffer;
+    {
+        io::OStream out(&buffer);
+        out.put32(uint32_t{7});
+    }
+    ASSERT_TRUE(buffer.reserve(100000));
+    EXPECT_GE(buffer.capacity(), 100000u);
+    {
+        io::OStream out(&buffer);
+        out.put32(uint32_t{9});
+    }
+    EXPECT_EQ(bytes_of(buffer), std::string("\x07\0\0\0\x09\0\0\0", 8));
+    EXPECT_TRUE(buffer.reserve(10)) << "a smaller size keeps the block";
+}
+
 } // namespace
