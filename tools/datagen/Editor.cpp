@@ -85,7 +85,7 @@ void GenerateEditor(Area& area)
             [look] { return CheckLook(look % 4, look >= 4); });
 
     skin.Set(kRoot, "position", "0; 0");
-    skin.Set(kRoot, "dimensions", "244; 540");
+    skin.Set(kRoot, "dimensions", "244; 560");
 
     auto edit = [&](const char* suffix, int x, int y, int w) {
         place(P(suffix), x, y, w, 16);
@@ -167,12 +167,13 @@ void GenerateEditor(Area& area)
     edit("/lighting_image", 4, y, 236);
     y += 22;
 
-    skin.Set(P("/mode_info"), "position", Pair(4, y));
-    skin.Set(P("/planes_info"), "position", Pair(4, y + 14));
-    skin.Set(P("/mask_source"), "position", Pair(4, y + 28));
+    // Text is drawn from its baseline.
+    skin.Set(P("/mode_info"), "position", Pair(4, y + 12));
+    skin.Set(P("/planes_info"), "position", Pair(4, y + 26));
+    skin.Set(P("/mask_source"), "position", Pair(4, y + 40));
     skin.Set(P("/colors_lines"), "dimensions", "230; 5");
-    skin.Set(P("/colors_lines/line0"), "position", Pair(4, y + 46));
-    skin.Set(P("/colors_lines/line1"), "position", Pair(4, y + 56));
+    skin.Set(P("/colors_lines/line0"), "position", Pair(4, y + 52));
+    skin.Set(P("/colors_lines/line1"), "position", Pair(4, y + 62));
 
     area.resources.push_back(std::move(common));
     area.languageResources.push_back(std::move(fonts));
