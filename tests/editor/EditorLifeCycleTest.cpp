@@ -139,28 +139,21 @@ TEST_F(EditorTest, DeleteUndoAndLevelsWhileDraggingDropTheHandle)
     enter_editor();
     EditorInterface& e = editor();
     const size_t count = e.document().places().size();
-    press(kEmptyX, kEmptyY);
-    step(2);
-    ASSERT_NE(e.held_handle(), nullptr);
-    key(platform::VK_DELETE);
-    step(2);
-    EXPECT_EQ(e.held_handle(), nullptr);
-    EXPECT_EQ(e.document().places().size(), count);
-    move(kEmptyX + 5, kEmptyY);
-    step(2);
-    release(kEmptyX + 5, kEmptyY);
-    step(2);
-
-    press(kEmptyX, kEmptyY);
-    step(2);
-    ASSERT_NE(e.held_handle(), nullptr);
-    key('Z');
-    step(2);
-    EXPECT_EQ(e.held_handle(), nullptr);
-    move(kEmptyX + 8, kEmptyY);
-    step(2);
-    release(kEmptyX + 8, kEmptyY);
-    step(2);
+    // A new place is made and held; the key comes; the pointer goes on and lets go.
+    for (const uint32_t k : {platform::VK_DELETE, uint32_t('Z')}) {
+        press(kEmptyX, kEmptyY);
+        step(2);
+        ASSERT_NE(e.held_handle(), nullptr);
+        key(k);
+        step(2);
+        EXPECT_EQ(e.held_handle(), nullptr) << "key " << k;
+        if (k == platform::VK_DELETE)
+            EXPECT_EQ(e.document().places().size(), count);
+        move(kEmptyX + 5, kEmptyY);
+        step(2);
+        release(kEmptyX + 5, kEmptyY);
+        step(2);
+    }
 
     // The dialog level from the list while a handle is held; Z then never brings the campaign
     // level's places back.
