@@ -11,8 +11,10 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/raster/SoftwareTriangleFillers.h"
 #include "engine/resources/ImageLib.h"
+#include "editor/MakeEditor.h"
 #include "engine/toolbox/DataFolders.h"
 #include "gui/ConfirmScreens.h"
+#include "gui/field/EditorInterface.h"
 #include "gui/GameScreen.h"
 #include "gui/GameSettings.h"
 #include "gui/LevelLoadingScreen.h"
@@ -61,6 +63,7 @@ GameApp::GameApp()
     // The game's configuration keys register themselves in the game data's library; this keeps
     // them in the program.
     static_cast<void>(core::game_setting_keys());
+    gui::GameScreen::set_editor_maker(&editor::make_editor);
 
     const std::string publisher = publisher_folder();
     Engine::SetUserDataSubfolder(("\\" + std::string(kCompany) + "\\" + kProduct + "\\" + publisher + "\\").c_str());

@@ -239,6 +239,19 @@ std::unique_ptr<Tutor> GameScreen::make_tutor(GameDesktop& desktop)
     return session_controller()->make_field_tutor(desktop);
 }
 
-std::unique_ptr<EditorInterface> GameScreen::make_editor(GameDesktop&) { return nullptr; }
+namespace {
+GameScreen::EditorMaker& editor_maker()
+{
+    static GameScreen::EditorMaker maker;
+    return maker;
+}
+} // namespace
+
+void GameScreen::set_editor_maker(EditorMaker maker) { editor_maker() = std::move(maker); }
+
+std::unique_ptr<EditorInterface> GameScreen::make_editor(GameDesktop& desktop)
+{
+    return editor_maker() ? editor_maker()(desktop) : nullptr;
+}
 
 } // namespace tovak::brakken::gui

@@ -9,6 +9,7 @@
 
 #include <boost/function.hpp>
 #include <boost/weak_ptr.hpp>
+#include <functional>
 #include <memory>
 
 namespace tovak::brakken::gui {
@@ -20,6 +21,10 @@ class LevelLoadingScreen;
 class GameScreen : public BasicScreen, public FieldHost {
 public:
     using Callback = boost::function<void()>;
+    using EditorMaker = std::function<std::unique_ptr<EditorInterface>(GameDesktop&)>;
+
+    // What makes the level editor of a field with cheating on; none: the field has no editor.
+    static void set_editor_maker(EditorMaker maker);
 
     GameScreen(ScreenSystem& system, const LevelInfo& level);
     // Stops a loading worker still walking the field's renderers; the field then autosaves a

@@ -26,6 +26,23 @@ void MemBuf::set_get(size_t offset)
     setg(m_block, get, end);
 }
 
+bool MemBuf::reserve(size_t bytes)
+{
+    if (bytes <= m_capacity)
+        return true;
+    const size_t put = m_block ? static_cast<size_t>(pptr() - m_block) : 0;
+    const size_t get = m_block ? static_cast<size_t>(gptr() - m_block) : 0;
+    char* block = static_cast<char*>(std::realloc(m_block, bytes));
+    if (!block)
+        return false;
+    std::memset(block + m_capacity, 0, bytes - m_capacity);
+    m_block = block;
+    m_capacity = bytes;
+    set_put(put);
+    set_get(get);
+    return true;
+}
+
 MemBuf::int_type MemBuf::overflow(int_type c)
 {
     if (traits_type::eq_int_type(c, traits_type::eof()))

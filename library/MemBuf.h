@@ -15,6 +15,9 @@ public:
     MemBuf& operator=(const MemBuf&) = delete;
 
     size_t capacity() const { return m_capacity; }
+    // Grows the block to hold at least that many bytes at once (a writer that knows its size
+    // spares the steps of growth); false when the memory is not there.
+    bool reserve(size_t bytes);
     const char* data() const { return m_block; }
     // Bytes before the put position.
     size_t size() const { return m_block ? static_cast<size_t>(pptr() - m_block) : 0; }

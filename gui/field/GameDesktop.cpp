@@ -319,6 +319,7 @@ core::Session& GameDesktop::session() const { return *m_impl->session; }
 FieldHost& GameDesktop::host() const { return *m_impl->host; }
 Lighting& GameDesktop::lighting() const { return m_impl->lighting; }
 Interface& GameDesktop::interface() const { return m_impl->interface; }
+EditorInterface* GameDesktop::editor() const { return m_impl->editor.get(); }
 const LevelInfo& GameDesktop::level_info() const { return m_impl->level_info; }
 void GameDesktop::set_level_info(const LevelInfo& level) { m_impl->level_info = level; }
 bool GameDesktop::has_level_id() const { return m_impl->level_info.has_level_id(); }

@@ -29,6 +29,7 @@ class Session;
 namespace tovak::brakken::gui {
 
 class BasicRenderer;
+class EditorInterface;
 class FieldHost;
 class Interface;
 class LevelInfo;
@@ -65,6 +66,8 @@ public:
     FieldHost& host() const;
     Lighting& lighting() const;
     Interface& interface() const;
+    // The level editor (with cheating on), else null.
+    EditorInterface* editor() const;
     const LevelInfo& level_info() const;
     void set_level_info(const LevelInfo& level);
     bool has_level_id() const;

@@ -14,6 +14,8 @@
 #include "logic/LevelMarking.h"
 #include "logic/Mission.h"
 #include "Core/PlaySession.h"
+#include "platform/CodePage.h"
+#include "platform/MessageBox.h"
 
 #include <boost/make_shared.hpp>
 
@@ -261,9 +263,16 @@ void GameDesktop::Impl_::switch_editing()
     if (game.marking_mode() == 1) {
         editor->hide();
         editor->give_places_to_layout();
-        if (!game.level_marking().can_fill(game))
-            warning_log << "Алгоритм авторазметки не всегда сможет заполнить уровень в соответствии с заданием"
-                        << std::endl;
+        if (!game.level_marking().can_fill(game)) {
+            // The designer is warned; the places stay in the layout and the editing ends all the same.
+            const std::string warning =
+                "\xC0\xEB\xE3\xEE\xF0\xE8\xF2\xEC \xE0\xE2\xF2\xEE\xF0\xE0\xE7\xEC\xE5\xF2\xEA\xE8 "
+                "\xED\xE5 \xE2\xF1\xE5\xE3\xE4\xE0 \xF1\xEC\xEE\xE6\xE5\xF2 \xE7\xE0\xEF\xEE\xEB\xED\xE8\xF2\xFC "
+                "\xF3\xF0\xEE\xE2\xE5\xED\xFC \xE2 \xF1\xEE\xEE\xF2\xE2\xE5\xF2\xF1\xF2\xE2\xE8\xE8 \xF1 "
+                "\xE7\xE0\xE4\xE0\xED\xE8\xE5\xEC";
+            warning_log << platform::WideToUtf8(platform::Cp1251ToWide(warning)) << std::endl;
+            platform::ShowMessageBox(L"Error", platform::Cp1251ToWide(warning));
+        }
         interface.clear_task_elements();
     } else {
         editor->show_at_left();

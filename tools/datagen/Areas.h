@@ -39,5 +39,6 @@ void GenerateTutor(Area& area); // the tooltips, the overlay, the lessons' texts
 void GenerateCampaign(Area& area); // the map, level loading, quest dialogs, scenario pages, "dialogs.xml"
 void GenerateFieldPictures(Area& area); // effects' stars, fairy, ghosts, dark levels' lights
 void GenerateGameField(Area& area); // the in-game panel, the first level's backdrops, the field's sounds
+void GenerateEditor(Area& area); // the level editor's panel and a dialog level for its levels list
 
 } // namespace datagen

@@ -1,0 +1,237 @@
+// The editor over the first level as the designer uses it: entering and leaving with F4, the
+// history starting anew with each set of places, creating and dragging a place, saving the
+// placement file (also where it cannot be written), the levels list, and the places or the
+// handle going while the select button is held.
+#include "EditorFixture.h"
+
+#include "library/FileStreams.h"
+#include "library/MemBuf.h"
+#include "library/ui/gui/ListBox.h"
+#include "logic/LevelMarking.h"
+
+#include <csignal>
+#include <fstream>
+#include <iterator>
+#include <sys/resource.h>
+
+namespace editortest {
+namespace {
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The places of a placement file as the layout reads them.
+std::list<logic::Place> read_places(const std::string& path)
+{
+    logic::LevelMarking layout;
+    tovak::io::IFStream stream(path.c_str());
+    layout.read_places(stream);
+    return layout.m_places;
+}
+
+// An empty spot of the first level's field, right of the panel.
+constexpr int kEmptyX = 420, kEmptyY = 300;
+
+TEST_F(EditorTest, F4ShowsTheLevelsPlacesAndUndoRightAfterEnteringKeepsThem)
+{
+    enter_editor();
+    EditorInterface& e = editor();
+    const size_t count = game().level_marking().m_places.size();
+    ASSERT_GT(count, 0u);
+    EXPECT_EQ(e.document().places().size(), count);
+    EXPECT_TRUE(e.is_visible());
+    EXPECT_FALSE(e.has_selection());
+    EXPECT_FALSE(e.document().can_undo()) << "the history starts with the level's places";
+    key('Z');
+    step(2);
+    EXPECT_EQ(e.document().places().size(), count) << "undo right after entering must never empty the list";
+}
+
+TEST_F(EditorTest, APlaceMadeDraggedAndSavedIsInThePlacementFileAndTheRebuiltLevel)
+{
+    enter_editor();
+    EditorInterface& e = editor();
+    const size_t count = e.document().places().size();
+    const int32_t highest = [&] {
+        int32_t level = 0;
+        for (const logic::Place& place : e.document().places())
+            for (const logic::Presentation& p : place.m_presentations)
+                if (p.m_plane == 0)
+                    level = std::max(level, p.m_level);
+        for (const logic::DynObjPlacement& record : game().level_marking().m_objs)
+            for (const logic::DynObjState& state : record.m_states)
+                if (state.m_presentation.m_plane == 0)
+                    level = std::max(level, state.m_presentation.m_level);
+        return level;
+    }();
+    press(kEmptyX, kEmptyY);
+    step(2);
+    ASSERT_EQ(e.document().places().size(), count + 1);
+    ASSERT_TRUE(e.has_selection());
+    ASSERT_NE(e.held_handle(), nullptr) << "a new place is grabbed at once";
+    const logic::Presentation& made = e.selected()->m_presentations.at(0);
+    EXPECT_EQ(made.m_level, highest + 1);
+    EXPECT_TRUE(made.m_shown);
+    for (int x = kEmptyX + 1; x <= kEmptyX + 10; ++x) {
+        move(x, kEmptyY);
+        step();
+    }
+    release(kEmptyX + 10, kEmptyY);
+    step(2);
+    EXPECT_EQ(e.held_handle(), nullptr);
+    EXPECT_FLOAT_EQ(e.selected()->m_presentations.at(0).m_point.x, kEmptyX + 10.0f);
+
+    // "/save" by its button on the panel.
+    const tovak::ui::Point save = e.button("/save").absolute_position();
+    click(save.x + 4, save.y + 4);
+    step(2);
+    const std::list<logic::Place> saved = read_places(places_file());
+    ASSERT_EQ(saved.size(), count + 1);
+    EXPECT_FLOAT_EQ(saved.back().m_presentations.at(0).m_point.x, kEmptyX + 10.0f);
+
+    key(platform::VK_F4);
+    step(2);
+    EXPECT_EQ(game().marking_mode(), 0);
+    EXPECT_EQ(game().level_marking().m_places.size(), count + 1);
+    key(platform::VK_F4);
+    step(2);
+    EXPECT_EQ(e.document().places().size(), count + 1) << "entering again shows the places F4 gave the layout";
+}
+
+TEST_F(EditorTest, ASaveThatCannotBeWrittenIsReportedAndTheOldFileStays)
+{
+    enter_editor();
+    EditorInterface& e = editor();
+    const std::string before = read_file(places_file());
+    ASSERT_FALSE(before.empty());
+    e.select_place(e.document().places().begin());
+    e.delete_place();
+    const std::filesystem::path folder = std::filesystem::path(places_file()).parent_path();
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_write | std::filesystem::perms::group_write
+            | std::filesystem::perms::others_write,
+        std::filesystem::perm_options::remove);
+    // The superuser writes into read-only folders: a file-size limit refuses the write instead.
+    rlimit old_limit{};
+    getrlimit(RLIMIT_FSIZE, &old_limit);
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old_limit;
+    small.rlim_cur = 16;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool saved = e.save();
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, old_handler);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+
+    EXPECT_FALSE(saved);
+    ASSERT_FALSE(boxes().empty());
+    EXPECT_EQ(boxes().back().caption, L"Error");
+    EXPECT_NE(boxes().back().text.find(L"level1.dat"), std::wstring::npos);
+    EXPECT_EQ(read_file(places_file()), before);
+    step(5);
+    EXPECT_EQ(game().marking_mode(), 1) << "the game runs on";
+}
+
+TEST_F(EditorTest, DeleteUndoAndLevelsWhileDraggingDropTheHandle)
+{
+    enter_editor();
+    EditorInterface& e = editor();
+    const size_t count = e.document().places().size();
+    // A new place is made and held; the key comes; the pointer goes on and lets go.
+    for (const uint32_t k : {platform::VK_DELETE, uint32_t('Z')}) {
+        press(kEmptyX, kEmptyY);
+        step(2);
+        ASSERT_NE(e.held_handle(), nullptr);
+        key(k);
+        step(2);
+        EXPECT_EQ(e.held_handle(), nullptr) << "key " << k;
+        if (k == platform::VK_DELETE)
+            EXPECT_EQ(e.document().places().size(), count);
+        move(kEmptyX + 5, kEmptyY);
+        step(2);
+        release(kEmptyX + 5, kEmptyY);
+        step(2);
+    }
+
+    // The dialog level from the list while a handle is held; Z then never brings the campaign
+    // level's places back.
+    press(kEmptyX, kEmptyY);
+    step(2);
+    ASSERT_NE(e.held_handle(), nullptr);
+    int dialog = -1;
+    for (size_t i = 0; i < e.level_entries().size(); ++i)
+        if (!e.level_entries()[i].has_level_id())
+            dialog = static_cast<int>(i);
+    ASSERT_GE(dialog, 0);
+    e.choose_level(dialog);
+    EXPECT_EQ(e.held_handle(), nullptr);
+    ASSERT_TRUE(step_until([this] { return top_as<gui::GameScreen>() != nullptr && screens().queue_empty(); }, 600));
+    release(kEmptyX, kEmptyY);
+    step(2);
+    const size_t dialog_places = e.document().places().size();
+    key('Z');
+    step(2);
+    key('Z');
+    step(2);
+    EXPECT_EQ(e.document().places().size(), dialog_places);
+    EXPECT_EQ(game().marking_mode(), 1);
+}
+
+TEST_F(EditorTest, TheLevelsListHoldsTheCampaignsGameLevelsThenTheDialogLevels)
+{
+    enter_editor();
+    EditorInterface& e = editor();
+    tovak::ui::ListBox& levels = e.list("/levels");
+    ASSERT_EQ(static_cast<size_t>(levels.line_count()), e.level_entries().size());
+    ASSERT_GE(levels.line_count(), 2);
+    EXPECT_EQ(levels.item_text(0), L"chapter1/level1");
+    EXPECT_EQ(levels.item_text(levels.line_count() - 1), L"study");
+    EXPECT_FALSE(e.level_entries().back().has_level_id());
+    // The sample campaign plays the first level in three places: the last of them is selected.
+    int last_first_level = -1;
+    for (int i = 0; i < levels.line_count(); ++i)
+        if (levels.item_text(i) == L"chapter1/level1")
+            last_first_level = i;
+    EXPECT_GT(last_first_level, 0);
+    EXPECT_EQ(levels.selected_index(), last_first_level);
+    // Choosing the level being played does nothing.
+    const logic::Place* first = &e.document().places().front();
+    e.choose_level(0);
+    EXPECT_EQ(&e.document().places().front(), first);
+}
+
+TEST_F(EditorTest, ADamagedSnapshotIsLoggedAndTheGameRunsOn)
+{
+    enter_editor();
+    EditorInterface& e = editor();
+    const size_t count = e.document().places().size();
+    ASSERT_GE(count, 2u);
+    e.create_place({420.0f, 300.0f}); // records the level's places first
+    auto& snapshot = const_cast<tovak::io::MemBuf&>(e.document().snapshot(e.document().snapshot_count() - 1));
+    snapshot.pubseekpos(snapshot.size() - 10, std::ios_base::out);
+    key('Z');
+    step(3);
+    EXPECT_EQ(e.document().places().size(), count - 1) << "the places read before the damage";
+    EXPECT_FALSE(e.has_selection());
+    EXPECT_EQ(game().marking_mode(), 1);
+}
+
+TEST_F(EditorTest, PasteWithAnEmptyClipboardRecordsAndChangesNothing)
+{
+    enter_editor();
+    EditorInterface& e = editor();
+    if (EditorInterface::clipboard())
+        GTEST_SKIP() << "an earlier test of this process filled the clipboard";
+    e.select_place(e.document().places().begin());
+    const logic::ObjDrawingParams before = e.selected()->m_presentations.at(0).m_params;
+    const size_t snapshots = e.document().snapshot_count();
+    key('V');
+    step(2);
+    EXPECT_EQ(e.document().snapshot_count(), snapshots + 1);
+    EXPECT_EQ(e.selected()->m_presentations.at(0).m_params, before);
+}
+
+} // namespace
+} // namespace editortest

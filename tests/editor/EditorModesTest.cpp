@@ -1,0 +1,145 @@
+// The pointer's work in the editor's modes: pick radii and ties, picking by picture, the corner
+// handle locking to an edge, raising a place that overlaps nothing, and a new mask made from
+// another place's picture.
+#include "EditorFixture.h"
+
+#include "Core/ObjsDataReader.h"
+
+namespace editortest {
+namespace {
+
+class EditorModesTest : public EditorTest {
+protected:
+    // The place whose first presentation stands at (x, y) of plane 0.
+    EditorInterface::PlaceIt place_at(float x, float y)
+    {
+        EditorInterface& e = editor();
+        for (auto it = e.document().places().begin(); it != e.document().places().end(); ++it)
+            if (it->m_presentations.at(0).m_point.x == x && it->m_presentations.at(0).m_point.y == y)
+                return it;
+        ADD_FAILURE() << "no place at " << x << ", " << y;
+        return e.document().places().end();
+    }
+    EditorInterface::PlaceIt nearest_at(int x, int y)
+    {
+        move(x, y);
+        step();
+        return editor().nearest_place(0);
+    }
+};
+
+// The sample level's free place at (310, 170) and the brass key's place at (700, 170).
+constexpr float kFreeX = 310.0f, kFreeY = 170.0f, kKeyX = 700.0f, kKeyY = 170.0f;
+
+TEST_F(EditorModesTest, TheDefaultRadiusPicksUpToSixUnitsAndTheFirstOfEquallyNearPlacesWins)
+{
+    enter_editor();
+    EditorInterface& e = editor();
+    const auto free = place_at(kFreeX, kFreeY);
+    EXPECT_EQ(nearest_at(316, 170), free);
+    EXPECT_EQ(nearest_at(317, 170), e.document().places().end());
+
+    e.create_place({420.0f, 360.0f});
+    e.create_place({430.0f, 360.0f});
+    const auto second_last = std::prev(e.document().places().end(), 2);
+    EXPECT_EQ(nearest_at(425, 360), second_last);
+}
+
+TEST_F(EditorModesTest, ALargerRadiusPicksFartherAway)
+{
+    extra_config = {{"editor/@place_radius", "10"}};
+    enter_editor();
+    EditorInterface& e = editor();
+    EXPECT_EQ(nearest_at(320, 170), place_at(kFreeX, kFreeY));
+    EXPECT_EQ(nearest_at(321, 170), e.document().places().end());
+}
+
+TEST_F(EditorModesTest, SelectModeOnABarePixelKeepsTheSelection)
+{
+    enter_editor();
+    EditorInterface& e = editor();
+    const auto key_place = place_at(kKeyX, kKeyY);
+    e.select_place(key_place);
+    key('E');
+    step();
+    EXPECT_EQ(e.mode(), EditorInterface::mode_select);
+    // Far from every place's point, on the clear glass of the study's window.
+    move(300, 100);
+    step();
+    e.mode_action();
+    EXPECT_EQ(e.selected(), key_place);
+    // On the study's floor: the backdrop's place is picked by its picture.
+    move(600, 560);
+    step(2);
+    e.mode_action();
+    ASSERT_NE(e.selected(), e.document().places().end());
+    EXPECT_EQ(e.selected()->m_obj_name, "study");
+}
+
+TEST_F(EditorModesTest, ACornersFirstMovementAlongAnEdgeLocksItThere)
+{
+    enter_editor();
+    EditorInterface& e = editor();
+    e.select_place(place_at(kKeyX, kKeyY));
+    key('T');
+    step(2);
+    const logic::Presentation& shown = e.selected()->m_presentations.at(0);
+    // Corner 1, the picture's top right: an unturned picture's corners are offsets from its anchor,
+    // which stands at the place's point.
+    const auto& c1 = shown.m_params.m_corners[1];
+    const auto& c0 = shown.m_params.m_corners[0];
+    const int x = static_cast<int>(kKeyX + c1.x), y = static_cast<int>(kKeyY + c1.y);
+    press(x, y);
+    step(2);
+    const auto* handle = dynamic_cast<const editor::MoveablePoint_TextureCorner*>(e.held_handle());
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(handle->neighbour(), -1);
+    move(x + 4, y);
+    step(2);
+    EXPECT_EQ(handle->neighbour(), 0) << "moved along the edge from corner 0";
+    const float top = e.selected()->m_presentations.at(0).m_params.m_corners[1].y;
+    move(x + 4, y + 10);
+    step(2);
+    EXPECT_FLOAT_EQ(e.selected()->m_presentations.at(0).m_params.m_corners[1].y, top) << "it stays on that edge";
+    EXPECT_FLOAT_EQ(e.selected()->m_presentations.at(0).m_params.m_corners[0].x, c0.x);
+    release(x + 4, y + 10);
+    step(2);
+}
+
+TEST_F(EditorModesTest, RaisingAPlaceThatOverlapsNothingAboveChangesNoLevel)
+{
+    enter_editor();
+    EditorInterface& e = editor();
+    e.select_place(place_at(kKeyX, kKeyY));
+    std::vector<int32_t> before;
+    for (const logic::Place& place : e.document().places())
+        before.push_back(place.m_presentations.at(0).m_level);
+    e.raise_place();
+    std::vector<int32_t> after;
+    for (const logic::Place& place : e.document().places())
+        after.push_back(place.m_presentations.at(0).m_level);
+    EXPECT_EQ(after, before);
+    // Lowered, it goes just under the backdrop it overlaps, which keeps its level.
+    e.lower_place();
+    EXPECT_EQ(e.selected()->m_presentations.at(0).m_level, -1);
+    EXPECT_EQ(place_at(400.0f, 300.0f)->m_presentations.at(0).m_level, 0);
+}
+
+TEST_F(EditorModesTest, ANewMaskIsNamedAfterItsSourcePicture)
+{
+    enter_editor();
+    EditorInterface& e = editor();
+    e.select_place(place_at(kFreeX, kFreeY));
+    key('S');
+    step();
+    move(static_cast<int>(kKeyX), static_cast<int>(kKeyY));
+    step();
+    e.mode_action();
+    core::ObjsDataReader& reader = desktop().session().objs_data_reader();
+    EXPECT_EQ(e.selected()->m_obj_name, "mask_brass_key_0");
+    ASSERT_NE(reader.find_mask("mask_brass_key_0"), nullptr);
+    EXPECT_EQ(reader.find_mask("mask_brass_key_0")->source, "brass_key");
+}
+
+} // namespace
+} // namespace editortest
