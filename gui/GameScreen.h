@@ -70,6 +70,7 @@ private:
     boost::weak_ptr<LevelLoadingScreen> m_loading;
     bool m_started = false;
     bool m_focus = true;
+    bool m_music_chosen = false;
 };
 
 } // namespace tovak::brakken::gui

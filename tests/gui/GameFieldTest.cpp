@@ -4,7 +4,6 @@
 #include "Targets.h"
 #include "Core/PlaySession.h"
 #include "gui/AnswerScreens.h"
-#include "gui/CampaignLevelButton.h"
 #include "gui/CampaignScreen.h"
 #include "gui/ComicsScreen.h"
 #include "gui/GamePauseScreen.h"
@@ -19,7 +18,7 @@
 #include "logic/Mission.h"
 #include "logic/Shape.h"
 #include "logic/TasksList.h"
-#include "tests/game/GameAppFixture.h"
+#include "tests/gui/GameScreenFixture.h"
 
 #include <algorithm>
 #include <fstream>
@@ -31,48 +30,8 @@ namespace {
 using namespace tovak::brakken::gui;
 namespace logic = tovak::brakken::logic;
 
-class GameFieldTest : public GameAppTest {
+class GameFieldTest : public GameScreenTest {
 protected:
-    void SetUp() override
-    {
-        GameAppTest::SetUp();
-        use_sample_data();
-    }
-    // From the first start to the first level, loaded and playable.
-    void reach_first_level()
-    {
-        reach_menu_as_new_player();
-        const tovak::ui::ImageTextPushButton& play = top_as<MainMenuScreen>()->button(0);
-        const tovak::ui::Point at = play.absolute_position();
-        const tovak::ui::Size size = play.dimensions();
-        click(at.x + size.width / 2, at.y + size.height / 2);
-        // A new player is told the opening story first; it is cut short here.
-        ASSERT_TRUE(step_until_top<ComicsScreen>());
-        top_as<ComicsScreen>()->finish();
-        // The campaign's map: the first medallion is the first level.
-        ASSERT_TRUE(step_until_top<CampaignScreen>());
-        step(60);
-        ASSERT_FALSE(top_as<CampaignScreen>()->level_buttons().empty());
-        const CampaignLevelButton& first = *top_as<CampaignScreen>()->level_buttons()[0];
-        const tovak::ui::Point medallion = first.absolute_position();
-        const tovak::ui::Size medallion_size = first.dimensions();
-        click(medallion.x + medallion_size.width / 2, medallion.y + medallion_size.height / 2);
-        ASSERT_TRUE(step_until(
-            [this] {
-                auto* game = top_as<GameScreen>();
-                return game != nullptr && game->desktop().is_enabled() && screens().queue_empty();
-            },
-            600));
-    }
-    GameDesktop& desktop() const { return top_as<GameScreen>()->desktop(); }
-    GameDesktop& desktop_under_break() const
-    {
-        for (const auto& screen : controller().kept_screens())
-            if (auto* game = dynamic_cast<GameScreen*>(screen.get()))
-                return game->desktop();
-        throw std::runtime_error("no game screen");
-    }
-
     // One round of clicks at the middle of what is visible of each next target; false when none.
     bool click_next_targets()
     {
@@ -128,7 +87,7 @@ TEST_F(GameFieldTest, TheBreakMenusExitSavesTheLevelAndTheNextPlayContinuesFromT
     // Escape opens the break menu over the paused level; its exit goes back to the main menu.
     key(platform::VK_ESCAPE);
     ASSERT_TRUE(step_until_top<GameBreakScreen>());
-    EXPECT_TRUE(desktop_under_break().is_paused());
+    EXPECT_TRUE(game_screen().desktop().is_paused());
     top_as<GameBreakScreen>()->report(GameBreakScreen::ButtonId::exit);
     ASSERT_TRUE(step_until_top<MainMenuScreen>());
 
