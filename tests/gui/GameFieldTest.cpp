@@ -3,6 +3,8 @@
 // listed objects clicked are taken, and after the last comes the level-complete screen.
 #include "Targets.h"
 #include "Core/PlaySession.h"
+#include "Core/Profiles.h"
+#include "Core/ProgressCampaignPlayer.h"
 #include "gui/AnswerScreens.h"
 #include "gui/CampaignScreen.h"
 #include "gui/ComicsScreen.h"
@@ -58,9 +60,12 @@ TEST_F(GameFieldTest, ThePlayButtonLeadsToTheFirstLevelsSceneObjectsAndTaskLines
     EXPECT_TRUE(TestSupport::MatchesGolden("game/field-first-level", picture()));
 }
 
-TEST_F(GameFieldTest, ClickingTheListedObjectsWinsTheLevelAndTheLevelCompleteScreenOpensOnce)
+TEST_F(GameFieldTest, ClickingTheListedObjectsWinsTheLevelAndTheMapComesBackWithoutItsButton)
 {
-    reach_first_level();
+    reach_map();
+    const size_t map_buttons_before = top_as<CampaignScreen>()->level_buttons().size();
+    click_middle(*top_as<CampaignScreen>()->level_buttons()[0]);
+    ASSERT_TRUE(step_until([this] { return playing(); }, 600));
     const logic::Game& game = desktop().game();
     for (int round = 0; round < 40 && top_as<LevelCompleteScreen>() == nullptr; ++round) {
         if (top_as<GameScreen>() != nullptr && !click_next_targets())
@@ -70,6 +75,21 @@ TEST_F(GameFieldTest, ClickingTheListedObjectsWinsTheLevelAndTheLevelCompleteScr
     ASSERT_TRUE(step_until_top<LevelCompleteScreen>());
     (void)game;
     EXPECT_TRUE(TestSupport::MatchesGolden("game/field-level-complete", picture()));
+
+    // Its button goes on to the map, which has lost the level's medallion; the level is passed
+    // in the players' file.
+    const size_t buttons = map_buttons_before;
+    click_middle(top_as<LevelCompleteScreen>()->continue_button());
+    ASSERT_TRUE(step_until_top<CampaignScreen>());
+    step(3);
+    EXPECT_EQ(top_as<CampaignScreen>()->level_buttons().size(), buttons - 1);
+    for (const auto& button : top_as<CampaignScreen>()->level_buttons())
+        EXPECT_NE(button->look().m_name, "level1");
+    tovak::brakken::core::Profiles saved;
+    ASSERT_TRUE(saved.load(save_folder() + "saves/profiles.dat"));
+    ASSERT_TRUE(saved.find("Ann"));
+    EXPECT_TRUE(saved.find("Ann")->get_property<tovak::brakken::core::CampaignPlayer>()->is_level_passed(
+        tovak::brakken::core::LevelID(0, 0, 0)));
 }
 
 TEST_F(GameFieldTest, TheBreakMenusExitSavesTheLevelAndTheNextPlayContinuesFromTheSave)
