@@ -3,7 +3,11 @@
 // top in a trace, and the recording's and the replay's folders. With BRAKKEN_DEMO_OUT naming a
 // folder, the demo and the recording's trace are kept there (the replay by the real program
 // checks against them, tests/game/check-demo-replay.sh).
+#include "gui/ComicsScreen.h"
 #include "gui/ConfirmScreens.h"
+#include "gui/LogoScreen.h"
+#include "gui/MainMenuScreen.h"
+#include "gui/PlayerScreens.h"
 #include "platform/Trace.h"
 #include "tests/game/GameAppFixture.h"
 
@@ -73,6 +77,46 @@ protected:
             std::filesystem::remove_all(entry.path());
         trace_into(trace);
         start("-play \"-demofile=" + demo + "\"");
+    }
+
+    // Replays the demo to its end; true when the program ended as the recording did.
+    bool replay_to_end(const std::string& demo, const std::string& trace)
+    {
+        start_replay(demo, trace);
+        for (int i = 0; i < 400000 && !app->mShutdown; ++i)
+            app->UpdateUntilFrame();
+        const bool ended = app->mShutdown;
+        app.reset();
+        return ended;
+    }
+    // Records from the first start: the logos cut short by a click (the real program reads none
+    // of the test's settings), the new player "Ann" made, up to the main menu.
+    void record_as_new_player(const std::string& demo, const std::string& trace)
+    {
+        using namespace tovak::brakken::gui;
+        trace_into(trace);
+        start("-record \"-demofile=" + demo + "\"");
+        ASSERT_TRUE(step_until([this] { return top_as<LogoScreen>() != nullptr; }));
+        pause();
+        click(400, 300);
+        ASSERT_TRUE(step_until_top<NewPlayerScreen>());
+        pause();
+        type("Ann");
+        key(platform::VK_RETURN);
+        ASSERT_TRUE(step_until_top<MainMenuScreen>());
+        pause();
+    }
+    // The menu's play button, then the opening story's three pages as a player reads them (each
+    // picture glides into its place before the click); the story waits for its last click.
+    void play_and_read_opening_story()
+    {
+        click(400, 286);
+        ASSERT_TRUE(step_until_top<tovak::brakken::gui::ComicsScreen>());
+        for (int page = 0; page < 3; ++page) {
+            step(40);
+            click(702, 560);
+            step(30);
+        }
     }
 
     // The sample data's menu: change player and exit; the player list's new button.

@@ -79,18 +79,7 @@ TEST_F(DemoTest, APlayersFirstSessionReplaysToTheSameEnd)
 TEST_F(DemoTest, TheMenuScreensReplayToTheSameEnd)
 {
     const std::string demo = out + "/menu-screens.dmo";
-    trace_into(out + "/menu-recorded");
-    start("-record \"-demofile=" + demo + "\"");
-    // The real program reads none of the test's settings: the logos are cut short by a click.
-    ASSERT_TRUE(step_until([this] { return top_as<LogoScreen>() != nullptr; }));
-    pause();
-    click(400, 300);
-    ASSERT_TRUE(step_until_top<NewPlayerScreen>());
-    pause();
-    type("Ann");
-    key(platform::VK_RETURN);
-    ASSERT_TRUE(step_until_top<MainMenuScreen>());
-    pause();
+    record_as_new_player(demo, out + "/menu-recorded");
     click(400, 340); // options
     ASSERT_TRUE(step_until_top<OptionsScreen>());
     pause();
@@ -123,13 +112,7 @@ TEST_F(DemoTest, TheMenuScreensReplayToTheSameEnd)
     click(494, 476); // close
     ASSERT_TRUE(step_until_top<MainMenuScreen>());
     pause();
-    click(400, 286); // play: a new player sees the opening story
-    ASSERT_TRUE(step_until_top<ComicsScreen>());
-    for (int page = 0; page < 3; ++page) {
-        step(40);
-        click(702, 560); // the picture glides into its place
-        step(30);
-    }
+    play_and_read_opening_story(); // a new player sees the opening story
     EXPECT_EQ(top_as<ComicsScreen>()->stage(), ComicsScreen::finished);
     click(702, 560); // the story ends and the campaign's map opens
     ASSERT_TRUE(step_until_top<CampaignScreen>());
@@ -140,11 +123,7 @@ TEST_F(DemoTest, TheMenuScreensReplayToTheSameEnd)
     const std::vector<std::string> recorded = tops(out + "/menu-recorded/trace.txt");
     ASSERT_FALSE(recorded.empty());
 
-    start_replay(demo, out + "/menu-replayed");
-    for (int i = 0; i < 200000 && !app->mShutdown; ++i)
-        app->UpdateUntilFrame();
-    ASSERT_TRUE(app->mShutdown) << "the replay ends the program as the recording did";
-    app.reset();
+    ASSERT_TRUE(replay_to_end(demo, out + "/menu-replayed")) << "the replay ends the program as the recording did";
     EXPECT_EQ(tops(out + "/menu-replayed/trace.txt"), recorded);
     std::ifstream store(save_folder() + "config/config_user.cfg.xml");
     const std::string settings((std::istreambuf_iterator<char>(store)), {});

@@ -31,24 +31,8 @@ TEST_F(DemoTest, TheFirstLevelPlayedWithTheMouseReplaysToTheSameEnd)
         click(at.x + control.dimensions().width / 2, at.y + control.dimensions().height / 2);
     };
     const std::string demo = out + "/first-level.dmo";
-    trace_into(out + "/level-recorded");
-    start("-record \"-demofile=" + demo + "\"");
-    ASSERT_TRUE(step_until([this] { return top_as<LogoScreen>() != nullptr; }));
-    pause();
-    click(400, 300); // the logos are cut short
-    ASSERT_TRUE(step_until_top<NewPlayerScreen>());
-    pause();
-    type("Ann");
-    key(platform::VK_RETURN);
-    ASSERT_TRUE(step_until_top<MainMenuScreen>());
-    pause();
-    click(400, 286); // play: a new player sees the opening story
-    ASSERT_TRUE(step_until_top<ComicsScreen>());
-    for (int page = 0; page < 3; ++page) {
-        step(40);
-        click(702, 560);
-        step(30);
-    }
+    record_as_new_player(demo, out + "/level-recorded");
+    play_and_read_opening_story();
     click(702, 560);
     ASSERT_TRUE(step_until_top<CampaignScreen>());
     step(60);
@@ -82,11 +66,7 @@ TEST_F(DemoTest, TheFirstLevelPlayedWithTheMouseReplaysToTheSameEnd)
     const std::vector<std::string> recorded = tops(out + "/level-recorded/trace.txt");
     ASSERT_FALSE(recorded.empty());
 
-    start_replay(demo, out + "/level-replayed");
-    for (int i = 0; i < 400000 && !app->mShutdown; ++i)
-        app->UpdateUntilFrame();
-    ASSERT_TRUE(app->mShutdown) << "the replay ends the program as the recording did";
-    app.reset();
+    ASSERT_TRUE(replay_to_end(demo, out + "/level-replayed")) << "the replay ends the program as the recording did";
     EXPECT_EQ(tops(out + "/level-replayed/trace.txt"), recorded);
     const std::string trace = platform::test::Slurp(out + "/level-replayed/trace.txt");
     EXPECT_NE(trace.find(" level ready\n"), std::string::npos);
