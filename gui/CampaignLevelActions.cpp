@@ -5,6 +5,7 @@
 #include "Core/LevelActionData.h"
 #include "Core/PlaySession.h"
 #include "Core/Profile.h"
+#include "Core/Profiles.h"
 #include "Core/ProgressCampaignPlayer.h"
 #include "gui/CampaignScreen.h"
 #include "gui/CampaignSettings.h"
@@ -118,6 +119,8 @@ void CampaignScreen::run_level_action()
     progress.current().level.set_level(-1);
     m_current_level.reset();
     m_refresh = true;
+    // A passed level is on disk at once: a program that ends now does not make it unplayed again.
+    session_controller()->session().profiles().save();
     platform::TraceLine("level complete");
 }
 

@@ -13,10 +13,10 @@
 #include "engine/types/Color.h"
 #include "gui/AnswerScreens.h"
 #include "gui/BestResultsScreen.h"
-#include "gui/CampaignLevelButton.h"
 #include "gui/CampaignSettings.h"
 #include "gui/GameServices.h"
 #include "gui/GameSettings.h"
+#include "gui/LevelButton.h"
 #include "gui/OptionsScreen.h"
 #include "gui/ScreenSystem.h"
 #include "gui/SessionController.h"
@@ -217,8 +217,8 @@ void CampaignScreen::on_calculate()
         if (choose_group())
             rebuild_level_buttons();
     }
-    for (const boost::shared_ptr<CampaignLevelButton>& button : m_level_buttons)
-        button->update(dt);
+    for (const boost::shared_ptr<LevelButton>& button : m_level_buttons)
+        button->fade(dt);
     if (m_chapter != 0) {
         m_first_plane_alpha -= dt * kFirstPlaneFade;
         if (m_first_plane_alpha < 0.0f)
@@ -227,11 +227,11 @@ void CampaignScreen::on_calculate()
 
     m_chosen_level_text.set_text(L"");
     const math::Point2<int> mouse = screen_system().mouse_position();
-    for (const boost::shared_ptr<CampaignLevelButton>& button : m_level_buttons) {
+    for (const boost::shared_ptr<LevelButton>& button : m_level_buttons) {
         // Of overlapping buttons the first is named, not the one on top that has the hover.
-        if (!button->is_activated() && !(button->is_shown() && button->hit_test(mouse)))
+        if (!button->is_activated() && !(button->is_available() && button->hit_test(mouse)))
             continue;
-        m_chosen_level_text.set_text(tovak::ui::skin()->text(path("/levels/" + button->button_id())));
+        m_chosen_level_text.set_text(tovak::ui::skin()->text(path("/levels/" + button->look().m_name)));
         center_text(m_chosen_level_text, "/choosed_level");
         break;
     }
@@ -245,8 +245,8 @@ void CampaignScreen::on_screen_control_draw(Engine::Graphics& g)
     }
     if (m_background)
         g.DrawImage(m_background.get(), 0, 0);
-    for (const boost::shared_ptr<CampaignLevelButton>& button : m_level_buttons)
-        button->draw_on_campaign(g);
+    for (const boost::shared_ptr<LevelButton>& button : m_level_buttons)
+        button->draw(g);
 
     tovak::ui::Skin& skin = *tovak::ui::skin();
     if (m_first_plane_alpha != 0.0f) {
@@ -357,11 +357,11 @@ void CampaignScreen::rebuild_level_buttons()
     const uint32_t count
         = campaign().chapter(static_cast<uint32_t>(m_chapter)).group(static_cast<uint32_t>(m_group)).num_levels();
     for (uint32_t i = 0; i < count; ++i)
-        if (boost::shared_ptr<CampaignLevelButton> button = make_level_button(i))
+        if (boost::shared_ptr<LevelButton> button = make_level_button(i))
             m_level_buttons.push_back(button);
 }
 
-boost::shared_ptr<CampaignLevelButton> CampaignScreen::make_level_button(uint32_t index)
+boost::shared_ptr<LevelButton> CampaignScreen::make_level_button(uint32_t index)
 {
     if (player().is_level_passed(core::LevelID(m_chapter, m_group, static_cast<int32_t>(index))))
         return {};
@@ -370,11 +370,10 @@ boost::shared_ptr<CampaignLevelButton> CampaignScreen::make_level_button(uint32_
                                 .group(static_cast<uint32_t>(m_group))
                                 .level(index)
                                 .level_button_id;
-    boost::shared_ptr<CampaignLevelButton> button(
-        new CampaignLevelButton(control(), level_button_skin_path(m_chapter, id), id));
+    boost::shared_ptr<LevelButton> button(new LevelButton(control(), level_button_skin_path(m_chapter, id), id));
     button->set_callback([this, index] { on_level_button(index); });
     button->set_enabled(true);
-    button->set_shown(true);
+    button->set_available(true);
     return button;
 }
 

@@ -41,7 +41,7 @@ class LevelActionData_ScenarioAction;
 
 namespace tovak::brakken::gui {
 
-class CampaignLevelButton;
+class LevelButton;
 
 class CampaignScreen : public BasicScreen {
 public:
@@ -62,7 +62,7 @@ public:
     // then having ended it (the callers stop).
     bool choose_group();
     void rebuild_level_buttons();
-    boost::shared_ptr<CampaignLevelButton> make_level_button(uint32_t index);
+    boost::shared_ptr<LevelButton> make_level_button(uint32_t index);
     std::string level_button_skin_path(int32_t chapter, const std::string& button_id) const;
     void on_level_button(uint32_t index);
     void on_back();
@@ -91,7 +91,7 @@ public:
     int32_t group() const { return m_group; }
     uint32_t action_index() const { return m_action_index; }
     const boost::shared_ptr<core::LevelID>& current_level() const { return m_current_level; }
-    const std::vector<boost::shared_ptr<CampaignLevelButton>>& level_buttons() const { return m_level_buttons; }
+    const std::vector<boost::shared_ptr<LevelButton>>& level_buttons() const { return m_level_buttons; }
     float first_plane_alpha() const { return m_first_plane_alpha; }
     const tovak::ui::TextSpot& chosen_level_text() const { return m_chosen_level_text; }
     const tovak::ui::ImageTextPushButton& back_button() const { return *m_back; }
@@ -113,7 +113,7 @@ private:
 
     bool m_resume;
     std::unique_ptr<tovak::ui::ImageTextPushButton> m_back;
-    std::vector<boost::shared_ptr<CampaignLevelButton>> m_level_buttons;
+    std::vector<boost::shared_ptr<LevelButton>> m_level_buttons;
     boost::shared_ptr<core::LevelID> m_current_level;
     uint32_t m_action_index = 0;
     int32_t m_chapter = -1;

@@ -14,6 +14,7 @@
 #include "gui/field/Interface.h"
 #include "gui/field/LevelInfo.h"
 #include "gui/field/Tutor.h"
+#include "library/FileSystem.h"
 #include "library/Logger.h"
 #include "library/ProfileTimeMeasure.h"
 #include "library/ui/SoundHelper.h"
@@ -60,10 +61,11 @@ void GameScreen::on_calculate()
 {
     ProfileTimeMeasure scope("GameScreen::on_calculate()");
     BasicScreen::on_calculate();
-    if (m_started && m_desktop->is_enabled() && playlist().empty()) {
-        // A level without a music list keeps the music of the screen below.
+    if (m_started && !m_music_chosen && m_desktop->is_enabled() && playlist().empty()) {
+        // A level without a music list (no file of that name) keeps the music of the screen below.
+        m_music_chosen = true;
         const std::string& music = m_desktop->game().level_marking().m_music;
-        if (!music.empty())
+        if (!music.empty() && path_exists(music.c_str()))
             set_playlist_name(music);
     }
     if (!m_started) {

@@ -75,6 +75,7 @@ private:
     boost::weak_ptr<LevelLoadingScreen> m_loading;
     bool m_started = false;
     bool m_focus = true;
+    bool m_music_chosen = false;
 };
 
 } // namespace tovak::brakken::gui

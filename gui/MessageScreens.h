@@ -19,6 +19,8 @@ public:
     LevelCompleteScreen(ScreenSystem& system, const Callback& on_continue);
     ~LevelCompleteScreen() override;
 
+    const tovak::ui::ImageTextPushButton& continue_button() const { return *m_continue; }
+
     tovak::ui::PushScreenEffect* create_push_effect() override;
 
 private:

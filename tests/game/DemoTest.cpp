@@ -13,7 +13,7 @@
 #include "gui/OptionsScreen.h"
 #include "gui/PlayerScreens.h"
 #include "platform/Trace.h"
-#include "tests/game/GameAppFixture.h"
+#include "tests/game/DemoFixture.h"
 
 #include <filesystem>
 #include <fstream>
@@ -24,75 +24,6 @@ namespace gametest {
 namespace {
 
 using namespace tovak::brakken::gui;
-
-// The screens that came on top, in order, from a trace.
-std::vector<std::string> tops(const std::string& trace)
-{
-    std::vector<std::string> screens;
-    std::istringstream lines(platform::test::Slurp(trace));
-    std::string line;
-    while (std::getline(lines, line)) {
-        const size_t at = line.find(" top ");
-        if (at != std::string::npos)
-            screens.push_back(line.substr(at + 5));
-    }
-    return screens;
-}
-
-class DemoTest : public GameAppTest {
-protected:
-    void SetUp() override
-    {
-        GameAppTest::SetUp();
-        use_sample_data();
-        const std::string kept = platform::GetEnvironment("BRAKKEN_DEMO_OUT");
-        out = kept.empty() ? user() / "../" + std::filesystem::path(user().Path()).filename().string() + "-demo" : kept;
-        std::filesystem::create_directories(out);
-    }
-    void TearDown() override
-    {
-        platform::SetTraceFolder("");
-        GameAppTest::TearDown();
-        if (platform::GetEnvironment("BRAKKEN_DEMO_OUT").empty())
-            std::filesystem::remove_all(out);
-    }
-    void trace_into(const std::string& folder)
-    {
-        std::filesystem::remove_all(folder);
-        platform::SetTraceFolder(folder, false);
-    }
-    // Idle frames, as a player takes them between two actions.
-    void pause() { step(8); }
-
-    // Exit from the menu, confirmed; true when the program ended.
-    bool exit_from_menu()
-    {
-        pause();
-        click(kExitX, kExitY);
-        if (!step_until_top<ConfirmCloseGameScreen>())
-            return false;
-        pause();
-        key(platform::VK_RETURN);
-        const bool ended = step_until([this] { return app->mShutdown.load(); });
-        app.reset();
-        return ended;
-    }
-    // The replay starts from nothing saved, as on another machine.
-    void start_replay(const std::string& demo, const std::string& trace)
-    {
-        for (const auto& entry : std::filesystem::directory_iterator(user().Path()))
-            std::filesystem::remove_all(entry.path());
-        trace_into(trace);
-        start("-play \"-demofile=" + demo + "\"");
-    }
-
-    // The sample data's menu: change player and exit; the player list's new button.
-    static constexpr int kChangePlayerX = 400, kChangePlayerY = 501;
-    static constexpr int kExitX = 400, kExitY = 448;
-    static constexpr int kNewX = 400, kNewY = 438;
-
-    std::string out;
-};
 
 TEST_F(DemoTest, APlayersFirstSessionReplaysToTheSameEnd)
 {
@@ -148,18 +79,7 @@ TEST_F(DemoTest, APlayersFirstSessionReplaysToTheSameEnd)
 TEST_F(DemoTest, TheMenuScreensReplayToTheSameEnd)
 {
     const std::string demo = out + "/menu-screens.dmo";
-    trace_into(out + "/menu-recorded");
-    start("-record \"-demofile=" + demo + "\"");
-    // The real program reads none of the test's settings: the logos are cut short by a click.
-    ASSERT_TRUE(step_until([this] { return top_as<LogoScreen>() != nullptr; }));
-    pause();
-    click(400, 300);
-    ASSERT_TRUE(step_until_top<NewPlayerScreen>());
-    pause();
-    type("Ann");
-    key(platform::VK_RETURN);
-    ASSERT_TRUE(step_until_top<MainMenuScreen>());
-    pause();
+    record_as_new_player(demo, out + "/menu-recorded");
     click(400, 340); // options
     ASSERT_TRUE(step_until_top<OptionsScreen>());
     pause();
@@ -192,13 +112,7 @@ TEST_F(DemoTest, TheMenuScreensReplayToTheSameEnd)
     click(494, 476); // close
     ASSERT_TRUE(step_until_top<MainMenuScreen>());
     pause();
-    click(400, 286); // play: a new player sees the opening story
-    ASSERT_TRUE(step_until_top<ComicsScreen>());
-    for (int page = 0; page < 3; ++page) {
-        step(40);
-        click(702, 560); // the picture glides into its place
-        step(30);
-    }
+    play_and_read_opening_story(); // a new player sees the opening story
     EXPECT_EQ(top_as<ComicsScreen>()->stage(), ComicsScreen::finished);
     click(702, 560); // the story ends and the campaign's map opens
     ASSERT_TRUE(step_until_top<CampaignScreen>());
@@ -209,11 +123,7 @@ TEST_F(DemoTest, TheMenuScreensReplayToTheSameEnd)
     const std::vector<std::string> recorded = tops(out + "/menu-recorded/trace.txt");
     ASSERT_FALSE(recorded.empty());
 
-    start_replay(demo, out + "/menu-replayed");
-    for (int i = 0; i < 200000 && !app->mShutdown; ++i)
-        app->UpdateUntilFrame();
-    ASSERT_TRUE(app->mShutdown) << "the replay ends the program as the recording did";
-    app.reset();
+    ASSERT_TRUE(replay_to_end(demo, out + "/menu-replayed")) << "the replay ends the program as the recording did";
     EXPECT_EQ(tops(out + "/menu-replayed/trace.txt"), recorded);
     std::ifstream store(save_folder() + "config/config_user.cfg.xml");
     const std::string settings((std::istreambuf_iterator<char>(store)), {});

@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
 # Players' sessions, recorded headless by the game's tests on the sample data, replayed by the
 # game program with a display, fresh user folders and the trace on: each must end with status 0
-# and bring the same screens on top as its recording. The first session saves both its players.
-#   check-demo-replay.sh GAME_TESTS BRAKKEN
+# and bring the same screens on top as its recording. The first session saves both its players;
+# the first level, played with the mouse (recorded by the screens' tests), saves Ann.
+#   check-demo-replay.sh GAME_TESTS BRAKKEN [GUI_TESTS]
 set -euo pipefail
 tests=$1
 program=$2
+gui_tests=${3:-}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 BRAKKEN_DEMO_OUT="$scratch/demo" "$tests" \
   --gtest_filter='DemoTest.APlayersFirstSessionReplaysToTheSameEnd:DemoTest.TheMenuScreensReplayToTheSameEnd' \
   > "$scratch/record.log" 2>&1 || { cat "$scratch/record.log"; echo "recording failed"; exit 1; }
+if [ -n "$gui_tests" ]; then
+  BRAKKEN_DEMO_OUT="$scratch/demo" "$gui_tests" \
+    --gtest_filter='DemoTest.TheFirstLevelPlayedWithTheMouseReplaysToTheSameEnd' \
+    > "$scratch/record-level.log" 2>&1 || { cat "$scratch/record-level.log"; echo "recording the level failed"; exit 1; }
+fi
 
 tops() { sed -n 's/^[0-9]* top //p' "$1"; }
 
@@ -49,3 +56,9 @@ for name in Ann Bob; do
 done
 echo "Ann and Bob saved"
 replay menu-screens menu-recorded
+if [ -n "$gui_tests" ]; then
+  replay first-level level-recorded
+  grep -q "level complete" "$scratch/trace-first-level/trace.txt" || { echo "the replayed level was not completed"; exit 1; }
+  grep -q "Ann" "$scratch/users-first-level/Tovak/Brakken/sample/saves/profiles.dat" || { echo "Ann is not saved"; exit 1; }
+  echo "the first level replayed to its end"
+fi

@@ -3,7 +3,7 @@
 // and pictures of their own laid over the test data, the player "Ann" remembered, and the way
 // from the main menu's play button to the map.
 #include "Core/ProgressCampaignPlayer.h"
-#include "gui/CampaignLevelButton.h"
+#include "gui/LevelButton.h"
 #include "gui/CampaignScreen.h"
 #include "gui/LevelLoadingScreen.h"
 #include "tests/game/GameAppFixture.h"
@@ -155,9 +155,9 @@ protected:
             {"gui/backgrounds/chapter2", 800, 600, 0x402828},
             {"gui/backgrounds/campaign-first-plane", 800, 100, 0x101030},
             {"gui/buttons/levels/level1-normal", 60, 60, 0xC03030},
-            {"gui/buttons/levels/level1-active", 60, 60, 0xFF6060},
+            {"gui/buttons/levels/level1-normal-active", 60, 60, 0xFF6060},
             {"gui/buttons/levels/level2-normal", 60, 60, 0x3030C0},
-            {"gui/buttons/levels/level2-active", 60, 60, 0x6060FF},
+            {"gui/buttons/levels/level2-normal-active", 60, 60, 0x6060FF},
             {"gui/loading/level-progress", 300, 20, 0xE0E040},
             {"gui/talkers/elder", 100, 120, 0x806040},
             {"gui/talkers/hero", 100, 120, 0x406080},
@@ -201,7 +201,7 @@ protected:
     {
         std::vector<std::string> ids;
         for (const auto& button : map().level_buttons())
-            ids.push_back(button->button_id());
+            ids.push_back(button->look().m_name);
         return ids;
     }
     bool passed(int chapter, int group, int level) const

@@ -39,6 +39,9 @@ TEST_F(CampaignTest, TheMapShowsAButtonPerLevelLeftAndAClickPlaysTheLevel)
     EXPECT_EQ(button_ids(), (std::vector<std::string>{"level1", "level2"}));
     EXPECT_EQ(player().current().tips, 3);
     EXPECT_EQ(player().current().fouls, 4);
+    // The second button under the cursor: its highlighted picture and its level's name.
+    move(330, 230);
+    step(2);
     EXPECT_TRUE(TestSupport::MatchesGolden("game/campaign-map", picture()));
 
     // The level's file does not exist: the game screen leaves it with an error line naming the

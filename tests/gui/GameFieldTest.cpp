@@ -3,8 +3,9 @@
 // listed objects clicked are taken, and after the last comes the level-complete screen.
 #include "Targets.h"
 #include "Core/PlaySession.h"
+#include "Core/Profiles.h"
+#include "Core/ProgressCampaignPlayer.h"
 #include "gui/AnswerScreens.h"
-#include "gui/CampaignLevelButton.h"
 #include "gui/CampaignScreen.h"
 #include "gui/ComicsScreen.h"
 #include "gui/GamePauseScreen.h"
@@ -26,8 +27,7 @@
 #include "logic/Mission.h"
 #include "logic/Shape.h"
 #include "logic/TasksList.h"
-#include "Core/ProgressCampaignPlayer.h"
-#include "tests/game/GameAppFixture.h"
+#include "tests/gui/GameScreenFixture.h"
 
 #include <algorithm>
 #include <boost/make_shared.hpp>
@@ -65,52 +65,8 @@ public:
     int last_id = 0;
 };
 
-class GameFieldTest : public GameAppTest {
+class GameFieldTest : public GameScreenTest {
 protected:
-    void SetUp() override
-    {
-        GameAppTest::SetUp();
-        use_sample_data();
-    }
-    // From the first start to the first level, loaded and playable.
-    void reach_first_level()
-    {
-        reach_menu_as_new_player();
-        // The player has been taught: no lesson of the tutor covers the scene.
-        auto progress = controller().session().current_profile()->get_property<tovak::brakken::core::CampaignPlayer>();
-        for (int32_t lesson = 0; lesson <= 20; ++lesson)
-            progress->set_lesson_shown(lesson);
-        const tovak::ui::ImageTextPushButton& play = top_as<MainMenuScreen>()->button(0);
-        const tovak::ui::Point at = play.absolute_position();
-        const tovak::ui::Size size = play.dimensions();
-        click(at.x + size.width / 2, at.y + size.height / 2);
-        // A new player is told the opening story first; it is cut short here.
-        ASSERT_TRUE(step_until_top<ComicsScreen>());
-        top_as<ComicsScreen>()->finish();
-        // The campaign's map: the first medallion is the first level.
-        ASSERT_TRUE(step_until_top<CampaignScreen>());
-        step(60);
-        ASSERT_FALSE(top_as<CampaignScreen>()->level_buttons().empty());
-        const CampaignLevelButton& first = *top_as<CampaignScreen>()->level_buttons()[0];
-        const tovak::ui::Point medallion = first.absolute_position();
-        const tovak::ui::Size medallion_size = first.dimensions();
-        click(medallion.x + medallion_size.width / 2, medallion.y + medallion_size.height / 2);
-        ASSERT_TRUE(step_until(
-            [this] {
-                auto* game = top_as<GameScreen>();
-                return game != nullptr && game->desktop().is_enabled() && screens().queue_empty();
-            },
-            600));
-    }
-    GameDesktop& desktop() const { return top_as<GameScreen>()->desktop(); }
-    GameDesktop& desktop_under_break() const
-    {
-        for (const auto& screen : controller().kept_screens())
-            if (auto* game = dynamic_cast<GameScreen*>(screen.get()))
-                return game->desktop();
-        throw std::runtime_error("no game screen");
-    }
-
     // The listed objects clicked round after round until the mission is over.
     void play_to_the_end()
     {
@@ -176,9 +132,12 @@ TEST_F(GameFieldTest, ThePlayButtonLeadsToTheFirstLevelsSceneObjectsAndTaskLines
     EXPECT_TRUE(TestSupport::MatchesGolden("game/field-first-level", picture()));
 }
 
-TEST_F(GameFieldTest, ClickingTheListedObjectsWinsTheLevelAndTheLevelCompleteScreenOpensOnce)
+TEST_F(GameFieldTest, ClickingTheListedObjectsWinsTheLevelAndTheMapComesBackWithoutItsButton)
 {
-    reach_first_level();
+    reach_map();
+    const size_t map_buttons_before = top_as<CampaignScreen>()->level_buttons().size();
+    click_middle(*top_as<CampaignScreen>()->level_buttons()[0]);
+    ASSERT_TRUE(step_until([this] { return playing(); }, 600));
     const logic::Game& game = desktop().game();
     for (int round = 0; round < 40 && top_as<LevelCompleteScreen>() == nullptr; ++round) {
         if (top_as<GameScreen>() != nullptr && !click_next_targets())
@@ -188,6 +147,21 @@ TEST_F(GameFieldTest, ClickingTheListedObjectsWinsTheLevelAndTheLevelCompleteScr
     ASSERT_TRUE(step_until_top<LevelCompleteScreen>());
     (void)game;
     EXPECT_TRUE(TestSupport::MatchesGolden("game/field-level-complete", picture()));
+
+    // Its button goes on to the map, which has lost the level's medallion; the level is passed
+    // in the players' file.
+    const size_t buttons = map_buttons_before;
+    click_middle(top_as<LevelCompleteScreen>()->continue_button());
+    ASSERT_TRUE(step_until_top<CampaignScreen>());
+    step(3);
+    EXPECT_EQ(top_as<CampaignScreen>()->level_buttons().size(), buttons - 1);
+    for (const auto& button : top_as<CampaignScreen>()->level_buttons())
+        EXPECT_NE(button->look().m_name, "level1");
+    tovak::brakken::core::Profiles saved;
+    ASSERT_TRUE(saved.load(save_folder() + "saves/profiles.dat"));
+    ASSERT_TRUE(saved.find("Ann"));
+    EXPECT_TRUE(saved.find("Ann")->get_property<tovak::brakken::core::CampaignPlayer>()->is_level_passed(
+        tovak::brakken::core::LevelID(0, 0, 0)));
 }
 
 TEST_F(GameFieldTest, ACompletedMissionWaitsForEveryRunningTakeEffectThenOpensTheLevelCompleteScreenOnce)
@@ -377,7 +351,7 @@ TEST_F(GameFieldTest, TheBreakMenusExitSavesTheLevelAndTheNextPlayContinuesFromT
     // Escape opens the break menu over the paused level; its exit goes back to the main menu.
     key(platform::VK_ESCAPE);
     ASSERT_TRUE(step_until_top<GameBreakScreen>());
-    EXPECT_TRUE(desktop_under_break().is_paused());
+    EXPECT_TRUE(game_screen().desktop().is_paused());
     top_as<GameBreakScreen>()->report(GameBreakScreen::ButtonId::exit);
     ASSERT_TRUE(step_until_top<MainMenuScreen>());
 

@@ -181,7 +181,7 @@ void GenerateCampaign(Area& area)
         if (kChapter0[i].name != nullptr)
             text.SetText("campaign/levels/" + id, kChapter0[i].name);
         area.Picture("gui/buttons/levels/" + id + "-normal", [i] { return Medallion(i, false); });
-        area.Picture("gui/buttons/levels/" + id + "-active", [i] { return Medallion(i, true); });
+        area.Picture("gui/buttons/levels/" + id + "-normal-active", [i] { return Medallion(i, true); });
     }
 
     // The level-loading screen: the start-up loading's picture and bar.

@@ -14,7 +14,7 @@ const std::vector<Required>& CampaignTable()
         {"", "gui/buttons/campaign-bracket-left", Kind::AlphaPicture},
         {"", "gui/buttons/campaign-bracket-right", Kind::AlphaPicture},
         {"", "gui/buttons/levels/level1-normal", Kind::Picture},
-        {"", "gui/buttons/levels/level1-active", Kind::Picture},
+        {"", "gui/buttons/levels/level1-normal-active", Kind::Picture},
         {"", "gui/buttons/levels/level9-normal", Kind::Picture},
         {"", "gui/scenario/sunrise", Kind::Picture},
         {"", "menu/campaign/text_choose_level", Kind::FontId},
