@@ -4,11 +4,12 @@
 // the designer would. The levels and objects folders are copies of the test's own, so that saving
 // never touches the shared data folder.
 #include "Core/PlaySession.h"
+#include "Core/ProgressCampaignPlayer.h"
 #include "editor/EditorInterface.h"
-#include "gui/CampaignLevelButton.h"
 #include "gui/CampaignScreen.h"
 #include "gui/ComicsScreen.h"
 #include "gui/GameScreen.h"
+#include "gui/LevelButton.h"
 #include "gui/MainMenuScreen.h"
 #include "gui/PlayerScreens.h"
 #include "gui/field/GameDesktop.h"
@@ -58,6 +59,10 @@ protected:
         type("Ann");
         key(platform::VK_RETURN);
         ASSERT_TRUE(step_until_top<gui::MainMenuScreen>());
+        // The designer has been taught: no lesson of the tutor covers the level.
+        auto progress = controller().session().current_profile()->get_property<core::CampaignPlayer>();
+        for (int32_t lesson = 0; lesson <= 20; ++lesson)
+            progress->set_lesson_shown(lesson);
         const tovak::ui::ImageTextPushButton& play = top_as<gui::MainMenuScreen>()->button(0);
         const tovak::ui::Point at = play.absolute_position();
         const tovak::ui::Size size = play.dimensions();
@@ -67,7 +72,7 @@ protected:
         ASSERT_TRUE(step_until_top<gui::CampaignScreen>());
         step(60);
         ASSERT_FALSE(top_as<gui::CampaignScreen>()->level_buttons().empty());
-        const gui::CampaignLevelButton& first = *top_as<gui::CampaignScreen>()->level_buttons()[0];
+        const gui::LevelButton& first = *top_as<gui::CampaignScreen>()->level_buttons()[0];
         const tovak::ui::Point medallion = first.absolute_position();
         const tovak::ui::Size medallion_size = first.dimensions();
         click(medallion.x + medallion_size.width / 2, medallion.y + medallion_size.height / 2);
