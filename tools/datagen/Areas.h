@@ -36,6 +36,7 @@ void GenerateMusic(Area& area);
 void GenerateMiniGames(Area& area); // "mini_games.xml", the boards' pictures and sounds
 void GenerateCampaign(Area& area); // the map, level loading, quest dialogs, scenario pages, "dialogs.xml"
 void GenerateFieldPictures(Area& area); // effects' stars, fairy, ghosts, dark levels' lights
-void GenerateGameField(Area& area); // the in-game panel, the first level's backdrops, the field's sounds
+void GenerateGameField(Area& area); // the first level's backdrops, the field's sounds
+void GenerateInterfacePanel(Area& area); // the in-game panel, the ghosts' and the fairy's sounds
 
 } // namespace datagen

@@ -79,6 +79,7 @@ int main(int argc, char** argv)
             {"campaign", GenerateCampaign},
             {"field pictures", GenerateFieldPictures},
             {"game field", GenerateGameField},
+            {"interface panel", GenerateInterfacePanel},
         };
         std::vector<AreaRun> runs(std::size(kAreas));
         for (size_t i = 0; i < runs.size(); ++i) {
