@@ -14,9 +14,11 @@
 #include "gui/field/Interface.h"
 #include "gui/field/LevelInfo.h"
 #include "gui/render/BasicRenderer.h"
+#include "gui/render/FairyRenderer.h"
 #include "gui/render/FoulsCounter.h"
 #include "gui/render/Ghost.h"
 #include "gui/render/GhostRenderer.h"
+#include "library/ui/Config.h"
 #include "library/ui/gui/ImageTextPushButton.h"
 #include "logic/Game.h"
 #include "logic/TasksList.h"
@@ -64,14 +66,16 @@ protected:
     }
     GameDesktop& desktop() const { return top_as<GameScreen>()->desktop(); }
     Interface& panel() const { return desktop().interface(); }
-    std::vector<boost::shared_ptr<GhostRenderer>> big_ghosts() const
+    template <class Renderer>
+    std::vector<boost::shared_ptr<Renderer>> renderers_of() const
     {
-        std::vector<boost::shared_ptr<GhostRenderer>> found;
+        std::vector<boost::shared_ptr<Renderer>> found;
         for (const boost::shared_ptr<BasicRenderer>& renderer : desktop().renderers())
-            if (auto ghost = boost::dynamic_pointer_cast<GhostRenderer>(renderer))
-                found.push_back(ghost);
+            if (auto one = boost::dynamic_pointer_cast<Renderer>(renderer))
+                found.push_back(one);
         return found;
     }
+    std::vector<boost::shared_ptr<GhostRenderer>> big_ghosts() const { return renderers_of<GhostRenderer>(); }
 };
 
 TEST_F(InterfacePanelTest, TheFirstLevelShowsItsButtonsClockTaskLinesAndOneSmallGhostPerLife)
@@ -140,6 +144,40 @@ TEST_F(InterfacePanelTest, ALostLifeLetsTheLastSmallGhostLooseWhichLocksTheTipAn
     step(1);
     EXPECT_FALSE(desktop().has_live_ghosts());
     EXPECT_TRUE(panel().tip_button().is_enabled());
+}
+
+TEST_F(InterfacePanelTest, AfterATipTheFairyComesAndCaughtSheFliesToTheTipButtonAndFillsItByAQuarter)
+{
+    open_first_level();
+    tovak::ui::app_config().set_value<float>("fairy/@appear_interval_min", 0.5f);
+    tovak::ui::app_config().set_value<float>("fairy/@appear_interval_max", 0.5f);
+    tovak::ui::app_config().refresh_values();
+    tovak::brakken::logic::Game& game = desktop().game();
+    ASSERT_FALSE(game.use_tip().empty());
+    ASSERT_TRUE(step_until([this] { return !renderers_of<FairyRenderer>().empty(); }, 300));
+    // Held by the field alone: her bonus comes as she goes.
+    FairyRenderer* fairy = renderers_of<FairyRenderer>()[0].get();
+    ASSERT_TRUE(step_until(
+        [fairy] {
+            const tovak::math::Point2<float> at = fairy->position();
+            return at.x > 20 && at.x < 780 && at.y > 20 && at.y < 490;
+        },
+        600))
+        << "she comes onto the field";
+    const tovak::math::Point2<float> at = fairy->position();
+    click(static_cast<int>(at.x) + 30, static_cast<int>(at.y));
+    step(1);
+    EXPECT_TRUE(fairy->is_caught());
+    EXPECT_EQ(game.bad_click_error(), 0.0f) << "a caught click is no bad click";
+    float before = game.tip_readiness();
+    bool gone = false;
+    for (int frame = 0; frame < 300 && !gone; ++frame) {
+        before = game.tip_readiness();
+        step(1);
+        gone = !desktop().find_renderer(fairy);
+    }
+    ASSERT_TRUE(gone) << "she reaches the tip button";
+    EXPECT_GE(game.tip_readiness() - before, 0.25f - 1e-3f);
 }
 
 TEST_F(InterfacePanelTest, ALevelOpenedByNameShowsNoPanel)
