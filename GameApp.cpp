@@ -13,11 +13,13 @@
 #include "engine/resources/ImageLib.h"
 #include "engine/toolbox/DataFolders.h"
 #include "gui/ConfirmScreens.h"
+#include "gui/GameScreen.h"
 #include "gui/GameSettings.h"
 #include "gui/LevelLoadingScreen.h"
 #include "gui/LoadingScreen.h"
 #include "gui/ScreenSystem.h"
 #include "gui/SessionController.h"
+#include "gui/field/GameDesktop.h"
 #include "library/Logger.h"
 #include "library/TextConversion.h"
 #include "library/ui/Config.h"
@@ -221,6 +223,12 @@ bool GameApp::can_close()
     gui::SessionControllerBase& controller = *m_screen_system->session_controller();
     boost::shared_ptr<gui::ConfirmCloseGameScreen> dialog = controller.confirm_close_game_screen();
     dialog->set_on_accept([this] { quit(); });
+    // A level waits under the question; declining it plays on.
+    if (auto* game = dynamic_cast<gui::GameScreen*>(top)) {
+        gui::GameDesktop& field = game->desktop();
+        field.pause();
+        dialog->set_on_cancel([&field] { field.resume(); });
+    }
     controller.push_modal_screen(dialog);
     return false;
 }

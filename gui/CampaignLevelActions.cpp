@@ -178,8 +178,7 @@ void CampaignScreen::start_game(const core::LevelActionData_Game& data)
     }
     level.set_on_level_complete([this] { on_game_complete(); });
     level.set_on_mission_failed([this] { restart_group(); });
-    // The game screen has left the stack by itself when the player leaves the level.
-    level.set_on_leave([this] { on_leave_level(false); });
+    level.set_on_leave([this] { on_leave_level(true); });
     controller.push_screen(level.screen);
 }
 

@@ -199,8 +199,7 @@ SessionControllerBase::LevelScreen SessionControllerBase::make_level_screen(
     LevelScreen result;
     result.screen = game;
     result.set_on_level_complete = [screen](std::function<void()> callback) { screen->set_on_level_complete(callback); };
-    // A failed mission leaves the level through the same road as the menu's exit.
-    result.set_on_mission_failed = [](std::function<void()>) { };
+    result.set_on_mission_failed = [screen](std::function<void()> callback) { screen->set_on_mission_failed(callback); };
     result.set_on_leave = [screen](std::function<void()> callback) { screen->set_on_leave(callback); };
     return result;
 }

@@ -7,6 +7,7 @@
 #include "gui/MainMenuScreen.h"
 #include "gui/QuestDialogScreen.h"
 #include "gui/ScenarioActionScreen.h"
+#include "tests/Core/LogCapture.h"
 #include "tests/gui/CampaignFixture.h"
 
 namespace gametest {
@@ -40,7 +41,30 @@ TEST_F(CampaignTest, TheMapShowsAButtonPerLevelLeftAndAClickPlaysTheLevel)
     EXPECT_EQ(player().current().fouls, 4);
     EXPECT_TRUE(TestSupport::MatchesGolden("game/campaign-map", picture()));
 
-    // The game screen is not part of the game yet: the level's only action counts as done.
+    // The level's file does not exist: the game screen leaves it with an error line naming the
+    // file, and the level keeps its button.
+    coretest::LogCapture log;
+    click(330, 230);
+    ASSERT_TRUE(step_until([this] { return top() == &map() && screens().queue_empty(); }));
+    step(3);
+    EXPECT_TRUE(log.contains("Could not start the level data/logic/levels/l2")) << log.text();
+    EXPECT_FALSE(passed(0, 0, 1));
+    EXPECT_EQ(button_ids(), (std::vector<std::string>{"level1", "level2"}));
+    EXPECT_EQ(player().current().level, LevelID(0, 0, -1));
+    EXPECT_FALSE(map().current_level());
+}
+
+// A level made of a dialog only, passed on its click with the dialogs skipped.
+std::string dialog_level(int n, const std::string& button)
+{
+    return level_xml(n, button, action_xml(0, "type=\"dialog\" id=\"d0\""));
+}
+
+TEST_F(CampaignTest, APlayedLevelLosesItsButton)
+{
+    std::string text = "<chapter0 background=\"chapter1\"><group0 num_tips=\"3\" num_fouls=\"4\">";
+    campaign(text + dialog_level(0, "level1") + dialog_level(1, "level2") + "</group0></chapter0>\n");
+    open_campaign({{"debug/@skip_dialogs", "true"}});
     click(330, 230);
     step(3);
     EXPECT_TRUE(passed(0, 0, 1));
@@ -67,12 +91,11 @@ TEST_F(CampaignTest, CheatingPassesTheChaptersAndGroupsBeforeTheStartAndOpensThe
 TEST_F(CampaignTest, AGroupPassedOrWithoutItsChoicesIsSkipped)
 {
     std::string text = "<chapter0 background=\"chapter1\">";
-    text += "<group0 num_tips=\"1\" num_fouls=\"1\">" + level_xml(0, "level1", game_xml(0, "a")) + "</group0>";
-    text += "<group1 num_tips=\"2\" num_fouls=\"1\" choice0=\"d1-2\">" + level_xml(0, "level1", game_xml(0, "a"))
-        + "</group1>";
-    text += "<group2 num_tips=\"3\" num_fouls=\"1\">" + level_xml(0, "level2", game_xml(0, "a")) + "</group2>";
+    text += "<group0 num_tips=\"1\" num_fouls=\"1\">" + dialog_level(0, "level1") + "</group0>";
+    text += "<group1 num_tips=\"2\" num_fouls=\"1\" choice0=\"d1-2\">" + dialog_level(0, "level1") + "</group1>";
+    text += "<group2 num_tips=\"3\" num_fouls=\"1\">" + dialog_level(0, "level2") + "</group2>";
     campaign(text + "</chapter0>\n");
-    open_campaign();
+    open_campaign({{"debug/@skip_dialogs", "true"}});
     click(130, 230);
     step(3);
     EXPECT_EQ(map().group(), 2);
@@ -133,8 +156,8 @@ TEST_F(CampaignTest, ALevelWithoutAButtonPathStillGetsAButton)
 TEST_F(CampaignTest, TheCampaignsEndStoresTheTimeResetsTheProgressAndLeavesTheMap)
 {
     std::string text = "<chapter0 background=\"chapter1\"><group0 num_tips=\"1\" num_fouls=\"1\">";
-    campaign(text + level_xml(0, "level1", game_xml(0, "a")) + "</group0></chapter0>\n");
-    open_campaign();
+    campaign(text + dialog_level(0, "level1") + "</group0></chapter0>\n");
+    open_campaign({{"debug/@skip_dialogs", "true"}});
     player().current().time = 125.7f;
     const size_t rows = controller().session().best_results(100).size();
     click(130, 230);

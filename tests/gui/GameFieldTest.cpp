@@ -65,6 +65,13 @@ protected:
             600));
     }
     GameDesktop& desktop() const { return top_as<GameScreen>()->desktop(); }
+    GameDesktop& desktop_under_break() const
+    {
+        for (const auto& screen : controller().kept_screens())
+            if (auto* game = dynamic_cast<GameScreen*>(screen.get()))
+                return game->desktop();
+        throw std::runtime_error("no game screen");
+    }
 
     // One round of clicks at the middle of what is visible of each next target; false when none.
     bool click_next_targets()
@@ -106,7 +113,7 @@ TEST_F(GameFieldTest, ClickingTheListedObjectsWinsTheLevelAndTheLevelCompleteScr
     EXPECT_TRUE(TestSupport::MatchesGolden("game/field-level-complete", picture()));
 }
 
-TEST_F(GameFieldTest, EscapeSavesTheLevelAndItsNextStartContinuesFromTheSave)
+TEST_F(GameFieldTest, TheBreakMenusExitSavesTheLevelAndTheNextPlayContinuesFromTheSave)
 {
     reach_first_level();
     // The teacup is taken; the candlestick is left.
@@ -118,9 +125,11 @@ TEST_F(GameFieldTest, EscapeSavesTheLevelAndItsNextStartContinuesFromTheSave)
         }
     step(3);
     ASSERT_EQ(desktop().game().tasks_list()->open_tasks(), 1);
+    // Escape opens the break menu over the paused level; its exit goes back to the main menu.
     key(platform::VK_ESCAPE);
-    ASSERT_TRUE(step_until_top<CampaignScreen>());
-    key(platform::VK_ESCAPE);
+    ASSERT_TRUE(step_until_top<GameBreakScreen>());
+    EXPECT_TRUE(desktop_under_break().is_paused());
+    top_as<GameBreakScreen>()->report(GameBreakScreen::ButtonId::exit);
     ASSERT_TRUE(step_until_top<MainMenuScreen>());
 
     tovak::brakken::core::Session& session = controller().session();
