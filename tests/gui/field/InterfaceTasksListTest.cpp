@@ -5,6 +5,8 @@
 
 #include "../render/RenderFixture.h"
 #include "engine/toolbox/RuntimeRandom.h"
+#include "gui/render/FairyRenderer.h"
+#include "gui/render/FoulsCounter.h"
 #include "library/ui/UiPropertyManager.h"
 #include "logic/TasksListDifferences.h"
 #include "logic/TasksListGroups.h"
@@ -256,6 +258,18 @@ TEST_F(TasksListPanelTest, TheTitleSitsAboveTheLinesUntilTheClosingActionsLineTa
     ASSERT_EQ(tasks_of(panel), std::vector<int32_t>{kNecessaryActionTask});
     EXPECT_EQ(panel.rect(), (tovak::math::Box2{100, 500, 300, 560})) << "the title's space is back";
     EXPECT_EQ(panel.elements()[0].text, L"Open the chest");
+}
+
+TEST_F(TasksListPanelTest, ASkinWithoutTheCountersGhostsAndFairysValuesReadsThemAsZero)
+{
+    skin();
+    FoulsCounterLook fouls;
+    ASSERT_NO_THROW(fouls = FoulsCounterLook::from_skin("menu/game/interface/fouls"));
+    EXPECT_EQ(fouls.ghost_speed_average, 0.0f);
+    EXPECT_EQ(fouls.ghost_num_rows, 1) << "a picture has one row at least";
+    FairyLook fairy;
+    ASSERT_NO_THROW(fairy = FairyLook::from_skin());
+    EXPECT_EQ(fairy.speed_average, 0.0f);
 }
 
 TEST(PanelColorTest, ThreeIntegersSeparatedBySemicolonsMissingPartsReadZero)
