@@ -3,7 +3,8 @@
 // renderer drawing the same triangles with SDL_RenderGeometry into an ARGB 8888 surface, in
 // turns within each repetition. SDL does not filter ("linear" draws as nearest), so the
 // filtered case is held against pixman drawing the same texture through the same rotation with
-// its bilinear filter, over the same destination. memcpy of the destination is shown too.
+// its bilinear filter, over the same destination, a call for each cell of the mesh (and, shown
+// without a goal, in one call for the whole destination). memcpy of the destination is shown too.
 
 #include "Premultiplied.h"
 #include "RunWithRatios.h"
@@ -12,6 +13,7 @@
 #include "engine/types/TextureView.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -177,14 +179,19 @@ struct Sdl {
     }
 };
 
-// The whole destination drawn by pixman: the texture through the map, bilinear, over.
+// The destination drawn by pixman: the texture through the map, bilinear, over, either cell by
+// cell (a call for each cell of the mesh, each over the cell's square, as ours takes a call for
+// each cell's strip) or the whole destination in one call (the same pixels, without the work
+// that each cell costs).
 struct Pixman {
     std::vector<uint32_t> mTexels, mDestination;
     pixman_image_t* mSource = nullptr;
     pixman_image_t* mTarget = nullptr;
+    int mCell;
 
-    Pixman(Variant variant, const TextureMap& map)
-        : mTexels(Premultiplied(TextureTexels(variant))), mDestination(size_t(kWidth) * kHeight, kBackground)
+    Pixman(Variant variant, const TextureMap& map, int cell)
+        : mTexels(Premultiplied(TextureTexels(variant))), mDestination(size_t(kWidth) * kHeight, kBackground),
+          mCell(cell)
     {
         mSource = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, mTexels.data(), kWidth * 4);
         mTarget = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, mDestination.data(), kWidth * 4);
@@ -206,7 +213,10 @@ struct Pixman {
     }
     void Draw()
     {
-        pixman_image_composite32(PIXMAN_OP_OVER, mSource, nullptr, mTarget, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
+        for (int y = 0; y < kHeight; y += mCell)
+            for (int x = 0; x < kWidth; x += mCell)
+                pixman_image_composite32(PIXMAN_OP_OVER, mSource, nullptr, mTarget, x, y, 0, 0, x, y,
+                    std::min(mCell, kWidth - x), std::min(mCell, kHeight - y));
         benchmark::DoNotOptimize(mDestination.data());
     }
 };
@@ -247,16 +257,21 @@ void BM_Draw(benchmark::State& state)
     // SDL draws the turned texture not at all (its texture coordinates must stay within 0 to 1).
     if (variant != Bilinear)
         sides.push_back({"sdl", [&] { sdl.Draw(); }});
-    std::optional<Pixman> pixman;
+    std::optional<Pixman> pixman, pixmanScreen;
     if (variant == Bilinear) {
-        pixman.emplace(variant, map);
+        pixman.emplace(variant, map, int(state.range(1)));
+        pixmanScreen.emplace(variant, map, std::max(kWidth, kHeight));
         ours.Draw();
         pixman->Draw();
+        pixmanScreen->Draw();
         double difference = MeanDifference(ours.mDestination, pixman->mDestination);
         state.counters["mean_difference"] = difference;
         if (difference > 4.0)
             state.SkipWithError(("ours and pixman draw apart: " + std::to_string(difference)).c_str());
+        if (pixman->mDestination != pixmanScreen->mDestination)
+            state.SkipWithError("pixman draws otherwise cell by cell than in one call");
         sides.push_back({"pixman", [&] { pixman->Draw(); }});
+        sides.push_back({"pixman_screen", [&] { pixmanScreen->Draw(); }});
     }
     Bench::Contest(state, sides, {{variant == Bilinear ? "pixman" : "sdl", 0.5}});
 }

@@ -29,6 +29,7 @@
 #include <emmintrin.h>
 #include <memory>
 #include <new>
+#include <optional>
 #include <pixman.h>
 #include <random>
 #include <string>
@@ -200,8 +201,25 @@ void BlitCase(benchmark::State& state, Picture picture, int w, int h, Color colo
             uint16_t(color.mBlue * color.mAlpha / 255 * 257), uint16_t(color.mAlpha * 257)};
     pixman_image_t* mask = color == Color::White ? nullptr : pixman_image_create_solid_fill(&tint);
     pixman_op_t op = mode == 1 ? PIXMAN_OP_ADD : picture == Opaque && !mask ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
-    auto pixman
-        = [&] { pixman_image_composite32(op, pixmanSprite.mImage, mask, pixmanScreen.mImage, 0, 0, 0, 0, x, y, w, h); };
+    // A solid mask weighs the source by the mask's alpha only, and a mask of component alpha
+    // would weigh the destination per channel too; a tint of any colour but white scales each
+    // of the source's channels by its own, while the destination keeps the one weight of the
+    // source's alpha times the tint's. So pixman first tints the sprite through the mask per
+    // channel into a picture of its own, then draws that.
+    bool coloured = mask && (color.mRed != 255 || color.mGreen != 255 || color.mBlue != 255);
+    std::optional<PixmanPicture> tinted;
+    if (coloured) {
+        pixman_image_set_component_alpha(mask, true);
+        tinted.emplace(std::vector<uint32_t>(pixels.size()), w, h);
+    }
+    auto pixman = [&] {
+        if (coloured) {
+            pixman_image_composite32(PIXMAN_OP_SRC, pixmanSprite.mImage, mask, tinted->mImage, 0, 0, 0, 0, 0, 0, w, h);
+            pixman_image_composite32(op, tinted->mImage, nullptr, pixmanScreen.mImage, 0, 0, 0, 0, x, y, w, h);
+        } else {
+            pixman_image_composite32(op, pixmanSprite.mImage, mask, pixmanScreen.mImage, 0, 0, 0, 0, x, y, w, h);
+        }
+    };
     // The rows as the screen holds them after an opaque copy.
     std::vector<uint32_t> rows(pixels.size());
     for (size_t i = 0; i < pixels.size(); ++i)

@@ -109,6 +109,15 @@ void Piece::update(float dt)
 void Piece::draw(Engine::Graphics& graphics) const
 {
     const math::Point2i shift = m_owner->settings().m_shadow_shift;
+    if (m_placed) {
+        // At home the piece lies on whole pixels: the sub-pixel blit would blend its edges with
+        // what lies beneath (the software blitter even leaves its outer rows and columns out), and
+        // the finished picture would show the seams between its pieces.
+        const math::Point2i home = m_owner->image_pos() + math::Vector2i(m_home.x, m_home.y);
+        graphics.DrawImage(m_shadow.get(), home.x, home.y);
+        graphics.DrawImage(m_image.get(), home.x, home.y);
+        return;
+    }
     if (m_attached) {
         const float t = m_progress;
         const math::Point2i image_pos = m_owner->image_pos();

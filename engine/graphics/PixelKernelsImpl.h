@@ -111,6 +111,9 @@ void Copy(const Rows32& job)
         CopyRow<V>(job.mDest + y * job.mDestPitch, job.mNative + y * job.mSourcePitch, job.mWidth, job.mWidth);
 }
 
+// The widest row, in pixels, that the processor follows by itself once its start is asked for.
+constexpr int kShortRow = 64;
+
 template <class V>
 void Walk(const Rows32& job, bool blend)
 {
@@ -122,14 +125,21 @@ void Walk(const Rows32& job, bool blend)
         if (y + 2 < job.mHeight) {
             // The row after next is asked for while this one is drawn: each row starts with a
             // read of its run table, which its drawing waits for, and a small picture's rows are
-            // too few for the processor to see them coming.
+            // too few for the processor to see them coming. A short row needs only its start:
+            // the processor fetches the next lines itself.
             const uint8_t* nextRuns = runs + 2 * job.mSourcePitch;
             const uint32_t* nextNative = native + 2 * job.mSourcePitch;
-            for (int k = 0; k < width; k += 64)
-                __builtin_prefetch(nextRuns + k);
-            for (int k = 0; k < width; k += 16) {
-                __builtin_prefetch(nextNative + k);
-                __builtin_prefetch(dest + 2 * job.mDestPitch + k, 1);
+            uint32_t* nextDest = dest + 2 * job.mDestPitch;
+            __builtin_prefetch(nextRuns);
+            __builtin_prefetch(nextNative);
+            __builtin_prefetch(nextDest, 1);
+            if (width > kShortRow) {
+                for (int k = 64; k < width; k += 64)
+                    __builtin_prefetch(nextRuns + k);
+                for (int k = 16; k < width; k += 16) {
+                    __builtin_prefetch(nextNative + k);
+                    __builtin_prefetch(nextDest + k, 1);
+                }
             }
         }
         for (int i = 0; i < width;) {
@@ -240,9 +250,15 @@ DrawForms::AlphaFlags Build(const DrawForms::Job& job)
             if (classes)
                 classes[x] = a == 0 ? 1 : a == 255 ? 2 : 0;
         }
-        if (classes)
-            RunsOfRow<V>(classes, job.mWidth);
+        // The row before is turned into runs now, not this one: this row's class bytes were
+        // just stored a vector at a time, and reading them back in other widths would wait
+        // for the stores to land.
+        if (classes && y > 0)
+            RunsOfRow<V>(classes - job.mWidth, job.mWidth);
     }
+    if (job.mAlphaRuns)
+        RunsOfRow<V>(
+            job.mAlphaRuns + static_cast<size_t>(job.mHeight - 1) * static_cast<size_t>(job.mWidth), job.mWidth);
     transparent |= V::ByteMask(anyTransparent) != 0;
     translucent |= V::ByteMask(anyTranslucent) != 0;
     return {transparent != 0, translucent != 0};
@@ -263,8 +279,12 @@ void ColorRuns(const uint32_t* native, int width, int height, uint8_t* out)
                     V::Load(in + x + 3 * V::kPixels)));
         for (; x < width; ++x)
             classes[x] = (in[x] & 0xFFFFFFu) == 0 ? 0xFF : 0;
-        RunsOfRow<V>(classes, width);
+        // The row before, as in Build: this one's class bytes were just stored.
+        if (y > 0)
+            RunsOfRow<V>(classes - width, width);
     }
+    if (height > 0)
+        RunsOfRow<V>(out + static_cast<size_t>(height - 1) * static_cast<size_t>(width), width);
 }
 
 template <class V>

@@ -96,7 +96,22 @@ struct TexturedKernel {
         const __m128i du4 = _mm_set1_epi32(static_cast<int>(4u * static_cast<uint32_t>(du)));
         const __m128i dv4 = _mm_set1_epi32(static_cast<int>(4u * static_cast<uint32_t>(dv)));
         const __m128i opaqueFrom = _mm_set1_epi32(239), opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+        // The samples a few steps ahead are asked for while these are worked on: a span crosses
+        // the texture's rows at a slant, and the row under each sample is a new line to the cache.
+        constexpr uint32_t kAhead = 48;
+        uint32_t uAhead = static_cast<uint32_t>(u) + kAhead * static_cast<uint32_t>(du);
+        uint32_t vAhead = static_cast<uint32_t>(v) + kAhead * static_cast<uint32_t>(dv);
+        const TexelSource& texels = c.texels;
         for (; i + 4 <= n; i += 4) {
+            const uint32_t column = static_cast<uint32_t>(static_cast<int32_t>(uAhead) >> 16);
+            const uint32_t row = static_cast<uint32_t>(static_cast<int32_t>(vAhead) >> 16);
+            if (column < texels.width && row + 1 < texels.height) {
+                const uint32_t* at = texels.bits + row * texels.width + column;
+                __builtin_prefetch(at);
+                __builtin_prefetch(at + texels.width);
+            }
+            uAhead += 4u * static_cast<uint32_t>(du);
+            vAhead += 4u * static_cast<uint32_t>(dv);
             const __m128i t = FetchBilinear4(c.texels, us, vs);
             if (_mm_movemask_epi8(_mm_cmpgt_epi32(_mm_srli_epi32(t, 24), opaqueFrom)) == 0xFFFF) {
                 // Samples of alpha 240 and more are written opaque.

@@ -4,6 +4,7 @@
 #include "Core/Profile.h"
 #include "Core/Profiles.h"
 #include "gui/OptionsModel.h"
+#include "gui/PlayerScreens.h"
 #include "library/ui/Config.h"
 #include "platform/FileSystem.h"
 #include "tests/game/GameAppFixture.h"
@@ -44,6 +45,33 @@ TEST_F(StatisticsTest, AFileCutAfterTheOverallRecordGivesThatRecordAndNoNamedOne
     start();
     EXPECT_EQ(session().statistics().start_value(), 7);
     EXPECT_TRUE(session().statistics_by_name().empty());
+}
+
+// Whatever lies in the file, the game starts, and its end writes a sound file again.
+TEST_F(StatisticsTest, ADamagedFileStillLetsTheGameStartAndIsWrittenAnewAtTheEnd)
+{
+    const std::string header("tovak::io::Stream\x02\0\0\0", 21);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"the header alone", header},
+        {"not a stream", std::string(600, '\xA5')},
+        {"a record cut short", header + std::string(2 + 100, '\0')},
+        {"a huge count of named records", header + std::string(2 + 266, '\0') + "\xFF\xFF\xFF\x7F" + "\x05\0\0\0abc"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::create_directories(save_folder() + "saves");
+        std::ofstream(stats_file(), std::ios::binary | std::ios::trunc) << c.bytes;
+        configure({{"debug/@skip_logo", "true"}});
+        start();
+        EXPECT_TRUE(step_until_top<tovak::brakken::gui::NewPlayerScreen>());
+        EXPECT_TRUE(session().statistics_by_name().empty());
+        app.reset();
+        EXPECT_EQ(platform::test::Slurp(stats_file()).size(), 293u);
+    }
 }
 
 TEST_F(StatisticsTest, AFailedSaveLeavesTheOldFileAndTheShutdownGoesOn)

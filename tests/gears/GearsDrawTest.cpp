@@ -134,3 +134,30 @@ TEST_F(GearsDrawTest, AnAlphaJustBelowOpaqueDrawsTruncated)
 }
 
 } // namespace
+
+namespace {
+
+using namespace gearstest;
+
+// A loose gear fades as it nears a free axis: alpha_min (100) right over it, rising with the
+// distance to opaque at the outer radius (18 for the five-tooth type); busy axes do not count.
+TEST_F(GearsTest, ALooseGearFadesOverTheNearestFreeAxisOnly)
+{
+    GearsSettings s = settings({{20, 20}, {180, 20}, {100, 100}}, kTen, kTen, 0.0f);
+    s.m_gear_counts = {0, 0, 0, 1};
+    game.create(s);
+    struct Case {
+        Point2f position;
+        float alpha;
+    } const cases[] = {
+        {{100, 100}, 100.0f}, {{109, 100}, 177.5f}, {{100, 91}, 177.5f}, {{118, 100}, 255.0f}, {{130, 100}, 255.0f},
+        {{20, 20}, 255.0f}, // over the start gear's busy axis
+    };
+    for (const Case& c : cases) {
+        gear(2).set_position(c.position);
+        game.update(0.0f);
+        EXPECT_FLOAT_EQ(gear(2).alpha(), c.alpha) << c.position.x << ", " << c.position.y;
+    }
+}
+
+} // namespace

@@ -1,6 +1,7 @@
-// The nine dialogs, one table: what Enter, Escape and each button do to the dialog (popped or
-// left for its opener to close) and which callback they run with which value; the same without
-// callbacks; and the pause, which ends only while it is on top and lets the program sleep.
+// The nine dialogs and the two answer screens of the player's choices, one table: what Enter,
+// Escape and each button do to the dialog (popped or left for its opener to close) and which
+// callback they run with which value; the same without callbacks; and the pause, which ends only
+// while it is on top and lets the program sleep.
 #include "gui/AnswerScreens.h"
 #include "gui/ConfirmScreens.h"
 #include "gui/GamePauseScreen.h"
@@ -46,6 +47,19 @@ void note(Log* log, const std::string& text)
         log->push_back(text);
 }
 
+// A maker of the controller's for a dialog that answers with its ButtonId.
+template <class Screen>
+Maker answer_maker(boost::shared_ptr<Screen> (SessionControllerBase::*make)())
+{
+    return [make](ScreenSystem& system, Log* log) -> boost::shared_ptr<BasicScreen> {
+        boost::shared_ptr<Screen> d = ((*system.session_controller()).*make)();
+        if (log)
+            d->set_on_accept(
+                [log](typename Screen::ButtonId id) { note(log, "answer " + std::to_string(static_cast<int>(id))); });
+        return d;
+    };
+}
+
 const std::map<std::string, Maker>& makers()
 {
     static const std::map<std::string, Maker> makers = {
@@ -79,24 +93,10 @@ const std::map<std::string, Maker>& makers()
                     d->set_on_accept([log] { note(log, "accept"); });
                 return d;
             }},
-        {"continue saved game",
-            [](ScreenSystem& system, Log* log) {
-                auto d = system.session_controller()->continue_saved_game_screen();
-                if (log)
-                    d->set_on_accept([log](ContinueSavedGameScreen::ButtonId id) {
-                        note(log, "answer " + std::to_string(static_cast<int>(id)));
-                    });
-                return d;
-            }},
-        {"break",
-            [](ScreenSystem& system, Log* log) {
-                auto d = system.session_controller()->game_break_screen();
-                if (log)
-                    d->set_on_accept([log](GameBreakScreen::ButtonId id) {
-                        note(log, "answer " + std::to_string(static_cast<int>(id)));
-                    });
-                return d;
-            }},
+        {"continue saved game", answer_maker(&SessionControllerBase::continue_saved_game_screen)},
+        {"break", answer_maker(&SessionControllerBase::game_break_screen)},
+        {"game mode", answer_maker(&SessionControllerBase::select_game_mode_screen)},
+        {"mission failed", answer_maker(&SessionControllerBase::mission_failed_screen)},
         {"pause",
             [](ScreenSystem& system, Log* log) {
                 auto d = system.session_controller()->pause_screen();
@@ -150,6 +150,14 @@ const std::vector<Case>& cases()
         {"break", button(0), false, "answer 1"},
         {"break", button(1), false, "answer 2"},
         {"break", button(2), false, "answer 0"},
+        {"game mode", kEnter, false, ""},
+        {"game mode", kEscape, false, ""},
+        {"game mode", button(0), false, "answer 0"},
+        {"game mode", button(1), false, "answer 1"},
+        {"game mode", button(2), false, "answer 2"},
+        {"mission failed", kEnter, false, ""},
+        {"mission failed", kEscape, false, ""},
+        {"mission failed", button(0), false, "answer 0"},
         {"pause", kEnter, false, ""},
         {"pause", kEscape, false, ""},
         {"pause", kSpace, true, "resume"},
@@ -186,9 +194,9 @@ protected:
     }
     static int button_count(const std::string& dialog)
     {
-        return dialog == "continue saved game" || dialog == "break" ? 3
-            : dialog == "close" || dialog.rfind("remove", 0) == 0   ? 2
-                                                                    : 1;
+        return dialog == "continue saved game" || dialog == "break" || dialog == "game mode" ? 3
+            : dialog == "close" || dialog.rfind("remove", 0) == 0                            ? 2
+                                                                                             : 1;
     }
 
     // The dialog shown, the input given, two frames run: whether it left the stack.

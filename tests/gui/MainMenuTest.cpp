@@ -1,7 +1,12 @@
 // The main menu: a player made current on every activation, the welcome line, the brackets of
 // the hovered buttons, the version, the exit, the developers' catalogue, and the pictures of the
 // menu under its first dialogs.
+#include "Core/Profile.h"
+#include "Core/ProgressCampaignPlayer.h"
 #include "engine/graphics/TestFont.h"
+#include "gui/AnswerScreens.h"
+#include "gui/CampaignScreen.h"
+#include "gui/ComicsScreen.h"
 #include "gui/ConfirmScreens.h"
 #include "gui/GamePauseScreen.h"
 #include "gui/MainMenuScreen.h"
@@ -36,6 +41,12 @@ protected:
         ASSERT_TRUE(step_until_top<MainMenuScreen>());
     }
     const MainMenuScreen& menu() const { return *top_as<MainMenuScreen>(); }
+    tovak::brakken::core::CampaignPlayer& progress() const
+    {
+        return *controller().session().current_profile()->get_property<tovak::brakken::core::CampaignPlayer>();
+    }
+    // A button of the test data's answer dialogs (400 x 200, centred, three in a row at y 150).
+    void click_answer(int place) { click(200 + 30 + 120 * place + 50, 200 + 150 + 15); }
     uint32_t pixel(int x, int y) { return picture().pixels[y * 800 + x] & 0xFFFFFF; }
 };
 
@@ -96,6 +107,65 @@ TEST_F(MainMenuTest, AShorterBracketSitsLowerOnItsButton)
     step();
     EXPECT_EQ(pixel(340, 205), 0xFFD700u) << "5 pixels lower";
     EXPECT_NE(pixel(340, 204), 0xFFD700u);
+}
+
+// Play leads through the choice of mode, when the player has it, to the opening story for a
+// player who never played, else to the offer to continue the saved game.
+TEST_F(MainMenuTest, PlayAsksForTheModeOnlyWhenSingleModeIsOpenAndBackChangesNothing)
+{
+    remembered_player("Bob");
+    progress().current().time = 5.0f;
+    progress().set_mode(1);
+    click(400, 215);
+    ASSERT_TRUE(step_until_top<ContinueSavedGameScreen>()) << "no mode screen";
+    EXPECT_EQ(progress().mode(), 0);
+    key(platform::VK_ESCAPE);
+    ASSERT_TRUE(step_until_top<MainMenuScreen>()) << "cancel closes the offer";
+    EXPECT_EQ(progress().current().time, 5.0f);
+
+    progress().set_single_mode_open(true);
+    progress().set_mode(1);
+    click(400, 215);
+    ASSERT_TRUE(step_until_top<SelectGameModeScreen>());
+    click_answer(2); // back
+    ASSERT_TRUE(step_until_top<MainMenuScreen>());
+    step(3);
+    EXPECT_NE(top_as<MainMenuScreen>(), nullptr);
+    EXPECT_EQ(progress().mode(), 1) << "unchanged";
+
+    struct Choice {
+        int button;
+        int mode;
+    } const choices[] = {{0, 0}, {1, 1}};
+    for (const Choice& choice : choices) {
+        click(400, 215);
+        ASSERT_TRUE(step_until_top<SelectGameModeScreen>());
+        click_answer(choice.button);
+        ASSERT_TRUE(step_until_top<ContinueSavedGameScreen>());
+        EXPECT_EQ(progress().mode(), choice.mode);
+        EXPECT_EQ(screens().stack_size(), 2u) << "the mode screen has gone";
+        key(platform::VK_ESCAPE);
+        ASSERT_TRUE(step_until_top<MainMenuScreen>());
+    }
+}
+
+TEST_F(MainMenuTest, TheOfferToContinueLoadsOrStartsAfreshWithTheOpeningStory)
+{
+    remembered_player("Bob");
+    progress().current().time = 5.0f;
+    click(400, 215);
+    ASSERT_TRUE(step_until_top<ContinueSavedGameScreen>());
+    click_answer(1); // start a new game
+    ASSERT_TRUE(step_until_top<ComicsScreen>());
+    EXPECT_EQ(progress().current().time, 0.0f) << "the progress is reset";
+    app.reset();
+
+    remembered_player("Ann");
+    progress().current().time = 5.0f;
+    click(400, 215);
+    ASSERT_TRUE(step_until_top<ContinueSavedGameScreen>());
+    click_answer(0); // load the saved game, though there is none
+    EXPECT_TRUE(step_until_top<CampaignScreen>());
 }
 
 TEST_F(MainMenuTest, TheVersionEndsAtTheRightEdge)

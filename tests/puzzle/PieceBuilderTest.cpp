@@ -1,6 +1,7 @@
 // Cutting the picture along the mask's colour regions.
 #include "tests/puzzle/PuzzleFixture.h"
 
+#include <random>
 #include <string>
 
 namespace {
@@ -145,6 +146,118 @@ TEST_F(PieceBuilderTest, AWiderPictureIsReadPixelForPixelUnderTheMask)
     const uint32_t* red = game.pieces()[0]->image().GetBits();
     EXPECT_EQ(red[0], 0xFF000001u);
     EXPECT_EQ(red[1], 0xFF000004u);
+}
+
+// The cut as a plain fill: a stack of pixels from the first one met column after column, a fresh
+// flag per pixel for each region, the four neighbours left, right, up and down.
+struct PlainPiece {
+    Point2i home;
+    Dimensions2i size;
+    std::vector<uint32_t> image;
+    std::vector<uint32_t> shadow;
+    bool fixed;
+};
+
+std::vector<PlainPiece> plain_cut(const std::vector<uint32_t>& mask, const std::vector<uint32_t>& picture, int width,
+    int height, unsigned shadow_alpha)
+{
+    auto colour = [](uint32_t pixel) { return (pixel >> 24) == 0 ? pixel | 0xFF000000u : pixel; };
+    std::vector<bool> visited(mask.size(), false);
+    std::vector<PlainPiece> pieces;
+    for (int x0 = 0; x0 < width; ++x0) {
+        for (int y0 = 0; y0 < height; ++y0) {
+            if (visited[x0 + width * y0])
+                continue;
+            const uint32_t c = colour(mask[x0 + width * y0]);
+            std::vector<bool> local(mask.size(), false);
+            std::vector<Point2i> stack{{x0, y0}};
+            local[x0 + width * y0] = true;
+            visited[x0 + width * y0] = true;
+            int left = x0, top = y0, right = x0, bottom = y0;
+            while (!stack.empty()) {
+                const Point2i p = stack.back();
+                stack.pop_back();
+                for (const Point2i n :
+                    {Point2i{p.x - 1, p.y}, Point2i{p.x + 1, p.y}, Point2i{p.x, p.y - 1}, Point2i{p.x, p.y + 1}}) {
+                    if (n.x < 0 || n.y < 0 || n.x >= width || n.y >= height)
+                        continue;
+                    const int i = n.x + width * n.y;
+                    if (local[i] || colour(mask[i]) != c)
+                        continue;
+                    local[i] = true;
+                    visited[i] = true;
+                    stack.push_back(n);
+                    left = std::min(left, n.x);
+                    right = std::max(right, n.x);
+                    top = std::min(top, n.y);
+                    bottom = std::max(bottom, n.y);
+                }
+            }
+            PlainPiece piece{{left, top}, {right - left + 1, bottom - top + 1}, {}, {}, c == 0xFF000000u};
+            piece.image.assign(static_cast<size_t>(piece.size.width * piece.size.height), 0);
+            piece.shadow = piece.image;
+            for (int x = left; x <= right; ++x) {
+                for (int y = top; y <= bottom; ++y) {
+                    if (!local[x + width * y])
+                        continue;
+                    const uint32_t pixel = picture[x + width * y];
+                    const size_t at = static_cast<size_t>(x - left + piece.size.width * (y - top));
+                    piece.image[at] = pixel;
+                    piece.shadow[at] = std::min(((pixel >> 24) * shadow_alpha) >> 8, 255u) << 24;
+                }
+            }
+            pieces.push_back(std::move(piece));
+        }
+    }
+    return pieces;
+}
+
+// Random masks of few colours, each also with alpha 0, cut by the game and by the plain fill.
+TEST_F(PieceBuilderTest, RandomMasksGiveThePiecesOfThePlainFill)
+{
+    std::mt19937 random(17);
+    const uint32_t colours[] = {R, G, K, r0, k0, 0x00FF00u};
+    for (int round = 0; round < 200; ++round) {
+        const int width = 1 + static_cast<int>(random() % 14), height = 1 + static_cast<int>(random() % 11);
+        // Few colours in larger patches: some rounds draw from two colours only.
+        const size_t palette = 2 + random() % 5;
+        std::vector<uint32_t> mask(static_cast<size_t>(width * height)), picture(mask.size());
+        for (size_t i = 0; i < mask.size(); ++i) {
+            mask[i] = i > 0 && random() % 3 == 0 ? mask[i - 1] : colours[random() % palette];
+            picture[i] = static_cast<uint32_t>(random());
+        }
+        auto mask_image = boost::make_shared<Engine::MemoryImage>();
+        mask_image->Create(width, height);
+        std::copy(mask.begin(), mask.end(), mask_image->GetBits());
+        auto picture_image = boost::make_shared<Engine::MemoryImage>();
+        picture_image->Create(width, height);
+        std::copy(picture.begin(), picture.end(), picture_image->GetBits());
+        stage.pictures.remove("mask");
+        stage.pictures.remove("picture");
+        put("mask", mask_image);
+        put("picture", picture_image);
+        PuzzleSettings s = settings();
+        s.m_shadow_alpha = 1 + static_cast<unsigned>(random() % 300);
+        Puzzle game;
+        game.create(s);
+
+        const std::vector<PlainPiece> expected = plain_cut(mask, picture, width, height, s.m_shadow_alpha);
+        ASSERT_EQ(game.pieces().size(), expected.size()) << "round " << round;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const Piece& piece = *game.pieces()[i];
+            const PlainPiece& plain = expected[i];
+            ASSERT_EQ(piece.home(), plain.home) << "round " << round << " piece " << i;
+            ASSERT_EQ(piece.image().mWidth, plain.size.width) << "round " << round << " piece " << i;
+            ASSERT_EQ(piece.image().mHeight, plain.size.height) << "round " << round << " piece " << i;
+            const uint32_t* image = piece.image().GetBits();
+            const uint32_t* shadow = piece.shadow().GetBits();
+            EXPECT_EQ(std::vector<uint32_t>(image, image + plain.image.size()), plain.image)
+                << "round " << round << " piece " << i;
+            EXPECT_EQ(std::vector<uint32_t>(shadow, shadow + plain.shadow.size()), plain.shadow)
+                << "round " << round << " piece " << i;
+            EXPECT_EQ(piece.is_placed(), plain.fixed) << "round " << round << " piece " << i;
+        }
+    }
 }
 
 } // namespace

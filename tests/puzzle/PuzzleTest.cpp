@@ -60,6 +60,36 @@ TEST_F(PuzzleGameTest, LoosePiecesStartInTheBandsAroundThePictureByArea)
         EXPECT_NEAR(counts[name], 200 * 50 / 180, 18) << name;
 }
 
+// The same board drawn many times with one piece: the share of each band tells its weight apart
+// (40000 against 50000 differs by some 8 standard deviations at 4000 draws).
+TEST_F(PuzzleGameTest, EachBandIsPickedByItsArea)
+{
+    serve(coretest::picture(40, 30, R), 0xFF808080, 600, 500);
+    PuzzleSettings s = settings();
+    s.m_image_pos = {100, 50};
+    Engine::SeedRuntimeRand(13);
+    constexpr int kDraws = 4000;
+    int above = 0, below = 0, left = 0, right = 0;
+    for (int i = 0; i < kDraws; ++i) {
+        game.create(s);
+        const Point2i p = game.pieces()[0]->position();
+        if (p.y < 50)
+            ++above;
+        else if (p.y >= 550)
+            ++below;
+        else if (p.x < 100)
+            ++left;
+        else if (p.x >= 700)
+            ++right;
+        else
+            ADD_FAILURE() << "on the picture's place: " << p.x << ", " << p.y;
+    }
+    const double bands[] = {40000, 40000, 50000, 50000};
+    const int counts[] = {above, below, left, right};
+    for (int band = 0; band < 4; ++band)
+        EXPECT_NEAR(counts[band], kDraws * bands[band] / 180000.0, 100) << band;
+}
+
 TEST_F(PuzzleGameTest, APictureFillingTheScreenLeavesOnlyTheTopEdge)
 {
     serve(pixels({{R, G, R, G}}), 0xFF808080, 800, 600);

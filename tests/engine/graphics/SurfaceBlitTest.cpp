@@ -44,6 +44,11 @@ TEST_P(SurfaceBlit, FixedCases)
         lessOne.push_back((m * m) >> (m == 31 ? 5 : m == 63 ? 6 : 8));
     }
     std::vector<uint32_t> zero = {0, 0, 0};
+    // A tint of another colour than grey weighs each of the source's channels by its own factor
+    // but the destination by the tint's alpha alone: half-red over white keeps the red full and
+    // halves green and blue; at full alpha an opaque source is only scaled, whatever lies below.
+    std::vector<uint32_t> redOverWhite = {max[0], half[1], half[2]};
+    std::vector<uint32_t> scaledRed = {(max[0] * 255) >> 8, 0, 0};
     struct Case {
         const char* mName;
         uint32_t mSource, mBackground; // ARGB
@@ -55,6 +60,9 @@ TEST_P(SurfaceBlit, FixedCases)
         {"transparent, tinted", 0x00FFFFFF, 0xFF000000, Color(10, 200, 30, 99), 0, nullptr},
         {"tint 128 over black", 0xFFFFFFFF, 0xFF000000, Color(255, 255, 255, 128), 0, &half},
         {"tint 128 over white", 0xFFFFFFFF, 0xFFFFFFFF, Color(255, 255, 255, 128), 0, &max},
+        {"red tint 128 over white", 0xFFFFFFFF, 0xFFFFFFFF, Color(255, 0, 0, 128), 0, &redOverWhite},
+        {"red tint over white", 0xFFFFFFFF, 0xFFFFFFFF, Color(255, 0, 0, 255), 0, &scaledRed},
+        {"red tint over black", 0xFFFFFFFF, 0xFF000000, Color(255, 0, 0, 255), 0, &scaledRed},
         {"additive black", 0xFF000000, 0xFF808080, Color::White, 1, nullptr},
         {"additive white on white", 0xFFFFFFFF, 0xFFFFFFFF, Color::White, 1, &max},
         {"additive white on black, tinted to nothing", 0xFFFFFFFF, 0xFF000000, Color(0, 0, 0, 255), 1, &zero},
