@@ -18,6 +18,7 @@
 #include "gui/field/PlayerProgress.h"
 #include "gui/field/Tutor.h"
 #include "gui/render/BasicRenderer.h"
+#include "gui/render/GhostRenderer.h"
 #include "gui/render/SoundVariant.h"
 #include "library/ProfileTimeMeasure.h"
 #include "library/ui/Skin.h"
@@ -25,6 +26,7 @@
 #include "library/ui/Config.h"
 #include "library/ui/gui/ScreenSystem.h"
 #include "library/ui/gui/TextTooltip.h"
+#include "logic/GameAction.h"
 #include "logic/LightKeys.h"
 #include "logic/MaterialObj.h"
 #include "logic/Mission.h"
@@ -237,8 +239,10 @@ void GameDesktop::Impl_::update_cursor()
             return;
         }
     } else {
-        // Ghost renderers come with the panel's ghosts; until then none is ever active.
-        const bool active_ghost = false;
+        bool active_ghost = false;
+        for (const boost::weak_ptr<BasicRenderer>& weak : ghosts)
+            if (const auto ghost = boost::dynamic_pointer_cast<GhostRenderer>(weak.lock()))
+                active_ghost = active_ghost || ghost->is_active();
         if (game.game_time() <= last_ghost_kick + field_settings::ghost_kick_time.value())
             kind = 9;
         else if (active_ghost)
@@ -331,6 +335,23 @@ bool GameDesktop::acceleration_3d() const
 {
     return ui::user_config().value<bool>("screen/@acceleration_3d", false);
 }
+
+void GameDesktop::dispatch_game_action(const logic::GameAction& action)
+{
+    on_game_action(boost::make_shared<logic::GameAction>(action));
+}
+
+core::GameActionListeners* GameDesktop::game_action_listeners() { return &m_impl->session->game_action_listeners(); }
+
+void GameDesktop::add_play_time(float seconds)
+{
+    if (boost::shared_ptr<core::CampaignPlayer> progress = current_progress(*m_impl->session))
+        progress->current().time += seconds;
+}
+
+math::Box2 GameDesktop::tip_button_rect() const { return m_impl->interface.tip_button_rect(); }
+
+float GameDesktop::frame_step() const { return static_cast<float>(m_impl->host->update_interval()) * 0.001f; }
 
 void GameDesktop::add_renderer(const boost::shared_ptr<BasicRenderer>& renderer)
 {

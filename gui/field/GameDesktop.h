@@ -60,6 +60,11 @@ public:
     boost::shared_ptr<BasicRenderer> find_renderer(const BasicRenderer* renderer) const override;
     void show_tip(const std::vector<logic::MaterialObj*>& objs) override;
     bool acceleration_3d() const override;
+    void dispatch_game_action(const logic::GameAction& action) override;
+    core::GameActionListeners* game_action_listeners() override;
+    void add_play_time(float seconds) override;
+    math::Box2 tip_button_rect() const override;
+    float frame_step() const override;
 
     const logic::Game& game() const;
     core::Session& session() const;

@@ -10,6 +10,7 @@
 #include "gui/field/Tutor.h"
 #include "gui/render/AnimationRenderer.h"
 #include "gui/render/Effects.h"
+#include "gui/render/GhostRenderer.h"
 #include "gui/render/ObjRenderer.h"
 #include "gui/render/ObjShape.h"
 #include "library/Exception.h"
@@ -60,8 +61,13 @@ void GameDesktop::on_game_action(const boost::shared_ptr<logic::GameAction>& act
         impl.lighting.on_init_game_objs();
         break;
     case logic::action_life_lost:
-        // The panel's last small ghost turns into a big one on the field once ghosts fly.
-        impl.interface.take_last_ghost();
+        // The panel's last small ghost turns into a big one on the field; a life lost before the
+        // panel ever drew its ghosts releases none.
+        if (const boost::shared_ptr<Ghost> ghost = impl.interface.take_last_ghost()) {
+            auto renderer = boost::make_shared<GhostRenderer>(this, ghost);
+            impl.ghosts.push_back(renderer);
+            add_renderer(renderer);
+        }
         play("foul");
         break;
     case logic::action_run_mini_game: {

@@ -5,6 +5,7 @@
 #include "gui/field/EditorInterface.h"
 #include "gui/field/FieldHost.h"
 #include "gui/field/GameDesktopImpl.h"
+#include "gui/render/GhostRenderer.h"
 #include "library/Logger.h"
 #include "library/Profiler.h"
 #include "library/ui/gui/Events.h"
@@ -250,7 +251,12 @@ void GameDesktop::Impl_::on_key_press(int key, ui::EventResult& result)
 void GameDesktop::Impl_::on_field_click()
 {
     const math::Point2<float> mouse = desktop->mouse_position();
-    // Ghost renderers take their hits here once they fly on the field.
+    std::erase_if(ghosts, [](const boost::weak_ptr<BasicRenderer>& ghost) { return ghost.expired(); });
+    // A copy: a hit may end a ghost while the list is walked.
+    const std::list<boost::weak_ptr<BasicRenderer>> hit = ghosts;
+    for (const boost::weak_ptr<BasicRenderer>& weak : hit)
+        if (const auto ghost = boost::dynamic_pointer_cast<GhostRenderer>(weak.lock()))
+            ghost->on_click(math::to_point(mouse));
     auto payload = boost::make_shared<logic::GameActionData_OnClick>();
     logic::GameAction click(logic::action_click, payload);
     session->game_action_listeners().notify(click);

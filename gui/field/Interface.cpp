@@ -1,186 +1,264 @@
 #include "gui/field/Interface.h"
 
-#include "engine/graphics/Font.h"
+#include "Core/ImageCache.h"
+#include "Core/PlaySession.h"
+#include "Core/ProgressCampaignPlayer.h"
+#include "Core/TaskPicture.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
 #include "gui/field/GameDesktop.h"
-#include "gui/field/LevelInfo.h"
+#include "gui/field/InterfaceSettings.h"
+#include "gui/field/InterfaceTasksList.h"
+#include "gui/field/PlayerProgress.h"
+#include "gui/render/FoulsCounter.h"
+#include "gui/render/ImageCorners.h"
+#include "gui/render/PanelClock.h"
 #include "library/ui/Skin.h"
+#include "library/ui/gui/AnimationSpot.h"
 #include "library/ui/gui/ImageTextPushButton.h"
+#include "library/ui/gui/StringSpot.h"
+#include "logic/DynamicObj.h"
 #include "logic/Game.h"
-#include "logic/TasksList.h"
-#include "logic/TasksListTitles.h"
+#include "logic/PlayParams.h"
+#include "logic/Shape.h"
 
-#include <algorithm>
 #include <string>
-#include <vector>
 
 namespace tovak::brakken::gui {
 
 namespace {
 
-// The line of a task as the player reads it; empty where the full panel shows a picture or a count.
-std::wstring task_text(const logic::Game& game, int32_t task)
+const std::string kRootPath = Interface::kRoot;
+constexpr const char* kOverlay = "data/Gui/backgrounds/interface1";
+constexpr const char* kDifferencesFrame = "data/Gui/backgrounds/frame";
+constexpr const char* kTipProgress = "data\\Gui\\Buttons\\tip-progress";
+constexpr const char* kDynObjFrame = "data//gui//backgrounds//dyn_obj_frame";
+
+math::Box2 box_of(const math::Point2<int>& at, const math::Dimensions2<int>& size)
 {
-    ui::Skin* skin = ui::skin();
-    if (skin == nullptr)
-        return {};
-    const logic::TasksList* tasks = game.tasks_list().get();
-    if (task < 0)
-        return skin->text("menu/actions/" + tasks->necessary_action().title_key);
-    if (const auto* titles = dynamic_cast<const logic::TasksListTitles*>(tasks))
-        if (task < static_cast<int32_t>(titles->m_titles.size()))
-            return skin->text("menu/objs/" + titles->m_titles[static_cast<size_t>(task)]);
-    return {};
+    return {at.x, at.y, at.x + size.width, at.y + size.height};
 }
 
 } // namespace
 
 struct Interface::Impl_ {
-    Interface* owner;
-    GameDesktop* desktop;
-    std::unique_ptr<ui::ImageTextPushButton> menu_button;
-    std::unique_ptr<ui::ImageTextPushButton> tip_button;
-    Callback on_menu;
-    Callback on_campaign;
-    math::Point2<int> position;
-    ui::Skin::ImagePtr background;
-    math::Point2<int> tasks_position;
-    math::Dimensions2<int> tasks_dimensions;
-    int elements_interval = 0;
-    Engine::Font* elements_font = nullptr;
-    Engine::Color text_color{0, 0, 0};
-    std::vector<int32_t> elements; // the tasks shown as lines, -1 the closing action
+    Impl_(Interface& owner, GameDesktop& desktop);
 
-    void draw_tasks(Engine::Graphics& g);
+    void draw_clock(Engine::Graphics& g, float frame_step);
+    void draw_dyn_obj_frame(Engine::Graphics& g);
+
+    Interface* m_owner;
+    GameDesktop* m_desktop;
+    ui::ImageTextPushButton m_menu_button;
+    ui::ImageTextPushButton m_campaign_button;
+    ui::ImageTextPushButton m_tip_button;
+    ui::ImageTextPushButton m_close_dyn_obj_button;
+    ui::AnimationSpot m_tip_progress;
+    Callback m_on_menu;
+    Callback m_on_campaign;
+    ui::StringSpot m_clock;
+    float m_clock_time = -1.0f;
+    TasksListPanel m_tasks_panel;
+    FoulsCounter m_fouls_counter;
+    math::Point2<int> m_position;
+    core::SharedImage m_background;
+    core::SharedImage m_background_overlay;
+    core::SharedImage m_differences_frame;
+    core::ImageCache m_image_cache;
+    bool m_tip_progress_drawn = false;
 };
 
-Interface::Interface(GameDesktop& desktop) : m_impl(std::make_unique<Impl_>())
+Interface::Impl_::Impl_(Interface& owner, GameDesktop& desktop)
+    : m_owner(&owner), m_desktop(&desktop), m_menu_button(desktop, kRootPath + "/menu"),
+      m_campaign_button(desktop, kRootPath + "/campaign"), m_tip_button(desktop, kRootPath + "/tip"),
+      m_close_dyn_obj_button(desktop, kRootPath + "/close_dyn_obj"),
+      m_tasks_panel(&desktop, kRootPath + "/tasks_list",
+          [&desktop](const std::string& presentation, logic::PresentationData::Representation type) {
+              return core::task_picture(desktop.session().objs_data_reader(), presentation, type);
+          }),
+      m_fouls_counter(&desktop, FoulsCounterLook::from_skin(kRootPath + "/fouls"))
+{
+}
+
+Interface::Interface(GameDesktop& desktop) : m_impl(std::make_unique<Impl_>(*this, desktop))
 {
     Impl_& impl = *m_impl;
-    impl.owner = this;
-    impl.desktop = &desktop;
-    const std::string root = kRoot;
-    impl.menu_button = std::make_unique<ui::ImageTextPushButton>(desktop, root + "/menu");
-    impl.menu_button->set_callback([this] {
-        if (m_impl->on_menu)
-            m_impl->on_menu();
+    impl.m_menu_button.set_callback([this] {
+        if (m_impl->m_on_menu)
+            m_impl->m_on_menu();
     });
-    impl.tip_button = std::make_unique<ui::ImageTextPushButton>(desktop, root + "/tip");
-    impl.tip_button->set_callback([this] {
-        std::vector<logic::MaterialObj*> objs = m_impl->desktop->game().use_tip();
-        m_impl->desktop->show_tip(objs);
+    impl.m_campaign_button.set_callback([this] {
+        m_impl->m_desktop->autosave_if_in_progress();
+        if (m_impl->m_on_campaign)
+            m_impl->m_on_campaign();
     });
-    if (ui::Skin* skin = ui::skin()) {
-        impl.position = skin->position(root);
-        const std::string background = skin->value<std::string>(root, "background");
-        if (!background.empty())
-            impl.background = skin->load_image_file(background);
-        const std::string tasks = root + "/tasks_list";
-        impl.tasks_position = skin->position(tasks);
-        impl.tasks_dimensions = skin->dimensions(tasks);
-        if (skin->value_exist(tasks, "elements_interval"))
-            impl.elements_interval = skin->int_value(tasks, "elements_interval");
-        impl.elements_font = skin->font_of(tasks + "/elements_font");
-        impl.text_color = skin->color(tasks + "/text_elements_color");
+    impl.m_tip_button.set_callback([this] {
+        GameDesktop& field = *m_impl->m_desktop;
+        field.show_tip(field.game().use_tip());
+    });
+    impl.m_close_dyn_obj_button.set_callback([this] {
+        if (const boost::shared_ptr<logic::DynamicObj> open
+            = m_impl->m_desktop->game().dyn_obj_in_separate_window().lock())
+            open->next_state();
+    });
+    impl.m_close_dyn_obj_button.hide();
+
+    ui::Skin* skin = ui::skin();
+    const std::string tip = kRootPath + "/tip";
+    if (core::SharedImage progress = impl.m_image_cache.get_image(kTipProgress)) {
+        if (skin != nullptr)
+            progress->mNumRows = std::max(1, static_cast<int>(skin->value<float>(tip, "animation_rows", true, 1.0f)));
+        impl.m_tip_progress.set_image(progress.get());
+        impl.m_tip_progress.set_duration(1.0f);
+        impl.m_tip_progress.set_looped(true);
+        impl.m_tip_progress.play();
     }
+    if (skin == nullptr)
+        return;
+    impl.m_tip_progress.set_position(skin->position(tip));
+    impl.m_position = skin->position(kRootPath);
+    const std::string background = skin->value<std::string>(kRootPath, "background");
+    if (!background.empty())
+        impl.m_background = impl.m_image_cache.get_image(background);
+    impl.m_background_overlay = impl.m_image_cache.get_image(kOverlay);
+    impl.m_differences_frame = impl.m_image_cache.get_image(kDifferencesFrame);
+    const std::string time = kRootPath + "/time";
+    impl.m_clock.set_font(skin->font_of(time + "/font"));
+    impl.m_clock.set_color(skin->color(time));
+    impl.m_clock.set_position(skin->position(time));
+    impl.m_clock.set_centered();
 }
 
 Interface::~Interface() = default;
 
-void Interface::draw(Engine::Graphics& g, float /*dt*/, float /*frame_step*/)
+void Interface::draw(Engine::Graphics& g, float dt, float frame_step)
 {
     Impl_& impl = *m_impl;
-    GameDesktop& desktop = *impl.desktop;
-    const logic::Game& game = desktop.game();
+    GameDesktop& desktop = *impl.m_desktop;
+    logic::Game& game = desktop.game();
+    impl.m_tip_progress_drawn = false;
     if (!desktop.is_enabled() || game.marking_mode() != 0 || !desktop.has_level_id()) {
         hide_buttons();
         return;
     }
-    impl.tip_button->set_visible(game.tip_readiness() == 1.0f);
-    impl.menu_button->set_visible(true);
-    if (impl.background)
-        g.DrawImage(impl.background.get(), impl.position.x, impl.position.y);
-    impl.draw_tasks(g);
-    const bool ghosts = desktop.has_live_ghosts();
-    impl.tip_button->set_enabled(!ghosts);
-}
-
-void Interface::Impl_::draw_tasks(Engine::Graphics& g)
-{
-    logic::Game& game = desktop->game();
-    logic::TasksList* tasks = game.tasks_list().get();
-    if (tasks == nullptr || elements_font == nullptr)
-        return;
-    // Finished lines leave; the tasks shown now get a line each, then the closing action's.
-    std::erase_if(elements, [&](int32_t task) {
-        return task < 0 ? !tasks->necessary_action().pending() : tasks->is_task_done(task);
-    });
-    for (int32_t task : tasks->shown_tasks())
-        if (std::find(elements.begin(), elements.end(), task) == elements.end())
-            elements.push_back(task);
-    if (tasks->open_tasks() == 0 && tasks->necessary_action().pending()
-        && std::find(elements.begin(), elements.end(), -1) == elements.end())
-        elements.push_back(-1);
-    g.SetFont(elements_font);
-    g.SetColor(text_color);
-    const int line = elements_font->GetHeight() + elements_interval;
-    int y = tasks_position.y;
-    for (int32_t task : elements) {
-        const std::wstring text = task_text(game, task);
-        if (text.empty())
-            continue;
-        if (y + line > tasks_position.y + tasks_dimensions.height)
-            break;
-        const int width = elements_font->GetStringWidth(text);
-        g.DrawString(text, tasks_position.x + (tasks_dimensions.width - width) / 2, y + elements_font->GetAscent());
-        y += line;
+    const float readiness = game.tip_readiness();
+    impl.m_tip_button.set_visible(readiness == 1.0f);
+    impl.m_menu_button.set_visible(true);
+    impl.m_campaign_button.set_visible(true);
+    if (game.play_mode() == logic::PlayParams::search_differences && impl.m_differences_frame)
+        g.DrawImage(impl.m_differences_frame.get(), 0, 0);
+    if (impl.m_background)
+        g.DrawImage(impl.m_background.get(), impl.m_position.x, impl.m_position.y);
+    impl.m_fouls_counter.draw(g, dt);
+    if (impl.m_background_overlay)
+        g.DrawImage(impl.m_background_overlay.get(), impl.m_position.x, impl.m_position.y);
+    impl.draw_clock(g, frame_step);
+    impl.m_tasks_panel.draw(g, dt);
+    if (readiness != 1.0f && impl.m_tip_progress.image() != nullptr) {
+        impl.m_tip_progress.set_time(readiness);
+        impl.m_tip_progress.draw(g);
+        impl.m_tip_progress_drawn = true;
     }
+    impl.draw_dyn_obj_frame(g);
+    const bool ghosts = desktop.has_live_ghosts();
+    impl.m_tip_button.set_enabled(!ghosts);
+    impl.m_campaign_button.set_enabled(!ghosts);
 }
 
-void Interface::set_on_menu(const Callback& callback) { m_impl->on_menu = callback; }
+void Interface::Impl_::draw_clock(Engine::Graphics& g, float frame_step)
+{
+    float target = 0.0f;
+    if (const boost::shared_ptr<core::CampaignPlayer> progress = current_progress(m_desktop->session()))
+        target = progress->current().time;
+    m_clock_time = clock_step(m_clock_time, target, panel_settings::clock_speed_max.value(), frame_step);
+    m_clock.set_text(clock_text(m_clock_time));
+    const math::Dimensions2<int> size = m_clock.text_size();
+    m_clock.set_dimensions(size.width, size.height);
+    m_clock.draw(g);
+}
 
-void Interface::set_on_campaign(const Callback& callback) { m_impl->on_campaign = callback; }
+void Interface::Impl_::draw_dyn_obj_frame(Engine::Graphics& g)
+{
+    const boost::shared_ptr<logic::DynamicObj> open = m_desktop->game().dyn_obj_in_separate_window().lock();
+    if (!open || !open->m_shape) {
+        m_close_dyn_obj_button.hide();
+        return;
+    }
+    const logic::FieldRect drawn = open->m_shape->drawn_rect();
+    const math::Box2 box{static_cast<int>(drawn.left), static_cast<int>(drawn.top), static_cast<int>(drawn.right),
+        static_cast<int>(drawn.bottom)};
+    if (const core::SharedImage frame = m_image_cache.get_image(kDynObjFrame))
+        draw_image_corners(g, frame.get(), box);
+    const ui::Size size = m_close_dyn_obj_button.dimensions();
+    math::Point2<int> offset;
+    if (ui::Skin* skin = ui::skin())
+        offset = skin->offset(kRootPath + "/close_dyn_obj");
+    m_close_dyn_obj_button.set_position({box.right - size.width - offset.x, box.top + offset.y});
+    m_close_dyn_obj_button.set_visible(true);
+}
+
+void Interface::set_on_menu(const Callback& callback) { m_impl->m_on_menu = callback; }
+
+void Interface::set_on_campaign(const Callback& callback) { m_impl->m_on_campaign = callback; }
 
 void Interface::hide_buttons()
 {
-    m_impl->menu_button->hide();
-    m_impl->tip_button->hide();
+    m_impl->m_menu_button.hide();
+    m_impl->m_campaign_button.hide();
+    m_impl->m_tip_button.hide();
+    m_impl->m_close_dyn_obj_button.hide();
 }
 
-boost::shared_ptr<Ghost> Interface::take_last_ghost() { return {}; }
+boost::shared_ptr<Ghost> Interface::take_last_ghost() { return m_impl->m_fouls_counter.take_last_ghost(); }
 
-void Interface::clear_task_elements() { m_impl->elements.clear(); }
+void Interface::clear_task_elements() { m_impl->m_tasks_panel.clear(); }
 
 math::Box2 Interface::rect() const
 {
     const Impl_& impl = *m_impl;
-    const int w = impl.background ? impl.background->GetWidth() : 0;
-    const int h = impl.background ? impl.background->GetHeight() : 0;
-    return {impl.position.x, impl.position.y, impl.position.x + w, impl.position.y + h};
+    if (!impl.m_background)
+        return {};
+    return box_of(impl.m_position, {impl.m_background->GetWidth(), impl.m_background->GetHeight()});
 }
 
 bool Interface::is_opaque_at(const math::Point2<int>& point) const
 {
     const Impl_& impl = *m_impl;
-    auto* image = dynamic_cast<Engine::MemoryImage*>(impl.background.get());
+    auto* image = dynamic_cast<Engine::MemoryImage*>(impl.m_background.get());
     if (image == nullptr)
         return false;
-    const int x = point.x - impl.position.x, y = point.y - impl.position.y;
+    const int x = point.x - impl.m_position.x, y = point.y - impl.m_position.y;
     if (x < 0 || y < 0 || x >= image->GetWidth() || y >= image->GetHeight())
         return false;
     return (image->GetBits()[y * image->GetWidth() + x] >> 24) != 0;
 }
 
-ui::ImageTextPushButton& Interface::tip_button() const { return *m_impl->tip_button; }
+ui::ImageTextPushButton& Interface::tip_button() const { return m_impl->m_tip_button; }
 
 math::Box2 Interface::tip_button_rect() const
 {
-    const ui::Point at = m_impl->tip_button->position();
-    const ui::Size size = m_impl->tip_button->dimensions();
+    const ui::Point at = m_impl->m_tip_button.position();
+    const ui::Size size = m_impl->m_tip_button.dimensions();
     return {at.x, at.y, at.x + size.width, at.y + size.height};
 }
 
-int32_t Interface::task_elements_count() const { return static_cast<int32_t>(m_impl->elements.size()); }
+math::Box2 Interface::tasks_list_rect() const { return m_impl->m_tasks_panel.rect(); }
+
+math::Box2 Interface::time_rect() const { return box_of(m_impl->m_clock.position(), m_impl->m_clock.text_size()); }
+
+math::Box2 Interface::fouls_rect() const { return m_impl->m_fouls_counter.rect(); }
+
+int32_t Interface::task_elements_count() const { return static_cast<int32_t>(m_impl->m_tasks_panel.elements().size()); }
+
+int32_t Interface::task_element_alpha(int32_t n) const
+{
+    return static_cast<int32_t>(m_impl->m_tasks_panel.elements().at(static_cast<size_t>(n)).state.alpha);
+}
+
+float Interface::clock_time() const { return m_impl->m_clock_time; }
+int32_t Interface::tip_progress_frame() const { return m_impl->m_tip_progress.current_frame(); }
+bool Interface::tip_progress_visible() const { return m_impl->m_tip_progress_drawn; }
+const TasksListPanel& Interface::tasks_panel() const { return m_impl->m_tasks_panel; }
+const FoulsCounter& Interface::fouls_counter() const { return m_impl->m_fouls_counter; }
 
 } // namespace tovak::brakken::gui

@@ -27,11 +27,11 @@ FairyLook FairyLook::from_skin()
 {
     FairyLook look;
     if (ui::Skin* skin = ui::common_skin()) {
-        look.animation_num_rows = skin->int_value(kSkin, "animation_num_rows");
-        look.speed_average = skin->float_value(kSkin, "speed_average");
-        look.num_points = skin->int_value(kSkin, "num_points");
-        look.animation_time = skin->float_value(kSkin, "animation_time");
-        look.speed_after_click = skin->float_value(kSkin, "speed_after_click");
+        look.animation_num_rows = static_cast<int>(skin->value<float>(kSkin, "animation_num_rows", true, 0.0f));
+        look.speed_average = skin->value<float>(kSkin, "speed_average", true, 0.0f);
+        look.num_points = static_cast<int>(skin->value<float>(kSkin, "num_points", true, 0.0f));
+        look.animation_time = skin->value<float>(kSkin, "animation_time", true, 0.0f);
+        look.speed_after_click = skin->value<float>(kSkin, "speed_after_click", true, 0.0f);
     }
     return look;
 }

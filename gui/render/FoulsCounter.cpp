@@ -38,13 +38,15 @@ FoulsCounterLook FoulsCounterLook::from_skin(const std::string& path)
     look.p0 = point("p0");
     look.p1 = point("p1");
     look.p2 = point("p2");
+    // A skin without the counter's values (a level played on another skin) reads them as 0.
     const std::string ghost = path + "/ghost";
-    look.ghost_speed_average = skin->float_value(ghost, "speed_average");
-    look.ghost_scale_time = skin->float_value(ghost, "scale_time");
-    look.ghost_wait_time_min = skin->float_value(ghost, "wait_time_min");
-    look.ghost_wait_time_max = skin->float_value(ghost, "wait_time_max");
-    look.ghost_num_rows = skin->int_value(ghost, "num_rows");
-    look.ghost_time_animation = skin->float_value(ghost, "time_animation");
+    const auto number = [&](const char* attr) { return skin->value<float>(ghost, attr, true, 0.0f); };
+    look.ghost_speed_average = number("speed_average");
+    look.ghost_scale_time = number("scale_time");
+    look.ghost_wait_time_min = number("wait_time_min");
+    look.ghost_wait_time_max = number("wait_time_max");
+    look.ghost_num_rows = std::max(1, static_cast<int>(number("num_rows")));
+    look.ghost_time_animation = number("time_animation");
     return look;
 }
 

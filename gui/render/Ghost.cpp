@@ -104,10 +104,10 @@ void Ghost::enable_wave(bool on)
     ui::Skin* skin = ui::skin();
     const std::string path = "menu/game/interface/fouls/ghost_big/wave";
     if (skin != nullptr) {
-        m_segment_height = skin->int_value(path, "segment_height");
-        m_wave_speed = skin->float_value(path, "wave_speed");
-        m_wave_amplitude_max = skin->float_value(path, "wave_amplitude_max");
-        m_wave_stretching = skin->float_value(path, "wave_stretching");
+        m_segment_height = static_cast<int>(skin->value<float>(path, "segment_height", true, 0.0f));
+        m_wave_speed = skin->value<float>(path, "wave_speed", true, 0.0f);
+        m_wave_amplitude_max = skin->value<float>(path, "wave_amplitude_max", true, 0.0f);
+        m_wave_stretching = skin->value<float>(path, "wave_stretching", true, 0.0f);
     }
     // The strips need a height; a missing value would leave none.
     m_segment_height = std::max(m_segment_height, 1);

@@ -71,8 +71,8 @@ GhostRenderer::GhostRenderer(FieldServices* desktop, const boost::shared_ptr<Gho
     m_ghost->enable_wave(true);
     int32_t points = 0;
     if (ui::Skin* skin = ui::skin()) {
-        g_flight_speed = skin->float_value(kBigGhostSkin, "speed_average");
-        points = skin->int_value(kBigGhostSkin, "num_points");
+        g_flight_speed = skin->value<float>(kBigGhostSkin, "speed_average", true, 0.0f);
+        points = static_cast<int>(skin->value<float>(kBigGhostSkin, "num_points", true, 0.0f));
     }
     m_ghost->set_flight(g_flight_speed, 0.0f, 0.0f, points);
 }

@@ -8,8 +8,12 @@ namespace tovak::brakken::gui {
 void join_step(TaskElementState& element, float target, const JoiningMotion& motion, float dt)
 {
     const float d = element.y - target;
-    if (d == 0.0f)
+    if (d == 0.0f) {
+        // A step can land exactly on the place without reaching the branch that stops the line;
+        // a line on its place is at rest, or the list would never take new lines.
+        element.speed = 0.0f;
         return;
+    }
     if (d < 0.0f || motion.back_acceleration <= 0.0f) {
         element.y = target;
         element.speed = 0.0f;

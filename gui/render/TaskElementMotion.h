@@ -16,7 +16,8 @@ struct TaskElementState {
     float speed; // upward, px/s
 };
 
-// One step of dt toward `target`; a braking of 0 or less (a missing skin value) jumps there.
+// One step of dt toward `target`; a braking of 0 or less (a missing skin value) jumps there. A line
+// on its place is at rest (speed 0).
 void join_step(TaskElementState& element, float target, const JoiningMotion& motion, float dt);
 
 // One step of the alpha: a finished line fades at `speed` and answers false once it is at or

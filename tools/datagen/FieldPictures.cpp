@@ -129,7 +129,8 @@ void GenerateFieldPictures(Area& area)
 
     // The ghosts: the small one of the panel's counter, the big one a foul releases, its life bar.
     area.Picture("gui/images/ghost", [] { return Ghost(24); });
-    area.Picture("gui/images/ghost_big", [] { return Ghost(128); });
+    // The big ghost's picture is one frame: nothing gives it rows, so the whole picture is its cell.
+    area.Picture("gui/images/ghost_big", [] { return GhostCell(128, 0.0f, Hex(0xE8F0FF)); });
     area.Picture("gui/images/ghost_life", [] { return Bar(200, 14, Hex(0xC03020), Hex(0x40C040)); });
     area.Picture("gui/images/ghost_life_background", [] { return Bar(200, 14, Hex(0x202028), Hex(0x303040)); });
     XmlNode& skin = area.skin;

@@ -1,7 +1,6 @@
-// What a played level shows and sounds beyond its objects: the in-game panel (its background, the
-// menu and tip buttons, the font and colour of its task lines), the backdrops of the first level
-// (the study, whose window looks out on a valley wider than the screen), the sounds of the field's
-// events and the first level's ambient sound list.
+// What a played level shows and sounds beyond its objects and its panel: the backdrops of the
+// first level (the study, whose window looks out on a valley wider than the screen), the sounds of
+// the field's events and the first level's ambient sound list.
 #include "tools/datagen/Areas.h"
 #include "tools/datagen/Paint.h"
 #include "tools/datagen/SampleLevel.h"
@@ -17,21 +16,6 @@ namespace {
 
 constexpr int kRate = 22050;
 
-
-// The panel: a dark wooden strip with a gilt top edge, opaque everywhere.
-Canvas PanelStrip(int w, int h)
-{
-    Canvas c(w, h);
-    c.ForEach([&](int x, int y, Rgba& px) {
-        const float grain = 0.04f * std::sin(x * 0.05f + std::sin(y * 0.3f) * 2.0f);
-        px = Mix(Hex(0x3A2616), Hex(0x1E130A), float(y) / h);
-        px = Scale(px, 1.0f + grain);
-        if (y < 4)
-            px = Mix(Hex(0xE8C474), Hex(0x8A6428), y / 4.0f);
-        px.a = 1.0f;
-    });
-    return c;
-}
 
 // The study: panelled wall, floor boards, a shelf line, and a window whose panes are clear so that
 // the valley behind shows through.
@@ -150,29 +134,6 @@ std::vector<float> Wind()
 void GenerateGameField(Area& area)
 {
     using namespace sample_level;
-    ManifestSection fonts{"Common", "data", {}};
-    XmlNode& skin = area.skin;
-    const std::string root = "game/interface";
-    skin.Set(root, "position", "0; 510");
-    skin.Set(root, "background", "data/gui/backgrounds/interface-panel");
-    area.Picture("gui/backgrounds/interface-panel", [] { return PanelStrip(800, 90); });
-    skin.Set(root + "/tasks_list", "position", "200; 522");
-    skin.Set(root + "/tasks_list", "dimensions", "400; 72");
-    skin.Set(root + "/tasks_list", "elements_interval", "2");
-    skin.Set(root + "/tasks_list/elements_font", "id", "menu/game/interface/tasks_list/elements_font");
-    skin.Set(root + "/tasks_list/text_elements_color", "color", ColorText(240, 226, 188));
-    fonts.resources.push_back(
-        {Resource::Font, "menu/game/interface/tasks_list/elements_font", FontPath("font/button"), {}});
-    skin.Set(root + "/menu", "position", "24; 538");
-    skin.Set(root + "/menu", "type", "small");
-    skin.Set(root + "/menu", "text_path", "field_menu");
-    skin.Set(root + "/tip", "position", "606; 538");
-    skin.Set(root + "/tip", "type", "small");
-    skin.Set(root + "/tip", "text_path", "field_tip");
-    area.texts.SetText("buttons/field_menu", "Menu");
-    area.texts.SetText("buttons/field_tip", "Tip");
-    area.languageResources.push_back(std::move(fonts));
-
     area.Picture(std::string("gui/objects/") + kStudy, [] { return Study(kScreenWidth, kScreenHeight); });
     area.Picture(std::string("gui/objects/") + kValley, [] { return Valley(kValleyWidth, kScreenHeight); });
 

@@ -82,6 +82,7 @@ int main(int argc, char** argv)
             {"field pictures", GenerateFieldPictures},
             {"game field", GenerateGameField},
             {"editor", GenerateEditor},
+            {"interface panel", GenerateInterfacePanel},
         };
         std::vector<AreaRun> runs(std::size(kAreas));
         for (size_t i = 0; i < runs.size(); ++i) {

@@ -52,6 +52,10 @@ TEST(TaskElementMotionTest, ALineBelowItsPlaceClimbsAndStopsExactlyOnIt)
     TaskElementState unbraked{200.0f, 255.0f, 0.0f};
     join_step(unbraked, 100.0f, JoiningMotion{400.0f, 300.0f, 0.0f}, 0.01f);
     EXPECT_EQ(unbraked.y, 100.0f) << "without braking it jumps rather than divide by zero";
+
+    TaskElementState landed{100.0f, 255.0f, 10.0f};
+    join_step(landed, 100.0f, motion, 0.01f);
+    EXPECT_EQ(landed.speed, 0.0f) << "a line that landed on its place by a step is at rest";
 }
 
 TEST(TaskElementMotionTest, AFinishedLineFadesAndGoesAtTheDisappearValue)
