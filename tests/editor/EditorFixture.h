@@ -4,7 +4,6 @@
 // the designer would. The levels and objects folders are copies of the test's own, so that saving
 // never touches the shared data folder.
 #include "Core/PlaySession.h"
-#include "Core/ProgressCampaignPlayer.h"
 #include "editor/EditorInterface.h"
 #include "gui/CampaignScreen.h"
 #include "gui/ComicsScreen.h"
@@ -59,10 +58,7 @@ protected:
         type("Ann");
         key(platform::VK_RETURN);
         ASSERT_TRUE(step_until_top<gui::MainMenuScreen>());
-        // The designer has been taught: no lesson of the tutor covers the level.
-        auto progress = controller().session().current_profile()->get_property<core::CampaignPlayer>();
-        for (int32_t lesson = 0; lesson <= 20; ++lesson)
-            progress->set_lesson_shown(lesson);
+        mark_every_lesson_taught();
         const tovak::ui::ImageTextPushButton& play = top_as<gui::MainMenuScreen>()->button(0);
         const tovak::ui::Point at = play.absolute_position();
         const tovak::ui::Size size = play.dimensions();

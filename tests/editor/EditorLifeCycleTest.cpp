@@ -147,8 +147,9 @@ TEST_F(EditorTest, DeleteUndoAndLevelsWhileDraggingDropTheHandle)
         key(k);
         step(2);
         EXPECT_EQ(e.held_handle(), nullptr) << "key " << k;
-        if (k == platform::VK_DELETE)
+        if (k == platform::VK_DELETE) {
             EXPECT_EQ(e.document().places().size(), count);
+        }
         move(kEmptyX + 5, kEmptyY);
         step(2);
         release(kEmptyX + 5, kEmptyY);

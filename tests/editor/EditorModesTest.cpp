@@ -68,8 +68,8 @@ TEST_F(EditorModesTest, SelectModeOnABarePixelKeepsTheSelection)
     step();
     e.mode_action();
     EXPECT_EQ(e.selected(), key_place);
-    // On the study's floor: the backdrop's place is picked by its picture.
-    move(600, 560);
+    // On the study's wall, clear of the clutter: the backdrop's place is picked by its picture.
+    move(600, 250);
     step(2);
     e.mode_action();
     ASSERT_NE(e.selected(), e.document().places().end());

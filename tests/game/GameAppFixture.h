@@ -6,6 +6,7 @@
 #include "Core/PlaySession.h"
 #include "Core/Profile.h"
 #include "Core/Profiles.h"
+#include "Core/ProgressCampaignPlayer.h"
 #include "GameApp.h"
 #include "GameFolders.h"
 #include "engine/app/AppBase.h"
@@ -247,6 +248,13 @@ protected:
         type("Ann");
         key(platform::VK_RETURN);
         ASSERT_TRUE(step_until_top<tovak::brakken::gui::MainMenuScreen>());
+    }
+    // The current player has been taught every lesson: no tutor's overlay covers what a test plays.
+    void mark_every_lesson_taught()
+    {
+        auto progress = controller().session().current_profile()->get_property<tovak::brakken::core::CampaignPlayer>();
+        for (int32_t lesson = 0; lesson <= 20; ++lesson)
+            progress->set_lesson_shown(lesson);
     }
 
     // Makes and starts the application as the program does, short of running its loop. Unless

@@ -17,6 +17,8 @@
 #include "gui/field/GameDesktop.h"
 #include "library/ui/gui/ImageTextPushButton.h"
 #include "logic/MaterialObj.h"
+#include "tutor/EmptyScreen.h"
+#include "tutor/TutorTooltip.h"
 #include "tests/game/DemoFixture.h"
 
 namespace gametest {
@@ -41,8 +43,23 @@ TEST_F(DemoTest, TheFirstLevelPlayedWithTheMouseReplaysToTheSameEnd)
         auto* game = top_as<GameScreen>();
         return game != nullptr && game->desktop().is_enabled() && screens().queue_empty();
     };
+    // A new player is taught: each lesson's tooltip is closed by its OK button, as a player would.
+    const auto close_lessons = [&] {
+        for (int i = 0; i < 10 && top_as<EmptyScreen>() != nullptr; ++i) {
+            const std::vector<boost::shared_ptr<TutorTooltip>> open = top_as<EmptyScreen>()->tooltips();
+            for (const boost::shared_ptr<TutorTooltip>& tooltip : open)
+                if (tooltip->is_visible() && top_as<EmptyScreen>() != nullptr) {
+                    middle_of(tooltip->ok_button());
+                    pause();
+                }
+            step(5);
+        }
+    };
+    ASSERT_TRUE(step_until([&] { return playing() || top_as<EmptyScreen>() != nullptr; }, 600));
+    close_lessons();
     ASSERT_TRUE(step_until(playing, 600));
     for (int round = 0; round < 40 && top_as<LevelCompleteScreen>() == nullptr; ++round) {
+        close_lessons();
         if (top_as<GameScreen>() != nullptr)
             for (tovak::brakken::logic::MaterialObj* obj : logicplay::next_targets(top_as<GameScreen>()->desktop().game())) {
                 float x = 0.0f, y = 0.0f;

@@ -2,7 +2,6 @@
 // The sample campaign's first hidden-object level as a new player reaches it: the play button of
 // the main menu, the opening story cut short, the map's first medallion, the loading bar, then
 // the running field on the game screen.
-#include "Core/ProgressCampaignPlayer.h"
 #include "gui/CampaignScreen.h"
 #include "gui/ComicsScreen.h"
 #include "gui/GameScreen.h"
@@ -36,10 +35,7 @@ protected:
     {
         using namespace tovak::brakken::gui;
         reach_menu_as_new_player();
-        // The player has been taught: no lesson of the tutor covers the scene.
-        auto progress = controller().session().current_profile()->get_property<tovak::brakken::core::CampaignPlayer>();
-        for (int32_t lesson = 0; lesson <= 20; ++lesson)
-            progress->set_lesson_shown(lesson);
+        mark_every_lesson_taught();
         click_middle(top_as<MainMenuScreen>()->button(0));
         // A new player is told the opening story first; it is cut short here.
         ASSERT_TRUE(step_until_top<ComicsScreen>());

@@ -43,6 +43,7 @@ protected:
     void open_first_level(bool at_campaign_place = true)
     {
         reach_menu_as_new_player();
+        mark_every_lesson_taught();
         // The campaign gives a group's first level its lives and tips.
         core::CampaignPlayer::PlayRecord& record
             = controller().session().current_profile()->get_property<core::CampaignPlayer>()->current();

@@ -147,7 +147,8 @@ void GenerateInterfacePanel(Area& area)
     area.Picture("gui/backgrounds/interface-panel", [] { return PanelStrip(800, 600 - kPanelTop); });
     area.Picture("gui/backgrounds/interface1", [] { return PanelOverlay(800, 600 - kPanelTop); });
     area.Picture("gui/backgrounds/frame", [] { return DifferencesFrame(800, kPanelTop); });
-    area.Picture("gui/backgrounds/dyn_obj_frame", [] { return Frame(800, 600, 18, 23); });
+    // The frame of an object open in its own window and the close button on it are the mini-game
+    // screen's too, made with its skin.
 
     // Buttons: menu and campaign on the left, the tip on the right with the clock below it.
     const struct {
@@ -159,7 +160,6 @@ void GenerateInterfacePanel(Area& area)
         {"menu", 16, 520, "field_menu", "Menu"},
         {"campaign", 16, 560, "field_campaign", "Map"},
         {"tip", 614, 520, "field_tip", "Tip"},
-        {"close_dyn_obj", 0, 0, "field_close", "Close"},
     };
     for (const auto& b : buttons) {
         skin.Set(root + "/" + b.name, "position", Pair(b.x, b.y));
@@ -167,7 +167,6 @@ void GenerateInterfacePanel(Area& area)
         skin.Set(root + "/" + b.name, "text_path", b.caption);
         area.texts.SetText(std::string("buttons/") + b.caption, b.text);
     }
-    skin.Set(root + "/close_dyn_obj", "offset", Pair(24, 24));
     skin.Set(root + "/tip", "animation_rows", std::to_string(kTipRows));
     area.Picture("gui/buttons/tip-progress", [] { return TipProgress(170, 34, kTipRows); });
 
