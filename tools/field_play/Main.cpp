@@ -100,6 +100,8 @@ private:
         }
         listen();
         start_group();
+        // The player plays, not learns: no tutor's overlay comes between the clicks and the level.
+        mark_every_lesson_taught();
         Engine::SeedRuntimeRand(static_cast<uint32_t>(m_options.seed));
         controller().push_screen(controller().make_level_screen(m_options.level_id, m_options.level).screen);
         const bool ready = step_until(
