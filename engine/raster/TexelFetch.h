@@ -79,34 +79,52 @@ inline uint32_t FetchBilinear(const TexelSource& source, int32_t u, int32_t v)
 // weight and every product fits a 16-bit lane (the weights below 0x10000 because the fractions
 // are odd, a sum of colour times weighed alpha at most 255 x 255 because the weighed alphas add
 // up to at most 255).
-inline __m128i FetchBilinear4(const TexelSource& source, __m128i u, __m128i v)
+[[gnu::always_inline]] inline __m128i FetchBilinear4(const TexelSource& source, __m128i u, __m128i v)
 {
+    const __m128i columnLanes = _mm_srai_epi32(u, 16), rowLanes = _mm_srai_epi32(v, 16);
     alignas(16) int32_t columns[4], rows[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(columns), _mm_srai_epi32(u, 16));
-    _mm_store_si128(reinterpret_cast<__m128i*>(rows), _mm_srai_epi32(v, 16));
-    uint32_t texels[4][4]; // texel k (00, 10, 01, 11) of lane i
+    _mm_store_si128(reinterpret_cast<__m128i*>(columns), columnLanes);
+    _mm_store_si128(reinterpret_cast<__m128i*>(rows), rowLanes);
+    // Every square of four texels inside: column below width - 1 and row below height - 1 in
+    // every lane, compared unsigned (a negative coordinate is far outside).
     bool inside = source.width > 1 && source.height > 1;
-    for (int i = 0; i < 4; ++i)
-        inside = inside && static_cast<uint32_t>(columns[i]) < source.width - 1
-            && static_cast<uint32_t>(rows[i]) < source.height - 1;
     if (inside) {
-        // Every square of four texels lies inside: read without the tests.
+        const __m128i sign = _mm_set1_epi32(INT32_MIN);
+        const __m128i lastColumn = _mm_set1_epi32(static_cast<int32_t>((source.width - 2) ^ 0x80000000u));
+        const __m128i lastRow = _mm_set1_epi32(static_cast<int32_t>((source.height - 2) ^ 0x80000000u));
+        const __m128i beyond = _mm_or_si128(_mm_cmpgt_epi32(_mm_xor_si128(columnLanes, sign), lastColumn),
+            _mm_cmpgt_epi32(_mm_xor_si128(rowLanes, sign), lastRow));
+        inside = _mm_movemask_epi8(beyond) == 0;
+    }
+    __m128i texels[4]; // texel k (00, 10, 01, 11) of the four lanes
+    if (inside) {
+        // Each square read as two pairs of neighbours, without the tests.
+        __m128i upper[4], lower[4];
         for (int i = 0; i < 4; ++i) {
             const uint32_t* at
                 = source.bits + static_cast<uint32_t>(rows[i]) * source.width + static_cast<uint32_t>(columns[i]);
-            texels[0][i] = at[0];
-            texels[1][i] = at[1];
-            texels[2][i] = at[source.width];
-            texels[3][i] = at[source.width + 1];
+            upper[i] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at));
+            lower[i] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at + source.width));
         }
+        // Lanes (left, right) of squares 0 and 1, then 2 and 3: the lefts are the even lanes.
+        auto split = [](__m128i pairs01, __m128i pairs23, __m128i& left, __m128i& right) {
+            const __m128 a = _mm_castsi128_ps(pairs01), b = _mm_castsi128_ps(pairs23);
+            left = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
+            right = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
+        };
+        split(_mm_unpacklo_epi64(upper[0], upper[1]), _mm_unpacklo_epi64(upper[2], upper[3]), texels[0], texels[1]);
+        split(_mm_unpacklo_epi64(lower[0], lower[1]), _mm_unpacklo_epi64(lower[2], lower[3]), texels[2], texels[3]);
     } else {
+        alignas(16) uint32_t values[4][4];
         for (int i = 0; i < 4; ++i) {
             const uint32_t column = static_cast<uint32_t>(columns[i]), row = static_cast<uint32_t>(rows[i]);
-            texels[0][i] = source.At(column, row);
-            texels[1][i] = source.At(column + 1, row);
-            texels[2][i] = source.At(column, row + 1);
-            texels[3][i] = source.At(column + 1, row + 1);
+            values[0][i] = source.At(column, row);
+            values[1][i] = source.At(column + 1, row);
+            values[2][i] = source.At(column, row + 1);
+            values[3][i] = source.At(column + 1, row + 1);
         }
+        for (int k = 0; k < 4; ++k)
+            texels[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(values[k]));
     }
     const __m128i low = _mm_set1_epi32(0xFFFF), one = _mm_set1_epi32(1), whole = _mm_set1_epi32(0x10000);
     const __m128i fx = _mm_or_si128(_mm_and_si128(u, low), one), fy = _mm_or_si128(_mm_and_si128(v, low), one);
@@ -117,14 +135,8 @@ inline __m128i FetchBilinear4(const TexelSource& source, __m128i u, __m128i v)
         = {_mm_mulhi_epu16(gx, gy), _mm_mulhi_epu16(fx, gy), _mm_mulhi_epu16(gx, fy), _mm_mulhi_epu16(fx, fy)};
     const __m128i zero = _mm_setzero_si128();
     __m128i alpha = zero, sumLow = zero, sumHigh = zero;
-    // Put together in registers: read back whole from memory, four separate stores would wait.
-    auto gather = [](const uint32_t* four) {
-        auto one = [](uint32_t value) { return _mm_cvtsi32_si128(static_cast<int>(value)); };
-        return _mm_unpacklo_epi64(
-            _mm_unpacklo_epi32(one(four[0]), one(four[1])), _mm_unpacklo_epi32(one(four[2]), one(four[3])));
-    };
     for (int k = 0; k < 4; ++k) {
-        const __m128i t = gather(texels[k]);
+        const __m128i t = texels[k];
         const __m128i a = _mm_mulhi_epu16(weights[k], _mm_srli_epi32(t, 24));
         alpha = _mm_add_epi32(alpha, a);
         // Each lane's weighed alpha in the four 16-bit lanes of its pixel.

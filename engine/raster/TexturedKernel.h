@@ -126,8 +126,13 @@ struct TexturedKernel {
             us = _mm_add_epi32(us, du4);
             vs = _mm_add_epi32(vs, dv4);
         }
-        u = Fixed::Add(u, static_cast<int32_t>(static_cast<uint32_t>(du) * static_cast<uint32_t>(i)));
-        v = Fixed::Add(v, static_cast<int32_t>(static_cast<uint32_t>(dv) * static_cast<uint32_t>(i)));
+        if (i < n) {
+            // The last one to three pixels take four samples too, the ones past the span unused.
+            alignas(16) uint32_t samples[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(samples), FetchBilinear4(c.texels, us, vs));
+            for (int k = 0; i < n; ++k, ++i)
+                ShadeTexel(p + i, samples[k], none, c);
+        }
 #endif
         for (; i < n; ++i) {
             ShadeTexel(p + i, FetchBilinear(c.texels, u, v), none, c);

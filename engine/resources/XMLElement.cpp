@@ -103,19 +103,10 @@ XMLAttributes::value_type& XMLAttributes::store_pending(bool& added)
     return pending;
 }
 
-void XMLAttributes::clear_pending()
+void XMLAttributes::Grow()
 {
-    if (mCount < mSlots.size()) {
-        mSlots[mCount].first.clear();
-        mSlots[mCount].second.clear();
-    }
-}
-
-void XMLNameList::push_back(const std::wstring& name)
-{
-    if (mCount == mSlots.size())
-        mSlots.emplace_back();
-    mSlots[mCount++].assign(name);
+    mSlots.emplace_back();
+    mOrder.push_back(0);
 }
 
 } // namespace Engine

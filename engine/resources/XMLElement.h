@@ -76,7 +76,13 @@ public:
     std::wstring& pending_name() { return Pending().first; }
     std::wstring& pending_value() { return Pending().second; }
     value_type& store_pending(bool& added);
-    void clear_pending();
+    void clear_pending()
+    {
+        if (mCount < mSlots.size()) {
+            mSlots[mCount].first.clear();
+            mSlots[mCount].second.clear();
+        }
+    }
 
 private:
     // The position in the order where `name` is or would go.
@@ -86,12 +92,11 @@ private:
     // The slot after those in use, made when missing.
     value_type& Pending()
     {
-        if (mCount == mSlots.size()) {
-            mSlots.emplace_back();
-            mOrder.push_back(0);
-        }
+        if (mCount == mSlots.size()) [[unlikely]]
+            Grow();
         return mSlots[mCount];
     }
+    void Grow();
     // Puts the slot mCount in use, at position `at` of the order.
     void Insert(size_t at);
 
@@ -112,7 +117,12 @@ public:
     const std::wstring& operator[](size_t i) const { return mSlots[i]; }
     const std::wstring& back() const { return mSlots[mCount - 1]; }
     void clear() { mCount = 0; }
-    void push_back(const std::wstring& name);
+    void push_back(const std::wstring& name)
+    {
+        if (mCount == mSlots.size()) [[unlikely]]
+            mSlots.emplace_back();
+        mSlots[mCount++].assign(name);
+    }
 
 private:
     std::vector<std::wstring> mSlots;

@@ -262,6 +262,21 @@ void XMLParser::DecodeAll()
         mFirstChar = false;
         const size_t last = mByteCount & ~size_t(1);
         for (;;) {
+#if defined(__SSE2__)
+            // Eight units at a time while none is a carriage return or a surrogate.
+            const __m128i carriage = _mm_set1_epi16(0x0D), surrogate = _mm_set1_epi16(static_cast<short>(0xD800));
+            const __m128i surrogateSpan = _mm_set1_epi16(0x7FF), zero = _mm_setzero_si128();
+            while (last - mBytePos >= 16) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mBytes.get() + mBytePos));
+                const __m128i care = _mm_or_si128(_mm_cmpeq_epi16(v, carriage),
+                    _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(v, surrogate), surrogateSpan), zero));
+                if (_mm_movemask_epi8(care) != 0)
+                    break;
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+                out += 8;
+                mBytePos += 16;
+            }
+#endif
             while (mBytePos < last) {
                 const unsigned unit = mBytes[mBytePos] | (mBytes[mBytePos + 1] << 8);
                 if (unit == 0x0D || (unit >= 0xD800 && unit <= 0xDFFF))
@@ -381,7 +396,8 @@ constexpr MarkTable kMarks;
 // The characters from begin up to end, each widened into the caller's text; the line feeds
 // among them are counted, and a reference among them is noted.
 template <class CharT>
-void Append(std::wstring& target, const CharT* begin, const CharT* end, int& lines, bool* reference)
+[[gnu::always_inline]] inline void Append(
+    std::wstring& target, const CharT* begin, const CharT* end, int& lines, bool* reference)
 {
     const size_t old = target.size();
     target.resize(old + static_cast<size_t>(end - begin));
@@ -407,6 +423,18 @@ void Append(std::wstring& target, const CharT* begin, const CharT* end, int& lin
         seen = _mm_or_si128(seen, _mm_srli_epi64(seen, 16));
         seen = _mm_or_si128(seen, _mm_srli_epi64(seen, 8));
         marks = static_cast<unsigned>(_mm_cvtsi128_si32(seen)) & 3;
+    } else {
+        // Eight units at a time, widened by interleaving with zeros.
+        const __m128i zero = _mm_setzero_si128(), feed = _mm_set1_epi16('\n'), ampersand = _mm_set1_epi16('&');
+        __m128i feeds = zero, ampersands = zero;
+        for (; end - p >= 8; p += 8, out += 8) {
+            __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(units, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpackhi_epi16(units, zero));
+            feeds = _mm_or_si128(feeds, _mm_cmpeq_epi16(units, feed));
+            ampersands = _mm_or_si128(ampersands, _mm_cmpeq_epi16(units, ampersand));
+        }
+        marks = (_mm_movemask_epi8(feeds) != 0 ? 1u : 0u) | (_mm_movemask_epi8(ampersands) != 0 ? 2u : 0u);
     }
 #endif
     for (; p < end; ++p) {
@@ -423,20 +451,34 @@ void Append(std::wstring& target, const CharT* begin, const CharT* end, int& lin
 // The closing quote of a quoted run from begin on; the quote after the text's last character
 // (`left` from begin) stops it at the latest.
 template <class CharT>
-inline const CharT* QuoteEnd(const CharT* begin, size_t left)
+inline const CharT* QuoteEnd(const CharT* begin, [[maybe_unused]] size_t left)
 {
+#if defined(__SSE2__)
+    // Values are short: the first block mostly holds the quote. No block starts past the end
+    // mark, and the scans may read a block beyond it.
+    constexpr bool kBytes = sizeof(CharT) == 1;
+    const __m128i quote = kBytes ? _mm_set1_epi8('"') : _mm_set1_epi16('"');
+    for (const CharT* p = begin;; p += 16 / sizeof(CharT)) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const unsigned mask
+            = static_cast<unsigned>(_mm_movemask_epi8(kBytes ? _mm_cmpeq_epi8(v, quote) : _mm_cmpeq_epi16(v, quote)));
+        if (mask != 0)
+            return p + __builtin_ctz(mask) / sizeof(CharT);
+    }
+#else
     if constexpr (sizeof(CharT) == 1)
         return static_cast<const CharT*>(std::memchr(begin, '"', left + 1));
     const CharT* p = begin;
     while (*p != '"')
         ++p;
     return p;
+#endif
 }
 
 // Inside quotes everything up to the closing quote, outside them everything but blanks, control
 // characters, quotes, "<", ">" and, between attributes, "="; the number of characters taken.
 template <class CharT>
-size_t AppendRunOf(
+[[gnu::always_inline]] inline size_t AppendRunOf(
     std::wstring& target, const CharT* begin, size_t left, bool inQuote, bool stopAtEquals, int& lines, bool* reference)
 {
     const CharT* p = inQuote ? QuoteEnd(begin, left) : ScanTo(begin, stopAtEquals ? 3 : 1);
@@ -453,18 +495,63 @@ size_t AppendTextOf(std::wstring& target, const CharT* begin, bool& spacePending
     const size_t old = target.size();
     target.resize(old + static_cast<size_t>(end - begin));
     wchar_t* out = target.data() + old;
-    // Without branches on the characters: every character is written, and the write position
-    // moves on except after a blank that follows a blank.
     bool blank = false;
     int feeds = 0;
-    for (const CharT* p = begin; p < end; ++p) {
-        const char16_t c = static_cast<char16_t>(*p);
-        const bool isBlank = IsBlank(c);
-        feeds += c == u'\n';
-        *out = isBlank ? L' ' : static_cast<wchar_t>(c);
-        out += !(isBlank && blank);
-        blank = isBlank;
+    // Without branches on the characters: every character is written, and the write position
+    // moves on except after a blank that follows a blank.
+    auto oneByOne = [&](const CharT* from, const CharT* to) {
+        for (const CharT* p = from; p < to; ++p) {
+            const char16_t c = static_cast<char16_t>(*p);
+            const bool isBlank = IsBlank(c);
+            feeds += c == u'\n';
+            *out = isBlank ? L' ' : static_cast<wchar_t>(c);
+            out += !(isBlank && blank);
+            blank = isBlank;
+        }
+    };
+    const CharT* p = begin;
+#if defined(__SSE2__)
+    // A block with no blank after a blank (the one before the block counted) is written at once,
+    // each blank as a space; the movemask gives each character sizeof(CharT) bits.
+    constexpr bool kBytes = sizeof(CharT) == 1;
+    constexpr std::ptrdiff_t kBlock = 16 / sizeof(CharT);
+    constexpr unsigned kLast = kBytes ? 0x8000u : 0xC000u, kFirst = kBytes ? 1u : 3u;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i space = kBytes ? _mm_set1_epi8(' ') : _mm_set1_epi16(' ');
+    const __m128i feed = kBytes ? _mm_set1_epi8('\n') : _mm_set1_epi16('\n');
+    const __m128i tab = kBytes ? _mm_set1_epi8(0x09) : _mm_set1_epi16(0x09);
+    const __m128i controls = kBytes ? _mm_set1_epi8(0x0D - 0x09) : _mm_set1_epi16(0x0D - 0x09);
+    for (; end - p >= kBlock; p += kBlock) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // 0x09 to 0x0D: v - 0x09 at most 4, unsigned.
+        const __m128i control = kBytes ? _mm_cmpeq_epi8(_mm_subs_epu8(_mm_sub_epi8(v, tab), controls), zero)
+                                       : _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(v, tab), controls), zero);
+        const __m128i blanks = _mm_or_si128(kBytes ? _mm_cmpeq_epi8(v, space) : _mm_cmpeq_epi16(v, space), control);
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(blanks));
+        const unsigned before = (mask << sizeof(CharT)) | (blank ? kFirst : 0u);
+        if (mask & before) {
+            oneByOne(p, p + kBlock);
+            continue;
+        }
+        const unsigned feedMask
+            = static_cast<unsigned>(_mm_movemask_epi8(kBytes ? _mm_cmpeq_epi8(v, feed) : _mm_cmpeq_epi16(v, feed)));
+        feeds += __builtin_popcount(feedMask) / static_cast<int>(sizeof(CharT));
+        const __m128i spaced = _mm_or_si128(_mm_andnot_si128(blanks, v), _mm_and_si128(blanks, space));
+        if constexpr (kBytes) {
+            const __m128i low = _mm_unpacklo_epi8(spaced, zero), high = _mm_unpackhi_epi8(spaced, zero);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(low, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpackhi_epi16(low, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpacklo_epi16(high, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 12), _mm_unpackhi_epi16(high, zero));
+        } else {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(spaced, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpackhi_epi16(spaced, zero));
+        }
+        out += kBlock;
+        blank = (mask & kLast) != 0;
     }
+#endif
+    oneByOne(p, end);
     lines += feeds;
     if (blank) {
         --out; // trailing blanks wait for what follows

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -180,6 +182,103 @@ TEST(XMLParser, MalformedUtf8IsAnIllegalCharacter)
     }
     // Only the mark at the start is dropped.
     EXPECT_EQ(Items("\xEF\xBB\xBF<a>\xEF\xBB\xBF</a>"), (Items_t{"1 |a", "3 a|\xEF\xBB\xBF", "2 a|a", "end"}));
+}
+
+// Long texts and values, whose characters the parser takes many at a time: words between runs
+// of blanks of every kind, carriage returns and references, read alike from bytes, UTF-8 and
+// UTF-16. A text keeps one space for each run of blanks; a quoted value keeps every character
+// but the carriage returns; the line count goes on through both.
+TEST(XMLParser, LongTextsReadAlikeInEveryEncoding)
+{
+    const std::wstring blanks[] = {L" ", L"  ", L"\t", L"\n", L"\r\n", L" \t\n  ", L"\r", L"                 "};
+    const std::wstring words[] = {L"a", L"word", L"\u00E9t\u00E9", L"x&amp;y", L"longer_than_a_block_of_16", L"q"};
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        std::wstring body;
+        unsigned state = seed;
+        auto next = [&state](unsigned n) {
+            state = state * 1103515245u + 12345u;
+            return (state >> 16) % n;
+        };
+        for (int i = 0; i < 60; ++i)
+            body += words[next(6)] + blanks[next(8)];
+        const bool wide = seed % 2 == 0; // a character beyond one byte fits UTF-8 and UTF-16 only
+        if (wide)
+            body += L"\xD83D\xDE00 end";
+
+        // The expected text: carriage returns dropped, references decoded, each run of blanks one
+        // space, none at either end.
+        std::wstring plain;
+        for (size_t i = 0; i < body.size(); ++i) {
+            if (body.compare(i, 5, L"&amp;") == 0) {
+                plain += L'&';
+                i += 4;
+            } else if (body[i] != L'\r') {
+                plain += body[i];
+            }
+        }
+        std::wstring text;
+        bool blank = false;
+        for (wchar_t c : plain) {
+            const bool isBlank = c == L' ' || (c >= 0x09 && c <= 0x0D);
+            if (!isBlank && blank && !text.empty())
+                text += L' ';
+            if (!isBlank)
+                text += c;
+            blank = isBlank;
+        }
+        const int lines = 1 + 2 * static_cast<int>(std::count(plain.begin(), plain.end(), L'\n'));
+        const std::wstring document = L"<a v=\"" + body + L"\">" + body + L"</b>";
+
+        std::vector<std::string> files;
+        if (!wide) {
+            std::string bytes;
+            for (wchar_t c : document)
+                bytes.push_back(static_cast<char>(c));
+            files.push_back(bytes);
+        }
+        // UTF-8 through the code point of each surrogate pair.
+        std::string utf8 = "\xEF\xBB\xBF";
+        for (size_t i = 0; i < document.size(); ++i) {
+            uint32_t c = static_cast<uint32_t>(document[i]);
+            if (c >= 0xD800 && c <= 0xDBFF)
+                c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<uint32_t>(document[++i]) - 0xDC00);
+            if (c < 0x80) {
+                utf8.push_back(static_cast<char>(c));
+            } else if (c < 0x800) {
+                utf8.push_back(static_cast<char>(0xC0 | (c >> 6)));
+                utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            } else {
+                utf8.push_back(static_cast<char>(0xF0 | (c >> 18)));
+                utf8.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+                utf8.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+                utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            }
+        }
+        files.push_back(utf8);
+        std::string utf16 = "\xFF\xFE";
+        for (wchar_t c : document) {
+            utf16.push_back(static_cast<char>(c & 0xFF));
+            utf16.push_back(static_cast<char>((c >> 8) & 0xFF));
+        }
+        files.push_back(utf16);
+
+        ScratchFolder scratch;
+        for (const std::string& bytes : files) {
+            platform::WriteFileAtomically(scratch / "f.xml", bytes);
+            XMLParser parser;
+            ASSERT_TRUE(parser.OpenFile(scratch / "f.xml"));
+            const std::string where
+                = "seed " + std::to_string(seed) + ", encoding " + std::to_string(parser.GetEncoding());
+            XMLElement e;
+            ASSERT_TRUE(parser.NextElement(&e)) << where;
+            EXPECT_EQ(e.mAttributes[L"v"], plain) << where;
+            ASSERT_TRUE(parser.NextElement(&e)) << where;
+            EXPECT_EQ(e.mValue, text) << where;
+            EXPECT_FALSE(parser.NextElement(&e)) << where;
+            EXPECT_EQ(parser.GetErrorText(), L"End 'b' Doesn't Match Start 'a'") << where;
+            EXPECT_EQ(parser.GetCurrentLineNum(), lines) << where;
+        }
+    }
 }
 
 TEST(XMLParser, SecondOpenClosesTheFirstFile)
