@@ -100,6 +100,7 @@ inline uint32_t FetchBilinear(const TexelSource& source, int32_t u, int32_t v)
     if (inside) {
         // Each square read as two pairs of neighbours, without the tests.
         __m128i upper[4], lower[4];
+#pragma GCC unroll 4
         for (int i = 0; i < 4; ++i) {
             const uint32_t* at
                 = source.bits + static_cast<uint32_t>(rows[i]) * source.width + static_cast<uint32_t>(columns[i]);
@@ -135,6 +136,7 @@ inline uint32_t FetchBilinear(const TexelSource& source, int32_t u, int32_t v)
         = {_mm_mulhi_epu16(gx, gy), _mm_mulhi_epu16(fx, gy), _mm_mulhi_epu16(gx, fy), _mm_mulhi_epu16(fx, fy)};
     const __m128i zero = _mm_setzero_si128();
     __m128i alpha = zero, sumLow = zero, sumHigh = zero;
+#pragma GCC unroll 4
     for (int k = 0; k < 4; ++k) {
         const __m128i t = texels[k];
         const __m128i a = _mm_mulhi_epu16(weights[k], _mm_srli_epi32(t, 24));

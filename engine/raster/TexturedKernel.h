@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/raster/BilinearSamples.h"
 #include "engine/raster/FixedPoint.h"
 #include "engine/raster/PixelFormats.h"
 #include "engine/raster/SoftwareTriangleFillers.h"
@@ -86,6 +87,22 @@ struct TexturedKernel {
     {
         const std::array<int32_t, Layout::kCount> none{};
         int64_t i = 0;
+        static const BilinearSamplesFunction wide = WideBilinearSamples();
+        // A short span costs less in the narrow registers than a call and a pass over a buffer.
+        if (wide && n >= 32) {
+            // The samples of a stretch of the span at once, then its pixels from them.
+            constexpr int kStretch = 64;
+            alignas(32) uint32_t samples[kStretch];
+            for (; i < n; i += kStretch) {
+                const int count = static_cast<int>(n - i < kStretch ? n - i : kStretch);
+                const uint32_t from = static_cast<uint32_t>(i);
+                wide(c.texels, static_cast<int32_t>(static_cast<uint32_t>(u) + from * static_cast<uint32_t>(du)),
+                    static_cast<int32_t>(static_cast<uint32_t>(v) + from * static_cast<uint32_t>(dv)), du, dv, count,
+                    samples);
+                ShadeSamples(p + i, samples, count, c);
+            }
+            return;
+        }
 #if defined(__SSE2__)
         auto lanes = [](int32_t start, int32_t step) {
             const uint32_t s = static_cast<uint32_t>(start), d = static_cast<uint32_t>(step);
@@ -139,6 +156,28 @@ struct TexturedKernel {
             u = Fixed::Add(u, du);
             v = Fixed::Add(v, dv);
         }
+    }
+
+    // Pixels from their samples, four at a time where all four are opaque enough.
+    static void ShadeSamples(Pixel* p, const uint32_t* samples, int count, const Context& c)
+    {
+        const std::array<int32_t, Layout::kCount> none{};
+        int k = 0;
+#if defined(__SSE2__)
+        const __m128i opaqueFrom = _mm_set1_epi32(239), opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+        for (; k + 4 <= count; k += 4) {
+            const __m128i t = _mm_load_si128(reinterpret_cast<const __m128i*>(samples + k));
+            if (_mm_movemask_epi8(_mm_cmpgt_epi32(_mm_srli_epi32(t, 24), opaqueFrom)) == 0xFFFF) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(p + k),
+                    _mm_or_si128(_mm_and_si128(t, _mm_set1_epi32(0x00FFFFFF)), opaque));
+                continue;
+            }
+            for (int j = k; j < k + 4; ++j)
+                ShadeTexel(p + j, samples[j], none, c);
+        }
+#endif
+        for (; k < count; ++k)
+            ShadeTexel(p + k, samples[k], none, c);
     }
 
     // The pixel from its texel (or sample) t.

@@ -1,0 +1,83 @@
+// The filtered samples taken many at a time (four in SSE2 registers, a span in AVX2 ones) against
+// the one-sample fetch, over spans that run inside the texture, across its edges and outside it.
+#include "engine/raster/BilinearSamples.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+using Engine::Raster::FetchBilinear;
+using Engine::Raster::TexelSource;
+
+// 7 x 5 texels of every alpha from clear to opaque, colours unlike their neighbours'.
+std::vector<uint32_t> Texels()
+{
+    std::vector<uint32_t> texels(35);
+    for (uint32_t i = 0; i < texels.size(); ++i)
+        texels[i] = ((i * 53u) & 0xFFu) << 24 | ((i * 97u + 11u) & 0xFFu) << 16 | ((i * 31u + 7u) & 0xFFu) << 8
+            | ((i * 199u) & 0xFFu);
+    texels[3] = 0xFFFFFFFF;
+    texels[10] = 0;
+    return texels;
+}
+
+struct Span {
+    const char* name;
+    int32_t u, v, du, dv;
+    int n;
+};
+
+const Span kSpans[] = {
+    {"inside, turned", 0x10000, 0x8000, 0x0E000, 0x02E00, 6},
+    {"from outside to outside", -0x30000, 0x20000, 0x0C000, -0x01000, 40},
+    {"along the last row and past it", 0x0, 0x40000, 0x04000, 0x00800, 37},
+    {"along the last column", 0x5C000, -0x10000, 0x00001, 0x01800, 43},
+    {"backward and up", 0x70000, 0x50000, -0x0B000, -0x07000, 17},
+    {"far outside, wrapping", 0x7FFF0000, 0x10000, 0x20000000, 0x100, 12},
+    {"one sample", 0x28000, 0x18000, 0, 0, 1},
+};
+
+TEST(BilinearSamples, ManyAtATimeEqualOneAtATime)
+{
+    const std::vector<uint32_t> texels = Texels();
+    TexelSource source;
+    source.bits = texels.data();
+    source.width = 7;
+    source.height = 5;
+    auto expected = [&](const Span& s, int k) {
+        const uint32_t step = static_cast<uint32_t>(k);
+        return FetchBilinear(source, static_cast<int32_t>(static_cast<uint32_t>(s.u) + step * uint32_t(s.du)),
+            static_cast<int32_t>(static_cast<uint32_t>(s.v) + step * uint32_t(s.dv)));
+    };
+    const auto wide = Engine::Raster::WideBilinearSamples();
+    for (const Span& s : kSpans) {
+        SCOPED_TRACE(s.name);
+#if defined(__SSE2__)
+        for (int k = 0; k + 4 <= s.n; k += 4) {
+            auto lane = [&](int j) {
+                return static_cast<int32_t>(static_cast<uint32_t>(s.u) + uint32_t(k + j) * uint32_t(s.du));
+            };
+            auto laneV = [&](int j) {
+                return static_cast<int32_t>(static_cast<uint32_t>(s.v) + uint32_t(k + j) * uint32_t(s.dv));
+            };
+            alignas(16) uint32_t four[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(four),
+                Engine::Raster::FetchBilinear4(source, _mm_setr_epi32(lane(0), lane(1), lane(2), lane(3)),
+                    _mm_setr_epi32(laneV(0), laneV(1), laneV(2), laneV(3))));
+            for (int j = 0; j < 4; ++j)
+                EXPECT_EQ(four[j], expected(s, k + j)) << "sample " << k + j;
+        }
+#endif
+        if (!wide)
+            continue;
+        std::vector<uint32_t> out(static_cast<size_t>((s.n + 7) / 8 * 8));
+        wide(source, s.u, s.v, s.du, s.dv, s.n, out.data());
+        for (int k = 0; k < s.n; ++k)
+            EXPECT_EQ(out[static_cast<size_t>(k)], expected(s, k)) << "wide sample " << k;
+    }
+}
+
+} // namespace
