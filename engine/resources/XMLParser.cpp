@@ -58,11 +58,11 @@ void XMLParser::CloseFile()
 bool XMLParser::OpenFile(const std::string& fileName)
 {
     CloseFile();
-    mBytes.reset();
-    mByteCount = 0;
+    ReleaseBytes();
     mBytePos = 0;
     mPendingUnit = 0;
     mChars.reset();
+    mUnits = nullptr;
     mCharCount = 0;
     mPos = 0;
     mPendingEndTag = false;
@@ -76,14 +76,13 @@ bool XMLParser::OpenFile(const std::string& fileName)
     PakSeek(mFile, 0, SEEK_END);
     const long size = PakTell(mFile);
     PakSeek(mFile, 0, SEEK_SET);
-    if (size <= 0)
-        mBytes = std::make_unique_for_overwrite<unsigned char[]>(1 + kScanRoom);
-    if (size > 0) {
-        // One more byte for the end mark of the characters, and room for scans that read whole
-        // blocks past it.
-        mBytes = std::make_unique_for_overwrite<unsigned char[]>(static_cast<size_t>(size) + 1 + kScanRoom);
-        mByteCount = PakRead(mBytes.get(), 1, static_cast<size_t>(size), mFile);
-    }
+    // One more unit for the end mark of the characters, and room for scans that read whole blocks
+    // past it.
+    const size_t bytes = size > 0 ? static_cast<size_t>(size) : 0;
+    mStorage = std::make_unique_for_overwrite<char16_t[]>(bytes / 2 + 2 + kScanRoom);
+    mBytes = reinterpret_cast<unsigned char*>(mStorage.get());
+    if (size > 0)
+        mByteCount = PakRead(mBytes, 1, bytes, mFile);
 
     // The byte-order mark stays in place: the decoder itself drops it.
     mEncoding = ENCODING_SINGLE_BYTE;
@@ -234,7 +233,7 @@ void XMLParser::DecodeAll()
     if (mEncoding == ENCODING_SINGLE_BYTE) {
         // Every byte is its character: the bytes are read as they are, less carriage returns.
         mNarrow = true;
-        unsigned char* bytes = mBytes.get();
+        unsigned char* bytes = mBytes;
         unsigned char* out = bytes;
         const unsigned char* p = bytes;
         const unsigned char* end = bytes + mByteCount;
@@ -253,11 +252,17 @@ void XMLParser::DecodeAll()
         return;
     }
     mNarrow = false;
-    // No more characters than bytes, and one more for a surrogate pair's second half.
-    mChars = std::make_unique_for_overwrite<char16_t[]>(mByteCount + 1 + kScanRoom);
-    char16_t* out = mChars.get();
-    if (mEncoding == ENCODING_UTF16 && mByteCount >= 2 && mBytes[0] == 0xFF && mBytes[1] == 0xFE) {
-        // Little-endian: plain units are copied at once; a unit that needs care takes the decoder.
+    const bool inPlace = mEncoding == ENCODING_UTF16 && mByteCount >= 2 && mBytes[0] == 0xFF && mBytes[1] == 0xFE;
+    if (!inPlace) {
+        // No more characters than bytes, and one more for a surrogate pair's second half.
+        mChars = std::make_unique_for_overwrite<char16_t[]>(mByteCount + 1 + kScanRoom);
+    }
+    char16_t* const first = inPlace ? mStorage.get() : mChars.get();
+    char16_t* out = first;
+    if (inPlace) {
+        // Little-endian: the units are moved down over the byte-order mark where they lie (each
+        // written unit stands at least one unit before the next one read); plain units are
+        // moved a block at a time, a unit that needs care takes the decoder.
         mBytePos = 2;
         mFirstChar = false;
         const size_t last = mByteCount & ~size_t(1);
@@ -267,7 +272,7 @@ void XMLParser::DecodeAll()
             const __m128i carriage = _mm_set1_epi16(0x0D), surrogate = _mm_set1_epi16(static_cast<short>(0xD800));
             const __m128i surrogateSpan = _mm_set1_epi16(0x7FF), zero = _mm_setzero_si128();
             while (last - mBytePos >= 16) {
-                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mBytes.get() + mBytePos));
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mBytes + mBytePos));
                 const __m128i care = _mm_or_si128(_mm_cmpeq_epi16(v, carriage),
                     _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(v, surrogate), surrogateSpan), zero));
                 if (_mm_movemask_epi8(care) != 0)
@@ -299,10 +304,22 @@ void XMLParser::DecodeAll()
         while ((mEndResult = Decode(c)) == CHAR_OK)
             *out++ = c;
     }
-    mCharCount = static_cast<size_t>(out - mChars.get());
+    mCharCount = static_cast<size_t>(out - first);
     // A quote after the end stops every run without a test for the end.
-    mChars[mCharCount] = u'"';
-    mBytes.reset();
+    first[mCharCount] = u'"';
+    mUnits = first;
+    if (inPlace) {
+        mBytes = nullptr;
+        mByteCount = 0;
+    } else {
+        ReleaseBytes();
+    }
+}
+
+void XMLParser::ReleaseBytes()
+{
+    mStorage.reset();
+    mBytes = nullptr;
     mByteCount = 0;
 }
 
@@ -475,13 +492,41 @@ inline const CharT* QuoteEnd(const CharT* begin, [[maybe_unused]] size_t left)
 #endif
 }
 
+// Where a name or bare value from p on stops: ScanTo with mask 1, or 3 when "=" stops it too.
+// Whole blocks are tested at once.
+template <class CharT>
+inline const CharT* RunEnd(const CharT* p, bool stopAtEquals)
+{
+#if defined(__SSE2__)
+    constexpr bool kBytes = sizeof(CharT) == 1;
+    auto set
+        = [](int v) { return kBytes ? _mm_set1_epi8(static_cast<char>(v)) : _mm_set1_epi16(static_cast<short>(v)); };
+    auto equal = [](__m128i a, __m128i b) { return kBytes ? _mm_cmpeq_epi8(a, b) : _mm_cmpeq_epi16(a, b); };
+    const __m128i space = set(0x20), quote = set('"'), less = set('<'), greater = set('>');
+    // "=" where it stops the run, else a second quote.
+    const __m128i equals = set(stopAtEquals ? '=' : '"');
+    for (;; p += 16 / sizeof(CharT)) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // At most 0x20, unsigned: v - 0x20 saturates to 0.
+        const __m128i low = equal(kBytes ? _mm_subs_epu8(v, space) : _mm_subs_epu16(v, space), _mm_setzero_si128());
+        const __m128i stops = _mm_or_si128(_mm_or_si128(low, equal(v, quote)),
+            _mm_or_si128(_mm_or_si128(equal(v, less), equal(v, greater)), equal(v, equals)));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stops));
+        if (mask != 0)
+            return p + __builtin_ctz(mask) / sizeof(CharT);
+    }
+#else
+    return ScanTo(p, stopAtEquals ? 3 : 1);
+#endif
+}
+
 // Inside quotes everything up to the closing quote, outside them everything but blanks, control
 // characters, quotes, "<", ">" and, between attributes, "="; the number of characters taken.
 template <class CharT>
 [[gnu::always_inline]] inline size_t AppendRunOf(
     std::wstring& target, const CharT* begin, size_t left, bool inQuote, bool stopAtEquals, int& lines, bool* reference)
 {
-    const CharT* p = inQuote ? QuoteEnd(begin, left) : ScanTo(begin, stopAtEquals ? 3 : 1);
+    const CharT* p = inQuote ? QuoteEnd(begin, left) : RunEnd(begin, stopAtEquals);
     Append(target, begin, p, lines, reference);
     return static_cast<size_t>(p - begin);
 }
@@ -695,7 +740,7 @@ bool XMLParser::EndEndTag(XMLElement* element)
 
 bool XMLParser::NextElement(XMLElement* element)
 {
-    return mNarrow ? NextElementOf(mBytes.get(), element) : NextElementOf(mChars.get(), element);
+    return mNarrow ? NextElementOf(mBytes, element) : NextElementOf(mUnits, element);
 }
 
 template <class CharT>

@@ -68,6 +68,7 @@ private:
     bool EndStartTag(XMLElement* element);
     bool EndEndTag(XMLElement* element);
     void CloseFile();
+    void ReleaseBytes();
 
     std::string mFileName;
     std::wstring mErrorText;
@@ -80,13 +81,17 @@ private:
     bool mFirstChar = false;
     bool mByteSwap = false;
 
-    std::unique_ptr<unsigned char[]> mBytes; // the whole file
+    // The whole file, in storage of 16-bit units so that a little-endian UTF-16 file becomes its
+    // characters where it lies.
+    std::unique_ptr<char16_t[]> mStorage;
+    unsigned char* mBytes = nullptr;
     size_t mByteCount = 0;
     size_t mBytePos = 0;
     char16_t mPendingUnit = 0; // the low half of a surrogate pair still to deliver
     // The file decoded at once into 16-bit units (carriage returns left out), and how the
     // decoding ended; a file of one byte a character is read from its bytes instead.
     std::unique_ptr<char16_t[]> mChars;
+    const char16_t* mUnits = nullptr; // mChars, or the storage of the file's bytes
     size_t mCharCount = 0;
     size_t mPos = 0;
     CharResult mEndResult = CHAR_END;
