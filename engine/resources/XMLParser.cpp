@@ -257,12 +257,13 @@ void XMLParser::DecodeAll()
         // No more characters than bytes, and one more for a surrogate pair's second half.
         mChars = std::make_unique_for_overwrite<char16_t[]>(mByteCount + 1 + kScanRoom);
     }
-    char16_t* const first = inPlace ? mStorage.get() : mChars.get();
+    // A little-endian file's characters start after the byte-order mark, where they lie.
+    char16_t* const first = inPlace ? mStorage.get() + 1 : mChars.get();
     char16_t* out = first;
     if (inPlace) {
-        // Little-endian: the units are moved down over the byte-order mark where they lie (each
-        // written unit stands at least one unit before the next one read); plain units are
-        // moved a block at a time, a unit that needs care takes the decoder.
+        // Little-endian: each unit stays where it lies until a carriage return left out moves the
+        // ones after it down (no unit is written after the one read next); plain units are taken
+        // a block at a time, a unit that needs care takes the decoder.
         mBytePos = 2;
         mFirstChar = false;
         const size_t last = mByteCount & ~size_t(1);
@@ -277,7 +278,8 @@ void XMLParser::DecodeAll()
                     _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(v, surrogate), surrogateSpan), zero));
                 if (_mm_movemask_epi8(care) != 0)
                     break;
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+                if (reinterpret_cast<unsigned char*>(out) != mBytes + mBytePos)
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
                 out += 8;
                 mBytePos += 16;
             }
@@ -610,7 +612,8 @@ size_t AppendTextOf(std::wstring& target, const CharT* begin, bool& spacePending
 
 // The characters after an ordinary one that would go the same way one by one are taken together.
 template <class CharT>
-void XMLParser::AppendRun(const CharT* text, std::wstring& target, bool inQuote, bool stopAtEquals, bool* reference)
+[[gnu::always_inline]] inline void XMLParser::AppendRun(
+    const CharT* text, std::wstring& target, bool inQuote, bool stopAtEquals, bool* reference)
 {
     if (!mPushBack.empty())
         return;
