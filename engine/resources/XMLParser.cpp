@@ -401,19 +401,8 @@ inline const CharT* TextEnd(const CharT* p)
 #endif
 }
 
-// Characters a widened run notes: line feeds (counted) and references (decoded later).
-struct MarkTable {
-    unsigned char mark[256] = {};
-    constexpr MarkTable()
-    {
-        mark['\n'] = 1;
-        mark['&'] = 2;
-    }
-};
-constexpr MarkTable kMarks;
-
 // The characters from begin up to end, each widened into the caller's text; the line feeds
-// among them are counted, and a reference among them is noted.
+// among them are counted (mark 1), and a reference among them is noted (mark 2).
 template <class CharT>
 [[gnu::always_inline]] inline void Append(
     std::wstring& target, const CharT* begin, const CharT* end, int& lines, bool* reference)
@@ -458,7 +447,7 @@ template <class CharT>
 #endif
     for (; p < end; ++p) {
         const unsigned c = static_cast<unsigned>(*p);
-        marks |= sizeof(CharT) == 1 || c < 256 ? kMarks.mark[c & 0xFF] : 0u;
+        marks |= (c == '\n' ? 1u : 0u) | (c == '&' ? 2u : 0u);
         *out++ = static_cast<wchar_t>(c);
     }
     if (marks & 1)
