@@ -1,5 +1,6 @@
 // Built with AVX2 code generation: nothing here may be an inline function that other files
-// share, or the linker could hand them this file's AVX2 copy.
+// share out of line (the shared ones it uses are always inlined), or the linker could hand them
+// this file's AVX2 copy.
 #include "engine/raster/BilinearSamples.h"
 
 #if defined(__AVX2__)
@@ -36,17 +37,10 @@ void Samples(const TexelSource& source, int32_t u, int32_t v, int32_t du, int32_
     uint32_t uAhead = static_cast<uint32_t>(u) + kAhead * static_cast<uint32_t>(du);
     uint32_t vAhead = static_cast<uint32_t>(v) + kAhead * static_cast<uint32_t>(dv);
     for (int i = 0; i < n; i += 8) {
-        for (uint32_t k = 0; k < 8; k += 4) {
-            const uint32_t column = static_cast<uint32_t>(static_cast<int32_t>(uAhead) >> 16);
-            const uint32_t row = static_cast<uint32_t>(static_cast<int32_t>(vAhead) >> 16);
-            if (column < source.width && row + 1 < source.height) {
-                const uint32_t* at = source.bits + row * source.width + column;
-                __builtin_prefetch(at);
-                __builtin_prefetch(at + source.width);
-            }
-            uAhead += 4u * static_cast<uint32_t>(du);
-            vAhead += 4u * static_cast<uint32_t>(dv);
-        }
+        PrefetchSquare(source, uAhead, vAhead);
+        PrefetchSquare(source, uAhead + 4u * static_cast<uint32_t>(du), vAhead + 4u * static_cast<uint32_t>(dv));
+        uAhead += 8u * static_cast<uint32_t>(du);
+        vAhead += 8u * static_cast<uint32_t>(dv);
         const __m256i columns = _mm256_srai_epi32(us, 16), rows = _mm256_srai_epi32(vs, 16);
         __m256i texels[4]; // texel k (00, 10, 01, 11) of the eight lanes
         const bool inside = squares
@@ -57,29 +51,18 @@ void Samples(const TexelSource& source, int32_t u, int32_t v, int32_t du, int32_
             alignas(32) int32_t offsets[8];
             _mm256_store_si256(
                 reinterpret_cast<__m256i*>(offsets), _mm256_add_epi32(_mm256_mullo_epi32(rows, width), columns));
-            __m128i halves[4][2];
-#pragma GCC unroll 4
+            __m128i halves[2][4];
+#pragma GCC unroll 2
             for (int h = 0; h < 2; ++h) {
-                __m128i upper[4], lower[4];
+                const uint32_t* at[4];
 #pragma GCC unroll 4
-                for (int j = 0; j < 4; ++j) {
-                    const uint32_t* at = source.bits + static_cast<uint32_t>(offsets[4 * h + j]);
-                    upper[j] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at));
-                    lower[j] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at + source.width));
-                }
-                auto split = [](__m128i pairs01, __m128i pairs23, __m128i& left, __m128i& right) {
-                    const __m128 a = _mm_castsi128_ps(pairs01), b = _mm_castsi128_ps(pairs23);
-                    left = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
-                    right = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
-                };
-                split(_mm_unpacklo_epi64(upper[0], upper[1]), _mm_unpacklo_epi64(upper[2], upper[3]), halves[0][h],
-                    halves[1][h]);
-                split(_mm_unpacklo_epi64(lower[0], lower[1]), _mm_unpacklo_epi64(lower[2], lower[3]), halves[2][h],
-                    halves[3][h]);
+                for (int j = 0; j < 4; ++j)
+                    at[j] = source.bits + static_cast<uint32_t>(offsets[4 * h + j]);
+                LoadSquares(at, source.width, halves[h]);
             }
 #pragma GCC unroll 4
             for (int k = 0; k < 4; ++k)
-                texels[k] = _mm256_set_m128i(halves[k][1], halves[k][0]);
+                texels[k] = _mm256_set_m128i(halves[1][k], halves[0][k]);
         } else {
             alignas(32) int32_t columnAt[8], rowAt[8];
             alignas(32) uint32_t values[4][8];

@@ -74,7 +74,43 @@ inline uint32_t FetchBilinear(const TexelSource& source, int32_t u, int32_t v)
     return (alpha << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
 }
 
+// Asks for the square of texels under (u, v) (16.16) ahead of its use: a span crosses the
+// texture's rows at a slant, and the row under each sample is a new line to the cache.
+[[gnu::always_inline]] inline void PrefetchSquare(const TexelSource& source, uint32_t u, uint32_t v)
+{
+    const uint32_t column = static_cast<uint32_t>(static_cast<int32_t>(u) >> 16);
+    const uint32_t row = static_cast<uint32_t>(static_cast<int32_t>(v) >> 16);
+    if (column < source.width && row + 1 < source.height) {
+        const uint32_t* at = source.bits + row * source.width + column;
+        __builtin_prefetch(at);
+        __builtin_prefetch(at + source.width);
+    }
+}
+
 #if defined(__SSE2__)
+// The four texels of four squares that lie inside the texture, from their top-left texels at[i]
+// in rows of `width`: each square read as two pairs of neighbours, texel k (00, 10, 01, 11) of
+// the four squares into texels[k]. (Written out without lambdas: the AVX2 samples inline it too
+// and must share no out-of-line code with the other files.)
+[[gnu::always_inline]] inline void LoadSquares(const uint32_t* const* at, uint32_t width, __m128i* texels)
+{
+    const __m128 upper01 = _mm_castsi128_ps(_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at[0])),
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at[1]))));
+    const __m128 upper23 = _mm_castsi128_ps(_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at[2])),
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at[3]))));
+    const __m128 lower01
+        = _mm_castsi128_ps(_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at[0] + width)),
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at[1] + width))));
+    const __m128 lower23
+        = _mm_castsi128_ps(_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at[2] + width)),
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at[3] + width))));
+    // Lanes (left, right) of squares 0 and 1, then 2 and 3: the lefts are the even lanes.
+    texels[0] = _mm_castps_si128(_mm_shuffle_ps(upper01, upper23, _MM_SHUFFLE(2, 0, 2, 0)));
+    texels[1] = _mm_castps_si128(_mm_shuffle_ps(upper01, upper23, _MM_SHUFFLE(3, 1, 3, 1)));
+    texels[2] = _mm_castps_si128(_mm_shuffle_ps(lower01, lower23, _MM_SHUFFLE(2, 0, 2, 0)));
+    texels[3] = _mm_castps_si128(_mm_shuffle_ps(lower01, lower23, _MM_SHUFFLE(3, 1, 3, 1)));
+}
+
 // FetchBilinear of four (u, v) at once, one a 32-bit lane, with exactly its results: every
 // weight and every product fits a 16-bit lane (the weights below 0x10000 because the fractions
 // are odd, a sum of colour times weighed alpha at most 255 x 255 because the weighed alphas add
@@ -98,23 +134,12 @@ inline uint32_t FetchBilinear(const TexelSource& source, int32_t u, int32_t v)
     }
     __m128i texels[4]; // texel k (00, 10, 01, 11) of the four lanes
     if (inside) {
-        // Each square read as two pairs of neighbours, without the tests.
-        __m128i upper[4], lower[4];
+        // Without the tests.
+        const uint32_t* at[4];
 #pragma GCC unroll 4
-        for (int i = 0; i < 4; ++i) {
-            const uint32_t* at
-                = source.bits + static_cast<uint32_t>(rows[i]) * source.width + static_cast<uint32_t>(columns[i]);
-            upper[i] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at));
-            lower[i] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at + source.width));
-        }
-        // Lanes (left, right) of squares 0 and 1, then 2 and 3: the lefts are the even lanes.
-        auto split = [](__m128i pairs01, __m128i pairs23, __m128i& left, __m128i& right) {
-            const __m128 a = _mm_castsi128_ps(pairs01), b = _mm_castsi128_ps(pairs23);
-            left = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
-            right = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
-        };
-        split(_mm_unpacklo_epi64(upper[0], upper[1]), _mm_unpacklo_epi64(upper[2], upper[3]), texels[0], texels[1]);
-        split(_mm_unpacklo_epi64(lower[0], lower[1]), _mm_unpacklo_epi64(lower[2], lower[3]), texels[2], texels[3]);
+        for (int i = 0; i < 4; ++i)
+            at[i] = source.bits + static_cast<uint32_t>(rows[i]) * source.width + static_cast<uint32_t>(columns[i]);
+        LoadSquares(at, source.width, texels);
     } else {
         alignas(16) uint32_t values[4][4];
         for (int i = 0; i < 4; ++i) {

@@ -112,34 +112,16 @@ struct TexturedKernel {
         __m128i us = lanes(u, du), vs = lanes(v, dv);
         const __m128i du4 = _mm_set1_epi32(static_cast<int>(4u * static_cast<uint32_t>(du)));
         const __m128i dv4 = _mm_set1_epi32(static_cast<int>(4u * static_cast<uint32_t>(dv)));
-        const __m128i opaqueFrom = _mm_set1_epi32(239), opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-        // The samples a few steps ahead are asked for while these are worked on: a span crosses
-        // the texture's rows at a slant, and the row under each sample is a new line to the cache.
+        // The samples a few steps ahead are asked for while these are worked on.
         constexpr uint32_t kAhead = 48;
         uint32_t uAhead = static_cast<uint32_t>(u) + kAhead * static_cast<uint32_t>(du);
         uint32_t vAhead = static_cast<uint32_t>(v) + kAhead * static_cast<uint32_t>(dv);
         const TexelSource& texels = c.texels;
         for (; i + 4 <= n; i += 4) {
-            const uint32_t column = static_cast<uint32_t>(static_cast<int32_t>(uAhead) >> 16);
-            const uint32_t row = static_cast<uint32_t>(static_cast<int32_t>(vAhead) >> 16);
-            if (column < texels.width && row + 1 < texels.height) {
-                const uint32_t* at = texels.bits + row * texels.width + column;
-                __builtin_prefetch(at);
-                __builtin_prefetch(at + texels.width);
-            }
+            PrefetchSquare(texels, uAhead, vAhead);
             uAhead += 4u * static_cast<uint32_t>(du);
             vAhead += 4u * static_cast<uint32_t>(dv);
-            const __m128i t = FetchBilinear4(c.texels, us, vs);
-            if (_mm_movemask_epi8(_mm_cmpgt_epi32(_mm_srli_epi32(t, 24), opaqueFrom)) == 0xFFFF) {
-                // Samples of alpha 240 and more are written opaque.
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i),
-                    _mm_or_si128(_mm_and_si128(t, _mm_set1_epi32(0x00FFFFFF)), opaque));
-            } else {
-                alignas(16) uint32_t samples[4];
-                _mm_store_si128(reinterpret_cast<__m128i*>(samples), t);
-                for (int k = 0; k < 4; ++k)
-                    ShadeTexel(p + i + k, samples[k], none, c);
-            }
+            ShadeFour(p + i, FetchBilinear4(c.texels, us, vs), c);
             us = _mm_add_epi32(us, du4);
             vs = _mm_add_epi32(vs, dv4);
         }
@@ -158,24 +140,34 @@ struct TexturedKernel {
         }
     }
 
-    // Pixels from their samples, four at a time where all four are opaque enough.
+#if defined(__SSE2__)
+    // Four pixels from their samples: written at once where all four are opaque enough (alpha
+    // 240 and more is written opaque), else one by one.
+    [[gnu::always_inline]] static void ShadeFour(Pixel* p, __m128i t, const Context& c)
+    {
+        if (_mm_movemask_epi8(_mm_cmpgt_epi32(_mm_srli_epi32(t, 24), _mm_set1_epi32(239))) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
+                _mm_or_si128(
+                    _mm_and_si128(t, _mm_set1_epi32(0x00FFFFFF)), _mm_set1_epi32(static_cast<int>(0xFF000000u))));
+            return;
+        }
+        const std::array<int32_t, Layout::kCount> none{};
+        alignas(16) uint32_t samples[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(samples), t);
+        for (int k = 0; k < 4; ++k)
+            ShadeTexel(p + k, samples[k], none, c);
+    }
+#endif
+
+    // Pixels from their samples.
     static void ShadeSamples(Pixel* p, const uint32_t* samples, int count, const Context& c)
     {
-        const std::array<int32_t, Layout::kCount> none{};
         int k = 0;
 #if defined(__SSE2__)
-        const __m128i opaqueFrom = _mm_set1_epi32(239), opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-        for (; k + 4 <= count; k += 4) {
-            const __m128i t = _mm_load_si128(reinterpret_cast<const __m128i*>(samples + k));
-            if (_mm_movemask_epi8(_mm_cmpgt_epi32(_mm_srli_epi32(t, 24), opaqueFrom)) == 0xFFFF) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(p + k),
-                    _mm_or_si128(_mm_and_si128(t, _mm_set1_epi32(0x00FFFFFF)), opaque));
-                continue;
-            }
-            for (int j = k; j < k + 4; ++j)
-                ShadeTexel(p + j, samples[j], none, c);
-        }
+        for (; k + 4 <= count; k += 4)
+            ShadeFour(p + k, _mm_load_si128(reinterpret_cast<const __m128i*>(samples + k)), c);
 #endif
+        const std::array<int32_t, Layout::kCount> none{};
         for (; k < count; ++k)
             ShadeTexel(p + k, samples[k], none, c);
     }
