@@ -13,7 +13,15 @@ out=$2
 own=$(mktemp -d)
 pid=""
 cleanup() {
-  [ -n "$pid" ] && kill -TERM "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+  if [ -n "$pid" ] && kill -TERM "$pid" 2>/dev/null; then
+    # A game held by a message box does not end on SIGTERM.
+    for _ in $(seq 50); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  fi
   rm -rf "$own"
 }
 trap cleanup EXIT
