@@ -65,6 +65,8 @@ public:
     void add_play_time(float seconds) override;
     math::Box2 tip_button_rect() const override;
     float frame_step() const override;
+    // The renderers' and effects' sounds are the field's own: they pass where its event sounds do.
+    void play_sound(const std::string& path) override;
 
     const logic::Game& game() const;
     core::Session& session() const;

@@ -2,6 +2,7 @@
 // level (ascending), drawn in two passes around the lighting and the panel; the darkening behind
 // an object open in its separate window; the second cursor of the differences mode; the debug
 // overlays.
+#include "Core/ObjsSettings.h"
 #include "engine/graphics/Graphics.h"
 #include "gui/field/EditorInterface.h"
 #include "gui/field/FieldHost.h"
@@ -9,7 +10,6 @@
 #include "gui/field/GameDesktopImpl.h"
 #include "gui/field/MirrorCursor.h"
 #include "gui/render/BasicRenderer.h"
-#include "Core/ObjsSettings.h"
 #include "library/ProfileTimeMeasure.h"
 #include "library/ui/Skin.h"
 #include "library/ui/XmlFile.h"
@@ -86,18 +86,20 @@ void GameDesktop::Impl_::draw(Engine::Graphics& g)
             continue;
         }
         if (!(paused && !renderer.visible_when_paused())
-            && (marking_mode == 0
-                || (editor && static_cast<uint32_t>(renderer.plane()) >= editor->plane_threshold())))
-            entries.push_back({renderer.plane(), renderer.draw_level(), &renderer});
+            && (marking_mode == 0 || (editor && static_cast<uint32_t>(renderer.plane()) >= editor->plane_threshold())))
+            entries.push_back({renderer.plane(), renderer.draw_level(), &renderer, entries.size()});
         ++it;
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const DrawEntry& a, const DrawEntry& b) {
-        return a.plane != b.plane ? a.plane > b.plane : a.level < b.level;
+    // A stable order by plane and level; the list order breaks ties, so the sort needs no buffer
+    // of its own every frame.
+    std::sort(entries.begin(), entries.end(), [](const DrawEntry& a, const DrawEntry& b) {
+        if (a.plane != b.plane)
+            return a.plane > b.plane;
+        return a.level != b.level ? a.level < b.level : a.order < b.order;
     });
     const boost::shared_ptr<logic::DynamicObj> separate = game.dyn_obj_in_separate_window().lock();
-    const size_t first_pass_end = static_cast<size_t>(std::find_if(entries.begin(), entries.end(),
-                                                          [](const DrawEntry& e) { return e.plane < 0; })
-        - entries.begin());
+    const size_t first_pass_end = static_cast<size_t>(
+        std::find_if(entries.begin(), entries.end(), [](const DrawEntry& e) { return e.plane < 0; }) - entries.begin());
     bool lighting_drawn = false;
     size_t separate_index = entries.size();
     draw_groups(g, entries, 0, first_pass_end, [&](const DrawEntry& entry) {

@@ -4,8 +4,8 @@
 #include "Core/PlaySession.h"
 #include "gui/field/FieldGeometry.h"
 #include "gui/field/FieldHost.h"
-#include "gui/field/FieldSounds.h"
 #include "gui/field/FieldSettings.h"
+#include "gui/field/FieldSounds.h"
 #include "gui/field/GameDesktopImpl.h"
 #include "gui/field/Tutor.h"
 #include "gui/render/AnimationRenderer.h"
@@ -33,6 +33,8 @@ const std::string kSounds = "data//sound//game//";
 void play(const std::string& name) { play_field_sound(kSounds + name, false); }
 
 } // namespace
+
+void GameDesktop::play_sound(const std::string& path) { play_field_sound(path, false); }
 
 void GameDesktop::on_game_action(const boost::shared_ptr<logic::GameAction>& action)
 {

@@ -2,13 +2,13 @@
 // The private part of the game field control, shared by the files that implement it: the level's
 // start and frame step, drawing, input and event reactions, and the autosave.
 #include "Core/ImageCache.h"
-#include "gui/render/FairyAppearance.h"
 #include "gui/field/GameDesktop.h"
 #include "gui/field/Interface.h"
 #include "gui/field/LevelInfo.h"
 #include "gui/field/LevelSoundsPlayer.h"
-#include "gui/render/Lighting.h"
 #include "gui/field/SimpleGameCreator.h"
+#include "gui/render/FairyAppearance.h"
+#include "gui/render/Lighting.h"
 #include "logic/Game.h"
 
 #include <boost/weak_ptr.hpp>
@@ -99,6 +99,8 @@ struct GameDesktop::Impl_ {
         int32_t plane;
         int32_t level;
         BasicRenderer* renderer;
+        // The place in the renderer list, which orders entries of equal plane and level.
+        size_t order;
     };
     std::vector<DrawEntry> entries;
 };

@@ -6,15 +6,17 @@
 #include "platform/Paths.h"
 
 #include <cstring>
+#include <string_view>
 
 namespace tovak {
 namespace ui {
 
 void split_config_key(const char* key, std::string& element, std::string& attribute)
 {
-    const std::string text = key ? key : "";
+    // A view: looking a value up every frame must not copy its key.
+    const std::string_view text = key ? key : "";
     const size_t at = text.rfind('@');
-    if (at == std::string::npos) {
+    if (at == std::string_view::npos) {
         element.clear();
         attribute = text;
         return;

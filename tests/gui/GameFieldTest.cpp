@@ -1,17 +1,18 @@
 // The first hidden-object level as a player reaches and plays it in the sample data: the play
 // button of the main menu leads, after the opening story, to the first level's scene, its objects and task lines; the
 // listed objects clicked are taken, and after the last comes the level-complete screen.
-#include "Targets.h"
 #include "Core/PlaySession.h"
 #include "Core/Profiles.h"
 #include "Core/ProgressCampaignPlayer.h"
 #include "gui/AnswerScreens.h"
+#include "gui/BasicScreen.h"
 #include "gui/CampaignScreen.h"
 #include "gui/ComicsScreen.h"
 #include "gui/GamePauseScreen.h"
 #include "gui/GameScreen.h"
 #include "gui/MainMenuScreen.h"
 #include "gui/MessageScreens.h"
+#include "gui/SessionController.h"
 #include "gui/field/FieldSounds.h"
 #include "gui/field/GameDesktop.h"
 #include "gui/field/Interface.h"
@@ -27,101 +28,19 @@
 #include "logic/Mission.h"
 #include "logic/Shape.h"
 #include "logic/TasksList.h"
-#include "tests/gui/GameScreenFixture.h"
+#include "tests/gui/GameFieldFixture.h"
 
 #include <algorithm>
 #include <boost/make_shared.hpp>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 namespace gametest {
 namespace {
 
 using namespace tovak::brakken::gui;
 namespace logic = tovak::brakken::logic;
-
-// The field's sounds noted instead of played, in one log with whatever else a test notes there.
-class SoundLog : public FieldSoundSink {
-public:
-    SoundLog() { set_field_sound_sink(this); }
-    ~SoundLog() override { set_field_sound_sink(nullptr); }
-    SoundLog(const SoundLog&) = delete;
-    SoundLog& operator=(const SoundLog&) = delete;
-
-    int play(const std::string& path, bool looped) override
-    {
-        lines.push_back((looped ? "loop " : "play ") + path);
-        return ++last_id;
-    }
-    void stop(int play_id) override { lines.push_back("stop " + std::to_string(play_id)); }
-    // How often the sound was played, looped or not.
-    long played(const std::string& path) const
-    {
-        return std::count(lines.begin(), lines.end(), "play " + path)
-            + std::count(lines.begin(), lines.end(), "loop " + path);
-    }
-
-    std::vector<std::string> lines;
-    int last_id = 0;
-};
-
-class GameFieldTest : public GameScreenTest {
-protected:
-    // The listed objects clicked round after round until the mission is over.
-    void play_to_the_end()
-    {
-        for (int round = 0; round < 40; ++round) {
-            const boost::shared_ptr<logic::Mission> mission = desktop().game().mission();
-            if (mission != nullptr && mission->state() != logic::Mission::running)
-                return;
-            if (!click_next_targets())
-                step(5);
-            step(2);
-        }
-    }
-    // Clicks the object of that name where it is drawn.
-    void click_object(const std::string& name)
-    {
-        for (const boost::shared_ptr<logic::Obj>& obj : desktop().game().objs()) {
-            auto* material = dynamic_cast<logic::MaterialObj*>(obj.get());
-            float x = 0.0f, y = 0.0f;
-            if (material != nullptr && material->m_name == name && logicplay::click_point(*material, x, y)) {
-                click(static_cast<int>(x), static_cast<int>(y));
-                return;
-            }
-        }
-        FAIL() << "no " << name << " to click";
-    }
-    // Frames until the level-complete screen is on top; the number of times it came on top.
-    int level_complete_openings(int frames)
-    {
-        int openings = 0;
-        bool shown = false;
-        for (int i = 0; i < frames; ++i) {
-            step();
-            const bool now = top_as<LevelCompleteScreen>() != nullptr;
-            openings += now && !shown ? 1 : 0;
-            shown = now;
-        }
-        return openings;
-    }
-
-    // One round of clicks at the middle of what is visible of each next target; false when none.
-    bool click_next_targets()
-    {
-        std::vector<logic::MaterialObj*> targets = logicplay::next_targets(desktop().game());
-        for (logic::MaterialObj* obj : targets) {
-            float x = 0.0f, y = 0.0f;
-            if (!logicplay::click_point(*obj, x, y))
-                continue;
-            click(static_cast<int>(x), static_cast<int>(y));
-            step(2);
-            if (top_as<GameScreen>() == nullptr)
-                break;
-        }
-        return !targets.empty();
-    }
-};
 
 TEST_F(GameFieldTest, ThePlayButtonLeadsToTheFirstLevelsSceneObjectsAndTaskLines)
 {
@@ -270,6 +189,57 @@ TEST_F(GameFieldTest, AnUnlockWithoutAnOpeningEffectOpensAtOnce)
     desktop().on_game_action(boost::make_shared<logic::GameAction>(logic::action_dyn_obj_unlock, unlock));
     EXPECT_TRUE(unlock->m_handled);
     EXPECT_EQ(continued, 1) << "the object would never open and the level could not be won";
+}
+
+TEST_F(GameFieldTest, AMiniGameIsPushedBeforeTheGamePausesAndItsCallbacksFinishLeaveOrResume)
+{
+    reach_first_level();
+    GameDesktop& field = desktop();
+    struct Made {
+        std::string type, id;
+        bool paused_when_made = false;
+        SessionControllerBase::MiniGameCallback complete, exit, close_request;
+    };
+    std::optional<Made> made;
+    bool makes = false;
+    boost::shared_ptr<BasicScreen> board;
+    controller().set_mini_game_maker(
+        [&](const std::string& type, const std::string& id, const SessionControllerBase::MiniGameCallback& on_complete,
+            const SessionControllerBase::MiniGameCallback& on_exit,
+            const SessionControllerBase::MiniGameCallback& on_close_request) {
+            made = Made{type, id, field.game().is_paused(), on_complete, on_exit, on_close_request};
+            board = makes ? boost::make_shared<BasicScreen>(screens(), "") : nullptr;
+            return board;
+        });
+    std::vector<std::string> finished;
+    const auto run = [&] {
+        auto payload = boost::make_shared<logic::GameActionRunMiniGame>(
+            "puzzle", "chest_lock", [&finished](bool won) { finished.push_back(won ? "won" : "left"); });
+        field.on_game_action(boost::make_shared<logic::GameAction>(logic::action_run_mini_game, payload));
+        return payload;
+    };
+
+    // A board that cannot be made leaves the game running and the object locked.
+    EXPECT_FALSE(run()->m_handled);
+    EXPECT_FALSE(field.game().is_paused());
+
+    makes = true;
+    made.reset();
+    const auto payload = run();
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->type + " " + made->id, "puzzle chest_lock");
+    EXPECT_FALSE(made->paused_when_made) << "the board is made and pushed, then the game pauses";
+    EXPECT_TRUE(payload->m_handled);
+    EXPECT_TRUE(field.game().is_paused());
+    step(5);
+    EXPECT_EQ(top(), board.get()) << "the board goes on the stack";
+
+    made->close_request();
+    EXPECT_FALSE(field.game().is_paused()) << "asking to close the board resumes the game";
+    EXPECT_TRUE(finished.empty());
+    made->complete();
+    made->exit();
+    EXPECT_EQ(finished, (std::vector<std::string>{"won", "left"}));
 }
 
 TEST_F(GameFieldTest, LevelSoundsLoopFromTheStartAndComeAgainOnGameTime)

@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# A new player's first level, played with the mouse through the display: the game program starts
+# as "bash tools/play" starts it (no switches, fresh user folders), the player names himself, goes
+# from the main menu through the opening story and the map into the first level, closes the tutor's
+# tooltip, clicks the listed objects where they lie and comes to the level-complete screen.
+# Screenshots are kept in OUT: first-level.png (the scene, its objects and task lines) and
+# level-complete.png.
+#   check-first-level-clicks.sh BRAKKEN OUT
+set -u
+program=$1
+out=$2
+
+own=$(mktemp -d)
+pid=""
+cleanup() {
+  if [ -n "$pid" ] && kill -TERM "$pid" 2>/dev/null; then
+    # A game held by a message box does not end on SIGTERM.
+    for _ in $(seq 50); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  fi
+  rm -rf "$own"
+}
+trap cleanup EXIT
+mkdir -p "$out"
+rm -f "$out/first-level.png" "$out/level-complete.png"
+# Folders of its own, as a new player's: another copy of the game on the machine neither ends it
+# nor is ended by it.
+mkdir -m 700 "$own/runtime" "$own/data" "$own/config" "$own/trace"
+export XDG_RUNTIME_DIR="$own/runtime" XDG_DATA_HOME="$own/data" XDG_CONFIG_HOME="$own/config"
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+trace="$own/trace/trace.txt"
+
+fail() {
+  echo "$1"
+  import -window root "$out/failure.png" 2>/dev/null && echo "the display at the failure: $out/failure.png"
+  [ -f "$trace" ] && { echo "the screens so far:"; sed -n 's/^[0-9]* \(top\|shown\) /\1 /p' "$trace"; }
+  [ -f "$own/game.log" ] && tail -20 "$own/game.log"
+  exit 1
+}
+
+# How often a screen of the class has been shown after its push effect.
+shown_count() {
+  local count
+  count=$(grep -c " shown tovak::brakken::gui::$1\$" "$trace" 2>/dev/null)
+  echo "${count:-0}"
+}
+# Waits (at most SECONDS) until the screen of the class has been shown more than BEFORE times.
+wait_shown() {
+  local screen=$1 before=$2 seconds=$3
+  for _ in $(seq $((seconds * 5))); do
+    [ "$(shown_count "$screen")" -gt "$before" ] && return 0
+    kill -0 "$pid" 2>/dev/null || fail "the game ended while waiting for $screen"
+    sleep 0.2
+  done
+  fail "no $screen within $seconds s"
+}
+# A click at a point of the 800 x 600 game, wherever its window lies on the display.
+click() {
+  # Held a moment, as a hand clicks: a slow frame then still sees the press and the release.
+  xdotool mousemove $((left + $1)) $((top + $2))
+  sleep 0.3
+  xdotool mousedown 1
+  sleep 0.3
+  xdotool mouseup 1
+  sleep 0.5
+}
+# Clicks the point until the screen of the class has been shown more than BEFORE times.
+click_until() {
+  local x=$1 y=$2 screen=$3 before=$4
+  for _ in $(seq 6); do
+    click "$x" "$y"
+    for _ in $(seq 100); do
+      [ "$(shown_count "$screen")" -gt "$before" ] && return 0
+      kill -0 "$pid" 2>/dev/null || fail "the game ended while waiting for $screen"
+      sleep 0.2
+    done
+  done
+  fail "no $screen after clicking ($x, $y)"
+}
+shot() { import -window root -crop "800x600+$left+$top" +repage "$out/$1"; }
+
+BRAKKEN_TRACE="$own/trace" BRAKKEN_TRACE_FRAMES=0 "$program" >"$own/game.log" 2>&1 &
+pid=$!
+
+# The first start loads its data behind the logos, then asks the new player's name.
+wait_shown NewPlayerScreen 0 400
+window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1)
+[ -n "$window" ] || fail "no window of the game"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+left=$X top=$Y
+# Without a window manager the keyboard goes where the pointer is.
+xdotool mousemove $((left + 400)) $((top + 300))
+sleep 1
+xdotool type --delay 100 Ann
+sleep 1
+click_until 400 378 MainMenuScreen 0 # OK
+click_until 400 284 ComicsScreen 0 # Play
+# The opening story, page by page, to the campaign's map.
+for _ in $(seq 12); do
+  [ "$(shown_count CampaignScreen)" -gt 0 ] && break
+  click 701 558 # Next
+  sleep 2
+done
+wait_shown CampaignScreen 0 60
+click_until 152 182 GameScreen 0 # the first medallion
+# The tutor's first tooltip comes over the level; its OK closes it.
+wait_shown EmptyScreen 0 60
+click_until 324 512 GameScreen 1
+sleep 1
+shot first-level.png
+
+# The listed objects where they lie: the teacup and the candlestick, then the key that opens the
+# chest, the last task.
+for point in "328 384" "150 286" "678 152" "599 386"; do
+  # shellcheck disable=SC2086
+  click $point
+  sleep 2
+done
+wait_shown LevelCompleteScreen 0 60
+sleep 1
+shot level-complete.png
+
+kill -TERM "$pid"
+wait "$pid"
+status=$?
+pid=""
+[ "$status" -eq 0 ] || fail "the game ended with status $status (expected 0)"
+for picture in first-level.png level-complete.png; do
+  colours=$(identify -format %k "$out/$picture" 2>/dev/null || echo 0)
+  [ "$colours" -gt 50 ] || fail "$out/$picture is not a picture of the game ($colours colours)"
+done
+echo "screens shown (milliseconds from the start):"
+sed -n 's/^\([0-9]*\) shown tovak::brakken::gui::/  \1 /p' "$trace"
+echo "the first level was played to its level-complete screen; screenshots in $out"
