@@ -199,6 +199,46 @@ TEST_F(LightingTest, TheTorchFollowsTheMouseWhileHeldAndNotWhilePaused)
     EXPECT_EQ(screen(400, 300) >> 24, 0xF0u);
 }
 
+TEST_F(LightingTest, TheMovingTorchLeavesTheSamePixelsAsAFreshOverlay)
+{
+    field();
+    // Moves near and off the edges, a light point added between two frames and a frame without the
+    // torch: each frame's overlay is the one a new lighting draws at once.
+    struct Frame {
+        int x, y;
+        bool held;
+        bool add_point;
+    };
+    const Frame frames[] = {{400, 300, true, false}, {410, 290, true, false}, {5, 595, true, false},
+        {300, 300, true, true}, {310, 300, false, false}, {790, 10, true, false}, {-50, -50, true, false}};
+    for (const bool accelerated : {false, true}) {
+        auto light = lighting(accelerated);
+        std::vector<tovak::math::Point2<int>> points;
+        for (const Frame& frame : frames) {
+            if (frame.add_point) {
+                points.push_back({frame.x + 5, frame.y});
+                light->add_light_point(points.back());
+            }
+            m_game->held_items().set_items(
+                frame.held ? std::vector<logic::HeldItem>{{"torch", 1}} : std::vector<logic::HeldItem>{});
+            m_field->m_mouse = {frame.x, frame.y};
+            light->draw(m_g);
+            if (!frame.held)
+                continue;
+            auto fresh = lighting(accelerated);
+            for (const auto& point : points)
+                fresh->add_light_point(point);
+            fresh->draw(m_g);
+            const auto* got = light->torch_map()->GetBits();
+            const auto* want = fresh->torch_map()->GetBits();
+            int differing = 0;
+            for (int i = 0; i < 800 * 600; ++i)
+                differing += got[i] != want[i] ? 1 : 0;
+            EXPECT_EQ(differing, 0) << "accelerated " << accelerated << " at " << frame.x << ", " << frame.y;
+        }
+    }
+}
+
 TEST_F(LightingTest, SwitchingAccelerationSwapsBaseAndBlendingAtTheNextDraw)
 {
     field();
