@@ -27,14 +27,15 @@ struct LitPlace {
     sample_level::PlaceSpec place;
     bool lit;
 };
-// Plane 0 of the study, among the first level's clutter: the two task objects where they stand
-// by day, and the candles on the wall, the middle one burning when the level starts.
+// Plane 0 of the study, among the first level's clutter (a place is where its object's junction
+// point stands): the two task objects where they stand by day, and three candles, one on each
+// wall and one on the window's middle bar, that one burning when the level starts.
 inline constexpr LitPlace kPlaces[] = {
     {{150, 330, 103, "candlestick"}, false},
     {{330, 430, 104, "teacup"}, false},
-    {{40, 140, 110, kCandle}, false},
-    {{336, 130, 111, kCandle}, true},
-    {{630, 140, 112, kCandle}, false},
+    {{110, 250, 110, kCandle}, false},
+    {{400, 250, 111, kCandle}, true},
+    {{690, 250, 112, kCandle}, false},
 };
 
 } // namespace datagen::dark_level
