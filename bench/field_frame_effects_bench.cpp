@@ -44,7 +44,8 @@ using benchfield::SampleField;
 struct FiveTitles : logic::TasksListTitles {
     FiveTitles()
     {
-        m_titles = {"objects/teacup", "objects/candlestick", "objects/brass_key", "objects/tableware", "actions/open_chest"};
+        m_titles
+            = {"objects/teacup", "objects/candlestick", "objects/brass_key", "objects/tableware", "actions/open_chest"};
         m_output_group = 5;
     }
 };
@@ -90,8 +91,8 @@ void add_particles(FrameReplay& replay, const gui::EffectRendererSimple& effect)
             continue;
         const tovak::math::Dimensions2<int> size = particle.spot->spot().cell_size();
         const tovak::math::Point2<float> at = particle.spot->position();
-        replay.add(static_cast<int>(at.x) - size.width / 2, static_cast<int>(at.y) - size.height / 2, size.width,
-            size.height);
+        replay.add(
+            static_cast<int>(at.x) - size.width / 2, static_cast<int>(at.y) - size.height / 2, size.width, size.height);
     }
 }
 
@@ -153,10 +154,10 @@ void BM_FieldFrameEffects(benchmark::State& state)
             state.SkipWithError("the sample level has no teacup or candlestick");
             return;
         }
-        const auto take = gui::make_take_obj_effect(&desktop, teacup->drawer().image(), teacup->drawer().position(),
-            teacup->obj().lock()->m_presentation);
+        const auto take = gui::make_take_obj_effect(
+            &desktop, teacup->drawer().image(), teacup->drawer().position(), teacup->obj().lock()->m_presentation);
         const auto open = gui::make_open_obj_effect(
-            &desktop, big_object(), {250.0f, 100.0f}, candlestick->obj().lock()->m_presentation, [] { });
+            &desktop, big_object(), {250.0f, 100.0f}, candlestick->obj().lock()->m_presentation, [] {});
         const auto tip = gui::make_tip_effect(
             &desktop, candlestick->drawer().image(), candlestick->obj().lock()->m_presentation.m_params, candlestick);
         desktop.add_renderer(take);
@@ -195,7 +196,8 @@ void BM_FieldFrameEffects(benchmark::State& state)
     }
     size_t big_ghosts = 0;
     for (const boost::shared_ptr<gui::BasicRenderer>& renderer : desktop.renderers()) {
-        if (const auto ghost = boost::dynamic_pointer_cast<gui::GhostRenderer>(renderer); ghost && ghost->ghost()->image()) {
+        if (const auto ghost = boost::dynamic_pointer_cast<gui::GhostRenderer>(renderer);
+            ghost && ghost->ghost()->image()) {
             ++big_ghosts;
             const tovak::math::Point2<int> at = tovak::math::to_point(ghost->ghost()->position());
             const int w = ghost->ghost()->image()->GetWidth(), h = ghost->ghost()->image()->GetHeight();
@@ -211,7 +213,8 @@ void BM_FieldFrameEffects(benchmark::State& state)
 
 void BM_FieldFrameDark(benchmark::State& state)
 {
-    static SampleField* sample = new SampleField(boost::make_shared<gui::LevelInfo>("data/logic/levels/chapter1/level7"));
+    static SampleField* sample
+        = new SampleField(boost::make_shared<gui::LevelInfo>("data/logic/levels/chapter1/level7"));
     gui::GameDesktop& desktop = *sample->desktop;
     if (!desktop.lighting().is_active()) {
         state.SkipWithError("the dark sample level has no darkness: build the target sample_data first");

@@ -40,7 +40,8 @@ Canvas WallCandle()
     wax.base = Hex(0xF2EAD6);
     wax.gloss = 0.2f;
     wax.seed = 302;
-    DrawShadow(c, scaled([](float x, float y) { return SdBox(x, y, 64, 96, 14, 26, 6); }), 2 * kS, 3 * kS, 3 * kS, 0.5f);
+    DrawShadow(
+        c, scaled([](float x, float y) { return SdBox(x, y, 64, 96, 14, 26, 6); }), 2 * kS, 3 * kS, 3 * kS, 0.5f);
     DrawShape(c, scaled([](float x, float y) { return SdBox(x, y, 64, 96, 14, 26, 6); }), brass);
     DrawShape(c, scaled([](float x, float y) { return SdEllipse(x, y, 64, 104, 26, 6); }), brass);
     DrawShape(c, scaled([](float x, float y) { return SdBox(x, y, 64, 80, 7, 24, 2); }), wax);
@@ -72,7 +73,8 @@ void GenerateDarkLevel(Area& area)
     area.Picture(std::string("gui/images/") + dark_level::kDarkness,
         [] { return Canvas(sample_level::kScreenWidth, sample_level::kScreenHeight, Hex(0x1C2030)); });
     area.Picture(std::string("gui/objects/") + dark_level::kCandle, [] { return WallCandle(); });
-    area.Picture(std::string("gui/") + dark_level::kCandleLight, [] { return CandleGlow(dark_level::kCandleLightSize); });
+    area.Picture(
+        std::string("gui/") + dark_level::kCandleLight, [] { return CandleGlow(dark_level::kCandleLightSize); });
     area.texts.SetText(std::string("campaign/levels/") + dark_level::kButton, dark_level::kTitle);
 }
 

@@ -4,6 +4,7 @@
 #include "gui/render/Lighting.h"
 
 #include "RenderFixture.h"
+#include "logic/GameSettings.h"
 #include "tests/support/GoldenImage.h"
 
 #include <cmath>
@@ -83,6 +84,29 @@ TEST_F(LightingTest, ADarknessSmallerThanTheFieldIsNotWrittenPastItsEnd)
     light->add_light_point({95, 95}); // reaches to 105 x 105
     EXPECT_EQ(at(*light, 99, 99) >> 24, 0u);
     EXPECT_EQ(light->light_map()->GetWidth(), 100);
+}
+
+TEST_F(LightingTest, ALightStopsAtTheScreenSizeWhenTheOverlayIsLarger)
+{
+    field();
+    struct ScreenSize {
+        ScreenSize() { set(400, 300); }
+        ~ScreenSize() { set(800, 600); }
+        static void set(int w, int h)
+        {
+            logic::game_settings().screen_width = w;
+            logic::game_settings().screen_height = h;
+        }
+    } screen_size;
+    for (const bool accelerated : {false, true}) {
+        auto light = lighting(accelerated);
+        light->add_light_point({395, 295}); // reaches to 405 x 305
+        const uint32_t lit = accelerated ? 0xFFFFFFFFu : 0x00000000u;
+        const uint32_t dark = accelerated ? 0xFF202020u : 0xF0000000u;
+        EXPECT_EQ(at(*light, 399, 299), lit) << accelerated;
+        EXPECT_EQ(at(*light, 400, 299), dark) << accelerated;
+        EXPECT_EQ(at(*light, 399, 300), dark) << accelerated;
+    }
 }
 
 TEST_F(LightingTest, WithoutItsPicturesTheLightingStaysInactive)

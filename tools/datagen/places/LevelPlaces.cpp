@@ -40,8 +40,8 @@ void AddStudy(std::list<logic::Place>& places)
         const float shrink = 1.0f - static_cast<float>(row.size) / 128.0f;
         const tovak::math::Vector2<float> moved{kClutterJunctionX * shrink, kClutterJunctionY * shrink};
         for (int x = row.x0; x <= row.x1; x += row.step) {
-            logic::Presentation at(0, row.plane,
-                {static_cast<float>(x) + moved.x, static_cast<float>(row.y) + moved.y}, kClutterLevel, true);
+            logic::Presentation at(0, row.plane, {static_cast<float>(x) + moved.x, static_cast<float>(row.y) + moved.y},
+                kClutterLevel, true);
             at.m_params.m_size = {static_cast<float>(row.size), static_cast<float>(row.size)};
             at.m_params.m_corners = logic::default_corners(at.m_params.m_size, at.m_params.m_anchor);
             at.m_shadow_params.set_scale(1.0f - shrink);
