@@ -77,6 +77,7 @@ void Lighting::set_darkness(const std::string& file_name)
     m_torch_map = boost::make_shared<Engine::MemoryImage>(*m_darkness);
     m_light_map->SetAlphaFlags(true, true);
     m_torch_map->SetAlphaFlags(true, true);
+    m_torch_map_stale = true;
 }
 
 void Lighting::on_init_game_objs()
@@ -156,7 +157,7 @@ Engine::Image* Lighting::light_of(const logic::MaterialObj& obj, math::Point2<in
     return image.get();
 }
 
-void Lighting::apply(Engine::MemoryImage& overlay, Engine::Image* light, int x, int y)
+Engine::Rect Lighting::apply(Engine::MemoryImage& overlay, Engine::Image* light, int x, int y)
 {
     // The part of the light inside both the field and the overlay.
     const int right = std::min({x + light->GetWidth(), logic::game_settings().screen_width, overlay.GetWidth()});
@@ -164,16 +165,17 @@ void Lighting::apply(Engine::MemoryImage& overlay, Engine::Image* light, int x, 
     const int left = std::max(x, 0);
     const int top = std::max(y, 0);
     if (right <= left || bottom <= top)
-        return;
+        return {};
+    const Engine::Rect covered(left, top, right - left, bottom - top);
     if (!m_software) {
         overlay.Blit(light, left, top, Engine::Rect(left - x, top - y, right - left, bottom - top),
             Engine::Color::White, Engine::DRAWMODE_ADDITIVE);
-        return;
+        return covered;
     }
     ProfileTimeMeasure profile("apply_torch_to_alpha");
     auto* source = dynamic_cast<Engine::MemoryImage*>(light);
     if (source == nullptr)
-        return;
+        return {};
     const int threshold = software_lighting_color_threshold.value();
     const uint32_t* from = source->GetBits();
     uint32_t* to = overlay.GetBits();
@@ -188,6 +190,30 @@ void Lighting::apply(Engine::MemoryImage& overlay, Engine::Image* light, int x, 
         }
     }
     overlay.OnBitsChanged();
+    return covered;
+}
+
+void Lighting::restore_torch_map()
+{
+    if (m_torch_map_stale || m_torch_map->GetWidth() != m_light_map->GetWidth()
+        || m_torch_map->GetHeight() != m_light_map->GetHeight()) {
+        copy_pixels(*m_torch_map, *m_light_map);
+        m_torch_map_stale = false;
+        m_torch_rect = {};
+        return;
+    }
+    if (m_torch_rect.mWidth <= 0 || m_torch_rect.mHeight <= 0)
+        return;
+    // Only last frame's torch made the two differ.
+    const int width = m_light_map->GetWidth();
+    const uint32_t* from = m_light_map->GetBits();
+    uint32_t* to = m_torch_map->GetBits();
+    for (int row = m_torch_rect.mY; row < m_torch_rect.mY + m_torch_rect.mHeight; ++row) {
+        const size_t at = static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(m_torch_rect.mX);
+        std::copy_n(from + at, m_torch_rect.mWidth, to + at);
+    }
+    m_torch_map->OnBitsChanged();
+    m_torch_rect = {};
 }
 
 void Lighting::rebuild()
@@ -195,6 +221,7 @@ void Lighting::rebuild()
     if (!m_darkness)
         return;
     ++m_rebuilds;
+    m_torch_map_stale = true;
     copy_pixels(*m_light_map, m_software ? *m_software_darkness : *m_darkness);
     const logic::Game& game = m_desktop->game();
     for (Light& light : m_lights) {
@@ -241,10 +268,10 @@ void Lighting::draw(Engine::Graphics& g)
     const logic::Game& game = m_desktop->game();
     if (!game.is_paused() && game.held_items().contains("torch")) {
         ProfileTimeMeasure torch("apply torch");
-        copy_pixels(*m_torch_map, *m_light_map);
+        restore_torch_map();
         if (core::SharedImage point_light = m_image_cache.get_image(data_path("gui//images//LightSource"))) {
             const math::Point2<int> mouse = m_desktop->mouse_position_int();
-            apply(*m_torch_map, point_light.get(), mouse.x - point_light->GetCelWidth() / 2,
+            m_torch_rect = apply(*m_torch_map, point_light.get(), mouse.x - point_light->GetCelWidth() / 2,
                 mouse.y - point_light->GetCelHeight() / 2);
         }
         overlay = m_torch_map.get();

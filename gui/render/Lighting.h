@@ -3,8 +3,10 @@
 // torch that follows the mouse while the player holds "torch", and the tutor's light points. The
 // software path cuts fully transparent holes into a darkness picture where a light picture is
 // bright enough; the accelerated path adds the lights onto a light map that multiplies the scene.
-// The overlay is rebuilt only when a light changes; each frame adds at most the torch.
+// The overlay is rebuilt only when a light changes; each frame adds at most the torch, and the
+// torch's overlay takes back from the light map only the rectangle the torch lit last frame.
 #include "Core/ImageCache.h"
+#include "engine/types/Rect.h"
 #include "library/Geometry.h"
 
 #include <boost/shared_ptr.hpp>
@@ -48,6 +50,8 @@ public:
     bool is_active() const { return m_darkness != nullptr; }
     // The overlay as last built (without the torch).
     const boost::shared_ptr<Engine::MemoryImage>& light_map() const { return m_light_map; }
+    // The light map with the torch, as last drawn.
+    const boost::shared_ptr<Engine::MemoryImage>& torch_map() const { return m_torch_map; }
     size_t lights_count() const { return m_lights.size(); }
     int rebuilds() const { return m_rebuilds; }
 
@@ -61,8 +65,11 @@ private:
     // The light picture of a lit light source and where its top-left lands; null when it has none.
     Engine::Image* light_of(const logic::MaterialObj& obj, math::Point2<int>& position);
     bool lights_moved();
-    // Places a light picture with its top-left at (x, y) onto the overlay.
-    void apply(Engine::MemoryImage& overlay, Engine::Image* light, int x, int y);
+    // Places a light picture with its top-left at (x, y) onto the overlay; answers the part of
+    // the overlay it covered (empty when none).
+    Engine::Rect apply(Engine::MemoryImage& overlay, Engine::Image* light, int x, int y);
+    // The torch's overlay made equal to the light map again.
+    void restore_torch_map();
     bool software_now() const;
 
     FieldServices* m_desktop;
@@ -74,6 +81,9 @@ private:
     core::ImageCache m_image_cache;
     std::vector<Light> m_lights;
     std::list<math::Point2<int>> m_light_points;
+    // Where the torch's overlay differs from the light map; it is whole stale after a rebuild.
+    Engine::Rect m_torch_rect;
+    bool m_torch_map_stale = true;
     int m_rebuilds = 0;
 };
 

@@ -59,8 +59,9 @@ TEST_F(SampleCatalogueTest, TheCatalogueAndTheCursorsLoadWithoutAnError)
     coretest::LogCapture log;
     core::ObjsDataReader reader;
     reader.reload(true);
-    EXPECT_EQ(reader.objects().data().objects.size(), 12u);
+    EXPECT_EQ(reader.objects().data().objects.size(), 13u);
     EXPECT_TRUE(reader.objects().presentation("candlestick")->m_light_source);
+    EXPECT_EQ(reader.objects().presentation("wall_candle")->m_light_source->m_lighting_image, "lights/candle_glow");
     for (const auto& [name, object] : reader.objects().data().objects) {
         for (const std::string& presentation : object->presentation_names())
             EXPECT_TRUE(reader.get_object_image(presentation, true)) << name << ": " << presentation;

@@ -232,7 +232,7 @@ TEST_F(CampaignTest, TheSampleCampaignOpensOnItsMapAndPlaysItsScenarioLevel)
     top_as<ComicsScreen>()->finish();
     ASSERT_TRUE(step_until_top<CampaignScreen>());
     step(60);
-    EXPECT_EQ(map().level_buttons().size(), 9u);
+    EXPECT_EQ(map().level_buttons().size(), 10u);
     keep("map");
     click(612, 462);
     ASSERT_TRUE(step_until_top<tovak::orvane::ScenarioActionScreen>());
@@ -241,7 +241,7 @@ TEST_F(CampaignTest, TheSampleCampaignOpensOnItsMapAndPlaysItsScenarioLevel)
     ASSERT_TRUE(step_until_top<CampaignScreen>());
     step(3);
     EXPECT_TRUE(passed(0, 0, 7));
-    EXPECT_EQ(map().level_buttons().size(), 8u);
+    EXPECT_EQ(map().level_buttons().size(), 9u);
 }
 
 } // namespace

@@ -2,17 +2,7 @@
 // lines and small ghosts; the tip's filling progress; the big ghost a lost life lets loose, which
 // locks the tip and the map until it is clicked down; and no panel at all on a level opened by
 // name.
-#include "Core/LevelActionData.h"
-#include "Core/PlaySession.h"
-#include "Core/Profiles.h"
-#include "Core/ProgressCampaignPlayer.h"
-#include "Core/ProgressLevelID.h"
-#include "engine/toolbox/RuntimeRandom.h"
-#include "gui/GameScreen.h"
-#include "gui/SessionController.h"
-#include "gui/field/GameDesktop.h"
 #include "gui/field/Interface.h"
-#include "gui/field/LevelInfo.h"
 #include "gui/render/BasicRenderer.h"
 #include "gui/render/FairyRenderer.h"
 #include "gui/render/FoulsCounter.h"
@@ -22,50 +12,17 @@
 #include "library/ui/gui/ImageTextPushButton.h"
 #include "logic/Game.h"
 #include "logic/TasksList.h"
-#include "tests/game/GameAppFixture.h"
-
-#include <boost/make_shared.hpp>
+#include "tests/gui/SampleLevelFixture.h"
 
 namespace gametest {
 namespace {
 
 using namespace tovak::brakken::gui;
-namespace core = tovak::brakken::core;
 
-class InterfacePanelTest : public GameAppTest {
+class InterfacePanelTest : public SampleLevelTest {
 protected:
-    void SetUp() override
-    {
-        GameAppTest::SetUp();
-        use_sample_data();
-    }
     // The first level, opened at its campaign place (or by name alone), loaded and playable.
-    void open_first_level(bool at_campaign_place = true)
-    {
-        reach_menu_as_new_player();
-        mark_every_lesson_taught();
-        // The campaign gives a group's first level its lives and tips.
-        core::CampaignPlayer::PlayRecord& record
-            = controller().session().current_profile()->get_property<core::CampaignPlayer>()->current();
-        record.fouls = 3;
-        record.tips = 3;
-        Engine::SeedRuntimeRand(1);
-        const std::string path = core::levels_folder() + "/chapter1/level1";
-        if (at_campaign_place) {
-            SessionControllerBase::LevelScreen level = controller().make_level_screen(core::LevelID(0, 0, 0), path);
-            controller().push_screen(level.screen);
-        } else {
-            controller().push_screen(boost::make_shared<GameScreen>(screens(), LevelInfo(path)));
-        }
-        ASSERT_TRUE(step_until(
-            [this] {
-                auto* game = top_as<GameScreen>();
-                return game != nullptr && game->desktop().is_enabled() && screens().queue_empty();
-            },
-            600));
-        step(2);
-    }
-    GameDesktop& desktop() const { return top_as<GameScreen>()->desktop(); }
+    void open_first_level(bool at_campaign_place = true) { open_level("chapter1/level1", at_campaign_place ? 0 : -1); }
     Interface& panel() const { return desktop().interface(); }
     template <class Renderer>
     std::vector<boost::shared_ptr<Renderer>> renderers_of() const

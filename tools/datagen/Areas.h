@@ -20,12 +20,16 @@ const std::vector<FontSpec>& FontTable();
 // The description file of a font of the table, as a manifest path below data/.
 std::string FontPath(const std::string& id);
 
+// The play parameters, windows and first plane of a level that plays the given way.
+void SetLevelPlayMode(XmlNode& level, const std::string& play_mode);
+
 // Button styles "menu/buttons/<style>": their pictures and sounds are made by the interface area.
 inline const char* const kButtonStyles[] = {"main", "small", "dialog"};
 
 void GenerateStartupFiles(Area& area); // publisher, language, campaign
 void GenerateObjects(Area& area); // the objects catalogue and its pictures
 void GenerateLevels(Area& area); // the hidden-object levels and their texts
+void GenerateDarkLevel(Area& area); // the dark level, its darkness, candles and their light
 void GenerateFonts(Area& area);
 void GenerateCursors(Area& area);
 void GenerateMenuScene(Area& area);

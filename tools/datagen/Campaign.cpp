@@ -22,7 +22,7 @@ struct LevelSpot {
 };
 const LevelSpot kChapter0[] = {{nullptr, 120, 150}, {nullptr, 260, 250}, {nullptr, 420, 180}, {nullptr, 560, 290},
     {nullptr, 660, 160}, {nullptr, 180, 380}, {"The elder's hut", 380, 400}, {"Sunrise", 580, 430},
-    {"The river path", 300, 470}, {"The tinker's bench", 700, 380}};
+    {"The river path", 300, 470}, {"The tinker's bench", 700, 380}, {nullptr, 460, 290}};
 constexpr int kMedallion = 64;
 
 Canvas MapBackground(uint32_t seed)

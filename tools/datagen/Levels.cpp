@@ -9,12 +9,10 @@
 
 namespace datagen {
 
-namespace {
-
 // The play parameters, windows and plane of a level of the given way of playing: the teacup and
 // the candlestick are what every mode asks for, by their titles, their look, the key they share,
 // as a pair or among the differences.
-void SetPlayMode(XmlNode& level, const std::string& play_mode)
+void SetLevelPlayMode(XmlNode& level, const std::string& play_mode)
 {
     using namespace sample_level;
     level.Set("play_params", "play_mode", play_mode);
@@ -59,6 +57,8 @@ void SetPlayMode(XmlNode& level, const std::string& play_mode)
     level.Set("plane0", "dimensions", Pair(kScreenWidth, kScreenHeight));
 }
 
+namespace {
+
 // The first level: by title, with a locked chest that the brass key opens as the closing action.
 std::string FirstLevel()
 {
@@ -66,7 +66,7 @@ std::string FirstLevel()
     XmlNode root;
     root.name = "file";
     XmlNode& level = root.At("level");
-    SetPlayMode(level, "by_title");
+    SetLevelPlayMode(level, "by_title");
     level.Set("plane1", "dimensions", Pair(kValleyWidth, kScreenHeight));
     level.Set("play_params/necessary_action", "title_key", kActionTitle);
     level.Set("play_params/necessary_action", "dyn_obj_id", kChestId);
@@ -88,7 +88,7 @@ std::string ModeLevelFile(const sample_level::ModeLevel& mode)
 {
     XmlNode root;
     root.name = "file";
-    SetPlayMode(root.At("level"), mode.play_mode);
+    SetLevelPlayMode(root.At("level"), mode.play_mode);
     return WriteXmlDocument(root);
 }
 

@@ -68,6 +68,7 @@ int main(int argc, char** argv)
             {"start-up files", GenerateStartupFiles},
             {"objects", GenerateObjects},
             {"levels", GenerateLevels},
+            {"dark level", GenerateDarkLevel},
             {"fonts", GenerateFonts},
             {"cursors", GenerateCursors},
             {"menu scene", GenerateMenuScene},

@@ -41,7 +41,7 @@ void GenerateObjects(Area& area)
   <obj3>
     <name value="candle_flame" />
     <group value="Effects" />
-    <presentation file_name="candle_flame" takeable="false" junction_point="12; 37" num_rows="4" additive="true" play_time="0.8" />
+    <presentation file_name="candle_flame" takeable="false" junction_point="12; 37" num_rows="4" additive="true" play_time="0.8" lighting_center="12; 22" />
   </obj3>
   <obj4>
     <name value="study" />
@@ -73,6 +73,13 @@ void GenerateObjects(Area& area)
     <group value="Clutter" />
     <presentation file_name="pine" takeable="false" junction_point="64; 124" />
   </obj9>
+  <obj10>
+    <name value="wall_candle" />
+    <group value="Lights" />
+    <presentation file_name="wall_candle" takeable="false" junction_point="64; 124">
+      <light_source fire_presentation="candle_flame" fire_point="64; 52" lighting_image="lights/candle_glow" turn_off_available="false" />
+    </presentation>
+  </obj10>
 </objects>
 )"));
     area.File("logic/objects/animated.xml", Flat(R"(<objects>

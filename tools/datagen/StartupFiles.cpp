@@ -1,6 +1,7 @@
 // The small files start-up reads before any screen: publisher and language, and the campaign the
 // session is built from.
 #include "tools/datagen/Areas.h"
+#include "tools/datagen/DarkLevel.h"
 #include "tools/datagen/SampleLevel.h"
 
 namespace datagen {
@@ -45,6 +46,9 @@ void GenerateStartupFiles(Area& area)
         levels += "        <action" + std::to_string(action++) + " type=\"mini_game\" mini_game_type=\"" + type
             + "\" id=\"" + type + "_sample\" />\n";
     levels += "      </level8>\n";
+    // Then the study by night.
+    levels += "      <level9 level_button_id=\"" + std::string(dark_level::kButton)
+        + "\">\n        <action0 type=\"game\" fname=\"" + dark_level::kName + "\" />\n      </level9>\n";
     const std::string second = "    <group1 num_tips=\"3\" num_fouls=\"3\" choice0=\"d1-2\">\n"
                                "      <level0 level_button_id=\"level9\">\n        <action0 type=\"game\" fname=\""
         + std::string(sample_level::kName) + "\" />\n      </level0>\n    </group1>\n";

@@ -4,6 +4,7 @@
 #include "gui/render/Lighting.h"
 
 #include "RenderFixture.h"
+#include "logic/GameSettings.h"
 #include "tests/support/GoldenImage.h"
 
 #include <cmath>
@@ -83,6 +84,29 @@ TEST_F(LightingTest, ADarknessSmallerThanTheFieldIsNotWrittenPastItsEnd)
     light->add_light_point({95, 95}); // reaches to 105 x 105
     EXPECT_EQ(at(*light, 99, 99) >> 24, 0u);
     EXPECT_EQ(light->light_map()->GetWidth(), 100);
+}
+
+TEST_F(LightingTest, ALightStopsAtTheScreenSizeWhenTheOverlayIsLarger)
+{
+    field();
+    struct ScreenSize {
+        ScreenSize() { set(400, 300); }
+        ~ScreenSize() { set(800, 600); }
+        static void set(int w, int h)
+        {
+            logic::game_settings().screen_width = w;
+            logic::game_settings().screen_height = h;
+        }
+    } screen_size;
+    for (const bool accelerated : {false, true}) {
+        auto light = lighting(accelerated);
+        light->add_light_point({395, 295}); // reaches to 405 x 305
+        const uint32_t lit = accelerated ? 0xFFFFFFFFu : 0x00000000u;
+        const uint32_t dark = accelerated ? 0xFF202020u : 0xF0000000u;
+        EXPECT_EQ(at(*light, 399, 299), lit) << accelerated;
+        EXPECT_EQ(at(*light, 400, 299), dark) << accelerated;
+        EXPECT_EQ(at(*light, 399, 300), dark) << accelerated;
+    }
 }
 
 TEST_F(LightingTest, WithoutItsPicturesTheLightingStaysInactive)
@@ -197,6 +221,46 @@ TEST_F(LightingTest, TheTorchFollowsTheMouseWhileHeldAndNotWhilePaused)
     m_screen.ClearBits();
     light->draw(m_g);
     EXPECT_EQ(screen(400, 300) >> 24, 0xF0u);
+}
+
+TEST_F(LightingTest, TheMovingTorchLeavesTheSamePixelsAsAFreshOverlay)
+{
+    field();
+    // Moves near and off the edges, a light point added between two frames and a frame without the
+    // torch: each frame's overlay is the one a new lighting draws at once.
+    struct Frame {
+        int x, y;
+        bool held;
+        bool add_point;
+    };
+    const Frame frames[] = {{400, 300, true, false}, {410, 290, true, false}, {5, 595, true, false},
+        {300, 300, true, true}, {310, 300, false, false}, {790, 10, true, false}, {-50, -50, true, false}};
+    for (const bool accelerated : {false, true}) {
+        auto light = lighting(accelerated);
+        std::vector<tovak::math::Point2<int>> points;
+        for (const Frame& frame : frames) {
+            if (frame.add_point) {
+                points.push_back({frame.x + 5, frame.y});
+                light->add_light_point(points.back());
+            }
+            m_game->held_items().set_items(
+                frame.held ? std::vector<logic::HeldItem>{{"torch", 1}} : std::vector<logic::HeldItem>{});
+            m_field->m_mouse = {frame.x, frame.y};
+            light->draw(m_g);
+            if (!frame.held)
+                continue;
+            auto fresh = lighting(accelerated);
+            for (const auto& point : points)
+                fresh->add_light_point(point);
+            fresh->draw(m_g);
+            const auto* got = light->torch_map()->GetBits();
+            const auto* want = fresh->torch_map()->GetBits();
+            int differing = 0;
+            for (int i = 0; i < 800 * 600; ++i)
+                differing += got[i] != want[i] ? 1 : 0;
+            EXPECT_EQ(differing, 0) << "accelerated " << accelerated << " at " << frame.x << ", " << frame.y;
+        }
+    }
 }
 
 TEST_F(LightingTest, SwitchingAccelerationSwapsBaseAndBlendingAtTheNextDraw)

@@ -20,6 +20,8 @@ const std::vector<Required>& FieldPicturesTable()
         {"", "gui/images/ghost_life_background", Kind::Picture},
         {"", "gui/images/darkening_software", Kind::AlphaPicture},
         {"", "gui/images/lightsource", Kind::Picture},
+        {"", "gui/images/night_darkness", Kind::Picture},
+        {"", "gui/lights/candle_glow", Kind::Picture},
         {"common_skin.xml", "menu/game/fairy/@animation_num_rows", Kind::Int},
         {"common_skin.xml", "menu/game/fairy/@speed_average", Kind::Float},
         {"common_skin.xml", "menu/game/fairy/@num_points", Kind::Int},

@@ -21,6 +21,7 @@ const std::vector<Required>& ObjectPicturesTable()
         {"", "gui/objects/chest_closed", Kind::AlphaPicture},
         {"", "gui/objects/chest_open", Kind::AlphaPicture},
         {"", "gui/objects/shadows/round_shadow", Kind::AlphaPicture},
+        {"", "gui/objects/wall_candle", Kind::AlphaPicture},
     };
     return kTable;
 }

@@ -3,6 +3,7 @@
 //
 //   level_places --data <build>/data
 #include "logic/LevelMarking.h"
+#include "tools/datagen/DarkLevel.h"
 #include "tools/datagen/SampleLevel.h"
 
 #include <cstdio>
@@ -31,54 +32,56 @@ logic::DynObjPlacement Chest()
     return chest;
 }
 
+// The first level's clutter rows and its backdrops, which the dark level shares.
+void AddStudy(std::list<logic::Place>& places)
+{
+    size_t cycle = 0;
+    for (const ClutterRow& row : kClutterRows) {
+        const float shrink = 1.0f - static_cast<float>(row.size) / 128.0f;
+        const tovak::math::Vector2<float> moved{kClutterJunctionX * shrink, kClutterJunctionY * shrink};
+        for (int x = row.x0; x <= row.x1; x += row.step) {
+            logic::Presentation at(0, row.plane, {static_cast<float>(x) + moved.x, static_cast<float>(row.y) + moved.y},
+                kClutterLevel, true);
+            at.m_params.m_size = {static_cast<float>(row.size), static_cast<float>(row.size)};
+            at.m_params.m_corners = logic::default_corners(at.m_params.m_size, at.m_params.m_anchor);
+            at.m_shadow_params.set_scale(1.0f - shrink);
+            logic::Place place(at);
+            place.m_obj_name = row.object ? row.object : kClutter[cycle++ % std::size(kClutter)];
+            if (row.plane == 0) {
+                place.m_shadow_name = kClutterShadow;
+                place.m_shadow_offset = {-moved.x, -moved.y};
+            }
+            places.push_back(place);
+        }
+    }
+    // The backdrops: places the size of their planes, below every object.
+    for (const Backdrop& backdrop : kBackdrops) {
+        const float w = static_cast<float>(backdrop.width), h = static_cast<float>(backdrop.height);
+        logic::Presentation at(0, backdrop.plane, {w / 2, h / 2}, 0, true);
+        at.m_params.m_size = {w, h};
+        at.m_params.m_corners = logic::default_corners(at.m_params.m_size, at.m_params.m_anchor);
+        logic::Place place(at);
+        place.m_obj_name = backdrop.object;
+        places.push_back(place);
+    }
+}
+
+logic::Place SpecPlace(const PlaceSpec& spec)
+{
+    logic::Place place(
+        logic::Presentation(0, 0, {static_cast<float>(spec.x), static_cast<float>(spec.y)}, spec.level, true));
+    place.m_obj_name = spec.object;
+    return place;
+}
+
 // Writes one level's placement file; only the first level has a chest.
-bool WriteLevel(const std::string& path, const PlaceSpec* specs, int num_specs, bool with_chest)
+bool WriteLevel(const std::string& path, std::list<logic::Place> places, bool with_chest)
 {
     logic::LevelMarking marking;
     marking.m_name = path;
     if (with_chest)
         marking.m_objs.push_back(Chest());
     marking.m_xml_levels = marking.collect_levels();
-
-    std::list<logic::Place> places;
-    for (int i = 0; i < num_specs; ++i) {
-        const PlaceSpec& spec = specs[i];
-        logic::Place place(
-            logic::Presentation(0, 0, {static_cast<float>(spec.x), static_cast<float>(spec.y)}, spec.level, true));
-        place.m_obj_name = spec.object;
-        places.push_back(place);
-    }
-    if (with_chest) {
-        size_t cycle = 0;
-        for (const ClutterRow& row : kClutterRows) {
-            const float shrink = 1.0f - static_cast<float>(row.size) / 128.0f;
-            const tovak::math::Vector2<float> moved{kClutterJunctionX * shrink, kClutterJunctionY * shrink};
-            for (int x = row.x0; x <= row.x1; x += row.step) {
-                logic::Presentation at(0, row.plane,
-                    {static_cast<float>(x) + moved.x, static_cast<float>(row.y) + moved.y}, kClutterLevel, true);
-                at.m_params.m_size = {static_cast<float>(row.size), static_cast<float>(row.size)};
-                at.m_params.m_corners = logic::default_corners(at.m_params.m_size, at.m_params.m_anchor);
-                at.m_shadow_params.set_scale(1.0f - shrink);
-                logic::Place place(at);
-                place.m_obj_name = row.object ? row.object : kClutter[cycle++ % std::size(kClutter)];
-                if (row.plane == 0) {
-                    place.m_shadow_name = kClutterShadow;
-                    place.m_shadow_offset = {-moved.x, -moved.y};
-                }
-                places.push_back(place);
-            }
-        }
-        // The first level's backdrops: places the size of their planes, below every object.
-        for (const Backdrop& backdrop : kBackdrops) {
-            const float w = static_cast<float>(backdrop.width), h = static_cast<float>(backdrop.height);
-            logic::Presentation at(0, backdrop.plane, {w / 2, h / 2}, 0, true);
-            at.m_params.m_size = {w, h};
-            at.m_params.m_corners = logic::default_corners(at.m_params.m_size, at.m_params.m_anchor);
-            logic::Place place(at);
-            place.m_obj_name = backdrop.object;
-            places.push_back(place);
-        }
-    }
     marking.set_places(places);
     try {
         marking.write_places();
@@ -87,6 +90,14 @@ bool WriteLevel(const std::string& path, const PlaceSpec* specs, int num_specs, 
         return false;
     }
     return true;
+}
+
+std::list<logic::Place> SpecPlaces(const PlaceSpec* specs, int num_specs)
+{
+    std::list<logic::Place> places;
+    for (int i = 0; i < num_specs; ++i)
+        places.push_back(SpecPlace(specs[i]));
+    return places;
 }
 
 } // namespace
@@ -103,11 +114,23 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string levels = data + "/logic/levels/";
-    if (!WriteLevel(levels + kName, kPlaces, static_cast<int>(std::size(kPlaces)), true))
+    std::list<logic::Place> first = SpecPlaces(kPlaces, static_cast<int>(std::size(kPlaces)));
+    AddStudy(first);
+    if (!WriteLevel(levels + kName, first, true))
         return 1;
     for (const ModeLevel& mode : kModeLevels) {
-        if (!WriteLevel(levels + mode.name, mode.places, mode.num_places, false))
+        if (!WriteLevel(levels + mode.name, SpecPlaces(mode.places, mode.num_places), false))
             return 1;
     }
+    // The study by night: its candles, one of them burning, among the first level's clutter.
+    std::list<logic::Place> dark;
+    for (const datagen::dark_level::LitPlace& lit : datagen::dark_level::kPlaces) {
+        logic::Place place = SpecPlace(lit.place);
+        place.m_lit = lit.lit;
+        dark.push_back(place);
+    }
+    AddStudy(dark);
+    if (!WriteLevel(levels + datagen::dark_level::kName, dark, false))
+        return 1;
     return 0;
 }
