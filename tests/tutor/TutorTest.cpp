@@ -18,6 +18,8 @@
 #include "logic/GameAction.h"
 #include "logic/GameActionData.h"
 #include "logic/GameSettings.h"
+#include "logic/HeldItems.h"
+#include "logic/LightKeys.h"
 #include "tests/game/GameAppFixture.h"
 #include "tutor/EmptyScreen.h"
 #include "tutor/Lessons.h"
@@ -54,6 +56,7 @@ public:
     math::Box2 time_rect() const override { return {650, 560, 780, 590}; }
     math::Box2 tip_button_rect() const override { return {600, 540, 760, 574}; }
     boost::shared_ptr<Engine::Image> tip_button_image() const override { return {}; }
+    tutor::ObjectView object_view(const logic::MaterialObj&) const override { return {}; }
     void add_light_point(const math::Point2<int>& point) override { lights.push_back(point); }
     void remove_light_point(const math::Point2<int>& point) override
     {
@@ -337,6 +340,39 @@ TEST_F(TutorTest, TheTipLessonFollowsTheLevelsObjectsTakesAndTips)
     field_tutor->update();
     ASSERT_TRUE(step_until_top<gui::EmptyScreen>());
     EXPECT_EQ(overlay()->tooltips()[0]->text(), tovak::ui::skin()->text("menu/tutor/tip"));
+}
+
+TEST(TutorCandlestick, SpeaksOnlyWhileThePlayerHoldsWhatItNeedsNext)
+{
+    logic::LightKeys keys;
+    keys.m_light_item = "candle";
+    keys.m_lamp = "candlestick";
+    keys.m_key_obj = "match";
+    keys.m_lamp_presentation = "candlestick_empty";
+    keys.m_lit_presentation = "candlestick_with_candle";
+    struct Case {
+        const char* shows;
+        std::vector<std::string> held;
+        std::string key;
+    };
+    const Case cases[] = {
+        {"candlestick_empty", {}, ""},
+        {"candlestick_empty", {"match"}, ""},
+        {"candlestick_empty", {"candle"}, "menu/tutor/candlestick"},
+        {"candlestick_empty", {"match", "candle"}, "menu/tutor/candlestick"},
+        {"candlestick_with_candle", {"candle"}, ""},
+        {"candlestick_with_candle", {"match"}, "menu/tutor/candlestick_with_candle"},
+        {"candlestick_lit", {"candle", "match"}, ""},
+        {"", {"candle", "match"}, ""},
+    };
+    for (const Case& c : cases) {
+        logic::HeldItems held;
+        for (const std::string& item : c.held)
+            held.add_item(item);
+        EXPECT_EQ(tutor::candlestick_text_key(c.shows, keys, held), c.key) << c.shows << " " << c.held.size();
+    }
+    // A catalogue without such a lamp has no names: nothing matches an empty one.
+    EXPECT_EQ(tutor::candlestick_text_key("", logic::LightKeys(), logic::HeldItems()), "");
 }
 
 TEST_F(TutorTest, AFairyIsOnScreenOnlyWhollyInside)

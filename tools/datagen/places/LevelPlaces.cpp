@@ -31,8 +31,9 @@ logic::DynObjPlacement Chest()
     return chest;
 }
 
-// Writes one level's placement file; only the first level has a chest.
-bool WriteLevel(const std::string& path, const PlaceSpec* specs, int num_specs, bool with_chest)
+// Writes one level's placement file; the first level and the clock room have a chest, only the
+// first level its clutter and backdrops.
+bool WriteLevel(const std::string& path, const PlaceSpec* specs, int num_specs, bool with_chest, bool with_scenery)
 {
     logic::LevelMarking marking;
     marking.m_name = path;
@@ -48,7 +49,7 @@ bool WriteLevel(const std::string& path, const PlaceSpec* specs, int num_specs, 
         place.m_obj_name = spec.object;
         places.push_back(place);
     }
-    if (with_chest) {
+    if (with_scenery) {
         size_t cycle = 0;
         for (const ClutterRow& row : kClutterRows) {
             const float shrink = 1.0f - static_cast<float>(row.size) / 128.0f;
@@ -103,10 +104,11 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string levels = data + "/logic/levels/";
-    if (!WriteLevel(levels + kName, kPlaces, static_cast<int>(std::size(kPlaces)), true))
+    if (!WriteLevel(levels + kName, kPlaces, static_cast<int>(std::size(kPlaces)), true, true))
         return 1;
     for (const ModeLevel& mode : kModeLevels) {
-        if (!WriteLevel(levels + mode.name, mode.places, mode.num_places, false))
+        if (!WriteLevel(levels + mode.name, mode.places, mode.num_places, std::string(mode.name) == kPipeChestLevel,
+                false))
             return 1;
     }
     return 0;

@@ -47,6 +47,44 @@ TEST(TextSpot, LaysTheTextOutIntoLines)
     }
 }
 
+// Written breaks and wrapping together: a line breaks where it is written or where the next word
+// no longer fits, never earlier, and a written break just where a line wrapped adds no empty line.
+TEST(TextSpot, WrapsAroundWrittenBreaks)
+{
+    Engine::TestFont font;
+    const struct {
+        const wchar_t* text;
+        int width;
+        Lines lines;
+    } cases[] = {
+        // written breaks only
+        {L"three stones alike\\nin a line vanish", 400, {L"three stones alike", L"in a line vanish"}},
+        // wrapping only: 18 characters fit
+        {L"three stones alike in a line vanish", 144, {L"three stones alike", L"in a line vanish"}},
+        // both: the line after a written break fills the whole width
+        {L"Drag a row:\\nthree stones alike in a line vanish", 280,
+            {L"Drag a row:", L"three stones alike in a line vanish"}},
+        {L"Drag a row:\\nthree stones alike in a line vanish.", 288,
+            {L"Drag a row:", L"three stones alike in a line vanish."}},
+        {L"ab\\none two three", 56, {L"ab", L"one two", L"three"}},
+        {L"one two three\\nfour", 56, {L"one two", L"three", L"four"}},
+        // a written break where the line wraps at a space
+        {L"one two \\nthree", 56, {L"one two", L"three"}},
+        {L"one two \\n\\nthree", 56, {L"one two", L"", L"three"}},
+        {L"one two\\nthree", 56, {L"one two", L"three"}},
+    };
+    for (const auto& c : cases) {
+        TextSpot spot;
+        spot.set_font(&font);
+        spot.set_dimensions(c.width, 50);
+        spot.set_text(c.text);
+        EXPECT_EQ(spot.lines(), c.lines) << testing::PrintToString(std::wstring(c.text)) << " " << c.width;
+        // Fitted to its widest line, the text keeps its lines.
+        spot.fit_to_text();
+        EXPECT_EQ(spot.lines(), c.lines) << testing::PrintToString(std::wstring(c.text)) << " fitted";
+    }
+}
+
 TEST(TextSpot, FitsItselfToTheText)
 {
     Engine::TestFont font;
