@@ -2,10 +2,10 @@
 // lessons pointing at the panel find its parts where the panel draws them, the tip lesson keeps the
 // tip button's own picture bright, and the lesson of the dynamic object that is the current task
 // points at the chest, keeps its picture bright and lights its point.
-#include "Targets.h"
 #include "Core/PlaySession.h"
 #include "Core/Profile.h"
 #include "Core/ProgressCampaignPlayer.h"
+#include "Targets.h"
 #include "engine/graphics/Image.h"
 #include "gui/field/Interface.h"
 #include "gui/render/Lighting.h"
@@ -135,8 +135,8 @@ TEST_P(TutorPanelLessonTest, PointsAtThePartThePanelDrawsAndKeepsItBright)
 INSTANTIATE_TEST_SUITE_P(Lessons, TutorPanelLessonTest,
     ::testing::Values(
         PanelLesson{1, nullptr, "menu/tutor/search_by_title", "menu/game/interface/tasks_list/region_without_dark"},
-        PanelLesson{
-            19, "tutor_lesson_ghosts/@time_to_teach", "menu/tutor/ghosts", "menu/game/interface/ghosts/region_without_dark"},
+        PanelLesson{19, "tutor_lesson_ghosts/@time_to_teach", "menu/tutor/ghosts",
+            "menu/game/interface/ghosts/region_without_dark"},
         PanelLesson{
             18, "tutor_lesson_time/@time_to_teach", "menu/tutor/time", "menu/game/interface/time/region_without_dark"},
         PanelLesson{11, "tutor_lesson_tip/@time_to_teach", "menu/tutor/tip", nullptr}),

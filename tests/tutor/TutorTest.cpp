@@ -5,11 +5,11 @@
 #include "tutor/Tutor.h"
 
 #include "Core/GameActionListeners.h"
-#include "Core/XmlLevelFiles.h"
 #include "Core/PlaySession.h"
 #include "Core/Profile.h"
 #include "Core/Profiles.h"
 #include "Core/ProgressCampaignPlayer.h"
+#include "Core/XmlLevelFiles.h"
 #include "SoundRecorder.h"
 #include "TestGameCreator.h"
 #include "engine/graphics/MemoryImage.h"

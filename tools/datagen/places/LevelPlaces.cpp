@@ -107,8 +107,8 @@ int main(int argc, char** argv)
     if (!WriteLevel(levels + kName, kPlaces, static_cast<int>(std::size(kPlaces)), true, true))
         return 1;
     for (const ModeLevel& mode : kModeLevels) {
-        if (!WriteLevel(levels + mode.name, mode.places, mode.num_places, std::string(mode.name) == kPipeChestLevel,
-                false))
+        if (!WriteLevel(
+                levels + mode.name, mode.places, mode.num_places, std::string(mode.name) == kPipeChestLevel, false))
             return 1;
     }
     return 0;
