@@ -61,8 +61,9 @@ TEST(TextSpot, LaysTheTextOutIntoLines)
         // Fitted to its widest line, the text keeps its lines, unless one character alone was wider
         // than the spot (8 pixels).
         spot.fit_to_text();
-        if (c.width >= 8)
+        if (c.width >= 8) {
             EXPECT_EQ(spot.lines(), c.lines) << testing::PrintToString(std::wstring(c.text)) << " fitted";
+        }
     }
 }
 
