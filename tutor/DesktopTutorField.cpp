@@ -1,23 +1,21 @@
 #include "tutor/DesktopTutorField.h"
 
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/MemoryImage.h"
 #include "gui/field/GameDesktop.h"
 #include "gui/field/Interface.h"
 #include "gui/render/Lighting.h"
-#include "library/ui/Skin.h"
+#include "gui/render/ObjRenderer.h"
+#include "library/ui/gui/ImageTextPushButton.h"
 #include "logic/Game.h"
+#include "logic/MaterialObj.h"
+#include "logic/Shape.h"
+
+#include <boost/make_shared.hpp>
 
 namespace tovak::brakken::tutor {
 
 namespace {
-
-// A part of the panel by its skin path: its position and size.
-math::Box2 skin_box(const std::string& path)
-{
-    tovak::ui::Skin& skin = *tovak::ui::skin();
-    const math::Point2<int> at = skin.position(path);
-    const math::Dimensions2<int> size = skin.dimensions(path);
-    return {at.x, at.y, at.x + size.width, at.y + size.height};
-}
 
 class DesktopTutorField : public TutorField {
 public:
@@ -32,14 +30,45 @@ public:
     tovak::ui::Control& control() override { return m_desktop; }
     bool has_live_ghosts() const override { return m_desktop.has_live_ghosts(); }
     bool is_dyn_obj_window_open() const override { return m_desktop.is_dyn_obj_window_open(); }
-    math::Box2 tasks_list_rect() const override { return skin_box("menu/game/interface/tasks_list"); }
+    math::Box2 tasks_list_rect() const override { return m_desktop.interface().tasks_list_rect(); }
     int32_t task_elements_count() const override { return m_desktop.interface().task_elements_count(); }
-    // The panel's task lines stand still: each is at rest as soon as it is shown.
-    int32_t task_element_coordinate(int32_t index) const override { return index < task_elements_count() ? 255 : 0; }
-    math::Box2 fouls_rect() const override { return skin_box("menu/game/interface/fouls"); }
-    math::Box2 time_rect() const override { return skin_box("menu/game/interface/time"); }
+    // A line's alpha: 255 once it has faded in.
+    int32_t task_element_coordinate(int32_t index) const override
+    {
+        return index >= 0 && index < task_elements_count() ? m_desktop.interface().task_element_alpha(index) : 0;
+    }
+    math::Box2 fouls_rect() const override { return m_desktop.interface().fouls_rect(); }
+    math::Box2 time_rect() const override { return m_desktop.interface().time_rect(); }
     math::Box2 tip_button_rect() const override { return m_desktop.interface().tip_button_rect(); }
-    boost::shared_ptr<Engine::Image> tip_button_image() const override { return {}; }
+    // The button's picture as it is drawn, at the button's size.
+    boost::shared_ptr<Engine::Image> tip_button_image() const override
+    {
+        const tovak::ui::ImageTextPushButton& button = m_desktop.interface().tip_button();
+        Engine::Image* image = button.image();
+        const tovak::ui::Size size = button.dimensions();
+        if (image == nullptr || size.width <= 0 || size.height <= 0)
+            return {};
+        auto copy = boost::make_shared<Engine::MemoryImage>();
+        copy->Create(size.width, size.height);
+        copy->ClearBits();
+        Engine::Graphics g(copy.get());
+        g.DrawImage(image, 0, 0, size.width, size.height);
+        return copy;
+    }
+    ObjectView object_view(const logic::MaterialObj& obj) const override
+    {
+        ObjectView view;
+        if (!obj.m_shape || !obj.m_shape->is_ready())
+            return view;
+        view.drawn = true;
+        view.box = obj.m_shape->drawn_rect();
+        if (const auto renderer = boost::dynamic_pointer_cast<gui::ObjRenderer>(m_desktop.renderer_of(&obj))) {
+            const gui::ObjDrawer& drawer = renderer->drawer();
+            view.image = drawer.image();
+            view.at = {static_cast<int>(drawer.position().x), static_cast<int>(drawer.position().y)};
+        }
+        return view;
+    }
     void add_light_point(const math::Point2<int>& point) override { m_desktop.lighting().add_light_point(point); }
     void remove_light_point(const math::Point2<int>& point) override { m_desktop.lighting().remove_light_point(point); }
 

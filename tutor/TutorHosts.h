@@ -2,6 +2,7 @@
 // What the tutor asks of the place it teaches in: a game field or a mini-game host screen. The
 // game's field and host screen answer through adapters; tests answer with fakes.
 #include "library/Geometry.h"
+#include "logic/Shape.h"
 
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
@@ -20,9 +21,21 @@ namespace tovak::brakken {
 
 namespace logic {
 class Game;
-}
+class MaterialObj;
+} // namespace logic
 
 namespace tutor {
+
+// What a lesson pointing at an object learns of it on the field.
+struct ObjectView {
+    // Its shape has been drawn; the rest is empty while not.
+    bool drawn = false;
+    // The rectangle its drawn picture covers, on the field.
+    logic::FieldRect box;
+    // Its drawn picture and where that picture's top-left corner lies: the part kept bright.
+    boost::shared_ptr<Engine::Image> image;
+    math::Point2<int> at;
+};
 
 // The game field of a running level.
 class TutorField {
@@ -50,6 +63,7 @@ public:
     virtual math::Box2 tip_button_rect() const = 0;
     // A copy of the tip button's picture; empty without one.
     virtual boost::shared_ptr<Engine::Image> tip_button_image() const = 0;
+    virtual ObjectView object_view(const logic::MaterialObj& obj) const = 0;
     virtual void add_light_point(const math::Point2<int>& point) = 0;
     virtual void remove_light_point(const math::Point2<int>& point) = 0;
 };

@@ -46,6 +46,21 @@ boost::shared_ptr<gui::TutorTooltip> TutorLesson::interface_tooltip(const std::s
     return gui::make_pointer_tooltip(tovak::ui::skin()->text(text_key), target, highlight);
 }
 
+boost::shared_ptr<gui::TutorTooltip> TutorLesson::object_tooltip(
+    const std::wstring& text, const ObjectView& view, const math::Point2<int>& target) const
+{
+    gui::TutorTooltip::Highlight highlight;
+    highlight.x = view.at.x;
+    highlight.y = view.at.y;
+    highlight.image = view.image;
+    return gui::make_lit_pointer_tooltip(text, *m_tutor->field(), target, highlight);
+}
+
+math::Point2<int> TutorLesson::box_centre(const logic::FieldRect& box)
+{
+    return {static_cast<int>((box.left + box.right) * 0.5f), static_cast<int>((box.top + box.bottom) * 0.5f)};
+}
+
 bool TutorLesson::ready()
 {
     if (!m_tutor->can_teach())

@@ -14,7 +14,8 @@ namespace tovak::brakken {
 
 namespace logic {
 class GameAction;
-}
+struct FieldRect;
+} // namespace logic
 
 namespace gui {
 class TutorTooltip;
@@ -23,6 +24,7 @@ class TutorTooltip;
 namespace tutor {
 
 class Tutor;
+struct ObjectView;
 
 class TutorLesson {
 public:
@@ -55,6 +57,12 @@ public:
     boost::shared_ptr<gui::TutorTooltip> plain_tooltip(const std::string& text_key) const;
     boost::shared_ptr<gui::TutorTooltip> interface_tooltip(const std::string& text_key, const math::Box2& part,
         const std::string& highlight_path, const std::string& highlight_file) const;
+    // The one pointing at an object of the field: its drawn picture kept bright and the target
+    // point lit in a dark level.
+    boost::shared_ptr<gui::TutorTooltip> object_tooltip(
+        const std::wstring& text, const ObjectView& view, const math::Point2<int>& target) const;
+    // The middle of an object's drawn rectangle, truncated.
+    static math::Point2<int> box_centre(const logic::FieldRect& box);
     bool is_active() const { return m_active; }
     Tutor& tutor() const { return *m_tutor; }
     const Tooltips& tooltips() const { return m_tooltips; }

@@ -239,22 +239,27 @@ protected:
         ASSERT_TRUE(step_until_top<tovak::brakken::gui::MainMenuScreen>());
     }
 
-    // The first start without logos up to the menu, with the player "Ann" made on the way.
-    void reach_menu_as_new_player()
+    // The first start without logos up to the menu, with the player "Ann" made on the way; the
+    // settings are written besides.
+    void reach_menu_as_new_player(const std::map<std::string, std::string>& settings = {})
     {
-        configure({{"debug/@skip_logo", "true"}});
+        std::map<std::string, std::string> all = {{"debug/@skip_logo", "true"}};
+        all.insert(settings.begin(), settings.end());
+        configure(all);
         start();
         ASSERT_TRUE(step_until_top<tovak::brakken::gui::NewPlayerScreen>());
         type("Ann");
         key(platform::VK_RETURN);
         ASSERT_TRUE(step_until_top<tovak::brakken::gui::MainMenuScreen>());
     }
-    // The current player has been taught every lesson: no tutor's overlay covers what a test plays.
-    void mark_every_lesson_taught()
+    // The current player has been taught every lesson (but the one a tutor's test leaves): no
+    // tutor's overlay covers what a test plays.
+    void mark_every_lesson_taught(int32_t except = -1)
     {
         auto progress = controller().session().current_profile()->get_property<tovak::brakken::core::CampaignPlayer>();
         for (int32_t lesson = 0; lesson <= 20; ++lesson)
-            progress->set_lesson_shown(lesson);
+            if (lesson != except)
+                progress->set_lesson_shown(lesson);
     }
 
     // Makes and starts the application as the program does, short of running its loop. Unless

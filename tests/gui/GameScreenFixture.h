@@ -11,7 +11,9 @@
 #include "library/ui/gui/ImageTextPushButton.h"
 #include "tests/game/GameAppFixture.h"
 
+#include <map>
 #include <stdexcept>
+#include <string>
 
 namespace gametest {
 
@@ -30,12 +32,13 @@ protected:
         click_middle(*top_as<tovak::brakken::gui::CampaignScreen>()->level_buttons()[0]);
         ASSERT_TRUE(step_until([this] { return playing(); }, 600));
     }
-    // From the first start to the campaign's map, its medallions shown.
-    void reach_map()
+    // From the first start, with those settings, to the campaign's map, its medallions shown; the
+    // player was taught every lesson but `untaught`.
+    void reach_map(const std::map<std::string, std::string>& settings = {}, int32_t untaught = -1)
     {
         using namespace tovak::brakken::gui;
-        reach_menu_as_new_player();
-        mark_every_lesson_taught();
+        reach_menu_as_new_player(settings);
+        mark_every_lesson_taught(untaught);
         click_middle(top_as<MainMenuScreen>()->button(0));
         // A new player is told the opening story first; it is cut short here.
         ASSERT_TRUE(step_until_top<ComicsScreen>());

@@ -9,15 +9,24 @@
 #include "Core/Profile.h"
 #include "Core/Profiles.h"
 #include "Core/ProgressCampaignPlayer.h"
+#include "Core/XmlLevelFiles.h"
 #include "SoundRecorder.h"
+#include "TestGameCreator.h"
 #include "engine/graphics/MemoryImage.h"
 #include "gui/SessionController.h"
 #include "library/ui/Skin.h"
 #include "library/ui/gui/MiniGameBase.h"
 #include "library/ui/gui/ScreenControl.h"
+#include "logic/CompoundObj.h"
+#include "logic/CompoundObjData.h"
+#include "logic/Game.h"
 #include "logic/GameAction.h"
 #include "logic/GameActionData.h"
 #include "logic/GameSettings.h"
+#include "logic/HeldItems.h"
+#include "logic/LightKeys.h"
+#include "logic/ObjCreation.h"
+#include "logic/StaticObjData.h"
 #include "tests/game/GameAppFixture.h"
 #include "tutor/EmptyScreen.h"
 #include "tutor/Lessons.h"
@@ -26,6 +35,8 @@
 #include "tutor/TutorTooltip.h"
 
 #include <boost/make_shared.hpp>
+#include <filesystem>
+#include <fstream>
 
 namespace gametest {
 namespace {
@@ -38,7 +49,7 @@ using tutor::Tutor;
 class FakeField : public tutor::TutorField {
 public:
     explicit FakeField(tovak::ui::Control& control) : m_control(control) { }
-    logic::Game* game() override { return nullptr; }
+    logic::Game* game() override { return running; }
     float game_time() const override { return time; }
     void pause() override { ++pauses; }
     void resume() override { --pauses; }
@@ -54,6 +65,15 @@ public:
     math::Box2 time_rect() const override { return {650, 560, 780, 590}; }
     math::Box2 tip_button_rect() const override { return {600, 540, 760, 574}; }
     boost::shared_ptr<Engine::Image> tip_button_image() const override { return {}; }
+    // As the field answers, without a renderer's picture.
+    tutor::ObjectView object_view(const logic::MaterialObj& obj) const override
+    {
+        tutor::ObjectView view;
+        view.drawn = obj.m_shape && obj.m_shape->is_ready();
+        if (view.drawn)
+            view.box = obj.m_shape->drawn_rect();
+        return view;
+    }
     void add_light_point(const math::Point2<int>& point) override { lights.push_back(point); }
     void remove_light_point(const math::Point2<int>& point) override
     {
@@ -64,6 +84,7 @@ public:
             }
     }
 
+    logic::Game* running = nullptr;
     float time = 0.0f;
     int pauses = 0;
     float error = 0.0f;
@@ -337,6 +358,163 @@ TEST_F(TutorTest, TheTipLessonFollowsTheLevelsObjectsTakesAndTips)
     field_tutor->update();
     ASSERT_TRUE(step_until_top<gui::EmptyScreen>());
     EXPECT_EQ(overlay()->tooltips()[0]->text(), tovak::ui::skin()->text("menu/tutor/tip"));
+}
+
+// A headless game on a one-window level holding the lamp's three objects, each 40 units square:
+// the candlestick (a lamp of one part, the candle, lit by the fire the match carries), the candle
+// and the match.
+class LampGame {
+public:
+    explicit LampGame(const std::string& name)
+        : m_folder(std::filesystem::temp_directory_path() / ("brakken_tutor_" + name)),
+          m_creator((m_folder / "level").string())
+    {
+        std::filesystem::remove_all(m_folder);
+        std::filesystem::create_directories(m_folder);
+        std::ofstream(m_folder / "level.xml")
+            << "<file><level><play_params play_mode=\"by_title\"><necessary_objects/></play_params>"
+               "<window0 position=\"0;0\" dimensions=\"800;600\"/><plane0 dimensions=\"800;600\"/></level></file>";
+        look("candle");
+        look("match")->m_keys.add("fire");
+        look("candlestick");
+        auto source = boost::make_shared<logic::PresentationData::LightSource>();
+        source->m_turn_on_obj_key = "fire";
+        look("candlestick_lit")->m_light_source = source;
+        for (const char* item : {"candle", "match"}) {
+            auto data = boost::make_shared<logic::StaticObjData>();
+            data->set(item, std::string(item) + ".png");
+            data->m_item = true;
+            m_creator.catalogue().data().objects[item] = data;
+        }
+        auto lamp = boost::make_shared<logic::CompoundObjData>();
+        lamp->m_name = "candlestick";
+        lamp->m_presentation_name = "candlestick.png";
+        lamp->m_parts = {{"candle", "candlestick_lit.png"}};
+        m_creator.catalogue().data().objects["candlestick"] = lamp;
+
+        m_game = std::make_unique<logic::Game>(m_creator, boost::make_shared<core::XmlLevelFiles>());
+        m_game->init();
+        put("candlestick", 100.0f);
+        put("candle", 300.0f);
+        put("match", 500.0f);
+    }
+    ~LampGame()
+    {
+        m_game.reset();
+        std::filesystem::remove_all(m_folder);
+    }
+
+    logic::Game& game() { return *m_game; }
+    const boost::shared_ptr<logic::MaterialObj>& obj(const std::string& name) const { return m_objects.at(name); }
+    // The middle of the object's 40-unit square.
+    math::Point2<int> middle(const std::string& name) { return {static_cast<int>(m_x.at(name)), 200}; }
+
+private:
+    boost::shared_ptr<logic::PresentationData> look(const std::string& name)
+    {
+        auto presentation = boost::make_shared<logic::PresentationData>();
+        presentation->m_file_name = name + ".png";
+        m_creator.catalogue().data().presentations[presentation->m_file_name] = presentation;
+        return presentation;
+    }
+    void put(const std::string& name, float x)
+    {
+        logic::Presentation at(0, 0, {x, 200.0f}, 100, true);
+        at.m_params.set_size({40.0f, 40.0f}, {0.5f, 0.5f});
+        m_objects[name] = logic::create_material_obj(*m_game, logic::ObjPlacement(name, "", {}, at, "", {}, false));
+        m_x[name] = x;
+    }
+
+    std::filesystem::path m_folder;
+    leveltest::TestGameCreator m_creator;
+    std::unique_ptr<logic::Game> m_game;
+    std::map<std::string, boost::shared_ptr<logic::MaterialObj>> m_objects;
+    std::map<std::string, float> m_x;
+};
+
+TEST_F(TutorTest, TheLampsObjectsArePointedAtUntilTakenOrSwitched)
+{
+    progress().set_lesson_shown(11); // the tip lesson would speak first
+    LampGame lamp(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    FakeField& fake = make_field_tutor();
+    fake.running = &lamp.game();
+    fake.mode = 4; // no tasks-list lesson
+    post(logic::action_objs_ready);
+    // Speaks the lesson's text pointing at the object's middle, whose point is lit meanwhile.
+    auto expect_pointed = [&](const char* text_key, const std::string& name) {
+        field_tutor->update();
+        ASSERT_TRUE(step_until_top<gui::EmptyScreen>()) << text_key;
+        const gui::TutorTooltip& tooltip = *overlay()->tooltips().at(0);
+        EXPECT_EQ(tooltip.text(), tovak::ui::skin()->text(text_key));
+        const math::Point2<int> target = lamp.middle(name);
+        const math::Point2<int> placed = gui::pointer_tooltip_position(target.x, target.y, tooltip.dimensions());
+        EXPECT_EQ(tooltip.position().x, placed.x) << text_key;
+        EXPECT_EQ(tooltip.position().y, placed.y) << text_key;
+        ASSERT_EQ(fake.lights.size(), 1u);
+        EXPECT_EQ(fake.lights[0].x, target.x);
+        EXPECT_EQ(fake.lights[0].y, target.y);
+    };
+    auto after_the_interval = [&] {
+        fake.time += 10.5f;
+        field_tutor->update();
+    };
+
+    // The empty candlestick waits for the player to hold a candle; the candle speaks first.
+    expect_pointed("menu/tutor/candle", "candle");
+    close_overlay();
+    EXPECT_TRUE(fake.lights.empty());
+    post(logic::action_take_obj, boost::make_shared<logic::GameActionTakeObj>(lamp.obj("candle").get(), true));
+    EXPECT_TRUE(progress().is_lesson_shown(15));
+    lamp.game().held_items().add_item("candle");
+    after_the_interval();
+    expect_pointed("menu/tutor/candlestick", "candlestick");
+    // A change of the lamp closes its tooltip and leaves the lesson to speak again.
+    post(logic::action_compound_obj_changed,
+        boost::make_shared<logic::GameActionCompoundObjChanged>(
+            dynamic_cast<logic::CompoundObj*>(lamp.obj("candlestick").get())));
+    step(3);
+    EXPECT_EQ(overlay(), nullptr);
+    EXPECT_FALSE(progress().is_lesson_shown(14));
+    // Switched on, it is taught; then the match speaks.
+    post(logic::action_light_source_change,
+        boost::make_shared<logic::GameActionLightSourceChange>(lamp.obj("candlestick")));
+    EXPECT_TRUE(progress().is_lesson_shown(14));
+    after_the_interval();
+    expect_pointed("menu/tutor/match", "match");
+    close_overlay();
+}
+
+TEST(TutorCandlestick, SpeaksOnlyWhileThePlayerHoldsWhatItNeedsNext)
+{
+    logic::LightKeys keys;
+    keys.m_light_item = "candle";
+    keys.m_lamp = "candlestick";
+    keys.m_key_obj = "match";
+    keys.m_lamp_presentation = "candlestick_empty";
+    keys.m_lit_presentation = "candlestick_with_candle";
+    struct Case {
+        const char* shows;
+        std::vector<std::string> held;
+        std::string key;
+    };
+    const Case cases[] = {
+        {"candlestick_empty", {}, ""},
+        {"candlestick_empty", {"match"}, ""},
+        {"candlestick_empty", {"candle"}, "menu/tutor/candlestick"},
+        {"candlestick_empty", {"match", "candle"}, "menu/tutor/candlestick"},
+        {"candlestick_with_candle", {"candle"}, ""},
+        {"candlestick_with_candle", {"match"}, "menu/tutor/candlestick_with_candle"},
+        {"candlestick_lit", {"candle", "match"}, ""},
+        {"", {"candle", "match"}, ""},
+    };
+    for (const Case& c : cases) {
+        logic::HeldItems held;
+        for (const std::string& item : c.held)
+            held.add_item(item);
+        EXPECT_EQ(tutor::candlestick_text_key(c.shows, keys, held), c.key) << c.shows << " " << c.held.size();
+    }
+    // A catalogue without such a lamp has no names: nothing matches an empty one.
+    EXPECT_EQ(tutor::candlestick_text_key("", logic::LightKeys(), logic::HeldItems()), "");
 }
 
 TEST_F(TutorTest, AFairyIsOnScreenOnlyWhollyInside)

@@ -59,19 +59,14 @@ void SetLevelPlayMode(XmlNode& level, const std::string& play_mode)
 
 namespace {
 
-// The first level: by title, with a locked chest that the brass key opens as the closing action.
-std::string FirstLevel()
+// The chest as the level's closing action; the caller locks it.
+XmlNode& AddChest(XmlNode& level)
 {
     using namespace sample_level;
-    XmlNode root;
-    root.name = "file";
-    XmlNode& level = root.At("level");
-    SetLevelPlayMode(level, "by_title");
-    level.Set("plane1", "dimensions", Pair(kValleyWidth, kScreenHeight));
     level.Set("play_params/necessary_action", "title_key", kActionTitle);
     level.Set("play_params/necessary_action", "dyn_obj_id", kChestId);
     XmlNode& chest = level.At("dyn_obj0");
-    chest.attributes = {{"id", kChestId}, {"locked", "true"}, {"key_name", kChestKey}};
+    chest.attributes = {{"id", kChestId}};
     chest.Set("name", "value", "chest");
     for (size_t m = 0; m < std::size(kChestStates); ++m) {
         const ChestState& state = kChestStates[m];
@@ -81,14 +76,36 @@ std::string FirstLevel()
         node.Set("presentation", "file_name", state.presentation);
         node.Set("presentation", "junction_point", kChestJunction);
     }
+    return chest;
+}
+
+// The first level: by title, with a locked chest that the brass key opens as the closing action.
+std::string FirstLevel()
+{
+    using namespace sample_level;
+    XmlNode root;
+    root.name = "file";
+    XmlNode& level = root.At("level");
+    SetLevelPlayMode(level, "by_title");
+    level.Set("plane1", "dimensions", Pair(kValleyWidth, kScreenHeight));
+    XmlNode& chest = AddChest(level);
+    chest.attributes.push_back({"locked", "true"});
+    chest.attributes.push_back({"key_name", kChestKey});
     return WriteXmlDocument(root);
 }
 
 std::string ModeLevelFile(const sample_level::ModeLevel& mode)
 {
+    using namespace sample_level;
     XmlNode root;
     root.name = "file";
-    SetLevelPlayMode(root.At("level"), mode.play_mode);
+    XmlNode& level = root.At("level");
+    SetLevelPlayMode(level, mode.play_mode);
+    if (std::string(mode.name) == kPipeChestLevel) {
+        XmlNode& chest = AddChest(level);
+        chest.Set("mini_game", "type", kPipeChestBoardType);
+        chest.Set("mini_game", "id", kPipeChestBoard);
+    }
     return WriteXmlDocument(root);
 }
 

@@ -22,6 +22,11 @@ struct ChestState {
     int level; // as the level file writes it
 };
 inline constexpr ChestState kChestStates[] = {{"chest_closed", 600, 440, 10}, {"chest_open", 600, 440, 10}};
+// The clock room's chest, in the same place, is locked by the pipe board: it opens once the board
+// is solved, the closing action of that level.
+inline constexpr const char* kPipeChestLevel = "chapter1/level6";
+inline constexpr const char* kPipeChestBoardType = "pipe";
+inline constexpr const char* kPipeChestBoard = "pipe_sample";
 
 // The editor's places on plane 0: the task objects and the key stand ready on places of their
 // own, clear of the free places; an empty object name is a free place the filling draws for

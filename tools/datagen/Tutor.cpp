@@ -130,17 +130,19 @@ void GenerateTutor(Area& area)
     for (const Lesson& lesson : kLessons)
         area.texts.SetText(std::string("tutor/") + lesson.key, lesson.text);
 
-    // The panel's parts the lessons point at, kept bright on the overlay.
+    // The panel's parts the lessons point at, kept bright on the overlay: a feathered margin of 6
+    // pixels around the tasks list (304, 520, 300 x 76), the lives' window (200, 522, 92 x 68) and
+    // the clock, whose text is centred on (699, 566) below the tip button.
     struct Region {
         const char* path;
         const char* file;
         int x, y, w, h;
     };
     const Region regions[] = {
-        {"game/interface/tasks_list/region_without_dark", "gui/images/tasks_list_region_without_dark", 192, 514, 416,
+        {"game/interface/tasks_list/region_without_dark", "gui/images/tasks_list_region_without_dark", 298, 514, 312,
             88},
-        {"game/interface/ghosts/region_without_dark", "gui/images/ghosts_region_without_dark", 640, 514, 150, 40},
-        {"game/interface/time/region_without_dark", "gui/images/game_time_region_without_dark", 640, 556, 150, 40},
+        {"game/interface/ghosts/region_without_dark", "gui/images/ghosts_region_without_dark", 194, 516, 104, 80},
+        {"game/interface/time/region_without_dark", "gui/images/game_time_region_without_dark", 644, 558, 110, 38},
     };
     for (const auto& r : regions) {
         area.commonSkin.Set(r.path, "position", Pair(r.x, r.y));

@@ -97,8 +97,7 @@ void ImageTextPushButton::on_draw(Engine::Graphics& g)
     const Size size = dimensions();
     const StateLook& current = m_impl->states[static_cast<size_t>(m_impl->current)];
     const StateLook& disabled = m_impl->states[Disabled];
-    Engine::Image* image = is_enabled() ? current.image : disabled.image;
-    if (image != nullptr)
+    if (Engine::Image* image = this->image(); image != nullptr)
         g.DrawImage(image, 0, 0, size.width, size.height);
     if (m_impl->caption.empty())
         return;
@@ -143,5 +142,11 @@ void ImageTextPushButton::on_deactivated()
 void ImageTextPushButton::set_text(const std::wstring& caption) { m_impl->caption = caption; }
 const std::wstring& ImageTextPushButton::text() const { return m_impl->caption; }
 int ImageTextPushButton::current_state() const { return m_impl->current; }
+
+Engine::Image* ImageTextPushButton::image() const
+{
+    const auto& states = m_impl->states;
+    return is_enabled() ? states[static_cast<size_t>(m_impl->current)].image : states[Disabled].image;
+}
 
 } // namespace tovak::ui

@@ -4,6 +4,10 @@
 // (0, 0) takes the size of its current state's picture and keeps its centre across states.
 #include "library/ui/gui/BasicButton.h"
 
+namespace Engine {
+class Image;
+}
+
 namespace tovak::ui {
 
 class ImageTextPushButton : public BasicButton {
@@ -24,6 +28,8 @@ public:
     const std::wstring& text() const;
     // 0 normal, 1 active, 2 selected.
     int current_state() const;
+    // The picture it draws now (the disabled one while disabled); null without one.
+    Engine::Image* image() const;
 
 private:
     struct Impl;

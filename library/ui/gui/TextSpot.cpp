@@ -59,10 +59,15 @@ void TextSpot::layout()
     const size_t npos = std::wstring::npos;
     size_t start = 0;
     size_t last_space = npos;
+    // Where the line after the last wrap at a space begins.
+    size_t wrapped_at = npos;
     for (size_t i = 0; i < m_text.size(); ++i) {
         const wchar_t c = m_text[i];
         if (c == L'\n') {
-            m_lines.push_back(m_text.substr(start, i - start));
+            // A written break right where the line wrapped already ends that line: it does not
+            // add an empty one.
+            if (i != wrapped_at)
+                m_lines.push_back(m_text.substr(start, i - start));
             start = i + 1;
             last_space = npos;
             continue;
@@ -73,6 +78,7 @@ void TextSpot::layout()
             if (last_space != npos) {
                 m_lines.push_back(m_text.substr(start, last_space - start));
                 start = last_space + 1;
+                wrapped_at = start;
                 last_space = npos;
             } else if (m_break_words) {
                 // A character wider than the spot on its own first leaves an empty line.

@@ -74,7 +74,7 @@ logic::Place SpecPlace(const PlaceSpec& spec)
     return place;
 }
 
-// Writes one level's placement file; only the first level has a chest.
+// Writes one level's placement file; the first level and the clock room have a chest.
 bool WriteLevel(const std::string& path, std::list<logic::Place> places, bool with_chest)
 {
     logic::LevelMarking marking;
@@ -119,7 +119,8 @@ int main(int argc, char** argv)
     if (!WriteLevel(levels + kName, first, true))
         return 1;
     for (const ModeLevel& mode : kModeLevels) {
-        if (!WriteLevel(levels + mode.name, SpecPlaces(mode.places, mode.num_places), false))
+        if (!WriteLevel(levels + mode.name, SpecPlaces(mode.places, mode.num_places),
+                std::string(mode.name) == kPipeChestLevel))
             return 1;
     }
     // The study by night: its candles, one of them burning, among the first level's clutter.

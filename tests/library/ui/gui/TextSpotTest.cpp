@@ -17,6 +17,8 @@ namespace {
 using tovak::ui::TextSpot;
 using Lines = std::vector<std::wstring>;
 
+// A line breaks where it is written or where the next word no longer fits, never earlier, and a
+// written break just where a line wrapped adds no empty line.
 TEST(TextSpot, LaysTheTextOutIntoLines)
 {
     Engine::TestFont font;
@@ -26,6 +28,18 @@ TEST(TextSpot, LaysTheTextOutIntoLines)
         bool break_words;
         Lines lines;
     } cases[] = {
+        // written breaks
+        {L"three stones alike\\nin a line vanish", 400, true, {L"three stones alike", L"in a line vanish"}},
+        // wrapping: 18 characters fit
+        {L"three stones alike in a line vanish", 144, true, {L"three stones alike", L"in a line vanish"}},
+        // both: the line after a written break fills the whole width
+        {L"Drag a row:\\nthree stones alike in a line vanish", 280, true,
+            {L"Drag a row:", L"three stones alike in a line vanish"}},
+        {L"ab\\none two three", 56, true, {L"ab", L"one two", L"three"}},
+        {L"one two three\\nfour", 56, true, {L"one two", L"three", L"four"}},
+        {L"one two \\nthree", 56, true, {L"one two", L"three"}},
+        {L"one two \\n\\nthree", 56, true, {L"one two", L"", L"three"}},
+        {L"one two\\nthree", 56, true, {L"one two", L"three"}},
         {L"ab\\ncd", 100, true, {L"ab", L"cd"}},
         {L"a\\tb", 100, true, {L"a b"}},
         {L"ab\n", 100, true, {L"ab"}},
@@ -44,6 +58,12 @@ TEST(TextSpot, LaysTheTextOutIntoLines)
         spot.set_break_words(c.break_words);
         spot.set_text(c.text);
         EXPECT_EQ(spot.lines(), c.lines) << testing::PrintToString(std::wstring(c.text)) << " " << c.width;
+        // Fitted to its widest line, the text keeps its lines, unless one character alone was wider
+        // than the spot (8 pixels).
+        spot.fit_to_text();
+        if (c.width >= 8) {
+            EXPECT_EQ(spot.lines(), c.lines) << testing::PrintToString(std::wstring(c.text)) << " fitted";
+        }
     }
 }
 
