@@ -3,6 +3,7 @@
 // program, its data and a configuration that skips the logos) with user folders of its own, and
 // its trace says when the menu's first frame was shown.
 #include <string>
+#include <vector>
 
 namespace firstframe {
 
@@ -12,6 +13,15 @@ struct GameFolder {
     std::string users;
     std::string trace;
 };
+
+// One line of the game's trace: the milliseconds since its start and what happened.
+struct TraceEntry {
+    double ms = 0;
+    std::string text;
+};
+std::vector<TraceEntry> ReadTrace(const std::string& file);
+// The screen a "shown" line names, or "" for another line.
+std::string ShownScreen(const TraceEntry& entry);
 
 // False (with `error`) when the folder cannot be made.
 bool PrepareGame(const std::string& brakken, GameFolder& folder, std::string& error);

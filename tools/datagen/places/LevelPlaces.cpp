@@ -31,9 +31,16 @@ logic::DynObjPlacement Chest()
     return chest;
 }
 
-// Writes one level's placement file; only the first level has a chest.
-bool WriteLevel(const std::string& path, const PlaceSpec* specs, int num_specs, bool with_chest)
+// What a placement file holds besides its places: the mode levels have only their places; the
+// first level has its chest, its clutter and both backdrops; the study behind the elder's dialog
+// the clutter and backdrops without the chest.
+enum class Scene { places_only, first_level, study };
+
+// Writes one level's placement file.
+bool WriteLevel(const std::string& path, const PlaceSpec* specs, int num_specs, Scene scene)
 {
+    const bool with_chest = scene == Scene::first_level;
+    const bool scenery = scene != Scene::places_only;
     logic::LevelMarking marking;
     marking.m_name = path;
     if (with_chest)
@@ -48,7 +55,7 @@ bool WriteLevel(const std::string& path, const PlaceSpec* specs, int num_specs, 
         place.m_obj_name = spec.object;
         places.push_back(place);
     }
-    if (with_chest) {
+    if (scenery) {
         size_t cycle = 0;
         for (const ClutterRow& row : kClutterRows) {
             const float shrink = 1.0f - static_cast<float>(row.size) / 128.0f;
@@ -68,7 +75,7 @@ bool WriteLevel(const std::string& path, const PlaceSpec* specs, int num_specs, 
                 places.push_back(place);
             }
         }
-        // The first level's backdrops: places the size of their planes, below every object.
+        // The backdrops: places the size of their planes, below every object.
         for (const Backdrop& backdrop : kBackdrops) {
             const float w = static_cast<float>(backdrop.width), h = static_cast<float>(backdrop.height);
             logic::Presentation at(0, backdrop.plane, {w / 2, h / 2}, 0, true);
@@ -103,11 +110,13 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string levels = data + "/logic/levels/";
-    if (!WriteLevel(levels + kName, kPlaces, static_cast<int>(std::size(kPlaces)), true))
+    if (!WriteLevel(levels + kName, kPlaces, static_cast<int>(std::size(kPlaces)), Scene::first_level))
         return 1;
     for (const ModeLevel& mode : kModeLevels) {
-        if (!WriteLevel(levels + mode.name, mode.places, mode.num_places, false))
+        if (!WriteLevel(levels + mode.name, mode.places, mode.num_places, Scene::places_only))
             return 1;
     }
+    if (!WriteLevel(levels + kStudyScene, kStudyPlaces, static_cast<int>(std::size(kStudyPlaces)), Scene::study))
+        return 1;
     return 0;
 }
