@@ -17,8 +17,8 @@ namespace {
 // medallion.
 constexpr int kPlayX = 400, kPlayY = 284;
 constexpr int kMedallionX = 152, kMedallionY = 182;
-// How long the map's medallions take to fade in before they answer a click.
-constexpr auto kMedallionsShown = std::chrono::milliseconds(1500);
+// How long a screen takes to come in (the map's medallions fade in) before it answers the input.
+constexpr auto kScreenShown = std::chrono::milliseconds(1500);
 // The sanitized builds take long to reach their first dialog.
 constexpr auto kPatience = std::chrono::seconds(120);
 
@@ -62,8 +62,10 @@ bool Shown(const std::vector<TraceEntry>& trace, const std::string& screen, size
 // player's input).
 bool Input(pid_t game, int x, int y, const std::vector<std::string>& then)
 {
+    // A screen coming in (its fade, the medallions' fade) drops the input given meanwhile.
+    std::this_thread::sleep_for(kScreenShown);
     std::vector<std::string> command = {"xdotool", "search", "--sync", "--onlyvisible", "--pid", std::to_string(game),
-        "mousemove", "--sync", "--window", "%1", std::to_string(x), std::to_string(y)};
+        "", "mousemove", "--sync", "--window", "%1", std::to_string(x), std::to_string(y)};
     command.insert(command.end(), then.begin(), then.end());
     return RunAndWait(command) == 0;
 }
@@ -82,7 +84,7 @@ bool PrepareFirstLevel(const GameFolder& folder, std::string& error)
         return false;
     }
     bool made = WaitFor(folder, [](const auto& trace) { return Shown(trace, "NewPlayerScreen"); });
-    made = made && Input(game, 400, 300, {"type", "--delay", "50", "Ann", "key", "Return"});
+    made = made && Input(game, 400, 300, {"key", "--delay", "80", "A", "n", "n", "Return"});
     made = made && WaitFor(folder, [](const auto& trace) { return Shown(trace, "MainMenuScreen"); });
     Stop(game);
     if (!made) {
@@ -115,10 +117,7 @@ double TimeFirstLevel(const GameFolder& folder)
         map_shown = trace.size();
         return Shown(trace, "CampaignScreen");
     });
-    if (ready) {
-        std::this_thread::sleep_for(kMedallionsShown);
-        ready = Input(game, kMedallionX, kMedallionY, {"click", "1"});
-    }
+    ready = ready && Input(game, kMedallionX, kMedallionY, {"click", "1"});
     // The click's trace line, then the loading's end, then the first screen shown after it that
     // is not the loading screen: the running field.
     ready = ready && WaitFor(folder, [&](const std::vector<TraceEntry>& trace) {

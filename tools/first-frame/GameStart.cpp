@@ -95,7 +95,7 @@ double TimeGameStart(const GameFolder& folder)
         return -1;
     double elapsed = -1;
     const std::string trace = folder.trace + "/trace.txt";
-    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
         if (MenuShown(trace)) {
             elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             break;

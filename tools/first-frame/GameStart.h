@@ -26,7 +26,8 @@ std::string ShownScreen(const TraceEntry& entry);
 // False (with `error`) when the folder cannot be made.
 bool PrepareGame(const std::string& brakken, GameFolder& folder, std::string& error);
 // Milliseconds from the launch to the first shown screen past the logos and the loading (the
-// main menu, or the first dialog over it); negative when none came within 20 s.
+// main menu, or the first dialog over it); negative when none came within 60 s (a sanitized build
+// takes long).
 double TimeGameStart(const GameFolder& folder);
 
 } // namespace firstframe
