@@ -56,10 +56,12 @@ function(brakken_test_suite name dir)
   # Each test runs through `env` with its settings: test discovery flattens list-valued
   # properties, so the environment travels as the tests' launcher instead.
   set(launcher env ${BRAKKEN_TEST_ENVIRONMENT} ${SUITE_ENVIRONMENT})
-  set(properties "")
+  # Tests that replay whole sessions of the sanitized game take minutes on a busy machine; the
+  # limit is there to end a hung test, not to time a slow one.
+  set(properties PROPERTIES TIMEOUT 900)
   if(SUITE_DISPLAY)
     set(launcher ${BRAKKEN_VIRTUAL_DISPLAY_RUN} ${launcher})
-    set(properties PROPERTIES FIXTURES_REQUIRED virtual_display)
+    list(APPEND properties FIXTURES_REQUIRED virtual_display)
   endif()
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
   # The tests are listed when CTest runs, not by a step after the link that runs the program it

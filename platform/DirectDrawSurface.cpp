@@ -271,10 +271,35 @@ Result Surface::Blt(const DDRect* destRect, Surface* src, const DDRect* srcRect,
             return DD_OK;
     }
 
-    if (fill) {
+    const bool keyed = !fill && (flags & DDBLT_KEYSRC) != 0 && src->mHasSrcKey;
+    const size_t bytesPerPixel = static_cast<size_t>(BytesPerPixel(mFormat));
+    const size_t rowBytes = static_cast<size_t>(clipped.Width()) * bytesPerPixel;
+    if (fill && mFormat.dwRGBBitCount == 32) {
+        for (int y = clipped.top; y < clipped.bottom; ++y) {
+            uint8_t* row = mPixels.data() + static_cast<size_t>(y) * mPitch + clipped.left * bytesPerPixel;
+            for (size_t i = 0; i < rowBytes; i += 4)
+                std::memcpy(row + i, &fx->dwFillColor, 4);
+        }
+    } else if (fill) {
         for (int y = clipped.top; y < clipped.bottom; ++y)
             for (int x = clipped.left; x < clipped.right; ++x)
                 Put(x, y, fx->dwFillColor);
+    } else if (!keyed && src->mFormat == mFormat && from.Width() == dest.Width() && from.Height() == dest.Height()) {
+        // Same format, same size: each row is a plain copy. Within one surface the rows go in the
+        // order that reads every source row before it is overwritten, and memmove takes care of
+        // the overlap inside a row.
+        const int dx = clipped.left - dest.left;
+        const int dy = clipped.top - dest.top;
+        const int rows = clipped.Height();
+        const bool upward = src == this && clipped.top > from.top + dy;
+        for (int i = 0; i < rows; ++i) {
+            const int r = upward ? rows - 1 - i : i;
+            const uint8_t* from_row = src->mPixels.data() + static_cast<size_t>(from.top + dy + r) * src->mPitch
+                + static_cast<size_t>(from.left + dx) * bytesPerPixel;
+            uint8_t* to_row = mPixels.data() + static_cast<size_t>(clipped.top + r) * mPitch
+                + static_cast<size_t>(clipped.left) * bytesPerPixel;
+            std::memmove(to_row, from_row, rowBytes);
+        }
     } else {
         // A blit within one surface reads from a copy, so overlapping rectangles stay correct. The
         // copy lives for this call only: the heap reuses its memory where fresh large pages would
@@ -282,7 +307,6 @@ Result Surface::Blt(const DDRect* destRect, Surface* src, const DDRect* srcRect,
         std::vector<uint8_t> copy;
         if (src == this)
             copy.assign(mPixels.begin(), mPixels.end());
-        bool keyed = (flags & DDBLT_KEYSRC) != 0 && src->mHasSrcKey;
         uint32_t low = src->mSrcKey.dwColorSpaceLowValue;
         uint32_t high = std::max(low, src->mSrcKey.dwColorSpaceHighValue);
         for (int y = clipped.top; y < clipped.bottom; ++y) {

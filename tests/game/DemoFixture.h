@@ -1,8 +1,8 @@
 #pragma once
 // Sessions recorded as demos on the sample data, headless, and replayed: the screens that came on
 // top in a trace, and the recording's and the replay's folders. With BRAKKEN_DEMO_OUT naming a
-// folder, the demo and the recording's trace are kept there (the replay by the real program
-// checks against them, tests/game/check-demo-replay.sh).
+// folder, the demo and the recording's trace are kept there and the tests only record: the real
+// program replays them and checks against them (tests/game/check-demo-replay.sh).
 #include "gui/ComicsScreen.h"
 #include "gui/ConfirmScreens.h"
 #include "gui/LogoScreen.h"
@@ -46,9 +46,11 @@ protected:
     {
         platform::SetTraceFolder("");
         GameAppTest::TearDown();
-        if (platform::GetEnvironment("BRAKKEN_DEMO_OUT").empty())
+        if (!program_replays())
             std::filesystem::remove_all(out);
     }
+    // True when the real program replays what is recorded here, so the headless replay is left out.
+    static bool program_replays() { return !platform::GetEnvironment("BRAKKEN_DEMO_OUT").empty(); }
     void trace_into(const std::string& folder)
     {
         std::filesystem::remove_all(folder);

@@ -1,7 +1,7 @@
 // A player's first session recorded as a demo on the sample data, headless, and replayed: the
 // same screens come on top, the same players are saved and the menu ends greeting the last one.
-// With BRAKKEN_DEMO_OUT naming a folder, the demo and the recording's trace are kept there (the
-// replay by the real program checks against them, tests/game/check-demo-replay.sh).
+// With BRAKKEN_DEMO_OUT naming a folder, the demo and the recording's trace are kept there for
+// the real program's replay (tests/game/check-demo-replay.sh).
 #include "gui/BestResultsScreen.h"
 #include "gui/CampaignScreen.h"
 #include "gui/ComicsScreen.h"
@@ -54,6 +54,8 @@ TEST_F(DemoTest, APlayersFirstSessionReplaysToTheSameEnd)
     ASSERT_TRUE(exit_from_menu());
     const std::vector<std::string> recorded = tops(out + "/recorded/trace.txt");
     ASSERT_FALSE(recorded.empty());
+    if (program_replays())
+        return;
 
     start_replay(demo, out + "/replayed");
     std::wstring greeting;
@@ -122,6 +124,8 @@ TEST_F(DemoTest, TheMenuScreensReplayToTheSameEnd)
     ASSERT_TRUE(exit_from_menu());
     const std::vector<std::string> recorded = tops(out + "/menu-recorded/trace.txt");
     ASSERT_FALSE(recorded.empty());
+    if (program_replays())
+        return;
 
     ASSERT_TRUE(replay_to_end(demo, out + "/menu-replayed")) << "the replay ends the program as the recording did";
     EXPECT_EQ(tops(out + "/menu-replayed/trace.txt"), recorded);

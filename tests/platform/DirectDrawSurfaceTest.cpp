@@ -154,6 +154,41 @@ TEST_F(DirectDrawSurfaceTest, BltConvertsBetweenFormatsAndWithinOneSurface)
     dst->Release();
 }
 
+// Blocks moved within one surface in every direction, in each pixel size, and a fill: what a
+// pixel-by-pixel copy from an untouched source would give.
+TEST_F(DirectDrawSurfaceTest, UnscaledBlitsWithinOneSurfaceReadEverySourcePixelBeforeItIsOverwritten)
+{
+    struct Shift {
+        int dx, dy;
+    };
+    for (Layout layout : {Layout::XRGB8888, Layout::RGB565, Layout::RGB888, Layout::P8}) {
+        for (Shift shift : {Shift{1, 1}, Shift{-1, -1}, Shift{1, -1}, Shift{-1, 1}, Shift{0, 1}, Shift{1, 0}}) {
+            constexpr int kSide = 5;
+            Surface* s = Offscreen(kSide, kSide, layout);
+            std::vector<uint32_t> before(kSide * kSide);
+            for (size_t i = 0; i < before.size(); ++i)
+                before[i] = static_cast<uint32_t>(i + 1);
+            Fill(s, before);
+            DDRect from{1, 1, 4, 4};
+            DDRect to{1 + shift.dx, 1 + shift.dy, 4 + shift.dx, 4 + shift.dy};
+            ASSERT_EQ(s->Blt(&to, s, &from, DDBLT_WAIT, nullptr), DD_OK);
+            std::vector<uint32_t> expected = before;
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < 3; ++x)
+                    expected[(to.top + y) * kSide + to.left + x] = before[(from.top + y) * kSide + from.left + x];
+            EXPECT_EQ(Raw(s), expected) << static_cast<int>(layout) << " by " << shift.dx << ", " << shift.dy;
+            s->Release();
+        }
+    }
+    Surface* s = Offscreen(3, 2, Layout::XRGB8888);
+    BltFx fx;
+    fx.dwFillColor = 0x00123456;
+    DDRect right{1, 0, 3, 2};
+    ASSERT_EQ(s->Blt(&right, nullptr, nullptr, DDBLT_WAIT | DDBLT_COLORFILL, &fx), DD_OK);
+    EXPECT_EQ(Raw(s), (std::vector<uint32_t>{0, 0x00123456, 0x00123456, 0, 0x00123456, 0x00123456}));
+    s->Release();
+}
+
 TEST_F(DirectDrawSurfaceTest, FlipExchangesPrimaryAndBackBuffer)
 {
     ASSERT_EQ(mDraw->SetCooperativeLevel(nullptr, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
