@@ -7,6 +7,9 @@
 namespace editortest {
 namespace {
 
+// The sample level's free place at (310, 170) and the brass key's place at (700, 170).
+constexpr float kFreeX = 310.0f, kFreeY = 170.0f, kKeyX = 700.0f, kKeyY = 170.0f;
+
 class EditorModesTest : public EditorTest {
 protected:
     // The place whose first presentation stands at (x, y) of plane 0.
@@ -19,6 +22,19 @@ protected:
         ADD_FAILURE() << "no place at " << x << ", " << y;
         return e.document().places().end();
     }
+    // The brass key's place selected, in the texture-corners mode; null when the editor was not
+    // reached.
+    EditorInterface* key_in_corners_mode()
+    {
+        enter_editor();
+        if (HasFatalFailure())
+            return nullptr;
+        EditorInterface& e = editor();
+        e.select_place(place_at(kKeyX, kKeyY));
+        key('T');
+        step(2);
+        return &e;
+    }
     EditorInterface::PlaceIt nearest_at(int x, int y)
     {
         move(x, y);
@@ -26,9 +42,6 @@ protected:
         return editor().nearest_place(0);
     }
 };
-
-// The sample level's free place at (310, 170) and the brass key's place at (700, 170).
-constexpr float kFreeX = 310.0f, kFreeY = 170.0f, kKeyX = 700.0f, kKeyY = 170.0f;
 
 TEST_F(EditorModesTest, TheDefaultRadiusPicksUpToSixUnitsAndTheFirstOfEquallyNearPlacesWins)
 {
@@ -111,11 +124,9 @@ TEST_F(EditorModesTest, OutsideWindowZeroNothingIsPickedOrMade)
 
 TEST_F(EditorModesTest, ACornersFirstMovementAlongAnEdgeLocksItThere)
 {
-    enter_editor();
-    EditorInterface& e = editor();
-    e.select_place(place_at(kKeyX, kKeyY));
-    key('T');
-    step(2);
+    EditorInterface* editing = key_in_corners_mode();
+    ASSERT_NE(editing, nullptr);
+    EditorInterface& e = *editing;
     const logic::Presentation& shown = e.selected()->m_presentations.at(0);
     // Corner 1, the picture's top right: an unturned picture's corners are offsets from its anchor,
     // which stands at the place's point.
@@ -143,11 +154,9 @@ TEST_F(EditorModesTest, ACornersFirstMovementAlongAnEdgeLocksItThere)
 // corners move by the movement's part along the edge, the other two stay.
 TEST_F(EditorModesTest, AnEdgeHandleSlidesItsEdgeAlongItself)
 {
-    enter_editor();
-    EditorInterface& e = editor();
-    e.select_place(place_at(kKeyX, kKeyY));
-    key('T');
-    step(2);
+    EditorInterface* editing = key_in_corners_mode();
+    ASSERT_NE(editing, nullptr);
+    EditorInterface& e = *editing;
     // An unturned picture: edges 0 and 2 run along x, 1 and 3 along y. Each movement has a part
     // across its edge, which does nothing.
     const struct {

@@ -84,8 +84,19 @@ bool PrepareFirstLevel(const GameFolder& folder, std::string& error)
         return false;
     }
     bool made = WaitFor(folder, [](const auto& trace) { return Shown(trace, "NewPlayerScreen"); });
-    made = made && Input(game, 400, 300, {"key", "--delay", "80", "A", "n", "n", "Return"});
-    made = made && WaitFor(folder, [](const auto& trace) { return Shown(trace, "MainMenuScreen"); });
+    // The name is typed as text, and the key that ends it comes by itself (after "type" every
+    // word would be typed). A sanitized game takes its time before the dialog takes keys: the
+    // name is typed again until the menu comes.
+    bool named = false;
+    for (int attempt = 0; made && !named && attempt < 10; ++attempt) {
+        made = Input(game, 400, 300, {"type", "--delay", "80", "Ann"}) && RunAndWait({"xdotool", "key", "Return"}) == 0;
+        const auto asked = std::chrono::steady_clock::now();
+        while (made && !named && std::chrono::steady_clock::now() - asked < std::chrono::seconds(5)) {
+            named = Shown(ReadTrace(Trace(folder) + "/trace.txt"), "MainMenuScreen");
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    made = made && named;
     Stop(game);
     if (!made) {
         error = "the game did not make the player Ann (is xdotool installed and the display running?)";
