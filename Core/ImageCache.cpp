@@ -53,4 +53,12 @@ SharedImage ImageCache::get_shadow_image(const std::string& shadow)
     return find_or_load(m_shadow_images, shadow, [&] { return m_objects->get_shadow_image(shadow, true); });
 }
 
+void ImageCache::clear()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_images.clear();
+    m_object_images.clear();
+    m_shadow_images.clear();
+}
+
 } // namespace tovak::brakken::core

@@ -26,6 +26,9 @@ public:
     // Without a reader these answer an empty image and keep nothing.
     SharedImage get_object_image(const std::string& presentation);
     SharedImage get_shadow_image(const std::string& shadow);
+    // Forgets every picture kept, so the next request reads its file again (pictures changed on
+    // disk while the game runs).
+    void clear();
 
 private:
     std::mutex m_lock;

@@ -9,7 +9,8 @@ EditorInterface::Controls::Controls(tovak::ui::Control& panel, const std::string
 {
     Engine::WidgetContainer& widgets = panel.widget();
     auto edit = [&](const char* s) { m_edits[s] = std::make_unique<tovak::ui::EditBox>(widgets, path + s); };
-    auto button = [&](const char* s) { m_buttons[s] = std::make_unique<tovak::ui::ImageTextPushButton>(panel, path + s); };
+    auto button
+        = [&](const char* s) { m_buttons[s] = std::make_unique<tovak::ui::ImageTextPushButton>(panel, path + s); };
     auto list = [&](const char* s) { m_lists[s] = std::make_unique<tovak::ui::ListBox>(widgets, path + s); };
     auto check = [&](const char* s) { m_checks[s] = std::make_unique<tovak::ui::ImageCheckButton>(panel, path + s); };
     auto row = [&](const char* s) { m_rows[s] = std::make_unique<SlidebarWithEdit>(widgets, path + s); };

@@ -11,13 +11,13 @@
 #include "gui/field/LevelInfo.h"
 #include "library/ui/gui/Control.h"
 
+#include <array>
 #include <boost/shared_ptr.hpp>
 #include <boost/weak_ptr.hpp>
-#include <array>
-#include <string>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace tovak::ui {
@@ -51,6 +51,9 @@ struct BrushElement {
 };
 // A disc of the diameter with a soft rim four pixels wide; every element kept, alpha 0 included.
 std::vector<BrushElement> build_brush(float size);
+// Where a stroke from `from` to `to` stamps the brush: one centre per pixel step along the line,
+// both ends included (a pointer that has not moved stamps once).
+std::vector<math::Point2<int>> stroke_centres(math::Point2<int> from, math::Point2<int> to);
 // One stroke of the brush over a mask, a stamp per pixel step from `from` to `to` (field points;
 // `local_offset` is taken off them to reach the mask's plane): raising the coverage to each
 // element's alpha, or lowering it to 255 minus the alpha.
@@ -58,6 +61,15 @@ void paint_stroke(core::MaskData& mask, const logic::ObjsDataManager& objects, c
     math::Point2<int> from, math::Point2<int> to, math::Vector2<float> local_offset, bool raise);
 // The colouring colour (red, green, blue) of a hue shift.
 std::array<int32_t, 3> hue_colour(float shift);
+// One line of a hue strip: 5 pixels tall at column x, in the colour (red, green, blue).
+struct HueLine {
+    int x;
+    std::array<int32_t, 3> colour;
+    friend bool operator==(const HueLine&, const HueLine&) = default;
+};
+// The lines of a strip `width` wide starting at column x: the hue circle once across the width,
+// turned by half a width per unit of shift. None for a width of 0 or above 1530.
+std::vector<HueLine> hue_strip(int x, int width, float shift);
 
 class EditorInterface : public gui::EditorInterface {
 public:

@@ -20,8 +20,8 @@
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 
-#include <boost/make_shared.hpp>
 #include <algorithm>
+#include <boost/make_shared.hpp>
 #include <exception>
 
 namespace tovak::brakken::editor {
@@ -109,8 +109,8 @@ void EditorInterface::fill_levels_list()
                 if (!game)
                     continue;
                 levels.add_item(platform::Cp1251ToWide(game->fname));
-                m_level_entries.emplace_back(core::LevelID(static_cast<int32_t>(c), static_cast<int32_t>(g),
-                                                 static_cast<int32_t>(l)),
+                m_level_entries.emplace_back(
+                    core::LevelID(static_cast<int32_t>(c), static_cast<int32_t>(g), static_cast<int32_t>(l)),
                     game->level_path());
             }
         }
@@ -175,6 +175,8 @@ void EditorInterface::reread_objs()
     if (tovak::ui::Skin* skin = tovak::ui::skin())
         skin->clear_image_cache();
     m_desktop.session().objs_data_reader().reload(true);
+    // The field keeps the objects' pictures it has read: they are read again from their files.
+    m_desktop.image_cache().clear();
     for (auto place = m_document.places().begin(); place != m_document.places().end(); ++place) {
         if (logic::Presentation* shown = current(place))
             if (const auto data = m_desktop.game().objs_data().obj_data(place->m_obj_name))

@@ -18,8 +18,8 @@
 #include "logic/Planes.h"
 #include "logic/Windows.h"
 
-#include <boost/make_shared.hpp>
 #include <algorithm>
+#include <boost/make_shared.hpp>
 #include <cmath>
 #include <limits>
 
@@ -121,7 +121,8 @@ EditorInterface::PlaceIt EditorInterface::selected_place_by_image(uint32_t plane
             continue;
         const auto entry = m_renderers.find(&*place);
         if (entry == m_renderers.end())
-            throw_exception({"gui\\EditorInterface", 250, "selected_place_by_image"}, "Could not find renderer for place");
+            throw_exception(
+                {"gui\\EditorInterface", 250, "selected_place_by_image"}, "Could not find renderer for place");
         const boost::shared_ptr<gui::PlaceRenderer> renderer = entry->second.lock();
         if (!renderer)
             throw_exception({"gui\\EditorInterface", 253, "selected_place_by_image"}, "PlaceRenderer expired");
@@ -335,8 +336,8 @@ void EditorInterface::shift_levels(bool up)
             return false;
         gui::fit_to_picture(m_desktop, name, presentation.m_params);
         const float w = static_cast<float>(image->GetWidth()), h = static_cast<float>(image->GetHeight());
-        const math::Point2<float> anchor =
-            presentation.m_params.transform_point({data->m_junction_point.x / w, data->m_junction_point.y / h}, w, h);
+        const math::Point2<float> anchor
+            = presentation.m_params.transform_point({data->m_junction_point.x / w, data->m_junction_point.y / h}, w, h);
         box = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
             std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
         for (const auto& corner : presentation.m_params.m_corners) {

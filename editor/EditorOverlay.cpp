@@ -104,8 +104,8 @@ void EditorInterface::draw_overlay(Engine::Graphics& g)
         }
         if (m_shadow_drag && !m_desktop.is_paused() && has_selection()) {
             const math::Point2<float> m = m_desktop.mouse_position();
-            m_selected->m_shadow_offset = {
-                m_shadow_offset.x + (m.x - m_shadow_pointer.x), m_shadow_offset.y + (m.y - m_shadow_pointer.y)};
+            m_selected->m_shadow_offset
+                = {m_shadow_offset.x + (m.x - m_shadow_pointer.x), m_shadow_offset.y + (m.y - m_shadow_pointer.y)};
         }
         draw_markers(g);
         if (m_mode == mode_texture_corners)
@@ -121,14 +121,25 @@ void EditorInterface::draw_overlay(Engine::Graphics& g)
     m_previous_pointer = p;
 }
 
+std::vector<math::Point2<int>> stroke_centres(math::Point2<int> from, math::Point2<int> to)
+{
+    const float vx = static_cast<float>(to.x - from.x), vy = static_cast<float>(to.y - from.y);
+    const float length = std::sqrt(vx * vx + vy * vy);
+    const float ux = length > 0.0f ? vx / length : 0.0f, uy = length > 0.0f ? vy / length : 0.0f;
+    std::vector<math::Point2<int>> centres;
+    for (float t = 0.0f; t < length + 1.0f; t += 1.0f) {
+        const float step = std::min(t, length);
+        centres.push_back({static_cast<int>(static_cast<float>(from.x) + ux * step),
+            static_cast<int>(static_cast<float>(from.y) + uy * step)});
+    }
+    return centres;
+}
+
 void paint_stroke(core::MaskData& mask, const logic::ObjsDataManager& objects, const std::vector<BrushElement>& brush,
     math::Point2<int> from, math::Point2<int> to, math::Vector2<float> local_offset, bool raise)
 {
     if (brush.empty())
         return;
-    const float vx = static_cast<float>(to.x - from.x), vy = static_cast<float>(to.y - from.y);
-    const float length = std::sqrt(vx * vx + vy * vy);
-    const float ux = length > 0.0f ? vx / length : 0.0f, uy = length > 0.0f ? vy / length : 0.0f;
     int reach = 0;
     for (const BrushElement& element : brush)
         reach = std::max({reach, std::abs(element.dx), std::abs(element.dy)});
@@ -137,10 +148,8 @@ void paint_stroke(core::MaskData& mask, const logic::ObjsDataManager& objects, c
     const int x0 = std::min(from.x, to.x) - reach - 1, y0 = std::min(from.y, to.y) - reach - 1;
     const int w = std::abs(to.x - from.x) + 2 * reach + 3, h = std::abs(to.y - from.y) + 2 * reach + 3;
     std::vector<uint8_t> reached(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
-    for (float t = 0.0f; t < length + 1.0f; t += 1.0f) {
-        const float step = std::min(t, length);
-        const int cx = static_cast<int>(static_cast<float>(from.x) + ux * step) - x0;
-        const int cy = static_cast<int>(static_cast<float>(from.y) + uy * step) - y0;
+    for (const math::Point2<int>& centre : stroke_centres(from, to)) {
+        const int cx = centre.x - x0, cy = centre.y - y0;
         for (const BrushElement& element : brush) {
             uint8_t& alpha = reached[static_cast<size_t>((cy + element.dy) * w + cx + element.dx)];
             alpha = std::max(alpha, static_cast<uint8_t>(element.alpha));
@@ -207,8 +216,8 @@ void EditorInterface::draw_corner_handles(Engine::Graphics& g)
     const math::Point2<float> a = anchor_offset(*m_selected, shown.m_params);
     const math::Point2<float> o{p.x - a.x, p.y - a.y};
     const auto& c = shown.m_params.m_corners;
-    const Engine::Color line_colours[4] = {
-        Engine::Color(255, 255, 255), Engine::Color(255, 0, 0), Engine::Color(0, 255, 0), Engine::Color(0, 0, 255)};
+    const Engine::Color line_colours[4]
+        = {Engine::Color(255, 255, 255), Engine::Color(255, 0, 0), Engine::Color(0, 255, 0), Engine::Color(0, 0, 255)};
     for (int i = 0; i < 4; ++i) {
         const auto& ci = c[static_cast<size_t>(i)];
         const auto& next = c[static_cast<size_t>((i + 1) % 4)];
@@ -254,13 +263,13 @@ void EditorInterface::draw_color_strips(Engine::Graphics& g)
     g.FillRect(panel.x + line1.x, panel.y + line1.y, size.width, size.height);
 }
 
-void EditorInterface::draw_hue_line(Engine::Graphics& g, int x, int y, float shift)
+std::vector<HueLine> hue_strip(int x, int width, float shift)
 {
-    tovak::ui::Skin* skin = tovak::ui::skin();
-    const int w = skin ? skin->dimensions(path_of("/colors_lines")).width : 0;
+    std::vector<HueLine> lines;
     // A strip wider than the hue circle has steps, or none at all, would have no step to draw.
-    if (w <= 0 || w > 1530)
-        return;
+    if (width <= 0 || width > 1530)
+        return lines;
+    const int w = width;
     const unsigned step = 1530u / static_cast<unsigned>(w);
     int red = 255, green = 0, blue = 0;
     int column = x;
@@ -270,19 +279,17 @@ void EditorInterface::draw_hue_line(Engine::Graphics& g, int x, int y, float shi
         int delta;
         int first;
     };
-    const Leg legs[6] = {{&green, 1, 0}, {&red, -1, 254}, {&blue, 1, 1}, {&green, -1, 254}, {&red, 1, 1},
-        {&blue, -1, 254}};
+    const Leg legs[6]
+        = {{&green, 1, 0}, {&red, -1, 254}, {&blue, 1, 1}, {&green, -1, 254}, {&red, 1, 1}, {&blue, -1, 254}};
     unsigned index = 0;
-    auto draw_step = [&] {
+    auto take_step = [&] {
         if (index % step == 0) {
             float at = static_cast<float>(column) + static_cast<float>(w) * shift * 0.5f;
             if (at < static_cast<float>(x))
                 at += static_cast<float>(w);
             if (at > static_cast<float>(x + w))
                 at -= static_cast<float>(w);
-            g.SetColor(Engine::Color(red, green, blue));
-            const int X = static_cast<int>(at);
-            g.DrawLine(X, y, X, y + 5);
+            lines.push_back({static_cast<int>(at), {red, green, blue}});
             ++column;
         }
         ++index;
@@ -291,10 +298,21 @@ void EditorInterface::draw_hue_line(Engine::Graphics& g, int x, int y, float shi
         const int last = leg.delta > 0 ? 255 : 0;
         for (int v = leg.first;; v += leg.delta) {
             *leg.value = v;
-            draw_step();
+            take_step();
             if (v == last)
                 break;
         }
+    }
+    return lines;
+}
+
+void EditorInterface::draw_hue_line(Engine::Graphics& g, int x, int y, float shift)
+{
+    tovak::ui::Skin* skin = tovak::ui::skin();
+    const int w = skin ? skin->dimensions(path_of("/colors_lines")).width : 0;
+    for (const HueLine& line : hue_strip(x, w, shift)) {
+        g.SetColor(Engine::Color(line.colour[0], line.colour[1], line.colour[2]));
+        g.DrawLine(line.x, y, line.x, y + 5);
     }
 }
 

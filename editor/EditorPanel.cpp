@@ -1,8 +1,8 @@
 // The editor's panel: its 36 controls with their actions, and how it shows the selected place.
 #include "Core/ImageCache.h"
-#include "editor/EditorSettings.h"
 #include "editor/EditorControls.h"
 #include "editor/EditorInterface.h"
+#include "editor/EditorSettings.h"
 #include "gui/field/FieldHost.h"
 #include "gui/field/FieldSettings.h"
 #include "gui/field/GameDesktop.h"
@@ -61,8 +61,7 @@ std::array<int32_t, 3> hue_colour(float shift)
     return {f(t - 5.0f), 0, 255};
 }
 
-EditorInterface::EditorInterface(gui::GameDesktop& desktop)
-    : m_desktop(desktop), m_selected(m_document.places().end())
+EditorInterface::EditorInterface(gui::GameDesktop& desktop) : m_desktop(desktop), m_selected(m_document.places().end())
 {
     m_panel = std::make_unique<tovak::ui::Control>(desktop, kSkinPath);
     build_controls();
@@ -186,9 +185,8 @@ void EditorInterface::select_place(PlaceIt place)
         c.check("/visible").set_checked(true);
         for (const char* suffix : {"/obj_light_on", "/reflection_hor", "/reflection_ver", "/colouring"})
             c.check(suffix).set_checked(false);
-        for (const char* suffix :
-            {"/brightness", "/contrast", "/saturation", "/colors_shift", "/alpha", "/angle", "/shadow_alpha",
-                "/shadow_angle"})
+        for (const char* suffix : {"/brightness", "/contrast", "/saturation", "/colors_shift", "/alpha", "/angle",
+                 "/shadow_alpha", "/shadow_angle"})
             c.row(suffix).set_value(0.0f);
         c.row("/scale").set_value(1.0f);
         c.row("/shadow_scale").set_value(1.0f);
@@ -375,8 +373,8 @@ void EditorInterface::fill_group_list()
     const int chosen = groups.selected_index();
     if (chosen < 0 || chosen >= groups.line_count())
         return;
-    std::vector<boost::shared_ptr<logic::ObjData>> members =
-        m_desktop.game().objs_data().objs_of_group(narrow(groups.item_text(chosen)));
+    std::vector<boost::shared_ptr<logic::ObjData>> members
+        = m_desktop.game().objs_data().objs_of_group(narrow(groups.item_text(chosen)));
     std::sort(members.begin(), members.end(), [](const auto& a, const auto& b) { return a->m_name < b->m_name; });
     for (const auto& data : members)
         if (data->m_kind != logic::ObjData::dynamic_kind)

@@ -89,8 +89,8 @@ void MoveablePoint_TextureCorner::move(const FieldPoint&, const math::Vector2<fl
     const auto& c = params.m_corners;
     if (m_k >= 4) {
         const int edge = static_cast<int>(m_k - 4);
-        const math::Vector2<float> u = unit({c[kSideEnd[edge]].x - c[kSideOrigin[edge]].x,
-            c[kSideEnd[edge]].y - c[kSideOrigin[edge]].y});
+        const math::Vector2<float> u
+            = unit({c[kSideEnd[edge]].x - c[kSideOrigin[edge]].x, c[kSideEnd[edge]].y - c[kSideOrigin[edge]].y});
         params.shift_side(edge, dot(u, d));
         return;
     }

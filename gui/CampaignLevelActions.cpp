@@ -136,11 +136,13 @@ void CampaignScreen::start_dialog(const core::LevelActionData_Dialog& data)
         return;
     }
     SessionControllerBase& controller = *session_controller();
+    // A dialog that names no scene is shown over the map.
     m_dialog_background = false;
-    if (SessionControllerBase::ScreenPtr scene = controller.make_level_scene(data.background_level_path())) {
-        controller.push_screen(scene);
-        m_dialog_background = true;
-    }
+    if (!data.background_level.empty())
+        if (SessionControllerBase::ScreenPtr scene = controller.make_level_scene(data.background_level_path())) {
+            controller.push_screen(scene);
+            m_dialog_background = true;
+        }
     boost::shared_ptr<orvane::QuestDialogScreen> screen(new orvane::QuestDialogScreen(screen_system(), *dialog,
         tovak::ui::quests::default_quests_events(), [this](const std::string& choice) { on_dialog_choice(choice); }));
     screen->set_on_close([this] { on_action_closed(m_dialog_background); });

@@ -182,7 +182,10 @@ void CampaignScreen::on_activated()
             services->set_playlist("data/music/campaign.txt", true);
     }
 
-    if (m_group_from_dialog) {
+    // A dialog answer names the next group once its level is over: while that level goes on with
+    // its next action, the map comes on top only for a moment as the dialog and its scene leave,
+    // and starting a level then would run two at once.
+    if (m_group_from_dialog && !m_current_level) {
         m_group_from_dialog = false;
         if (choose_group())
             start_level(0);

@@ -99,6 +99,14 @@ void GameScreen::on_deactivated()
 void GameScreen::leave_unplayable()
 {
     m_desktop->reset_cursor();
+    if (!m_on_leave && !m_desktop->has_level_id()) {
+        // The scene behind a dialog: the dialog above it closes it, and a pop here would take the
+        // dialog instead. The scene stays empty.
+        m_desktop->stop_game();
+        m_desktop->disable();
+        m_desktop->hide();
+        return;
+    }
     if (m_on_leave)
         m_on_leave();
     else

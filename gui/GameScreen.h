@@ -66,7 +66,8 @@ public:
     std::unique_ptr<EditorInterface> make_editor(GameDesktop& desktop) override;
 
 private:
-    // A level that cannot be read: the screen leaves as a player leaves it.
+    // A level that cannot be read: the screen leaves as a player leaves it; the scene behind a
+    // dialog stays, empty, until the dialog closes it.
     void leave_unplayable();
 
     std::unique_ptr<GameDesktop> m_desktop;

@@ -201,13 +201,18 @@ SessionControllerBase::LevelScreen SessionControllerBase::make_level_screen(
     GameScreen* screen = game.get();
     LevelScreen result;
     result.screen = game;
-    result.set_on_level_complete = [screen](std::function<void()> callback) { screen->set_on_level_complete(callback); };
-    result.set_on_mission_failed = [screen](std::function<void()> callback) { screen->set_on_mission_failed(callback); };
+    result.set_on_level_complete
+        = [screen](std::function<void()> callback) { screen->set_on_level_complete(callback); };
+    result.set_on_mission_failed
+        = [screen](std::function<void()> callback) { screen->set_on_mission_failed(callback); };
     result.set_on_leave = [screen](std::function<void()> callback) { screen->set_on_leave(callback); };
     return result;
 }
 
-SessionControllerBase::ScreenPtr SessionControllerBase::make_level_scene(const std::string&) { return {}; }
+SessionControllerBase::ScreenPtr SessionControllerBase::make_level_scene(const std::string& level_path)
+{
+    return boost::make_shared<GameScreen>(m_impl->screens, LevelInfo(level_path));
+}
 
 SessionControllerBase::ScreenPtr SessionControllerBase::make_comics_screen(
     const std::string& images_folder, const std::string& fragments_skin_path, std::function<void()> done)

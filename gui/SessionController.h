@@ -90,8 +90,8 @@ public:
         std::function<void(std::function<void()>)> set_on_leave;
     };
     LevelScreen make_level_screen(const core::LevelID& level, const std::string& level_path);
-    // The scene behind a dialog: a level shown on the game screen without a level id; none until
-    // the game screen is part of the game.
+    // The scene behind a dialog: a level shown on the game screen without a level id, so it has
+    // no panel, no loading screen and no autosave.
     ScreenPtr make_level_scene(const std::string& level_path);
     // A comics page that runs `done` when it ends.
     ScreenPtr make_comics_screen(

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -53,6 +54,69 @@ TEST(EditorHue, ShiftsWalkTheHueCircle)
     };
     for (const auto& c : cases)
         EXPECT_EQ(hue_colour(c.shift), c.colour) << "shift " << c.shift;
+}
+
+TEST(EditorBrush, AStrokeStampsOncePerPixelStepBothEndsIncluded)
+{
+    using Point = tovak::math::Point2<int>;
+    const struct {
+        Point from, to;
+        size_t stamps;
+    } strokes[] = {
+        {{20, 20}, {20, 20}, 1}, // a still pointer
+        {{10, 30}, {20, 30}, 11}, // a 10-pixel drag
+        {{20, 30}, {10, 30}, 11}, // backwards
+        {{0, 0}, {30, 40}, 51}, // slanted, 50 long
+        {{0, 0}, {1, 1}, 3}, // 1.41 long: steps at 0, 1 and the end
+    };
+    for (const auto& s : strokes) {
+        const std::vector<Point> centres = tovak::brakken::editor::stroke_centres(s.from, s.to);
+        ASSERT_EQ(centres.size(), s.stamps) << "from " << s.from.x << ", " << s.from.y;
+        EXPECT_EQ(centres.front(), s.from);
+        // The last stamp is at the end, give or take the truncation of a slanted step.
+        EXPECT_LE(std::abs(centres.back().x - s.to.x) + std::abs(centres.back().y - s.to.y), 2);
+    }
+    // The drag's stamps cover every pixel between the frames' pointers.
+    const std::vector<Point> drag = tovak::brakken::editor::stroke_centres({10, 30}, {20, 30});
+    for (int i = 0; i <= 10; ++i)
+        EXPECT_EQ(drag[static_cast<size_t>(i)], (Point{10 + i, 30}));
+}
+
+TEST(EditorHue, AStripDrawsTheCircleOnceAcrossItsWidth)
+{
+    using tovak::brakken::editor::hue_strip;
+    const struct {
+        int width;
+        size_t lines;
+    } widths[] = {{255, 256}, {1530, 1531}, {1, 2}, {100, 103}, {0, 0}, {1531, 0}, {-5, 0}};
+    for (const auto& w : widths) {
+        const auto lines = hue_strip(40, w.width, 0.0f);
+        ASSERT_EQ(lines.size(), w.lines) << "width " << w.width;
+        if (lines.empty())
+            continue;
+        // Unturned, it starts red at its left end and steps one column at a time; columns past the
+        // right end come in again at the left.
+        EXPECT_EQ(lines.front().x, 40);
+        EXPECT_EQ(lines.front().colour, (std::array<int32_t, 3>{255, 0, 0}));
+        for (size_t i = 1; i < lines.size(); ++i) {
+            const int column = 40 + static_cast<int>(i);
+            EXPECT_EQ(lines[i].x, column > 40 + w.width ? column - w.width : column)
+                << "width " << w.width << ", line " << i;
+        }
+    }
+    // 255 wide: every sixth colour of the circle, ending where it began.
+    const auto strip = hue_strip(40, 255, 0.0f);
+    EXPECT_EQ(strip[1].colour, (std::array<int32_t, 3>{255, 6, 0}));
+    EXPECT_EQ(strip.back().colour, (std::array<int32_t, 3>{255, 0, 0}));
+    // A shift of 1 turns it by half the width: the red line moves to the middle, and the columns
+    // past the right end come in at the left.
+    const auto turned = hue_strip(40, 255, 1.0f);
+    ASSERT_EQ(turned.size(), 256u);
+    EXPECT_EQ(turned.front().x, 40 + 127);
+    for (const auto& line : turned) {
+        EXPECT_GE(line.x, 40);
+        EXPECT_LE(line.x, 40 + 255);
+    }
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 // The editor's keys as the field passes them: only while editing and while no edit box of the
 // panel has the focus; F4 leaving a layout the filling cannot serve warns and leaves all the same.
 #include "EditorFixture.h"
-
 #include "engine/widgets/WidgetManager.h"
 #include "library/ui/gui/EditBox.h"
 
@@ -72,7 +71,8 @@ TEST_F(EditorTest, LeavingALayoutTheFillingCannotServeWarnsAndLeaves)
     EXPECT_EQ(game().marking_mode(), 0);
     ASSERT_FALSE(boxes().empty());
     EXPECT_EQ(boxes().back().caption, L"Error");
-    EXPECT_EQ(boxes().back().text, L"Алгоритм авторазметки не всегда сможет заполнить уровень в соответствии с заданием");
+    EXPECT_EQ(
+        boxes().back().text, L"Алгоритм авторазметки не всегда сможет заполнить уровень в соответствии с заданием");
     EXPECT_EQ(game().level_marking().m_places.size(), 2u) << "the places stay in the layout all the same";
 }
 

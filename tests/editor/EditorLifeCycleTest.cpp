@@ -1,14 +1,14 @@
 // The editor over the first level as the designer uses it: entering and leaving with F4, the
 // history starting anew with each set of places, creating and dragging a place, saving the
-// placement file (also where it cannot be written), the levels list, and the places or the
-// handle going while the select button is held.
+// placement file (also where it cannot be written), rereading the objects' pictures, the levels
+// list, and the places or the handle going while the select button is held.
 #include "EditorFixture.h"
-
 #include "library/FileStreams.h"
 #include "library/MemBuf.h"
 #include "library/ui/gui/ListBox.h"
 #include "logic/LevelMarking.h"
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <iterator>
@@ -110,7 +110,8 @@ TEST_F(EditorTest, ASaveThatCannotBeWrittenIsReportedAndTheOldFileStays)
     e.select_place(e.document().places().begin());
     e.delete_place();
     const std::filesystem::path folder = std::filesystem::path(places_file()).parent_path();
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_write | std::filesystem::perms::group_write
+    std::filesystem::permissions(folder,
+        std::filesystem::perms::owner_write | std::filesystem::perms::group_write
             | std::filesystem::perms::others_write,
         std::filesystem::perm_options::remove);
     // The superuser writes into read-only folders: a file-size limit refuses the write instead.
@@ -132,6 +133,48 @@ TEST_F(EditorTest, ASaveThatCannotBeWrittenIsReportedAndTheOldFileStays)
     EXPECT_EQ(read_file(places_file()), before);
     step(5);
     EXPECT_EQ(game().marking_mode(), 1) << "the game runs on";
+}
+
+// A picture changed on disk while the editor runs: "/reread-objs" fits the places of its object
+// to the new size and their renderers draw the new picture.
+TEST_F(EditorTest, RereadingTheObjectsFitsThePlacesToTheirChangedPictures)
+{
+    // The objects' pictures are the test's copy, so that changing one leaves the shared data alone.
+    const std::filesystem::path gui = program() / "data/gui";
+    std::filesystem::remove(gui);
+    std::filesystem::create_directory(gui);
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(BRAKKEN_DATA_FOLDER) / "gui"))
+        if (entry.path().filename() != "objects")
+            std::filesystem::create_directory_symlink(entry.path(), gui / entry.path().filename());
+    std::filesystem::copy(std::filesystem::path(BRAKKEN_DATA_FOLDER) / "gui/objects", gui / "objects",
+        std::filesystem::copy_options::recursive);
+    enter_editor();
+    EditorInterface& e = editor();
+    auto key_place = std::find_if(e.document().places().begin(), e.document().places().end(),
+        [](const logic::Place& place) { return place.m_obj_name == "brass_key"; });
+    ASSERT_NE(key_place, e.document().places().end());
+    const auto free_place = std::find_if(e.document().places().begin(), e.document().places().end(),
+        [](const logic::Place& place) { return place.m_obj_name.empty(); });
+    ASSERT_NE(free_place, e.document().places().end());
+    const logic::ObjDrawingParams free_before = free_place->m_presentations.at(0).m_params;
+    ASSERT_NE(key_place->m_presentations.at(0).m_params.m_size.width, 200.0f);
+
+    gametest::write_picture(gui / "objects/brass_key.png", 200, 150, 0x3060F0);
+    const tovak::ui::Point reread = e.button("/reread-objs").absolute_position();
+    click(reread.x + 4, reread.y + 4);
+    step(3);
+    const logic::ObjDrawingParams& fitted = key_place->m_presentations.at(0).m_params;
+    EXPECT_FLOAT_EQ(fitted.m_size.width, 200.0f);
+    EXPECT_FLOAT_EQ(fitted.m_size.height, 150.0f);
+    EXPECT_EQ(free_place->m_presentations.at(0).m_params, free_before) << "a place without an object keeps its own";
+    // The key's point is its junction (64, 96) of the picture: right and below it is the new blue,
+    // under the scene's light.
+    const TestSupport::Picture shot = picture();
+    const auto* row = reinterpret_cast<const uint8_t*>(shot.pixels) + static_cast<size_t>(170 + 30) * shot.pitch;
+    const uint32_t pixel = reinterpret_cast<const uint32_t*>(row)[700 + 80];
+    for (const int shift : {16, 8, 0})
+        EXPECT_NEAR(static_cast<int>((pixel >> shift) & 255), static_cast<int>((0x3060F0u >> shift) & 255), 12)
+            << "channel at bit " << shift;
 }
 
 TEST_F(EditorTest, DeleteUndoAndLevelsWhileDraggingDropTheHandle)

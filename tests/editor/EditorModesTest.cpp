@@ -1,12 +1,14 @@
-// The pointer's work in the editor's modes: pick radii and ties, picking by picture, the corner
-// handle locking to an edge, raising a place that overlaps nothing, and a new mask made from
-// another place's picture.
-#include "EditorFixture.h"
-
+// The pointer's work in the editor's modes: pick radii and ties, picking by picture, nothing
+// picked or made outside window 0, the corner handle locking to an edge, the edge handles,
+// raising a place that overlaps nothing, and a new mask made from another place's picture.
 #include "Core/ObjsDataReader.h"
+#include "EditorFixture.h"
 
 namespace editortest {
 namespace {
+
+// The sample level's free place at (310, 170) and the brass key's place at (700, 170).
+constexpr float kFreeX = 310.0f, kFreeY = 170.0f, kKeyX = 700.0f, kKeyY = 170.0f;
 
 class EditorModesTest : public EditorTest {
 protected:
@@ -20,6 +22,19 @@ protected:
         ADD_FAILURE() << "no place at " << x << ", " << y;
         return e.document().places().end();
     }
+    // The brass key's place selected, in the texture-corners mode; null when the editor was not
+    // reached.
+    EditorInterface* key_in_corners_mode()
+    {
+        enter_editor();
+        if (HasFatalFailure())
+            return nullptr;
+        EditorInterface& e = editor();
+        e.select_place(place_at(kKeyX, kKeyY));
+        key('T');
+        step(2);
+        return &e;
+    }
     EditorInterface::PlaceIt nearest_at(int x, int y)
     {
         move(x, y);
@@ -27,9 +42,6 @@ protected:
         return editor().nearest_place(0);
     }
 };
-
-// The sample level's free place at (310, 170) and the brass key's place at (700, 170).
-constexpr float kFreeX = 310.0f, kFreeY = 170.0f, kKeyX = 700.0f, kKeyY = 170.0f;
 
 TEST_F(EditorModesTest, TheDefaultRadiusPicksUpToSixUnitsAndTheFirstOfEquallyNearPlacesWins)
 {
@@ -76,13 +88,45 @@ TEST_F(EditorModesTest, SelectModeOnABarePixelKeepsTheSelection)
     EXPECT_EQ(e.selected()->m_obj_name, "study");
 }
 
-TEST_F(EditorModesTest, ACornersFirstMovementAlongAnEdgeLocksItThere)
+// The differences level shows its plane in two windows side by side: the right one is window 1.
+TEST_F(EditorModesTest, OutsideWindowZeroNothingIsPickedOrMade)
 {
     enter_editor();
     EditorInterface& e = editor();
-    e.select_place(place_at(kKeyX, kKeyY));
-    key('T');
-    step(2);
+    int differences = -1;
+    for (size_t i = 0; i < e.level_entries().size(); ++i)
+        if (e.level_entries()[i].name().ends_with("chapter1/level5"))
+            differences = static_cast<int>(i);
+    ASSERT_GE(differences, 0);
+    e.choose_level(differences);
+    ASSERT_TRUE(step_until([this] { return top_as<gui::GameScreen>() != nullptr && screens().queue_empty(); }, 600));
+    ASSERT_EQ(game().windows().size(), 2u);
+    // Seen through window 0, the place at (280, 150) of the plane is picked at its point.
+    EXPECT_NE(nearest_at(280, 150), e.document().places().end());
+    const auto kept = nearest_at(280, 150);
+    e.select_place(kept);
+    const size_t count = e.document().places().size();
+    // The same point of the plane seen through window 1.
+    const int x = 280 + static_cast<int>(game().windows()[1].m_position.x), y = 150;
+    for (const int key_of_mode : {'D', 'E'}) {
+        key(key_of_mode);
+        step();
+        EXPECT_EQ(nearest_at(x, y), e.document().places().end()) << "mode key " << char(key_of_mode);
+        EXPECT_EQ(e.selected_place_by_image(0), e.document().places().end());
+        press(x, y);
+        step(2);
+        release(x, y);
+        step(2);
+        EXPECT_EQ(e.document().places().size(), count) << "nothing made, mode key " << char(key_of_mode);
+        EXPECT_EQ(e.selected(), kept) << "the selection stays, mode key " << char(key_of_mode);
+    }
+}
+
+TEST_F(EditorModesTest, ACornersFirstMovementAlongAnEdgeLocksItThere)
+{
+    EditorInterface* editing = key_in_corners_mode();
+    ASSERT_NE(editing, nullptr);
+    EditorInterface& e = *editing;
     const logic::Presentation& shown = e.selected()->m_presentations.at(0);
     // Corner 1, the picture's top right: an unturned picture's corners are offsets from its anchor,
     // which stands at the place's point.
@@ -104,6 +148,53 @@ TEST_F(EditorModesTest, ACornersFirstMovementAlongAnEdgeLocksItThere)
     EXPECT_FLOAT_EQ(e.selected()->m_presentations.at(0).m_params.m_corners[0].x, c0.x);
     release(x + 4, y + 10);
     step(2);
+}
+
+// An edge handle, at the middle of corners e and e + 1, slides its edge along itself: its two
+// corners move by the movement's part along the edge, the other two stay.
+TEST_F(EditorModesTest, AnEdgeHandleSlidesItsEdgeAlongItself)
+{
+    EditorInterface* editing = key_in_corners_mode();
+    ASSERT_NE(editing, nullptr);
+    EditorInterface& e = *editing;
+    // An unturned picture: edges 0 and 2 run along x, 1 and 3 along y. Each movement has a part
+    // across its edge, which does nothing.
+    const struct {
+        int edge;
+        int dx, dy;
+        float along_x, along_y;
+    } cases[] = {{0, 6, 3, 6, 0}, {1, -2, 5, 0, 5}, {2, -4, -3, -4, 0}, {3, 3, -6, 0, -6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edge);
+        // Each case on the unturned picture: the last one's drag undone.
+        if (c.edge > 0) {
+            key('Z');
+            step(2);
+            e.select_place(place_at(kKeyX, kKeyY));
+        }
+        const auto before = e.selected()->m_presentations.at(0).m_params.m_corners;
+        const auto& a = before[static_cast<size_t>(c.edge)];
+        const auto& b = before[static_cast<size_t>((c.edge + 1) % 4)];
+        const int x = static_cast<int>(kKeyX + (a.x + b.x) * 0.5f), y = static_cast<int>(kKeyY + (a.y + b.y) * 0.5f);
+        press(x, y);
+        step(2);
+        const auto* handle = dynamic_cast<const editor::MoveablePoint_TextureCorner*>(e.held_handle());
+        ASSERT_NE(handle, nullptr);
+        move(x + c.dx, y + c.dy);
+        step(2);
+        release(x + c.dx, y + c.dy);
+        step(2);
+        const auto& after = e.selected()->m_presentations.at(0).m_params.m_corners;
+        for (int i = 0; i < 4; ++i) {
+            const bool on_edge = i == c.edge || i == (c.edge + 1) % 4;
+            EXPECT_FLOAT_EQ(
+                after[static_cast<size_t>(i)].x, before[static_cast<size_t>(i)].x + (on_edge ? c.along_x : 0))
+                << "corner " << i;
+            EXPECT_FLOAT_EQ(
+                after[static_cast<size_t>(i)].y, before[static_cast<size_t>(i)].y + (on_edge ? c.along_y : 0))
+                << "corner " << i;
+        }
+    }
 }
 
 TEST_F(EditorModesTest, RaisingAPlaceThatOverlapsNothingAboveChangesNoLevel)

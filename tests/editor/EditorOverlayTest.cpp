@@ -1,10 +1,9 @@
 // What the editor draws over the field and the mask painting that follows the pointer: markers,
 // corner handles with their labels and edges, the status lines and hue strips (gone with the
 // panel), and the left and right buttons raising and lowering a mask.
-#include "EditorFixture.h"
-
 #include "Core/MaskData.h"
 #include "Core/ObjsDataReader.h"
+#include "EditorFixture.h"
 #include "library/ui/Skin.h"
 #include "tests/support/GoldenImage.h"
 
@@ -80,8 +79,8 @@ TEST_F(EditorOverlayTest, TheLeftButtonRaisesTheMaskAndTheRightLowersIt)
     move(700, 170);
     step();
     e.mode_action();
-    const boost::shared_ptr<core::MaskData> mask =
-        desktop().session().objs_data_reader().find_mask(e.selected()->m_obj_name);
+    const boost::shared_ptr<core::MaskData> mask
+        = desktop().session().objs_data_reader().find_mask(e.selected()->m_obj_name);
     ASSERT_NE(mask, nullptr);
     ASSERT_EQ(mask->coverage.size(), static_cast<size_t>(mask->area_width) * static_cast<size_t>(mask->area_height));
     auto coverage = [&](int lx, int ly) {

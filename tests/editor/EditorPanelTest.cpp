@@ -2,7 +2,6 @@
 // which check boxes record snapshots, the refresh that records none, the shadow, plane and key
 // controls.
 #include "EditorFixture.h"
-
 #include "library/ui/gui/EditBox.h"
 #include "library/ui/gui/ImageCheckButton.h"
 #include "library/ui/gui/ListBox.h"

@@ -1,7 +1,8 @@
 // The editor's document: whole snapshots of the place list stepped back and forth, the history's
 // cap, the snapshot bytes, and what a damaged snapshot leaves.
-#include "editor/PlaceList.h"
 #include "editor/PlacesWithUndo.h"
+
+#include "editor/PlaceList.h"
 #include "library/IStream.h"
 #include "library/MemBuf.h"
 #include "library/OStream.h"
@@ -17,10 +18,7 @@ using tovak::brakken::PlacesWithUndo;
 namespace logic = tovak::brakken::logic;
 namespace io = tovak::io;
 
-logic::Place plain_place(float x)
-{
-    return logic::Place(logic::Presentation(0, 0, {x, 20.0f}, 0, true));
-}
+logic::Place plain_place(float x) { return logic::Place(logic::Presentation(0, 0, {x, 20.0f}, 0, true)); }
 
 // The x of each place, in order.
 std::vector<float> xs(const PlacesWithUndo& doc)

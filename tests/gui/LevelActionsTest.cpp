@@ -1,12 +1,14 @@
 // The level action sequence over a fixture campaign, and the quest dialog and scenario screens
 // over the fixture dialogs.
 #include "Core/PlaySession.h"
+#include "gui/GameScreen.h"
 #include "gui/MainMenuScreen.h"
 #include "gui/QuestDialogScreen.h"
 #include "gui/ScenarioActionScreen.h"
 #include "library/ui/Quests.h"
 #include "library/ui/gui/ImagePushButton.h"
 #include "library/ui/gui/ImageTextPushButton.h"
+#include "tests/Core/LogCapture.h"
 #include "tests/gui/CampaignFixture.h"
 
 namespace gametest {
@@ -92,6 +94,14 @@ protected:
         click(at.x + 5, at.y + 5);
         step(2);
     }
+    int kept_game_screens() const
+    {
+        int count = 0;
+        for (const auto& screen : controller().kept_screens())
+            count += dynamic_cast<GameScreen*>(screen.get()) != nullptr ? 1 : 0;
+        return count;
+    }
+    void close_dialog_then_scenario(const std::string& attributes, int scenes);
 };
 
 TEST_F(LevelActionsTest, SkippedDialogsCompleteADialogsOnlyLevelOnItsClick)
@@ -182,6 +192,37 @@ TEST_F(LevelActionsTest, TheThirdAnswerOfD1RecordsItsChoiceAndOpensTheNextGroup)
     EXPECT_EQ(map().group(), 1);
     EXPECT_EQ(*map().current_level(), LevelID(0, 1, 0));
 }
+
+// The scene behind a dialog is a game screen under it; closing the dialog takes it away and the
+// level goes on.
+void LevelActionsTest::close_dialog_then_scenario(const std::string& attributes, int scenes)
+{
+    std::string text = "<chapter0 background=\"chapter1\"><group0 num_tips=\"3\" num_fouls=\"4\">";
+    text += level_xml(0, "level1", dialog(0, "one", attributes) + scenario(1, "s1"));
+    campaign(text + "</group0></chapter0>\n");
+    open_campaign();
+    map().start_level(0);
+    ASSERT_TRUE(step_until_top<QuestDialogScreen>());
+    step(3);
+    ASSERT_NE(top_as<QuestDialogScreen>(), nullptr);
+    EXPECT_EQ(kept_game_screens(), scenes);
+    press(*top_as<QuestDialogScreen>()->root_page().buttons()[0]);
+    ASSERT_TRUE(step_until_top<ScenarioActionScreen>());
+    step(2);
+    EXPECT_EQ(map().action_index(), 1u);
+    EXPECT_EQ(kept_game_screens(), 0);
+}
+
+// A scene that cannot be read stays, empty, under the dialog (a pop would take the dialog).
+TEST_F(LevelActionsTest, ADialogOverASceneThatCannotBeReadStillCloses)
+{
+    coretest::LogCapture log;
+    close_dialog_then_scenario("background_level=\"missing\"", 1);
+    EXPECT_TRUE(log.contains("Could not start the level data/logic/levels/dialogs/missing")) << log.text();
+}
+
+// A dialog that names no scene stands over the map.
+TEST_F(LevelActionsTest, ADialogWithoutASceneStandsOverTheMap) { close_dialog_then_scenario("", 0); }
 
 TEST_F(LevelActionsTest, DialogPagesButtonsAndAnswers)
 {

@@ -42,7 +42,8 @@ Canvas CheckLook(int look, bool checked)
 
 std::string P(const std::string& suffix) { return kRoot + suffix; }
 
-// The dialog level: one plane of the study and nothing placed yet.
+// The dialog level behind the elder's dialog: the study and the valley behind its window, as in
+// the first level (its places are written by the placement tool).
 const char* const kDialogLevel = R"(<?xml version="1.0" encoding="utf-8"?>
 <file>
   <level>
@@ -51,6 +52,7 @@ const char* const kDialogLevel = R"(<?xml version="1.0" encoding="utf-8"?>
     </play_params>
     <window0 position="0; 0" dimensions="800; 600" />
     <plane0 dimensions="800; 600" />
+    <plane1 dimensions="1600; 600" />
   </level>
 </file>
 )";

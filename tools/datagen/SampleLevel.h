@@ -90,7 +90,14 @@ struct Backdrop {
     int plane;
     int width, height;
 };
-inline constexpr Backdrop kBackdrops[] = {{kStudy, 0, kScreenWidth, kScreenHeight}, {kValley, 1, kValleyWidth, kScreenHeight}};
+inline constexpr Backdrop kBackdrops[]
+    = {{kStudy, 0, kScreenWidth, kScreenHeight}, {kValley, 1, kValleyWidth, kScreenHeight}};
+
+// The study behind the elder's dialog (a dialog level, below data/logic/levels): its backdrops and
+// clutter as in the first level, the teacup its filling asks for and the candlestick on their
+// places.
+inline constexpr const char* kStudyScene = "dialogs/study";
+inline constexpr PlaceSpec kStudyPlaces[] = {{150, 330, 103, "candlestick"}, {330, 430, 104, "teacup"}};
 
 // The campaign's further levels, one for each way of playing and one showing the animated clock.
 // Their level files differ only in what the play parameters ask and in their windows; the places

@@ -32,9 +32,10 @@ void GenerateStartupFiles(Area& area)
         levels += Level(index, mode.name);
         ++index;
     }
-    // Then the elder's dialog before a search, and a scenario page; the dialog's third answer
+    // Then the elder's dialog over the study before a search, and a scenario page; the dialog's third answer
     // opens a second group.
-    levels += "      <level6 level_button_id=\"level7\">\n        <action0 type=\"dialog\" id=\"d1\" />\n"
+    levels += "      <level6 level_button_id=\"level7\">\n        <action0 type=\"dialog\" id=\"d1\" "
+              "background_level=\"study\" />\n"
               "        <action1 type=\"game\" fname=\""
         + std::string(sample_level::kName) + "\" />\n      </level6>\n";
     levels += "      <level7 level_button_id=\"level8\">\n        <action0 type=\"scenario_action\" id=\"sunrise\" "

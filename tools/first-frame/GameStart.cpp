@@ -3,6 +3,7 @@
 #include "tools/first-frame/Spawn.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,14 +18,9 @@ namespace {
 // The first "shown" line of the trace past the logos and the loading screen.
 bool MenuShown(const std::string& trace)
 {
-    std::ifstream in(trace);
-    std::string line;
-    while (std::getline(in, line)) {
-        const size_t at = line.find(" shown ");
-        if (at == std::string::npos)
-            continue;
-        const std::string screen = line.substr(at + 7);
-        if (screen != "none" && screen.find("LogoScreen") == std::string::npos
+    for (const TraceEntry& entry : ReadTrace(trace)) {
+        const std::string screen = ShownScreen(entry);
+        if (!screen.empty() && screen != "none" && screen.find("LogoScreen") == std::string::npos
             && screen.find("LoadingScreen") == std::string::npos)
             return true;
     }
@@ -32,6 +28,25 @@ bool MenuShown(const std::string& trace)
 }
 
 } // namespace
+
+std::vector<TraceEntry> ReadTrace(const std::string& file)
+{
+    std::vector<TraceEntry> entries;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t space = line.find(' ');
+        if (space == std::string::npos)
+            continue;
+        entries.push_back({std::atof(line.substr(0, space).c_str()), line.substr(space + 1)});
+    }
+    return entries;
+}
+
+std::string ShownScreen(const TraceEntry& entry)
+{
+    return entry.text.compare(0, 6, "shown ") == 0 ? entry.text.substr(6) : std::string();
+}
 
 bool PrepareGame(const std::string& brakken, GameFolder& folder, std::string& error)
 {
@@ -58,7 +73,8 @@ bool PrepareGame(const std::string& brakken, GameFolder& folder, std::string& er
     }
     fs::create_directories(folder.root + "/config");
     std::ofstream(folder.root + "/config/config.cfg.xml")
-        << "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<root>\n  <debug skip_logo=\"true\"/>\n</root>\n";
+        << "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<root>\n  <debug skip_logo=\"true\" "
+           "skip_comics=\"true\"/>\n</root>\n";
     folder.users = folder.root + "/users";
     folder.trace = folder.root + "/trace";
     fs::create_directories(folder.users);
@@ -79,7 +95,7 @@ double TimeGameStart(const GameFolder& folder)
         return -1;
     double elapsed = -1;
     const std::string trace = folder.trace + "/trace.txt";
-    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
         if (MenuShown(trace)) {
             elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             break;

@@ -43,6 +43,22 @@ void Stop(pid_t pid)
     waitpid(pid, &status, 0);
 }
 
+int RunAndWait(const std::vector<std::string>& argv)
+{
+    std::vector<std::string> copy = argv;
+    std::vector<char*> args;
+    for (std::string& arg : copy)
+        args.push_back(arg.data());
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    if (args.size() < 2 || posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
 double Median(std::vector<double> values)
 {
     if (values.empty())

@@ -9,13 +9,18 @@
 // and presents one frame, and N starts of the game to its main menu's first frame shown, from a
 // program folder of its own with the logos skipped (each after one start not counted, so the
 // game's user folders exist as on a second start). Prints every run, the medians and their ratio.
+// Then N starts of the sample's first level by a player made once ("Ann"), from the click on its
+// medallion to the first frame of the running field (xdotool clicks), beside N decodings of the
+// level's pictures by libpng and libjpeg.
 //
 // An X server whose last client leaves resets itself, and the next client waits for that (on a
 // large screen several times as long as the start itself). On a desktop other programs keep the
 // server up; the tool keeps a connection of its own while it measures, so every start is timed
 // as a player's would be, and not only the first.
 #include "tools/first-frame/BareWindow.h"
+#include "tools/first-frame/FirstLevel.h"
 #include "tools/first-frame/GameStart.h"
+#include "tools/first-frame/PlainDecode.h"
 #include "tools/first-frame/Spawn.h"
 
 #include <SDL.h>
@@ -76,6 +81,29 @@ std::vector<double> Runs(const char* label, int runs, const std::function<double
     return times;
 }
 
+// The sample's first level from its medallion's click to the running field, beside decoding its
+// pictures straight with libpng and libjpeg.
+int TimeFirstLevelStart(int runs, const GameFolder& folder)
+{
+    std::string error;
+    const std::vector<std::string> pictures = FirstLevelPictures(folder.root + "/data");
+    if (DecodeAll(pictures, error) < 0 || !PrepareFirstLevel(folder, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    const std::vector<double> level_times
+        = Runs("first level, click to the running field", runs, [&] { return TimeFirstLevel(folder); });
+    const std::vector<double> decode_times
+        = Runs("its pictures by libpng and libjpeg", runs, [&] { return DecodeAll(pictures, error); });
+    if (level_times.empty() || decode_times.empty())
+        return 1;
+    const double level_median = Median(level_times);
+    const double decode_median = Median(decode_times);
+    std::printf("median: first level %.1f ms (goal under 300), its %zu pictures decoded %.1f ms, ratio %.2f\n",
+        level_median, pictures.size(), decode_median, level_median / decode_median);
+    return 0;
+}
+
 int TimeStartUp(int runs, const char* self, const std::string& brakken)
 {
     GameFolder folder;
@@ -99,7 +127,7 @@ int TimeStartUp(int runs, const char* self, const std::string& brakken)
             const double game_median = Median(game_times);
             std::printf("median: bare SDL window %.1f ms, game to the main menu %.1f ms, ratio %.2f\n", bare_median,
                 game_median, game_median / bare_median);
-            status = 0;
+            status = TimeFirstLevelStart(runs, folder);
         }
     }
     std::error_code ignored;

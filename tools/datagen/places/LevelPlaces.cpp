@@ -133,5 +133,10 @@ int main(int argc, char** argv)
     AddStudy(dark);
     if (!WriteLevel(levels + datagen::dark_level::kName, dark, false))
         return 1;
+    // The study behind the elder's dialog: the first level's clutter and backdrops, no chest.
+    std::list<logic::Place> study = SpecPlaces(kStudyPlaces, static_cast<int>(std::size(kStudyPlaces)));
+    AddStudy(study);
+    if (!WriteLevel(levels + kStudyScene, study, false))
+        return 1;
     return 0;
 }
