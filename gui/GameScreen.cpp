@@ -173,7 +173,9 @@ void GameScreen::on_mission_failed()
     boost::shared_ptr<MissionFailedScreen> dialog = controller.mission_failed_screen();
     dialog->set_on_accept([this](MissionFailedScreen::ButtonId id) { on_failed_answer(static_cast<int>(id)); });
     controller.push_modal_screen(dialog);
-    m_on_mission_failed();
+    // A level opened by name has no campaign to tell.
+    if (m_on_mission_failed)
+        m_on_mission_failed();
     tovak::ui::play_sound("data//sound//game//game_level_failed", false);
 }
 

@@ -1,24 +1,25 @@
-// Built with AVX2 code generation: nothing here may be an inline function that other files
-// share out of line (the shared ones it uses are always inlined), or the linker could hand them
-// this file's AVX2 copy.
+// Only the functions marked for AVX2 are built with its instructions: the rest of the file, and
+// the choice made in WideBilinearSamples, run on any x86 processor.
 #include "engine/raster/BilinearSamples.h"
 
-#if defined(__AVX2__)
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#define BRAKKEN_WIDE_SAMPLES 1
 #include <immintrin.h>
+#define BRAKKEN_AVX2 __attribute__((target("avx2")))
 #endif
 
 namespace Engine::Raster {
 
-#if defined(__AVX2__)
+#if defined(BRAKKEN_WIDE_SAMPLES)
 namespace {
 
-uint32_t TexelAt(const TexelSource& source, uint32_t column, uint32_t row)
+BRAKKEN_AVX2 uint32_t TexelAt(const TexelSource& source, uint32_t column, uint32_t row)
 {
     return (column < source.width && row < source.height) ? source.bits[row * source.width + column] : 0;
 }
 
 // Eight samples at a time, with the arithmetic of FetchBilinear4 in each half of the registers.
-void Samples(const TexelSource& source, int32_t u, int32_t v, int32_t du, int32_t dv, int n, uint32_t* out)
+BRAKKEN_AVX2 void Samples(const TexelSource& source, int32_t u, int32_t v, int32_t du, int32_t dv, int n, uint32_t* out)
 {
     const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     __m256i us = _mm256_add_epi32(_mm256_set1_epi32(u), _mm256_mullo_epi32(steps, _mm256_set1_epi32(du)));
@@ -108,7 +109,7 @@ void Samples(const TexelSource& source, int32_t u, int32_t v, int32_t du, int32_
 
 BilinearSamplesFunction WideBilinearSamples()
 {
-#if defined(__AVX2__)
+#if defined(BRAKKEN_WIDE_SAMPLES)
     static const BilinearSamplesFunction chosen = __builtin_cpu_supports("avx2") ? &Samples : nullptr;
     return chosen;
 #else

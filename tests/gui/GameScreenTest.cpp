@@ -110,6 +110,18 @@ TEST_F(GameScreenTest, AFailedMissionShowsItsMessageAndTheGroupStartsAgain)
     EXPECT_FALSE(controller().session().has_saved_game(0)) << "a failed level is not saved";
 }
 
+TEST_F(GameScreenTest, AFailedMissionOfALevelOpenedByNameShowsItsMessageWithNoCampaignToTell)
+{
+    reach_map();
+    auto scene = boost::make_shared<GameScreen>(screens(), LevelInfo("data/logic/levels/chapter1/level1"));
+    controller().push_screen(scene);
+    ASSERT_TRUE(step_until([this] { return playing(); }));
+    desktop().game().mission()->fail();
+    ASSERT_TRUE(step_until_top<MissionFailedScreen>());
+    top_as<MissionFailedScreen>()->report(MissionFailedScreen::ButtonId::restart);
+    ASSERT_TRUE(step_until_top<CampaignScreen>());
+}
+
 TEST_F(GameScreenTest, TheBreakMenusExitLeavesALevelWithoutALevelIdUnsaved)
 {
     reach_map();
