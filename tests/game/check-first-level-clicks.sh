@@ -92,8 +92,9 @@ window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1)
 [ -n "$window" ] || fail "no window of the game"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 left=$X top=$Y
-# Without a window manager the keyboard goes where the pointer is.
+# No window manager gives the game's window the keyboard: it is given here.
 xdotool mousemove $((left + 400)) $((top + 300))
+xdotool windowfocus --sync "$window" 2>/dev/null || true
 sleep 1
 xdotool type --delay 100 Ann
 sleep 1
