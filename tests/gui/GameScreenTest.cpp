@@ -110,10 +110,13 @@ TEST_F(GameScreenTest, AFailedMissionShowsItsMessageAndTheGroupStartsAgain)
     EXPECT_FALSE(controller().session().has_saved_game(0)) << "a failed level is not saved";
 }
 
-TEST_F(GameScreenTest, AFailedMissionOfALevelOpenedByNameShowsItsMessageWithNoCampaignToTell)
+// A game screen made without the campaign's failure callback (as a tool or test makes one) still
+// shows the message and leaves when told to.
+TEST_F(GameScreenTest, AFailedMissionWithNoCampaignCallbackShowsItsMessage)
 {
     reach_map();
-    auto scene = boost::make_shared<GameScreen>(screens(), LevelInfo("data/logic/levels/chapter1/level1"));
+    auto scene = boost::make_shared<GameScreen>(
+        screens(), LevelInfo(LevelID(0, 0, 0), "data/logic/levels/chapter1/level1"));
     controller().push_screen(scene);
     ASSERT_TRUE(step_until([this] { return playing(); }));
     desktop().game().mission()->fail();

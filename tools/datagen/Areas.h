@@ -22,6 +22,8 @@ std::string FontPath(const std::string& id);
 
 // The play parameters, windows and first plane of a level that plays the given way.
 void SetLevelPlayMode(XmlNode& level, const std::string& play_mode);
+// A by-title level in the study: the play parameters and the valley's plane behind its window.
+void SetStudyLevel(XmlNode& level);
 
 // Button styles "menu/buttons/<style>": their pictures and sounds are made by the interface area.
 inline const char* const kButtonStyles[] = {"main", "small", "dialog"};

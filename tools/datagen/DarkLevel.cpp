@@ -19,8 +19,7 @@ std::string DarkLevelFile()
     XmlNode root;
     root.name = "file";
     XmlNode& level = root.At("level");
-    SetLevelPlayMode(level, "by_title");
-    level.Set("plane1", "dimensions", Pair(kValleyWidth, kScreenHeight));
+    SetStudyLevel(level);
     level.Set("darkening", "file_name", dark_level::kDarkness);
     return WriteXmlDocument(root);
 }

@@ -57,6 +57,12 @@ void SetLevelPlayMode(XmlNode& level, const std::string& play_mode)
     level.Set("plane0", "dimensions", Pair(kScreenWidth, kScreenHeight));
 }
 
+void SetStudyLevel(XmlNode& level)
+{
+    SetLevelPlayMode(level, "by_title");
+    level.Set("plane1", "dimensions", Pair(sample_level::kValleyWidth, sample_level::kScreenHeight));
+}
+
 namespace {
 
 // The chest as the level's closing action; the caller locks it.
@@ -86,8 +92,7 @@ std::string FirstLevel()
     XmlNode root;
     root.name = "file";
     XmlNode& level = root.At("level");
-    SetLevelPlayMode(level, "by_title");
-    level.Set("plane1", "dimensions", Pair(kValleyWidth, kScreenHeight));
+    SetStudyLevel(level);
     XmlNode& chest = AddChest(level);
     chest.attributes.push_back({"locked", "true"});
     chest.attributes.push_back({"key_name", kChestKey});
