@@ -153,8 +153,19 @@ for point in "328 384" "150 286" "678 152" "599 386"; do
   sleep 2
 done
 wait_shown LevelCompleteScreen 0 60
-# The message comes in on a wave for half a second of game time, longer on a slow frame rate.
-sleep 3
+# The message comes in on a wave, a step each frame drawn: on a slow frame rate that takes a while.
+# The shot waits until the message's part of the screen stays as it is.
+steady_message() {
+  import -window root -crop "400x220+$((left + 200))+$((top + 190))" +repage "$own/message.png" 2>/dev/null
+  identify -format %# "$own/message.png" 2>/dev/null
+}
+last=""
+for _ in $(seq 40); do
+  sleep 1
+  now=$(steady_message)
+  [ -n "$now" ] && [ "$now" = "$last" ] && break
+  last=$now
+done
 shot level-complete.png
 
 kill -TERM "$pid"
