@@ -5,10 +5,12 @@
 #include "platform/DirectDrawInternal.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 namespace platform::dd {
 namespace {
@@ -249,7 +251,8 @@ void RasterTriangle(const RasterSetup& s, const TLVertex& va, const TLVertex& vb
 bool RasterAxisQuad(const RasterSetup& s, const TLVertex* v)
 {
     const Device3DConfig& f = s.faults;
-    if (!IsXrgb8888(s.target.format) || f.brokenClipEdge || s.state.cullMode != D3DCULL_NONE)
+    const PixelAccess pixels(s.target);
+    if ((!pixels.xrgb && !pixels.rowsAsXrgb) || f.brokenClipEdge || s.state.cullMode != D3DCULL_NONE)
         return false;
     if (v[0].color != v[1].color || v[0].color != v[2].color || v[0].color != v[3].color)
         return false;
@@ -266,21 +269,42 @@ bool RasterAxisQuad(const RasterSetup& s, const TLVertex* v)
     auto targetRow = [&s, x0](int y) {
         return reinterpret_cast<uint32_t*>(s.target.pixels + static_cast<size_t>(y) * s.target.pitch) + x0;
     };
+    // A row is drawn on the target's own words, or, on a target that keeps no alpha, on its
+    // pixels read into 32-bit words and written back.
+    thread_local std::vector<uint32_t> converted;
+    auto drawRow = [&](int y, auto&& draw) {
+        if (pixels.xrgb) {
+            draw(targetRow(y));
+            return;
+        }
+        converted.resize(static_cast<size_t>(x1 - x0));
+        if (blendKind != BlendKind::Replace)
+            pixels.ReadRow(x0, y, x1 - x0, converted.data());
+        draw(converted.data());
+        pixels.WriteRow(x0, y, x1 - x0, converted.data());
+    };
     if (!s.texture) {
         for (int y = y0; y < y1 && x0 < x1; ++y) {
-            if (blendKind == BlendKind::AlphaInvAlpha)
-                blend::AlphaInvAlphaFill(targetRow(y), x1 - x0, diffuse);
-            else
-                BlendRow(s, blendKind, targetRow(y), x1 - x0, [diffuse](int) { return diffuse; });
+            drawRow(y, [&](uint32_t* row) {
+                if (blendKind == BlendKind::AlphaInvAlpha)
+                    blend::AlphaInvAlphaFill(row, x1 - x0, diffuse);
+                else
+                    BlendRow(s, blendKind, row, x1 - x0, [diffuse](int) { return diffuse; });
+            });
         }
         return true;
     }
     // Texels one to one, each pixel centre half a texel from a texel edge: u * W at the centre of
-    // pixel x is x + du exactly, du + 0.5 a whole number.
-    if (s.state.magFilter != D3DTFG_POINT || v[0].tu != v[1].tu || v[2].tu != v[3].tu || v[0].tv != v[2].tv
-        || v[1].tv != v[3].tv)
-        return false;
+    // pixel x is x + du exactly, du + 0.5 a whole number. Linear sampling lands on texel centres
+    // there, where it weighs the one texel alone: it gives what point sampling gives. The
+    // triangles reach those centres exactly only on sides of powers of two (as the renderer
+    // makes its textures); elsewhere their coordinates may stray by a rounding.
     const RasterTexture& t = *s.texture;
+    const bool sampled = s.state.magFilter == D3DTFG_POINT
+        || (s.state.magFilter == D3DTFG_LINEAR && std::has_single_bit(static_cast<unsigned>(t.width))
+            && std::has_single_bit(static_cast<unsigned>(t.height)));
+    if (!sampled || v[0].tu != v[1].tu || v[2].tu != v[3].tu || v[0].tv != v[2].tv || v[1].tv != v[3].tv)
+        return false;
     const float w = static_cast<float>(t.width), h = static_cast<float>(t.height);
     const float fl = static_cast<float>(left) / 16.0f, fr = static_cast<float>(right) / 16.0f;
     const float ft = static_cast<float>(top) / 16.0f, fb = static_cast<float>(bottom) / 16.0f;
@@ -306,7 +330,7 @@ bool RasterAxisQuad(const RasterSetup& s, const TLVertex* v)
                 const uint8_t* runs = t.runs ? t.runs + static_cast<size_t>(texelY) * t.width + x0 + tx : nullptr;
                 // Rows lie far apart: the next one is asked for while this one is drawn, or
                 // each row would begin by waiting for memory.
-                if (y + 1 < y1 && texelY + 1 < t.height) {
+                if (pixels.xrgb && y + 1 < y1 && texelY + 1 < t.height) {
                     const uint32_t* nextRow = targetRow(y + 1);
                     const uint32_t* nextTexels = from + t.width;
                     for (int i = 0; i < x1 - x0; i += 16) {
@@ -316,15 +340,19 @@ bool RasterAxisQuad(const RasterSetup& s, const TLVertex* v)
                             __builtin_prefetch(runs + t.width + i);
                     }
                 }
-                if (C == Combine::Texel && blendKind == BlendKind::AlphaInvAlpha && runs) {
-                    blend::AlphaInvAlphaRuns(targetRow(y), from, runs, x1 - x0);
-                    continue;
-                }
-                BlendRow(s, blendKind, targetRow(y), x1 - x0,
-                    [from, &ops, diffuse](int i) { return CombineAs<C>(ops, from[i], diffuse); });
+                drawRow(y, [&](uint32_t* row) {
+                    if (C == Combine::Texel && blendKind == BlendKind::AlphaInvAlpha && runs)
+                        blend::AlphaInvAlphaRuns(row, from, runs, x1 - x0);
+                    else
+                        BlendRow(s, blendKind, row, x1 - x0,
+                            [&](int i) { return CombineAs<C>(ops, from[i], diffuse); });
+                });
             } else {
-                BlendRow(s, blendKind, targetRow(y), x1 - x0, [&](int i) {
-                    return CombineAs<C>(ops, texels[ClampOrWrap(x0 + i + tx, t.width, s.state.addressU)], diffuse);
+                drawRow(y, [&](uint32_t* row) {
+                    BlendRow(s, blendKind, row, x1 - x0, [&](int i) {
+                        return CombineAs<C>(
+                            ops, texels[ClampOrWrap(x0 + i + tx, t.width, s.state.addressU)], diffuse);
+                    });
                 });
             }
         }

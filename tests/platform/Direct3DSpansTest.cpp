@@ -265,9 +265,7 @@ TEST_P(Direct3DSpans, RectanglesGiveThePixelsOfTheirTwoTriangles)
         ReferenceTriangle(s, strip[2], strip[1], strip[3], reference);
         ASSERT_EQ(mine.Colors(), reference.Colors());
     }
-    if (GetParam() == Layout::XRGB8888) {
-        EXPECT_GT(quads, 300); // the rectangle loops were the ones tested
-    }
+    EXPECT_GT(quads, 500); // the rectangle loops were the ones tested, linearly sampled ones among them
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, Direct3DSpans, testing::Values(Layout::XRGB8888, Layout::RGB565));
