@@ -76,16 +76,7 @@ void ConvertTexels(const uint8_t* pixels, int pitch, int width, int height, cons
             entries[i] = palette ? palette->Argb(static_cast<uint8_t>(i)) : 0xFF000000u;
         table = entries;
     } else if (format.dwRGBBitCount == 16) {
-        thread_local PixelFormat tableFormat;
-        thread_local std::vector<uint32_t> sixteen;
-        if (sixteen.empty() || !(tableFormat == format)) {
-            sixteen.resize(65536);
-            const PixelCodec codec(format);
-            for (uint32_t v = 0; v < 65536; ++v)
-                sixteen[v] = codec.ToArgb(v);
-            tableFormat = format;
-        }
-        table = sixteen.data();
+        table = SixteenBitArgb(format);
     }
     const bool argb32 = IsArgb8888(format);
     for (int y = 0; y < height; ++y) {

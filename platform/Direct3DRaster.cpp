@@ -57,9 +57,12 @@ struct PixelAccess {
     // A target whose pixels keep no alpha loses nothing when a row goes through 0x00RRGGBB words
     // and back, so its rows are blended by the loops of the 32-bit target.
     bool rowsAsXrgb;
+    // Every pixel of a 16-bit target as 0xAARRGGBB, where reading a row is a look-up a pixel.
+    const uint32_t* sixteen;
     explicit PixelAccess(const RasterTarget& target)
         : t(target), bytes(BytesPerPixel(target.format)), xrgb(IsXrgb8888(target.format)), codec(target.format),
-          rowsAsXrgb(!xrgb && !codec.HasAlpha() && (target.format.dwFlags & DDPF_PALETTEINDEXED8) == 0)
+          rowsAsXrgb(!xrgb && !codec.HasAlpha() && (target.format.dwFlags & DDPF_PALETTEINDEXED8) == 0),
+          sixteen(rowsAsXrgb && bytes == 2 ? SixteenBitArgb(target.format) : nullptr)
     {
     }
     uint8_t* At(int x, int y) const
@@ -78,6 +81,14 @@ struct PixelAccess {
     void ReadRow(int x, int y, int count, uint32_t* out) const
     {
         const uint8_t* p = At(x, y);
+        if (sixteen) {
+            for (int i = 0; i < count; ++i, p += 2) {
+                uint16_t raw;
+                std::memcpy(&raw, p, 2);
+                out[i] = sixteen[raw];
+            }
+            return;
+        }
         for (int i = 0; i < count; ++i, p += bytes)
             out[i] = codec.ToArgb(ReadRaw(p, bytes));
     }

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace platform::dd {
 
@@ -55,6 +57,21 @@ bool IsXrgb8888(const PixelFormat& format)
 
 bool IsArgb8888(const PixelFormat& format) { return IsXrgb8888(format) && format.dwRGBAlphaBitMask == 0xFF000000u; }
 
+const uint32_t* SixteenBitArgb(const PixelFormat& format)
+{
+    // A thread meets a few formats at most (the screen's and its textures'), often in turns.
+    thread_local std::vector<std::pair<PixelFormat, std::vector<uint32_t>>> tables;
+    for (const auto& [made, table] : tables)
+        if (made == format)
+            return table.data();
+    std::vector<uint32_t> table(65536);
+    const PixelCodec codec(format);
+    for (uint32_t v = 0; v < 65536; ++v)
+        table[v] = codec.ToArgb(v);
+    tables.emplace_back(format, std::move(table));
+    return tables.back().second.data();
+}
+
 void ConvertRowToXrgb(const uint8_t* src, uint32_t* dst, int count, const PixelFormat& format, const uint32_t* palette)
 {
     if ((format.dwFlags & DDPF_PALETTEINDEXED8) != 0) {
@@ -67,6 +84,15 @@ void ConvertRowToXrgb(const uint8_t* src, uint32_t* dst, int count, const PixelF
         std::memcpy(dst, src, static_cast<size_t>(count) * 4);
         for (int i = 0; i < count; ++i)
             dst[i] &= 0x00FFFFFFu;
+        return;
+    }
+    if (format.dwRGBBitCount == 16) {
+        const uint32_t* table = SixteenBitArgb(format);
+        for (int i = 0; i < count; ++i, src += 2) {
+            uint16_t raw;
+            std::memcpy(&raw, src, 2);
+            dst[i] = table[raw] & 0x00FFFFFFu;
+        }
         return;
     }
     const int bytes = static_cast<int>(format.dwRGBBitCount / 8);

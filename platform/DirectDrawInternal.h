@@ -92,6 +92,9 @@ private:
 };
 inline uint32_t RawToArgb(uint32_t raw, const PixelFormat& format) { return PixelCodec(format).ToArgb(raw); }
 inline uint32_t ArgbToRaw(uint32_t argb, const PixelFormat& format) { return PixelCodec(format).FromArgb(argb); }
+// Every 16-bit pixel of the format as 0xAARRGGBB (ToArgb of each), made on the thread's first use
+// of the format and kept.
+const uint32_t* SixteenBitArgb(const PixelFormat& format);
 // One row of `count` pixels of `format` (paletted rows through `palette`, 256 ARGB words, or
 // black without one) as 0x00RRGGBB words.
 void ConvertRowToXrgb(const uint8_t* src, uint32_t* dst, int count, const PixelFormat& format, const uint32_t* palette);
