@@ -28,6 +28,7 @@
 #include "logic/ObjCreation.h"
 #include "logic/StaticObjData.h"
 #include "tests/game/GameAppFixture.h"
+#include "tests/support/minigames/IdleMiniGame.h"
 #include "tutor/EmptyScreen.h"
 #include "tutor/Lessons.h"
 #include "tutor/TooltipMakers.h"
@@ -99,19 +100,6 @@ private:
     tovak::ui::Control& m_control;
 };
 
-class FakeMiniGame : public tovak::ui::MiniGameBase {
-public:
-    void create(const tovak::ui::MiniGameSettingsBase&) override { }
-    void clear() override { }
-    void draw(Engine::Graphics&) override { }
-    void on_select_press() override { }
-    void on_select_release() override { }
-    void on_context_press() override { }
-    void on_context_release() override { }
-    bool is_complete() override { return false; }
-    void on_update(float) override { }
-};
-
 class FakeHost : public tutor::TutorMiniGame {
 public:
     FakeHost(tovak::ui::Control& control, std::string type) : m_control(control), m_type(std::move(type)) { }
@@ -119,7 +107,7 @@ public:
     const std::string& type_name() const override { return m_type; }
     tovak::ui::Control& control() override { return m_control; }
 
-    mutable FakeMiniGame game;
+    mutable TestSupport::IdleMiniGame game;
 
 private:
     tovak::ui::Control& m_control;

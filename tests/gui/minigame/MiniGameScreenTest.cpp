@@ -30,6 +30,7 @@
 #include "puzzle/Puzzle.h"
 #include "puzzle/PuzzleSettings.h"
 #include "tests/game/GameAppFixture.h"
+#include "tests/support/minigames/IdleMiniGame.h"
 
 #include <cmath>
 #include <limits>
@@ -44,12 +45,9 @@ using gui::MiniGameScreen;
 using Log = std::vector<std::string>;
 
 // A game whose state the test sets: complete, cursor kind, and a log of the buttons it got.
-class FakeGame : public tovak::ui::MiniGameBase {
+class FakeGame : public TestSupport::IdleMiniGame {
 public:
     explicit FakeGame(Log& log) : m_log(log) { }
-    void create(const tovak::ui::MiniGameSettingsBase&) override { }
-    void clear() override { }
-    void draw(Engine::Graphics&) override { }
     void on_select_press() override { m_log.push_back("select press"); }
     void on_select_release() override { m_log.push_back("select release"); }
     void on_context_press() override { m_log.push_back("context press"); }

@@ -1,5 +1,6 @@
 // The mini-game base: its pause counter, its play clock and the cursor a step asks for.
 #include "library/ui/gui/MiniGameBase.h"
+#include "tests/support/minigames/IdleMiniGame.h"
 
 #include <gtest/gtest.h>
 
@@ -8,16 +9,8 @@
 
 namespace {
 
-class CountingGame : public tovak::ui::MiniGameBase {
+class CountingGame : public TestSupport::IdleMiniGame {
 public:
-    void create(const tovak::ui::MiniGameSettingsBase&) override { }
-    void clear() override { }
-    void draw(Engine::Graphics&) override { }
-    void on_select_press() override { }
-    void on_select_release() override { }
-    void on_context_press() override { }
-    void on_context_release() override { }
-    bool is_complete() override { return false; }
     void on_update(float dt) override
     {
         updates.push_back(dt);
