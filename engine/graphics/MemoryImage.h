@@ -129,8 +129,8 @@ protected:
     // surface image asks after each draw on it).
     bool HoldsArrays() const
     {
-        return mBitsStore || mColorTableStore || mColorIndicesStore || mNativeAlphaStore.mArray
-            || mRLAlphaStore.mArray || mRLAdditiveStore.mArray;
+        return mBitsStore || mColorTableStore || mColorIndicesStore || mNativeAlphaStore.mArray || mRLAlphaStore.mArray
+            || mRLAdditiveStore.mArray;
     }
 
 private:

@@ -354,13 +354,13 @@ TEST_F(EntryWithRecorders, StripGivesTheRecordsOfItsTriangles)
         SCOPED_TRACE(c.mName);
         std::vector<TexturedVertex> strip;
         for (int i = 0; i < c.mCount; ++i)
-            strip.push_back({3.3f + 4.1f * float(i / 2), i % 2 ? 20.6f : 2.2f, 0.03f * float(i), 0.5f - 0.02f * float(i),
-                0xFF000000u | uint32_t(i * 0x0A0B0C)});
+            strip.push_back({3.3f + 4.1f * float(i / 2), i % 2 ? 20.6f : 2.2f, 0.03f * float(i),
+                0.5f - 0.02f * float(i), 0xFF000000u | uint32_t(i * 0x0A0B0C)});
         if (c.mOutside >= 0)
             strip[size_t(c.mOutside)].mY = -30.0f;
         for (bool vertexColors : {false, true}) {
-            const std::vector<Call> whole = Draw(strip, Rect(1, 1, 90, 60), &texture, Color(200, 150, 100, 255),
-                0x8888, true, vertexColors);
+            const std::vector<Call> whole
+                = Draw(strip, Rect(1, 1, 90, 60), &texture, Color(200, 150, 100, 255), 0x8888, true, vertexColors);
             std::vector<Call> single;
             for (size_t j = 0; j + 2 < strip.size(); ++j) {
                 const size_t second = j % 2 ? j + 2 : j + 1, third = j % 2 ? j + 1 : j + 2;
