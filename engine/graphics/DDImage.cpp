@@ -312,7 +312,7 @@ void DDImage::SetSurfaceColorKey()
 void DDImage::DropMemoryCopies()
 {
     // Only a surface that holds the picture may become its only copy.
-    if (!mSurface)
+    if (!mSurface || !HoldsArrays())
         return;
     FreeBits();
     FreeDerivedCopies();

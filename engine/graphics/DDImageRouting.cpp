@@ -160,7 +160,11 @@ void DDImage::FillSpansWithCoverage(const Span* spans, int count, const Color& c
 
 void DDImage::Blit(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode)
 {
-    Rect dest = Rect(x, y, srcRect.mWidth, srcRect.mHeight).Intersection(Rect(0, 0, mWidth, mHeight));
+    Rect dest(x, y, srcRect.mWidth, srcRect.mHeight);
+    // Most pictures lie wholly on the image: they keep their place without the clipping.
+    if (!(x >= 0 && y >= 0 && dest.mWidth > 0 && dest.mHeight > 0 && dest.mWidth <= mWidth - x
+            && dest.mHeight <= mHeight - y))
+        dest = dest.Intersection(Rect(0, 0, mWidth, mHeight));
     if (dest.mWidth == 0 || dest.mHeight == 0)
         return;
     Rect source(srcRect.mX + dest.mX - x, srcRect.mY + dest.mY - y, dest.mWidth, dest.mHeight);

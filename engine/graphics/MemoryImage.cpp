@@ -236,7 +236,7 @@ uint8_t* MemoryImage::GetColorRunLengths(NativeDisplay* display)
 
 bool MemoryImage::AlphaFlagsFollowPixels() const { return mBitsChanged && !mForcedMode; }
 
-void MemoryImage::PrepareToDraw(NativeDisplay* display, bool native, bool alphaRuns)
+void MemoryImage::PrepareForms(NativeDisplay* display, bool native, bool alphaRuns)
 {
     bool makeNative = native && mNativeAlphaStore.mStale && !mNativeAlphaData;
     bool makeRuns = alphaRuns && mRLAlphaStore.mStale && !mRLAlphaData;

@@ -93,8 +93,14 @@ public:
     // What a blit does first with its source: the alpha flags brought up to date
     // (UpdateAlphaFlags), and, when they had to be, in the same pass over the pixels
     // the premultiplied pixels for `display` (native) and the alpha runs
-    // (alphaRuns) that this blit reads, when a change of the pixels dropped them.
-    void PrepareToDraw(NativeDisplay* display, bool native, bool alphaRuns);
+    // (alphaRuns) that this blit reads, when a change of the pixels dropped them. Every blit
+    // asks, and mostly there is nothing to do: that is told without a call.
+    void PrepareToDraw(NativeDisplay* display, bool native, bool alphaRuns)
+    {
+        if (mBitsChanged || (native && mNativeAlphaStore.mStale && !mNativeAlphaData)
+            || (alphaRuns && mRLAlphaStore.mStale && !mRLAlphaData))
+            PrepareForms(display, native, alphaRuns);
+    }
 
     // The 0xAARRGGBB pixel at (x, y) of an image that has bits or a palette.
     uint32_t PixelAt(int x, int y) const
@@ -119,8 +125,17 @@ protected:
     void FreeDisplayFormatCopies();
     // Those, and the alpha runs: every form derived from the pixels.
     void FreeDerivedCopies();
+    // Whether the image holds any array the frees above would free (told without a call: a
+    // surface image asks after each draw on it).
+    bool HoldsArrays() const
+    {
+        return mBitsStore || mColorTableStore || mColorIndicesStore || mNativeAlphaStore.mArray || mRLAlphaStore.mArray
+            || mRLAdditiveStore.mArray;
+    }
 
 private:
+    void PrepareForms(NativeDisplay* display, bool native, bool alphaRuns);
+
     // The array of a derived form. A change of the pixels drops the form but keeps the array
     // (it is then stale), so that the next build of the form reuses it.
     template <typename T>

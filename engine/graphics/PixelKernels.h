@@ -2,7 +2,8 @@
 
 // The hottest pixel loops of the surface blits and of the memory image's derived forms, as a
 // table of functions: one table per instruction set (SSE2, part of every x86-64 target; AVX2 in
-// its own file, built with its own flags), the best one the processor runs chosen once. Each
+// its own file, built with its own flags; AVX-512, the AVX2 table with a wider copy), the best
+// one the processor runs chosen once. Each
 // gives exactly the results of the one-pixel forms (SurfaceBlitKernels.h, DrawForms.h).
 
 #include "engine/graphics/DrawForms.h"
@@ -43,11 +44,13 @@ const Table& Chosen();
 // Every table this processor runs, the plainest first (for the tests).
 const Table* const* Available(int& count);
 
-// The tables themselves; Avx2() is null where the build has no AVX2 form. Plain() works pixel
-// by pixel: the reference of the others.
+// The tables themselves; Avx2() and Avx512() are null where the build has no such form (Avx512()
+// takes the processor's support for AVX2 as given: ask before using it). Plain() works pixel by
+// pixel: the reference of the others.
 const Table& Plain();
 const Table& Sse2();
 const Table* Avx2();
+const Table* Avx512();
 
 } // namespace PixelKernels
 } // namespace Engine

@@ -127,6 +127,8 @@ const Table& Chosen()
 {
     static const Table& chosen = []() -> const Table& {
 #if defined(__x86_64__) || defined(__i386__)
+        if (Avx512() && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f"))
+            return *Avx512();
         if (Avx2() && __builtin_cpu_supports("avx2"))
             return *Avx2();
 #endif
@@ -137,13 +139,15 @@ const Table& Chosen()
 
 const Table* const* Available(int& count)
 {
-    static const Table* tables[2];
+    static const Table* tables[3];
     static int n = [] {
         int k = 0;
         tables[k++] = &Sse2();
 #if defined(__x86_64__) || defined(__i386__)
         if (Avx2() && __builtin_cpu_supports("avx2"))
             tables[k++] = Avx2();
+        if (Avx512() && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f"))
+            tables[k++] = Avx512();
 #endif
         return k;
     }();

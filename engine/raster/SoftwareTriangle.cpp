@@ -50,6 +50,29 @@ bool HasFinitePositions(const TexturedVertex* const triangle[3])
 
 int32_t Channel(uint32_t color, int shift) { return static_cast<int32_t>(((color >> shift) & 0xFF) << 16); }
 
+// A vertex as the fillers take it: positions held to the clip rectangle's bounds (in 16.16),
+// texture coordinates in texels. Fields the chosen filler does not read are still given a
+// value, so that copying a record never copies indeterminate values.
+struct VertexConversion {
+    int64_t mLowX, mHighX, mLowY, mHighY;
+    int mTextureWidth, mTextureHeight;
+    bool mTextured, mVertexColors;
+
+    SoftwareTriangleVertex operator()(const TexturedVertex& v) const
+    {
+        SoftwareTriangleVertex f;
+        f.x = ClampToRange(ToFixed(double(v.mX) * 65536.0), mLowX, mHighX);
+        f.y = ClampToRange(ToFixed(double(v.mY) * 65536.0), mLowY, mHighY);
+        f.u = mTextured ? ToFixed(double(v.mU) * mTextureWidth * 65536.0) : 0;
+        f.v = mTextured ? ToFixed(double(v.mV) * mTextureHeight * 65536.0) : 0;
+        f.a = mVertexColors ? Channel(v.mColor, 24) : 0;
+        f.r = mVertexColors ? Channel(v.mColor, 16) : 0;
+        f.g = mVertexColors ? Channel(v.mColor, 8) : 0;
+        f.b = mVertexColors ? Channel(v.mColor, 0) : 0;
+        return f;
+    }
+};
+
 } // namespace
 
 void SoftwareDrawTriangleStrip(const TexturedVertex* vertices, int vertexCount, const TextureView* texture,
@@ -81,11 +104,52 @@ void SoftwareDrawTriangleStrip(const TexturedVertex* vertices, int vertexCount, 
     const int64_t lowX = int64_t(clipRect.mX) * 65536, highX = int64_t(clipRight) * 65536;
     const int64_t lowY = int64_t(clipRect.mY) * 65536, highY = int64_t(clipBottom) * 65536;
 
+    SoftwareTriangleTexture textureRecord{};
+    if (textured) {
+        // A texture the fillers cannot read draws nothing.
+        if (!texture->mBits || texture->mPitch != texture->mWidth)
+            return;
+        textureRecord.bits = texture->mBits;
+        textureRecord.width = texture->mWidth;
+        textureRecord.size = static_cast<uint32_t>(texture->mWidth) * static_cast<uint32_t>(texture->mHeight);
+    }
+    const SoftwareTriangleFiller filler = gSoftwareTriangleFillers[index];
+    if (!filler)
+        return;
+
+    const VertexConversion convert{lowX, highX, lowY, highY, textured ? texture->mWidth : 0,
+        textured ? texture->mHeight : 0, textured, vertexColors};
+
+    // A short strip lying wholly inside the clip rectangle (as the cells of a mesh do) has each
+    // vertex converted once, and its triangles, which the clipper would pass unchanged, are
+    // drawn straight from them.
+    constexpr int kShortStrip = 16;
+    if (vertexCount <= kShortStrip) {
+        bool inside = true;
+        for (int k = 0; k < vertexCount; ++k) {
+            const TexturedVertex& v = vertices[k];
+            inside = inside && std::isfinite(v.mX) && std::isfinite(v.mY) && !(v.mX < left) && !(v.mX > right)
+                && !(v.mY < top) && !(v.mY > bottom);
+        }
+        if (inside) {
+            SoftwareTriangleVertex strip[kShortStrip];
+            for (int k = 0; k < vertexCount; ++k)
+                strip[k] = convert(vertices[k]);
+            for (int j = 0; j + 2 < vertexCount; ++j) {
+                if (j % 2 == 0) {
+                    filler(&strip[j], destBits, destPitch, &textureRecord, &colorRecord);
+                } else {
+                    const SoftwareTriangleVertex turned[3] = {strip[j], strip[j + 2], strip[j + 1]};
+                    filler(turned, destBits, destPitch, &textureRecord, &colorRecord);
+                }
+            }
+            return;
+        }
+    }
+
     TriangleClipPool pool;
     const TexturedVertex* polygon[kClipListSize];
     SoftwareTriangleVertex fixed[kClipListSize];
-    SoftwareTriangleTexture textureRecord{};
-
     for (int j = 0; j + 2 < vertexCount; ++j) {
         const TexturedVertex* triangle[3] = {&vertices[j], &vertices[j + 1], &vertices[j + 2]};
         if (j % 2 != 0) {
@@ -97,33 +161,8 @@ void SoftwareDrawTriangleStrip(const TexturedVertex* vertices, int vertexCount, 
         const int n = ClipTriangleToRect(triangle, polygon, left, right, top, bottom, pool);
         if (n == 0)
             continue;
-
-        for (int i = 0; i < n; ++i) {
-            const TexturedVertex& v = *polygon[i];
-            SoftwareTriangleVertex& f = fixed[i];
-            f.x = ClampToRange(ToFixed(double(v.mX) * 65536.0), lowX, highX);
-            f.y = ClampToRange(ToFixed(double(v.mY) * 65536.0), lowY, highY);
-            // Fields the chosen filler does not read are still given a value, so
-            // that copying a record never copies indeterminate values.
-            f.u = textured ? ToFixed(double(v.mU) * texture->mWidth * 65536.0) : 0;
-            f.v = textured ? ToFixed(double(v.mV) * texture->mHeight * 65536.0) : 0;
-            f.a = vertexColors ? Channel(v.mColor, 24) : 0;
-            f.r = vertexColors ? Channel(v.mColor, 16) : 0;
-            f.g = vertexColors ? Channel(v.mColor, 8) : 0;
-            f.b = vertexColors ? Channel(v.mColor, 0) : 0;
-        }
-        if (textured) {
-            const uint32_t* bits = texture->mBits;
-            if (!bits || texture->mPitch != texture->mWidth)
-                continue;
-            textureRecord.bits = bits;
-            textureRecord.width = texture->mWidth;
-            textureRecord.size = static_cast<uint32_t>(texture->mWidth) * static_cast<uint32_t>(texture->mHeight);
-        }
-
-        const SoftwareTriangleFiller filler = gSoftwareTriangleFillers[index];
-        if (!filler)
-            continue;
+        for (int i = 0; i < n; ++i)
+            fixed[i] = convert(*polygon[i]);
         filler(&fixed[0], destBits, destPitch, &textureRecord, &colorRecord);
         for (int k = 3; k < n; ++k) {
             SoftwareTriangleVertex fan[3] = {fixed[0], fixed[k - 1], fixed[k]};

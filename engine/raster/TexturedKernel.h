@@ -88,8 +88,10 @@ struct TexturedKernel {
         const std::array<int32_t, Layout::kCount> none{};
         int64_t i = 0;
         static const BilinearSamplesFunction wide = WideBilinearSamples();
-        // A short span costs less in the narrow registers than a call and a pass over a buffer.
-        if (wide && n >= 32) {
+        // From a register's worth of pixels on, the wide samples and a pass over them cost less
+        // than the narrow ones (whose work does not fit the narrow registers); below that a call
+        // and the buffer cost more than they save.
+        if (wide && n >= 8) {
             // The samples of a stretch of the span at once, then its pixels from them.
             constexpr int kStretch = 64;
             alignas(32) uint32_t samples[kStretch];

@@ -1,6 +1,7 @@
 #include "engine/resources/XMLElement.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace Engine {
 namespace {
@@ -27,14 +28,19 @@ bool Equal(const std::wstring& a, const std::wstring& b)
     return true;
 }
 
+// The first unit of a name, below every unit for an empty name: ordered as the names are.
+int64_t Lead(const std::wstring& name) { return name.empty() ? INT64_MIN : static_cast<int64_t>(name[0]); }
+
 } // namespace
 
 size_t XMLAttributes::LowerBound(const std::wstring& name) const
 {
+    const int64_t lead = Lead(name);
     size_t low = 0, high = mCount;
     while (low < high) {
         const size_t middle = (low + high) / 2;
-        if (Less(mSlots[mOrder[middle]].first, name))
+        const int64_t other = mLeads[middle];
+        if (other != lead ? other < lead : Less(mSlots[mOrder[middle]].first, name))
             low = middle + 1;
         else
             high = middle;
@@ -59,7 +65,10 @@ void XMLAttributes::Insert(size_t at)
 {
     std::copy_backward(mOrder.begin() + static_cast<std::ptrdiff_t>(at),
         mOrder.begin() + static_cast<std::ptrdiff_t>(mCount), mOrder.begin() + static_cast<std::ptrdiff_t>(mCount + 1));
+    std::copy_backward(mLeads.begin() + static_cast<std::ptrdiff_t>(at),
+        mLeads.begin() + static_cast<std::ptrdiff_t>(mCount), mLeads.begin() + static_cast<std::ptrdiff_t>(mCount + 1));
     mOrder[at] = static_cast<uint32_t>(mCount);
+    mLeads[at] = Lead(mSlots[mCount].first);
     ++mCount;
 }
 
@@ -107,6 +116,7 @@ void XMLAttributes::Grow()
 {
     mSlots.emplace_back();
     mOrder.push_back(0);
+    mLeads.push_back(0);
 }
 
 } // namespace Engine

@@ -102,6 +102,9 @@ private:
 
     std::vector<value_type> mSlots; // the first mCount are in use, in the order they came
     std::vector<uint32_t> mOrder; // slots by name
+    // Beside each place of the order, its name's first unit (below all units for an empty name):
+    // most names differ there, and a search compares these without reaching for the names.
+    std::vector<int64_t> mLeads;
     size_t mCount = 0;
 };
 

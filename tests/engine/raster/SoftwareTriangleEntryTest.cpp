@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <utility>
@@ -326,4 +327,53 @@ TEST(SoftwareTriangleEntry, FarAwayVerticesStayInsideTheClip)
             drawn += surface.At(x, y) != 0;
         }
     EXPECT_GT(drawn, 0);
+}
+
+// A strip hands the fillers the same records as its triangles drawn one at a time (every second
+// one turned around), whether it lies inside the clip or reaches out of it, is short or long.
+TEST_F(EntryWithRecorders, StripGivesTheRecordsOfItsTriangles)
+{
+    Engine::TextureView texture;
+    std::vector<uint32_t> texels(16 * 8, 0xFF204060u);
+    texture.mBits = texels.data();
+    texture.mWidth = texture.mPitch = 16;
+    texture.mHeight = 8;
+    struct Case {
+        const char* mName;
+        int mCount;
+        int mOutside; // the vertex moved out of the clip, or -1
+    };
+    const Case cases[] = {
+        {"one cell", 4, -1},
+        {"short", 16, -1},
+        {"long", 21, -1},
+        {"short, reaching out", 9, 4},
+        {"long, reaching out", 24, 19},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        std::vector<TexturedVertex> strip;
+        for (int i = 0; i < c.mCount; ++i)
+            strip.push_back({3.3f + 4.1f * float(i / 2), i % 2 ? 20.6f : 2.2f, 0.03f * float(i),
+                0.5f - 0.02f * float(i), 0xFF000000u | uint32_t(i * 0x0A0B0C)});
+        if (c.mOutside >= 0)
+            strip[size_t(c.mOutside)].mY = -30.0f;
+        for (bool vertexColors : {false, true}) {
+            const std::vector<Call> whole
+                = Draw(strip, Rect(1, 1, 90, 60), &texture, Color(200, 150, 100, 255), 0x8888, true, vertexColors);
+            std::vector<Call> single;
+            for (size_t j = 0; j + 2 < strip.size(); ++j) {
+                const size_t second = j % 2 ? j + 2 : j + 1, third = j % 2 ? j + 1 : j + 2;
+                const auto& calls = Draw({strip[j], strip[second], strip[third]}, Rect(1, 1, 90, 60), &texture,
+                    Color(200, 150, 100, 255), 0x8888, true, vertexColors);
+                single.insert(single.end(), calls.begin(), calls.end());
+            }
+            ASSERT_EQ(whole.size(), single.size());
+            for (size_t k = 0; k < whole.size(); ++k) {
+                EXPECT_EQ(whole[k].index, single[k].index) << k;
+                EXPECT_EQ(std::memcmp(whole[k].v, single[k].v, sizeof(whole[k].v)), 0) << k;
+                EXPECT_EQ(whole[k].texture.size, single[k].texture.size) << k;
+            }
+        }
+    }
 }
