@@ -51,8 +51,8 @@ size_t FilteredStretchCache::KeyHash::operator()(const Key& key) const
     return seed;
 }
 
-FilteredStretchCache::Key FilteredStretchCache::KeyOf(const MemoryImage& src, const Rect& srcRect,
-    const Rect& destRect, int width, int height, const NativeDisplay& display)
+FilteredStretchCache::Key FilteredStretchCache::KeyOf(const MemoryImage& src, const Rect& srcRect, const Rect& destRect,
+    int width, int height, const NativeDisplay& display)
 {
     return Key{&src, {srcRect.mX, srcRect.mY, srcRect.mWidth, srcRect.mHeight},
         {destRect.mX, destRect.mY, destRect.mWidth, destRect.mHeight}, {width, height},
@@ -84,8 +84,7 @@ MemoryImage* FilteredStretchCache::Make(
     MemoryImage& src, const Rect& srcRect, const Rect& destRect, int width, int height, const NativeDisplay& display)
 {
     const Rect part = ReadPart(src, srcRect);
-    if (static_cast<int64_t>(width) * height > kMaxArea
-        || static_cast<int64_t>(part.mWidth) * part.mHeight > kMaxArea)
+    if (static_cast<int64_t>(width) * height > kMaxArea || static_cast<int64_t>(part.mWidth) * part.mHeight > kMaxArea)
         return nullptr;
     if (mEntries.size() >= kMaxEntries)
         mEntries.clear();

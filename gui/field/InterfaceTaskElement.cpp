@@ -39,7 +39,8 @@ int64_t task_element_count(const logic::Game& game, int32_t task)
         return -1;
     switch (game.play_mode()) {
     case logic::PlayParams::search_pairs:
-        if (const auto* pairs = list_as<logic::TasksListPairs>(tasks); pairs && pairs->m_task_mode == logic::TasksListPairs::num)
+        if (const auto* pairs = list_as<logic::TasksListPairs>(tasks);
+            pairs && pairs->m_task_mode == logic::TasksListPairs::num)
             return pairs->pairs_left();
         break;
     case logic::PlayParams::search_differences:

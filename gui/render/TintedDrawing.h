@@ -16,10 +16,7 @@ public:
         g.SetDrawMode(draw_mode);
     }
     // Tinted in the graphics' own draw mode.
-    TintedDrawing(Engine::Graphics& g, const Engine::Color& color)
-        : TintedDrawing(g, color, true, g.GetDrawMode())
-    {
-    }
+    TintedDrawing(Engine::Graphics& g, const Engine::Color& color) : TintedDrawing(g, color, true, g.GetDrawMode()) { }
     ~TintedDrawing()
     {
         m_g.SetColorizeImages(m_colorize);

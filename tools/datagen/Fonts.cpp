@@ -18,10 +18,10 @@ const std::vector<FontSpec>& FontTable()
         {"font/button", "button", FaceName::SansBold, 15, true},
         {"font/text", "text", FaceName::Sans, 15, false},
         {"font/small", "small", FaceName::Sans, 11, false},
-        {"font/task", "task", FaceName::SansBold, 12, false}, // the panel's task lines, five high
         {"DebugFont", "debug", FaceName::Mono, 12, false},
         {"font/debug-bold", "debug-bold", FaceName::MonoBold, 12, false},
         {"font/object-title", "object-title", FaceName::Serif, 14, true}, // the objects' titles, debug view
+        {"font/task", "task", FaceName::SansBold, 12, false}, // the panel's task lines, five high
     };
     return kFonts;
 }
