@@ -80,8 +80,9 @@ void ConvertTexels(const uint8_t* pixels, int pitch, int width, int height, cons
         thread_local std::vector<uint32_t> sixteen;
         if (sixteen.empty() || !(tableFormat == format)) {
             sixteen.resize(65536);
+            const PixelCodec codec(format);
             for (uint32_t v = 0; v < 65536; ++v)
-                sixteen[v] = RawToArgb(v, format);
+                sixteen[v] = codec.ToArgb(v);
             tableFormat = format;
         }
         table = sixteen.data();
@@ -103,10 +104,11 @@ void ConvertTexels(const uint8_t* pixels, int pitch, int width, int height, cons
             }
         } else {
             const int bytes = BytesPerPixel(format);
+            const PixelCodec codec(format);
             for (int x = 0; x < width; ++x) {
                 uint32_t raw = 0;
                 std::memcpy(&raw, row + x * bytes, static_cast<size_t>(std::min(bytes, 4)));
-                to[x] = RawToArgb(raw, format);
+                to[x] = codec.ToArgb(raw);
             }
         }
         MakeTexelRuns(to, width, 1, runs + static_cast<size_t>(y) * width);

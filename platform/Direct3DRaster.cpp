@@ -51,8 +51,13 @@ struct PixelAccess {
     const RasterTarget& t;
     int bytes;
     bool xrgb;
+    PixelCodec codec;
+    // A target whose pixels keep no alpha loses nothing when a row goes through 0x00RRGGBB words
+    // and back, so its rows are blended by the loops of the 32-bit target.
+    bool rowsAsXrgb;
     explicit PixelAccess(const RasterTarget& target)
-        : t(target), bytes(BytesPerPixel(target.format)), xrgb(IsXrgb8888(target.format))
+        : t(target), bytes(BytesPerPixel(target.format)), xrgb(IsXrgb8888(target.format)), codec(target.format),
+          rowsAsXrgb(!xrgb && !codec.HasAlpha() && (target.format.dwFlags & DDPF_PALETTEINDEXED8) == 0)
     {
     }
     uint8_t* At(int x, int y) const
@@ -62,11 +67,23 @@ struct PixelAccess {
     uint32_t Get(int x, int y) const
     {
         uint32_t raw = ReadRaw(At(x, y), bytes);
-        return xrgb ? (raw | 0xFF000000u) : RawToArgb(raw, t.format);
+        return xrgb ? (raw | 0xFF000000u) : codec.ToArgb(raw);
     }
     void Put(int x, int y, uint32_t argb) const
     {
-        WriteRaw(At(x, y), bytes, xrgb ? (argb & 0x00FFFFFFu) : ArgbToRaw(argb, t.format));
+        WriteRaw(At(x, y), bytes, xrgb ? (argb & 0x00FFFFFFu) : codec.FromArgb(argb));
+    }
+    void ReadRow(int x, int y, int count, uint32_t* out) const
+    {
+        const uint8_t* p = At(x, y);
+        for (int i = 0; i < count; ++i, p += bytes)
+            out[i] = codec.ToArgb(ReadRaw(p, bytes));
+    }
+    void WriteRow(int x, int y, int count, const uint32_t* in) const
+    {
+        uint8_t* p = At(x, y);
+        for (int i = 0; i < count; ++i, p += bytes)
+            WriteRaw(p, bytes, codec.FromArgb(in[i]));
     }
 };
 
@@ -211,6 +228,14 @@ void RasterTriangle(const RasterSetup& s, const TLVertex& va, const TLVertex& vb
             if (xrgb) {
                 BlendRow(s, blendKind, reinterpret_cast<uint32_t*>(pixels.At(ix, iy)), count,
                     [&sources](int i) { return sources[i]; });
+                continue;
+            }
+            if (pixels.rowsAsXrgb) {
+                uint32_t row[kChunk];
+                if (blendKind != BlendKind::Replace)
+                    pixels.ReadRow(ix, iy, count, row);
+                BlendRow(s, blendKind, row, count, [&sources](int i) { return sources[i]; });
+                pixels.WriteRow(ix, iy, count, row);
                 continue;
             }
             for (int i = 0; i < count; ++i) {

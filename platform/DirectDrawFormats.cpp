@@ -1,7 +1,6 @@
 #include "platform/DirectDrawInternal.h"
 
 #include <atomic>
-#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -48,40 +47,6 @@ bool IsSupportedFormat(const PixelFormat& format)
     }
 }
 
-namespace {
-
-uint32_t ChannelTo8(uint32_t raw, uint32_t mask)
-{
-    if (mask == 0)
-        return 0;
-    int shift = std::countr_zero(mask);
-    int bits = std::popcount(mask);
-    uint32_t v = (raw & mask) >> shift;
-    if (bits >= 8)
-        return v >> (bits - 8);
-    uint32_t max = (1u << bits) - 1;
-    return (v * 255 + max / 2) / max;
-}
-
-uint32_t ChannelFrom8(uint32_t v8, uint32_t mask)
-{
-    if (mask == 0)
-        return 0;
-    int shift = std::countr_zero(mask);
-    int bits = std::popcount(mask);
-    uint32_t v = bits >= 8 ? v8 << (bits - 8) : v8 >> (8 - bits);
-    return (v << shift) & mask;
-}
-
-} // namespace
-
-uint32_t RawToArgb(uint32_t raw, const PixelFormat& format)
-{
-    uint32_t a = format.dwRGBAlphaBitMask ? ChannelTo8(raw, format.dwRGBAlphaBitMask) : 255;
-    return a << 24 | ChannelTo8(raw, format.dwRBitMask) << 16 | ChannelTo8(raw, format.dwGBitMask) << 8
-        | ChannelTo8(raw, format.dwBBitMask);
-}
-
 bool IsXrgb8888(const PixelFormat& format)
 {
     return format.dwRGBBitCount == 32 && format.dwRBitMask == 0x00FF0000u && format.dwGBitMask == 0x0000FF00u
@@ -105,17 +70,12 @@ void ConvertRowToXrgb(const uint8_t* src, uint32_t* dst, int count, const PixelF
         return;
     }
     const int bytes = static_cast<int>(format.dwRGBBitCount / 8);
+    const PixelCodec codec(format);
     for (int i = 0; i < count; ++i, src += bytes) {
         uint32_t raw = 0;
         std::memcpy(&raw, src, static_cast<size_t>(bytes > 4 ? 4 : bytes));
-        dst[i] = RawToArgb(raw, format) & 0x00FFFFFFu;
+        dst[i] = codec.ToArgb(raw) & 0x00FFFFFFu;
     }
-}
-
-uint32_t ArgbToRaw(uint32_t argb, const PixelFormat& format)
-{
-    return ChannelFrom8(argb >> 24, format.dwRGBAlphaBitMask) | ChannelFrom8((argb >> 16) & 0xFF, format.dwRBitMask)
-        | ChannelFrom8((argb >> 8) & 0xFF, format.dwGBitMask) | ChannelFrom8(argb & 0xFF, format.dwBBitMask);
 }
 
 std::string DescribeCaps(uint32_t caps)

@@ -2,6 +2,8 @@
 // What the surfaces and the device of the DirectDraw-shaped layer share; not for callers.
 #include "platform/DirectDrawTypes.h"
 
+#include <bit>
+#include <cstdint>
 #include <mutex>
 
 namespace platform::dd {
@@ -22,9 +24,74 @@ struct DeviceCore {
 // A number never handed out before, for the change stamps of surfaces and palettes.
 uint64_t NextStamp();
 
-// Channel conversion between a surface format and 0xAARRGGBB.
-uint32_t RawToArgb(uint32_t raw, const PixelFormat& format);
-uint32_t ArgbToRaw(uint32_t argb, const PixelFormat& format);
+// Channel conversion between a surface format and 0xAARRGGBB. A channel narrower than 8 bits
+// widens to the nearest 8-bit value and narrows by dropping its low bits, so a pixel converted
+// there and back is the same pixel.
+class PixelCodec {
+public:
+    explicit PixelCodec(const PixelFormat& format)
+        : mAlpha(format.dwRGBAlphaBitMask), mRed(format.dwRBitMask), mGreen(format.dwGBitMask),
+          mBlue(format.dwBBitMask)
+    {
+    }
+    bool HasAlpha() const { return mAlpha.mask != 0; }
+    uint32_t ToArgb(uint32_t raw) const
+    {
+        const uint32_t a = mAlpha.mask ? mAlpha.To8(raw) : 255;
+        return a << 24 | mRed.To8(raw) << 16 | mGreen.To8(raw) << 8 | mBlue.To8(raw);
+    }
+    uint32_t FromArgb(uint32_t argb) const
+    {
+        return mAlpha.From8(argb >> 24) | mRed.From8((argb >> 16) & 0xFF) | mGreen.From8((argb >> 8) & 0xFF)
+            | mBlue.From8(argb & 0xFF);
+    }
+
+private:
+    // Where a channel lies and how wide it is, worked out once for every pixel.
+    struct Channel {
+        uint32_t mask;
+        int shift;
+        int bits;
+        explicit Channel(uint32_t channelMask)
+            : mask(channelMask), shift(channelMask ? std::countr_zero(channelMask) : 0),
+              bits(std::popcount(channelMask))
+        {
+        }
+        uint32_t To8(uint32_t raw) const
+        {
+            const uint32_t v = (raw & mask) >> shift;
+            if (bits >= 8)
+                return v >> (bits - 8);
+            // (v * 255 + max / 2) / max with max = 2^bits - 1, each divisor a constant.
+            switch (bits) {
+            case 1:
+                return v * 255;
+            case 2:
+                return (v * 255 + 1) / 3;
+            case 3:
+                return (v * 255 + 3) / 7;
+            case 4:
+                return (v * 255 + 7) / 15;
+            case 5:
+                return (v * 255 + 15) / 31;
+            case 6:
+                return (v * 255 + 31) / 63;
+            case 7:
+                return (v * 255 + 63) / 127;
+            default:
+                return 0;
+            }
+        }
+        uint32_t From8(uint32_t v8) const
+        {
+            const uint32_t v = bits >= 8 ? v8 << (bits - 8) : v8 >> (8 - bits);
+            return (v << shift) & mask;
+        }
+    };
+    Channel mAlpha, mRed, mGreen, mBlue;
+};
+inline uint32_t RawToArgb(uint32_t raw, const PixelFormat& format) { return PixelCodec(format).ToArgb(raw); }
+inline uint32_t ArgbToRaw(uint32_t argb, const PixelFormat& format) { return PixelCodec(format).FromArgb(argb); }
 // One row of `count` pixels of `format` (paletted rows through `palette`, 256 ARGB words, or
 // black without one) as 0x00RRGGBB words.
 void ConvertRowToXrgb(const uint8_t* src, uint32_t* dst, int count, const PixelFormat& format, const uint32_t* palette);

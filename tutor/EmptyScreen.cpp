@@ -4,6 +4,7 @@
 #include "engine/graphics/MemoryImage.h"
 #include "gui/ScreenSystem.h"
 #include "library/ui/gui/ScreenControl.h"
+#include "platform/Trace.h"
 #include "tutor/Tutor.h"
 #include "tutor/TutorTooltip.h"
 
@@ -16,10 +17,11 @@ struct EmptyScreen::Impl {
     std::vector<boost::shared_ptr<TutorTooltip>> tooltips;
     Engine::MemoryImage dark;
     bool done = false;
+    bool traced = false;
 };
 
 EmptyScreen::EmptyScreen(ScreenSystem& system, tutor::Tutor& tutor)
-    : BasicScreen(system, "menu/empty_screen"), m_impl(new Impl{tutor, {}, {}, false})
+    : BasicScreen(system, "menu/empty_screen"), m_impl(new Impl{tutor, {}, {}, false, false})
 {
     set_shade_alpha(0.0f);
     tovak::ui::Control& root = control();
@@ -57,6 +59,16 @@ void EmptyScreen::on_calculate()
     tovak::ui::BasicScreen::on_calculate();
     if (m_impl->done)
         return;
+    // Where each tooltip's OK button is, for a player driving the program from outside.
+    if (!m_impl->traced && platform::TraceEnabled()) {
+        m_impl->traced = true;
+        for (const auto& tooltip : m_impl->tooltips) {
+            const tovak::ui::Control& ok = tooltip->ok_button();
+            const tovak::ui::Point at = ok.absolute_position();
+            platform::TraceLine("tooltip ok " + std::to_string(at.x + ok.dimensions().width / 2) + " "
+                + std::to_string(at.y + ok.dimensions().height / 2));
+        }
+    }
     for (const auto& tooltip : m_impl->tooltips)
         if (tooltip->is_enabled())
             return;

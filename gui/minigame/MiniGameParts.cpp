@@ -2,6 +2,7 @@
 
 #include "gears/Gears.h"
 #include "gears/GearsSettings.h"
+#include "gui/minigame/MiniGameBoardState.h"
 #include "library/ThrowPoint.h"
 #include "linematch/LineMatch.h"
 #include "linematch/LineMatchSettings.h"
@@ -38,6 +39,7 @@ MiniGameParts made(std::unique_ptr<Settings> settings)
     MiniGameParts parts;
     auto game = std::make_unique<Game>();
     game->create(*settings);
+    parts.board_state = [shown = game.get()] { return gui::board_state(*shown); };
     parts.settings = std::move(settings);
     parts.game = std::move(game);
     return parts;

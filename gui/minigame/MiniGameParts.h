@@ -29,6 +29,8 @@ struct MiniGameParts {
     std::function<void()> shuffle;
     // A debug key the game takes (gears only); empty for the others.
     std::function<void(int key)> debug_key;
+    // The board's state for the run's trace (MiniGameBoardState.h).
+    std::function<std::string()> board_state;
 };
 
 // What the host hands to every game: the mouse in the screen's coordinates and a poster of the

@@ -25,6 +25,7 @@
 #include "logic/GameSettings.h"
 #include "minigames/HostServices.h"
 #include "minigames/SettingsFile.h"
+#include "platform/Trace.h"
 
 #include <boost/make_shared.hpp>
 #include <cmath>
@@ -162,6 +163,17 @@ void MiniGameScreen::Impl_::apply_cursor()
     owner.screen_system().cursor_manager().set_cursor(mini_game_cursor(kind, type_name == "puzzle"));
 }
 
+void MiniGameScreen::Impl_::trace_board()
+{
+    if (!parts.board_state || !platform::TraceEnabled())
+        return;
+    std::string state = parts.board_state();
+    if (state.empty() || state == traced_board)
+        return;
+    traced_board = std::move(state);
+    platform::TraceLine("board " + type_name + " " + traced_board);
+}
+
 void MiniGameScreen::Impl_::add_play_time(float dt) const
 {
     const auto& controller = owner.session_controller();
@@ -224,6 +236,7 @@ void MiniGameScreen::on_calculate()
 
     const float dt = static_cast<float>(screen_system().update_interval()) * 0.001f;
     game.update(dt);
+    impl.trace_board();
     // The player's time runs on while the game is paused, as the campaign counts it.
     impl.add_play_time(dt);
 

@@ -52,6 +52,8 @@ struct MiniGameScreen::Impl_ {
     void on_shuffle_accepted();
     void apply_cursor();
     void add_play_time(float dt) const;
+    // Writes the board's state to the run's trace when it changed (tracing on).
+    void trace_board();
 
     MiniGameScreen& owner;
     tovak::ui::Skin::ImagePtr background;
@@ -71,6 +73,7 @@ struct MiniGameScreen::Impl_ {
     Callback on_close_request;
     std::unique_ptr<InputControl> input;
     int applied_cursor = -1;
+    std::string traced_board;
     std::unique_ptr<Tutor> tutor;
 };
 

@@ -6,9 +6,16 @@
 # Screenshots are kept in OUT: first-level.png (the scene, its objects and task lines) and
 # level-complete.png.
 #   check-first-level-clicks.sh BRAKKEN OUT
+#
+# The game runs on a virtual X server of its own. Without a window manager, every SDL program that
+# shows a window on a display takes that display's keyboard, and when its window closes the
+# keyboard goes to no window at all: on the display the other tests share, the typed name was lost
+# whenever one of them opened a window meanwhile, and a level whose window loses the keyboard
+# pauses.
 set -u
 program=$1
 out=$2
+here=$(cd "$(dirname "$0")" && pwd)
 
 own=$(mktemp -d)
 pid=""
@@ -22,10 +29,14 @@ cleanup() {
     kill -KILL "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
   fi
+  bash "$here/../sdl/virtual-display.sh" stop "$own/display"
   rm -rf "$own"
 }
 trap cleanup EXIT
 mkdir -p "$out"
+bash "$here/../sdl/virtual-display.sh" start "$own/display" >/dev/null || { echo "no virtual X server"; exit 1; }
+DISPLAY=$(cat "$own/display/display")
+export DISPLAY
 rm -f "$out/first-level.png" "$out/level-complete.png"
 # Folders of its own, as a new player's: another copy of the game on the machine neither ends it
 # nor is ended by it.
@@ -92,13 +103,33 @@ window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1)
 [ -n "$window" ] || fail "no window of the game"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 left=$X top=$Y
-# No window manager gives the game's window the keyboard: it is given here.
-xdotool mousemove $((left + 400)) $((top + 300))
-xdotool windowfocus --sync "$window" 2>/dev/null || true
-sleep 1
-xdotool type --delay 100 Ann
-sleep 1
-click_until 400 378 MainMenuScreen 0 # OK
+# The name, typed until the dialog takes it: each try gives the game's window the keyboard (no
+# window manager does), empties the field and types the name again.
+name_taken() {
+  for _ in $(seq 3); do
+    # OK stays disabled while the field is empty.
+    click 400 378
+    for _ in $(seq 50); do
+      [ "$(shown_count MainMenuScreen)" -gt 0 ] && return 0
+      kill -0 "$pid" 2>/dev/null || fail "the game ended while waiting for MainMenuScreen"
+      sleep 0.2
+    done
+  done
+  return 1
+}
+typed=""
+for _ in $(seq 3); do
+  xdotool windowfocus --sync "$window" 2>/dev/null
+  click 400 288 # the name field
+  xdotool key --delay 150 End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
+  xdotool type --delay 150 Ann
+  sleep 0.5
+  if name_taken; then
+    typed=yes
+    break
+  fi
+done
+[ -n "$typed" ] || fail "the new-player dialog did not take the typed name"
 click_until 400 284 ComicsScreen 0 # Play
 # The opening story, page by page, to the campaign's map.
 for _ in $(seq 12); do
@@ -122,7 +153,19 @@ for point in "328 384" "150 286" "678 152" "599 386"; do
   sleep 2
 done
 wait_shown LevelCompleteScreen 0 60
-sleep 1
+# The message comes in on a wave, a step each frame drawn: on a slow frame rate that takes a while.
+# The shot waits until the message's part of the screen stays as it is.
+steady_message() {
+  import -window root -crop "400x220+$((left + 200))+$((top + 190))" +repage "$own/message.png" 2>/dev/null
+  identify -format %# "$own/message.png" 2>/dev/null
+}
+last=""
+for _ in $(seq 40); do
+  sleep 1
+  now=$(steady_message)
+  [ -n "$now" ] && [ "$now" = "$last" ] && break
+  last=$now
+done
 shot level-complete.png
 
 kill -TERM "$pid"

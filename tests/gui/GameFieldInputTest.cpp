@@ -2,16 +2,20 @@
 // keys, the developers' keys only with cheating on, the editor's keys only while the level is
 // being marked; clicks reach the ghosts first and the game only when nothing stops them.
 #include "Core/PlaySession.h"
+#include "engine/resources/ImageLib.h"
 #include "gui/field/GameDesktop.h"
 #include "gui/field/Interface.h"
 #include "gui/render/GhostRenderer.h"
 #include "library/ui/gui/Events.h"
 #include "logic/GameAction.h"
 #include "logic/GameActionData.h"
+#include "logic/MaterialObj.h"
+#include "logic/Shape.h"
 #include "logic/TasksList.h"
 #include "tests/gui/GameFieldFixture.h"
 
 #include <boost/make_shared.hpp>
+#include <filesystem>
 #include <functional>
 
 namespace gametest {
@@ -158,6 +162,60 @@ TEST_F(GameFieldClickTest, AClickReachesTheGameUnlessAListenerOrAnOpaquePartOfTh
     const tovak::math::Point2<int> opaque{rect.left + 200, rect.top + 40};
     ASSERT_TRUE(panel.is_opaque_at(opaque));
     EXPECT_EQ(press_at(opaque.x, opaque.y), click_only);
+}
+
+// The sample data with the panel's picture replaced by one whose rows from `clear_from` down are
+// clear: the folders on the way to the picture are folders of links to the sample's entries.
+void use_sample_data_with_clear_panel(const std::filesystem::path& data, int clear_from)
+{
+    namespace fs = std::filesystem;
+    const fs::path picture = "gui/backgrounds/interface-panel";
+    fs::remove_all(data);
+    fs::path from = BRAKKEN_DATA_FOLDER, to = data;
+    for (const fs::path& step : picture) {
+        fs::create_directory(to);
+        for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
+            const fs::path name = entry.path().filename();
+            if (name != step && name.stem() != step)
+                fs::create_symlink(entry.path(), to / name);
+        }
+        from /= step;
+        to /= step;
+    }
+    constexpr int kWidth = 800, kHeight = 90; // as the sample's
+    ImageLib::Image image(kWidth, kHeight);
+    for (int i = 0; i < kWidth * clear_from; ++i)
+        image.mBits[i] = 0xFF203040;
+    ASSERT_TRUE(ImageLib::WritePNGImage(to.string() + ".png", &image));
+}
+
+TEST_F(GameFieldClickTest, AClickOnAClearPixelOfThePanelReachesTheSceneBelow)
+{
+    constexpr int kClearFrom = 20;
+    use_sample_data_with_clear_panel(program() / "data", kClearFrom);
+    reach_first_level();
+    const Interface& panel = desktop().interface();
+    const tovak::math::Box2 rect = panel.rect();
+    ASSERT_EQ(rect.bottom - rect.top, 90) << "the panel is the fixture's picture";
+
+    // Under the panel lies the study's floor, which holds no task: the game, reached, answers
+    // with a wrong click.
+    const tovak::math::Point2<int> clear{400, rect.top + kClearFrom + 30};
+    ASSERT_FALSE(panel.is_opaque_at(clear));
+    const auto floor_there = [&] {
+        for (const boost::shared_ptr<logic::Obj>& obj : desktop().game().objs())
+            if (auto* study = dynamic_cast<logic::MaterialObj*>(obj.get()); study && study->m_name == "study")
+                return study->m_shape
+                    && study->m_shape->hit_test({static_cast<float>(clear.x), static_cast<float>(clear.y)});
+        return false;
+    };
+    ASSERT_TRUE(floor_there());
+    const std::vector<int> through = press_at(clear.x, clear.y);
+    EXPECT_NE(std::find(through.begin(), through.end(), logic::action_bad_click), through.end());
+
+    const tovak::math::Point2<int> opaque{clear.x, rect.top + kClearFrom / 2};
+    ASSERT_TRUE(panel.is_opaque_at(opaque));
+    EXPECT_EQ(press_at(opaque.x, opaque.y), std::vector<int>{logic::action_click});
 }
 
 TEST_F(GameFieldClickTest, ALiveGhostGetsTheClickBeforeItsListenersAndTheGameNone)

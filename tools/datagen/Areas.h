@@ -45,6 +45,7 @@ void GenerateTutor(Area& area); // the tooltips, the overlay, the lessons' texts
 void GenerateCampaign(Area& area); // the map, level loading, quest dialogs, scenario pages, "dialogs.xml"
 void GenerateFieldPictures(Area& area); // effects' stars, fairy, ghosts, dark levels' lights
 void GenerateGameField(Area& area); // the first level's backdrops, the field's sounds
+void GenerateModeBackdrops(Area& area); // the further hidden-object levels' rooms
 void GenerateInterfacePanel(Area& area); // the in-game panel, the ghosts' and the fairy's sounds
 void GenerateEditor(Area& area); // the level editor's panel and a dialog level for its levels list
 

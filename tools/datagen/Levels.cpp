@@ -121,12 +121,14 @@ void GenerateLevels(Area& area)
     area.File(std::string("logic/levels/") + sample_level::kName + ".xml", FirstLevel());
     for (const sample_level::ModeLevel& mode : sample_level::kModeLevels)
         area.File(std::string("logic/levels/") + mode.name + ".xml", ModeLevelFile(mode));
-    const std::pair<const char*, const char*> texts[] = {{"objs/objects/teacup", "Teacup"},
-        {"objs/objects/candlestick", "Candlestick"}, {"objs/objects/brass_key", "Brass key"},
-        {"actions/open_chest", "Open the chest"}, {"campaign/levels/level1", "The study"},
-        {"objs/objects/tableware", "Tableware"}, {"campaign/levels/level2", "The pantry"},
-        {"campaign/levels/level3", "The parlour"}, {"campaign/levels/level4", "The dining room"},
-        {"campaign/levels/level5", "The twin halls"}, {"campaign/levels/level6", "The clock room"}};
+    const std::pair<const char*, const char*> texts[]
+        = {{"objs/objects/teacup", "Teacup"}, {"objs/objects/candlestick", "Candlestick"},
+            {"objs/objects/brass_key", "Brass key"}, {"actions/open_chest", "Open the chest"},
+            {"campaign/levels/level1", "The study"}, {"groups/objects/tableware", "Tableware"},
+            {"objs/objects/teacup/pair", "A pair of teacups"}, {"tasks_lists/pairs", "Find the pairs"},
+            {"tasks_lists/differences", "Spot the differences"}, {"campaign/levels/level2", "The pantry"},
+            {"campaign/levels/level3", "The parlour"}, {"campaign/levels/level4", "The dining room"},
+            {"campaign/levels/level5", "The twin halls"}, {"campaign/levels/level6", "The clock room"}};
     for (const auto& [key, text] : texts)
         area.texts.SetText(key, text);
 }

@@ -82,6 +82,7 @@ int main(int argc, char** argv)
             {"campaign", GenerateCampaign},
             {"field pictures", GenerateFieldPictures},
             {"game field", GenerateGameField},
+            {"mode backdrops", GenerateModeBackdrops},
             {"editor", GenerateEditor},
             {"interface panel", GenerateInterfacePanel},
         };

@@ -1,9 +1,11 @@
 // The sample objects catalogue: a few static objects (an item carrying a key, a lamp that is a
 // light source, a plain randomable object), an animated clock, a compound lamp and a shadow, each
 // presentation a picture in gui/objects (ObjectPictures.cpp); also the looks of the levels' own
-// objects (the chest of the first level) and the first level's clutter.
+// objects (the chest of the first level), the first level's clutter and the rooms behind the
+// further levels.
 #include "tools/datagen/Areas.h"
 #include "tools/datagen/ObjectPictures.h"
+#include "tools/datagen/SampleLevel.h"
 
 #include <string>
 
@@ -12,6 +14,20 @@ namespace datagen {
 namespace {
 
 std::string Flat(const std::string& body) { return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n" + body; }
+
+// The further levels' rooms, numbered on from `first`: backdrops like the study.
+std::string ModeBackdropObjects(int first)
+{
+    std::string objects;
+    int index = first;
+    for (const sample_level::ModeLevel& mode : sample_level::kModeLevels) {
+        const std::string tag = "obj" + std::to_string(index++);
+        objects += "  <" + tag + ">\n    <name value=\"" + mode.backdrop
+            + "\" />\n    <group value=\"Backdrops\" />\n    <presentation file_name=\"" + mode.backdrop
+            + "\" takeable=\"false\" junction_point=\"400; 300\" />\n  </" + tag + ">\n";
+    }
+    return objects;
+}
 
 } // namespace
 
@@ -80,8 +96,7 @@ void GenerateObjects(Area& area)
       <light_source fire_presentation="candle_flame" fire_point="64; 52" lighting_image="lights/candle_glow" turn_off_available="false" />
     </presentation>
   </obj10>
-</objects>
-)"));
+)" + ModeBackdropObjects(11) + "</objects>\n"));
     area.File("logic/objects/animated.xml", Flat(R"(<objects>
   <obj0>
     <name value="clock" />

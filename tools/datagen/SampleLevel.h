@@ -115,23 +115,25 @@ inline constexpr PlaceSpec kDifferencesPlaces[]
 inline constexpr PlaceSpec kClockPlaces[]
     = {{110, 170, 100, ""}, {310, 170, 101, ""}, {510, 170, 102, ""}, {330, 430, 103, "clock"}};
 
+// Each has a room of its own behind its objects: a backdrop object filling plane 0.
 struct ModeLevel {
     const char* name;
     const char* play_mode;
     const PlaceSpec* places;
     int num_places;
+    const char* backdrop;
 };
 template <int N>
-constexpr ModeLevel Mode(const char* name, const char* play_mode, const PlaceSpec (&places)[N])
+constexpr ModeLevel Mode(const char* name, const char* play_mode, const PlaceSpec (&places)[N], const char* backdrop)
 {
-    return {name, play_mode, places, N};
+    return {name, play_mode, places, N, backdrop};
 }
 inline constexpr ModeLevel kModeLevels[] = {
-    Mode("chapter1/level2", "by_keys", kKeysPlaces),
-    Mode("chapter1/level3", "by_image", kImagePlaces),
-    Mode("chapter1/level4", "search_pairs", kPairsPlaces),
-    Mode("chapter1/level5", "search_differences", kDifferencesPlaces),
-    Mode("chapter1/level6", "by_title", kClockPlaces),
+    Mode("chapter1/level2", "by_keys", kKeysPlaces, "pantry"),
+    Mode("chapter1/level3", "by_image", kImagePlaces, "parlour"),
+    Mode("chapter1/level4", "search_pairs", kPairsPlaces, "dining_room"),
+    Mode("chapter1/level5", "search_differences", kDifferencesPlaces, "twin_halls"),
+    Mode("chapter1/level6", "by_title", kClockPlaces, "clock_room"),
 };
 
 } // namespace datagen::sample_level

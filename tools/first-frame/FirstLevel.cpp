@@ -3,6 +3,7 @@
 #include "tools/first-frame/Spawn.h"
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <thread>
@@ -13,14 +14,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Where the game's 800 x 600 window is clicked: the main menu's play button and the map's first
-// medallion.
+// Where the game's 800 x 600 window is clicked: the new-player dialog's name field, the main
+// menu's play button and the map's first medallion.
+constexpr int kNameX = 400, kNameY = 288;
 constexpr int kPlayX = 400, kPlayY = 284;
 constexpr int kMedallionX = 152, kMedallionY = 182;
-// How long a screen takes to come in (the map's medallions fade in) before it answers the input.
-constexpr auto kScreenShown = std::chrono::milliseconds(1500);
 // The sanitized builds take long to reach their first dialog.
 constexpr auto kPatience = std::chrono::seconds(120);
+// A screen coming in (its wave, the medallions' fade) drops the input given meanwhile, and a slow
+// build may take its time to answer: input is given again when no answer came within this.
+constexpr auto kAnswer = std::chrono::seconds(8);
+constexpr int kTries = 6;
 
 std::string Users(const GameFolder& folder) { return folder.root + "/level-users"; }
 std::string KeptUsers(const GameFolder& folder) { return folder.root + "/level-users-kept"; }
@@ -30,18 +34,21 @@ pid_t StartGame(const GameFolder& folder)
 {
     std::error_code ignored;
     fs::remove_all(Trace(folder), ignored);
-    const std::vector<std::string> environment = EnvironmentWith({"XDG_DATA_HOME=" + Users(folder),
-        "XDG_CONFIG_HOME=" + Users(folder) + "/config", "BRAKKEN_TRACE=" + Trace(folder), "BRAKKEN_TRACE_FRAMES=0"});
+    const std::vector<std::string> environment
+        = EnvironmentWith({"XDG_DATA_HOME=" + Users(folder), "XDG_CONFIG_HOME=" + Users(folder) + "/config",
+            "XDG_RUNTIME_DIR=" + folder.runtime, "BRAKKEN_TRACE=" + Trace(folder), "BRAKKEN_TRACE_FRAMES=0"});
     std::string program = folder.program;
     char* argv[] = {program.data(), nullptr};
     return Spawn(argv, environment);
 }
 
-// Waits until `found` holds for the trace's lines; false after kPatience.
-bool WaitFor(const GameFolder& folder, const std::function<bool(const std::vector<TraceEntry>&)>& found)
+using TraceTest = std::function<bool(const std::vector<TraceEntry>&)>;
+
+// Waits until `found` holds for the trace's lines; false after `patience`.
+bool WaitFor(const GameFolder& folder, const TraceTest& found, std::chrono::steady_clock::duration patience = kPatience)
 {
     const auto start = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - start < kPatience) {
+    while (std::chrono::steady_clock::now() - start < patience) {
         if (found(ReadTrace(Trace(folder) + "/trace.txt")))
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -58,16 +65,40 @@ bool Shown(const std::vector<TraceEntry>& trace, const std::string& screen, size
     return false;
 }
 
-// The pointer to (x, y) of the game's window, then the given xdotool commands (by XTest, as a
-// player's input).
+// The game's window gets the keyboard (no window manager may give it) and the pointer goes to
+// (x, y) of it; then the given xdotool commands, by XTest, as a player's input. The window is
+// found by a command of its own: after a search in the same command, xdotool sends the clicks to
+// the window found as made-up events, which the game does not take as a player's.
 bool Input(pid_t game, int x, int y, const std::vector<std::string>& then)
 {
-    // A screen coming in (its fade, the medallions' fade) drops the input given meanwhile.
-    std::this_thread::sleep_for(kScreenShown);
-    std::vector<std::string> command = {"xdotool", "search", "--sync", "--onlyvisible", "--pid", std::to_string(game),
-        "", "mousemove", "--sync", "--window", "%1", std::to_string(x), std::to_string(y)};
+    std::string found;
+    if (RunAndWait({"xdotool", "search", "--sync", "--onlyvisible", "--pid", std::to_string(game)}, &found) != 0)
+        return false;
+    const std::string window = found.substr(0, found.find('\n'));
+    if (window.empty() || RunAndWait({"xdotool", "windowfocus", "--sync", window}) != 0)
+        return false;
+    std::vector<std::string> command
+        = {"xdotool", "mousemove", "--window", window, std::to_string(x), std::to_string(y)};
     command.insert(command.end(), then.begin(), then.end());
     return RunAndWait(command) == 0;
+}
+
+// A click held a moment, as a hand clicks: a slow frame still sees the press and the release.
+const std::vector<std::string> kClick = {"mousedown", "1", "sleep", "0.1", "mouseup", "1"};
+
+// Gives the inputs, each an xdotool command at (x, y), until `answered` holds for the trace;
+// false when it never did.
+bool InputUntil(const GameFolder& folder, pid_t game, int x, int y, const std::vector<std::vector<std::string>>& inputs,
+    const TraceTest& answered)
+{
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        for (const std::vector<std::string>& input : inputs)
+            if (!Input(game, x, y, input))
+                return false;
+        if (WaitFor(folder, answered, kAnswer))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -84,18 +115,13 @@ bool PrepareFirstLevel(const GameFolder& folder, std::string& error)
         return false;
     }
     bool made = WaitFor(folder, [](const auto& trace) { return Shown(trace, "NewPlayerScreen"); });
-    // The name is typed as text, and the key that ends it comes by itself (after "type" every
-    // word would be typed). A sanitized game takes its time before the dialog takes keys: the
-    // name is typed again until the menu comes.
-    bool named = false;
-    for (int attempt = 0; made && !named && attempt < 10; ++attempt) {
-        made = Input(game, 400, 300, {"type", "--delay", "80", "Ann"}) && RunAndWait({"xdotool", "key", "Return"}) == 0;
-        const auto asked = std::chrono::steady_clock::now();
-        while (made && !named && std::chrono::steady_clock::now() - asked < std::chrono::seconds(5)) {
-            named = Shown(ReadTrace(Trace(folder) + "/trace.txt"), "MainMenuScreen");
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
+    // The name field is emptied and the name typed, as text, until the menu comes. "type" takes
+    // every word after it as text, so each command runs on its own.
+    const bool named = made
+        && InputUntil(folder, game, kNameX, kNameY,
+            {kClick, {"key", "--delay", "80", "End", "BackSpace", "BackSpace", "BackSpace"},
+                {"type", "--delay", "80", "Ann"}, {"key", "Return"}},
+            [](const auto& trace) { return Shown(trace, "MainMenuScreen"); });
     made = made && named;
     Stop(game);
     if (!made) {
@@ -122,13 +148,22 @@ double TimeFirstLevel(const GameFolder& folder)
         return -1;
     double elapsed = -1;
     size_t map_shown = 0;
+    // Which step did not come, for the message.
+    const char* step = "the main menu";
     bool ready = WaitFor(folder, [](const auto& trace) { return Shown(trace, "MainMenuScreen"); });
-    ready = ready && Input(game, kPlayX, kPlayY, {"click", "1"});
-    ready = ready && WaitFor(folder, [&](const auto& trace) {
+    step = ready ? "the map after the play button" : step;
+    ready = ready && InputUntil(folder, game, kPlayX, kPlayY, {kClick}, [&](const auto& trace) {
         map_shown = trace.size();
         return Shown(trace, "CampaignScreen");
     });
-    ready = ready && Input(game, kMedallionX, kMedallionY, {"click", "1"});
+    step = ready ? "the level's start after its medallion's click" : step;
+    ready = ready && InputUntil(folder, game, kMedallionX, kMedallionY, {kClick}, [&](const auto& trace) {
+        for (size_t i = map_shown > 0 ? map_shown - 1 : 0; i < trace.size(); ++i)
+            if (trace[i].text == "level start")
+                return true;
+        return false;
+    });
+    step = ready ? "the running field" : step;
     // The click's trace line, then the loading's end, then the first screen shown after it that
     // is not the loading screen: the running field.
     ready = ready && WaitFor(folder, [&](const std::vector<TraceEntry>& trace) {
@@ -148,6 +183,8 @@ double TimeFirstLevel(const GameFolder& folder)
         return false;
     });
     Stop(game);
+    if (!ready)
+        std::fprintf(stderr, "first level: no %s\n", step);
     return ready ? elapsed : -1;
 }
 

@@ -77,7 +77,10 @@ bool PrepareGame(const std::string& brakken, GameFolder& folder, std::string& er
            "skip_comics=\"true\"/>\n</root>\n";
     folder.users = folder.root + "/users";
     folder.trace = folder.root + "/trace";
+    folder.runtime = folder.root + "/runtime";
     fs::create_directories(folder.users);
+    fs::create_directory(folder.runtime);
+    fs::permissions(folder.runtime, fs::perms::owner_all, failed);
     return true;
 }
 
@@ -85,8 +88,9 @@ double TimeGameStart(const GameFolder& folder)
 {
     std::error_code ignored;
     fs::remove_all(folder.trace, ignored);
-    const std::vector<std::string> environment = EnvironmentWith({"XDG_DATA_HOME=" + folder.users,
-        "XDG_CONFIG_HOME=" + folder.users + "/config", "BRAKKEN_TRACE=" + folder.trace, "BRAKKEN_TRACE_FRAMES=0"});
+    const std::vector<std::string> environment
+        = EnvironmentWith({"XDG_DATA_HOME=" + folder.users, "XDG_CONFIG_HOME=" + folder.users + "/config",
+            "XDG_RUNTIME_DIR=" + folder.runtime, "BRAKKEN_TRACE=" + folder.trace, "BRAKKEN_TRACE_FRAMES=0"});
     std::string program = folder.program;
     char* argv[] = {program.data(), nullptr};
     const auto start = std::chrono::steady_clock::now();

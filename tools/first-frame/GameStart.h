@@ -11,6 +11,9 @@ struct GameFolder {
     std::string root; // removed by the caller
     std::string program;
     std::string users;
+    // The game's runtime folder: a copy of the game started elsewhere on the machine with the
+    // common one would take over from the timed one.
+    std::string runtime;
     std::string trace;
 };
 

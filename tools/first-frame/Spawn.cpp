@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -43,15 +44,38 @@ void Stop(pid_t pid)
     waitpid(pid, &status, 0);
 }
 
-int RunAndWait(const std::vector<std::string>& argv)
+int RunAndWait(const std::vector<std::string>& argv, std::string* output)
 {
     std::vector<std::string> copy = argv;
     std::vector<char*> args;
     for (std::string& arg : copy)
         args.push_back(arg.data());
     args.push_back(nullptr);
+    int fds[2] = {-1, -1};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (output != nullptr) {
+        output->clear();
+        if (pipe(fds) != 0) {
+            posix_spawn_file_actions_destroy(&actions);
+            return -1;
+        }
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_addclose(&actions, fds[1]);
+    }
     pid_t pid = 0;
-    if (args.size() < 2 || posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0)
+    const bool started = args.size() >= 2 && posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    if (output != nullptr) {
+        close(fds[1]);
+        char buffer[256];
+        ssize_t got = 0;
+        while (started && (got = read(fds[0], buffer, sizeof(buffer))) > 0)
+            output->append(buffer, static_cast<size_t>(got));
+        close(fds[0]);
+    }
+    if (!started)
         return -1;
     int status = 0;
     if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))

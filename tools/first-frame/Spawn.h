@@ -13,8 +13,8 @@ pid_t Spawn(char* const* argv, const std::vector<std::string>& environment);
 // SIGTERM, then waits for the end.
 void Stop(pid_t pid);
 // Runs a program found on the PATH with our environment and waits for it; its exit status, or -1
-// when it could not be started or did not end normally.
-int RunAndWait(const std::vector<std::string>& argv);
+// when it could not be started or did not end normally. With `output`, what it wrote there.
+int RunAndWait(const std::vector<std::string>& argv, std::string* output = nullptr);
 double Median(std::vector<double> values);
 
 } // namespace firstframe

@@ -120,6 +120,10 @@ void BoardScreen::solver_step()
         if (!next)
             return;
         m_gesture = std::move(*next);
+        if (m_print_moves) {
+            std::printf("move %ld %s\n", m_steps, gesture_text(m_gesture).c_str());
+            std::fflush(stdout);
+        }
         m_gesture_step = 0;
         m_glide = 0;
         m_since_move = 0.0f;

@@ -25,6 +25,9 @@ public:
     // The mouse and event functions for the board's settings.
     PlayHost host();
     void set_board(std::unique_ptr<PlayedBoard> board);
+    PlayedBoard& board() { return *m_board; }
+    // Prints each move of the solver as it begins: "move STEP " and the gesture's text.
+    void set_print_moves(bool print) { m_print_moves = print; }
 
     void on_calculate() override;
     void on_screen_control_draw(Engine::Graphics& graphics) override;
@@ -46,6 +49,7 @@ private:
     std::unique_ptr<InputControl> m_input;
     float m_dt;
     bool m_solve;
+    bool m_print_moves = false;
     // The solver's hand: where it is, what it is doing, when the last move began.
     tovak::math::Point2<int> m_hand;
     bool m_hand_active = false;

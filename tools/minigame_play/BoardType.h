@@ -45,7 +45,15 @@ public:
     virtual void host_step() { }
     // The solver's next move, none while the game is busy or it finds none.
     virtual std::optional<Gesture> next_move() = 0;
+    // Brings the board to a state the game wrote to its trace (the host's "board" lines); false
+    // when the text does not fit the board or the game has no such state.
+    virtual bool set_state(const std::string& /*text*/) { return false; }
 };
+
+// The gesture as text: each step's action and point ("jump 10 20 select_press 10 20 ...").
+std::string gesture_text(const Gesture& gesture);
+// The whole numbers of a state text, none when anything else stands in it.
+std::optional<std::vector<int>> state_numbers(const std::string& text);
 
 struct BoardType {
     const char* name;

@@ -2,14 +2,17 @@
 // interface application and passes the mouse to it as the game's mini-game screen will.
 //
 //   minigame_play [--data FOLDER] [--solve] [--headless] [--screenshot FILE.png] [--frames N]
-//                 [--seed N] TYPE ID
+//                 [--seed N] [--state TEXT] [--moves] TYPE ID
 //
 // TYPE is the board's type name ("linematch", "pipe", ...), ID its node in the data folder's
 // "mini_games.xml" (the levels folder's). FOLDER holds the "data" folder (default: the folder the
 // program is in). --solve lets the solver play, one move a second; --headless runs without a
 // window on a clock of its own, as fast as it goes; --frames ends after that many steps (headless
-// without --solve: 1); --screenshot writes the screen as it is at the end. The exit status is 0
-// once the board is complete, 1 when the run ends before, 2 on a usage error.
+// without --solve: 1); --screenshot writes the screen as it is at the end. --state brings the new
+// board to a state the game wrote to its trace (its "board" line's text after the type), so that
+// the solver plays the board a running game shows; --moves prints each of the solver's moves as it
+// begins ("move STEP" and its steps' actions and points). The exit status is 0 once the board is
+// complete, 1 when the run ends before or the state does not fit the board, 2 on a usage error.
 #include "BoardScreen.h"
 #include "BoardType.h"
 #include "engine/graphics/MemoryImage.h"
@@ -35,6 +38,7 @@
 #include <iostream>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -44,6 +48,8 @@ struct Options {
     std::string type;
     std::string id;
     std::string screenshot;
+    std::string state;
+    bool moves = false;
     bool solve = false;
     bool headless = false;
     long frames = -1;
@@ -53,7 +59,7 @@ struct Options {
 int usage()
 {
     std::cerr << "usage: minigame_play [--data FOLDER] [--solve] [--headless] [--screenshot FILE.png] [--frames N]\n"
-                 "                     [--seed N] TYPE ID\n"
+                 "                     [--seed N] [--state TEXT] [--moves] TYPE ID\n"
                  "types:";
     for (const minigameplay::BoardType& type : minigameplay::board_types())
         std::cerr << " " << type.name;
@@ -142,6 +148,10 @@ int main(int argc, char** argv)
             options.frames = std::strtol(argv[++i], nullptr, 10);
         else if (argument == "--seed" && has_value)
             options.seed = std::strtol(argv[++i], nullptr, 10);
+        else if (argument == "--state" && has_value)
+            options.state = argv[++i];
+        else if (argument == "--moves")
+            options.moves = true;
         else if (argument == "--solve")
             options.solve = true;
         else if (argument == "--headless")
@@ -198,6 +208,10 @@ int main(int argc, char** argv)
             const std::string file = tovak::minigames::settings_file_name();
             const auto document = tovak::minigames::load_settings_file(file);
             screen->set_board(type->make(*document, file, options.id, screen->host()));
+            if (!options.state.empty() && !screen->board().set_state(options.state))
+                throw std::runtime_error(
+                    "the state does not fit the " + std::string(type->name) + " board " + options.id);
+            screen->set_print_moves(options.moves);
             app.screen_system()->push_screen(screen.get());
             app.stop_when = [&] { return screen->finished() || screen->steps() >= options.frames; };
             if (options.headless) {

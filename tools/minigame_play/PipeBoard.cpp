@@ -1,5 +1,5 @@
 // The pipe board in the play tool: the solver turns one element a second, clockwise, or
-// counter-clockwise when that is one turn instead of three.
+// counter-clockwise when that is one turn instead of three. A given state is each cell's rotation.
 #include "BoardType.h"
 #include "PipeSolver.h"
 #include "pipe/PipeConnection.h"
@@ -37,6 +37,20 @@ public:
             m_settings.m_board_pos.x + cell.x * m_settings.m_cell_size.width + m_settings.m_cell_size.width / 2,
             m_settings.m_board_pos.y + cell.y * m_settings.m_cell_size.height + m_settings.m_cell_size.height / 2};
         return click_at(centre, quarters == 3);
+    }
+
+    bool set_state(const std::string& text) override
+    {
+        const auto rotations = state_numbers(text);
+        if (!rotations || rotations->size() != static_cast<size_t>(m_settings.m_rows * m_settings.m_cols))
+            return false;
+        for (int rotation : *rotations)
+            if (rotation < 0 || rotation > 3)
+                return false;
+        for (int r = 0; r < m_settings.m_rows; ++r)
+            for (int c = 0; c < m_settings.m_cols; ++c)
+                m_game.element({c, r})->set_rotation((*rotations)[static_cast<size_t>(r * m_settings.m_cols + c)]);
+        return true;
     }
 
 private:

@@ -1,5 +1,5 @@
 // The jigsaw puzzle in the play tool: the solver drags the topmost loose piece home, once the
-// piece before it has arrived.
+// piece before it has arrived. A given state is each piece's position.
 #include "BoardType.h"
 #include "PuzzleSolver.h"
 #include "puzzle/Piece.h"
@@ -29,6 +29,17 @@ public:
         if (!move)
             return std::nullopt;
         return drag(move->press, move->release);
+    }
+
+    bool set_state(const std::string& text) override
+    {
+        const auto& pieces = m_game.pieces();
+        const auto positions = state_numbers(text);
+        if (!positions || positions->size() != 2 * pieces.size())
+            return false;
+        for (size_t i = 0; i < pieces.size(); ++i)
+            pieces[i]->set_position((*positions)[2 * i], (*positions)[2 * i + 1]);
+        return true;
     }
 
 private:

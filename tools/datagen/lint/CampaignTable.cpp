@@ -32,6 +32,12 @@ const std::vector<Required>& CampaignTable()
         {"en.xml", "menu/campaign/text_choose_level", Kind::Text},
         {"en.xml", "menu/campaign/levels/level1", Kind::Text},
         {"en.xml", "menu/campaign/levels/level11", Kind::Text},
+        // The task lines of the levels by keys and of pairs by title, the heads of the lists of
+        // pairs and of differences.
+        {"en.xml", "menu/groups/objects/tableware", Kind::Text},
+        {"en.xml", "menu/objs/objects/teacup/pair", Kind::Text},
+        {"en.xml", "menu/tasks_lists/pairs", Kind::Text},
+        {"en.xml", "menu/tasks_lists/differences", Kind::Text},
         {"en.xml", "menu/buttons/back", Kind::Text},
         {"skin_en.xml", "menu/campaign/@dimensions", Kind::Size},
         {"skin_en.xml", "menu/campaign/back/@position", Kind::Point},

@@ -1,6 +1,6 @@
 // The pictures the objects catalogue names: every presentation of the static, animated and
 // compound objects, the looks of the levels' dynamic objects, the fire of the light source and the
-// shadows, each a PNG with alpha at the size it is drawn.
+// shadows, each a PNG with alpha at the size it is drawn; and the levels' backdrops.
 #include "tools/datagen/lint/DataLint.h"
 
 namespace datalint {
@@ -22,6 +22,13 @@ const std::vector<Required>& ObjectPicturesTable()
         {"", "gui/objects/chest_open", Kind::AlphaPicture},
         {"", "gui/objects/shadows/round_shadow", Kind::AlphaPicture},
         {"", "gui/objects/wall_candle", Kind::AlphaPicture},
+        // The levels' backdrops fill their planes: nothing of an older frame shows through.
+        {"", "gui/objects/study", Kind::Picture},
+        {"", "gui/objects/pantry", Kind::Picture},
+        {"", "gui/objects/parlour", Kind::Picture},
+        {"", "gui/objects/dining_room", Kind::Picture},
+        {"", "gui/objects/twin_halls", Kind::Picture},
+        {"", "gui/objects/clock_room", Kind::Picture},
     };
     return kTable;
 }

@@ -32,6 +32,18 @@ logic::DynObjPlacement Chest()
     return chest;
 }
 
+// A backdrop's place: the size of its plane, below every object.
+logic::Place BackdropPlace(const Backdrop& backdrop)
+{
+    const float w = static_cast<float>(backdrop.width), h = static_cast<float>(backdrop.height);
+    logic::Presentation at(0, backdrop.plane, {w / 2, h / 2}, 0, true);
+    at.m_params.m_size = {w, h};
+    at.m_params.m_corners = logic::default_corners(at.m_params.m_size, at.m_params.m_anchor);
+    logic::Place place(at);
+    place.m_obj_name = backdrop.object;
+    return place;
+}
+
 // The first level's clutter rows and its backdrops, which the dark level shares.
 void AddStudy(std::list<logic::Place>& places)
 {
@@ -54,16 +66,8 @@ void AddStudy(std::list<logic::Place>& places)
             places.push_back(place);
         }
     }
-    // The backdrops: places the size of their planes, below every object.
-    for (const Backdrop& backdrop : kBackdrops) {
-        const float w = static_cast<float>(backdrop.width), h = static_cast<float>(backdrop.height);
-        logic::Presentation at(0, backdrop.plane, {w / 2, h / 2}, 0, true);
-        at.m_params.m_size = {w, h};
-        at.m_params.m_corners = logic::default_corners(at.m_params.m_size, at.m_params.m_anchor);
-        logic::Place place(at);
-        place.m_obj_name = backdrop.object;
-        places.push_back(place);
-    }
+    for (const Backdrop& backdrop : kBackdrops)
+        places.push_back(BackdropPlace(backdrop));
 }
 
 logic::Place SpecPlace(const PlaceSpec& spec)
@@ -119,8 +123,9 @@ int main(int argc, char** argv)
     if (!WriteLevel(levels + kName, first, true))
         return 1;
     for (const ModeLevel& mode : kModeLevels) {
-        if (!WriteLevel(levels + mode.name, SpecPlaces(mode.places, mode.num_places),
-                std::string(mode.name) == kPipeChestLevel))
+        std::list<logic::Place> places = SpecPlaces(mode.places, mode.num_places);
+        places.push_back(BackdropPlace({mode.backdrop, 0, kScreenWidth, kScreenHeight}));
+        if (!WriteLevel(levels + mode.name, places, std::string(mode.name) == kPipeChestLevel))
             return 1;
     }
     // The study by night: its candles, one of them burning, among the first level's clutter.

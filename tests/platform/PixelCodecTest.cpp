@@ -1,0 +1,51 @@
+#include "platform/DirectDrawInternal.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform::dd;
+
+namespace {
+
+struct CodecCase {
+    const char* name;
+    PixelFormat format;
+    uint32_t raw;
+    uint32_t argb;
+};
+
+// Narrow channels widen to the nearest 8-bit value; a format without alpha reads as opaque.
+TEST(PixelCodec, ReadsEachLayoutsChannels)
+{
+    const PixelFormat argb4444{DDPF_RGB, 16, 0x0F00, 0x00F0, 0x000F, 0xF000};
+    const CodecCase cases[] = {
+        {"565 red", MakePixelFormat(Layout::RGB565), 0xF800, 0xFFFF0000u},
+        {"565 one step of each", MakePixelFormat(Layout::RGB565), 0x0821, 0xFF080408u},
+        {"565 half green", MakePixelFormat(Layout::RGB565), 0x0400, 0xFF008200u},
+        {"1555 white", MakePixelFormat(Layout::XRGB1555), 0x7FFF, 0xFFFFFFFFu},
+        {"1555 spare bit ignored", MakePixelFormat(Layout::XRGB1555), 0x8000, 0xFF000000u},
+        {"888", MakePixelFormat(Layout::RGB888), 0x123456, 0xFF123456u},
+        {"xbgr", MakePixelFormat(Layout::XBGR8888), 0x00563412, 0xFF123456u},
+        {"4444 with alpha", argb4444, 0x8F00, 0x88FF0000u},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PixelCodec(c.format).ToArgb(c.raw), c.argb);
+        EXPECT_EQ(RawToArgb(c.raw, c.format), c.argb);
+    }
+}
+
+// A blended 16-bit row goes through 32-bit words and back: every pixel must come back as it was.
+TEST(PixelCodec, SixteenBitPixelsSurviveTheWayThereAndBack)
+{
+    for (Layout layout : {Layout::RGB565, Layout::XRGB1555}) {
+        const PixelFormat format = MakePixelFormat(layout);
+        const PixelCodec codec(format);
+        const uint32_t used = format.dwRBitMask | format.dwGBitMask | format.dwBBitMask;
+        int wrong = 0;
+        for (uint32_t raw = 0; raw < 65536; ++raw)
+            wrong += codec.FromArgb(codec.ToArgb(raw)) != (raw & used);
+        EXPECT_EQ(wrong, 0) << static_cast<int>(layout);
+    }
+}
+
+} // namespace
