@@ -1,11 +1,14 @@
 // The stretched blits of a surface image: nearest-pixel (through DirectDraw when it can, else
-// into the locked surface), filtered (through a memory image, then one blit), and mirrored.
+// into the locked surface), filtered (through a memory image, kept when small, then one blit),
+// and mirrored.
 #include "engine/graphics/D3DInterface.h"
 #include "engine/graphics/DDImage.h"
+#include "engine/graphics/FilteredStretchCache.h"
 #include "engine/graphics/SourceFetch.h"
 #include "engine/graphics/SurfaceBlitKernels.h"
 #include "engine/graphics/SurfacePixels.h"
 
+#include <memory>
 #include <vector>
 
 namespace Engine {
@@ -162,19 +165,29 @@ void DDImage::BlitStretched(Image* image, const Rect& destRect, const Rect& srcR
     }
 
     // Filtered: straight into memory when the surface cannot show the result; else into a
-    // temporary image of the clipped size, which one blit then lays on this image with the
-    // call's colour and mode (the stretch itself is untinted, so the colour counts once).
+    // picture of the clipped size, which one blit then lays on this image with the call's colour
+    // and mode (the stretch itself is untinted, so the colour counts once). Small pictures are
+    // kept for the next stretch of the same pixels and geometry.
     if (mHasTrans || mDisplayInterface->mIs3D) {
         MemoryImage::BlitStretched(image, destRect, srcRect, clipRect, color, drawMode, false);
         return;
     }
     if (src) {
-        MemoryImage scratch(mApp);
-        scratch.Create(clipped.mWidth, clipped.mHeight);
         Rect shifted(destRect.mX - clipped.mX, destRect.mY - clipped.mY, destRect.mWidth, destRect.mHeight);
-        scratch.MemoryImage::BlitStretched(
-            image, shifted, srcRect, Rect(0, 0, clipped.mWidth, clipped.mHeight), Color::White, DRAWMODE_NORMAL, false);
-        Blit(&scratch, clipped.mX, clipped.mY, Rect(0, 0, clipped.mWidth, clipped.mHeight), color, drawMode);
+        FilteredStretchCache& kept = FilteredStretchCache::OfThread();
+        MemoryImage* picture = kept.Find(*src, srcRect, shifted, clipped.mWidth, clipped.mHeight, *mDisplayInterface);
+        std::unique_ptr<MemoryImage> own;
+        if (picture == nullptr) {
+            picture = kept.Make(*src, srcRect, shifted, clipped.mWidth, clipped.mHeight, *mDisplayInterface);
+            if (picture == nullptr) {
+                own = std::make_unique<MemoryImage>(mApp);
+                own->Create(clipped.mWidth, clipped.mHeight);
+                picture = own.get();
+            }
+            picture->MemoryImage::BlitStretched(image, shifted, srcRect, Rect(0, 0, clipped.mWidth, clipped.mHeight),
+                Color::White, DRAWMODE_NORMAL, false);
+        }
+        Blit(picture, clipped.mX, clipped.mY, Rect(0, 0, clipped.mWidth, clipped.mHeight), color, drawMode);
     }
     DropMemoryCopies();
 }

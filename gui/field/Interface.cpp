@@ -2,6 +2,7 @@
 
 #include "Core/ImageCache.h"
 #include "Core/PlaySession.h"
+#include "Core/Profile.h"
 #include "Core/ProgressCampaignPlayer.h"
 #include "Core/TaskPicture.h"
 #include "engine/graphics/Graphics.h"
@@ -22,6 +23,7 @@
 #include "logic/PlayParams.h"
 #include "logic/Shape.h"
 
+#include <boost/weak_ptr.hpp>
 #include <string>
 
 namespace tovak::brakken::gui {
@@ -32,7 +34,7 @@ const std::string kRootPath = Interface::kRoot;
 constexpr const char* kOverlay = "data/Gui/backgrounds/interface1";
 constexpr const char* kDifferencesFrame = "data/Gui/backgrounds/frame";
 constexpr const char* kTipProgress = "data\\Gui\\Buttons\\tip-progress";
-constexpr const char* kDynObjFrame = "data//gui//backgrounds//dyn_obj_frame";
+const std::string kDynObjFrame = "data//gui//backgrounds//dyn_obj_frame"; // looked up every frame
 
 math::Box2 box_of(const math::Point2<int>& at, const math::Dimensions2<int>& size)
 {
@@ -46,6 +48,8 @@ struct Interface::Impl_ {
 
     void draw_clock(Engine::Graphics& g, float frame_step);
     void draw_dyn_obj_frame(Engine::Graphics& g);
+    // The player's progress, looked up again only when the profile or its progress changes.
+    boost::shared_ptr<core::CampaignPlayer> progress();
 
     Interface* m_owner;
     GameDesktop* m_desktop;
@@ -58,6 +62,9 @@ struct Interface::Impl_ {
     Callback m_on_campaign;
     ui::StringSpot m_clock;
     float m_clock_time = -1.0f;
+    int64_t m_clock_seconds = -1; // the whole seconds the clock's text shows
+    boost::weak_ptr<core::Profile> m_progress_profile;
+    boost::weak_ptr<core::CampaignPlayer> m_progress;
     TasksListPanel m_tasks_panel;
     FoulsCounter m_fouls_counter;
     math::Point2<int> m_position;
@@ -165,15 +172,31 @@ void Interface::draw(Engine::Graphics& g, float dt, float frame_step)
     impl.m_campaign_button.set_enabled(!ghosts);
 }
 
+boost::shared_ptr<core::CampaignPlayer> Interface::Impl_::progress()
+{
+    const boost::shared_ptr<core::Profile> profile = m_desktop->session().current_profile();
+    boost::shared_ptr<core::CampaignPlayer> kept = m_progress.lock();
+    if (kept && profile == m_progress_profile.lock())
+        return kept;
+    kept = current_progress(m_desktop->session());
+    m_progress_profile = profile;
+    m_progress = kept;
+    return kept;
+}
+
 void Interface::Impl_::draw_clock(Engine::Graphics& g, float frame_step)
 {
     float target = 0.0f;
-    if (const boost::shared_ptr<core::CampaignPlayer> progress = current_progress(m_desktop->session()))
-        target = progress->current().time;
+    if (const boost::shared_ptr<core::CampaignPlayer> player = progress())
+        target = player->current().time;
     m_clock_time = clock_step(m_clock_time, target, panel_settings::clock_speed_max.value(), frame_step);
-    m_clock.set_text(clock_text(m_clock_time));
-    const math::Dimensions2<int> size = m_clock.text_size();
-    m_clock.set_dimensions(size.width, size.height);
+    // The text changes only with the seconds it shows.
+    if (const int64_t seconds = clock_seconds(m_clock_time); seconds != m_clock_seconds) {
+        m_clock_seconds = seconds;
+        m_clock.set_text(clock_text(m_clock_time));
+        const math::Dimensions2<int> size = m_clock.text_size();
+        m_clock.set_dimensions(size.width, size.height);
+    }
     m_clock.draw(g);
 }
 

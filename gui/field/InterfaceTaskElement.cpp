@@ -32,6 +32,31 @@ const List* list_as(const logic::TasksList* tasks)
 
 } // namespace
 
+int64_t task_element_count(const logic::Game& game, int32_t task)
+{
+    const logic::TasksList* tasks = game.tasks_list().get();
+    if (tasks == nullptr || task < 0)
+        return -1;
+    switch (game.play_mode()) {
+    case logic::PlayParams::search_pairs:
+        if (const auto* pairs = list_as<logic::TasksListPairs>(tasks);
+            pairs && pairs->m_task_mode == logic::TasksListPairs::num)
+            return pairs->pairs_left();
+        break;
+    case logic::PlayParams::search_differences:
+        if (const auto* differences = list_as<logic::TasksListDifferences>(tasks))
+            return differences->m_differences_left;
+        break;
+    case logic::PlayParams::by_keys:
+        if (const auto* groups = list_as<logic::TasksListGroups>(tasks); groups && task < groups->num_tasks())
+            return groups->group_at(task).m_count;
+        break;
+    default:
+        break;
+    }
+    return -1;
+}
+
 std::wstring task_element_text(const logic::Game& game, int32_t task)
 {
     const logic::TasksList* tasks = game.tasks_list().get();
@@ -42,6 +67,7 @@ std::wstring task_element_text(const logic::Game& game, int32_t task)
     if (task < 0)
         return {};
     const size_t n = static_cast<size_t>(task);
+    const std::wstring count = std::to_wstring(task_element_count(game, task));
     switch (game.play_mode()) {
     case logic::PlayParams::by_title:
         if (const auto* titles = list_as<logic::TasksListTitles>(tasks); titles && n < titles->m_titles.size())
@@ -52,19 +78,16 @@ std::wstring task_element_text(const logic::Game& game, int32_t task)
             if (pairs->m_task_mode == logic::TasksListPairs::titles && n < pairs->m_titles.size())
                 return skin_text("menu/objs/" + pairs->m_titles[n] + "/pair");
             if (pairs->m_task_mode == logic::TasksListPairs::num)
-                return skin_text("menu/game/interface/tasks_list/pairs/left") + std::to_wstring(pairs->pairs_left());
+                return skin_text("menu/game/interface/tasks_list/pairs/left") + count;
         }
         break;
     case logic::PlayParams::search_differences:
-        if (const auto* differences = list_as<logic::TasksListDifferences>(tasks))
-            return skin_text("menu/game/interface/tasks_list/differences/left")
-                + std::to_wstring(differences->m_differences_left);
+        if (list_as<logic::TasksListDifferences>(tasks))
+            return skin_text("menu/game/interface/tasks_list/differences/left") + count;
         break;
     case logic::PlayParams::by_keys:
-        if (const auto* groups = list_as<logic::TasksListGroups>(tasks); groups && task < groups->num_tasks()) {
-            const logic::TasksListGroups::Group& group = groups->group_at(task);
-            return skin_text("menu/groups/" + group.m_title) + L" " + std::to_wstring(group.m_count);
-        }
+        if (const auto* groups = list_as<logic::TasksListGroups>(tasks); groups && task < groups->num_tasks())
+            return skin_text("menu/groups/" + groups->group_at(task).m_title) + L" " + count;
         break;
     default:
         break;

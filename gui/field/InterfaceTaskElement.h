@@ -28,9 +28,14 @@ constexpr int32_t kNecessaryActionTask = -1;
 struct TaskElement {
     boost::shared_ptr<Engine::MemoryImage> image; // empty where the mode shows nothing
     std::wstring text; // what the image was made from
+    int64_t count = -1; // the number the text shows, as task_element_count gave it
     int32_t task = kNecessaryActionTask;
     TaskElementState state{0.0f, 0.0f, 0.0f}; // y, alpha, speed
 };
+
+// The number the task's line shows (pairs or differences left, a group's objects still to find):
+// all of its text that changes while the line lives. -1 for lines without one.
+int64_t task_element_count(const logic::Game& game, int32_t task);
 
 // The text of the task's line in the game's play mode; empty in the by-image mode (a picture) and
 // in modes without lines. Skin texts missing from the skin show their key.

@@ -119,11 +119,13 @@ void TasksListPanel::draw(Engine::Graphics& g, float dt)
         [this](const TaskElement& e) { return e.state.speed == 0.0f && !is_finished(e); });
     if (at_rest) {
         tasks->request_refill();
-        // A copy: a line that does not fit takes its task out of the shown set.
-        const std::set<int32_t> shown = tasks->shown_tasks();
-        for (int32_t task : shown)
+        // Gathered first: a line that does not fit takes its task out of the shown set.
+        m_missing.clear();
+        for (int32_t task : tasks->shown_tasks())
             if (!has_element(task))
-                add_element(task);
+                m_missing.push_back(task);
+        for (int32_t task : m_missing)
+            add_element(task);
     }
     if (tasks->open_tasks() == 0 && tasks->necessary_action().pending() && !has_element(kNecessaryActionTask)) {
         add_element(kNecessaryActionTask);
@@ -168,6 +170,7 @@ void TasksListPanel::add_element(int32_t task)
     TaskElement element;
     element.task = task;
     element.text = task_element_text(m_desktop->game(), task);
+    element.count = task_element_count(m_desktop->game(), task);
     element.state.y = m_elements.empty()
         ? static_cast<float>(m_look.position.y)
         : m_elements.back().state.y + static_cast<float>(height_of(m_elements.back()) + m_look.elements_interval);
@@ -184,7 +187,11 @@ void TasksListPanel::add_element(int32_t task)
 
 void TasksListPanel::remake(TaskElement& element) const
 {
+    const int64_t count = task_element_count(m_desktop->game(), element.task);
+    if (element.image && count == element.count)
+        return;
     std::wstring text = task_element_text(m_desktop->game(), element.task);
+    element.count = count;
     if (element.image && text == element.text)
         return;
     element.image = element_image(element.task, text);

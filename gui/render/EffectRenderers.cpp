@@ -6,6 +6,7 @@
 #include "gui/render/EffectSettings.h"
 #include "gui/render/FieldServices.h"
 #include "gui/render/ObjRenderer.h"
+#include "gui/render/TintedDrawing.h"
 #include "logic/Game.h"
 
 #include <algorithm>
@@ -92,12 +93,8 @@ void TakeObjRenderer::draw(Engine::Graphics& g)
     if (!m_image || m_alpha < 1.0f)
         return;
     const math::Point2<float> at = m_desktop->game().field_position(m_presentation) + m_offset;
-    g.PushState();
-    g.SetColorizeImages(true);
-    g.SetColor(Engine::Color(0, 0, 0, static_cast<int>(m_alpha)));
-    g.SetDrawMode(Engine::DRAWMODE_NORMAL);
+    const TintedDrawing tinted(g, Engine::Color(0, 0, 0, static_cast<int>(m_alpha)), true, Engine::DRAWMODE_NORMAL);
     g.DrawImageAtFloat(m_image.get(), at.x, at.y);
-    g.PopState();
 }
 
 OpenObjRenderer::OpenObjRenderer(FieldServices* desktop, std::vector<EffectParticle> particles,

@@ -6,6 +6,7 @@
 #include "gui/render/FairySettings.h"
 #include "gui/render/FieldServices.h"
 #include "gui/render/RandomPlaces.h"
+#include "gui/render/TintedDrawing.h"
 #include "library/ui/Skin.h"
 #include "logic/Game.h"
 #include "logic/GameAction.h"
@@ -126,15 +127,9 @@ void FairyRenderer::draw(Engine::Graphics& g)
     const auto draw_glow = [&](int alpha) {
         if (!m_light_image)
             return;
-        const int mode = g.GetDrawMode();
-        g.SetDrawMode(Engine::DRAWMODE_ADDITIVE);
-        g.PushState();
-        g.SetColorizeImages(alpha != 255);
-        g.SetColor(Engine::Color(255, 255, 255, alpha));
+        const TintedDrawing tinted(g, Engine::Color(255, 255, 255, alpha), alpha != 255, Engine::DRAWMODE_ADDITIVE);
         g.DrawImageAtFloat(m_light_image.get(), centre.x - static_cast<float>(m_light_image->GetCelWidth() / 2),
             centre.y - static_cast<float>(m_light_image->GetCelHeight() / 2));
-        g.PopState();
-        g.SetDrawMode(mode);
     };
     if (m_caught) {
         const math::Point2<float> button = tip_button_centre();
@@ -146,11 +141,8 @@ void FairyRenderer::draw(Engine::Graphics& g)
                 int left = 0, top = 0, right = 0, bottom = 0;
                 m_spot.source_rect(left, top, right, bottom);
                 const math::Point2<float> at = m_spot.float_position();
-                g.PushState();
-                g.SetColorizeImages(true);
-                g.SetColor(Engine::Color(255, 255, 255, alpha));
+                const TintedDrawing tinted(g, Engine::Color(255, 255, 255, alpha));
                 g.DrawImageAtFloat(m_image.get(), at.x, at.y, Engine::Rect(left, top, right - left, bottom - top));
-                g.PopState();
             }
             return;
         }

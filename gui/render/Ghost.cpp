@@ -5,6 +5,7 @@
 #include "gui/render/ArcLengthPath.h"
 #include "gui/render/FieldServices.h"
 #include "gui/render/GhostSettings.h"
+#include "gui/render/TintedDrawing.h"
 #include "library/ProfileTimeMeasure.h"
 #include "library/ui/Skin.h"
 #include "logic/GameAction.h"
@@ -211,9 +212,7 @@ void Ghost::draw(Engine::Graphics& g)
         Engine::Image* frame = current_frame_image();
         const int width = frame->GetCelWidth();
         const int height = frame->GetCelHeight();
-        g.PushState();
-        g.SetColorizeImages(true);
-        g.SetColor(Engine::Color(255, 255, 255, alpha));
+        const TintedDrawing tinted(g, Engine::Color(255, 255, 255, alpha));
         const float x0 = m_position.x - static_cast<float>(width / 2);
         const float y0 = m_position.y - static_cast<float>(height / 2);
         if (m_wave) {
@@ -228,7 +227,6 @@ void Ghost::draw(Engine::Graphics& g)
         } else {
             g.DrawImageAtFloat(frame, x0, y0, Engine::Rect(0, 0, width, height));
         }
-        g.PopState();
         return;
     }
     m_spot.draw(g);

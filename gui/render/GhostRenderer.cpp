@@ -16,9 +16,10 @@ namespace tovak::brakken::gui {
 
 namespace {
 
-constexpr const char* kBigGhost = "data/gui/images/ghost_big";
-constexpr const char* kLife = "data\\Gui\\Images\\ghost_life";
-constexpr const char* kLifeBackground = "data\\Gui\\Images\\ghost_life_background";
+// Kept as strings: the life bar looks its pictures up every frame.
+const std::string kBigGhost = "data/gui/images/ghost_big";
+const std::string kLife = "data\\Gui\\Images\\ghost_life";
+const std::string kLifeBackground = "data\\Gui\\Images\\ghost_life_background";
 constexpr const char* kBigGhostSkin = "menu/game/interface/fouls/ghost_big";
 
 int32_t g_life_bar_offset = 150;

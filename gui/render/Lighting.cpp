@@ -77,6 +77,7 @@ void Lighting::set_darkness(const std::string& file_name)
     m_torch_map = boost::make_shared<Engine::MemoryImage>(*m_darkness);
     m_light_map->SetAlphaFlags(true, true);
     m_torch_map->SetAlphaFlags(true, true);
+    m_torch_patch = boost::make_shared<Engine::MemoryImage>();
     m_torch_map_stale = true;
 }
 
@@ -93,7 +94,7 @@ void Lighting::on_init_game_objs()
             continue;
         boost::shared_ptr<logic::PresentationData> data = game.objs_data().presentation(material->presentation_name());
         if (data && data->m_light_source)
-            m_lights.push_back({material, {0, 0}});
+            m_lights.push_back({material, {0, 0}, {}, false, {}});
     }
     rebuild();
 }
@@ -106,7 +107,7 @@ void Lighting::on_light_source_changed(const boost::weak_ptr<logic::MaterialObj>
     const bool held = std::any_of(
         m_lights.begin(), m_lights.end(), [&](const Light& light) { return light.obj.lock() == changed; });
     if (!held && changed)
-        m_lights.push_back({obj, {0, 0}});
+        m_lights.push_back({obj, {0, 0}, {}, false, {}});
     rebuild();
 }
 
@@ -124,7 +125,14 @@ void Lighting::remove_light_point(const math::Point2<int>& point)
     rebuild();
 }
 
-Engine::Image* Lighting::light_of(const logic::MaterialObj& obj, math::Point2<int>& position)
+const std::string& Lighting::point_light_path()
+{
+    if (m_point_light_path.empty())
+        m_point_light_path = data_path("gui//images//LightSource");
+    return m_point_light_path;
+}
+
+Engine::Image* Lighting::light_of(Light& light, const logic::MaterialObj& obj, math::Point2<int>& position)
 {
     position = {0, 0};
     const logic::Game& game = m_desktop->game();
@@ -134,13 +142,18 @@ Engine::Image* Lighting::light_of(const logic::MaterialObj& obj, math::Point2<in
         return nullptr;
     const logic::PresentationData::LightSource& source = *data->m_light_source;
     const std::string& own = obj.m_presentation.file_name();
-    if (!own.empty()) {
-        // Such light pictures cover the field.
-        core::SharedImage image = m_image_cache.get_image(data_path("gui//lightings//" + own));
-        return image.get();
+    const bool own_picture = !own.empty();
+    const std::string& picture = own_picture ? own : source.m_lighting_image;
+    if (light.picture_path.empty() || light.own_picture != own_picture || light.picture_name != picture) {
+        light.picture_path = data_path(own_picture ? "gui//lightings//" + own : "gui//" + picture);
+        light.picture_name = picture;
+        light.own_picture = own_picture;
     }
-    const std::string path = data_path("gui//" + source.m_lighting_image);
+    const std::string& path = light.picture_path;
     core::SharedImage image = m_image_cache.get_image(path);
+    // Such light pictures cover the field.
+    if (own_picture)
+        return image.get();
     if (!image) {
         error_log << "Could not load light_source for presentation name: " << name << " image_fname = " << path
                   << std::endl;
@@ -228,10 +241,10 @@ void Lighting::rebuild()
         const boost::shared_ptr<logic::MaterialObj> obj = light.obj.lock();
         if (!obj || !obj->m_lit || !game.objs_data().presentation(obj->presentation_name()))
             continue;
-        if (Engine::Image* image = light_of(*obj, light.position))
+        if (Engine::Image* image = light_of(light, *obj, light.position))
             apply(*m_light_map, image, light.position.x, light.position.y);
     }
-    if (core::SharedImage point_light = m_image_cache.get_image(data_path("gui//images//LightSource"))) {
+    if (core::SharedImage point_light = m_image_cache.get_image(point_light_path())) {
         for (const math::Point2<int>& point : m_light_points)
             apply(*m_light_map, point_light.get(), point.x - point_light->GetCelWidth() / 2,
                 point.y - point_light->GetCelHeight() / 2);
@@ -246,7 +259,7 @@ bool Lighting::lights_moved()
         if (!obj || !obj->m_lit || !game.objs_data().presentation(obj->presentation_name()))
             continue;
         math::Point2<int> now;
-        light_of(*obj, now);
+        light_of(light, *obj, now);
         if (now != light.position)
             return true;
     }
@@ -264,27 +277,56 @@ void Lighting::draw(Engine::Graphics& g)
     } else if (lights_moved()) {
         rebuild();
     }
-    Engine::MemoryImage* overlay = m_light_map.get();
     const logic::Game& game = m_desktop->game();
+    bool torch = false;
     if (!game.is_paused() && game.held_items().contains("torch")) {
-        ProfileTimeMeasure torch("apply torch");
+        ProfileTimeMeasure torch_time("apply torch");
         restore_torch_map();
-        if (core::SharedImage point_light = m_image_cache.get_image(data_path("gui//images//LightSource"))) {
+        if (core::SharedImage point_light = m_image_cache.get_image(point_light_path())) {
             const math::Point2<int> mouse = m_desktop->mouse_position_int();
             m_torch_rect = apply(*m_torch_map, point_light.get(), mouse.x - point_light->GetCelWidth() / 2,
                 mouse.y - point_light->GetCelHeight() / 2);
         }
-        overlay = m_torch_map.get();
+        torch = make_torch_patch();
     }
     ProfileTimeMeasure drawing("draw lighting");
-    if (m_software) {
-        g.DrawImage(overlay, 0, 0);
-        return;
-    }
     const int mode = g.GetDrawMode();
-    g.SetDrawMode(Engine::DRAWMODE_MULTIPLY);
-    g.DrawImage(overlay, 0, 0);
+    if (!m_software)
+        g.SetDrawMode(Engine::DRAWMODE_MULTIPLY);
+    if (torch) {
+        // The light map around the torch, whose pictures made for drawing stay from frame to
+        // frame, and the torch's own part: the torch map's pixels everywhere.
+        const Engine::Rect& r = m_torch_rect;
+        const int w = m_light_map->GetWidth(), h = m_light_map->GetHeight();
+        const Engine::Rect around[] = {{0, 0, w, r.mY}, {0, r.mY + r.mHeight, w, h - r.mY - r.mHeight},
+            {0, r.mY, r.mX, r.mHeight}, {r.mX + r.mWidth, r.mY, w - r.mX - r.mWidth, r.mHeight}};
+        for (const Engine::Rect& part : around)
+            if (part.mWidth > 0 && part.mHeight > 0)
+                g.DrawImage(m_light_map.get(), part.mX, part.mY, part);
+        g.DrawImage(m_torch_patch.get(), r.mX, r.mY);
+    } else {
+        g.DrawImage(m_light_map.get(), 0, 0);
+    }
     g.SetDrawMode(mode);
+}
+
+bool Lighting::make_torch_patch()
+{
+    const Engine::Rect& r = m_torch_rect;
+    if (r.mWidth <= 0 || r.mHeight <= 0)
+        return false;
+    if (m_torch_patch->GetWidth() != r.mWidth || m_torch_patch->GetHeight() != r.mHeight)
+        m_torch_patch->Create(r.mWidth, r.mHeight);
+    const uint32_t* from = m_torch_map->GetBits();
+    uint32_t* to = m_torch_patch->GetBits();
+    for (int row = 0; row < r.mHeight; ++row)
+        std::copy_n(from + static_cast<size_t>(r.mY + row) * static_cast<size_t>(m_torch_map->GetWidth())
+                + static_cast<size_t>(r.mX),
+            r.mWidth, to + static_cast<size_t>(row) * static_cast<size_t>(r.mWidth));
+    // Drawn as the maps are, so that its pixels blend as theirs would.
+    m_torch_patch->SetAlphaFlags(true, true);
+    m_torch_patch->OnBitsChanged();
+    return true;
 }
 
 } // namespace tovak::brakken::gui

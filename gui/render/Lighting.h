@@ -59,17 +59,25 @@ private:
     struct Light {
         boost::weak_ptr<logic::MaterialObj> obj;
         math::Point2<int> position;
+        // The light picture's path and the name it was made from (the object's own light picture
+        // or its presentation's), kept so that frames build no paths.
+        std::string picture_name;
+        bool own_picture = false;
+        std::string picture_path;
     };
 
     void rebuild();
     // The light picture of a lit light source and where its top-left lands; null when it has none.
-    Engine::Image* light_of(const logic::MaterialObj& obj, math::Point2<int>& position);
+    Engine::Image* light_of(Light& light, const logic::MaterialObj& obj, math::Point2<int>& position);
+    const std::string& point_light_path();
     bool lights_moved();
     // Places a light picture with its top-left at (x, y) onto the overlay; answers the part of
     // the overlay it covered (empty when none).
     Engine::Rect apply(Engine::MemoryImage& overlay, Engine::Image* light, int x, int y);
     // The torch's overlay made equal to the light map again.
     void restore_torch_map();
+    // The torch map's part under the torch copied into the patch; false when the torch covers none.
+    bool make_torch_patch();
     bool software_now() const;
 
     FieldServices* m_desktop;
@@ -78,9 +86,11 @@ private:
     boost::shared_ptr<Engine::MemoryImage> m_software_darkness;
     boost::shared_ptr<Engine::MemoryImage> m_light_map;
     boost::shared_ptr<Engine::MemoryImage> m_torch_map;
+    boost::shared_ptr<Engine::MemoryImage> m_torch_patch; // the torch map under the torch, drawn each frame
     core::ImageCache m_image_cache;
     std::vector<Light> m_lights;
     std::list<math::Point2<int>> m_light_points;
+    std::string m_point_light_path; // made at the first use
     // Where the torch's overlay differs from the light map; it is whole stale after a rebuild.
     Engine::Rect m_torch_rect;
     bool m_torch_map_stale = true;

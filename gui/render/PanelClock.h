@@ -1,8 +1,12 @@
 #pragma once
 // The panel's play-time clock: what it shows and how it catches up with the player's play time.
+#include <cstdint>
 #include <string>
 
 namespace tovak::brakken::gui {
+
+// The whole seconds the clock shows for that time (0 below 0).
+int64_t clock_seconds(float seconds);
 
 // The whole seconds as hours, minutes and seconds, each two digits at least ("01:02:03"; hours
 // above 99 in full).

@@ -1,7 +1,9 @@
 // The in-game panel as the player sees it on the first sample level: its buttons, clock, task
 // lines and small ghosts; the tip's filling progress; the big ghost a lost life lets loose, which
-// locks the tip and the map until it is clicked down; and no panel at all on a level opened by
-// name.
+// locks the tip and the map until it is clicked down; no panel at all on a level opened by name;
+// and a steady frame of the panel that allocates nothing.
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/MemoryImage.h"
 #include "gui/field/Interface.h"
 #include "gui/render/BasicRenderer.h"
 #include "gui/render/FairyRenderer.h"
@@ -14,8 +16,32 @@
 #include "logic/TasksList.h"
 #include "tests/gui/SampleLevelFixture.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BRAKKEN_PANEL_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define BRAKKEN_PANEL_ASAN 1
+#endif
+#ifdef BRAKKEN_PANEL_ASAN
+// The sanitizer's runtime reports every allocation and release of the process to these hooks.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(
+    void (*on_allocation)(const volatile void*, size_t), void (*on_free)(const volatile void*));
+#endif
+
 namespace gametest {
 namespace {
+
+#ifdef BRAKKEN_PANEL_ASAN
+thread_local long* t_panel_allocations = nullptr; // counting while set
+void count_panel_allocation(const volatile void*, size_t)
+{
+    if (t_panel_allocations != nullptr)
+        ++*t_panel_allocations;
+}
+void ignore_panel_free(const volatile void*) { }
+#endif
 
 using namespace tovak::brakken::gui;
 
@@ -136,6 +162,37 @@ TEST_F(InterfacePanelTest, AfterATipTheFairyComesAndCaughtSheFliesToTheTipButton
     }
     ASSERT_TRUE(gone) << "she reaches the tip button";
     EXPECT_GE(game.tip_readiness() - before, 0.25f - 1e-3f);
+}
+
+TEST_F(InterfacePanelTest, ASteadyFrameOfThePanelAllocatesNothing)
+{
+#ifndef BRAKKEN_PANEL_ASAN
+    GTEST_SKIP() << "allocations are counted through the address sanitizer's hooks";
+#else
+    open_first_level();
+    tovak::brakken::logic::Game& game = desktop().game();
+    ASSERT_FALSE(game.use_tip().empty());
+    game.restore_tip(0.5f - game.tip_readiness()); // the tip filling
+    desktop().pause();
+    step(30);
+    Engine::MemoryImage screen;
+    screen.Create(800, 600);
+    // Each frame a little later within the clock's second; the first frames build the pictures.
+    const auto frame = [&] {
+        Engine::Graphics g(&screen);
+        panel().draw(g, 0.01f, 0.01f);
+    };
+    frame();
+    frame();
+    ASSERT_TRUE(panel().tip_progress_visible());
+    ASSERT_GT(panel().task_elements_count(), 0);
+    long allocations = 0;
+    __sanitizer_install_malloc_and_free_hooks(count_panel_allocation, ignore_panel_free);
+    t_panel_allocations = &allocations;
+    frame();
+    t_panel_allocations = nullptr;
+    EXPECT_EQ(allocations, 0) << "the panel allocates every frame";
+#endif
 }
 
 TEST_F(InterfacePanelTest, ALevelOpenedByNameShowsNoPanel)

@@ -21,6 +21,7 @@ const std::vector<FontSpec>& FontTable()
         {"DebugFont", "debug", FaceName::Mono, 12, false},
         {"font/debug-bold", "debug-bold", FaceName::MonoBold, 12, false},
         {"font/object-title", "object-title", FaceName::Serif, 14, true}, // the objects' titles, debug view
+        {"font/task", "task", FaceName::SansBold, 12, false}, // the panel's task lines, five high
     };
     return kFonts;
 }

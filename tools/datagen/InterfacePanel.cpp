@@ -176,9 +176,10 @@ void GenerateInterfacePanel(Area& area)
     fonts.resources.push_back({Resource::Font, "menu/game/interface/time/font", FontPath("font/button"), {}});
 
     const std::string tasks = root + "/tasks_list";
+    // Room for five lines of the task font down to the panel's bottom edge.
     skin.Set(tasks, "position", "304; 520");
-    skin.Set(tasks, "dimensions", "300; 76");
-    skin.Set(tasks, "elements_interval", "2");
+    skin.Set(tasks, "dimensions", "300; 80");
+    skin.Set(tasks, "elements_interval", "1");
     skin.Set(tasks, "image_height", "34");
     skin.Set(tasks, "disappear_alpha_speed", "340");
     skin.Set(tasks, "disappear_alpha_value", "5");
@@ -190,7 +191,7 @@ void GenerateInterfacePanel(Area& area)
     skin.Set(tasks + "/elements_font", "id", "menu/game/interface/tasks_list/elements_font");
     skin.Set(tasks + "/title_font", "id", "menu/game/interface/tasks_list/title_font");
     fonts.resources.push_back(
-        {Resource::Font, "menu/game/interface/tasks_list/elements_font", FontPath("font/button"), {}});
+        {Resource::Font, "menu/game/interface/tasks_list/elements_font", FontPath("font/task"), {}});
     fonts.resources.push_back(
         {Resource::Font, "menu/game/interface/tasks_list/title_font", FontPath("font/button"), {}});
     area.texts.SetText("game/interface/tasks_list/pairs/left", "Pairs left:");

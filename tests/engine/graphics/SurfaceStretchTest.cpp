@@ -1,7 +1,9 @@
 // The surface image's stretched, mirrored and rotated blits.
 #include "SurfaceFixture.h"
+#include "engine/graphics/FilteredStretchCache.h"
 
 #include <cmath>
+#include <functional>
 
 using namespace SurfaceTest;
 using Engine::DoubleRect;
@@ -152,6 +154,31 @@ TEST_P(SurfaceStretch, EveryFormEqualsTheReference)
     ExpectEachComparisonDrew();
 }
 
+// What a filtered stretch of the source draws: the untinted stretch into a clear picture of the
+// clipped size, laid on with one blit in the call's colour and mode.
+std::function<void(const SurfaceRef::Format&, SurfaceRef::Pixels&)> FilteredReference(
+    MemoryImage& source, const Rect& dest, const Rect& srcRect, const Rect& clip, const Color& color, int mode)
+{
+    return [&source, dest, srcRect, clip, color, mode](const SurfaceRef::Format& f, SurfaceRef::Pixels& px) {
+        Rect clipped = dest.Intersection(clip);
+        if (clipped.mWidth <= 0 || clipped.mHeight <= 0)
+            return;
+        MemoryImage stretched;
+        stretched.Create(clipped.mWidth, clipped.mHeight);
+        stretched.BlitStretched(&source, Rect(dest.mX - clipped.mX, dest.mY - clipped.mY, dest.mWidth, dest.mHeight),
+            srcRect, Rect(0, 0, clipped.mWidth, clipped.mHeight), Color::White, 0, false);
+        SurfaceRef::Source scratch;
+        scratch.mWidth = clipped.mWidth;
+        scratch.mHeight = clipped.mHeight;
+        scratch.mArgb.assign(stretched.GetBits(), stretched.GetBits() + clipped.mWidth * clipped.mHeight);
+        stretched.UpdateAlphaFlags();
+        scratch.mHasAlpha = stretched.mHasAlpha;
+        scratch.mHasTrans = stretched.mHasTrans;
+        SurfaceRef::Blit(
+            f, px, scratch, clipped.mX, clipped.mY, Rect(0, 0, clipped.mWidth, clipped.mHeight), color, mode, false);
+    };
+}
+
 TEST_P(SurfaceStretch, FilteredStretchIsOneBlitOfAnUntintedStretch)
 {
     for (int trial = 0; trial < 12; ++trial) {
@@ -164,26 +191,71 @@ TEST_P(SurfaceStretch, FilteredStretchIsOneBlitOfAnUntintedStretch)
         Compare(
             "filtered", 20, 16,
             [&](DDImage& i) { i.BlitStretched(source.get(), dest, srcRect, clip, color, mode, false); },
-            [&](const SurfaceRef::Format& f, SurfaceRef::Pixels& px) {
-                Rect clipped = dest.Intersection(clip);
-                if (clipped.mWidth <= 0 || clipped.mHeight <= 0)
-                    return;
-                MemoryImage stretched;
-                stretched.Create(clipped.mWidth, clipped.mHeight);
-                stretched.BlitStretched(source.get(),
-                    Rect(dest.mX - clipped.mX, dest.mY - clipped.mY, dest.mWidth, dest.mHeight), srcRect,
-                    Rect(0, 0, clipped.mWidth, clipped.mHeight), Color::White, 0, false);
-                SurfaceRef::Source scratch;
-                scratch.mWidth = clipped.mWidth;
-                scratch.mHeight = clipped.mHeight;
-                scratch.mArgb.assign(stretched.GetBits(), stretched.GetBits() + clipped.mWidth * clipped.mHeight);
-                stretched.UpdateAlphaFlags();
-                scratch.mHasAlpha = stretched.mHasAlpha;
-                scratch.mHasTrans = stretched.mHasTrans;
-                SurfaceRef::Blit(f, px, scratch, clipped.mX, clipped.mY, Rect(0, 0, clipped.mWidth, clipped.mHeight),
-                    color, mode, false);
-            });
+            FilteredReference(*source, dest, srcRect, clip, color, mode));
     }
+    ExpectEachComparisonDrew();
+}
+
+// Small filtered stretches are kept and drawn again from the cache: a kept picture must follow
+// every change of what it was made from.
+TEST_P(SurfaceStretch, AKeptFilteredStretchFollowsItsSourceAndGeometry)
+{
+    Engine::FilteredStretchCache& kept = Engine::FilteredStretchCache::OfThread();
+    const Rect clip(0, 0, 20, 16);
+    const Color tint(200, 180, 90, 170);
+    auto [source, ref] = Source(Kind::Translucent, 10, 8);
+    const Rect whole(0, 0, 10, 8);
+    auto draw = [&](MemoryImage& from, const Rect& dest, const Rect& srcRect, int mode) {
+        Compare(
+            "kept", 20, 16, [&](DDImage& i) { i.BlitStretched(&from, dest, srcRect, clip, tint, mode, false); },
+            FilteredReference(from, dest, srcRect, clip, tint, mode));
+    };
+    draw(*source, Rect(2, 3, 6, 5), whole, 0);
+    const size_t after_first = kept.Size();
+    draw(*source, Rect(2, 3, 6, 5), whole, 1); // another place and mode: the same picture
+    draw(*source, Rect(9, 1, 6, 5), whole, 0);
+    EXPECT_EQ(kept.Size(), after_first);
+
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        Rect dest, srcRect;
+    } cases[] = {
+        {"pixels changed in place",
+            [&] {
+                for (int i = 0; i < 80; ++i)
+                    source->GetBits()[i] ^= 0x00FF00FFu;
+                source->OnBitsChanged();
+            },
+            Rect(2, 3, 6, 5), whole},
+        {"another part of the source", [] {}, Rect(2, 3, 6, 5), Rect(1, 1, 7, 6)},
+        {"another size", [] {}, Rect(2, 3, 7, 5), whole},
+        {"cut by the clip", [] {}, Rect(-2, 3, 6, 5), whole},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        draw(*source, c.dest, c.srcRect, 0);
+    }
+
+    // A palettised source whose palette changes.
+    auto [palettised, palette_ref] = Source(Kind::Palettised, 8, 8);
+    draw(*palettised, Rect(1, 1, 5, 5), Rect(0, 0, 8, 8), 0);
+    for (int i = 0; i < 256; ++i)
+        palettised->mColorTable[i] ^= 0x00FFFF00u;
+    palettised->OnBitsChanged();
+    draw(*palettised, Rect(1, 1, 5, 5), Rect(0, 0, 8, 8), 0);
+
+    // A new source, likely at the freed one's address, with other pixels.
+    source.reset();
+    auto [again, again_ref] = Source(Kind::Opaque, 10, 8);
+    draw(*again, Rect(2, 3, 6, 5), whole, 0);
+
+    // Too big to keep: drawn all the same.
+    const size_t before_big = kept.Size();
+    auto [big, big_ref] = Source(Kind::Opaque, 70, 70);
+    draw(*big, Rect(0, 0, 20, 16), Rect(0, 0, 70, 70), 0);
+    EXPECT_EQ(kept.Size(), before_big);
     ExpectEachComparisonDrew();
 }
 

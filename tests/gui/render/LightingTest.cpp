@@ -1,13 +1,15 @@
 // The darkness of a dark level: holes cut by bright light pixels on the software path, light added
 // to a multiplying light map on the accelerated one; lights clipped to the field; lit sources,
-// tutor points and the torch.
+// tutor points and the torch, whose frames draw as the whole torch map would.
 #include "gui/render/Lighting.h"
 
 #include "RenderFixture.h"
+#include "engine/graphics/DrawMode.h"
 #include "logic/GameSettings.h"
 #include "tests/support/GoldenImage.h"
 
 #include <cmath>
+#include <vector>
 
 namespace rendertest {
 namespace {
@@ -34,6 +36,15 @@ protected:
         lighting->set_darkness("data/gui/images/dark_level");
         lighting->on_init_game_objs();
         return lighting;
+    }
+    // A scene of many colours under the darkness.
+    void paint_scene()
+    {
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x)
+                m_screen.GetBits()[y * 800 + x]
+                    = 0xFF000000u | ((static_cast<uint32_t>(x * 7) ^ static_cast<uint32_t>(y * 13)) * 2654435761u >> 8);
+        m_screen.OnBitsChanged();
     }
     static uint32_t at(const Lighting& lighting, int x, int y)
     {
@@ -235,6 +246,9 @@ TEST_F(LightingTest, TheMovingTorchLeavesTheSamePixelsAsAFreshOverlay)
     };
     const Frame frames[] = {{400, 300, true, false}, {410, 290, true, false}, {5, 595, true, false},
         {300, 300, true, true}, {310, 300, false, false}, {790, 10, true, false}, {-50, -50, true, false}};
+    // A torch with dim pixels among the bright ones, so that its part of the overlay is not one hole.
+    m_pictures.pictures["data/gui//images//LightSource"]
+        = painted(20, 20, [](int x, int y) { return (x + y) % 3 ? 0xFFFFFFFFu : 0xFF101010u; });
     for (const bool accelerated : {false, true}) {
         auto light = lighting(accelerated);
         std::vector<tovak::math::Point2<int>> points;
@@ -246,9 +260,11 @@ TEST_F(LightingTest, TheMovingTorchLeavesTheSamePixelsAsAFreshOverlay)
             m_game->held_items().set_items(
                 frame.held ? std::vector<logic::HeldItem>{{"torch", 1}} : std::vector<logic::HeldItem>{});
             m_field->m_mouse = {frame.x, frame.y};
+            paint_scene();
             light->draw(m_g);
             if (!frame.held)
                 continue;
+            const std::vector<uint32_t> drawn(m_screen.GetBits(), m_screen.GetBits() + 800 * 600);
             auto fresh = lighting(accelerated);
             for (const auto& point : points)
                 fresh->add_light_point(point);
@@ -259,6 +275,16 @@ TEST_F(LightingTest, TheMovingTorchLeavesTheSamePixelsAsAFreshOverlay)
             for (int i = 0; i < 800 * 600; ++i)
                 differing += got[i] != want[i] ? 1 : 0;
             EXPECT_EQ(differing, 0) << "accelerated " << accelerated << " at " << frame.x << ", " << frame.y;
+            // On the screen: the whole torch map laid over the same scene.
+            paint_scene();
+            const int mode = m_g.GetDrawMode();
+            m_g.SetDrawMode(accelerated ? Engine::DRAWMODE_MULTIPLY : Engine::DRAWMODE_NORMAL);
+            m_g.DrawImage(light->torch_map().get(), 0, 0);
+            m_g.SetDrawMode(mode);
+            differing = 0;
+            for (int i = 0; i < 800 * 600; ++i)
+                differing += drawn[static_cast<size_t>(i)] != m_screen.GetBits()[i] ? 1 : 0;
+            EXPECT_EQ(differing, 0) << "drawn, accelerated " << accelerated << " at " << frame.x << ", " << frame.y;
         }
     }
 }
