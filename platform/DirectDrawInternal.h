@@ -2,6 +2,7 @@
 // What the surfaces and the device of the DirectDraw-shaped layer share; not for callers.
 #include "platform/DirectDrawTypes.h"
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <mutex>
@@ -28,6 +29,18 @@ uint64_t NextStamp();
 // widens to the nearest 8-bit value and narrows by dropping its low bits, so a pixel converted
 // there and back is the same pixel.
 class PixelCodec {
+    // A value of a channel 0 to 7 bits wide at its nearest 8-bit value: (v * 255 + max / 2) / max
+    // with max = 2^bits - 1.
+    static constexpr std::array<std::array<uint8_t, 128>, 8> kWidened = [] {
+        std::array<std::array<uint8_t, 128>, 8> table{};
+        for (uint32_t bits = 1; bits < 8; ++bits) {
+            const uint32_t max = (1u << bits) - 1;
+            for (uint32_t v = 0; v <= max; ++v)
+                table[bits][v] = static_cast<uint8_t>((v * 255 + max / 2) / max);
+        }
+        return table;
+    }();
+
 public:
     explicit PixelCodec(const PixelFormat& format)
         : mAlpha(format.dwRGBAlphaBitMask), mRed(format.dwRBitMask), mGreen(format.dwGBitMask),
@@ -62,25 +75,7 @@ private:
             const uint32_t v = (raw & mask) >> shift;
             if (bits >= 8)
                 return v >> (bits - 8);
-            // (v * 255 + max / 2) / max with max = 2^bits - 1, each divisor a constant.
-            switch (bits) {
-            case 1:
-                return v * 255;
-            case 2:
-                return (v * 255 + 1) / 3;
-            case 3:
-                return (v * 255 + 3) / 7;
-            case 4:
-                return (v * 255 + 7) / 15;
-            case 5:
-                return (v * 255 + 15) / 31;
-            case 6:
-                return (v * 255 + 31) / 63;
-            case 7:
-                return (v * 255 + 63) / 127;
-            default:
-                return 0;
-            }
+            return kWidened[bits][v];
         }
         uint32_t From8(uint32_t v8) const
         {
