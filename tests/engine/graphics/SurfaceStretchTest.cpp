@@ -2,6 +2,7 @@
 #include "SurfaceFixture.h"
 #include "engine/graphics/FilteredStretchCache.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -243,6 +244,10 @@ TEST_P(SurfaceStretch, AKeptFilteredStretchFollowsItsSourceAndGeometry)
     draw(*palettised, Rect(1, 1, 5, 5), Rect(0, 0, 8, 8), 0);
     for (int i = 0; i < 256; ++i)
         palettised->mColorTable[i] ^= 0x00FFFF00u;
+    palettised->OnBitsChanged();
+    draw(*palettised, Rect(1, 1, 5, 5), Rect(0, 0, 8, 8), 0);
+    // ... and whose indices change under the same palette.
+    std::rotate(palettised->mColorIndices, palettised->mColorIndices + 1, palettised->mColorIndices + 64);
     palettised->OnBitsChanged();
     draw(*palettised, Rect(1, 1, 5, 5), Rect(0, 0, 8, 8), 0);
 
