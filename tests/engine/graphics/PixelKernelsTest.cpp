@@ -193,3 +193,46 @@ TEST(PixelKernelsTest, CopiesAndRunWalksEqualTheOnePixelForms)
         }
     });
 }
+
+// The additive rows and the tinted one-to-one rows of each table against the plain table's,
+// on rows of every width around the vector widths, with black pixels among the sources, random
+// spare bytes on the surface and tints from none to whole.
+TEST(PixelKernelsTest, AdditiveAndTintedRowsEqualTheOnePixelForms)
+{
+    std::mt19937 random(9);
+    constexpr int kSourceWidth = 520, kRows = 3, kPitch = 540;
+    const PixelKernels::AddFactors factors[]
+        = {{{256, 256, 256, 0}}, {{0, 0, 0, 0}}, {{255, 1, 128, 0}}, {{37, 200, 256, 0}}};
+    const PixelKernels::OverTint tints[] = {{255, {1, 1, 1, 0}, false}, {0, {256, 256, 256, 0}, false},
+        {128, {201, 101, 51, 0}, true}, {255, {256, 256, 256, 0}, true}, {1, {17, 256, 1, 0}, false}};
+    ForEachTable([&](const PixelKernels::Table& table) {
+        for (const Pattern& pattern : kPatterns) {
+            std::vector<uint32_t> source = Picture(pattern, kSourceWidth, kRows, random);
+            std::vector<uint32_t> surface(static_cast<size_t>(kPitch) * kRows);
+            for (uint32_t& p : surface)
+                p = random();
+            for (int width : kWidths) {
+                int from = static_cast<int>(random() % 3), to = static_cast<int>(random() % 8);
+                SCOPED_TRACE(Where(pattern, width, kRows) + " from column " + std::to_string(from) + " to column "
+                    + std::to_string(to));
+                for (const PixelKernels::AddFactors& f : factors) {
+                    auto job = [&](std::vector<uint32_t>& dest) {
+                        return PixelKernels::Rows32{
+                            dest.data() + to, kPitch, source.data() + from, nullptr, kSourceWidth, width, kRows};
+                    };
+                    std::vector<uint32_t> ours = surface, expected = surface;
+                    table.mAdd(job(ours), f);
+                    PixelKernels::Plain().mAdd(job(expected), f);
+                    EXPECT_EQ(ours, expected)
+                        << "add, factors " << f.mByte[0] << " " << f.mByte[1] << " " << f.mByte[2];
+                }
+                for (const PixelKernels::OverTint& t : tints) {
+                    std::vector<uint32_t> ours = surface, expected = surface;
+                    table.mTintedOver(ours.data() + to, source.data() + from, width, t);
+                    PixelKernels::Plain().mTintedOver(expected.data() + to, source.data() + from, width, t);
+                    EXPECT_EQ(ours, expected) << "tinted over, alpha " << t.mAlpha << (t.mRedLow ? ", red low" : "");
+                }
+            }
+        }
+    });
+}
