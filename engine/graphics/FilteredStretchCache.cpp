@@ -17,17 +17,24 @@ Rect ReadPart(const MemoryImage& src, const Rect& srcRect)
 }
 
 // Calls bytes(first, count) for each stretch of memory that the stretch of the part reads:
-// each row of its pixels, or of a palettised picture's indices, then its palette; stops where
-// bytes answers false.
+// each row of its pixels, or of a palettised picture's indices (all rows at once when they are
+// whole), then its palette; stops where bytes answers false.
 template <typename Bytes>
 bool EachSourceRange(MemoryImage& src, const Rect& part, Bytes bytes)
 {
     const bool palettised = src.mColorTable != nullptr;
     const uint8_t* first = palettised ? src.mColorIndices : reinterpret_cast<const uint8_t*>(src.GetBits());
     const size_t pixelSize = palettised ? 1 : sizeof(uint32_t);
-    for (int y = part.mY; y < part.mY + part.mHeight; ++y)
-        if (!bytes(first + (static_cast<size_t>(y) * src.mWidth + part.mX) * pixelSize, part.mWidth * pixelSize))
+    if (part.mWidth == src.mWidth) {
+        // Whole rows lie one after another: one stretch of memory.
+        if (!bytes(first + static_cast<size_t>(part.mY) * src.mWidth * pixelSize,
+                static_cast<size_t>(part.mHeight) * src.mWidth * pixelSize))
             return false;
+    } else {
+        for (int y = part.mY; y < part.mY + part.mHeight; ++y)
+            if (!bytes(first + (static_cast<size_t>(y) * src.mWidth + part.mX) * pixelSize, part.mWidth * pixelSize))
+                return false;
+    }
     return !palettised || bytes(reinterpret_cast<const uint8_t*>(src.mColorTable), 256 * sizeof(uint32_t));
 }
 
