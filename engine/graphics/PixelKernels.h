@@ -25,6 +25,17 @@ struct Rows32 {
     int mWidth, mHeight;
 };
 
+// A palettised source drawn onto a 32-bit surface: rows of indices into a palette of native
+// values.
+struct Indexed32 {
+    uint32_t* mDest;
+    ptrdiff_t mDestPitch; // in pixels
+    const uint8_t* mIndices; // the first source pixel's index
+    const uint32_t* mPalette; // 256 native values
+    ptrdiff_t mSourcePitch; // in pixels
+    int mWidth, mHeight;
+};
+
 // The factors of the additive blit, one per byte of a surface pixel: a byte's channel of the
 // source is added as (channel * factor) >> 8, so 256 adds it whole; the top byte's factor is 0.
 struct AddFactors {
@@ -57,6 +68,8 @@ struct Table {
     // black raises the surface's channels, saturating, and clears its top byte; black pixels
     // leave the surface as it was.
     void (*mAdd)(const Rows32& job, const AddFactors& factors);
+    // The same from a palettised source.
+    void (*mAddIndexed)(const Indexed32& job, const AddFactors& factors);
     // One row of straight ARGB pixels laid over the surface with the tint: the weight of a
     // pixel of alpha A is k = ((A - 1) * alpha) >> 8 (0 for A = 0); red and green become
     // (c * k * plus) >> 16, blue ((c * k) >> 8 * plus) >> 8, each added to the surface's channel

@@ -75,6 +75,12 @@ struct Avx2Vectors {
     static Vec AddSat8(Vec a, Vec b) { return _mm256_adds_epu8(a, b); }
     static Vec Equal32(Vec a, Vec b) { return _mm256_cmpeq_epi32(a, b); }
     static Vec SwapRedBlue(Vec v) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, 0xC6), 0xC6); }
+    // Eight loads: quicker than the gather instruction on some processors, and never slower by much.
+    static Vec Gather(const uint32_t* palette, const uint8_t* indices)
+    {
+        auto at = [&](int i) { return static_cast<int>(palette[indices[i]]); };
+        return _mm256_setr_epi32(at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7));
+    }
 
     static Vec FirstLanes(int count)
     {

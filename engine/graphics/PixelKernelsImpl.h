@@ -12,8 +12,9 @@
 // (all ones in the first count 32-bit lanes); for the 16-bit lane arithmetic Widen (the low or
 // high half's bytes as 16-bit lanes), Narrow (16-bit lanes packed back to bytes, saturating),
 // MulLo16, MulHi16 (unsigned), Shr8 (each 16-bit lane shifted right by 8), Add16, Sub16,
-// SubSat16, Set64, AddSat8 (unsigned bytes), Equal32 and SwapRedBlue (the first and third 16-bit lane of
-// each pixel exchanged). Both files have SSE2, used directly below.
+// SubSat16, Set64, AddSat8 (unsigned bytes), Equal32, SwapRedBlue (the first and third 16-bit
+// lane of each pixel exchanged) and Gather (a vector of palette entries from as many indices). Both files have SSE2,
+// used directly below.
 
 #include "engine/graphics/PixelKernels.h"
 #include "engine/graphics/PixelKernelsOnePixel.h"
@@ -292,41 +293,69 @@ void ColorRuns(const uint32_t* native, int width, int height, uint8_t* out)
         RunsOfRow<V>(out + static_cast<size_t>(height - 1) * static_cast<size_t>(width), width);
 }
 
-// A row worked on a vector at a time by Pixels(source vector, surface vector); the last vector
-// reaches back over pixels already done, worked out from the pixels as they were before any
-// was written, as every result depends only on its own pixel's old values. Rows narrower than
-// a vector go pixel by pixel through One(source, surface).
-template <class V, typename Pixels, typename One>
-inline void VectorRow(uint32_t* dest, const uint32_t* from, int count, Pixels pixels, One one)
+// A row worked on a vector at a time: pixels(source vector, surface vector) with the source's
+// vector at column i from source(i); the last vector reaches back over pixels already done,
+// worked out from the pixels as they were before any was written, as every result depends only
+// on its own pixel's old values. Rows narrower than a vector go pixel by pixel through
+// one(source pixel, surface pixel), the source's pixel at column i from sourceOne(i).
+template <class V, typename Source, typename SourceOne, typename Pixels, typename One>
+inline void VectorRow(uint32_t* dest, int count, Source source, SourceOne sourceOne, Pixels pixels, One one)
 {
     if (count < V::kPixels) {
         for (int i = 0; i < count; ++i)
-            dest[i] = one(from[i], dest[i]);
+            dest[i] = one(sourceOne(i), dest[i]);
         return;
     }
     int at = count - V::kPixels;
-    auto last = pixels(V::Load(from + at), V::Load(dest + at));
+    auto last = pixels(source(at), V::Load(dest + at));
     for (int i = 0; i < at; i += V::kPixels)
-        V::Store(dest + i, pixels(V::Load(from + i), V::Load(dest + i)));
+        V::Store(dest + i, pixels(source(i), V::Load(dest + i)));
     V::Store(dest + at, last);
 }
+
+// The additive form of a vector of premultiplied pixels over one of the surface's.
+template <class V>
+struct AddVectors {
+    typename V::Vec mFactors = V::Zero(), mColour = V::Set32(0x00FFFFFFu);
+    explicit AddVectors(const AddFactors& f)
+        : mFactors(V::Set64(static_cast<uint64_t>(f.mByte[0]) | static_cast<uint64_t>(f.mByte[1]) << 16
+            | static_cast<uint64_t>(f.mByte[2]) << 32 | static_cast<uint64_t>(f.mByte[3]) << 48))
+    {
+    }
+    typename V::Vec operator()(typename V::Vec D, typename V::Vec d) const
+    {
+        auto scaled = V::Narrow(
+            V::Shr8(V::MulLo16(V::Widen(D, false), mFactors)), V::Shr8(V::MulLo16(V::Widen(D, true), mFactors)));
+        auto sum = V::AddSat8(V::And(d, mColour), scaled);
+        auto black = V::Equal32(V::And(D, mColour), V::Zero());
+        return V::Or(V::And(black, d), V::AndNot(black, sum));
+    }
+};
 
 template <class V>
 void Add(const Rows32& job, const AddFactors& f)
 {
-    const auto factors = V::Set64(static_cast<uint64_t>(f.mByte[0]) | static_cast<uint64_t>(f.mByte[1]) << 16
-        | static_cast<uint64_t>(f.mByte[2]) << 32 | static_cast<uint64_t>(f.mByte[3]) << 48);
-    const auto colour = V::Set32(0x00FFFFFFu), zero = V::Zero();
-    auto pixels = [&](typename V::Vec D, typename V::Vec d) {
-        auto scaled = V::Narrow(
-            V::Shr8(V::MulLo16(V::Widen(D, false), factors)), V::Shr8(V::MulLo16(V::Widen(D, true), factors)));
-        auto sum = V::AddSat8(V::And(d, colour), scaled);
-        auto black = V::Equal32(V::And(D, colour), zero);
-        return V::Or(V::And(black, d), V::AndNot(black, sum));
-    };
+    const AddVectors<V> pixels(f);
     auto one = [&](uint32_t D, uint32_t d) { return AddOne<V>(D, d, f); };
-    for (int y = 0; y < job.mHeight; ++y)
-        VectorRow<V>(job.mDest + y * job.mDestPitch, job.mNative + y * job.mSourcePitch, job.mWidth, pixels, one);
+    for (int y = 0; y < job.mHeight; ++y) {
+        const uint32_t* from = job.mNative + y * job.mSourcePitch;
+        VectorRow<V>(
+            job.mDest + y * job.mDestPitch, job.mWidth, [&](int i) { return V::Load(from + i); },
+            [&](int i) { return from[i]; }, pixels, one);
+    }
+}
+
+template <class V>
+void AddIndexed(const Indexed32& job, const AddFactors& f)
+{
+    const AddVectors<V> pixels(f);
+    auto one = [&](uint32_t D, uint32_t d) { return AddOne<V>(D, d, f); };
+    for (int y = 0; y < job.mHeight; ++y) {
+        const uint8_t* indices = job.mIndices + y * job.mSourcePitch;
+        VectorRow<V>(
+            job.mDest + y * job.mDestPitch, job.mWidth, [&](int i) { return V::Gather(job.mPalette, indices + i); },
+            [&](int i) { return job.mPalette[indices[i]]; }, pixels, one);
+    }
 }
 
 template <class V>
@@ -353,13 +382,15 @@ void TintedOver(uint32_t* dest, const uint32_t* argb, int count, const OverTint&
     auto pixels = [&](typename V::Vec p, typename V::Vec d) {
         return V::Narrow(half(V::Widen(p, false), V::Widen(d, false)), half(V::Widen(p, true), V::Widen(d, true)));
     };
-    VectorRow<V>(dest, argb, count, pixels, [&](uint32_t p, uint32_t d) { return TintedOverOne<V>(p, d, t); });
+    VectorRow<V>(
+        dest, count, [&](int i) { return V::Load(argb + i); }, [&](int i) { return argb[i]; }, pixels,
+        [&](uint32_t p, uint32_t d) { return TintedOverOne<V>(p, d, t); });
 }
 
 template <class V>
 constexpr Table MakeTable(const char* name)
 {
-    return {name, Copy<V>, Walk<V>, Build<V>, ColorRuns<V>, Add<V>, TintedOver<V>};
+    return {name, Copy<V>, Walk<V>, Build<V>, ColorRuns<V>, Add<V>, AddIndexed<V>, TintedOver<V>};
 }
 
 } // namespace Impl

@@ -77,6 +77,11 @@ struct Sse2Vectors {
     static Vec AddSat8(Vec a, Vec b) { return _mm_adds_epu8(a, b); }
     static Vec Equal32(Vec a, Vec b) { return _mm_cmpeq_epi32(a, b); }
     static Vec SwapRedBlue(Vec v) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xC6), 0xC6); }
+    static Vec Gather(const uint32_t* palette, const uint8_t* indices)
+    {
+        return _mm_setr_epi32(static_cast<int>(palette[indices[0]]), static_cast<int>(palette[indices[1]]),
+            static_cast<int>(palette[indices[2]]), static_cast<int>(palette[indices[3]]));
+    }
 
     static Vec AlphaBytes(Vec a, Vec b, Vec c, Vec d)
     {
@@ -136,14 +141,23 @@ void AddPlain(const Rows32& job, const AddFactors& factors)
         }
 }
 
+void AddIndexedPlain(const Indexed32& job, const AddFactors& factors)
+{
+    for (int y = 0; y < job.mHeight; ++y)
+        for (int x = 0; x < job.mWidth; ++x) {
+            uint32_t& d = job.mDest[y * job.mDestPitch + x];
+            d = Impl::AddOne<PlainTag>(job.mPalette[job.mIndices[y * job.mSourcePitch + x]], d, factors);
+        }
+}
+
 void TintedOverPlain(uint32_t* dest, const uint32_t* argb, int count, const OverTint& tint)
 {
     for (int i = 0; i < count; ++i)
         dest[i] = Impl::TintedOverOne<PlainTag>(argb[i], dest[i], tint);
 }
 
-constexpr Table kPlain
-    = {"plain", CopyPlain, WalkPlain, DrawForms::BuildPlain, DrawForms::BuildColorRunsPlain, AddPlain, TintedOverPlain};
+constexpr Table kPlain = {"plain", CopyPlain, WalkPlain, DrawForms::BuildPlain, DrawForms::BuildColorRunsPlain,
+    AddPlain, AddIndexedPlain, TintedOverPlain};
 
 } // namespace
 

@@ -238,27 +238,17 @@ PixelKernels::AddFactors AddFactorsOf(const SurfacePixels& s, const Color& color
     return factors;
 }
 
-// The additive blit onto byte channels; a palettised source's rows are looked up into a
-// buffer of native values first, a part of a row at a time.
+// The additive blit onto byte channels, from native values or a palettised source's indices.
 void AddRows(const SurfacePixels& s, int x, int y, const Rect& part, const MemoryImage& src, const uint32_t* native,
     const PixelKernels::AddFactors& factors)
 {
-    const auto add = PixelKernels::Chosen().mAdd;
     if (!src.mColorTable) {
-        add(Rows32Of(s, x, y, part, src.mWidth, native, nullptr), factors);
+        PixelKernels::Chosen().mAdd(Rows32Of(s, x, y, part, src.mWidth, native, nullptr), factors);
         return;
     }
-    constexpr int kPart = 256;
-    uint32_t looked[kPart];
-    for (int row = 0; row < part.mHeight; ++row) {
-        const uint8_t* indices = src.mColorIndices + static_cast<size_t>(part.mY + row) * src.mWidth + part.mX;
-        for (int i = 0; i < part.mWidth; i += kPart) {
-            int count = std::min(kPart, part.mWidth - i);
-            for (int k = 0; k < count; ++k)
-                looked[k] = native[indices[i + k]];
-            add({s.Row<uint32_t>(y + row) + x + i, 0, looked, nullptr, 0, count, 1}, factors);
-        }
-    }
+    const uint8_t* indices = src.mColorIndices + static_cast<size_t>(part.mY) * src.mWidth + part.mX;
+    PixelKernels::Chosen().mAddIndexed(
+        {s.Row<uint32_t>(y) + x, s.mPitchBytes / 4, indices, native, src.mWidth, part.mWidth, part.mHeight}, factors);
 }
 
 // The one-to-one destination of a blit inside the image, with the source part that lands

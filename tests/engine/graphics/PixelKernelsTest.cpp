@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <string>
@@ -207,7 +208,20 @@ TEST(PixelKernelsTest, AdditiveAndTintedRowsEqualTheOnePixelForms)
         {128, {201, 101, 51, 0}, true}, {255, {256, 256, 256, 0}, true}, {1, {17, 256, 1, 0}, false}};
     ForEachTable([&](const PixelKernels::Table& table) {
         for (const Pattern& pattern : kPatterns) {
+            // The source also through a palette: each pixel given an index of its own or one
+            // shared with the same colour, the palette's entries.
             std::vector<uint32_t> source = Picture(pattern, kSourceWidth, kRows, random);
+            std::vector<uint32_t> palette;
+            std::vector<uint8_t> indices;
+            for (uint32_t& p : source) {
+                if (palette.size() == 256)
+                    p = palette[random() % 256];
+                auto at = std::find(palette.begin(), palette.end(), p);
+                if (at == palette.end())
+                    at = palette.insert(palette.end(), p);
+                indices.push_back(static_cast<uint8_t>(at - palette.begin()));
+            }
+            palette.resize(256);
             std::vector<uint32_t> surface(static_cast<size_t>(kPitch) * kRows);
             for (uint32_t& p : surface)
                 p = random();
@@ -225,6 +239,15 @@ TEST(PixelKernelsTest, AdditiveAndTintedRowsEqualTheOnePixelForms)
                     PixelKernels::Plain().mAdd(job(expected), f);
                     EXPECT_EQ(ours, expected)
                         << "add, factors " << f.mByte[0] << " " << f.mByte[1] << " " << f.mByte[2];
+                    // The same pixels through a palette: each index picks the source pixel it stands for.
+                    auto indexed = [&](std::vector<uint32_t>& dest) {
+                        return PixelKernels::Indexed32{dest.data() + to, kPitch, indices.data() + from, palette.data(),
+                            kSourceWidth, width, kRows};
+                    };
+                    ours = surface;
+                    table.mAddIndexed(indexed(ours), f);
+                    EXPECT_EQ(ours, expected)
+                        << "add through a palette, factors " << f.mByte[0] << " " << f.mByte[1] << " " << f.mByte[2];
                 }
                 for (const PixelKernels::OverTint& t : tints) {
                     std::vector<uint32_t> ours = surface, expected = surface;

@@ -141,8 +141,8 @@ TEST_P(SurfaceBlit, EveryFormEqualsTheReference)
 }
 
 // Sources as wide as the whole-row forms work on (around their vector widths, with runs short
-// and long, and wider than the additive blit looks a palettised row up at once), placed at every
-// alignment and clipped at either side.
+// and long, and a row wider than a run can be), placed at every alignment and clipped at either
+// side.
 TEST_P(SurfaceBlit, WideSourcesEqualTheReference)
 {
     const int widths[] = {1, 3, 7, 8, 9, 15, 16, 17, 31, 33, 64, 70, 300};
