@@ -313,15 +313,19 @@ inline void VectorRow(uint32_t* dest, int count, Source source, SourceOne source
     V::Store(dest + at, last);
 }
 
+// Four 16-bit lanes, repeated for every pixel of a vector widened to 16-bit lanes.
+template <class V>
+inline typename V::Vec Lanes16(uint16_t a, uint16_t b, uint16_t c, uint16_t d)
+{
+    return V::Set64(static_cast<uint64_t>(a) | static_cast<uint64_t>(b) << 16 | static_cast<uint64_t>(c) << 32
+        | static_cast<uint64_t>(d) << 48);
+}
+
 // The additive form of a vector of premultiplied pixels over one of the surface's.
 template <class V>
 struct AddVectors {
-    typename V::Vec mFactors = V::Zero(), mColour = V::Set32(0x00FFFFFFu);
-    explicit AddVectors(const AddFactors& f)
-        : mFactors(V::Set64(static_cast<uint64_t>(f.mByte[0]) | static_cast<uint64_t>(f.mByte[1]) << 16
-            | static_cast<uint64_t>(f.mByte[2]) << 32 | static_cast<uint64_t>(f.mByte[3]) << 48))
-    {
-    }
+    typename V::Vec mFactors, mColour = V::Set32(0x00FFFFFFu);
+    explicit AddVectors(const AddFactors& f) : mFactors(Lanes16<V>(f.mByte[0], f.mByte[1], f.mByte[2], f.mByte[3])) { }
     typename V::Vec operator()(typename V::Vec D, typename V::Vec d) const
     {
         auto scaled = V::Narrow(
@@ -361,10 +365,7 @@ void AddIndexed(const Indexed32& job, const AddFactors& f)
 template <class V>
 void TintedOver(uint32_t* dest, const uint32_t* argb, int count, const OverTint& t)
 {
-    auto lanes = [](uint16_t a, uint16_t b, uint16_t c, uint16_t d) {
-        return V::Set64(static_cast<uint64_t>(a) | static_cast<uint64_t>(b) << 16 | static_cast<uint64_t>(c) << 32
-            | static_cast<uint64_t>(d) << 48);
-    };
+    auto lanes = Lanes16<V>;
     const auto alpha = lanes(t.mAlpha, t.mAlpha, t.mAlpha, t.mAlpha);
     const auto plus = lanes(t.mPlus[0], t.mPlus[1], t.mPlus[2], 0);
     const auto blueLane = lanes(0xFFFF, 0, 0, 0), redGreenLanes = lanes(0, 0xFFFF, 0xFFFF, 0);

@@ -8,6 +8,8 @@
 #include "engine/graphics/SurfacePixels.h"
 
 #include <array>
+#include <cstddef>
+#include <type_traits>
 
 namespace Engine {
 
@@ -140,9 +142,10 @@ inline Sample OneToOneSample(Fetch fetch, size_t index)
     return s;
 }
 
-// The one row loop of every variant.
-template <typename Form, typename Fetch>
-void RotateRows(const RotateJob& job, Fetch fetch)
+// The one row loop of every variant: one-to-one rows through oneToOne(destination, index of
+// the row's first source pixel, count), when given, else pixel by pixel from their own pixels.
+template <typename Form, typename Fetch, typename OneToOneRow = std::nullptr_t>
+void RotateRows(const RotateJob& job, Fetch fetch, OneToOneRow oneToOne = nullptr)
 {
     Form form(job);
     using Pixel = typename Form::Pixel;
@@ -150,8 +153,12 @@ void RotateRows(const RotateJob& job, Fetch fetch)
         Pixel* d = job.mS->Row<Pixel>(row) + x;
         if (OneToOne(u, v, du, dv)) {
             size_t first = TopLeft(job, u, v);
-            for (int col = 0; col < count; ++col)
-                d[col] = static_cast<Pixel>(form(OneToOneSample(fetch, first + col), d[col]));
+            if constexpr (std::is_same_v<OneToOneRow, std::nullptr_t>) {
+                for (int col = 0; col < count; ++col)
+                    d[col] = static_cast<Pixel>(form(OneToOneSample(fetch, first + col), d[col]));
+            } else {
+                oneToOne(d, first, count);
+            }
             return;
         }
         for (int col = 0; col < count; ++col) {
@@ -173,28 +180,16 @@ void RotateEntry(const RotateJob& job)
 }
 
 // The tinted form on a surface of byte channels (SurfacePixels::BytesAtShifts) from straight
-// ARGB pixels: one-to-one rows a vector at a time, the others as the tinted form draws them.
+// ARGB pixels, its one-to-one rows a vector at a time.
 void TintedBytes(const RotateJob& job)
 {
-    const GenericForm<uint32_t, true> form(job);
     const PixelKernels::OverTint tint{static_cast<uint16_t>(job.mTint[3]),
         {static_cast<uint16_t>(job.mTint[2] + 1), static_cast<uint16_t>(job.mTint[1] + 1),
             static_cast<uint16_t>(job.mTint[0] + 1), 0},
         job.mS->mShift[0] == 0};
     const auto over = PixelKernels::Chosen().mTintedOver;
-    const DirectFetch fetch{job.mBits};
-    job.mSetup->ForEachRow([&](int row, int x, int32_t u, int32_t v, int32_t du, int32_t dv, int count) {
-        uint32_t* d = job.mS->Row<uint32_t>(row) + x;
-        if (OneToOne(u, v, du, dv)) {
-            over(d, job.mBits + TopLeft(job, u, v), count, tint);
-            return;
-        }
-        for (int col = 0; col < count; ++col) {
-            d[col] = form(Rotated::BilinearSample(fetch, job.mBase, job.mSrcWidth, u, v), d[col]);
-            u += du;
-            v += dv;
-        }
-    });
+    RotateRows<GenericForm<uint32_t, true>>(job, DirectFetch{job.mBits},
+        [&](uint32_t* d, size_t first, int count) { over(d, job.mBits + first, count, tint); });
 }
 
 enum RotateForm {
