@@ -179,8 +179,8 @@ void RotateEntry(const RotateJob& job)
         RotateRows<Form>(job, DirectFetch{job.mBits});
 }
 
-// The tinted form on a surface of byte channels (SurfacePixels::BytesAtShifts) from straight
-// ARGB pixels, its one-to-one rows a vector at a time.
+// The tinted form on a surface of byte channels (SurfacePixels::BytesAtShifts) with green in
+// the middle byte, from straight ARGB pixels, its one-to-one rows a vector at a time.
 void TintedBytes(const RotateJob& job)
 {
     const PixelKernels::OverTint tint{static_cast<uint16_t>(job.mTint[3]),
@@ -281,7 +281,8 @@ void DDImage::RotatedOntoSurface(MemoryImage& src, const Rotated::Setup& setup, 
         src.mColorTable ? src.mColorIndices : nullptr,
         {Component(color.mRed), Component(color.mGreen), Component(color.mBlue), Component(color.mAlpha)}};
     RotateForm form = ChooseRotateForm(s, color, drawMode);
-    if (form == Tinted32 && !job.mIndices && s.BytesAtShifts())
+    // The vector rows keep green in the middle byte and may only exchange red and blue.
+    if (form == Tinted32 && !job.mIndices && s.BytesAtShifts() && s.mShift[1] == 8)
         TintedBytes(job);
     else
         kRotateTable[job.mIndices != nullptr][form](job);
