@@ -336,30 +336,34 @@ struct AddVectors {
     }
 };
 
-template <class V>
-void Add(const Rows32& job, const AddFactors& f)
+// The additive rows of a job whose source pixels at row y, column i are read a vector at a
+// time by source(y, i) and one by one by sourceOne(y, i).
+template <class V, typename Job, typename Source, typename SourceOne>
+void AddEachRow(const Job& job, const AddFactors& f, Source source, SourceOne sourceOne)
 {
     const AddVectors<V> pixels(f);
     auto one = [&](uint32_t D, uint32_t d) { return AddOne<V>(D, d, f); };
-    for (int y = 0; y < job.mHeight; ++y) {
-        const uint32_t* from = job.mNative + y * job.mSourcePitch;
+    for (int y = 0; y < job.mHeight; ++y)
         VectorRow<V>(
-            job.mDest + y * job.mDestPitch, job.mWidth, [&](int i) { return V::Load(from + i); },
-            [&](int i) { return from[i]; }, pixels, one);
-    }
+            job.mDest + y * job.mDestPitch, job.mWidth, [&](int i) { return source(y, i); },
+            [&](int i) { return sourceOne(y, i); }, pixels, one);
+}
+
+template <class V>
+void Add(const Rows32& job, const AddFactors& f)
+{
+    auto at = [&](int y, int i) { return job.mNative + y * job.mSourcePitch + i; };
+    AddEachRow<V>(
+        job, f, [&](int y, int i) { return V::Load(at(y, i)); }, [&](int y, int i) { return *at(y, i); });
 }
 
 template <class V>
 void AddIndexed(const Indexed32& job, const AddFactors& f)
 {
-    const AddVectors<V> pixels(f);
-    auto one = [&](uint32_t D, uint32_t d) { return AddOne<V>(D, d, f); };
-    for (int y = 0; y < job.mHeight; ++y) {
-        const uint8_t* indices = job.mIndices + y * job.mSourcePitch;
-        VectorRow<V>(
-            job.mDest + y * job.mDestPitch, job.mWidth, [&](int i) { return V::Gather(job.mPalette, indices + i); },
-            [&](int i) { return job.mPalette[indices[i]]; }, pixels, one);
-    }
+    auto at = [&](int y, int i) { return job.mIndices + y * job.mSourcePitch + i; };
+    AddEachRow<V>(
+        job, f, [&](int y, int i) { return V::Gather(job.mPalette, at(y, i)); },
+        [&](int y, int i) { return job.mPalette[*at(y, i)]; });
 }
 
 template <class V>
