@@ -12,12 +12,29 @@ using minigametest::find_move;
 using minigametest::has_run;
 using minigametest::LineMatchBoard;
 
+// A board size, its kinds and run, and how many boards of it a test looks at.
+struct BoardCase {
+    int rows, columns, kinds, run, boards;
+
+    BoardSpec spec() const
+    {
+        BoardSpec b;
+        b.rows = rows;
+        b.columns = columns;
+        b.kinds = kinds;
+        b.run = run;
+        return b;
+    }
+    std::string name() const
+    {
+        return std::to_string(rows) + "x" + std::to_string(columns) + " kinds " + std::to_string(kinds) + " run "
+            + std::to_string(run);
+    }
+};
+
 TEST_F(LineMatchTest, MadeBoardsHoldNoRunAndAllowAMove)
 {
-    struct Case {
-        int rows, columns, kinds, run, boards;
-    };
-    const Case cases[] = {
+    const BoardCase cases[] = {
         {8, 8, 5, 3, 1000},
         {5, 5, 3, 3, 200},
         // Two kinds leave cells with no kind that makes no run: such attempts start again.
@@ -25,14 +42,9 @@ TEST_F(LineMatchTest, MadeBoardsHoldNoRunAndAllowAMove)
         {3, 7, 4, 4, 200},
         {16, 16, 5, 3, 50},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.rows) + "x" + std::to_string(c.columns) + " kinds " + std::to_string(c.kinds));
-        BoardSpec b;
-        b.rows = c.rows;
-        b.columns = c.columns;
-        b.kinds = c.kinds;
-        b.run = c.run;
-        make(b, 7);
+    for (const BoardCase& c : cases) {
+        SCOPED_TRACE(c.name());
+        make(c.spec(), 7);
         for (int i = 0; i < c.boards; ++i) {
             if (i > 0)
                 game->shuffle();
@@ -125,10 +137,7 @@ TEST_F(LineMatchTest, TheHintComesAfterTheTimeWithoutProgressFromTheTopLeft)
 // with that element last.
 TEST_F(LineMatchTest, TheShuffleAndTheHintAgreeWithTheSolverOnRandomBoards)
 {
-    struct Case {
-        int rows, columns, kinds, run, boards;
-    };
-    const Case cases[] = {
+    const BoardCase cases[] = {
         {3, 3, 3, 3, 300},
         {4, 6, 3, 3, 300},
         {5, 5, 4, 4, 200},
@@ -136,14 +145,9 @@ TEST_F(LineMatchTest, TheShuffleAndTheHintAgreeWithTheSolverOnRandomBoards)
         {16, 16, 5, 3, 40},
     };
     std::mt19937 random(11);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.rows) + "x" + std::to_string(c.columns) + " run " + std::to_string(c.run));
-        BoardSpec b;
-        b.rows = c.rows;
-        b.columns = c.columns;
-        b.kinds = c.kinds;
-        b.run = c.run;
-        make(b);
+    for (const BoardCase& c : cases) {
+        SCOPED_TRACE(c.name());
+        make(c.spec());
         LineMatch::Impl_& d = game->impl();
         int shuffles = 0;
         for (int i = 0; i < c.boards; ++i) {
