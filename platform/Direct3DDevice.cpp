@@ -382,8 +382,8 @@ bool Device3D::RefreshTexels(Surface& t)
         const size_t count = static_cast<size_t>(t.mWidth) * t.mHeight;
         t.mTexelRuns.resize(count);
         if (asStored) {
-            MakeTexelRuns(reinterpret_cast<const uint32_t*>(t.mPixels.data()), t.mWidth, t.mHeight,
-                t.mTexelRuns.data());
+            MakeTexelRuns(
+                reinterpret_cast<const uint32_t*>(t.mPixels.data()), t.mWidth, t.mHeight, t.mTexelRuns.data());
         } else {
             t.mTexels.resize(count);
             ConvertTexels(t.mPixels.data(), t.mPitch, t.mWidth, t.mHeight, t.mFormat, t.mPalette, t.mTexels.data(),

@@ -44,8 +44,8 @@ boost::shared_ptr<Engine::MemoryImage> copy_of(Engine::MemoryImage& source, bool
     const size_t count = static_cast<size_t>(source.GetWidth()) * static_cast<size_t>(source.GetHeight());
     copy->Create(source.GetWidth(), source.GetHeight());
     if (!pixels) {
-        copy->AdoptBits(std::make_unique_for_overwrite<uint32_t[]>(count + 1), source.GetWidth(), source.GetHeight(),
-            false);
+        copy->AdoptBits(
+            std::make_unique_for_overwrite<uint32_t[]>(count + 1), source.GetWidth(), source.GetHeight(), false);
     }
     copy->CopyAttributes(&source);
     if (pixels && count != 0)
@@ -127,7 +127,8 @@ private:
 void process_row(const ColorProgram& program, const uint32_t* source_row, uint32_t* destination_row, int width, int x0,
     int x1, bool mirror_h)
 {
-    int x = has_wide_color_loop() ? process_row_wide(program, source_row, destination_row, width, x0, x1, mirror_h) : x0;
+    int x
+        = has_wide_color_loop() ? process_row_wide(program, source_row, destination_row, width, x0, x1, mirror_h) : x0;
 #if defined(__SSE2__)
     const ColorProgram4 program4(program);
     for (; x + 4 <= x1; x += 4) {

@@ -69,10 +69,11 @@ __attribute__((target("avx2"))) int process_row_wide(const ColorProgram& p, cons
         }
         const __m256 q = _mm256_div_ps(_mm256_add_ps(_mm256_add_ps(c[0], c[1]), c[2]), three);
         for (__m256& v : c)
-            v = _mm256_max_ps(_mm256_min_ps(_mm256_add_ps(q, _mm256_mul_ps(_mm256_sub_ps(v, q), saturation)), top), zero);
+            v = _mm256_max_ps(
+                _mm256_min_ps(_mm256_add_ps(q, _mm256_mul_ps(_mm256_sub_ps(v, q), saturation)), top), zero);
         const __m256 alpha = _mm256_max_ps(_mm256_min_ps(_mm256_mul_ps(alpha_factor, a), top), zero);
-        const __m256i out = _mm256_or_si256(
-            _mm256_or_si256(_mm256_slli_epi32(_mm256_cvttps_epi32(alpha), 24), _mm256_slli_epi32(_mm256_cvttps_epi32(c[0]), 16)),
+        const __m256i out = _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(_mm256_cvttps_epi32(alpha), 24),
+                                                _mm256_slli_epi32(_mm256_cvttps_epi32(c[0]), 16)),
             _mm256_or_si256(_mm256_slli_epi32(_mm256_cvttps_epi32(c[1]), 8), _mm256_cvttps_epi32(c[2])));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination_row + x), out);
     }
