@@ -74,7 +74,7 @@ public:
             if (!Engine::LoadImageFile(path, true, pixels))
                 return {};
             auto image = boost::make_shared<MemoryImage>();
-            image->SetBits(pixels.mPixels.data(), pixels.mWidth, pixels.mHeight);
+            image->SetBits(pixels.Pixels(), pixels.mWidth, pixels.mHeight);
             return image;
         });
         m_creator.reader().reload(false);

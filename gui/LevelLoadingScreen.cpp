@@ -1,6 +1,9 @@
 #include "gui/LevelLoadingScreen.h"
 
 #include "engine/app/AppBase.h"
+#include "engine/graphics/D3DInterface.h"
+#include "engine/graphics/DDInterface.h"
+#include "engine/graphics/MemoryImage.h"
 #include "gui/ScreenSystem.h"
 #include "gui/render/BasicRenderer.h"
 #include "gui/render/ObjRenderer.h"
@@ -67,6 +70,16 @@ bool LevelLoadingScreen::build_image_cache(BasicRenderer& renderer)
         return false;
     objects->create_image_cache();
     return true;
+}
+
+bool LevelLoadingScreen::prepare_texture(BasicRenderer& renderer)
+{
+    auto* objects = dynamic_cast<ObjRenderer*>(&renderer);
+    Engine::AppBase* app = Engine::gApplication;
+    if (objects == nullptr || app == nullptr || !app->UsesHardware3D() || app->mDDInterface->mD3DInterface == nullptr)
+        return false;
+    const boost::shared_ptr<Engine::MemoryImage> picture = objects->built_picture();
+    return picture && app->mDDInterface->mD3DInterface->PrepareImageForDrawing(picture.get());
 }
 
 void LevelLoadingScreen::set_cache_builder(CacheBuilder builder)
@@ -143,6 +156,9 @@ void LevelLoadingScreen::on_calculate()
             }
         }
         const size_t n = m_data->renderers.size();
+        // The worker never goes back to a renderer it has counted.
+        for (const size_t passed = m_data->count.load(); m_prepared < passed; ++m_prepared)
+            prepare_texture(*m_data->renderers[m_prepared]);
         bool done = sync_done(m_data->count.load() == n);
         if (done && m_data->count.load() != n) {
             // The replay reached the recording's end of loading first: wait for the worker.

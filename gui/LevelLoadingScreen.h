@@ -4,7 +4,8 @@
 // When all are handled it restores the cursor, pops itself and runs its finished callback. The
 // worker is stopped (after the renderer in hand) and joined when the screen goes, when the game
 // screen goes and when the program quits. Should the worker not start, the screen builds the
-// pictures itself in its first frame.
+// pictures itself in its first frame. Between its frames it makes the textures of the pictures
+// built so far, so that the field's first frame finds them ready.
 #include "gui/BasicScreen.h"
 
 #include <atomic>
@@ -57,6 +58,10 @@ public:
 
     // An object renderer's pictures are built; any other renderer is only counted. True when built.
     static bool build_image_cache(BasicRenderer& renderer);
+    // On the main thread, for a renderer the worker has passed: the texture of the picture the
+    // field's first frame draws for it is made now, while the screen waits, instead of in that
+    // frame. True when a texture is ready.
+    static bool prepare_texture(BasicRenderer& renderer);
     // For tests: the worker's step in place of build_image_cache (empty: build_image_cache), and a
     // worker that does not start.
     static void set_cache_builder(CacheBuilder builder);
@@ -69,6 +74,7 @@ private:
     bool m_closing = false;
     std::unique_ptr<tovak::ui::StaticImage> m_progress;
     bool m_done = false;
+    size_t m_prepared = 0; // renderers whose textures are made
     std::thread m_thread;
     std::shared_ptr<LevelLoadingData> m_data;
 };

@@ -77,12 +77,18 @@ public:
 
     // Layer helpers (no Direct3D counterpart).
     const DeviceState& State() const { return mState; }
+    // Makes the texture's sampling form now, as the first draw with it would.
+    void PrepareTexture(Surface* texture);
     bool InScene() const { return mInScene; }
 
 private:
     friend class Direct3D;
     explicit Device3D(Surface* target);
     ~Device3D() override;
+    // The texels as 0xAARRGGBB and their runs, remade only after the texture or its palette
+    // changed (the caller holds the texture's lock). True when the stored rows are sampled where
+    // they are: 0xAARRGGBB rows without gaps, of which only the runs are made.
+    static bool RefreshTexels(Surface& texture);
 
     Surface* mTarget; // owned reference
     Surface* mTexture = nullptr; // owned reference

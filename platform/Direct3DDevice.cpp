@@ -374,6 +374,36 @@ Result Device3D::SetTexture(uint32_t stage, Surface* texture)
     return DD_OK;
 }
 
+bool Device3D::RefreshTexels(Surface& t)
+{
+    const uint64_t paletteStamp = t.mPalette ? t.mPalette->Stamp() : 0;
+    const bool asStored = IsArgb8888(t.mFormat) && t.mPitch == t.mWidth * 4;
+    if (t.mTexelRuns.empty() || t.mTexelsStamp != t.mStamp || t.mTexelsPaletteStamp != paletteStamp) {
+        const size_t count = static_cast<size_t>(t.mWidth) * t.mHeight;
+        t.mTexelRuns.resize(count);
+        if (asStored) {
+            MakeTexelRuns(
+                reinterpret_cast<const uint32_t*>(t.mPixels.data()), t.mWidth, t.mHeight, t.mTexelRuns.data());
+        } else {
+            t.mTexels.resize(count);
+            ConvertTexels(t.mPixels.data(), t.mPitch, t.mWidth, t.mHeight, t.mFormat, t.mPalette, t.mTexels.data(),
+                t.mTexelRuns.data());
+        }
+        t.mTexelsStamp = t.mStamp;
+        t.mTexelsPaletteStamp = paletteStamp;
+    }
+    return asStored;
+}
+
+void Device3D::PrepareTexture(Surface* texture)
+{
+    if (texture == nullptr || texture == mTarget)
+        return;
+    std::lock_guard<std::mutex> lock(texture->mMutex);
+    if (!texture->mLocked)
+        RefreshTexels(*texture);
+}
+
 Result Device3D::DrawPrimitive(
     PrimitiveType type, uint32_t vertexFormat, const void* vertices, uint32_t count, uint32_t)
 {
@@ -400,23 +430,8 @@ Result Device3D::DrawPrimitive(
         if (mTexture->mLocked)
             return DDERR_SURFACEBUSY;
         Surface& t = *mTexture;
-        const uint64_t paletteStamp = t.mPalette ? t.mPalette->Stamp() : 0;
-        // 0xAARRGGBB rows without gaps are sampled where they are; only their runs are made.
-        const bool asStored = IsArgb8888(t.mFormat) && t.mPitch == t.mWidth * 4;
+        const bool asStored = RefreshTexels(t);
         const uint32_t* stored = reinterpret_cast<const uint32_t*>(t.mPixels.data());
-        if (t.mTexelRuns.empty() || t.mTexelsStamp != t.mStamp || t.mTexelsPaletteStamp != paletteStamp) {
-            const size_t count = static_cast<size_t>(t.mWidth) * t.mHeight;
-            t.mTexelRuns.resize(count);
-            if (asStored) {
-                MakeTexelRuns(stored, t.mWidth, t.mHeight, t.mTexelRuns.data());
-            } else {
-                t.mTexels.resize(count);
-                ConvertTexels(t.mPixels.data(), t.mPitch, t.mWidth, t.mHeight, t.mFormat, t.mPalette, t.mTexels.data(),
-                    t.mTexelRuns.data());
-            }
-            t.mTexelsStamp = t.mStamp;
-            t.mTexelsPaletteStamp = paletteStamp;
-        }
         texture = {asStored ? stored : t.mTexels.data(), t.mWidth, t.mHeight, t.mTexelRuns.data()};
         setup.texture = &texture;
     }

@@ -262,12 +262,15 @@ Font* AppBase::CreateSysFont(
 DDImage* AppBase::GetImage(const std::string& path, bool commitBits)
 {
     LoadedImagePixels loaded;
-    if (!LoadImageFile(path, true, loaded) || loaded.mWidth <= 0 || loaded.mHeight <= 0
-        || loaded.mPixels.size() < static_cast<size_t>(loaded.mWidth) * loaded.mHeight)
+    if (!LoadImageFile(path, true, loaded) || !loaded.IsWhole())
         return nullptr;
     auto* image = new DDImage(mDDInterface.get());
     image->mFilePath = path;
-    image->SetBits(loaded.mPixels.data(), loaded.mWidth, loaded.mHeight, commitBits);
+    // The decoder's pixels become the picture's own: no copy.
+    if (loaded.mOwnedPixels)
+        image->AdoptBits(std::move(loaded.mOwnedPixels), loaded.mWidth, loaded.mHeight, commitBits);
+    else
+        image->SetBits(loaded.mPixels.data(), loaded.mWidth, loaded.mHeight, commitBits);
     return image;
 }
 

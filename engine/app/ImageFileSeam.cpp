@@ -15,7 +15,9 @@ bool LoadThroughImageLib(const std::string& path, bool lookForAlpha, LoadedImage
         return false;
     out.mWidth = image->mWidth;
     out.mHeight = image->mHeight;
-    out.mPixels.assign(image->mBits, image->mBits + static_cast<size_t>(image->mWidth) * image->mHeight);
+    out.mOwnedPixels = image->TakeBits();
+    if (!out.mOwnedPixels)
+        out.mPixels.assign(image->mBits, image->mBits + static_cast<size_t>(image->mWidth) * image->mHeight);
     return true;
 }
 

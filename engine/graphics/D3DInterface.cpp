@@ -228,6 +228,15 @@ bool D3DInterface::PrepareImageTexture(MemoryImage* image)
     return textures->mFormat != kTextureNone;
 }
 
+bool D3DInterface::PrepareImageForDrawing(MemoryImage* image)
+{
+    if (!PrepareImageTexture(image))
+        return false;
+    for (const TexturePiece& piece : image->mD3DData->mPieces)
+        mD3DDevice->PrepareTexture(piece.mTexture);
+    return true;
+}
+
 void D3DInterface::RemoveImageTexture(MemoryImage* image)
 {
     if (!image || !image->mD3DData)

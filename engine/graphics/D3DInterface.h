@@ -57,6 +57,9 @@ public:
     bool CheckDXError(platform::dd::Result result, const char* name);
 
     bool PrepareImageTexture(MemoryImage* image);
+    // The image's textures, and the form the device samples them in, made ahead of its first
+    // draw; false without textures.
+    bool PrepareImageForDrawing(MemoryImage* image);
     void RemoveImageTexture(MemoryImage* image);
     bool RecoverBits(MemoryImage* image);
 

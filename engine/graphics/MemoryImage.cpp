@@ -379,6 +379,20 @@ void MemoryImage::SetBits(const uint32_t* bits, int width, int height, bool comm
         UpdateAlphaFlags();
 }
 
+void MemoryImage::AdoptBits(std::unique_ptr<uint32_t[]> bits, int width, int height, bool commitBits)
+{
+    if (!bits) {
+        SetBits(nullptr, width, height, commitBits);
+        return;
+    }
+    FreeBitsAndResize(width, height);
+    mBits = Keep(mBitsStore, std::move(bits));
+    mBits[PixelCount()] = GuardWord;
+    OnBitsChanged();
+    if (commitBits)
+        UpdateAlphaFlags();
+}
+
 void MemoryImage::Create(int width, int height)
 {
     FreeBitsAndResize(width, height);

@@ -84,6 +84,9 @@ public:
     virtual void FreeDisplayFormatData();
     virtual void ClearBits();
     virtual void SetBits(const uint32_t* bits, int width, int height, bool commitBits = true);
+    // Takes `bits` (width x height pixels and one word more, for the guard) as the picture's own
+    // pixels instead of copying them; otherwise as SetBits.
+    void AdoptBits(std::unique_ptr<uint32_t[]> bits, int width, int height, bool commitBits = true);
     virtual void Create(int width, int height);
     virtual uint32_t* GetBits();
     virtual void SetAlphaFlags(bool hasTrans, bool hasAlpha);

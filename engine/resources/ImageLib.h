@@ -4,6 +4,7 @@
 // PNG and JPEG writers.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace ImageLib {
@@ -22,10 +23,15 @@ public:
     int GetWidth() const { return mWidth; }
     int GetHeight() const { return mHeight; }
     uint32_t* GetBits() const { return mBits; }
+    // Hands the pixels over (width x height words and one spare, so that a memory image can keep
+    // them as they are, guard word included) and leaves the image without pixels; null when the
+    // pixels were not made by the constructor.
+    std::unique_ptr<uint32_t[]> TakeBits();
 
     int mWidth = 0;
     int mHeight = 0;
     uint32_t* mBits = nullptr; // owned (new[]); callers that lend pixels clear it before deleting
+    uint32_t* mMadeBits = nullptr; // what the constructor made, with its spare word
 };
 
 // The largest side a reader accepts; larger images are refused before anything is allocated.

@@ -9,7 +9,19 @@ bool gIgnoreJPEG2000Alpha = true;
 Image::Image(int width, int height, bool cleared) : mWidth(width), mHeight(height)
 {
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-    mBits = cleared ? new uint32_t[count]() : new uint32_t[count];
+    // One word more than the pixels: the guard word of the memory image that may take them over.
+    mBits = cleared ? new uint32_t[count + 1]() : new uint32_t[count + 1];
+    mMadeBits = mBits;
+}
+
+std::unique_ptr<uint32_t[]> Image::TakeBits()
+{
+    if (mBits == nullptr || mBits != mMadeBits)
+        return nullptr;
+    std::unique_ptr<uint32_t[]> bits(mBits);
+    mBits = nullptr;
+    mMadeBits = nullptr;
+    return bits;
 }
 
 Image::~Image() { delete[] mBits; }

@@ -1,10 +1,12 @@
 #include "gui/render/ColorPipeline.h"
 
 #include "engine/graphics/MemoryImage.h"
+#include "gui/render/ColorPipelineWide.h"
 
 #include <algorithm>
 #include <boost/make_shared.hpp>
 #include <cstring>
+#include <memory>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -34,13 +36,18 @@ bool same_size(const Engine::MemoryImage& a, const Engine::MemoryImage& b)
     return a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight();
 }
 
-// A new picture with the source's size and grid, and its pixels when asked.
+// A new picture with the source's size and grid, and its pixels when asked; otherwise its pixels
+// are left as they come (the pass writes every one), not cleared first.
 boost::shared_ptr<Engine::MemoryImage> copy_of(Engine::MemoryImage& source, bool pixels)
 {
     auto copy = boost::make_shared<Engine::MemoryImage>();
-    copy->Create(source.GetWidth(), source.GetHeight());
-    copy->CopyAttributes(&source);
     const size_t count = static_cast<size_t>(source.GetWidth()) * static_cast<size_t>(source.GetHeight());
+    copy->Create(source.GetWidth(), source.GetHeight());
+    if (!pixels) {
+        copy->AdoptBits(
+            std::make_unique_for_overwrite<uint32_t[]>(count + 1), source.GetWidth(), source.GetHeight(), false);
+    }
+    copy->CopyAttributes(&source);
     if (pixels && count != 0)
         std::memcpy(copy->GetBits(), source.GetBits(), count * sizeof(uint32_t));
     return copy;
@@ -120,7 +127,8 @@ private:
 void process_row(const ColorProgram& program, const uint32_t* source_row, uint32_t* destination_row, int width, int x0,
     int x1, bool mirror_h)
 {
-    int x = x0;
+    int x
+        = has_wide_color_loop() ? process_row_wide(program, source_row, destination_row, width, x0, x1, mirror_h) : x0;
 #if defined(__SSE2__)
     const ColorProgram4 program4(program);
     for (; x + 4 <= x1; x += 4) {

@@ -68,6 +68,19 @@ boost::shared_ptr<PresentationCache> ObjDrawer::find_cache(
     return entry;
 }
 
+boost::shared_ptr<Engine::MemoryImage> ObjDrawer::built_image(
+    const std::string& name, const logic::ObjDrawingParams& params)
+{
+    const boost::shared_ptr<logic::PresentationData> data = m_desktop->game().objs_data().presentation(name);
+    if (!data || !data->m_changed_rect.empty())
+        return {};
+    std::lock_guard<std::mutex> guard(m_lock);
+    const auto found = m_caches.find(InternedName(name));
+    if (found == m_caches.end() || !found->second || !(found->second->m_params == params))
+        return {};
+    return found->second->m_drawn_image;
+}
+
 void ObjDrawer::build(PresentationCache& entry, const std::string& name, const logic::ObjDrawingParams& params)
 {
     const core::SharedImage loaded = m_desktop->image_cache().get_object_image(name);

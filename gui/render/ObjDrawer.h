@@ -41,6 +41,9 @@ public:
     // reports a changed part; empty when the catalogue has no such presentation. Safe to call from
     // the level-loading thread.
     boost::shared_ptr<PresentationCache> find_cache(const std::string& name, const logic::ObjDrawingParams& params);
+    // The finished picture of the name as last built with these parameters, without building
+    // anything; empty when there is none yet (or the presentation reports a changed part).
+    boost::shared_ptr<Engine::MemoryImage> built_image(const std::string& name, const logic::ObjDrawingParams& params);
     // Draws the named shadow at the position, recoloured by the parameters and turned and scaled by
     // them.
     void draw_shadow(Engine::Graphics& g, const std::string& shadow, const math::Point2<float>& position,

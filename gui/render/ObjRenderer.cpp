@@ -205,6 +205,21 @@ void ObjRenderer::start_tips_lights()
     }
 }
 
+boost::shared_ptr<Engine::MemoryImage> ObjRenderer::built_picture()
+{
+    const boost::shared_ptr<logic::MaterialObj> obj = m_obj.lock();
+    if (!obj || !obj->m_presentation.m_shown)
+        return {};
+    const std::string name = obj->presentation_name();
+    if (name.empty())
+        return {};
+    // As the next update fits a dynamic object's parameters to its state's picture.
+    logic::ObjDrawingParams params = obj->m_presentation.m_params;
+    if (is_dynamic(*obj) && !(obj->m_presentation == m_presentation))
+        fit_to_picture(*m_desktop, name, params);
+    return m_drawer.built_image(name, params);
+}
+
 void ObjRenderer::create_image_cache()
 {
     const bool finished = is_finished();

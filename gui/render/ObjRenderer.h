@@ -44,6 +44,10 @@ public:
     // gone.
     void create_image_cache();
 
+    // The built picture the object's next draw blits, when the image cache holds it already;
+    // empty otherwise. Builds nothing.
+    boost::shared_ptr<Engine::MemoryImage> built_picture();
+
     ObjDrawer& drawer() { return m_drawer; }
     // The fire of the object's light source, or empty.
     const boost::shared_ptr<ui::AnimationSpot>& light_spot() const { return m_light_spot; }

@@ -13,7 +13,9 @@
 #include "library/ui/gui/ScreenSystem.h"
 #include "library/ui/gui/StaticImage.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 namespace tovak::ui {
@@ -105,9 +107,19 @@ void BasicScreen::set_shade_alpha(float fraction)
 void BasicScreen::draw_shade(int alpha)
 {
     Engine::MemoryImage& image = m_impl->shade_image;
-    image.ClearBits();
-    if (alpha > 0)
-        image.FillRect(Engine::Rect(0, 0, image.GetWidth(), image.GetHeight()), Engine::Color(0, 0, 0, alpha), 0);
+    // The shade is one colour over cleared pixels: one pixel is filled as the whole would be and
+    // copied everywhere, instead of blending every pixel of the screen.
+    uint32_t pixel = 0;
+    if (alpha > 0) {
+        Engine::MemoryImage one;
+        one.Create(1, 1);
+        one.ClearBits();
+        one.FillRect(Engine::Rect(0, 0, 1, 1), Engine::Color(0, 0, 0, alpha), 0);
+        pixel = one.GetBits()[0];
+    }
+    uint32_t* bits = image.GetBits();
+    std::fill(bits, bits + static_cast<size_t>(image.GetWidth()) * static_cast<size_t>(image.GetHeight()), pixel);
+    image.OnBitsChanged();
     m_impl->shade_alpha = static_cast<float>(alpha) / 255.0f;
 }
 

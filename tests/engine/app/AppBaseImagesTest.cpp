@@ -4,6 +4,9 @@
 #include "engine/resources/ImageLib.h"
 #include "tests/platform/ScratchFolder.h"
 
+#include <memory>
+#include <vector>
+
 namespace apptest {
 
 TEST_F(AppBaseTest, GetImageLoadsTheFileWithItsAlphaImage)
@@ -26,6 +29,32 @@ TEST_F(AppBaseTest, GetImageLoadsTheFileWithItsAlphaImage)
     EXPECT_EQ(image->GetBits()[0], 0x80112233u);
     EXPECT_EQ(image->GetBits()[1], 0xFF445566u);
     EXPECT_EQ(app.GetImage(folder / "missing.png", true), nullptr);
+}
+
+TEST_F(AppBaseTest, GetImageKeepsTheDecodersPixelsForEveryFormat)
+{
+    platform::test::ScratchFolder folder;
+    ImageLib::Image picture(5, 3);
+    for (int i = 0; i < 15; ++i)
+        picture.mBits[i] = 0xFF000000u | static_cast<uint32_t>(i * 0x0F1E2D);
+    ASSERT_TRUE(ImageLib::WritePNGImage(folder / "pic.png", &picture));
+    ASSERT_TRUE(ImageLib::WriteJPEGImage(folder / "pic.jpg", &picture));
+
+    TestApp& app = MakeRunningApp();
+    for (const char* file : {"pic.png", "pic.jpg"}) {
+        SCOPED_TRACE(file);
+        std::unique_ptr<ImageLib::Image> decoded(ImageLib::GetImage(folder / file, true));
+        ASSERT_NE(decoded, nullptr);
+        std::unique_ptr<Engine::DDImage> image(app.GetImage(folder / file, true));
+        ASSERT_NE(image, nullptr);
+        ASSERT_EQ(image->mWidth, 5);
+        ASSERT_EQ(image->mHeight, 3);
+        EXPECT_EQ(std::vector<uint32_t>(image->GetBits(), image->GetBits() + 15),
+            std::vector<uint32_t>(decoded->mBits, decoded->mBits + 15));
+        EXPECT_EQ(image->GetBits()[15], Engine::MemoryImage::GuardWord);
+        EXPECT_FALSE(image->mHasTrans);
+        EXPECT_FALSE(image->mHasAlpha);
+    }
 }
 
 TEST_F(AppBaseTest, CodecLivesFromConstructionToShutdown)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 using namespace Engine;
@@ -246,3 +247,63 @@ TEST(D3DTextures, AFailedCallIsReportedOnceAndTheNextRedrawLeavesThreeD)
 }
 
 } // namespace
+
+TEST(D3DTextures, PicturesPreparedForDrawingDrawAsThoseMadeOnTheirFirstDraw)
+{
+    // Texels sampled as stored (8888 without gaps) and converted ones (565, 4444, palette).
+    struct Row {
+        uint32_t flags;
+        bool alpha, palettised;
+    } rows[] = {
+        {kTextureFlagNoR5G6B5, false, false},
+        {0, false, false},
+        {kTextureFlagPreferA4R4G4B4, true, false},
+        {0, true, false},
+        {0, false, true},
+    };
+    auto frame = [](MemoryImage& image, bool prepared, uint32_t change) {
+        D3DTest::Display3D display;
+        display.D3D().PreDraw();
+        if (prepared) {
+            EXPECT_TRUE(display.D3D().PrepareImageForDrawing(&image));
+        }
+        display.D3D().Blt(&image, 5, 3, Rect(0, 0, 40, 20), Color::White, 0, false);
+        if (change != 0) {
+            // Pixels changed after the preparation are the ones drawn.
+            std::fill(image.GetBits(), image.GetBits() + 40 * 20, change);
+            image.OnBitsChanged();
+            if (prepared) {
+                EXPECT_TRUE(display.D3D().PrepareImageForDrawing(&image));
+            }
+            display.D3D().Blt(&image, 50, 3, Rect(0, 0, 40, 20), Color::White, 0, false);
+        }
+        return display.Frame();
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "flags " << row.flags << (row.alpha ? " alpha" : "")
+                                        << (row.palettised ? " palette" : ""));
+        auto fill = [&](MemoryImage& image) {
+            D3DTest::Fill(image, 40, 20, [&](int x, int y) {
+                if (row.palettised) // sixteen colours
+                    return 0xFF000000u | uint32_t(x % 4 * 60) << 16 | uint32_t(y % 4 * 60) << 8;
+                const uint32_t alpha = row.alpha ? uint32_t(x * 6) << 24 : 0xFF000000u;
+                return alpha | uint32_t(x * 6) << 16 | uint32_t(y * 12) << 8 | uint32_t((x + y) % 4 * 60);
+            });
+            if (row.palettised) {
+                ASSERT_TRUE(image.ConvertToPalette());
+            }
+            image.mD3DFlags = row.flags;
+        };
+        for (uint32_t change : {0u, 0xFF204080u}) {
+            MemoryImage plain, prepared;
+            fill(plain);
+            fill(prepared);
+            const std::vector<uint32_t> expected = frame(plain, false, change);
+            EXPECT_EQ(frame(prepared, true, change), expected);
+            EXPECT_NE(std::count(expected.begin(), expected.end(), expected[0]), std::ptrdiff_t(expected.size()));
+        }
+    }
+    MemoryImage empty;
+    D3DTest::Display3D display;
+    EXPECT_FALSE(display.D3D().PrepareImageForDrawing(&empty));
+}

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 using namespace Engine;
@@ -96,6 +97,32 @@ TEST(MemoryImageStoreTest, SetBitsWithOwnArrayIsNotAChange)
     Fill(image, 1, 1, {0xFF123456});
     EXPECT_EQ(image.mBitsChangedCount, count + 1);
     EXPECT_EQ(image.mWidth, 1);
+    EXPECT_EQ(image.GetBits()[1], MemoryImage::GuardWord);
+}
+
+TEST(MemoryImageStoreTest, AdoptedPixelsAreKeptWhereTheyAreAndReplaceAPalette)
+{
+    MemoryImage image;
+    Fill(image, 2, 1, {0xFF112233, 0xFF445566});
+    ASSERT_TRUE(image.ConvertToPalette());
+    const int count = image.mBitsChangedCount;
+    std::unique_ptr<uint32_t[]> bits(new uint32_t[7]{0xFF000000, 0x80FFFFFF, 3, 4, 5, 0x00000006, 0});
+    const uint32_t* given = bits.get();
+    image.AdoptBits(std::move(bits), 3, 2);
+    EXPECT_EQ(image.mColorTable, nullptr);
+    EXPECT_EQ(image.mColorIndices, nullptr);
+    ASSERT_EQ(image.GetBits(), given);
+    EXPECT_EQ(image.mWidth, 3);
+    EXPECT_EQ(image.mHeight, 2);
+    EXPECT_EQ(image.GetBits()[6], MemoryImage::GuardWord);
+    EXPECT_EQ(image.GetBits()[1], 0x80FFFFFFu);
+    EXPECT_GT(image.mBitsChangedCount, count);
+    EXPECT_TRUE(image.mHasTrans);
+    EXPECT_TRUE(image.mHasAlpha);
+
+    // Nothing to adopt: zero pixels of the size, as SetBits without pixels.
+    image.AdoptBits(nullptr, 1, 1);
+    EXPECT_EQ(image.GetBits()[0], 0u);
     EXPECT_EQ(image.GetBits()[1], MemoryImage::GuardWord);
 }
 

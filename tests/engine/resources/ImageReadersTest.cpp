@@ -417,3 +417,25 @@ TEST(ImageReaders, DamagedFilesAreRefusedCleanly)
     }
     ImageLib::FreeJPEG2000Codec();
 }
+
+TEST(ImageLibImage, TakeBitsHandsOverOnlyThePixelsTheImageMade)
+{
+    ImageLib::Image made(2, 2, false);
+    for (uint32_t i = 0; i < 4; ++i)
+        made.mBits[i] = 0xFF000000u + i;
+    const uint32_t* pixels = made.mBits;
+    std::unique_ptr<uint32_t[]> taken = made.TakeBits();
+    ASSERT_EQ(taken.get(), pixels);
+    EXPECT_EQ(taken[3], 0xFF000003u);
+    taken[4] = 0; // the spare word is there to be written
+    EXPECT_EQ(made.mBits, nullptr);
+    EXPECT_EQ(made.TakeBits(), nullptr);
+
+    // Pixels lent by a caller stay the caller's.
+    uint32_t lent[1] = {0xFF123456};
+    ImageLib::Image borrowing;
+    borrowing.mWidth = borrowing.mHeight = 1;
+    borrowing.mBits = lent;
+    EXPECT_EQ(borrowing.TakeBits(), nullptr);
+    borrowing.mBits = nullptr;
+}

@@ -101,7 +101,8 @@ TEST(ColorPipelineTest, TheShippedLoopGivesTheReferencesEveryBit)
     std::mt19937 random(7);
     auto unit = [&] { return std::uniform_real_distribution<float>(-1.0f, 1.0f)(random); };
     for (int round = 0; round < 60; ++round) {
-        const int width = 1 + round % 13, height = 1 + round % 5;
+        // Widths across the four- and eight-pixel loops and their tails.
+        const int width = 1 + round % 37, height = 1 + round % 5;
         std::vector<uint32_t> pixels(static_cast<size_t>(width * height));
         for (uint32_t& p : pixels)
             p = random();

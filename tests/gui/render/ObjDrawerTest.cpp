@@ -176,6 +176,27 @@ TEST_F(ObjDrawerTest, ForgettingTheCachesBuildsAfresh)
     EXPECT_EQ(second->m_version, 1);
 }
 
+TEST_F(ObjDrawerTest, TheBuiltPictureIsHandedOutOnlyForItsOwnParametersAndNothingIsBuiltForIt)
+{
+    gui::ObjDrawer drawer(m_field.get());
+    const logic::ObjDrawingParams params = fitted(4, 2);
+    EXPECT_FALSE(drawer.built_image("cup.png", params)) << "nothing built yet";
+    EXPECT_EQ(m_pictures.loads[picture_file("cup.png")], 0);
+
+    const auto entry = drawer.find_cache("cup.png", params);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(drawer.built_image("cup.png", params), entry->m_drawn_image);
+    logic::ObjDrawingParams brighter = params;
+    brighter.m_brightness = 0.25f;
+    EXPECT_FALSE(drawer.built_image("cup.png", brighter));
+    EXPECT_FALSE(drawer.built_image("nowhere.png", params));
+    // A presentation with a pending change needs a rebuild first.
+    m_creator->catalogue().presentation("cup.png")->m_changed_rect = {0, 0, 2, 1};
+    EXPECT_FALSE(drawer.built_image("cup.png", params));
+    EXPECT_EQ(entry->m_version, 1);
+    EXPECT_EQ(m_pictures.loads[picture_file("cup.png")], 1);
+}
+
 TEST_F(ObjDrawerTest, AFarCornerAsksForTooLargeAPictureAndIsRefused)
 {
     gui::ObjDrawer drawer(m_field.get());

@@ -22,7 +22,7 @@ core::SharedImage read_picture(const std::string& file)
     if (!Engine::LoadImageFile(path, true, pixels))
         return {};
     auto image = boost::make_shared<Engine::MemoryImage>();
-    image->SetBits(pixels.mPixels.data(), pixels.mWidth, pixels.mHeight);
+    image->SetBits(pixels.Pixels(), pixels.mWidth, pixels.mHeight);
     return image;
 }
 
