@@ -12,6 +12,10 @@
 #include <type_traits>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform::dd {
 namespace {
 
@@ -48,6 +52,60 @@ void WriteRaw(uint8_t* p, int bytes, uint32_t raw)
     }
 }
 
+// Packs 0xAARRGGBB words into a 16-bit format without alpha as PixelCodec::FromArgb does: each
+// channel's top bits are moved into place by one shift and kept by the channel's mask.
+struct SixteenBitPacker {
+    int right[3] = {};
+    uint32_t mask[3] = {};
+    bool usable = false;
+
+    explicit SixteenBitPacker(const PixelFormat& format)
+    {
+        const uint32_t masks[3] = {format.dwRBitMask, format.dwGBitMask, format.dwBBitMask};
+        usable = format.dwRGBBitCount == 16 && format.dwRGBAlphaBitMask == 0
+            && (format.dwFlags & DDPF_PALETTEINDEXED8) == 0;
+        for (int c = 0; c < 3 && usable; ++c) {
+            const uint32_t m = masks[c];
+            const int lowest = m ? std::countr_zero(m) : 0, bits = std::popcount(m);
+            // The channel's top `bits` bits start at bit 24 - 8 c - bits of the word.
+            right[c] = 24 - 8 * c - bits - lowest;
+            mask[c] = m;
+            usable = m != 0 && bits <= 8 && (m >> lowest) == (1u << bits) - 1 && right[c] >= 0;
+        }
+    }
+
+    uint16_t Pack(uint32_t argb) const
+    {
+        return static_cast<uint16_t>(
+            ((argb >> right[0]) & mask[0]) | ((argb >> right[1]) & mask[1]) | ((argb >> right[2]) & mask[2]));
+    }
+
+    void Write(const uint32_t* in, int count, uint8_t* to) const
+    {
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128i s0 = _mm_cvtsi32_si128(right[0]), s1 = _mm_cvtsi32_si128(right[1]),
+                      s2 = _mm_cvtsi32_si128(right[2]);
+        const __m128i m0 = _mm_set1_epi32(static_cast<int>(mask[0])), m1 = _mm_set1_epi32(static_cast<int>(mask[1])),
+                      m2 = _mm_set1_epi32(static_cast<int>(mask[2]));
+        auto four = [&](const uint32_t* from) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+            const __m128i packed = _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_srl_epi32(v, s0), m0),
+                                                     _mm_and_si128(_mm_srl_epi32(v, s1), m1)),
+                _mm_and_si128(_mm_srl_epi32(v, s2), m2));
+            // Sign-extended from 16 bits, so the saturating pack keeps every bit.
+            return _mm_srai_epi32(_mm_slli_epi32(packed, 16), 16);
+        };
+        for (; i + 8 <= count; i += 8)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 2 * i), _mm_packs_epi32(four(in + i), four(in + i + 4)));
+#endif
+        for (; i < count; ++i) {
+            const uint16_t raw = Pack(in[i]);
+            std::memcpy(to + 2 * i, &raw, 2);
+        }
+    }
+};
+
 // Reads and writes target pixels as 0xAARRGGBB.
 struct PixelAccess {
     const RasterTarget& t;
@@ -59,10 +117,11 @@ struct PixelAccess {
     bool rowsAsXrgb;
     // Every pixel of a 16-bit target as 0xAARRGGBB, where reading a row is a look-up a pixel.
     const uint32_t* sixteen;
+    SixteenBitPacker packer;
     explicit PixelAccess(const RasterTarget& target)
         : t(target), bytes(BytesPerPixel(target.format)), xrgb(IsXrgb8888(target.format)), codec(target.format),
           rowsAsXrgb(!xrgb && !codec.HasAlpha() && (target.format.dwFlags & DDPF_PALETTEINDEXED8) == 0),
-          sixteen(rowsAsXrgb && bytes == 2 ? SixteenBitArgb(target.format) : nullptr)
+          sixteen(rowsAsXrgb && bytes == 2 ? SixteenBitArgb(target.format) : nullptr), packer(target.format)
     {
     }
     uint8_t* At(int x, int y) const
@@ -95,6 +154,10 @@ struct PixelAccess {
     void WriteRow(int x, int y, int count, const uint32_t* in) const
     {
         uint8_t* p = At(x, y);
+        if (packer.usable) {
+            packer.Write(in, count, p);
+            return;
+        }
         for (int i = 0; i < count; ++i, p += bytes)
             WriteRaw(p, bytes, codec.FromArgb(in[i]));
     }

@@ -76,6 +76,22 @@ BRAKKEN_AVX2 inline __m256i Weighed(
         _mm256_add_epi16(_mm256_add_epi16(p, _mm256_srli_epi16(q, 8)), _mm256_set1_epi16(128)), 8);
 }
 
+// The texels at `offsets` (eight of them) into `left` and their right neighbours into `right`, a
+// pair of words a load: loads the processor keeps many of in flight, where a gather waits.
+BRAKKEN_AVX2 inline void LoadPairs(const uint32_t* texels, const int32_t* offsets, __m256i& left, __m256i& right)
+{
+    __m128 halves[4];
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k)
+        halves[k] = _mm_castsi128_ps(_mm_unpacklo_epi64(
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(texels + static_cast<uint32_t>(offsets[2 * k]))),
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(texels + static_cast<uint32_t>(offsets[2 * k + 1])))));
+    // Lanes (left, right) of pixels 0 and 1, 2 and 3, ...: the lefts are the even lanes.
+    const __m256 low = _mm256_set_m128(halves[2], halves[0]), high = _mm256_set_m128(halves[3], halves[1]);
+    left = _mm256_castps_si256(_mm256_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0)));
+    right = _mm256_castps_si256(_mm256_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1)));
+}
+
 BRAKKEN_AVX2 void Row(
     const uint32_t* texels, int width, int height, const SpanPlanes& p, int x, int count, uint32_t* out)
 {
@@ -87,7 +103,7 @@ BRAKKEN_AVX2 void Row(
     const __m256 u0 = _mm256_set1_ps(p.u), du = _mm256_set1_ps(p.du), v0 = _mm256_set1_ps(p.v),
                  dv = _mm256_set1_ps(p.dv);
     __m256i columns = _mm256_add_epi32(_mm256_set1_epi32(x), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-    const __m256i eight = _mm256_set1_epi32(8);
+    const __m256i eight = _mm256_set1_epi32(8), one = _mm256_set1_epi32(1);
     const int* base = reinterpret_cast<const int*>(texels);
     for (int i = 0; i < count; i += 8) {
         // As the one-sample path: the pixel's offset from the origin, u and v on it, then texels.
@@ -97,10 +113,22 @@ BRAKKEN_AVX2 void Row(
         ClampedPairs(_mm256_sub_ps(_mm256_mul_ps(u, fwidth), half), fwidth, lastColumn, xa, xb, fu);
         ClampedPairs(_mm256_sub_ps(_mm256_mul_ps(v, fheight), half), fheight, lastRow, ya, yb, fv);
         const __m256i rowA = _mm256_mullo_epi32(ya, rowWords), rowB = _mm256_mullo_epi32(yb, rowWords);
-        const __m256i square[4] = {_mm256_i32gather_epi32(base, _mm256_add_epi32(rowA, xa), 4),
-            _mm256_i32gather_epi32(base, _mm256_add_epi32(rowA, xb), 4),
-            _mm256_i32gather_epi32(base, _mm256_add_epi32(rowB, xa), 4),
-            _mm256_i32gather_epi32(base, _mm256_add_epi32(rowB, xb), 4)};
+        __m256i square[4];
+        const __m256i pairs = _mm256_cmpeq_epi32(xb, _mm256_add_epi32(xa, one));
+        if (_mm256_movemask_epi8(pairs) == -1) {
+            // Each square's columns are neighbours: two words from each of its rows.
+            alignas(32) int32_t top[8], bottom[8];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(top), _mm256_add_epi32(rowA, xa));
+            _mm256_store_si256(reinterpret_cast<__m256i*>(bottom), _mm256_add_epi32(rowB, xa));
+            LoadPairs(texels, top, square[0], square[1]);
+            LoadPairs(texels, bottom, square[2], square[3]);
+        } else {
+            // At an edge of the texture, where a square's two columns may be one.
+            square[0] = _mm256_i32gather_epi32(base, _mm256_add_epi32(rowA, xa), 4);
+            square[1] = _mm256_i32gather_epi32(base, _mm256_add_epi32(rowA, xb), 4);
+            square[2] = _mm256_i32gather_epi32(base, _mm256_add_epi32(rowB, xa), 4);
+            square[3] = _mm256_i32gather_epi32(base, _mm256_add_epi32(rowB, xb), 4);
+        }
         const __m256i gu = _mm256_sub_epi32(whole, fu), gv = _mm256_sub_epi32(whole, fv);
         const __m256i samples
             = _mm256_packus_epi16(Weighed<false>(square, fu, fv, gu, gv), Weighed<true>(square, fu, fv, gu, gv));
