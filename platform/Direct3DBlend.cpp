@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform::dd {
 namespace {
 
@@ -80,8 +84,49 @@ uint32_t BlendPixel(const RasterSetup& s, uint32_t source, uint32_t dest)
 // Out of line, where the rows' not overlapping lets the loop copy several pixels at once.
 void blend::CopyRgb(uint32_t* __restrict to, const uint32_t* __restrict from, int count)
 {
-    for (int k = 0; k < count; ++k)
+    int k = 0;
+#if defined(__SSE2__)
+    // Written out: the optimiser leaves a loop of unknown length one pixel a step at -O2.
+    const __m128i rgb = _mm_set1_epi32(static_cast<int>(kRgb));
+    for (; k + 8 <= count; k += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k + 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k), _mm_and_si128(a, rgb));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k + 4), _mm_and_si128(b, rgb));
+    }
+#endif
+    for (; k < count; ++k)
         to[k] = from[k] & kRgb;
+}
+
+void blend::AlphaInvAlphaSpan(uint32_t* to, const uint32_t* from, int count)
+{
+    int k = 0;
+#if defined(__SSE2__)
+    // AlphaInvAlpha four pixels at a time, each channel in a 16-bit lane: every sum stays below
+    // 65408, as there.
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), round = _mm_set1_epi16(127),
+                  one = _mm_set1_epi16(1), rgb = _mm_set1_epi32(static_cast<int>(kRgb));
+    auto half = [&](__m128i s, __m128i d, __m128i a) {
+        const __m128i x
+            = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, _mm_sub_epi16(full, a))), round);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+    };
+    for (; k + 4 <= count; k += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + k));
+        // Each pixel's alpha in the four lanes of its channels.
+        const __m128i alpha = _mm_srli_epi32(s, 24);
+        const __m128i pairs = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
+        const __m128i low
+            = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(pairs, pairs));
+        const __m128i high
+            = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(pairs, pairs));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k), _mm_and_si128(_mm_packus_epi16(low, high), rgb));
+    }
+#endif
+    for (; k < count; ++k)
+        to[k] = AlphaInvAlpha(from[k], to[k]);
 }
 
 void MakeTexelRuns(const uint32_t* texels, int width, int height, uint8_t* runs)

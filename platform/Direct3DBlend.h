@@ -60,6 +60,10 @@ constexpr uint32_t ZeroSrcColor(uint32_t p, uint32_t d)
 // Opaque pixels: their colours without the spare byte. The rows never overlap.
 void CopyRgb(uint32_t* to, const uint32_t* from, int count);
 
+// AlphaInvAlpha of each source over its pixel, several at a time; the spare bytes cleared. The
+// rows never overlap.
+void AlphaInvAlphaSpan(uint32_t* to, const uint32_t* from, int count);
+
 // Source-alpha blending of `count` sources taken from `source(i)`. Runs of eight wholly opaque
 // sources are copied; wholly clear ones would give the destination's colours, so they are left
 // as they are; mixed ones are blended. Written pixels have their spare byte cleared.
@@ -80,8 +84,7 @@ inline void AlphaInvAlphaRow(uint32_t* row, int count, Source source)
         if ((all >> 24) == 255) {
             CopyRgb(to, block, 8);
         } else if ((any >> 24) != 0) {
-            for (int k = 0; k < 8; ++k)
-                to[k] = AlphaInvAlpha(block[k], to[k]);
+            AlphaInvAlphaSpan(to, block, 8);
         }
     }
     for (; i < count; ++i)
@@ -113,8 +116,13 @@ inline void AlphaInvAlphaRuns(uint32_t* row, const uint32_t* texels, const uint8
         if (a == 255) {
             CopyRgb(to, from, length);
         } else if (a != 0) {
-            for (int k = 0; k < length; ++k)
-                to[k] = AlphaInvAlpha(from[k], to[k]);
+            // Rims of antialiased sprites are short: those are done here.
+            if (length < 4) {
+                for (int k = 0; k < length; ++k)
+                    to[k] = AlphaInvAlpha(from[k], to[k]);
+            } else {
+                AlphaInvAlphaSpan(to, from, length);
+            }
         }
         i += length;
     }

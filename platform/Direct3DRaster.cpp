@@ -90,8 +90,8 @@ struct SixteenBitPacker {
                       m2 = _mm_set1_epi32(static_cast<int>(mask[2]));
         auto four = [&](const uint32_t* from) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-            const __m128i packed = _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_srl_epi32(v, s0), m0),
-                                                     _mm_and_si128(_mm_srl_epi32(v, s1), m1)),
+            const __m128i packed = _mm_or_si128(
+                _mm_or_si128(_mm_and_si128(_mm_srl_epi32(v, s0), m0), _mm_and_si128(_mm_srl_epi32(v, s1), m1)),
                 _mm_and_si128(_mm_srl_epi32(v, s2), m2));
             // Sign-extended from 16 bits, so the saturating pack keeps every bit.
             return _mm_srai_epi32(_mm_slli_epi32(packed, 16), 16);
@@ -418,14 +418,13 @@ bool RasterAxisQuad(const RasterSetup& s, const TLVertex* v)
                     if (C == Combine::Texel && blendKind == BlendKind::AlphaInvAlpha && runs)
                         blend::AlphaInvAlphaRuns(row, from, runs, x1 - x0);
                     else
-                        BlendRow(s, blendKind, row, x1 - x0,
-                            [&](int i) { return CombineAs<C>(ops, from[i], diffuse); });
+                        BlendRow(
+                            s, blendKind, row, x1 - x0, [&](int i) { return CombineAs<C>(ops, from[i], diffuse); });
                 });
             } else {
                 drawRow(y, [&](uint32_t* row) {
                     BlendRow(s, blendKind, row, x1 - x0, [&](int i) {
-                        return CombineAs<C>(
-                            ops, texels[ClampOrWrap(x0 + i + tx, t.width, s.state.addressU)], diffuse);
+                        return CombineAs<C>(ops, texels[ClampOrWrap(x0 + i + tx, t.width, s.state.addressU)], diffuse);
                     });
                 });
             }

@@ -277,8 +277,7 @@ void LinearClampRow(const RasterTexture& t, const SpanPlanes& p, int x, int coun
 
 uint32_t LinearClampSample(const RasterTexture& t, float u, float v)
 {
-    return ClampedLinear(
-        t.texels, t.width, t.height, static_cast<float>(t.width), static_cast<float>(t.height), u, v);
+    return ClampedLinear(t.texels, t.width, t.height, static_cast<float>(t.width), static_cast<float>(t.height), u, v);
 }
 
 ShadeSpan ChooseShadeSpan(const RasterSetup& s, const TexelOps& ops, bool flat, uint32_t flatColor)

@@ -70,10 +70,9 @@ BRAKKEN_AVX2 inline __m256i Weighed(
         _mm256_mullo_epi16(Widen<High>(texels[2]), u0), _mm256_mullo_epi16(Widen<High>(texels[3]), u1));
     const __m256i p = _mm256_add_epi16(
         _mm256_mullo_epi16(_mm256_srli_epi16(h0, 8), g), _mm256_mullo_epi16(_mm256_srli_epi16(h1, 8), f));
-    const __m256i q = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(h0, lowByte), g),
-        _mm256_mullo_epi16(_mm256_and_si256(h1, lowByte), f));
-    return _mm256_srli_epi16(
-        _mm256_add_epi16(_mm256_add_epi16(p, _mm256_srli_epi16(q, 8)), _mm256_set1_epi16(128)), 8);
+    const __m256i q = _mm256_add_epi16(
+        _mm256_mullo_epi16(_mm256_and_si256(h0, lowByte), g), _mm256_mullo_epi16(_mm256_and_si256(h1, lowByte), f));
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(p, _mm256_srli_epi16(q, 8)), _mm256_set1_epi16(128)), 8);
 }
 
 // The texels at `offsets` (eight of them) into `left` and their right neighbours into `right`, a

@@ -268,6 +268,7 @@ TEST_P(Direct3DSpans, RectanglesGiveThePixelsOfTheirTwoTriangles)
     EXPECT_GT(quads, 500); // the rectangle loops were the ones tested, linearly sampled ones among them
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, Direct3DSpans, testing::Values(Layout::XRGB8888, Layout::RGB565, Layout::XRGB1555, Layout::XBGR8888));
+INSTANTIATE_TEST_SUITE_P(
+    Targets, Direct3DSpans, testing::Values(Layout::XRGB8888, Layout::RGB565, Layout::XRGB1555, Layout::XBGR8888));
 
 } // namespace

@@ -1,0 +1,48 @@
+// The software device's row blends written several pixels at a time against the one-pixel
+// formulas, on rows of every length up to a few blocks and alphas at and next to their ends.
+#include "platform/Direct3DBlend.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+using namespace platform::dd;
+
+namespace {
+
+std::vector<uint32_t> Sources(std::mt19937& random, int count)
+{
+    static const uint32_t kAlphas[] = {0, 1, 2, 127, 128, 253, 254, 255};
+    std::vector<uint32_t> sources(static_cast<size_t>(count));
+    for (uint32_t& s : sources) {
+        const uint32_t alpha = random() % 2 ? kAlphas[random() % std::size(kAlphas)] : random() % 256;
+        s = alpha << 24 | (random() % 4 == 0 ? 0xFFFFFFu : random() & 0xFFFFFFu);
+    }
+    return sources;
+}
+
+TEST(Direct3DBlendRows, SpansGiveThePixelsOfTheOnePixelFormulas)
+{
+    std::mt19937 random(5);
+    for (int count = 0; count <= 19; ++count) {
+        SCOPED_TRACE(testing::Message() << count << " pixels");
+        const std::vector<uint32_t> sources = Sources(random, count);
+        std::vector<uint32_t> row(static_cast<size_t>(count) + 1);
+        for (uint32_t& d : row)
+            d = static_cast<uint32_t>(random());
+        // The pixel past the row stays as it is.
+        std::vector<uint32_t> blended = row, copied = row, expectedBlend = row, expectedCopy = row;
+        for (int i = 0; i < count; ++i) {
+            expectedBlend[static_cast<size_t>(i)]
+                = blend::AlphaInvAlpha(sources[static_cast<size_t>(i)], row[static_cast<size_t>(i)]);
+            expectedCopy[static_cast<size_t>(i)] = sources[static_cast<size_t>(i)] & blend::kRgb;
+        }
+        blend::AlphaInvAlphaSpan(blended.data(), sources.data(), count);
+        blend::CopyRgb(copied.data(), sources.data(), count);
+        EXPECT_EQ(blended, expectedBlend);
+        EXPECT_EQ(copied, expectedCopy);
+    }
+}
+
+} // namespace
