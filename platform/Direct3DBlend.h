@@ -64,6 +64,11 @@ void CopyRgb(uint32_t* to, const uint32_t* from, int count);
 // rows never overlap.
 void AlphaInvAlphaSpan(uint32_t* to, const uint32_t* from, int count);
 
+// Source-alpha blending of texels taken as they are: opaque stretches are copied, clear ones left
+// as they are (where they would give the pixels' own colours), the rest blended; the spare bytes
+// of written pixels cleared. The rows never overlap.
+void AlphaInvAlphaTexels(uint32_t* to, const uint32_t* from, int count);
+
 // Source-alpha blending of `count` sources taken from `source(i)`. Runs of eight wholly opaque
 // sources are copied; wholly clear ones would give the destination's colours, so they are left
 // as they are; mixed ones are blended. Written pixels have their spare byte cleared.
@@ -92,17 +97,7 @@ inline void AlphaInvAlphaRow(uint32_t* row, int count, Source source)
 }
 
 // Source-alpha blending of one colour `p` over a row: its share of every channel is worked out once.
-inline void AlphaInvAlphaFill(uint32_t* row, int count, uint32_t p)
-{
-    const uint32_t a = p >> 24, ia = 255 - a;
-    if (a == 0)
-        return;
-    const uint32_t rb = (p & 0xFF00FFu) * a + 0x007F007Fu, g = ((p >> 8) & 0xFFu) * a + 0x7Fu;
-    for (int i = 0; i < count; ++i) {
-        const uint32_t d = row[i];
-        row[i] = DivideLanes(rb + (d & 0xFF00FFu) * ia) | (DivideLanes(g + ((d >> 8) & 0xFFu) * ia) & 0xFFu) << 8;
-    }
-}
+void AlphaInvAlphaFill(uint32_t* row, int count, uint32_t p);
 
 // Source-alpha blending of texels taken as they are, run by run (MakeTexelRuns): opaque runs
 // are copied, clear ones are left as they are.

@@ -401,7 +401,6 @@ bool RasterAxisQuad(const RasterSetup& s, const TLVertex* v)
             const uint32_t* texels = t.texels + static_cast<size_t>(texelY) * t.width;
             if (inside) {
                 const uint32_t* from = texels + x0 + tx;
-                const uint8_t* runs = t.runs ? t.runs + static_cast<size_t>(texelY) * t.width + x0 + tx : nullptr;
                 // Rows lie far apart: the next one is asked for while this one is drawn, or
                 // each row would begin by waiting for memory.
                 if (pixels.xrgb && y + 1 < y1 && texelY + 1 < t.height) {
@@ -410,13 +409,11 @@ bool RasterAxisQuad(const RasterSetup& s, const TLVertex* v)
                     for (int i = 0; i < x1 - x0; i += 16) {
                         __builtin_prefetch(nextRow + i);
                         __builtin_prefetch(nextTexels + i);
-                        if (runs && i % 64 == 0)
-                            __builtin_prefetch(runs + t.width + i);
                     }
                 }
                 drawRow(y, [&](uint32_t* row) {
-                    if (C == Combine::Texel && blendKind == BlendKind::AlphaInvAlpha && runs)
-                        blend::AlphaInvAlphaRuns(row, from, runs, x1 - x0);
+                    if (C == Combine::Texel && blendKind == BlendKind::AlphaInvAlpha)
+                        blend::AlphaInvAlphaTexels(row, from, x1 - x0);
                     else
                         BlendRow(
                             s, blendKind, row, x1 - x0, [&](int i) { return CombineAs<C>(ops, from[i], diffuse); });

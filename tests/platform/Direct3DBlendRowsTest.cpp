@@ -1,5 +1,6 @@
-// The software device's row blends written several pixels at a time against the one-pixel
-// formulas, on rows of every length up to a few blocks and alphas at and next to their ends.
+// The software device's row blends and fills written several pixels at a time against the
+// one-pixel formulas, on rows of every length up to a few blocks and alphas at and next to their
+// ends.
 #include "platform/Direct3DBlend.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,25 @@ TEST(Direct3DBlendRows, SpansGiveThePixelsOfTheOnePixelFormulas)
         blend::CopyRgb(copied.data(), sources.data(), count);
         EXPECT_EQ(blended, expectedBlend);
         EXPECT_EQ(copied, expectedCopy);
+    }
+}
+
+TEST(Direct3DBlendRows, FillsGiveThePixelsOfTheOnePixelFormula)
+{
+    std::mt19937 random(7);
+    for (int count = 0; count <= 19; ++count) {
+        for (const uint32_t colour : {0x00FFFFFFu, 0x01FF8000u, 0x80123456u, 0xFEFFFFFFu, 0xFF00FF00u}) {
+            SCOPED_TRACE(testing::Message() << count << " pixels of " << std::hex << colour);
+            std::vector<uint32_t> row(static_cast<size_t>(count) + 1);
+            for (uint32_t& d : row)
+                d = static_cast<uint32_t>(random());
+            std::vector<uint32_t> expected = row;
+            // A clear colour leaves the row as it is.
+            for (int i = 0; i < count && (colour >> 24) != 0; ++i)
+                expected[static_cast<size_t>(i)] = blend::AlphaInvAlpha(colour, row[static_cast<size_t>(i)]);
+            blend::AlphaInvAlphaFill(row.data(), count, colour);
+            EXPECT_EQ(row, expected);
+        }
     }
 }
 
