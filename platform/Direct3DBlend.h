@@ -164,4 +164,15 @@ inline void BlendRow(const RasterSetup& s, BlendKind kind, uint32_t* row, int co
     }
 }
 
+// The blend of the sources in `sources` onto a row of a 32-bit XRGB target; the rows never overlap.
+inline void BlendSources(const RasterSetup& s, BlendKind kind, uint32_t* row, int count, const uint32_t* sources)
+{
+    if (kind == BlendKind::AlphaInvAlpha)
+        blend::AlphaInvAlphaTexels(row, sources, count);
+    else if (kind == BlendKind::Replace)
+        blend::CopyRgb(row, sources, count);
+    else
+        BlendRow(s, kind, row, count, [sources](int i) { return sources[i]; });
+}
+
 } // namespace platform::dd

@@ -302,15 +302,14 @@ void RasterTriangle(const RasterSetup& s, const TLVertex& va, const TLVertex& vb
             const int count = std::min(kChunk, end - ix);
             shade(s, ops, planes, ix, count, sources);
             if (xrgb) {
-                BlendRow(s, blendKind, reinterpret_cast<uint32_t*>(pixels.At(ix, iy)), count,
-                    [&sources](int i) { return sources[i]; });
+                BlendSources(s, blendKind, reinterpret_cast<uint32_t*>(pixels.At(ix, iy)), count, sources);
                 continue;
             }
             if (pixels.rowsAsXrgb) {
                 uint32_t row[kChunk];
                 if (blendKind != BlendKind::Replace)
                     pixels.ReadRow(ix, iy, count, row);
-                BlendRow(s, blendKind, row, count, [&sources](int i) { return sources[i]; });
+                BlendSources(s, blendKind, row, count, sources);
                 pixels.WriteRow(ix, iy, count, row);
                 continue;
             }

@@ -153,9 +153,12 @@ inline uint32_t DiffuseAt(const SpanPlanes& p, float dxp)
 template <Sampling S, Address A, Combine C, bool Gouraud>
 void ShadeSpanAs(const RasterSetup& s, const TexelOps& ops, const SpanPlanes& p, int x, int count, uint32_t* out)
 {
-    if constexpr (S == Sampling::Linear && A == Address::Clamp) {
+    if constexpr (S != Sampling::None && A == Address::Clamp) {
         // The samples of the whole row first, then their combination with the diffuse colour.
-        LinearClampRow(*s.texture, p, x, count, out);
+        if constexpr (S == Sampling::Linear)
+            LinearClampRow(*s.texture, p, x, count, out);
+        else
+            PointClampRow(*s.texture, p, x, count, out);
         if constexpr (C != Combine::Texel || Gouraud) {
             for (int i = 0; i < count; ++i)
                 out[i] = CombineAs<C>(ops, out[i], DiffuseAt<Gouraud>(p, static_cast<float>(x + i) - p.originX));
@@ -273,6 +276,27 @@ void LinearClampRow(const RasterTexture& t, const SpanPlanes& p, int x, int coun
         const float dxp = static_cast<float>(x + i) - p.originX;
         out[i] = LinearClampSample(t, p.u + p.du * dxp, p.v + p.dv * dxp);
     }
+}
+
+void PointClampRow(const RasterTexture& t, const SpanPlanes& p, int x, int count, uint32_t* out)
+{
+    static const PointClampRowFunction wide = WidePointClampRow();
+    if (wide && static_cast<int64_t>(t.width) * t.height <= INT32_MAX) {
+        wide(t.texels, t.width, t.height, p, x, count, out);
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        const float dxp = static_cast<float>(x + i) - p.originX;
+        out[i] = PointClampSample(t, p.u + p.du * dxp, p.v + p.dv * dxp);
+    }
+}
+
+uint32_t PointClampSample(const RasterTexture& t, float u, float v)
+{
+    const float fwidth = static_cast<float>(t.width), fheight = static_cast<float>(t.height);
+    const int x = ClampedTexel(u * fwidth, t.width, fwidth);
+    const int y = ClampedTexel(v * fheight, t.height, fheight);
+    return t.texels[static_cast<size_t>(y) * t.width + x];
 }
 
 uint32_t LinearClampSample(const RasterTexture& t, float u, float v)

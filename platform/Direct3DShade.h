@@ -71,6 +71,9 @@ struct SpanPlanes {
 void LinearClampRow(const RasterTexture& texture, const SpanPlanes& planes, int x, int count, uint32_t* out);
 // One linear sample at (u, v), both axes clamped: off the texture, however far, the edge texels.
 uint32_t LinearClampSample(const RasterTexture& texture, float u, float v);
+// The same under point sampling.
+void PointClampRow(const RasterTexture& texture, const SpanPlanes& planes, int x, int count, uint32_t* out);
+uint32_t PointClampSample(const RasterTexture& texture, float u, float v);
 
 // Writes the source colours of pixels x to x + count - 1 of the row.
 using ShadeSpan

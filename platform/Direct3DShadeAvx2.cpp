@@ -142,8 +142,54 @@ BRAKKEN_AVX2 void Row(
     }
 }
 
+// The texel of point sampling along one clamped axis, as ClampedTexel: floor(scaled) clamped to
+// 0..last, not a number going to 0.
+BRAKKEN_AVX2 inline __m256i ClampedTexels(__m256 scaled, __m256 size, __m256i last)
+{
+    const __m256i onTexture = _mm256_castps_si256(_mm256_cmp_ps(scaled, _mm256_setzero_ps(), _CMP_GE_OQ));
+    const __m256i beyond = _mm256_castps_si256(_mm256_cmp_ps(scaled, size, _CMP_GE_OQ));
+    return _mm256_and_si256(_mm256_blendv_epi8(_mm256_cvttps_epi32(scaled), last, beyond), onTexture);
+}
+
+BRAKKEN_AVX2 void PointRow(
+    const uint32_t* texels, int width, int height, const SpanPlanes& p, int x, int count, uint32_t* out)
+{
+    const __m256 fwidth = _mm256_set1_ps(static_cast<float>(width)),
+                 fheight = _mm256_set1_ps(static_cast<float>(height));
+    const __m256i lastColumn = _mm256_set1_epi32(width - 1), lastRow = _mm256_set1_epi32(height - 1);
+    const __m256i rowWords = _mm256_set1_epi32(width);
+    const __m256 originX = _mm256_set1_ps(p.originX);
+    const __m256 u0 = _mm256_set1_ps(p.u), du = _mm256_set1_ps(p.du), v0 = _mm256_set1_ps(p.v),
+                 dv = _mm256_set1_ps(p.dv);
+    __m256i columns = _mm256_add_epi32(_mm256_set1_epi32(x), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i eight = _mm256_set1_epi32(8);
+    for (int i = 0; i < count; i += 8) {
+        const __m256 dxp = _mm256_sub_ps(_mm256_cvtepi32_ps(columns), originX);
+        const __m256 u = _mm256_add_ps(u0, _mm256_mul_ps(du, dxp)), v = _mm256_add_ps(v0, _mm256_mul_ps(dv, dxp));
+        const __m256i xs = ClampedTexels(_mm256_mul_ps(u, fwidth), fwidth, lastColumn);
+        const __m256i ys = ClampedTexels(_mm256_mul_ps(v, fheight), fheight, lastRow);
+        alignas(32) int32_t at[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at), _mm256_add_epi32(_mm256_mullo_epi32(ys, rowWords), xs));
+        // One load a texel: the processor keeps many in flight, where a gather waits.
+        const int n = count - i < 8 ? count - i : 8;
+        for (int k = 0; k < n; ++k)
+            out[i + k] = texels[static_cast<uint32_t>(at[k])];
+        columns = _mm256_add_epi32(columns, eight);
+    }
+}
+
 } // namespace
 #endif
+
+PointClampRowFunction WidePointClampRow()
+{
+#if defined(BRAKKEN_WIDE_SHADE)
+    static const PointClampRowFunction chosen = __builtin_cpu_supports("avx2") ? &PointRow : nullptr;
+    return chosen;
+#else
+    return nullptr;
+#endif
+}
 
 LinearClampRowFunction WideLinearClampRow()
 {

@@ -1,6 +1,6 @@
 #pragma once
-// The software device's linear sampling of a row in the processor's wide registers, where it has
-// them: the same texels as the one-sample path, eight at a time. Not for callers outside the layer.
+// The software device's sampling of a row in the processor's wide registers, where it has them:
+// the same texels as the one-sample path, eight at a time. Not for callers outside the layer.
 #include "platform/Direct3DShade.h"
 
 #include <cstdint>
@@ -13,7 +13,11 @@ namespace platform::dd {
 using LinearClampRowFunction = void (*)(
     const uint32_t* texels, int width, int height, const SpanPlanes& planes, int x, int count, uint32_t* out);
 
-// The AVX2 form, or null where the processor lacks AVX2 or the build has no such form.
+// The same for point sampling.
+using PointClampRowFunction = LinearClampRowFunction;
+
+// The AVX2 forms, or null where the processor lacks AVX2 or the build has no such form.
 LinearClampRowFunction WideLinearClampRow();
+PointClampRowFunction WidePointClampRow();
 
 } // namespace platform::dd

@@ -1,5 +1,5 @@
-// The software device's linear samples of a whole row (eight at a time where the processor has
-// wide registers) against one sample at a time, on textures of odd and tiny sides and rows that
+// The software device's linear and point samples of a whole row (eight at a time where the
+// processor has wide registers) against one sample at a time, on textures of odd and tiny sides and rows that
 // run on, off and far off them.
 #include "platform/Direct3DShade.h"
 
@@ -72,34 +72,47 @@ struct Size {
 
 const Size kSizes[] = {{1, 1}, {1, 5}, {6, 1}, {2, 2}, {3, 7}, {33, 17}, {64, 64}, {257, 3}};
 
+struct Sampling {
+    const char* name;
+    void (*row)(const RasterTexture&, const SpanPlanes&, int, int, uint32_t*);
+    uint32_t (*sample)(const RasterTexture&, float, float);
+};
+
+const Sampling kSamplings[] = {
+    {"linear", &LinearClampRow, &LinearClampSample},
+    {"point", &PointClampRow, &PointClampSample},
+};
+
 TEST(Direct3DSamples, RowsGiveTheSamplesOfEachPixelAlone)
 {
-    for (const Size& size : kSizes) {
-        const std::vector<uint32_t> texels
-            = Texels(size.width, size.height, static_cast<uint32_t>(size.width * 131 + size.height));
-        const RasterTexture texture{texels.data(), size.width, size.height};
-        for (const Row& row : kRows) {
-            SCOPED_TRACE(testing::Message() << size.width << " x " << size.height << ", " << row.name);
-            SpanPlanes planes;
-            const float scaleU = row.texels ? 1.0f / static_cast<float>(size.width) : 1.0f;
-            const float scaleV = row.texels ? 1.0f / static_cast<float>(size.height) : 1.0f;
-            planes.u = row.u * scaleU;
-            planes.du = row.du * scaleU;
-            planes.v = row.v * scaleV;
-            planes.dv = row.dv * scaleV;
-            planes.originX = row.originX;
-            // One more than the row's pixels: nothing past them may be written.
-            std::vector<uint32_t> out(static_cast<size_t>(row.count) + 1, 0xDEADBEEFu);
-            LinearClampRow(texture, planes, row.x, row.count, out.data());
-            std::vector<uint32_t> expected(out.size(), 0xDEADBEEFu);
-            for (int i = 0; i < row.count; ++i) {
-                const float dxp = static_cast<float>(row.x + i) - planes.originX;
-                expected[static_cast<size_t>(i)]
-                    = LinearClampSample(texture, planes.u + planes.du * dxp, planes.v + planes.dv * dxp);
+    for (const Sampling& sampling : kSamplings)
+        for (const Size& size : kSizes) {
+            const std::vector<uint32_t> texels
+                = Texels(size.width, size.height, static_cast<uint32_t>(size.width * 131 + size.height));
+            const RasterTexture texture{texels.data(), size.width, size.height};
+            for (const Row& row : kRows) {
+                SCOPED_TRACE(testing::Message()
+                    << sampling.name << ", " << size.width << " x " << size.height << ", " << row.name);
+                SpanPlanes planes;
+                const float scaleU = row.texels ? 1.0f / static_cast<float>(size.width) : 1.0f;
+                const float scaleV = row.texels ? 1.0f / static_cast<float>(size.height) : 1.0f;
+                planes.u = row.u * scaleU;
+                planes.du = row.du * scaleU;
+                planes.v = row.v * scaleV;
+                planes.dv = row.dv * scaleV;
+                planes.originX = row.originX;
+                // One more than the row's pixels: nothing past them may be written.
+                std::vector<uint32_t> out(static_cast<size_t>(row.count) + 1, 0xDEADBEEFu);
+                sampling.row(texture, planes, row.x, row.count, out.data());
+                std::vector<uint32_t> expected(out.size(), 0xDEADBEEFu);
+                for (int i = 0; i < row.count; ++i) {
+                    const float dxp = static_cast<float>(row.x + i) - planes.originX;
+                    expected[static_cast<size_t>(i)]
+                        = sampling.sample(texture, planes.u + planes.du * dxp, planes.v + planes.dv * dxp);
+                }
+                ASSERT_EQ(out, expected);
             }
-            ASSERT_EQ(out, expected);
         }
-    }
 }
 
 // Weights and rounding: a sample between four texels is the sum of each texel's channel times its
