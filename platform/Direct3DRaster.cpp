@@ -106,6 +106,86 @@ struct SixteenBitPacker {
     }
 };
 
+// Division by 2^bits - 1 of v * 255 + (2^bits - 1) / 2 for every channel value v, the widening
+// of PixelCodec, as a 16-bit high product and a shift: (x * multiplier) >> (16 + shift).
+struct WideningDivision {
+    uint16_t multiplier;
+    int shift;
+};
+constexpr WideningDivision kWidening[9]
+    = {{0, 0}, {0, 0}, {21817, 0}, {9363, 0}, {4362, 0}, {4229, 1}, {4161, 2}, {8257, 4}, {257, 0}};
+constexpr bool WideningHolds()
+{
+    for (uint32_t bits = 2; bits <= 8; ++bits) {
+        const uint32_t max = (1u << bits) - 1;
+        for (uint32_t v = 0; v <= max; ++v) {
+            const uint32_t x = v * 255 + max / 2;
+            if (((x * kWidening[bits].multiplier) >> (16 + kWidening[bits].shift)) != x / max)
+                return false;
+        }
+    }
+    return true;
+}
+static_assert(WideningHolds());
+
+// Reads a 16-bit format without alpha into 0xAARRGGBB words as PixelCodec::ToArgb does, eight
+// pixels at a time.
+struct SixteenBitReader {
+    int shift[3] = {};
+    uint16_t max[3] = {};
+    bool usable = false;
+
+    explicit SixteenBitReader(const PixelFormat& format)
+    {
+        const uint32_t masks[3] = {format.dwRBitMask, format.dwGBitMask, format.dwBBitMask};
+        usable = format.dwRGBBitCount == 16 && format.dwRGBAlphaBitMask == 0
+            && (format.dwFlags & DDPF_PALETTEINDEXED8) == 0;
+        for (int c = 0; c < 3 && usable; ++c) {
+            const uint32_t m = masks[c];
+            const int lowest = m ? std::countr_zero(m) : 0, bits = std::popcount(m);
+            shift[c] = lowest;
+            max[c] = static_cast<uint16_t>((1u << bits) - 1);
+            usable = bits >= 2 && bits <= 8 && (m >> lowest) == max[c];
+        }
+    }
+
+#if defined(__SSE2__)
+    // The 8-bit values of one channel of eight pixels, in 16-bit lanes.
+    __m128i Channel(__m128i raw, int c) const
+    {
+        const int bits = std::popcount(static_cast<uint32_t>(max[c]));
+        const __m128i v = _mm_and_si128(
+            _mm_srl_epi16(raw, _mm_cvtsi32_si128(shift[c])), _mm_set1_epi16(static_cast<short>(max[c])));
+        const __m128i x
+            = _mm_add_epi16(_mm_mullo_epi16(v, _mm_set1_epi16(255)), _mm_set1_epi16(static_cast<short>(max[c] / 2)));
+        return _mm_srl_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(static_cast<short>(kWidening[bits].multiplier))),
+            _mm_cvtsi32_si128(kWidening[bits].shift));
+    }
+#endif
+
+    // `table`: ToArgb of every 16-bit value, for the pixels past the last eight.
+    void Read(const uint8_t* from, int count, uint32_t* out, const uint32_t* table) const
+    {
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128i alpha = _mm_set1_epi16(static_cast<short>(0xFF00));
+        for (; i + 8 <= count; i += 8) {
+            const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 2 * i));
+            // Blue and green, red and alpha: each pixel's bytes in order.
+            const __m128i blueGreen = _mm_or_si128(Channel(raw, 2), _mm_slli_epi16(Channel(raw, 1), 8));
+            const __m128i redAlpha = _mm_or_si128(Channel(raw, 0), alpha);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi16(blueGreen, redAlpha));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4), _mm_unpackhi_epi16(blueGreen, redAlpha));
+        }
+#endif
+        for (; i < count; ++i) {
+            uint16_t raw;
+            std::memcpy(&raw, from + 2 * i, 2);
+            out[i] = table[raw];
+        }
+    }
+};
+
 // Reads and writes target pixels as 0xAARRGGBB.
 struct PixelAccess {
     const RasterTarget& t;
@@ -118,10 +198,12 @@ struct PixelAccess {
     // Every pixel of a 16-bit target as 0xAARRGGBB, where reading a row is a look-up a pixel.
     const uint32_t* sixteen;
     SixteenBitPacker packer;
+    SixteenBitReader reader;
     explicit PixelAccess(const RasterTarget& target)
         : t(target), bytes(BytesPerPixel(target.format)), xrgb(IsXrgb8888(target.format)), codec(target.format),
           rowsAsXrgb(!xrgb && !codec.HasAlpha() && (target.format.dwFlags & DDPF_PALETTEINDEXED8) == 0),
-          sixteen(rowsAsXrgb && bytes == 2 ? SixteenBitArgb(target.format) : nullptr), packer(target.format)
+          sixteen(rowsAsXrgb && bytes == 2 ? SixteenBitArgb(target.format) : nullptr), packer(target.format),
+          reader(target.format)
     {
     }
     uint8_t* At(int x, int y) const
@@ -140,6 +222,10 @@ struct PixelAccess {
     void ReadRow(int x, int y, int count, uint32_t* out) const
     {
         const uint8_t* p = At(x, y);
+        if (sixteen && reader.usable) {
+            reader.Read(p, count, out, sixteen);
+            return;
+        }
         if (sixteen) {
             for (int i = 0; i < count; ++i, p += 2) {
                 uint16_t raw;
