@@ -202,36 +202,4 @@ void blend::AlphaInvAlphaTexels(uint32_t* __restrict to, const uint32_t* __restr
         to[k] = AlphaInvAlpha(from[k], to[k]);
 }
 
-void MakeTexelRuns(const uint32_t* texels, int width, int height, uint8_t* runs)
-{
-    // Each run is found by scanning forward and then numbered from its end, so no texel waits
-    // for the one after it.
-    for (int y = 0; y < height; ++y) {
-        const uint32_t* row = texels + static_cast<size_t>(y) * width;
-        uint8_t* out = runs + static_cast<size_t>(y) * width;
-        for (int x = 0; x < width;) {
-            const uint32_t alpha = row[x] >> 24;
-            int end = x + 1;
-            // Clear and opaque runs, often long, are crossed four texels a step first.
-            if (alpha == 0) {
-                while (end + 4 <= width && ((row[end] | row[end + 1] | row[end + 2] | row[end + 3]) >> 24) == 0)
-                    end += 4;
-                while (end < width && (row[end] >> 24) == 0)
-                    ++end;
-            } else if (alpha == 255) {
-                while (end + 4 <= width && ((row[end] & row[end + 1] & row[end + 2] & row[end + 3]) >> 24) == 255)
-                    end += 4;
-                while (end < width && (row[end] >> 24) == 255)
-                    ++end;
-            } else {
-                while (end < width && (row[end] >> 24) - 1 < 254)
-                    ++end;
-            }
-            for (int k = x; k < end; ++k)
-                out[k] = static_cast<uint8_t>(std::min(end - k, 255));
-            x = end;
-        }
-    }
-}
-
 } // namespace platform::dd

@@ -99,30 +99,6 @@ inline void AlphaInvAlphaRow(uint32_t* row, int count, Source source)
 // Source-alpha blending of one colour `p` over a row: its share of every channel is worked out once.
 void AlphaInvAlphaFill(uint32_t* row, int count, uint32_t p);
 
-// Source-alpha blending of texels taken as they are, run by run (MakeTexelRuns): opaque runs
-// are copied, clear ones are left as they are.
-inline void AlphaInvAlphaRuns(uint32_t* row, const uint32_t* texels, const uint8_t* runs, int count)
-{
-    for (int i = 0; i < count;) {
-        const int length = count - i < runs[i] ? count - i : runs[i];
-        const uint32_t a = texels[i] >> 24;
-        uint32_t* to = row + i;
-        const uint32_t* from = texels + i;
-        if (a == 255) {
-            CopyRgb(to, from, length);
-        } else if (a != 0) {
-            // Rims of antialiased sprites are short: those are done here.
-            if (length < 4) {
-                for (int k = 0; k < length; ++k)
-                    to[k] = AlphaInvAlpha(from[k], to[k]);
-            } else {
-                AlphaInvAlphaSpan(to, from, length);
-            }
-        }
-        i += length;
-    }
-}
-
 } // namespace blend
 
 // The blend of `count` sources from `source(i)` onto a row of a 32-bit XRGB target.
