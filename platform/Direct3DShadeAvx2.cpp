@@ -9,6 +9,7 @@
 #define BRAKKEN_AVX2 __attribute__((target("avx2")))
 #endif
 
+#include <cmath>
 #include <cstring>
 
 namespace platform::dd {
@@ -91,7 +92,10 @@ BRAKKEN_AVX2 inline void LoadPairs(const uint32_t* texels, const int32_t* offset
     right = _mm256_castps_si256(_mm256_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1)));
 }
 
-BRAKKEN_AVX2 void Row(
+// `Level`: v is the same all along the row (its step is 0, as on a sprite drawn upright), so the
+// rows of texels and their weights are worked out once.
+template <bool Level>
+BRAKKEN_AVX2 inline void RowAs(
     const uint32_t* texels, int width, int height, const SpanPlanes& p, int x, int count, uint32_t* out)
 {
     const __m256 fwidth = _mm256_set1_ps(static_cast<float>(width)),
@@ -104,13 +108,20 @@ BRAKKEN_AVX2 void Row(
     __m256i columns = _mm256_add_epi32(_mm256_set1_epi32(x), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
     const __m256i eight = _mm256_set1_epi32(8), one = _mm256_set1_epi32(1);
     const int* base = reinterpret_cast<const int*>(texels);
+    // v + 0 x dxp is v itself for every pixel of a level row.
+    __m256i ya, yb, fv;
+    if constexpr (Level)
+        ClampedPairs(_mm256_sub_ps(_mm256_mul_ps(v0, fheight), half), fheight, lastRow, ya, yb, fv);
     for (int i = 0; i < count; i += 8) {
         // As the one-sample path: the pixel's offset from the origin, u and v on it, then texels.
         const __m256 dxp = _mm256_sub_ps(_mm256_cvtepi32_ps(columns), originX);
-        const __m256 u = _mm256_add_ps(u0, _mm256_mul_ps(du, dxp)), v = _mm256_add_ps(v0, _mm256_mul_ps(dv, dxp));
-        __m256i xa, xb, fu, ya, yb, fv;
+        const __m256 u = _mm256_add_ps(u0, _mm256_mul_ps(du, dxp));
+        __m256i xa, xb, fu;
         ClampedPairs(_mm256_sub_ps(_mm256_mul_ps(u, fwidth), half), fwidth, lastColumn, xa, xb, fu);
-        ClampedPairs(_mm256_sub_ps(_mm256_mul_ps(v, fheight), half), fheight, lastRow, ya, yb, fv);
+        if constexpr (!Level) {
+            const __m256 v = _mm256_add_ps(v0, _mm256_mul_ps(dv, dxp));
+            ClampedPairs(_mm256_sub_ps(_mm256_mul_ps(v, fheight), half), fheight, lastRow, ya, yb, fv);
+        }
         const __m256i rowA = _mm256_mullo_epi32(ya, rowWords), rowB = _mm256_mullo_epi32(yb, rowWords);
         __m256i square[4];
         const __m256i pairs = _mm256_cmpeq_epi32(xb, _mm256_add_epi32(xa, one));
@@ -140,6 +151,16 @@ BRAKKEN_AVX2 void Row(
         }
         columns = _mm256_add_epi32(columns, eight);
     }
+}
+
+BRAKKEN_AVX2 void Row(
+    const uint32_t* texels, int width, int height, const SpanPlanes& p, int x, int count, uint32_t* out)
+{
+    // (0 x dxp is 0 only where dxp is finite.)
+    if (p.dv == 0.0f && std::isfinite(p.originX))
+        RowAs<true>(texels, width, height, p, x, count, out);
+    else
+        RowAs<false>(texels, width, height, p, x, count, out);
 }
 
 // The texel of point sampling along one clamped axis, as ClampedTexel: floor(scaled) clamped to
