@@ -131,9 +131,13 @@ static_assert(WideningHolds());
 // Reads a 16-bit format without alpha into 0xAARRGGBB words as PixelCodec::ToArgb does, eight
 // pixels at a time.
 struct SixteenBitReader {
-    int shift[3] = {};
-    uint16_t max[3] = {};
     bool usable = false;
+#if defined(__SSE2__)
+    // Each channel's place, its largest value, half that, and its widening division.
+    struct Lane {
+        __m128i place, max, half, multiplier, shift;
+    } lanes[3];
+#endif
 
     explicit SixteenBitReader(const PixelFormat& format)
     {
@@ -143,23 +147,25 @@ struct SixteenBitReader {
         for (int c = 0; c < 3 && usable; ++c) {
             const uint32_t m = masks[c];
             const int lowest = m ? std::countr_zero(m) : 0, bits = std::popcount(m);
-            shift[c] = lowest;
-            max[c] = static_cast<uint16_t>((1u << bits) - 1);
-            usable = bits >= 2 && bits <= 8 && (m >> lowest) == max[c];
+            const uint32_t max = (1u << bits) - 1;
+            usable = bits >= 2 && bits <= 8 && (m >> lowest) == max;
+#if defined(__SSE2__)
+            if (usable)
+                lanes[c] = {_mm_cvtsi32_si128(lowest), _mm_set1_epi16(static_cast<short>(max)),
+                    _mm_set1_epi16(static_cast<short>(max / 2)),
+                    _mm_set1_epi16(static_cast<short>(kWidening[bits].multiplier)),
+                    _mm_cvtsi32_si128(kWidening[bits].shift)};
+#endif
         }
     }
 
 #if defined(__SSE2__)
     // The 8-bit values of one channel of eight pixels, in 16-bit lanes.
-    __m128i Channel(__m128i raw, int c) const
+    static __m128i Channel(__m128i raw, const Lane& lane)
     {
-        const int bits = std::popcount(static_cast<uint32_t>(max[c]));
-        const __m128i v = _mm_and_si128(
-            _mm_srl_epi16(raw, _mm_cvtsi32_si128(shift[c])), _mm_set1_epi16(static_cast<short>(max[c])));
-        const __m128i x
-            = _mm_add_epi16(_mm_mullo_epi16(v, _mm_set1_epi16(255)), _mm_set1_epi16(static_cast<short>(max[c] / 2)));
-        return _mm_srl_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(static_cast<short>(kWidening[bits].multiplier))),
-            _mm_cvtsi32_si128(kWidening[bits].shift));
+        const __m128i v = _mm_and_si128(_mm_srl_epi16(raw, lane.place), lane.max);
+        const __m128i x = _mm_add_epi16(_mm_mullo_epi16(v, _mm_set1_epi16(255)), lane.half);
+        return _mm_srl_epi16(_mm_mulhi_epu16(x, lane.multiplier), lane.shift);
     }
 #endif
 
@@ -169,11 +175,12 @@ struct SixteenBitReader {
         int i = 0;
 #if defined(__SSE2__)
         const __m128i alpha = _mm_set1_epi16(static_cast<short>(0xFF00));
+        const Lane red = lanes[0], green = lanes[1], blue = lanes[2];
         for (; i + 8 <= count; i += 8) {
             const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 2 * i));
             // Blue and green, red and alpha: each pixel's bytes in order.
-            const __m128i blueGreen = _mm_or_si128(Channel(raw, 2), _mm_slli_epi16(Channel(raw, 1), 8));
-            const __m128i redAlpha = _mm_or_si128(Channel(raw, 0), alpha);
+            const __m128i blueGreen = _mm_or_si128(Channel(raw, blue), _mm_slli_epi16(Channel(raw, green), 8));
+            const __m128i redAlpha = _mm_or_si128(Channel(raw, red), alpha);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi16(blueGreen, redAlpha));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4), _mm_unpackhi_epi16(blueGreen, redAlpha));
         }
