@@ -52,6 +52,23 @@ void WriteRaw(uint8_t* p, int bytes, uint32_t raw)
     }
 }
 
+// The red, green and blue channels of a 16-bit format without alpha, each a run of 2 to 8 bits:
+// their lowest bits and their widths. False for any other format.
+bool SixteenBitChannels(const PixelFormat& format, int lowest[3], int bits[3])
+{
+    if (format.dwRGBBitCount != 16 || format.dwRGBAlphaBitMask != 0 || (format.dwFlags & DDPF_PALETTEINDEXED8) != 0)
+        return false;
+    const uint32_t masks[3] = {format.dwRBitMask, format.dwGBitMask, format.dwBBitMask};
+    for (int c = 0; c < 3; ++c) {
+        const uint32_t m = masks[c];
+        lowest[c] = m ? std::countr_zero(m) : 0;
+        bits[c] = std::popcount(m);
+        if (bits[c] < 2 || bits[c] > 8 || (m >> lowest[c]) != (1u << bits[c]) - 1)
+            return false;
+    }
+    return true;
+}
+
 // Packs 0xAARRGGBB words into a 16-bit format without alpha as PixelCodec::FromArgb does: each
 // channel's top bits are moved into place by one shift and kept by the channel's mask.
 struct SixteenBitPacker {
@@ -61,16 +78,13 @@ struct SixteenBitPacker {
 
     explicit SixteenBitPacker(const PixelFormat& format)
     {
-        const uint32_t masks[3] = {format.dwRBitMask, format.dwGBitMask, format.dwBBitMask};
-        usable = format.dwRGBBitCount == 16 && format.dwRGBAlphaBitMask == 0
-            && (format.dwFlags & DDPF_PALETTEINDEXED8) == 0;
+        int lowest[3], bits[3];
+        usable = SixteenBitChannels(format, lowest, bits);
         for (int c = 0; c < 3 && usable; ++c) {
-            const uint32_t m = masks[c];
-            const int lowest = m ? std::countr_zero(m) : 0, bits = std::popcount(m);
             // The channel's top `bits` bits start at bit 24 - 8 c - bits of the word.
-            right[c] = 24 - 8 * c - bits - lowest;
-            mask[c] = m;
-            usable = m != 0 && bits <= 8 && (m >> lowest) == (1u << bits) - 1 && right[c] >= 0;
+            right[c] = 24 - 8 * c - bits[c] - lowest[c];
+            mask[c] = ((1u << bits[c]) - 1) << lowest[c];
+            usable = right[c] >= 0;
         }
     }
 
@@ -141,22 +155,17 @@ struct SixteenBitReader {
 
     explicit SixteenBitReader(const PixelFormat& format)
     {
-        const uint32_t masks[3] = {format.dwRBitMask, format.dwGBitMask, format.dwBBitMask};
-        usable = format.dwRGBBitCount == 16 && format.dwRGBAlphaBitMask == 0
-            && (format.dwFlags & DDPF_PALETTEINDEXED8) == 0;
-        for (int c = 0; c < 3 && usable; ++c) {
-            const uint32_t m = masks[c];
-            const int lowest = m ? std::countr_zero(m) : 0, bits = std::popcount(m);
-            const uint32_t max = (1u << bits) - 1;
-            usable = bits >= 2 && bits <= 8 && (m >> lowest) == max;
+        int lowest[3], bits[3];
+        usable = SixteenBitChannels(format, lowest, bits);
 #if defined(__SSE2__)
-            if (usable)
-                lanes[c] = {_mm_cvtsi32_si128(lowest), _mm_set1_epi16(static_cast<short>(max)),
-                    _mm_set1_epi16(static_cast<short>(max / 2)),
-                    _mm_set1_epi16(static_cast<short>(kWidening[bits].multiplier)),
-                    _mm_cvtsi32_si128(kWidening[bits].shift)};
-#endif
+        for (int c = 0; c < 3 && usable; ++c) {
+            const uint32_t max = (1u << bits[c]) - 1;
+            lanes[c] = {_mm_cvtsi32_si128(lowest[c]), _mm_set1_epi16(static_cast<short>(max)),
+                _mm_set1_epi16(static_cast<short>(max / 2)),
+                _mm_set1_epi16(static_cast<short>(kWidening[bits[c]].multiplier)),
+                _mm_cvtsi32_si128(kWidening[bits[c]].shift)};
         }
+#endif
     }
 
 #if defined(__SSE2__)

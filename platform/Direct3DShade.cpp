@@ -265,30 +265,35 @@ uint32_t ShadePixel(const RasterSetup& s, float u, float v, uint32_t diffuse)
     return CombineGeneral(EffectiveOps(s), t, diffuse);
 }
 
-void LinearClampRow(const RasterTexture& t, const SpanPlanes& p, int x, int count, uint32_t* out)
+namespace {
+
+// A row through the wide form where there is one and the texture's offsets fit it, else a
+// sample at a time.
+void ClampRow(LinearClampRowFunction wide, uint32_t (*sample)(const RasterTexture&, float, float),
+    const RasterTexture& t, const SpanPlanes& p, int x, int count, uint32_t* out)
 {
-    static const LinearClampRowFunction wide = WideLinearClampRow();
     if (wide && static_cast<int64_t>(t.width) * t.height <= INT32_MAX) {
         wide(t.texels, t.width, t.height, p, x, count, out);
         return;
     }
     for (int i = 0; i < count; ++i) {
         const float dxp = static_cast<float>(x + i) - p.originX;
-        out[i] = LinearClampSample(t, p.u + p.du * dxp, p.v + p.dv * dxp);
+        out[i] = sample(t, p.u + p.du * dxp, p.v + p.dv * dxp);
     }
+}
+
+} // namespace
+
+void LinearClampRow(const RasterTexture& t, const SpanPlanes& p, int x, int count, uint32_t* out)
+{
+    static const LinearClampRowFunction wide = WideLinearClampRow();
+    ClampRow(wide, &LinearClampSample, t, p, x, count, out);
 }
 
 void PointClampRow(const RasterTexture& t, const SpanPlanes& p, int x, int count, uint32_t* out)
 {
     static const PointClampRowFunction wide = WidePointClampRow();
-    if (wide && static_cast<int64_t>(t.width) * t.height <= INT32_MAX) {
-        wide(t.texels, t.width, t.height, p, x, count, out);
-        return;
-    }
-    for (int i = 0; i < count; ++i) {
-        const float dxp = static_cast<float>(x + i) - p.originX;
-        out[i] = PointClampSample(t, p.u + p.du * dxp, p.v + p.dv * dxp);
-    }
+    ClampRow(wide, &PointClampSample, t, p, x, count, out);
 }
 
 uint32_t PointClampSample(const RasterTexture& t, float u, float v)
