@@ -6,6 +6,7 @@
 #include "platform/Backend.h"
 #include "platform/Clock.h"
 #include "platform/DirectDrawEnvironment.h"
+#include "platform/Folders.h"
 #include "platform/MessageBox.h"
 #include "platform/Presenter.h"
 #include "platform/ProcessExit.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -34,6 +36,23 @@ int InitExitStatus(App& app)
     }
     return -1;
 }
+
+// The lock of a product named for one test run. A lock's file outlives its holder (another process
+// may be waiting on the same name), so the test removes its own at the end.
+class TestProductLock {
+public:
+    explicit TestProductLock(const std::string& product) : mPath(platform::RuntimeFolder() + "/" + product + "Mutex.lock") {}
+    ~TestProductLock()
+    {
+        std::error_code ignored;
+        std::filesystem::remove(mPath, ignored);
+    }
+    TestProductLock(const TestProductLock&) = delete;
+    TestProductLock& operator=(const TestProductLock&) = delete;
+
+private:
+    std::string mPath;
+};
 
 class TestApp : public Engine::AppBase {
 public:

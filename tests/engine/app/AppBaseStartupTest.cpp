@@ -161,6 +161,7 @@ TEST_F(AppBaseTest, StartupFailuresExitNonZero)
 TEST_F(AppBaseTest, SecondInstanceExitsWithZero)
 {
     const std::string product = "BrakkenTest" + std::to_string(::getpid());
+    const TestProductLock lockFile(product);
     platform::InstanceLock first;
     ASSERT_TRUE(first.Acquire(product + "Mutex"));
     TestApp& app = MakeApp();

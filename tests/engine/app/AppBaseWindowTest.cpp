@@ -318,6 +318,7 @@ TEST_F(AppBaseTest, WritableDataFolderIsNarrowTextUnderTheUsersData)
 TEST_F(AppBaseTest, SecondStartBringsTheFirstWindowBack)
 {
     const std::string product = "BrakkenNotify" + std::to_string(::getpid());
+    const TestProductLock lockFile(product);
     TestApp& app = MakeApp();
     app.mProductName = product;
     app.mSingleInstance = true;
@@ -342,6 +343,7 @@ TEST_F(AppBaseTest, SecondStartBringsTheFirstWindowBack)
 TEST_F(AppBaseTest, SecondInstanceTellsTheFirstAndExitsWithZero)
 {
     const std::string product = "BrakkenSecond" + std::to_string(::getpid());
+    const TestProductLock lockFile(product);
     platform::InstanceLock firstLock;
     ASSERT_TRUE(firstLock.Acquire(product + "Mutex"));
     platform::InstanceNotifier first;
