@@ -45,11 +45,13 @@ public:
     void read(io::IStream& stream) override;
 
 private:
-    // The name the class's factory is registered under.
+    // The name the class's factory is registered under, worked out once per class: properties are
+    // looked up every frame.
     template <class T>
-    static std::string key_of()
+    static const std::string& key_of()
     {
-        return factory_name_of(typeid(T));
+        static const std::string key = factory_name_of(typeid(T));
+        return key;
     }
 
     Properties m_properties;

@@ -1,6 +1,7 @@
 // The crash reporter's costs, each beside a yardstick in turns within each repetition:
-// - a 1 MB response over loopback, identity and chunked, through HTTPTransfer beside a plain
-//   blocking loop of the same 256-byte recv calls on the same bytes (goal: within 1.5x);
+// - a 1 MB response over loopback, identity and chunked, through HTTPTransfer (its owner polling
+//   between sleeps) beside a plain blocking loop of the same 256-byte recv calls on the same
+//   bytes (goal: within 1.5x);
 // - AnnotateFromMapFile on a 100,000-symbol map and a 2,000-line report beside reading the same
 //   map line by line (goal: within 3x);
 // - the fault handler's report for a 64-frame stack, from the fault to "crash.txt" closed, beside
@@ -12,6 +13,7 @@
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -134,8 +136,10 @@ void BM_Http(benchmark::State& state)
         {{"ours",
              [&] {
                  transfer.SendRequestString(url, kRequest);
+                 // The owner polls between other work (the crash reporter every 20 ms): its
+                 // waits sleep, so that the processor time is the transfer's own.
                  while (transfer.IsBusy())
-                     std::this_thread::yield();
+                     std::this_thread::sleep_for(std::chrono::microseconds(100));
                  failed = failed || transfer.GetResult() != 0 || transfer.GetContent().size() != kBody;
              }},
             {"plain_recv",

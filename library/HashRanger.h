@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace tovak::hashranger {
@@ -48,6 +49,13 @@ public:
         row.ids.insert(row.ids.begin() + static_cast<std::ptrdiff_t>(at), id);
         row.ranges.insert(row.ranges.begin() + static_cast<std::ptrdiff_t>(at), range);
         row.values.insert(row.values.begin() + static_cast<std::ptrdiff_t>(at), value);
+        if (row.x0.size() == 1) {
+            row.widest = T{};
+            row.bottom = std::numeric_limits<T>::lowest();
+        }
+        row.widest = std::max(row.widest, range.x1 - range.x0);
+        if (range.y1 > row.bottom)
+            row.bottom = range.y1;
         ++m_size;
         return {row_number, range.x0, id};
     }
@@ -80,11 +88,20 @@ public:
         const int64_t last_stored = m_first_row + static_cast<int64_t>(m_rows.size()) - 1;
         const int64_t first = std::max<int64_t>(row_of(box.y0 - m_tallest), m_first_row);
         const int64_t last = std::min<int64_t>(row_of(box.y1), last_stored);
-        const T lowest_x = box.x0 - m_widest;
         for (int64_t number = first; number <= last; ++number) {
             const Row& row = m_rows[static_cast<size_t>(number - m_first_row)];
+            if (number + kAhead <= last) {
+                // Each row's entries lie apart: asking for a later row's early keeps the loads
+                // of several rows under way at once.
+                const Row& later = m_rows[static_cast<size_t>(number + kAhead - m_first_row)];
+                __builtin_prefetch(later.x0.data());
+                __builtin_prefetch(later.ranges.data());
+            }
             const size_t count = row.x0.size();
-            size_t i = static_cast<size_t>(std::lower_bound(row.x0.begin(), row.x0.end(), lowest_x) - row.x0.begin());
+            // A row whose entries all end above the box, or start right of it, holds none to visit.
+            if (count == 0 || !(row.bottom > box.y0) || !(row.x0[0] < box.x1))
+                continue;
+            size_t i = first_not_below(row.x0.data(), count, box.x0 - row.widest);
             for (; i < count && row.x0[i] < box.x1; ++i) {
                 const Range<T>& r = row.ranges[i];
                 if (r.x1 > box.x0 && r.y1 > box.y0 && r.y0 < box.y1)
@@ -100,18 +117,39 @@ public:
 
 private:
     // One row's entries by left edge; the left edges apart, so that finding where to start reads
-    // few cache lines.
+    // few cache lines. The row's widest range and the farthest its ranges reach down bound what a
+    // search can meet in it: they only grow while the row holds entries (an erased entry may
+    // leave them too large, which costs a look, never an entry).
     struct Row {
         std::vector<T> x0;
         std::vector<uint32_t> ids;
         std::vector<Range<T>> ranges;
         std::vector<V> values;
+        T widest{};
+        T bottom{};
     };
+
+    // The first of `count` sorted left edges not below `x`, as std::lower_bound finds it, but
+    // without a branch on the comparisons: rows are short and their edges random, so the
+    // branches of a plain search are mostly mispredicted.
+    static size_t first_not_below(const T* x0, size_t count, T x)
+    {
+        const T* base = x0;
+        size_t n = count;
+        while (n > 1) {
+            const size_t half = n / 2;
+            base = base[half] < x ? base + half : base;
+            n -= half;
+        }
+        return static_cast<size_t>(base - x0) + (*base < x ? 1 : 0);
+    }
 
     // Truncated toward zero and clamped, so that far-off ranges share the outermost rows instead
     // of growing the table without bound; clamping keeps every overlapping entry inside the rows a
     // query visits.
     static constexpr int32_t kRowLimit = 1 << 16;
+    // How many rows ahead a search asks for the entries of.
+    static constexpr int64_t kAhead = 8;
     int32_t row_of(T y) const
     {
         const T row = y / m_cell_size;

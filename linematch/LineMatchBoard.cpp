@@ -15,19 +15,77 @@ namespace {
 // unplayable.
 constexpr int kGenerationAttempts = 10000;
 
-} // namespace
+// The kinds of the board's cells read straight from its elements (-1 for an empty cell): the
+// searches for a move mostly stop within the first rows, so reading only the cells they look at
+// costs less than copying every cell's kind first.
+class BoardKinds {
+public:
+    explicit BoardKinds(const LineMatch::Impl_& game)
+        : m_cells(game.cells.data()), m_columns(game.columns()), m_rows(game.rows())
+    {
+    }
 
-int KindGrid::neighbours(Cell cell, int kind, bool vertical) const
+    int columns() const { return m_columns; }
+    int rows() const { return m_rows; }
+    int at(int column, int row) const
+    {
+        const ElementPtr& element = m_cells[static_cast<size_t>(row * m_columns + column)];
+        return element ? element->kind() : -1;
+    }
+    bool on_board(int column, int row) const { return column >= 0 && row >= 0 && column < m_columns && row < m_rows; }
+    // The elements of `kind` next to the cell across the axis (vertical: above and below), the
+    // cell itself not looked at: how many stand in an unbroken line on either side.
+    int neighbours(Cell cell, int kind, bool vertical) const
+    {
+        const int dx = vertical ? 0 : 1;
+        const int dy = vertical ? 1 : 0;
+        int count = 0;
+        for (int x = cell.x - dx, y = cell.y - dy; on_board(x, y) && at(x, y) == kind; x -= dx, y -= dy)
+            ++count;
+        for (int x = cell.x + dx, y = cell.y + dy; on_board(x, y) && at(x, y) == kind; x += dx, y += dy)
+            ++count;
+        return count;
+    }
+
+private:
+    const ElementPtr* m_cells;
+    int m_columns;
+    int m_rows;
+};
+
+// A slide that brings the element of `cell` (of `kind`) to `landing`, next to elements of its
+// kind across the slid line.
+struct PossibleMove {
+    Cell cell;
+    int kind;
+    Cell landing;
+    bool vertical; // the elements stand in a column: the element's row slides
+};
+
+// Sliding an element's row puts it in any column of that row, where it may complete a run of
+// that column; sliding its column puts it in any row. Runs along the slid line do not count. The
+// moves are handed to `take` in order (cells row by row, each first along its row, then along
+// its column) until it takes one; false when none was taken.
+template <class Take>
+bool first_move(const LineMatch::Impl_& game, Take&& take)
 {
-    const int dx = vertical ? 0 : 1;
-    const int dy = vertical ? 1 : 0;
-    int count = 0;
-    for (int x = cell.x - dx, y = cell.y - dy; on_board(x, y) && at(x, y) == kind; x -= dx, y -= dy)
-        ++count;
-    for (int x = cell.x + dx, y = cell.y + dy; on_board(x, y) && at(x, y) == kind; x += dx, y += dy)
-        ++count;
-    return count;
+    const BoardKinds kinds(game);
+    const int needed = static_cast<int>(game.settings->m_run_length) - 1;
+    const int rows = kinds.rows(), columns = kinds.columns();
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            const int kind = kinds.at(c, r);
+            for (int j = 0; j < columns; ++j)
+                if (kinds.neighbours({j, r}, kind, true) >= needed && take(PossibleMove{{c, r}, kind, {j, r}, true}))
+                    return true;
+            for (int j = 0; j < rows; ++j)
+                if (kinds.neighbours({c, j}, kind, false) >= needed && take(PossibleMove{{c, r}, kind, {c, j}, false}))
+                    return true;
+        }
+    return false;
 }
+
+} // namespace
 
 BoardRect LineMatch::Impl_::board_rect() const
 {
@@ -53,18 +111,6 @@ bool LineMatch::Impl_::board_contains(math::Point2<int> point) const
     return settings != nullptr && !cells.empty() && board_rect().contains(point);
 }
 
-KindGrid LineMatch::Impl_::kind_grid() const
-{
-    KindGrid grid;
-    grid.columns = columns();
-    grid.rows = rows();
-    grid.kinds.resize(cells.size(), -1);
-    for (size_t i = 0; i < cells.size(); ++i)
-        if (cells[i])
-            grid.kinds[i] = cells[i]->kind();
-    return grid;
-}
-
 std::vector<ElementPtr> LineMatch::Impl_::run_at(Cell cell, int kind, bool vertical) const
 {
     const Cell step = vertical ? Cell{0, 1} : Cell{1, 0};
@@ -87,7 +133,7 @@ bool LineMatch::Impl_::can_match(Cell cell, int kind, bool vertical) const
 
 bool LineMatch::Impl_::board_has_run() const
 {
-    const KindGrid grid = kind_grid();
+    const BoardKinds grid(*this);
     const int needed = static_cast<int>(settings->m_run_length) - 1;
     for (int r = 0; r < rows(); ++r)
         for (int c = 0; c < columns(); ++c) {
@@ -158,22 +204,7 @@ bool LineMatch::needs_shuffle() const
     const Impl_& d = *m_impl;
     if (!d.lines.empty() || !d.settings || d.cells.empty())
         return false;
-    const KindGrid grid = d.kind_grid();
-    const int needed = static_cast<int>(d.settings->m_run_length) - 1;
-    const int rows = d.rows(), columns = d.columns();
-    // Sliding an element's row puts it in any column of that row, where it may complete a run of
-    // that column; sliding its column puts it in any row. Runs along the slid line do not count.
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c) {
-            const int kind = grid.at(c, r);
-            for (int j = 0; j < columns; ++j)
-                if (grid.neighbours({j, r}, kind, true) >= needed)
-                    return false;
-            for (int j = 0; j < rows; ++j)
-                if (grid.neighbours({c, j}, kind, false) >= needed)
-                    return false;
-        }
-    return true;
+    return !first_move(d, [](const PossibleMove&) { return true; });
 }
 
 void LineMatch::shuffle()
@@ -186,27 +217,21 @@ void LineMatch::Impl_::show_hint()
 {
     if (!lines.empty())
         return;
-    const KindGrid grid = kind_grid();
-    const int needed = static_cast<int>(settings->m_run_length) - 1;
-    for (int r = 0; r < rows(); ++r)
-        for (int c = 0; c < columns(); ++c) {
-            const int kind = grid.at(c, r);
-            std::vector<ElementPtr> found;
-            for (int j = 0; j < columns() && found.empty(); ++j)
-                if (grid.neighbours({j, r}, kind, true) >= needed)
-                    found = run_at({j, r}, kind, true);
-            for (int j = 0; j < rows() && found.empty(); ++j)
-                if (grid.neighbours({c, j}, kind, false) >= needed)
-                    found = run_at({c, j}, kind, false);
-            if (found.empty())
-                continue;
-            found.push_back(at({c, r}));
-            for (const ElementPtr& element : found) {
-                element->set_hint(true);
-                hint.push_back(element);
-            }
-            return;
-        }
+    // The run the element would join; an empty cell has none.
+    std::vector<ElementPtr> found;
+    Cell cell;
+    const bool taken = first_move(*this, [&](const PossibleMove& move) {
+        found = run_at(move.landing, move.kind, move.vertical);
+        cell = move.cell;
+        return !found.empty();
+    });
+    if (!taken)
+        return;
+    found.push_back(at(cell));
+    for (const ElementPtr& element : found) {
+        element->set_hint(true);
+        hint.push_back(element);
+    }
 }
 
 void LineMatch::Impl_::clear_hint()

@@ -19,19 +19,6 @@ class LineMatchLine;
 using ElementPtr = std::shared_ptr<LineMatchElement>;
 using SharedImage = boost::shared_ptr<Engine::Image>;
 
-// The kinds of a full board as plain numbers, row by row, for the searches that look at kinds only.
-struct KindGrid {
-    int columns = 0;
-    int rows = 0;
-    std::vector<int> kinds;
-
-    int at(int column, int row) const { return kinds[static_cast<size_t>(row * columns + column)]; }
-    bool on_board(int column, int row) const { return column >= 0 && row >= 0 && column < columns && row < rows; }
-    // The elements of `kind` next to the cell across the axis (vertical: above and below), the cell
-    // itself not looked at: how many stand in an unbroken line on either side.
-    int neighbours(Cell cell, int kind, bool vertical) const;
-};
-
 struct LineMatch::Impl_ {
     explicit Impl_(LineMatch* game) : owner(game) { }
 
@@ -70,7 +57,6 @@ struct LineMatch::Impl_ {
     bool board_contains(math::Point2<int> point) const;
 
     // Rules (the board must be full where they look).
-    KindGrid kind_grid() const;
     std::vector<ElementPtr> run_at(Cell cell, int kind, bool vertical) const;
     bool can_match(Cell cell, int kind, bool vertical) const;
     bool board_has_run() const;

@@ -23,7 +23,7 @@ public:
 
     size_t SymbolCount() const { return mSymbols.size(); }
 
-private:
+    // The table's entries, sorted by key (an equal key after the ones read before it).
     struct Symbol {
         uint64_t key; // segment << 32 | offset
         size_t name; // where the name starts in the map text
@@ -34,17 +34,16 @@ private:
         std::string file;
         int line;
     };
-    void ParseLine(size_t start, size_t length);
-    void Sort();
 
+private:
     std::string mText; // the map, which the symbols' names point into
     std::vector<Symbol> mSymbols;
     std::vector<Line> mLines;
-    std::string mCurrentFile;
 };
 
 // Annotates the report from the first "*.map" file in the current folder, for the program the
-// map is named after; nothing happens without one.
+// map is named after; nothing happens without one. These read the map once, a block at a time,
+// keeping only what the report's own addresses need.
 void AnnotateFromMapFile(std::string& report);
 // The same from a given map file.
 void AnnotateFromMapFile(std::string& report, const std::string& mapPath);

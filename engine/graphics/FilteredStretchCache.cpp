@@ -16,23 +16,33 @@ Rect ReadPart(const MemoryImage& src, const Rect& srcRect)
     return part.mWidth > 0 && part.mHeight > 0 ? part : Rect(0, 0, 0, 0);
 }
 
-// Calls row(y, pixels) for each row of the part whose pixels lie in the bits, else
-// pixel(x, y) for each of its pixels (a palettised picture); stops where either answers false.
-template <typename Row, typename Pixel>
-bool EachSourcePixel(MemoryImage& src, const Rect& part, Row row, Pixel pixel)
+// Calls bytes(first, count) for each stretch of memory that the stretch of the part reads:
+// each row of its pixels, or of a palettised picture's indices (all rows at once when they are
+// whole), then its palette; stops where bytes answers false.
+template <typename Bytes>
+bool EachSourceRange(MemoryImage& src, const Rect& part, Bytes bytes)
 {
-    if (src.mColorTable == nullptr) {
-        const uint32_t* bits = src.GetBits();
+    const bool palettised = src.mColorTable != nullptr;
+    const uint8_t* first = palettised ? src.mColorIndices : reinterpret_cast<const uint8_t*>(src.GetBits());
+    const size_t pixelSize = palettised ? 1 : sizeof(uint32_t);
+    if (part.mWidth == src.mWidth) {
+        // Whole rows lie one after another: one stretch of memory.
+        if (!bytes(first + static_cast<size_t>(part.mY) * src.mWidth * pixelSize,
+                static_cast<size_t>(part.mHeight) * src.mWidth * pixelSize))
+            return false;
+    } else {
         for (int y = part.mY; y < part.mY + part.mHeight; ++y)
-            if (!row(y - part.mY, bits + static_cast<size_t>(y) * src.mWidth + part.mX))
+            if (!bytes(first + (static_cast<size_t>(y) * src.mWidth + part.mX) * pixelSize, part.mWidth * pixelSize))
                 return false;
-        return true;
     }
-    for (int y = part.mY; y < part.mY + part.mHeight; ++y)
-        for (int x = part.mX; x < part.mX + part.mWidth; ++x)
-            if (!pixel(static_cast<size_t>(y - part.mY) * part.mWidth + (x - part.mX), src.PixelAt(x, y)))
-                return false;
-    return true;
+    return !palettised || bytes(reinterpret_cast<const uint8_t*>(src.mColorTable), 256 * sizeof(uint32_t));
+}
+
+// How many bytes EachSourceRange hands over.
+size_t SourceBytes(const MemoryImage& src, const Rect& part)
+{
+    const size_t pixels = static_cast<size_t>(part.mWidth) * static_cast<size_t>(part.mHeight);
+    return src.mColorTable ? pixels + 256 * sizeof(uint32_t) : pixels * sizeof(uint32_t);
 }
 
 } // namespace
@@ -66,17 +76,15 @@ MemoryImage* FilteredStretchCache::Find(
     if (found == mEntries.end())
         return nullptr;
     const Rect part = ReadPart(src, srcRect);
-    const std::vector<uint32_t>& kept = found->second.mSourcePixels;
-    if (kept.size() != static_cast<size_t>(part.mWidth) * static_cast<size_t>(part.mHeight))
+    const Entry& entry = found->second;
+    if (entry.mPalettised != (src.mColorTable != nullptr) || entry.mSource.size() != SourceBytes(src, part))
         return nullptr;
-    const bool same = EachSourcePixel(
-        src, part,
-        [&](int row, const uint32_t* pixels) {
-            return std::memcmp(pixels, kept.data() + static_cast<size_t>(row) * part.mWidth,
-                       static_cast<size_t>(part.mWidth) * sizeof(uint32_t))
-                == 0;
-        },
-        [&](size_t i, uint32_t pixel) { return kept[i] == pixel; });
+    size_t at = 0;
+    const bool same = EachSourceRange(src, part, [&](const uint8_t* first, size_t count) {
+        const bool equal = std::memcmp(first, entry.mSource.data() + at, count) == 0;
+        at += count;
+        return equal;
+    });
     return same ? found->second.mPicture.get() : nullptr;
 }
 
@@ -89,18 +97,14 @@ MemoryImage* FilteredStretchCache::Make(
     if (mEntries.size() >= kMaxEntries)
         mEntries.clear();
     Entry& entry = mEntries[KeyOf(src, srcRect, destRect, width, height, display)];
-    entry.mSourcePixels.resize(static_cast<size_t>(part.mWidth) * static_cast<size_t>(part.mHeight));
-    EachSourcePixel(
-        src, part,
-        [&](int row, const uint32_t* pixels) {
-            std::memcpy(entry.mSourcePixels.data() + static_cast<size_t>(row) * part.mWidth, pixels,
-                static_cast<size_t>(part.mWidth) * sizeof(uint32_t));
-            return true;
-        },
-        [&](size_t i, uint32_t pixel) {
-            entry.mSourcePixels[i] = pixel;
-            return true;
-        });
+    entry.mPalettised = src.mColorTable != nullptr;
+    entry.mSource.resize(SourceBytes(src, part));
+    size_t at = 0;
+    EachSourceRange(src, part, [&](const uint8_t* first, size_t count) {
+        std::memcpy(entry.mSource.data() + at, first, count);
+        at += count;
+        return true;
+    });
     // Not one of the application's images: the cache may outlive the application.
     entry.mPicture = std::make_unique<MemoryImage>(nullptr);
     entry.mPicture->Create(width, height);

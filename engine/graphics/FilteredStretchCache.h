@@ -51,7 +51,10 @@ private:
         size_t operator()(const Key& key) const;
     };
     struct Entry {
-        std::vector<uint32_t> mSourcePixels; // src's pixels in srcRect, row by row
+        // What the stretch read of src: its pixels in srcRect row by row, or, palettised, its
+        // indices there and its palette; compared as bytes, which is quicker than pixel by pixel.
+        bool mPalettised = false;
+        std::vector<uint8_t> mSource;
         std::unique_ptr<MemoryImage> mPicture;
     };
 

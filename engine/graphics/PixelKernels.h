@@ -25,6 +25,33 @@ struct Rows32 {
     int mWidth, mHeight;
 };
 
+// A palettised source drawn onto a 32-bit surface: rows of indices into a palette of native
+// values.
+struct Indexed32 {
+    uint32_t* mDest;
+    ptrdiff_t mDestPitch; // in pixels
+    const uint8_t* mIndices; // the first source pixel's index
+    const uint32_t* mPalette; // 256 native values
+    ptrdiff_t mSourcePitch; // in pixels
+    int mWidth, mHeight;
+};
+
+// The factors of the additive blit, one per byte of a surface pixel: a byte's channel of the
+// source is added as (channel * factor) >> 8, so 256 adds it whole; the top byte's factor is 0.
+struct AddFactors {
+    uint16_t mByte[4];
+};
+
+// The tint of a picture laid over a 32-bit surface one source pixel to one surface pixel (the
+// rotated blit at angle 0 on whole positions): the colour's alpha (0..255), each channel's
+// component plus 1 by the source's byte order (blue, green, red; the fourth unused), and whether
+// the surface holds red in its low byte.
+struct OverTint {
+    uint16_t mAlpha;
+    uint16_t mPlus[4];
+    bool mRedLow;
+};
+
 struct Table {
     const char* mName;
     // Every pixel copied.
@@ -37,6 +64,17 @@ struct Table {
     DrawForms::AlphaFlags (*mBuild)(const DrawForms::Job& job);
     // The colour runs of premultiplied pixels.
     void (*mColorRuns)(const uint32_t* native, int width, int height, uint8_t* out);
+    // The additive blit of premultiplied pixels (mRuns unused): every pixel whose colour is not
+    // black raises the surface's channels, saturating, and clears its top byte; black pixels
+    // leave the surface as it was.
+    void (*mAdd)(const Rows32& job, const AddFactors& factors);
+    // The same from a palettised source.
+    void (*mAddIndexed)(const Indexed32& job, const AddFactors& factors);
+    // One row of straight ARGB pixels laid over the surface with the tint: the weight of a
+    // pixel of alpha A is k = ((A - 1) * alpha) >> 8 (0 for A = 0); red and green become
+    // (c * k * plus) >> 16, blue ((c * k) >> 8 * plus) >> 8, each added to the surface's channel
+    // times (256 - k) >> 8; the top byte is written 0.
+    void (*mTintedOver)(uint32_t* dest, const uint32_t* argb, int count, const OverTint& tint);
 };
 
 // The table the program uses: the best that the processor runs.

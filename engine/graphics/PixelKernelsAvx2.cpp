@@ -59,6 +59,29 @@ struct Avx2Vectors {
         return _mm256_and_si256(blended, _mm256_set1_epi32(0x00FFFFFF));
     }
 
+    static Vec Widen(Vec v, bool high)
+    {
+        return high ? _mm256_unpackhi_epi8(v, _mm256_setzero_si256()) : _mm256_unpacklo_epi8(v, _mm256_setzero_si256());
+    }
+    // Packing undoes the widening within each 128-bit half, so the pixels keep their order.
+    static Vec Narrow(Vec low, Vec high) { return _mm256_packus_epi16(low, high); }
+    static Vec MulLo16(Vec a, Vec b) { return _mm256_mullo_epi16(a, b); }
+    static Vec MulHi16(Vec a, Vec b) { return _mm256_mulhi_epu16(a, b); }
+    static Vec Shr8(Vec v) { return _mm256_srli_epi16(v, 8); }
+    static Vec Add16(Vec a, Vec b) { return _mm256_add_epi16(a, b); }
+    static Vec Sub16(Vec a, Vec b) { return _mm256_sub_epi16(a, b); }
+    static Vec SubSat16(Vec a, Vec b) { return _mm256_subs_epu16(a, b); }
+    static Vec Set64(uint64_t v) { return _mm256_set1_epi64x(static_cast<long long>(v)); }
+    static Vec AddSat8(Vec a, Vec b) { return _mm256_adds_epu8(a, b); }
+    static Vec Equal32(Vec a, Vec b) { return _mm256_cmpeq_epi32(a, b); }
+    static Vec SwapRedBlue(Vec v) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, 0xC6), 0xC6); }
+    // Eight loads: quicker than the gather instruction on some processors, and never slower by much.
+    static Vec Gather(const uint32_t* palette, const uint8_t* indices)
+    {
+        auto at = [&](int i) { return static_cast<int>(palette[indices[i]]); };
+        return _mm256_setr_epi32(at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7));
+    }
+
     static Vec FirstLanes(int count)
     {
         return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));

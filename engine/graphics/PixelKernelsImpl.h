@@ -9,9 +9,15 @@
 // 8-bit layout becomes (c * (a + 1)) >> 8, the low and high byte exchanged when swap);
 // BlendOver (premultiplied D over d, top byte 0); AlphaBytes and BlackBytes (the alpha bytes,
 // and 0xFF where the low 24 bits are 0, of four vectors of pixels, in pixel order); FirstLanes
-// (all ones in the first count 32-bit lanes). Both files have SSE2, used directly below.
+// (all ones in the first count 32-bit lanes); for the 16-bit lane arithmetic Widen (the low or
+// high half's bytes as 16-bit lanes), Narrow (16-bit lanes packed back to bytes, saturating),
+// MulLo16, MulHi16 (unsigned), Shr8 (each 16-bit lane shifted right by 8), Add16, Sub16,
+// SubSat16, Set64, AddSat8 (unsigned bytes), Equal32, SwapRedBlue (the first and third 16-bit
+// lane of each pixel exchanged) and Gather (a vector of palette entries from as many indices). Both files have SSE2,
+// used directly below.
 
 #include "engine/graphics/PixelKernels.h"
+#include "engine/graphics/PixelKernelsOnePixel.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -287,10 +293,109 @@ void ColorRuns(const uint32_t* native, int width, int height, uint8_t* out)
         RunsOfRow<V>(out + static_cast<size_t>(height - 1) * static_cast<size_t>(width), width);
 }
 
+// A row worked on a vector at a time: pixels(source vector, surface vector) with the source's
+// vector at column i from source(i); the last vector reaches back over pixels already done,
+// worked out from the pixels as they were before any was written, as every result depends only
+// on its own pixel's old values. Rows narrower than a vector go pixel by pixel through
+// one(source pixel, surface pixel), the source's pixel at column i from sourceOne(i).
+template <class V, typename Source, typename SourceOne, typename Pixels, typename One>
+inline void VectorRow(uint32_t* dest, int count, Source source, SourceOne sourceOne, Pixels pixels, One one)
+{
+    if (count < V::kPixels) {
+        for (int i = 0; i < count; ++i)
+            dest[i] = one(sourceOne(i), dest[i]);
+        return;
+    }
+    int at = count - V::kPixels;
+    auto last = pixels(source(at), V::Load(dest + at));
+    for (int i = 0; i < at; i += V::kPixels)
+        V::Store(dest + i, pixels(source(i), V::Load(dest + i)));
+    V::Store(dest + at, last);
+}
+
+// Four 16-bit lanes, repeated for every pixel of a vector widened to 16-bit lanes.
+template <class V>
+inline typename V::Vec Lanes16(uint16_t a, uint16_t b, uint16_t c, uint16_t d)
+{
+    return V::Set64(static_cast<uint64_t>(a) | static_cast<uint64_t>(b) << 16 | static_cast<uint64_t>(c) << 32
+        | static_cast<uint64_t>(d) << 48);
+}
+
+// The additive form of a vector of premultiplied pixels over one of the surface's.
+template <class V>
+struct AddVectors {
+    typename V::Vec mFactors, mColour = V::Set32(0x00FFFFFFu);
+    explicit AddVectors(const AddFactors& f) : mFactors(Lanes16<V>(f.mByte[0], f.mByte[1], f.mByte[2], f.mByte[3])) { }
+    typename V::Vec operator()(typename V::Vec D, typename V::Vec d) const
+    {
+        auto scaled = V::Narrow(
+            V::Shr8(V::MulLo16(V::Widen(D, false), mFactors)), V::Shr8(V::MulLo16(V::Widen(D, true), mFactors)));
+        auto sum = V::AddSat8(V::And(d, mColour), scaled);
+        auto black = V::Equal32(V::And(D, mColour), V::Zero());
+        return V::Or(V::And(black, d), V::AndNot(black, sum));
+    }
+};
+
+// The additive rows of a job whose source pixels at row y, column i are read a vector at a
+// time by source(y, i) and one by one by sourceOne(y, i).
+template <class V, typename Job, typename Source, typename SourceOne>
+void AddEachRow(const Job& job, const AddFactors& f, Source source, SourceOne sourceOne)
+{
+    const AddVectors<V> pixels(f);
+    auto one = [&](uint32_t D, uint32_t d) { return AddOne<V>(D, d, f); };
+    for (int y = 0; y < job.mHeight; ++y)
+        VectorRow<V>(
+            job.mDest + y * job.mDestPitch, job.mWidth, [&](int i) { return source(y, i); },
+            [&](int i) { return sourceOne(y, i); }, pixels, one);
+}
+
+template <class V>
+void Add(const Rows32& job, const AddFactors& f)
+{
+    auto at = [&](int y, int i) { return job.mNative + y * job.mSourcePitch + i; };
+    AddEachRow<V>(
+        job, f, [&](int y, int i) { return V::Load(at(y, i)); }, [&](int y, int i) { return *at(y, i); });
+}
+
+template <class V>
+void AddIndexed(const Indexed32& job, const AddFactors& f)
+{
+    auto at = [&](int y, int i) { return job.mIndices + y * job.mSourcePitch + i; };
+    AddEachRow<V>(
+        job, f, [&](int y, int i) { return V::Gather(job.mPalette, at(y, i)); },
+        [&](int y, int i) { return job.mPalette[*at(y, i)]; });
+}
+
+template <class V>
+void TintedOver(uint32_t* dest, const uint32_t* argb, int count, const OverTint& t)
+{
+    auto lanes = Lanes16<V>;
+    const auto alpha = lanes(t.mAlpha, t.mAlpha, t.mAlpha, t.mAlpha);
+    const auto plus = lanes(t.mPlus[0], t.mPlus[1], t.mPlus[2], 0);
+    const auto blueLane = lanes(0xFFFF, 0, 0, 0), redGreenLanes = lanes(0, 0xFFFF, 0xFFFF, 0);
+    const auto colourLanes = lanes(0xFFFF, 0xFFFF, 0xFFFF, 0), one = lanes(1, 1, 1, 1),
+               k256 = lanes(256, 256, 256, 256);
+    auto half = [&](typename V::Vec p16, typename V::Vec d16) {
+        auto k = V::Shr8(V::MulLo16(V::SubSat16(V::AlphaLanes(p16), one), alpha));
+        auto x = V::MulLo16(p16, k);
+        auto colour = V::Or(
+            V::And(blueLane, V::Shr8(V::MulLo16(V::Shr8(x), plus))), V::And(redGreenLanes, V::MulHi16(x, plus)));
+        if (t.mRedLow)
+            colour = V::SwapRedBlue(colour);
+        return V::And(colourLanes, V::Add16(colour, V::Shr8(V::MulLo16(d16, V::Sub16(k256, k)))));
+    };
+    auto pixels = [&](typename V::Vec p, typename V::Vec d) {
+        return V::Narrow(half(V::Widen(p, false), V::Widen(d, false)), half(V::Widen(p, true), V::Widen(d, true)));
+    };
+    VectorRow<V>(
+        dest, count, [&](int i) { return V::Load(argb + i); }, [&](int i) { return argb[i]; }, pixels,
+        [&](uint32_t p, uint32_t d) { return TintedOverOne<V>(p, d, t); });
+}
+
 template <class V>
 constexpr Table MakeTable(const char* name)
 {
-    return {name, Copy<V>, Walk<V>, Build<V>, ColorRuns<V>};
+    return {name, Copy<V>, Walk<V>, Build<V>, ColorRuns<V>, Add<V>, AddIndexed<V>, TintedOver<V>};
 }
 
 } // namespace Impl

@@ -1,5 +1,6 @@
 // The SSE2 table of the pixel kernels, and the choice of the table the program uses.
 #include "engine/graphics/PixelKernels.h"
+#include "engine/graphics/PixelKernelsOnePixel.h"
 
 #include <algorithm>
 
@@ -61,6 +62,27 @@ struct Sse2Vectors {
 
     static Vec FirstLanes(int count) { return _mm_cmpgt_epi32(_mm_set1_epi32(count), _mm_setr_epi32(0, 1, 2, 3)); }
 
+    static Vec Widen(Vec v, bool high)
+    {
+        return high ? _mm_unpackhi_epi8(v, _mm_setzero_si128()) : _mm_unpacklo_epi8(v, _mm_setzero_si128());
+    }
+    static Vec Narrow(Vec low, Vec high) { return _mm_packus_epi16(low, high); }
+    static Vec MulLo16(Vec a, Vec b) { return _mm_mullo_epi16(a, b); }
+    static Vec MulHi16(Vec a, Vec b) { return _mm_mulhi_epu16(a, b); }
+    static Vec Shr8(Vec v) { return _mm_srli_epi16(v, 8); }
+    static Vec Add16(Vec a, Vec b) { return _mm_add_epi16(a, b); }
+    static Vec Sub16(Vec a, Vec b) { return _mm_sub_epi16(a, b); }
+    static Vec SubSat16(Vec a, Vec b) { return _mm_subs_epu16(a, b); }
+    static Vec Set64(uint64_t v) { return _mm_set1_epi64x(static_cast<long long>(v)); }
+    static Vec AddSat8(Vec a, Vec b) { return _mm_adds_epu8(a, b); }
+    static Vec Equal32(Vec a, Vec b) { return _mm_cmpeq_epi32(a, b); }
+    static Vec SwapRedBlue(Vec v) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xC6), 0xC6); }
+    static Vec Gather(const uint32_t* palette, const uint8_t* indices)
+    {
+        return _mm_setr_epi32(static_cast<int>(palette[indices[0]]), static_cast<int>(palette[indices[1]]),
+            static_cast<int>(palette[indices[2]]), static_cast<int>(palette[indices[3]]));
+    }
+
     static Vec AlphaBytes(Vec a, Vec b, Vec c, Vec d)
     {
         return _mm_packus_epi16(_mm_packs_epi32(_mm_srli_epi32(a, 24), _mm_srli_epi32(b, 24)),
@@ -108,7 +130,34 @@ void WalkPlain(const Rows32& job, bool blend)
     }
 }
 
-constexpr Table kPlain = {"plain", CopyPlain, WalkPlain, DrawForms::BuildPlain, DrawForms::BuildColorRunsPlain};
+struct PlainTag { };
+
+void AddPlain(const Rows32& job, const AddFactors& factors)
+{
+    for (int y = 0; y < job.mHeight; ++y)
+        for (int x = 0; x < job.mWidth; ++x) {
+            uint32_t& d = job.mDest[y * job.mDestPitch + x];
+            d = Impl::AddOne<PlainTag>(job.mNative[y * job.mSourcePitch + x], d, factors);
+        }
+}
+
+void AddIndexedPlain(const Indexed32& job, const AddFactors& factors)
+{
+    for (int y = 0; y < job.mHeight; ++y)
+        for (int x = 0; x < job.mWidth; ++x) {
+            uint32_t& d = job.mDest[y * job.mDestPitch + x];
+            d = Impl::AddOne<PlainTag>(job.mPalette[job.mIndices[y * job.mSourcePitch + x]], d, factors);
+        }
+}
+
+void TintedOverPlain(uint32_t* dest, const uint32_t* argb, int count, const OverTint& tint)
+{
+    for (int i = 0; i < count; ++i)
+        dest[i] = Impl::TintedOverOne<PlainTag>(argb[i], dest[i], tint);
+}
+
+constexpr Table kPlain = {"plain", CopyPlain, WalkPlain, DrawForms::BuildPlain, DrawForms::BuildColorRunsPlain,
+    AddPlain, AddIndexedPlain, TintedOverPlain};
 
 } // namespace
 

@@ -226,6 +226,31 @@ void ColorRunForm(const BlitJob& job, const Op& op)
         rows(DirectFetch{job.mNative});
 }
 
+// The additive blit's factor for each byte of a surface pixel: its channel's tint factor, or
+// 256 (the channel added whole) untinted.
+PixelKernels::AddFactors AddFactorsOf(const SurfacePixels& s, const Color& color)
+{
+    std::array<uint32_t, 3> f = TintFactors(color);
+    bool white = color == Color::White;
+    PixelKernels::AddFactors factors{};
+    for (int i = 0; i < 3; ++i)
+        factors.mByte[s.mShift[i] / 8] = static_cast<uint16_t>(white ? 256 : f[i]);
+    return factors;
+}
+
+// The additive blit onto byte channels, from native values or a palettised source's indices.
+void AddRows(const SurfacePixels& s, int x, int y, const Rect& part, const MemoryImage& src, const uint32_t* native,
+    const PixelKernels::AddFactors& factors)
+{
+    if (!src.mColorTable) {
+        PixelKernels::Chosen().mAdd(Rows32Of(s, x, y, part, src.mWidth, native, nullptr), factors);
+        return;
+    }
+    const uint8_t* indices = src.mColorIndices + static_cast<size_t>(part.mY) * src.mWidth + part.mX;
+    PixelKernels::Chosen().mAddIndexed(
+        {s.Row<uint32_t>(y) + x, s.mPitchBytes / 4, indices, native, src.mWidth, part.mWidth, part.mHeight}, factors);
+}
+
 // The one-to-one destination of a blit inside the image, with the source part that lands
 // there; when mirrored, a part cut off on one side of the destination is taken from the other
 // side of the source. Callers clip; this keeps any other caller inside both images.
@@ -462,6 +487,14 @@ void DDImage::ColorRunBlit(
     SurfaceLockHolder second(*this);
     if (!second)
         return;
+    if (drawMode != DRAWMODE_MULTIPLY && !mirrored) {
+        // Byte channels: whole rows at once, black pixels left alone as the skipped runs are.
+        SurfacePixels s(*this);
+        if (s.Drawable() && s.HasTables() && s.BytesAtShifts()) {
+            AddRows(s, x, y, part, *src, native, AddFactorsOf(s, color));
+            return;
+        }
+    }
     const uint8_t* runs = src->GetColorRunLengths(mDisplayInterface);
     SurfacePixels s(*this);
     if (!s.Drawable() || !s.HasTables())

@@ -103,6 +103,15 @@ struct SurfacePixels {
         return mBitCount == 32 && byte(mMask[0]) && byte(mMask[1]) && byte(mMask[2]) && all == 0xFFFFFFu;
     }
     bool HasTables() const { return mTable[0] != nullptr; }
+    // ByteChannels, each channel a whole byte at the display's shift for it: a channel's value
+    // is then its byte, and whole-pixel byte arithmetic gives what the channel forms give.
+    bool BytesAtShifts() const
+    {
+        for (int i = 0; i < 3; ++i)
+            if (mBits[i] != 8 || mShift[i] < 0 || mShift[i] > 16 || mMask[i] != 0xFFu << mShift[i])
+                return false;
+        return ByteChannels();
+    }
 
     // A pixel from its three channels f(channel, mask, shift), each put back at the display's shift.
     template <typename F>

@@ -2,11 +2,14 @@
 // written into the locked surface in one of the forms below, chosen once per call.
 #include "engine/graphics/D3DInterface.h"
 #include "engine/graphics/DDImage.h"
+#include "engine/graphics/PixelKernels.h"
 #include "engine/graphics/RotatedGeometry.h"
 #include "engine/graphics/SourceFetch.h"
 #include "engine/graphics/SurfacePixels.h"
 
 #include <array>
+#include <cstddef>
+#include <type_traits>
 
 namespace Engine {
 
@@ -110,14 +113,54 @@ struct AdditiveForm {
     }
 };
 
-// The one row loop of every variant.
-template <typename Form, typename Fetch>
-void RotateRows(const RotateJob& job, Fetch fetch)
+// A row whose samples fall on whole source pixels one to one (no turn, no scaling, a whole
+// position): each sample's weights are then (65534 * A) >> 16 for its top-left pixel and 0 for
+// the three others, so that pixel alone gives the sample.
+inline bool OneToOne(int32_t u, int32_t v, int32_t du, int32_t dv)
+{
+    return du == 65536 && dv == 0 && ((u | v) & 0xFFFE) == 0;
+}
+
+inline size_t TopLeft(const RotateJob& job, int32_t u, int32_t v)
+{
+    return job.mBase + static_cast<size_t>(v >> 16) * job.mSrcWidth + static_cast<size_t>(u >> 16);
+}
+
+// The bilinear sample of a one-to-one row's pixel: that of its top-left pixel alone.
+template <typename Fetch>
+inline Sample OneToOneSample(Fetch fetch, size_t index)
+{
+    Sample s{};
+    uint32_t p = fetch(index);
+    uint32_t k = (65534u * PixelBlend::Alpha(p)) >> 16;
+    s.mP[0] = p;
+    s.mK[0] = k;
+    s.mT = k;
+    s.mSumR = PixelBlend::R(p) * k;
+    s.mSumG = PixelBlend::G(p) * k;
+    s.mSumB = PixelBlend::B(p) * k;
+    return s;
+}
+
+// The one row loop of every variant: one-to-one rows through oneToOne(destination, index of
+// the row's first source pixel, count), when given, else pixel by pixel from their own pixels.
+template <typename Form, typename Fetch, typename OneToOneRow = std::nullptr_t>
+void RotateRows(const RotateJob& job, Fetch fetch, OneToOneRow oneToOne = nullptr)
 {
     Form form(job);
     using Pixel = typename Form::Pixel;
     job.mSetup->ForEachRow([&](int row, int x, int32_t u, int32_t v, int32_t du, int32_t dv, int count) {
         Pixel* d = job.mS->Row<Pixel>(row) + x;
+        if (OneToOne(u, v, du, dv)) {
+            size_t first = TopLeft(job, u, v);
+            if constexpr (std::is_same_v<OneToOneRow, std::nullptr_t>) {
+                for (int col = 0; col < count; ++col)
+                    d[col] = static_cast<Pixel>(form(OneToOneSample(fetch, first + col), d[col]));
+            } else {
+                oneToOne(d, first, count);
+            }
+            return;
+        }
         for (int col = 0; col < count; ++col) {
             Sample sample = Rotated::BilinearSample(fetch, job.mBase, job.mSrcWidth, u, v);
             d[col] = static_cast<Pixel>(form(sample, d[col]));
@@ -134,6 +177,19 @@ void RotateEntry(const RotateJob& job)
         RotateRows<Form>(job, PaletteFetch{job.mBits, job.mIndices});
     else
         RotateRows<Form>(job, DirectFetch{job.mBits});
+}
+
+// The tinted form on a surface of byte channels (SurfacePixels::BytesAtShifts) with green in
+// the middle byte, from straight ARGB pixels, its one-to-one rows a vector at a time.
+void TintedBytes(const RotateJob& job)
+{
+    const PixelKernels::OverTint tint{static_cast<uint16_t>(job.mTint[3]),
+        {static_cast<uint16_t>(job.mTint[2] + 1), static_cast<uint16_t>(job.mTint[1] + 1),
+            static_cast<uint16_t>(job.mTint[0] + 1), 0},
+        job.mS->mShift[0] == 0};
+    const auto over = PixelKernels::Chosen().mTintedOver;
+    RotateRows<GenericForm<uint32_t, true>>(job, DirectFetch{job.mBits},
+        [&](uint32_t* d, size_t first, int count) { over(d, job.mBits + first, count, tint); });
 }
 
 enum RotateForm {
@@ -224,7 +280,12 @@ void DDImage::RotatedOntoSurface(MemoryImage& src, const Rotated::Setup& setup, 
     RotateJob job{&s, &setup, static_cast<size_t>(part.mY) * src.mWidth + part.mX, src.mWidth, bits,
         src.mColorTable ? src.mColorIndices : nullptr,
         {Component(color.mRed), Component(color.mGreen), Component(color.mBlue), Component(color.mAlpha)}};
-    kRotateTable[job.mIndices != nullptr][ChooseRotateForm(s, color, drawMode)](job);
+    RotateForm form = ChooseRotateForm(s, color, drawMode);
+    // The vector rows keep green in the middle byte and may only exchange red and blue.
+    if (form == Tinted32 && !job.mIndices && s.BytesAtShifts() && s.mShift[1] == 8)
+        TintedBytes(job);
+    else
+        kRotateTable[job.mIndices != nullptr][form](job);
 }
 
 } // namespace Engine

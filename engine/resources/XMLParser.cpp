@@ -267,6 +267,72 @@ void XMLParser::DecodeAll()
         mBytePos = 2;
         mFirstChar = false;
         const size_t last = mByteCount & ~size_t(1);
+        // While every character fits in one byte, the characters are written as bytes from where
+        // the units start (byte i below unit i), to be read as a file of one byte a character is:
+        // the same texts, from half the memory. The first character that does not fit turns the
+        // bytes back into units, and the file is read in units.
+        auto* const narrow = reinterpret_cast<unsigned char*>(first);
+        unsigned char* narrowOut = narrow;
+        char16_t held[2] = {0, 0}; // a character the decoder gave that does not fit, and its low half
+        bool toUnits = false;
+        for (;;) {
+#if defined(__SSE2__)
+            // Sixteen units at a time while none is a carriage return or above 0xFF.
+            const __m128i carriage = _mm_set1_epi16(0x0D), highByte = _mm_set1_epi16(static_cast<short>(0xFF00));
+            const __m128i zero = _mm_setzero_si128();
+            while (last - mBytePos >= 32) {
+                const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mBytes + mBytePos));
+                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mBytes + mBytePos + 16));
+                const __m128i wide = _mm_cmpeq_epi16(_mm_and_si128(_mm_or_si128(a, b), highByte), zero);
+                const __m128i care = _mm_or_si128(_mm_cmpeq_epi16(a, carriage), _mm_cmpeq_epi16(b, carriage));
+                if (_mm_movemask_epi8(_mm_andnot_si128(care, wide)) != 0xFFFF)
+                    break;
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(narrowOut), _mm_packus_epi16(a, b));
+                narrowOut += 16;
+                mBytePos += 32;
+            }
+#endif
+            unsigned unit = 0;
+            while (mBytePos < last) {
+                unit = mBytes[mBytePos] | (mBytes[mBytePos + 1] << 8);
+                if (unit == 0x0D || unit > 0xFF)
+                    break;
+                *narrowOut++ = static_cast<unsigned char>(unit);
+                mBytePos += 2;
+            }
+            if (mBytePos < last && unit > 0xFF && (unit < 0xD800 || unit > 0xDFFF)) {
+                toUnits = true; // read in units from here
+                break;
+            }
+            char16_t c = 0;
+            mEndResult = Decode(c);
+            if (mEndResult != CHAR_OK)
+                break;
+            if (c > 0xFF || mPendingUnit != 0) {
+                held[0] = c;
+                held[1] = mPendingUnit;
+                mPendingUnit = 0;
+                toUnits = true;
+                break;
+            }
+            *narrowOut++ = static_cast<unsigned char>(c);
+        }
+        if (!toUnits) {
+            mNarrow = true;
+            mCharCount = static_cast<size_t>(narrowOut - narrow);
+            // A quote after the end stops every run without a test for the end.
+            narrow[mCharCount] = '"';
+            mBytes = narrow;
+            mByteCount = 0;
+            return;
+        }
+        // Back to units, from the last (unit i covers bytes 2i and 2i + 1, never below byte i).
+        for (size_t i = static_cast<size_t>(narrowOut - narrow); i-- > 0;)
+            first[i] = narrow[i];
+        out = first + (narrowOut - narrow);
+        for (char16_t c : held)
+            if (c != 0)
+                *out++ = c;
         for (;;) {
 #if defined(__SSE2__)
             // Eight units at a time while none is a carriage return or a surrogate.

@@ -14,7 +14,9 @@
 
 #include <fstream>
 #include <memory>
+#include <random>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -114,6 +116,95 @@ TEST(CrashMapFile, FirstMapFileOfTheCurrentFolder)
     std::string report = "0001:00000200";
     Engine::AnnotateFromMapFile(report);
     EXPECT_EQ(report, "_main\r\n    C:\\src\\Main.cpp line 15 +0xE0");
+}
+
+// A map of `count` symbols in three sections in shuffled order, pairs of them at one address,
+// with line feeds or carriage returns and line feeds, source lines, and a last line without a
+// line feed; lines longer than the longest line read, with a symbol line "_tail" at every place of
+// the file that is a multiple of 4,096 past their first 4,098 characters (only their heads
+// count); and a report of frame lines at addresses in and around the symbols.
+struct GeneratedMap {
+    std::string map;
+    std::string report;
+
+    explicit GeneratedMap(int count)
+    {
+        std::mt19937 random(static_cast<unsigned>(count));
+        std::vector<std::string> lines;
+        char line[160];
+        for (int i = 0; i < count; ++i) {
+            std::snprintf(line, sizeof(line), " %04X:%08X       _ZN4Game5Part%dEv%s f\n", 1 + i % 6 / 2, i / 6 * 48, i,
+                i % 7 == 0 ? "\r" : "");
+            lines.push_back(line);
+        }
+        std::shuffle(lines.begin(), lines.end(), random);
+        const size_t lengths[] = {4095, 4096, 4097, 4098, 70000, 140000};
+        for (size_t length : lengths)
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(random() % lines.size()), std::to_string(length));
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(lines.size() / 2),
+            "Line numbers for .\\Part.obj(C:\\src\\Part.cpp) segment .text\n\n"
+            "    12 0001:00000100    13 0001:00000108    14 0001:00000110    15 0002:00000120\n"
+            "   120 0001:00000400   130 0001:00000480 13000 0002:00000010     7 0003:00000000\n");
+        map = "  Address         Publics by Value\n\n";
+        const std::string tail = " 0002:00000000       _tail f";
+        for (const std::string& text : lines) {
+            if (text.back() == '\n') {
+                map += text;
+                continue;
+            }
+            const size_t start = map.size(), length = std::stoul(text);
+            map += " 0001:00000004       _head x ";
+            map.resize(start + length, 'y');
+            for (size_t at = (start + 4098 + 4095) / 4096 * 4096; at + tail.size() <= start + length; at += 4096)
+                map.replace(at, tail.size(), tail);
+            map += '\n';
+        }
+        map += " 0003:7FFFFFF0       _last";
+        for (int i = 0; i < 400; ++i) {
+            std::snprintf(line, sizeof(line), "55E0  7FFC  %04X:%08X game\r\n", static_cast<unsigned>(1 + random() % 4),
+                static_cast<unsigned>(random() % (static_cast<unsigned>(count) * 8 + 64)));
+            report += line;
+        }
+        report += "0003:7FFFFFFF 0002:00000000 0001:0001:00000104 0002:00000018:00000020\r\n";
+    }
+};
+
+TEST(CrashMapFile, ReadingTheMapOnceNamesAsTheWholeTable)
+{
+    ScratchFolder folder;
+    std::vector<std::pair<std::string, std::string>> cases = {
+        {kMapFixture,
+            "at 0001:00000100 x 0001:0000010A 0001:00000204 0002:00000018\r\n0001:00000050 0003:00000030 "
+            "0004:00000001 0001:00000200:00000100 0001:0000010G 01:00000100 0001:00000100"},
+        {kMapFixture, "nothing to name here: 12:34:56"},
+        {"", "0001:00000100"},
+    };
+    for (int count : {3, 500, 20000}) {
+        const GeneratedMap generated(count);
+        cases.emplace_back(generated.map, generated.report);
+    }
+    for (const auto& [map, report] : cases) {
+        Engine::MapFileSymbols table;
+        table.Parse(map);
+        std::string expected = report;
+        const bool changed = table.Annotate(expected);
+        folder.Put("game.map", map);
+        std::string annotated = report;
+        Engine::AnnotateFromMapFile(annotated, folder / "game.map");
+        EXPECT_EQ(annotated, expected) << report.substr(0, 80);
+        EXPECT_EQ(changed, annotated != report);
+    }
+    // The long lines' tails name nothing; their heads do.
+    const GeneratedMap generated(500);
+    std::string report = "0002:00000000 0001:00000004";
+    folder.Put("game.map", generated.map);
+    Engine::AnnotateFromMapFile(report, folder / "game.map");
+    EXPECT_EQ(report.find("_tail"), std::string::npos);
+    EXPECT_NE(report.find("_head"), std::string::npos);
+    // Without the map the report stays as it is.
+    report = "0001:00000100";
+    Engine::AnnotateFromMapFile(report, folder / "missing.map");
+    EXPECT_EQ(report, "0001:00000100");
 }
 
 class CrashReporterTest : public ::testing::Test {

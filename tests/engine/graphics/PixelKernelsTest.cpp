@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <string>
@@ -188,6 +189,71 @@ TEST(PixelKernelsTest, CopiesAndRunWalksEqualTheOnePixelForms)
                     table.mWalk(job(ours), blend);
                     PixelKernels::Plain().mWalk(job(expected), blend);
                     EXPECT_EQ(ours, expected) << (blend ? "walk, blending" : "walk, copying");
+                }
+            }
+        }
+    });
+}
+
+// The additive rows and the tinted one-to-one rows of each table against the plain table's,
+// on rows of every width around the vector widths, with black pixels among the sources, random
+// spare bytes on the surface and tints from none to whole.
+TEST(PixelKernelsTest, AdditiveAndTintedRowsEqualTheOnePixelForms)
+{
+    std::mt19937 random(9);
+    constexpr int kSourceWidth = 520, kRows = 3, kPitch = 540;
+    const PixelKernels::AddFactors factors[]
+        = {{{256, 256, 256, 0}}, {{0, 0, 0, 0}}, {{255, 1, 128, 0}}, {{37, 200, 256, 0}}};
+    const PixelKernels::OverTint tints[] = {{255, {1, 1, 1, 0}, false}, {0, {256, 256, 256, 0}, false},
+        {128, {201, 101, 51, 0}, true}, {255, {256, 256, 256, 0}, true}, {1, {17, 256, 1, 0}, false}};
+    ForEachTable([&](const PixelKernels::Table& table) {
+        for (const Pattern& pattern : kPatterns) {
+            // The source also through a palette: each pixel given an index of its own or one
+            // shared with the same colour, the palette's entries.
+            std::vector<uint32_t> source = Picture(pattern, kSourceWidth, kRows, random);
+            std::vector<uint32_t> palette;
+            std::vector<uint8_t> indices;
+            for (uint32_t& p : source) {
+                if (palette.size() == 256)
+                    p = palette[random() % 256];
+                auto at = std::find(palette.begin(), palette.end(), p);
+                if (at == palette.end())
+                    at = palette.insert(palette.end(), p);
+                indices.push_back(static_cast<uint8_t>(at - palette.begin()));
+            }
+            palette.resize(256);
+            std::vector<uint32_t> surface(static_cast<size_t>(kPitch) * kRows);
+            for (uint32_t& p : surface)
+                p = random();
+            for (int width : kWidths) {
+                int from = static_cast<int>(random() % 3), to = static_cast<int>(random() % 8);
+                SCOPED_TRACE(Where(pattern, width, kRows) + " from column " + std::to_string(from) + " to column "
+                    + std::to_string(to));
+                for (const PixelKernels::AddFactors& f : factors) {
+                    auto job = [&](std::vector<uint32_t>& dest) {
+                        return PixelKernels::Rows32{
+                            dest.data() + to, kPitch, source.data() + from, nullptr, kSourceWidth, width, kRows};
+                    };
+                    std::vector<uint32_t> ours = surface, expected = surface;
+                    table.mAdd(job(ours), f);
+                    PixelKernels::Plain().mAdd(job(expected), f);
+                    EXPECT_EQ(ours, expected)
+                        << "add, factors " << f.mByte[0] << " " << f.mByte[1] << " " << f.mByte[2];
+                    // The same pixels through a palette: each index picks the source pixel it stands for.
+                    auto indexed = [&](std::vector<uint32_t>& dest) {
+                        return PixelKernels::Indexed32{dest.data() + to, kPitch, indices.data() + from, palette.data(),
+                            kSourceWidth, width, kRows};
+                    };
+                    ours = surface;
+                    table.mAddIndexed(indexed(ours), f);
+                    EXPECT_EQ(ours, expected)
+                        << "add through a palette, factors " << f.mByte[0] << " " << f.mByte[1] << " " << f.mByte[2];
+                }
+                for (const PixelKernels::OverTint& t : tints) {
+                    std::vector<uint32_t> ours = surface, expected = surface;
+                    table.mTintedOver(ours.data() + to, source.data() + from, width, t);
+                    PixelKernels::Plain().mTintedOver(expected.data() + to, source.data() + from, width, t);
+                    EXPECT_EQ(ours, expected) << "tinted over, alpha " << t.mAlpha << (t.mRedLow ? ", red low" : "");
                 }
             }
         }

@@ -2,6 +2,8 @@
 // additive, multiply, and the mirrored forms.
 #include "SurfaceFixture.h"
 
+#include <algorithm>
+
 using namespace SurfaceTest;
 
 namespace {
@@ -139,28 +141,30 @@ TEST_P(SurfaceBlit, EveryFormEqualsTheReference)
 }
 
 // Sources as wide as the whole-row forms work on (around their vector widths, with runs short
-// and long), placed at every alignment and clipped at either side.
+// and long, and a row wider than a run can be), placed at every alignment and clipped at either
+// side.
 TEST_P(SurfaceBlit, WideSourcesEqualTheReference)
 {
-    const int widths[] = {1, 3, 7, 8, 9, 15, 16, 17, 31, 33, 64, 70};
+    const int widths[] = {1, 3, 7, 8, 9, 15, 16, 17, 31, 33, 64, 70, 300};
     for (int width : widths) {
+        const int across = std::max(100, width + 6);
         for (Kind kind : kKinds) {
             for (int longest : {3, 40}) {
                 auto [source, ref] = Source(kind, width, 5, longest);
                 Rect all(0, 0, width, 5);
-                int x = Random(-3, 100 - width + 3);
+                int x = Random(-3, across - width + 3);
                 Color color = kind == Kind::Volatile ? Color::White : RandomTint();
                 SCOPED_TRACE(std::to_string(width) + " wide at " + std::to_string(x));
                 std::string what = std::string("wide ") + KindName(kind) + (longest > 3 ? ", long runs" : "");
                 for (int mode = 0; mode < 3; ++mode)
                     Compare(
-                        what + " mode " + std::to_string(mode), 100, 8,
+                        what + " mode " + std::to_string(mode), across, 8,
                         [&](DDImage& i) { i.Blit(source.get(), x, 1, all, color, mode); },
                         [&](const SurfaceRef::Format& f, SurfaceRef::Pixels& px) {
                             SurfaceRef::Blit(f, px, ref, x, 1, all, color, mode, false);
                         });
                 Compare(
-                    what + " white", 100, 8, [&](DDImage& i) { i.Blit(source.get(), x, 1, all, Color::White, 0); },
+                    what + " white", across, 8, [&](DDImage& i) { i.Blit(source.get(), x, 1, all, Color::White, 0); },
                     [&](const SurfaceRef::Format& f, SurfaceRef::Pixels& px) {
                         SurfaceRef::Blit(f, px, ref, x, 1, all, Color::White, 0, false);
                     });

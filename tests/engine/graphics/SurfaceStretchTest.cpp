@@ -2,6 +2,7 @@
 #include "SurfaceFixture.h"
 #include "engine/graphics/FilteredStretchCache.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -154,6 +155,53 @@ TEST_P(SurfaceStretch, EveryFormEqualsTheReference)
     ExpectEachComparisonDrew();
 }
 
+// A picture drawn at a whole position without a turn samples each of its pixels alone, and is
+// drawn row by row from those pixels (a vector at a time where it can): the same pixels as the
+// bilinear samples, for every kind of source, tint and width, clipped on each side.
+TEST_P(SurfaceStretch, OneToOneRowsEqualTheBilinearSamples)
+{
+    const Color tints[] = {Color::White, Color(0, 0, 0, 0), Color(0, 0, 0, 1), Color(0, 0, 0, 128), Color(0, 0, 0, 255),
+        Color(200, 100, 50, 170), Color(255, 255, 255, 255)};
+    const struct {
+        const char* name;
+        float x, y;
+        Rect clip;
+    } places[] = {
+        {"inside", 5.0f, 2.0f, Rect(0, 0, 100, 16)},
+        {"off the left and top", -3.0f, -2.0f, Rect(0, 0, 100, 16)},
+        {"off the right and bottom", 90.0f, 12.0f, Rect(0, 0, 100, 16)},
+        {"cut by the clip", 4.0f, 1.0f, Rect(7, 3, 13, 9)},
+        {"a fraction off whole", 5.25f, 2.0f, Rect(0, 0, 100, 16)},
+    };
+    for (int width : {2, 3, 7, 8, 9, 16, 17, 33, 70}) {
+        for (Kind kind : {Kind::Opaque, Kind::Keyed, Kind::Translucent, Kind::Palettised}) {
+            auto [source, ref] = Source(kind, width, 6, 9);
+            const Rect all(0, 0, width, 6);
+            for (const auto& place : places) {
+                for (const Color& tint : tints) {
+                    for (int mode : {0, 1}) {
+                        std::string what
+                            = std::string(KindName(kind)) + ", " + place.name + ", mode " + std::to_string(mode);
+                        SCOPED_TRACE(std::to_string(width) + " wide, tint " + std::to_string(tint.mRed) + " "
+                            + std::to_string(tint.mGreen) + " " + std::to_string(tint.mBlue) + " "
+                            + std::to_string(tint.mAlpha));
+                        Compare(
+                            what, 100, 16,
+                            [&](DDImage& i) {
+                                i.BlitAtFloat(source.get(), place.x, place.y, all, place.clip, tint, mode);
+                            },
+                            [&](const SurfaceRef::Format& f, SurfaceRef::Pixels& px) {
+                                SurfaceRef::Rotated(
+                                    f, px, ref, all, place.x, place.y, place.clip, tint, mode, 0.0, 0.0f, 0.0f);
+                            });
+                    }
+                }
+            }
+        }
+    }
+    ExpectEachComparisonDrew();
+}
+
 // What a filtered stretch of the source draws: the untinted stretch into a clear picture of the
 // clipped size, laid on with one blit in the call's colour and mode.
 std::function<void(const SurfaceRef::Format&, SurfaceRef::Pixels&)> FilteredReference(
@@ -243,6 +291,10 @@ TEST_P(SurfaceStretch, AKeptFilteredStretchFollowsItsSourceAndGeometry)
     draw(*palettised, Rect(1, 1, 5, 5), Rect(0, 0, 8, 8), 0);
     for (int i = 0; i < 256; ++i)
         palettised->mColorTable[i] ^= 0x00FFFF00u;
+    palettised->OnBitsChanged();
+    draw(*palettised, Rect(1, 1, 5, 5), Rect(0, 0, 8, 8), 0);
+    // ... and whose indices change under the same palette.
+    std::rotate(palettised->mColorIndices, palettised->mColorIndices + 1, palettised->mColorIndices + 64);
     palettised->OnBitsChanged();
     draw(*palettised, Rect(1, 1, 5, 5), Rect(0, 0, 8, 8), 0);
 

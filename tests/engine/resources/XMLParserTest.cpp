@@ -281,6 +281,43 @@ TEST(XMLParser, LongTextsReadAlikeInEveryEncoding)
     }
 }
 
+// A little-endian UTF-16 file is read where it lies, as bytes while its characters fit in one;
+// a big-endian one goes through the decoder unit by unit. Both give the same items, wherever a
+// character beyond one byte, a carriage return, a surrogate pair or a broken one stands.
+TEST(XMLParser, LittleEndianUtf16ReadsAsTheDecoderReadsBigEndian)
+{
+    const std::wstring start = L"<doc a=\"first value\" b='x'>\r\n  <item name=\"n\u00E9\" v=\"1\"/>\r\n  text ";
+    const std::wstring tail = L" more text &amp; words\r\n</doc>\r\n";
+    const std::wstring cases[] = {
+        start + tail,
+        L"",
+        L"<a/>",
+        L"\u0410" + start + tail,
+        start + L"\u0410" + tail,
+        start + tail + L"\u0410",
+        start + L"\r\u0410\r" + tail,
+        start + L"\xD83D\xDE00" + tail,
+        start + L"\r\xD83D\xDE00\u00FF" + tail,
+        start + L"\xD83D" + tail, // a high surrogate without its low half ends the characters
+        start + L"\xDE00" + tail,
+        std::wstring(70, L'x') + L"<a>\u00FF" + std::wstring(40, L'\u00E9') + L"\u0100</a>",
+    };
+    for (const std::wstring& document : cases) {
+        for (bool oddByte : {false, true}) {
+            std::string little = "\xFF\xFE", big = "\xFE\xFF";
+            for (wchar_t c : document) {
+                little += {static_cast<char>(c & 0xFF), static_cast<char>((c >> 8) & 0xFF)};
+                big += {static_cast<char>((c >> 8) & 0xFF), static_cast<char>(c & 0xFF)};
+            }
+            if (oddByte) {
+                little += '<';
+                big += '<';
+            }
+            EXPECT_EQ(Items(little), Items(big)) << platform::WideToUtf8(document) << (oddByte ? " + odd byte" : "");
+        }
+    }
+}
+
 TEST(XMLParser, SecondOpenClosesTheFirstFile)
 {
     ScratchFolder scratch;

@@ -1,7 +1,10 @@
 #include "GameFixture.h"
 #include "library/HashRanger.h"
 
+#include <algorithm>
 #include <cmath>
+#include <random>
+#include <vector>
 
 namespace gametest {
 namespace {
@@ -228,6 +231,89 @@ TEST(HashRangerTest, VisitsOverlapsInRowThenLeftEdgeThenInsertionOrder)
     ranger.insert({0, -3e12f, 1, -2e12f}, 7);
     EXPECT_EQ(visited({0, 1.5e12f, 1, 1.6e12f}), (std::vector<int>{6}));
     EXPECT_EQ(visited({0, -2.5e12f, 1, -2.4e12f}), (std::vector<int>{7}));
+}
+
+// Random ranges, inserted and erased (rows emptied and filled again, the widest and tallest
+// ranges gone), searched with random boxes: the visits are those of every overlapping range, in
+// row order, then left-edge order, then insertion order.
+TEST(HashRangerTest, VisitsWhatAScanOfEveryRangeFindsInTheSameOrder)
+{
+    using Ranger = tovak::hashranger::HashRanger<float, int>;
+    using Range = tovak::hashranger::Range<float>;
+    struct Case {
+        float cell, extent, largest;
+        int ranges;
+    };
+    const Case cases[] = {{1.0f, 800.0f, 128.0f, 2000}, {1.0f, 50.0f, 30.0f, 400}, {16.0f, 300.0f, 200.0f, 600}};
+    for (const Case& c : cases) {
+        std::mt19937 random(static_cast<unsigned>(c.ranges));
+        std::uniform_real_distribution<float> at(-c.extent * 0.1f, c.extent), size(0.5f, c.largest);
+        Ranger ranger(c.cell);
+        struct Kept {
+            Range range;
+            int value;
+            Ranger::Position position;
+        };
+        std::vector<Kept> kept;
+        auto row_of = [&c](float y) { return static_cast<int>(y / c.cell); };
+        auto visited = [&ranger](const Range& box) {
+            std::vector<int> values;
+            ranger.search(box, [&values](const Ranger::Entry& entry) { values.push_back(entry.value); });
+            return values;
+        };
+        auto scanned = [&](const Range& box) {
+            std::vector<const Kept*> found;
+            for (const Kept& k : kept)
+                if (k.range.x0 < box.x1 && k.range.x1 > box.x0 && k.range.y0 < box.y1 && k.range.y1 > box.y0)
+                    found.push_back(&k);
+            // kept holds the ranges in insertion order: a stable sort keeps it among equals.
+            std::stable_sort(found.begin(), found.end(), [&](const Kept* a, const Kept* b) {
+                const int ra = row_of(a->range.y0), rb = row_of(b->range.y0);
+                return ra != rb ? ra < rb : a->range.x0 < b->range.x0;
+            });
+            std::vector<int> values;
+            for (const Kept* k : found)
+                values.push_back(k->value);
+            return values;
+        };
+        for (int round = 0; round < 4; ++round) {
+            for (int i = 0; i < c.ranges; ++i) {
+                const float x = at(random), y = at(random);
+                // Some left edges shared, to check the order among equals.
+                const Range range{i % 5 == 0 ? std::floor(x) : x, y, x + size(random), y + size(random)};
+                const int value = round * c.ranges + i;
+                kept.push_back({range, value, ranger.insert(range, value)});
+            }
+            for (int q = 0; q < 200; ++q) {
+                const float x = at(random), y = at(random), side = q % 4 == 0 ? 0.0f : size(random) * 0.5f;
+                const Range box{x, y, x + side, y + side};
+                ASSERT_EQ(visited(box), scanned(box)) << "round " << round << " box " << x << ", " << y;
+            }
+            // Three ranges in four go, the largest first, emptying whole rows.
+            std::vector<size_t> order(kept.size());
+            for (size_t i = 0; i < order.size(); ++i)
+                order[i] = i;
+            std::stable_sort(order.begin(), order.end(), [&kept](size_t a, size_t b) {
+                const Range &ra = kept[a].range, &rb = kept[b].range;
+                return (ra.x1 - ra.x0) + (ra.y1 - ra.y0) > (rb.x1 - rb.x0) + (rb.y1 - rb.y0);
+            });
+            std::vector<bool> gone(kept.size(), false);
+            for (size_t n = 0; n < order.size() * 3 / 4; ++n) {
+                ranger.erase(kept[order[n]].position);
+                gone[order[n]] = true;
+            }
+            std::vector<Kept> left;
+            for (size_t i = 0; i < kept.size(); ++i)
+                if (!gone[i])
+                    left.push_back(kept[i]);
+            kept.swap(left);
+            for (int q = 0; q < 200; ++q) {
+                const float x = at(random), y = at(random), side = size(random);
+                const Range box{x, y, x + side, y + side};
+                ASSERT_EQ(visited(box), scanned(box)) << "round " << round << " after erasing";
+            }
+        }
+    }
 }
 
 } // namespace

@@ -1,0 +1,50 @@
+#pragma once
+
+// The one-pixel forms of the additive blit and of the tinted one-to-one blit (PixelKernels.h
+// says what they do): the plain table's pixels, and the vector tables' for rows narrower than a
+// vector. Templates over the including file's own tag type, so that each file built with its
+// own instruction set keeps its own copy.
+
+#include "engine/graphics/PixelKernels.h"
+
+#include <cstdint>
+#include <utility>
+
+namespace Engine {
+namespace PixelKernels {
+namespace Impl {
+
+template <class V>
+inline uint32_t AddOne(uint32_t D, uint32_t d, const AddFactors& f)
+{
+    if ((D & 0x00FFFFFFu) == 0)
+        return d;
+    uint32_t out = 0;
+    for (int j = 0; j < 3; ++j) {
+        uint32_t sum = ((((D >> (8 * j)) & 0xFFu) * f.mByte[j]) >> 8) + ((d >> (8 * j)) & 0xFFu);
+        out |= (sum > 255 ? 255 : sum) << (8 * j);
+    }
+    return out;
+}
+
+template <class V>
+inline uint32_t TintedOverOne(uint32_t p, uint32_t d, const OverTint& t)
+{
+    uint32_t A = p >> 24;
+    uint32_t k = ((A - (A != 0)) * t.mAlpha) >> 8, keep = 256 - k;
+    uint32_t colour[3]; // by the source's byte order: blue, green, red
+    for (int j = 0; j < 3; ++j) {
+        uint32_t x = ((p >> (8 * j)) & 0xFFu) * k;
+        colour[j] = j == 0 ? (((x >> 8) * t.mPlus[0]) >> 8) : ((x * t.mPlus[j]) >> 16);
+    }
+    if (t.mRedLow)
+        std::swap(colour[0], colour[2]);
+    uint32_t out = 0;
+    for (int j = 0; j < 3; ++j)
+        out |= (colour[j] + ((((d >> (8 * j)) & 0xFFu) * keep) >> 8)) << (8 * j);
+    return out;
+}
+
+} // namespace Impl
+} // namespace PixelKernels
+} // namespace Engine
