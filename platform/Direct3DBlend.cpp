@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform::dd {
 namespace {
 
@@ -80,40 +84,122 @@ uint32_t BlendPixel(const RasterSetup& s, uint32_t source, uint32_t dest)
 // Out of line, where the rows' not overlapping lets the loop copy several pixels at once.
 void blend::CopyRgb(uint32_t* __restrict to, const uint32_t* __restrict from, int count)
 {
-    for (int k = 0; k < count; ++k)
+    int k = 0;
+#if defined(__SSE2__)
+    // Written out: the optimiser leaves a loop of unknown length one pixel a step at -O2.
+    const __m128i rgb = _mm_set1_epi32(static_cast<int>(kRgb));
+    for (; k + 8 <= count; k += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k + 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k), _mm_and_si128(a, rgb));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k + 4), _mm_and_si128(b, rgb));
+    }
+#endif
+    for (; k < count; ++k)
         to[k] = from[k] & kRgb;
 }
 
-void MakeTexelRuns(const uint32_t* texels, int width, int height, uint8_t* runs)
+#if defined(__SSE2__)
+namespace {
+
+// The channels of AlphaInvAlpha for two pixels, each channel in a 16-bit lane: every sum stays
+// below 65408, as there.
+inline __m128i BlendChannels(__m128i s, __m128i d, __m128i a)
 {
-    // Each run is found by scanning forward and then numbered from its end, so no texel waits
-    // for the one after it.
-    for (int y = 0; y < height; ++y) {
-        const uint32_t* row = texels + static_cast<size_t>(y) * width;
-        uint8_t* out = runs + static_cast<size_t>(y) * width;
-        for (int x = 0; x < width;) {
-            const uint32_t alpha = row[x] >> 24;
-            int end = x + 1;
-            // Clear and opaque runs, often long, are crossed four texels a step first.
-            if (alpha == 0) {
-                while (end + 4 <= width && ((row[end] | row[end + 1] | row[end + 2] | row[end + 3]) >> 24) == 0)
-                    end += 4;
-                while (end < width && (row[end] >> 24) == 0)
-                    ++end;
-            } else if (alpha == 255) {
-                while (end + 4 <= width && ((row[end] & row[end + 1] & row[end + 2] & row[end + 3]) >> 24) == 255)
-                    end += 4;
-                while (end < width && (row[end] >> 24) == 255)
-                    ++end;
-            } else {
-                while (end < width && (row[end] >> 24) - 1 < 254)
-                    ++end;
-            }
-            for (int k = x; k < end; ++k)
-                out[k] = static_cast<uint8_t>(std::min(end - k, 255));
-            x = end;
+    const __m128i x
+        = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), a))),
+            _mm_set1_epi16(127));
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+}
+
+// AlphaInvAlpha of four sources over four pixels, the spare bytes cleared.
+inline __m128i BlendFour(__m128i s, __m128i d)
+{
+    const __m128i zero = _mm_setzero_si128();
+    // Each pixel's alpha in the four lanes of its channels.
+    const __m128i alpha = _mm_srli_epi32(s, 24);
+    const __m128i pairs = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
+    const __m128i low
+        = BlendChannels(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(pairs, pairs));
+    const __m128i high
+        = BlendChannels(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(pairs, pairs));
+    return _mm_and_si128(_mm_packus_epi16(low, high), _mm_set1_epi32(static_cast<int>(blend::kRgb)));
+}
+
+} // namespace
+#endif
+
+void blend::AlphaInvAlphaSpan(uint32_t* to, const uint32_t* from, int count)
+{
+    int k = 0;
+#if defined(__SSE2__)
+    for (; k + 4 <= count; k += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + k));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k), BlendFour(s, d));
+    }
+#endif
+    for (; k < count; ++k)
+        to[k] = AlphaInvAlpha(from[k], to[k]);
+}
+
+void blend::AlphaInvAlphaFill(uint32_t* row, int count, uint32_t p)
+{
+    const uint32_t a = p >> 24, ia = 255 - a;
+    if (a == 0)
+        return;
+    int i = 0;
+#if defined(__SSE2__)
+    // The source's share of each channel, s * a + 127, in the 16-bit lanes of two pixels.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i share = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(p)), zero),
+                                            _mm_set1_epi16(static_cast<short>(a))),
+        _mm_set1_epi16(127));
+    const __m128i rest = _mm_set1_epi16(static_cast<short>(ia)), one = _mm_set1_epi16(1);
+    const __m128i rgb = _mm_set1_epi32(static_cast<int>(kRgb));
+    auto channels = [&](__m128i d) {
+        const __m128i x = _mm_add_epi16(share, _mm_mullo_epi16(d, rest));
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+    };
+    for (; i + 4 <= count; i += 4) {
+        __m128i* at = reinterpret_cast<__m128i*>(row + i);
+        const __m128i d = _mm_loadu_si128(at);
+        _mm_storeu_si128(at,
+            _mm_and_si128(
+                _mm_packus_epi16(channels(_mm_unpacklo_epi8(d, zero)), channels(_mm_unpackhi_epi8(d, zero))), rgb));
+    }
+#endif
+    const uint32_t rb = (p & 0xFF00FFu) * a + 0x007F007Fu, g = ((p >> 8) & 0xFFu) * a + 0x7Fu;
+    for (; i < count; ++i) {
+        const uint32_t d = row[i];
+        row[i] = DivideLanes(rb + (d & 0xFF00FFu) * ia) | (DivideLanes(g + ((d >> 8) & 0xFFu) * ia) & 0xFFu) << 8;
+    }
+}
+
+void blend::AlphaInvAlphaTexels(uint32_t* __restrict to, const uint32_t* __restrict from, int count)
+{
+    int k = 0;
+#if defined(__SSE2__)
+    // Blocks of eight: wholly opaque ones are copied, wholly clear ones left, others blended. A
+    // sprite's rows are mostly long stretches of one kind, so the choice is seldom mistaken.
+    const __m128i rgb = _mm_set1_epi32(static_cast<int>(kRgb)), zero = _mm_setzero_si128();
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; k + 8 <= count; k += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k + 4));
+        __m128i* out = reinterpret_cast<__m128i*>(to + k);
+        // Every alpha byte 255, or every one 0.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(_mm_and_si128(a, b), opaque), opaque)) == 0xFFFF) {
+            _mm_storeu_si128(out, _mm_and_si128(a, rgb));
+            _mm_storeu_si128(out + 1, _mm_and_si128(b, rgb));
+        } else if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(_mm_or_si128(a, b), opaque), zero)) != 0xFFFF) {
+            _mm_storeu_si128(out, BlendFour(a, _mm_loadu_si128(out)));
+            _mm_storeu_si128(out + 1, BlendFour(b, _mm_loadu_si128(out + 1)));
         }
     }
+#endif
+    for (; k < count; ++k)
+        to[k] = AlphaInvAlpha(from[k], to[k]);
 }
 
 } // namespace platform::dd

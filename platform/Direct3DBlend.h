@@ -60,6 +60,15 @@ constexpr uint32_t ZeroSrcColor(uint32_t p, uint32_t d)
 // Opaque pixels: their colours without the spare byte. The rows never overlap.
 void CopyRgb(uint32_t* to, const uint32_t* from, int count);
 
+// AlphaInvAlpha of each source over its pixel, several at a time; the spare bytes cleared. The
+// rows never overlap.
+void AlphaInvAlphaSpan(uint32_t* to, const uint32_t* from, int count);
+
+// Source-alpha blending of texels taken as they are: opaque stretches are copied, clear ones left
+// as they are (where they would give the pixels' own colours), the rest blended; the spare bytes
+// of written pixels cleared. The rows never overlap.
+void AlphaInvAlphaTexels(uint32_t* to, const uint32_t* from, int count);
+
 // Source-alpha blending of `count` sources taken from `source(i)`. Runs of eight wholly opaque
 // sources are copied; wholly clear ones would give the destination's colours, so they are left
 // as they are; mixed ones are blended. Written pixels have their spare byte cleared.
@@ -80,8 +89,7 @@ inline void AlphaInvAlphaRow(uint32_t* row, int count, Source source)
         if ((all >> 24) == 255) {
             CopyRgb(to, block, 8);
         } else if ((any >> 24) != 0) {
-            for (int k = 0; k < 8; ++k)
-                to[k] = AlphaInvAlpha(block[k], to[k]);
+            AlphaInvAlphaSpan(to, block, 8);
         }
     }
     for (; i < count; ++i)
@@ -89,36 +97,7 @@ inline void AlphaInvAlphaRow(uint32_t* row, int count, Source source)
 }
 
 // Source-alpha blending of one colour `p` over a row: its share of every channel is worked out once.
-inline void AlphaInvAlphaFill(uint32_t* row, int count, uint32_t p)
-{
-    const uint32_t a = p >> 24, ia = 255 - a;
-    if (a == 0)
-        return;
-    const uint32_t rb = (p & 0xFF00FFu) * a + 0x007F007Fu, g = ((p >> 8) & 0xFFu) * a + 0x7Fu;
-    for (int i = 0; i < count; ++i) {
-        const uint32_t d = row[i];
-        row[i] = DivideLanes(rb + (d & 0xFF00FFu) * ia) | (DivideLanes(g + ((d >> 8) & 0xFFu) * ia) & 0xFFu) << 8;
-    }
-}
-
-// Source-alpha blending of texels taken as they are, run by run (MakeTexelRuns): opaque runs
-// are copied, clear ones are left as they are.
-inline void AlphaInvAlphaRuns(uint32_t* row, const uint32_t* texels, const uint8_t* runs, int count)
-{
-    for (int i = 0; i < count;) {
-        const int length = count - i < runs[i] ? count - i : runs[i];
-        const uint32_t a = texels[i] >> 24;
-        uint32_t* to = row + i;
-        const uint32_t* from = texels + i;
-        if (a == 255) {
-            CopyRgb(to, from, length);
-        } else if (a != 0) {
-            for (int k = 0; k < length; ++k)
-                to[k] = AlphaInvAlpha(from[k], to[k]);
-        }
-        i += length;
-    }
-}
+void AlphaInvAlphaFill(uint32_t* row, int count, uint32_t p);
 
 } // namespace blend
 
@@ -159,6 +138,17 @@ inline void BlendRow(const RasterSetup& s, BlendKind kind, uint32_t* row, int co
     case BlendKind::Other:
         return BlendRowAs<BlendKind::Other>(s, row, count, source);
     }
+}
+
+// The blend of the sources in `sources` onto a row of a 32-bit XRGB target; the rows never overlap.
+inline void BlendSources(const RasterSetup& s, BlendKind kind, uint32_t* row, int count, const uint32_t* sources)
+{
+    if (kind == BlendKind::AlphaInvAlpha)
+        blend::AlphaInvAlphaTexels(row, sources, count);
+    else if (kind == BlendKind::Replace)
+        blend::CopyRgb(row, sources, count);
+    else
+        BlendRow(s, kind, row, count, [sources](int i) { return sources[i]; });
 }
 
 } // namespace platform::dd

@@ -64,10 +64,9 @@ const char* PrimitiveName(PrimitiveType type)
 }
 
 // A texture's pixels as 0xAARRGGBB words: 32-bit rows as they are (or made opaque), 16-bit
-// ones through a table of every value, palette indices through their entries. Each row's alpha
-// runs are counted while the row is at hand.
+// ones through a table of every value, palette indices through their entries.
 void ConvertTexels(const uint8_t* pixels, int pitch, int width, int height, const PixelFormat& format,
-    const Palette* palette, uint32_t* out, uint8_t* runs)
+    const Palette* palette, uint32_t* out)
 {
     uint32_t entries[256];
     const uint32_t* table = nullptr;
@@ -102,7 +101,6 @@ void ConvertTexels(const uint8_t* pixels, int pitch, int width, int height, cons
                 to[x] = codec.ToArgb(raw);
             }
         }
-        MakeTexelRuns(to, width, 1, runs + static_cast<size_t>(y) * width);
     }
 }
 
@@ -377,18 +375,12 @@ Result Device3D::SetTexture(uint32_t stage, Surface* texture)
 bool Device3D::RefreshTexels(Surface& t)
 {
     const uint64_t paletteStamp = t.mPalette ? t.mPalette->Stamp() : 0;
+    // 0xAARRGGBB rows without gaps are sampled where they are.
     const bool asStored = IsArgb8888(t.mFormat) && t.mPitch == t.mWidth * 4;
-    if (t.mTexelRuns.empty() || t.mTexelsStamp != t.mStamp || t.mTexelsPaletteStamp != paletteStamp) {
-        const size_t count = static_cast<size_t>(t.mWidth) * t.mHeight;
-        t.mTexelRuns.resize(count);
-        if (asStored) {
-            MakeTexelRuns(
-                reinterpret_cast<const uint32_t*>(t.mPixels.data()), t.mWidth, t.mHeight, t.mTexelRuns.data());
-        } else {
-            t.mTexels.resize(count);
-            ConvertTexels(t.mPixels.data(), t.mPitch, t.mWidth, t.mHeight, t.mFormat, t.mPalette, t.mTexels.data(),
-                t.mTexelRuns.data());
-        }
+    // (Stamps start at 1: a texture never sampled has none of its texels made.)
+    if (!asStored && (t.mTexelsStamp != t.mStamp || t.mTexelsPaletteStamp != paletteStamp)) {
+        t.mTexels.resize(static_cast<size_t>(t.mWidth) * t.mHeight);
+        ConvertTexels(t.mPixels.data(), t.mPitch, t.mWidth, t.mHeight, t.mFormat, t.mPalette, t.mTexels.data());
         t.mTexelsStamp = t.mStamp;
         t.mTexelsPaletteStamp = paletteStamp;
     }
@@ -432,7 +424,7 @@ Result Device3D::DrawPrimitive(
         Surface& t = *mTexture;
         const bool asStored = RefreshTexels(t);
         const uint32_t* stored = reinterpret_cast<const uint32_t*>(t.mPixels.data());
-        texture = {asStored ? stored : t.mTexels.data(), t.mWidth, t.mHeight, t.mTexelRuns.data()};
+        texture = {asStored ? stored : t.mTexels.data(), t.mWidth, t.mHeight};
         setup.texture = &texture;
     }
 

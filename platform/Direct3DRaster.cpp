@@ -12,6 +12,10 @@
 #include <type_traits>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform::dd {
 namespace {
 
@@ -48,6 +52,156 @@ void WriteRaw(uint8_t* p, int bytes, uint32_t raw)
     }
 }
 
+// The red, green and blue channels of a 16-bit format without alpha, each a run of 2 to 8 bits:
+// their lowest bits and their widths. False for any other format.
+bool SixteenBitChannels(const PixelFormat& format, int lowest[3], int bits[3])
+{
+    if (format.dwRGBBitCount != 16 || format.dwRGBAlphaBitMask != 0 || (format.dwFlags & DDPF_PALETTEINDEXED8) != 0)
+        return false;
+    const uint32_t masks[3] = {format.dwRBitMask, format.dwGBitMask, format.dwBBitMask};
+    for (int c = 0; c < 3; ++c) {
+        const uint32_t m = masks[c];
+        lowest[c] = m ? std::countr_zero(m) : 0;
+        bits[c] = std::popcount(m);
+        if (bits[c] < 2 || bits[c] > 8 || (m >> lowest[c]) != (1u << bits[c]) - 1)
+            return false;
+    }
+    return true;
+}
+
+// Packs 0xAARRGGBB words into a 16-bit format without alpha as PixelCodec::FromArgb does: each
+// channel's top bits are moved into place by one shift and kept by the channel's mask.
+struct SixteenBitPacker {
+    int right[3] = {};
+    uint32_t mask[3] = {};
+    bool usable = false;
+
+    explicit SixteenBitPacker(const PixelFormat& format)
+    {
+        int lowest[3], bits[3];
+        usable = SixteenBitChannels(format, lowest, bits);
+        for (int c = 0; c < 3 && usable; ++c) {
+            // The channel's top `bits` bits start at bit 24 - 8 c - bits of the word.
+            right[c] = 24 - 8 * c - bits[c] - lowest[c];
+            mask[c] = ((1u << bits[c]) - 1) << lowest[c];
+            usable = right[c] >= 0;
+        }
+    }
+
+    uint16_t Pack(uint32_t argb) const
+    {
+        return static_cast<uint16_t>(
+            ((argb >> right[0]) & mask[0]) | ((argb >> right[1]) & mask[1]) | ((argb >> right[2]) & mask[2]));
+    }
+
+    void Write(const uint32_t* in, int count, uint8_t* to) const
+    {
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128i s0 = _mm_cvtsi32_si128(right[0]), s1 = _mm_cvtsi32_si128(right[1]),
+                      s2 = _mm_cvtsi32_si128(right[2]);
+        const __m128i m0 = _mm_set1_epi32(static_cast<int>(mask[0])), m1 = _mm_set1_epi32(static_cast<int>(mask[1])),
+                      m2 = _mm_set1_epi32(static_cast<int>(mask[2]));
+        auto four = [&](const uint32_t* from) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+            const __m128i packed = _mm_or_si128(
+                _mm_or_si128(_mm_and_si128(_mm_srl_epi32(v, s0), m0), _mm_and_si128(_mm_srl_epi32(v, s1), m1)),
+                _mm_and_si128(_mm_srl_epi32(v, s2), m2));
+            // Sign-extended from 16 bits, so the saturating pack keeps every bit.
+            return _mm_srai_epi32(_mm_slli_epi32(packed, 16), 16);
+        };
+        for (; i + 8 <= count; i += 8)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 2 * i), _mm_packs_epi32(four(in + i), four(in + i + 4)));
+#endif
+        for (; i < count; ++i) {
+            const uint16_t raw = Pack(in[i]);
+            std::memcpy(to + 2 * i, &raw, 2);
+        }
+    }
+};
+
+// Division by 2^bits - 1 of v * 255 + (2^bits - 1) / 2 for every channel value v, the widening
+// of PixelCodec, as a 16-bit high product and a shift: (x * multiplier) >> (16 + shift).
+struct WideningDivision {
+    uint16_t multiplier;
+    int shift;
+};
+constexpr WideningDivision kWidening[9]
+    = {{0, 0}, {0, 0}, {21817, 0}, {9363, 0}, {4362, 0}, {4229, 1}, {4161, 2}, {8257, 4}, {257, 0}};
+constexpr bool WideningHolds()
+{
+    for (uint32_t bits = 2; bits <= 8; ++bits) {
+        const uint32_t max = (1u << bits) - 1;
+        for (uint32_t v = 0; v <= max; ++v) {
+            const uint32_t x = v * 255 + max / 2;
+            if (((x * kWidening[bits].multiplier) >> (16 + kWidening[bits].shift)) != x / max)
+                return false;
+        }
+    }
+    return true;
+}
+static_assert(WideningHolds());
+
+// Reads a 16-bit format without alpha into 0xAARRGGBB words as PixelCodec::ToArgb does, eight
+// pixels at a time.
+struct SixteenBitReader {
+    bool usable = false;
+#if defined(__SSE2__)
+    // Each channel's place, its largest value, half that, and its widening division.
+    struct Lane {
+        __m128i place, max, half, multiplier, shift;
+    } lanes[3];
+#endif
+
+    explicit SixteenBitReader(const PixelFormat& format)
+    {
+        int lowest[3], bits[3];
+        usable = SixteenBitChannels(format, lowest, bits);
+#if defined(__SSE2__)
+        for (int c = 0; c < 3 && usable; ++c) {
+            const uint32_t max = (1u << bits[c]) - 1;
+            lanes[c] = {_mm_cvtsi32_si128(lowest[c]), _mm_set1_epi16(static_cast<short>(max)),
+                _mm_set1_epi16(static_cast<short>(max / 2)),
+                _mm_set1_epi16(static_cast<short>(kWidening[bits[c]].multiplier)),
+                _mm_cvtsi32_si128(kWidening[bits[c]].shift)};
+        }
+#endif
+    }
+
+#if defined(__SSE2__)
+    // The 8-bit values of one channel of eight pixels, in 16-bit lanes.
+    static __m128i Channel(__m128i raw, const Lane& lane)
+    {
+        const __m128i v = _mm_and_si128(_mm_srl_epi16(raw, lane.place), lane.max);
+        const __m128i x = _mm_add_epi16(_mm_mullo_epi16(v, _mm_set1_epi16(255)), lane.half);
+        return _mm_srl_epi16(_mm_mulhi_epu16(x, lane.multiplier), lane.shift);
+    }
+#endif
+
+    // `table`: ToArgb of every 16-bit value, for the pixels past the last eight.
+    void Read(const uint8_t* from, int count, uint32_t* out, const uint32_t* table) const
+    {
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128i alpha = _mm_set1_epi16(static_cast<short>(0xFF00));
+        const Lane red = lanes[0], green = lanes[1], blue = lanes[2];
+        for (; i + 8 <= count; i += 8) {
+            const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 2 * i));
+            // Blue and green, red and alpha: each pixel's bytes in order.
+            const __m128i blueGreen = _mm_or_si128(Channel(raw, blue), _mm_slli_epi16(Channel(raw, green), 8));
+            const __m128i redAlpha = _mm_or_si128(Channel(raw, red), alpha);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi16(blueGreen, redAlpha));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4), _mm_unpackhi_epi16(blueGreen, redAlpha));
+        }
+#endif
+        for (; i < count; ++i) {
+            uint16_t raw;
+            std::memcpy(&raw, from + 2 * i, 2);
+            out[i] = table[raw];
+        }
+    }
+};
+
 // Reads and writes target pixels as 0xAARRGGBB.
 struct PixelAccess {
     const RasterTarget& t;
@@ -59,10 +213,13 @@ struct PixelAccess {
     bool rowsAsXrgb;
     // Every pixel of a 16-bit target as 0xAARRGGBB, where reading a row is a look-up a pixel.
     const uint32_t* sixteen;
+    SixteenBitPacker packer;
+    SixteenBitReader reader;
     explicit PixelAccess(const RasterTarget& target)
         : t(target), bytes(BytesPerPixel(target.format)), xrgb(IsXrgb8888(target.format)), codec(target.format),
           rowsAsXrgb(!xrgb && !codec.HasAlpha() && (target.format.dwFlags & DDPF_PALETTEINDEXED8) == 0),
-          sixteen(rowsAsXrgb && bytes == 2 ? SixteenBitArgb(target.format) : nullptr)
+          sixteen(rowsAsXrgb && bytes == 2 ? SixteenBitArgb(target.format) : nullptr), packer(target.format),
+          reader(target.format)
     {
     }
     uint8_t* At(int x, int y) const
@@ -81,6 +238,10 @@ struct PixelAccess {
     void ReadRow(int x, int y, int count, uint32_t* out) const
     {
         const uint8_t* p = At(x, y);
+        if (sixteen && reader.usable) {
+            reader.Read(p, count, out, sixteen);
+            return;
+        }
         if (sixteen) {
             for (int i = 0; i < count; ++i, p += 2) {
                 uint16_t raw;
@@ -95,6 +256,10 @@ struct PixelAccess {
     void WriteRow(int x, int y, int count, const uint32_t* in) const
     {
         uint8_t* p = At(x, y);
+        if (packer.usable) {
+            packer.Write(in, count, p);
+            return;
+        }
         for (int i = 0; i < count; ++i, p += bytes)
             WriteRaw(p, bytes, codec.FromArgb(in[i]));
     }
@@ -239,15 +404,14 @@ void RasterTriangle(const RasterSetup& s, const TLVertex& va, const TLVertex& vb
             const int count = std::min(kChunk, end - ix);
             shade(s, ops, planes, ix, count, sources);
             if (xrgb) {
-                BlendRow(s, blendKind, reinterpret_cast<uint32_t*>(pixels.At(ix, iy)), count,
-                    [&sources](int i) { return sources[i]; });
+                BlendSources(s, blendKind, reinterpret_cast<uint32_t*>(pixels.At(ix, iy)), count, sources);
                 continue;
             }
             if (pixels.rowsAsXrgb) {
                 uint32_t row[kChunk];
                 if (blendKind != BlendKind::Replace)
                     pixels.ReadRow(ix, iy, count, row);
-                BlendRow(s, blendKind, row, count, [&sources](int i) { return sources[i]; });
+                BlendSources(s, blendKind, row, count, sources);
                 pixels.WriteRow(ix, iy, count, row);
                 continue;
             }
@@ -338,7 +502,6 @@ bool RasterAxisQuad(const RasterSetup& s, const TLVertex* v)
             const uint32_t* texels = t.texels + static_cast<size_t>(texelY) * t.width;
             if (inside) {
                 const uint32_t* from = texels + x0 + tx;
-                const uint8_t* runs = t.runs ? t.runs + static_cast<size_t>(texelY) * t.width + x0 + tx : nullptr;
                 // Rows lie far apart: the next one is asked for while this one is drawn, or
                 // each row would begin by waiting for memory.
                 if (pixels.xrgb && y + 1 < y1 && texelY + 1 < t.height) {
@@ -347,22 +510,19 @@ bool RasterAxisQuad(const RasterSetup& s, const TLVertex* v)
                     for (int i = 0; i < x1 - x0; i += 16) {
                         __builtin_prefetch(nextRow + i);
                         __builtin_prefetch(nextTexels + i);
-                        if (runs && i % 64 == 0)
-                            __builtin_prefetch(runs + t.width + i);
                     }
                 }
                 drawRow(y, [&](uint32_t* row) {
-                    if (C == Combine::Texel && blendKind == BlendKind::AlphaInvAlpha && runs)
-                        blend::AlphaInvAlphaRuns(row, from, runs, x1 - x0);
+                    if (C == Combine::Texel && blendKind == BlendKind::AlphaInvAlpha)
+                        blend::AlphaInvAlphaTexels(row, from, x1 - x0);
                     else
-                        BlendRow(s, blendKind, row, x1 - x0,
-                            [&](int i) { return CombineAs<C>(ops, from[i], diffuse); });
+                        BlendRow(
+                            s, blendKind, row, x1 - x0, [&](int i) { return CombineAs<C>(ops, from[i], diffuse); });
                 });
             } else {
                 drawRow(y, [&](uint32_t* row) {
                     BlendRow(s, blendKind, row, x1 - x0, [&](int i) {
-                        return CombineAs<C>(
-                            ops, texels[ClampOrWrap(x0 + i + tx, t.width, s.state.addressU)], diffuse);
+                        return CombineAs<C>(ops, texels[ClampOrWrap(x0 + i + tx, t.width, s.state.addressU)], diffuse);
                     });
                 });
             }

@@ -20,13 +20,7 @@ struct RasterTexture {
     const uint32_t* texels = nullptr;
     int width = 0;
     int height = 0;
-    // Optional: for each texel the length of the run of its alpha class (MakeTexelRuns).
-    const uint8_t* runs = nullptr;
 };
-
-// The runs of `texels` (rows of `width`): for each texel, how many texels of its row from it on
-// are all clear, all opaque or all neither, as it is; at most 255.
-void MakeTexelRuns(const uint32_t* texels, int width, int height, uint8_t* runs);
 
 // Pixels from left to right - 1 and top to bottom - 1 may be written.
 struct RasterClip {

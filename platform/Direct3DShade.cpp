@@ -1,5 +1,7 @@
 #include "platform/Direct3DShade.h"
 
+#include "platform/Direct3DShadeWide.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -88,6 +90,19 @@ inline void ClampedPair(float scaled, int size, float fsize, int& a, int& b, uin
     }
 }
 
+// Linear sampling with both axes clamped.
+inline uint32_t ClampedLinear(
+    const uint32_t* texels, int width, int height, float fwidth, float fheight, float u, float v)
+{
+    int xa, xb, ya, yb;
+    uint32_t fu, fv;
+    ClampedPair(u * fwidth, width, fwidth, xa, xb, fu);
+    ClampedPair(v * fheight, height, fheight, ya, yb, fv);
+    const uint32_t* rowA = texels + static_cast<size_t>(ya) * width;
+    const uint32_t* rowB = texels + static_cast<size_t>(yb) * width;
+    return Bilinear(rowA[xa], rowA[xb], rowB[xa], rowB[xb], fu, fv);
+}
+
 enum class Sampling { None, Point, Linear };
 
 // Whether both axes clamp (the renderer's setting) or either may wrap.
@@ -116,30 +131,44 @@ struct Sampler {
             const int y = ClampedTexel(v * fheight, height, fheight);
             return texels[static_cast<size_t>(y) * width + x];
         } else {
-            int xa, xb, ya, yb;
-            uint32_t fu, fv;
-            ClampedPair(u * fwidth, width, fwidth, xa, xb, fu);
-            ClampedPair(v * fheight, height, fheight, ya, yb, fv);
-            const uint32_t* rowA = texels + static_cast<size_t>(ya) * width;
-            const uint32_t* rowB = texels + static_cast<size_t>(yb) * width;
-            return Bilinear(rowA[xa], rowA[xb], rowB[xa], rowB[xb], fu, fv);
+            return ClampedLinear(texels, width, height, fwidth, fheight, u, v);
         }
     }
 };
 
+// The diffuse colour of pixel x + i of the row.
+template <bool Gouraud>
+inline uint32_t DiffuseAt(const SpanPlanes& p, float dxp)
+{
+    if constexpr (Gouraud) {
+        float c[4];
+        for (int k = 0; k < 4; ++k)
+            c[k] = p.c[k] + p.dc[k] * dxp;
+        return PackDiffuse(c);
+    } else {
+        return p.flatColor;
+    }
+}
+
 template <Sampling S, Address A, Combine C, bool Gouraud>
 void ShadeSpanAs(const RasterSetup& s, const TexelOps& ops, const SpanPlanes& p, int x, int count, uint32_t* out)
 {
+    if constexpr (S != Sampling::None && A == Address::Clamp) {
+        // The samples of the whole row first, then their combination with the diffuse colour.
+        if constexpr (S == Sampling::Linear)
+            LinearClampRow(*s.texture, p, x, count, out);
+        else
+            PointClampRow(*s.texture, p, x, count, out);
+        if constexpr (C != Combine::Texel || Gouraud) {
+            for (int i = 0; i < count; ++i)
+                out[i] = CombineAs<C>(ops, out[i], DiffuseAt<Gouraud>(p, static_cast<float>(x + i) - p.originX));
+        }
+        return;
+    }
     const Sampler<S, A> sample(s);
     for (int i = 0; i < count; ++i) {
         const float dxp = static_cast<float>(x + i) - p.originX;
-        uint32_t diffuse = p.flatColor;
-        if constexpr (Gouraud) {
-            float c[4];
-            for (int k = 0; k < 4; ++k)
-                c[k] = p.c[k] + p.dc[k] * dxp;
-            diffuse = PackDiffuse(c);
-        }
+        const uint32_t diffuse = DiffuseAt<Gouraud>(p, dxp);
         if constexpr (S == Sampling::None)
             out[i] = diffuse;
         else
@@ -234,6 +263,50 @@ uint32_t ShadePixel(const RasterSetup& s, float u, float v, uint32_t diffuse)
         return diffuse;
     const uint32_t t = s.state.magFilter == D3DTFG_LINEAR ? SampleLinear(s, u, v) : SamplePoint(s, u, v);
     return CombineGeneral(EffectiveOps(s), t, diffuse);
+}
+
+namespace {
+
+// A row through the wide form where there is one and the texture's offsets fit it, else a
+// sample at a time.
+void ClampRow(LinearClampRowFunction wide, uint32_t (*sample)(const RasterTexture&, float, float),
+    const RasterTexture& t, const SpanPlanes& p, int x, int count, uint32_t* out)
+{
+    if (wide && static_cast<int64_t>(t.width) * t.height <= INT32_MAX) {
+        wide(t.texels, t.width, t.height, p, x, count, out);
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        const float dxp = static_cast<float>(x + i) - p.originX;
+        out[i] = sample(t, p.u + p.du * dxp, p.v + p.dv * dxp);
+    }
+}
+
+} // namespace
+
+void LinearClampRow(const RasterTexture& t, const SpanPlanes& p, int x, int count, uint32_t* out)
+{
+    static const LinearClampRowFunction wide = WideLinearClampRow();
+    ClampRow(wide, &LinearClampSample, t, p, x, count, out);
+}
+
+void PointClampRow(const RasterTexture& t, const SpanPlanes& p, int x, int count, uint32_t* out)
+{
+    static const PointClampRowFunction wide = WidePointClampRow();
+    ClampRow(wide, &PointClampSample, t, p, x, count, out);
+}
+
+uint32_t PointClampSample(const RasterTexture& t, float u, float v)
+{
+    const float fwidth = static_cast<float>(t.width), fheight = static_cast<float>(t.height);
+    const int x = ClampedTexel(u * fwidth, t.width, fwidth);
+    const int y = ClampedTexel(v * fheight, t.height, fheight);
+    return t.texels[static_cast<size_t>(y) * t.width + x];
+}
+
+uint32_t LinearClampSample(const RasterTexture& t, float u, float v)
+{
+    return ClampedLinear(t.texels, t.width, t.height, static_cast<float>(t.width), static_cast<float>(t.height), u, v);
 }
 
 ShadeSpan ChooseShadeSpan(const RasterSetup& s, const TexelOps& ops, bool flat, uint32_t flatColor)

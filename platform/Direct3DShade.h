@@ -66,6 +66,15 @@ struct SpanPlanes {
     uint32_t flatColor = 0;
 };
 
+// The linear samples, both axes clamped, of pixels x to x + count - 1 of the row: the texels each
+// sample alone would give, a row at a time (in wide registers where the processor has them).
+void LinearClampRow(const RasterTexture& texture, const SpanPlanes& planes, int x, int count, uint32_t* out);
+// One linear sample at (u, v), both axes clamped: off the texture, however far, the edge texels.
+uint32_t LinearClampSample(const RasterTexture& texture, float u, float v);
+// The same under point sampling.
+void PointClampRow(const RasterTexture& texture, const SpanPlanes& planes, int x, int count, uint32_t* out);
+uint32_t PointClampSample(const RasterTexture& texture, float u, float v);
+
 // Writes the source colours of pixels x to x + count - 1 of the row.
 using ShadeSpan
     = void (*)(const RasterSetup& s, const TexelOps& ops, const SpanPlanes& planes, int x, int count, uint32_t* out);

@@ -135,9 +135,6 @@ private:
     // The pixels as 0xAARRGGBB, made when the 3-D device first samples them after a change
     // (left empty where the pixels are such words already).
     std::vector<uint32_t> mTexels;
-    // For each texel, how many texels of its row from it on share its alpha class (clear,
-    // opaque or neither), at most 255.
-    std::vector<uint8_t> mTexelRuns;
     uint64_t mTexelsStamp = 0;
     uint64_t mTexelsPaletteStamp = 0;
 };

@@ -229,10 +229,7 @@ TEST_P(Direct3DSpans, RectanglesGiveThePixelsOfTheirTwoTriangles)
         const int tw = powers ? 1 << (random() % 7) : 1 + static_cast<int>(random() % 64);
         const int th = powers ? 1 << (random() % 6) : 1 + static_cast<int>(random() % 32);
         const std::vector<uint32_t> texels = RunTexels(random, static_cast<size_t>(tw) * th);
-        // With the device's table of alpha runs, and without.
-        std::vector<uint8_t> runs(texels.size());
-        MakeTexelRuns(texels.data(), tw, th, runs.data());
-        const RasterTexture texture{texels.data(), tw, th, round % 2 ? runs.data() : nullptr};
+        const RasterTexture texture{texels.data(), tw, th};
         s.texture = round % 6 == 0 ? nullptr : &texture;
         Target mine(GetParam(), 280, 40), reference(GetParam(), 280, 40);
         for (size_t i = 0; i < mine.pixels.size(); ++i)
@@ -268,6 +265,7 @@ TEST_P(Direct3DSpans, RectanglesGiveThePixelsOfTheirTwoTriangles)
     EXPECT_GT(quads, 500); // the rectangle loops were the ones tested, linearly sampled ones among them
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, Direct3DSpans, testing::Values(Layout::XRGB8888, Layout::RGB565));
+INSTANTIATE_TEST_SUITE_P(
+    Targets, Direct3DSpans, testing::Values(Layout::XRGB8888, Layout::RGB565, Layout::XRGB1555, Layout::XBGR8888));
 
 } // namespace

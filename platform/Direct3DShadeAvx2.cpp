@@ -1,0 +1,225 @@
+// Only the functions marked for AVX2 are built with its instructions: the rest of the file, and
+// the choice made in WideLinearClampRow, run on any x86 processor. No fused multiply-adds: every
+// coordinate is rounded as the one-sample path rounds it.
+#include "platform/Direct3DShadeWide.h"
+
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#define BRAKKEN_WIDE_SHADE 1
+#include <immintrin.h>
+#define BRAKKEN_AVX2 __attribute__((target("avx2")))
+#endif
+
+#include <cmath>
+#include <cstring>
+
+namespace platform::dd {
+
+#if defined(BRAKKEN_WIDE_SHADE)
+namespace {
+
+// One axis of eight samples, as ClampedPair: `f` is the coordinate in texels less half a texel;
+// the pair is (floor(f), the next) clamped to 0..last with the 8-bit fraction of f, and off the
+// texture (or not a number) both are the edge texel with no fraction.
+BRAKKEN_AVX2 inline void ClampedPairs(__m256 f, __m256 size, __m256i last, __m256i& a, __m256i& b, __m256i& fraction)
+{
+    const __m256i zero = _mm256_setzero_si256(), one = _mm256_set1_epi32(1);
+    const __m256i inside = _mm256_castps_si256(
+        _mm256_and_ps(_mm256_cmp_ps(f, _mm256_set1_ps(-1.0f), _CMP_GE_OQ), _mm256_cmp_ps(f, size, _CMP_LT_OQ)));
+    const __m256i nonNegative = _mm256_castps_si256(_mm256_cmp_ps(f, _mm256_setzero_ps(), _CMP_GE_OQ));
+    // floor(f) by truncation where f is at least 0, else -1 (f is at least -1 inside).
+    const __m256i i = _mm256_blendv_epi8(_mm256_set1_epi32(-1), _mm256_cvttps_epi32(f), nonNegative);
+    const __m256 part = _mm256_mul_ps(_mm256_sub_ps(f, _mm256_cvtepi32_ps(i)), _mm256_set1_ps(256.0f));
+    fraction = _mm256_and_si256(_mm256_min_epi32(_mm256_cvttps_epi32(part), _mm256_set1_epi32(255)), inside);
+    const __m256i edge = _mm256_and_si256(last, _mm256_castps_si256(_mm256_cmp_ps(f, size, _CMP_GE_OQ)));
+    a = _mm256_blendv_epi8(edge, _mm256_max_epi32(i, zero), inside);
+    b = _mm256_blendv_epi8(edge, _mm256_min_epi32(_mm256_add_epi32(i, one), last), inside);
+}
+
+// The channels of the pixels of each 128-bit half unpacked by _mm256_unpacklo_epi8 (High false) or
+// _mm256_unpackhi_epi8, in 16-bit lanes.
+template <bool High>
+BRAKKEN_AVX2 inline __m256i Widen(__m256i texels)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    return High ? _mm256_unpackhi_epi8(texels, zero) : _mm256_unpacklo_epi8(texels, zero);
+}
+
+// A weight of each pixel's 32-bit lane in the four 16-bit lanes of its channels, for the pixels
+// Widen<High> takes.
+template <bool High>
+BRAKKEN_AVX2 inline __m256i Spread(__m256i weight)
+{
+    const __m256i pairs = _mm256_or_si256(weight, _mm256_slli_epi32(weight, 16));
+    return High ? _mm256_unpackhi_epi32(pairs, pairs) : _mm256_unpacklo_epi32(pairs, pairs);
+}
+
+// Half the channels of eight samples: (sum of texel x (256 - fu or fu) x (256 - fv or fv) + 32768)
+// >> 16 per channel, exactly, in 16-bit lanes. Each row's blend h = (256 - fu) t0 + fu t1 is at
+// most 255 x 256; the rows' blend G h0 + F h1 (G + F = 256) is taken as 256 P + Q, P from the
+// rows' high bytes and Q from their low ones, each sum at most 255 x 256, and
+// (256 P + Q + 32768) >> 16 = (P + (Q >> 8) + 128) >> 8, the sum below 65409.
+template <bool High>
+BRAKKEN_AVX2 inline __m256i Weighed(
+    const __m256i* texels, __m256i fu, __m256i fv, __m256i wholeMinusFu, __m256i wholeMinusFv)
+{
+    const __m256i lowByte = _mm256_set1_epi16(0xFF);
+    const __m256i u0 = Spread<High>(wholeMinusFu), u1 = Spread<High>(fu);
+    const __m256i g = Spread<High>(wholeMinusFv), f = Spread<High>(fv);
+    const __m256i h0 = _mm256_add_epi16(
+        _mm256_mullo_epi16(Widen<High>(texels[0]), u0), _mm256_mullo_epi16(Widen<High>(texels[1]), u1));
+    const __m256i h1 = _mm256_add_epi16(
+        _mm256_mullo_epi16(Widen<High>(texels[2]), u0), _mm256_mullo_epi16(Widen<High>(texels[3]), u1));
+    const __m256i p = _mm256_add_epi16(
+        _mm256_mullo_epi16(_mm256_srli_epi16(h0, 8), g), _mm256_mullo_epi16(_mm256_srli_epi16(h1, 8), f));
+    const __m256i q = _mm256_add_epi16(
+        _mm256_mullo_epi16(_mm256_and_si256(h0, lowByte), g), _mm256_mullo_epi16(_mm256_and_si256(h1, lowByte), f));
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(p, _mm256_srli_epi16(q, 8)), _mm256_set1_epi16(128)), 8);
+}
+
+// The texels at `offsets` (eight of them) into `left` and their right neighbours into `right`, a
+// pair of words a load: loads the processor keeps many of in flight, where a gather waits.
+BRAKKEN_AVX2 inline void LoadPairs(const uint32_t* texels, const int32_t* offsets, __m256i& left, __m256i& right)
+{
+    __m128 halves[4];
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k)
+        halves[k] = _mm_castsi128_ps(_mm_unpacklo_epi64(
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(texels + static_cast<uint32_t>(offsets[2 * k]))),
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(texels + static_cast<uint32_t>(offsets[2 * k + 1])))));
+    // Lanes (left, right) of pixels 0 and 1, 2 and 3, ...: the lefts are the even lanes.
+    const __m256 low = _mm256_set_m128(halves[2], halves[0]), high = _mm256_set_m128(halves[3], halves[1]);
+    left = _mm256_castps_si256(_mm256_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0)));
+    right = _mm256_castps_si256(_mm256_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1)));
+}
+
+// `Level`: v is the same all along the row (its step is 0, as on a sprite drawn upright), so the
+// rows of texels and their weights are worked out once.
+template <bool Level>
+BRAKKEN_AVX2 inline void RowAs(
+    const uint32_t* texels, int width, int height, const SpanPlanes& p, int x, int count, uint32_t* out)
+{
+    const __m256 fwidth = _mm256_set1_ps(static_cast<float>(width)),
+                 fheight = _mm256_set1_ps(static_cast<float>(height));
+    const __m256i lastColumn = _mm256_set1_epi32(width - 1), lastRow = _mm256_set1_epi32(height - 1);
+    const __m256i rowWords = _mm256_set1_epi32(width), whole = _mm256_set1_epi32(256);
+    const __m256 originX = _mm256_set1_ps(p.originX), half = _mm256_set1_ps(0.5f);
+    const __m256 u0 = _mm256_set1_ps(p.u), du = _mm256_set1_ps(p.du), v0 = _mm256_set1_ps(p.v),
+                 dv = _mm256_set1_ps(p.dv);
+    __m256i columns = _mm256_add_epi32(_mm256_set1_epi32(x), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i eight = _mm256_set1_epi32(8), one = _mm256_set1_epi32(1);
+    const int* base = reinterpret_cast<const int*>(texels);
+    // v + 0 x dxp is v itself for every pixel of a level row.
+    __m256i ya, yb, fv;
+    if constexpr (Level)
+        ClampedPairs(_mm256_sub_ps(_mm256_mul_ps(v0, fheight), half), fheight, lastRow, ya, yb, fv);
+    for (int i = 0; i < count; i += 8) {
+        // As the one-sample path: the pixel's offset from the origin, u and v on it, then texels.
+        const __m256 dxp = _mm256_sub_ps(_mm256_cvtepi32_ps(columns), originX);
+        const __m256 u = _mm256_add_ps(u0, _mm256_mul_ps(du, dxp));
+        __m256i xa, xb, fu;
+        ClampedPairs(_mm256_sub_ps(_mm256_mul_ps(u, fwidth), half), fwidth, lastColumn, xa, xb, fu);
+        if constexpr (!Level) {
+            const __m256 v = _mm256_add_ps(v0, _mm256_mul_ps(dv, dxp));
+            ClampedPairs(_mm256_sub_ps(_mm256_mul_ps(v, fheight), half), fheight, lastRow, ya, yb, fv);
+        }
+        const __m256i rowA = _mm256_mullo_epi32(ya, rowWords), rowB = _mm256_mullo_epi32(yb, rowWords);
+        __m256i square[4];
+        const __m256i pairs = _mm256_cmpeq_epi32(xb, _mm256_add_epi32(xa, one));
+        if (_mm256_movemask_epi8(pairs) == -1) {
+            // Each square's columns are neighbours: two words from each of its rows.
+            alignas(32) int32_t top[8], bottom[8];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(top), _mm256_add_epi32(rowA, xa));
+            _mm256_store_si256(reinterpret_cast<__m256i*>(bottom), _mm256_add_epi32(rowB, xa));
+            LoadPairs(texels, top, square[0], square[1]);
+            LoadPairs(texels, bottom, square[2], square[3]);
+        } else {
+            // At an edge of the texture, where a square's two columns may be one.
+            square[0] = _mm256_i32gather_epi32(base, _mm256_add_epi32(rowA, xa), 4);
+            square[1] = _mm256_i32gather_epi32(base, _mm256_add_epi32(rowA, xb), 4);
+            square[2] = _mm256_i32gather_epi32(base, _mm256_add_epi32(rowB, xa), 4);
+            square[3] = _mm256_i32gather_epi32(base, _mm256_add_epi32(rowB, xb), 4);
+        }
+        const __m256i gu = _mm256_sub_epi32(whole, fu), gv = _mm256_sub_epi32(whole, fv);
+        const __m256i samples
+            = _mm256_packus_epi16(Weighed<false>(square, fu, fv, gu, gv), Weighed<true>(square, fu, fv, gu, gv));
+        if (count - i >= 8) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), samples);
+        } else {
+            alignas(32) uint32_t last[8];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(last), samples);
+            std::memcpy(out + i, last, sizeof(uint32_t) * static_cast<size_t>(count - i));
+        }
+        columns = _mm256_add_epi32(columns, eight);
+    }
+}
+
+BRAKKEN_AVX2 void Row(
+    const uint32_t* texels, int width, int height, const SpanPlanes& p, int x, int count, uint32_t* out)
+{
+    // (0 x dxp is 0 only where dxp is finite.)
+    if (p.dv == 0.0f && std::isfinite(p.originX))
+        RowAs<true>(texels, width, height, p, x, count, out);
+    else
+        RowAs<false>(texels, width, height, p, x, count, out);
+}
+
+// The texel of point sampling along one clamped axis, as ClampedTexel: floor(scaled) clamped to
+// 0..last, not a number going to 0.
+BRAKKEN_AVX2 inline __m256i ClampedTexels(__m256 scaled, __m256 size, __m256i last)
+{
+    const __m256i onTexture = _mm256_castps_si256(_mm256_cmp_ps(scaled, _mm256_setzero_ps(), _CMP_GE_OQ));
+    const __m256i beyond = _mm256_castps_si256(_mm256_cmp_ps(scaled, size, _CMP_GE_OQ));
+    return _mm256_and_si256(_mm256_blendv_epi8(_mm256_cvttps_epi32(scaled), last, beyond), onTexture);
+}
+
+BRAKKEN_AVX2 void PointRow(
+    const uint32_t* texels, int width, int height, const SpanPlanes& p, int x, int count, uint32_t* out)
+{
+    const __m256 fwidth = _mm256_set1_ps(static_cast<float>(width)),
+                 fheight = _mm256_set1_ps(static_cast<float>(height));
+    const __m256i lastColumn = _mm256_set1_epi32(width - 1), lastRow = _mm256_set1_epi32(height - 1);
+    const __m256i rowWords = _mm256_set1_epi32(width);
+    const __m256 originX = _mm256_set1_ps(p.originX);
+    const __m256 u0 = _mm256_set1_ps(p.u), du = _mm256_set1_ps(p.du), v0 = _mm256_set1_ps(p.v),
+                 dv = _mm256_set1_ps(p.dv);
+    __m256i columns = _mm256_add_epi32(_mm256_set1_epi32(x), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i eight = _mm256_set1_epi32(8);
+    for (int i = 0; i < count; i += 8) {
+        const __m256 dxp = _mm256_sub_ps(_mm256_cvtepi32_ps(columns), originX);
+        const __m256 u = _mm256_add_ps(u0, _mm256_mul_ps(du, dxp)), v = _mm256_add_ps(v0, _mm256_mul_ps(dv, dxp));
+        const __m256i xs = ClampedTexels(_mm256_mul_ps(u, fwidth), fwidth, lastColumn);
+        const __m256i ys = ClampedTexels(_mm256_mul_ps(v, fheight), fheight, lastRow);
+        alignas(32) int32_t at[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at), _mm256_add_epi32(_mm256_mullo_epi32(ys, rowWords), xs));
+        // One load a texel: the processor keeps many in flight, where a gather waits.
+        const int n = count - i < 8 ? count - i : 8;
+        for (int k = 0; k < n; ++k)
+            out[i + k] = texels[static_cast<uint32_t>(at[k])];
+        columns = _mm256_add_epi32(columns, eight);
+    }
+}
+
+} // namespace
+#endif
+
+PointClampRowFunction WidePointClampRow()
+{
+#if defined(BRAKKEN_WIDE_SHADE)
+    static const PointClampRowFunction chosen = __builtin_cpu_supports("avx2") ? &PointRow : nullptr;
+    return chosen;
+#else
+    return nullptr;
+#endif
+}
+
+LinearClampRowFunction WideLinearClampRow()
+{
+#if defined(BRAKKEN_WIDE_SHADE)
+    static const LinearClampRowFunction chosen = __builtin_cpu_supports("avx2") ? &Row : nullptr;
+    return chosen;
+#else
+    return nullptr;
+#endif
+}
+
+} // namespace platform::dd

@@ -1,0 +1,68 @@
+// The software device's row blends and fills written several pixels at a time against the
+// one-pixel formulas, on rows of every length up to a few blocks and alphas at and next to their
+// ends.
+#include "platform/Direct3DBlend.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+using namespace platform::dd;
+
+namespace {
+
+std::vector<uint32_t> Sources(std::mt19937& random, int count)
+{
+    static const uint32_t kAlphas[] = {0, 1, 2, 127, 128, 253, 254, 255};
+    std::vector<uint32_t> sources(static_cast<size_t>(count));
+    for (uint32_t& s : sources) {
+        const uint32_t alpha = random() % 2 ? kAlphas[random() % std::size(kAlphas)] : random() % 256;
+        s = alpha << 24 | (random() % 4 == 0 ? 0xFFFFFFu : random() & 0xFFFFFFu);
+    }
+    return sources;
+}
+
+TEST(Direct3DBlendRows, SpansGiveThePixelsOfTheOnePixelFormulas)
+{
+    std::mt19937 random(5);
+    for (int count = 0; count <= 19; ++count) {
+        SCOPED_TRACE(testing::Message() << count << " pixels");
+        const std::vector<uint32_t> sources = Sources(random, count);
+        std::vector<uint32_t> row(static_cast<size_t>(count) + 1);
+        for (uint32_t& d : row)
+            d = static_cast<uint32_t>(random());
+        // The pixel past the row stays as it is.
+        std::vector<uint32_t> blended = row, copied = row, expectedBlend = row, expectedCopy = row;
+        for (int i = 0; i < count; ++i) {
+            expectedBlend[static_cast<size_t>(i)]
+                = blend::AlphaInvAlpha(sources[static_cast<size_t>(i)], row[static_cast<size_t>(i)]);
+            expectedCopy[static_cast<size_t>(i)] = sources[static_cast<size_t>(i)] & blend::kRgb;
+        }
+        blend::AlphaInvAlphaSpan(blended.data(), sources.data(), count);
+        blend::CopyRgb(copied.data(), sources.data(), count);
+        EXPECT_EQ(blended, expectedBlend);
+        EXPECT_EQ(copied, expectedCopy);
+    }
+}
+
+TEST(Direct3DBlendRows, FillsGiveThePixelsOfTheOnePixelFormula)
+{
+    std::mt19937 random(7);
+    for (int count = 0; count <= 19; ++count) {
+        for (const uint32_t colour : {0x00FFFFFFu, 0x01FF8000u, 0x80123456u, 0xFEFFFFFFu, 0xFF00FF00u}) {
+            SCOPED_TRACE(testing::Message() << count << " pixels of " << std::hex << colour);
+            std::vector<uint32_t> row(static_cast<size_t>(count) + 1);
+            for (uint32_t& d : row)
+                d = static_cast<uint32_t>(random());
+            std::vector<uint32_t> expected = row;
+            // A clear colour leaves the row as it is.
+            for (int i = 0; i < count && (colour >> 24) != 0; ++i)
+                expected[static_cast<size_t>(i)] = blend::AlphaInvAlpha(colour, row[static_cast<size_t>(i)]);
+            blend::AlphaInvAlphaFill(row.data(), count, colour);
+            EXPECT_EQ(row, expected);
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,148 @@
+// The software device's linear and point samples of a whole row (eight at a time where the
+// processor has wide registers) against one sample at a time, on textures of odd and tiny sides and rows that
+// run on, off and far off them.
+#include "platform/Direct3DShade.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+using namespace platform::dd;
+
+namespace {
+
+// Texels with every channel anywhere from 0 to 255, the extremes often.
+std::vector<uint32_t> Texels(int width, int height, uint32_t seed)
+{
+    std::mt19937 random(seed);
+    std::vector<uint32_t> texels(static_cast<size_t>(width) * height);
+    for (uint32_t& t : texels) {
+        switch (random() % 4) {
+        case 0:
+            t = 0xFFFFFFFFu;
+            break;
+        case 1:
+            t = random() % 2 ? 0u : 0x00FFFFFFu;
+            break;
+        default:
+            t = static_cast<uint32_t>(random());
+        }
+    }
+    return texels;
+}
+
+struct Row {
+    const char* name;
+    // u and v at the origin and their steps a pixel, in texture sizes (scaled by 1 / width or
+    // 1 / height where `texels` is set), the origin and the pixels of the row.
+    float u, du, v, dv;
+    bool texels;
+    float originX;
+    int x, count;
+};
+
+constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+const Row kRows[] = {
+    {"magnified across and past both edges", -0.1f, 1.2f / 300, 0.3f, 0.0f, false, 0.0f, 0, 300},
+    {"minified, texels skipped", 0.05f, 3.0f / 40, 0.7f, 0.01f, false, 2.5f, 3, 40},
+    {"on texel centres", 0.5f, 1.0f, 0.5f, 0.0f, true, 0.0f, 0, 67},
+    {"on texel edges", 0.0f, 1.0f, 1.0f, 0.0f, true, 0.0f, 0, 67},
+    {"slanted down the texture", 0.0f, 0.013f, -0.2f, 0.011f, false, 7.25f, 11, 129},
+    {"creeping under a texel centre", 0.5f, -3e-9f, 0.5f, 3e-9f, true, 0.0f, 0, 40},
+    {"just left of the first column", -0.00001f, 0.0000003f, 0.5f, -0.0000002f, false, 0.0f, 0, 37},
+    {"far past the right and bottom edges", 1e10f, -1e8f, 3e9f, 1e7f, false, 0.0f, 0, 24},
+    {"far past the left and top edges", -1e10f, 1e8f, -3e9f, -1e7f, false, 0.0f, 5, 19},
+    {"from far off to on the texture", -2.0f, 0.25f, 3.0f, -0.2f, false, 0.0f, 0, 33},
+    {"not a number", kNan, 0.01f, 0.5f, 0.0f, false, 0.0f, 0, 9},
+    {"not a number down", 0.5f, 0.01f, kNan, 0.0f, false, 0.0f, 0, 9},
+    {"infinite", kInf, 0.0f, -kInf, 0.0f, false, 0.0f, 0, 10},
+    {"one pixel", 0.37f, 0.0f, 0.61f, 0.0f, false, 0.0f, 123, 1},
+    {"seven pixels at an odd column", 0.2f, 0.05f, 0.9f, -0.05f, false, 0.5f, 5, 7},
+    {"a full shading chunk", -0.5f, 1.0f / 128, 1.5f, -1.0f / 128, false, 0.0f, 512, 256},
+};
+
+struct Size {
+    int width, height;
+};
+
+const Size kSizes[] = {{1, 1}, {1, 5}, {6, 1}, {2, 2}, {3, 7}, {33, 17}, {64, 64}, {257, 3}};
+
+struct Sampling {
+    const char* name;
+    void (*row)(const RasterTexture&, const SpanPlanes&, int, int, uint32_t*);
+    uint32_t (*sample)(const RasterTexture&, float, float);
+};
+
+const Sampling kSamplings[] = {
+    {"linear", &LinearClampRow, &LinearClampSample},
+    {"point", &PointClampRow, &PointClampSample},
+};
+
+TEST(Direct3DSamples, RowsGiveTheSamplesOfEachPixelAlone)
+{
+    for (const Sampling& sampling : kSamplings)
+        for (const Size& size : kSizes) {
+            const std::vector<uint32_t> texels
+                = Texels(size.width, size.height, static_cast<uint32_t>(size.width * 131 + size.height));
+            const RasterTexture texture{texels.data(), size.width, size.height};
+            for (const Row& row : kRows) {
+                SCOPED_TRACE(testing::Message()
+                    << sampling.name << ", " << size.width << " x " << size.height << ", " << row.name);
+                SpanPlanes planes;
+                const float scaleU = row.texels ? 1.0f / static_cast<float>(size.width) : 1.0f;
+                const float scaleV = row.texels ? 1.0f / static_cast<float>(size.height) : 1.0f;
+                planes.u = row.u * scaleU;
+                planes.du = row.du * scaleU;
+                planes.v = row.v * scaleV;
+                planes.dv = row.dv * scaleV;
+                planes.originX = row.originX;
+                // One more than the row's pixels: nothing past them may be written.
+                std::vector<uint32_t> out(static_cast<size_t>(row.count) + 1, 0xDEADBEEFu);
+                sampling.row(texture, planes, row.x, row.count, out.data());
+                std::vector<uint32_t> expected(out.size(), 0xDEADBEEFu);
+                for (int i = 0; i < row.count; ++i) {
+                    const float dxp = static_cast<float>(row.x + i) - planes.originX;
+                    expected[static_cast<size_t>(i)]
+                        = sampling.sample(texture, planes.u + planes.du * dxp, planes.v + planes.dv * dxp);
+                }
+                ASSERT_EQ(out, expected);
+            }
+        }
+}
+
+// Weights and rounding: a sample between four texels is the sum of each texel's channel times its
+// share of the area in 256ths of a texel each way, rounded once.
+TEST(Direct3DSamples, SamplesWeighFourTexelsByTheirShares)
+{
+    const uint32_t texels[] = {0xFF000000u, 0x00FF0000u, 0x0000FF00u, 0xFFFFFFFFu};
+    const RasterTexture texture{texels, 2, 2};
+    struct Case {
+        float u, v;
+        uint32_t sample;
+    } const cases[] = {
+        {0.25f, 0.25f, 0xFF000000u}, // the centre of the first texel
+        {0.5f, 0.25f, 0x80800000u}, // halfway between the top two
+        {0.5f, 0.5f, 0x80808040u}, // the middle of all four
+        {0.375f, 0.25f, 0xBF400000u}, // a quarter of the way to the right
+        {-5.0f, 9.0f, 0x0000FF00u}, // off the bottom-left corner: that corner's texel
+        {0.75f, 0.75f, 0xFFFFFFFFu},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "(" << c.u << ", " << c.v << ")");
+        EXPECT_EQ(LinearClampSample(texture, c.u, c.v), c.sample);
+        SpanPlanes planes;
+        planes.u = c.u;
+        planes.v = c.v;
+        uint32_t row[9];
+        LinearClampRow(texture, planes, 0, 9, row);
+        for (uint32_t sample : row)
+            EXPECT_EQ(sample, c.sample);
+    }
+}
+
+} // namespace
