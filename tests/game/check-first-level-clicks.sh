@@ -145,13 +145,42 @@ click_until 324 512 GameScreen 1
 sleep 1
 shot first-level.png
 
+# The tutor's later lessons come up as tooltips over the level (the one on the chest 15 s in): each
+# is closed with its OK, whose place the overlay writes to the trace.
+overlays() { grep -c ' top tovak::brakken::gui::EmptyScreen$' "$trace"; }
+tooltip_up() { grep ' top ' "$trace" | tail -1 | grep -q 'EmptyScreen$'; }
+close_tooltip() {
+  tooltip_up || return 0
+  sleep 1 # it fades in, and writes where its OK is
+  local point
+  point=$(grep ' tooltip ok ' "$trace" | tail -1 | sed 's/.* tooltip ok //')
+  for _ in $(seq 3); do
+    # shellcheck disable=SC2086
+    click $point
+    for _ in $(seq 25); do
+      tooltip_up || return 0
+      sleep 0.2
+    done
+  done
+  fail "the tooltip over the level did not close at ($point)"
+}
 # The listed objects where they lie: the teacup and the candlestick, then the key that opens the
-# chest, the last task.
+# chest, the last task. A tooltip that came up around a click may have taken it: that object is
+# clicked again once the tooltip is closed (a click where it was taken is one harmless miss).
 for point in "328 384" "150 286" "678 152" "599 386"; do
+  close_tooltip
+  before=$(overlays)
   # shellcheck disable=SC2086
   click $point
   sleep 2
+  if [ "$(overlays)" -gt "$before" ]; then
+    close_tooltip
+    # shellcheck disable=SC2086
+    click $point
+    sleep 2
+  fi
 done
+close_tooltip
 wait_shown LevelCompleteScreen 0 60
 # The message comes in on a wave, a step each frame drawn: on a slow frame rate that takes a while.
 # The shot waits until the message's part of the screen stays as it is.
