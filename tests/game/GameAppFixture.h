@@ -39,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -317,6 +318,19 @@ protected:
     bool step_until(const std::function<bool()>& done, int frames = 300)
     {
         for (int i = 0; i < frames && !app->mShutdown; ++i) {
+            if (done())
+                return true;
+            step();
+        }
+        return done();
+    }
+    // Frames until the condition holds or `seconds` of wall time passed (false then): for what
+    // waits on a worker thread, such as a level's loading, whose pace a busy machine sets rather
+    // than the frame count.
+    bool step_until_within(const std::function<bool()>& done, double seconds = 120.0)
+    {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!app->mShutdown && std::chrono::steady_clock::now() < limit) {
             if (done())
                 return true;
             step();

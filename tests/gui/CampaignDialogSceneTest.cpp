@@ -43,12 +43,11 @@ TEST_F(CampaignDialogSceneTest, TheElderSpeaksOverTheStudyUntilTheAnswerStartsTh
 {
     reach_map();
     click_dialog_level();
-    ASSERT_TRUE(step_until(
+    ASSERT_TRUE(step_until_within(
         [this] {
             return top_as<tovak::orvane::QuestDialogScreen>() != nullptr && !has_push_effect(top())
                 && screens().queue_empty() && game_screen().desktop().is_enabled();
-        },
-        600));
+        }));
     // The scene: the dialog level on the game screen right under the dialog, without a level id.
     const GameDesktop& scene = game_screen().desktop();
     EXPECT_FALSE(scene.has_level_id());
@@ -66,13 +65,12 @@ TEST_F(CampaignDialogSceneTest, TheElderSpeaksOverTheStudyUntilTheAnswerStartsTh
     // The scene went with the dialog; the level's search loads on a game screen of its own. The
     // answer opened the next group, whose level waits until this one is over (the map was on top
     // for a moment between them).
-    ASSERT_TRUE(step_until(
+    ASSERT_TRUE(step_until_within(
         [this] {
             auto* game = top_as<GameScreen>();
             return game != nullptr && game->desktop().has_level_id() && game->desktop().is_enabled()
                 && screens().queue_empty();
-        },
-        600));
+        }));
     step(2);
     EXPECT_EQ(game_screens(), 1);
     EXPECT_EQ(desktop().level_info().name(), "data/logic/levels/chapter1/level1");

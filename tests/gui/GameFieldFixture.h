@@ -122,7 +122,7 @@ protected:
             return std::unique_ptr<tovak::brakken::gui::EditorInterface>(std::move(made));
         });
         click_middle(*top_as<tovak::brakken::gui::CampaignScreen>()->level_buttons()[0]);
-        ASSERT_TRUE(step_until([this] { return playing(); }, 600));
+        ASSERT_TRUE(step_until_playing());
         ASSERT_NE(editor, nullptr);
         log.clear();
     }

@@ -194,7 +194,7 @@ TEST_F(GameFieldSaveTest, AnEmptyOrCutSaveStartsTheLevelAnewAndIsDeleted)
         menu->on_play();
         ASSERT_TRUE(step_until_top<ContinueSavedGameScreen>());
         menu->on_continue_chosen(ContinueSavedGameScreen::ButtonId::load_saved_game);
-        ASSERT_TRUE(step_until([this] { return playing(); }, 600));
+        ASSERT_TRUE(step_until_playing());
         EXPECT_FALSE(desktop().is_paused()) << "a new game shows no pause";
         EXPECT_EQ(desktop().game().tasks_list()->open_tasks(), 2) << "the teacup is back in its place";
         EXPECT_FALSE(session.has_saved_game(0)) << "the damaged save is gone";

@@ -56,7 +56,7 @@ TEST_F(GameFieldTest, ClickingTheListedObjectsWinsTheLevelAndTheMapComesBackWith
     reach_map();
     const size_t map_buttons_before = top_as<CampaignScreen>()->level_buttons().size();
     click_middle(*top_as<CampaignScreen>()->level_buttons()[0]);
-    ASSERT_TRUE(step_until([this] { return playing(); }, 600));
+    ASSERT_TRUE(step_until_playing());
     const logic::Game& game = desktop().game();
     for (int round = 0; round < 40 && top_as<LevelCompleteScreen>() == nullptr; ++round) {
         if (top_as<GameScreen>() != nullptr && !click_next_targets())
@@ -287,7 +287,7 @@ TEST_F(GameFieldTest, InTheDifferencesModeTheMouseIsMirroredIntoTheOtherPicture)
     top_as<GameBreakScreen>()->report(GameBreakScreen::ButtonId::exit);
     ASSERT_TRUE(step_until_top<MainMenuScreen>());
     controller().push_screen(controller().make_level_screen({0, 0, 4}, "data/logic/levels/chapter1/level5").screen);
-    ASSERT_TRUE(step_until([this] { return top_as<GameScreen>() != nullptr && desktop().is_enabled(); }, 600));
+    ASSERT_TRUE(step_until_within([this] { return top_as<GameScreen>() != nullptr && desktop().is_enabled(); }));
     const MirrorCursor differences(desktop().game(), top_as<GameScreen>()->cursor_manager());
     const struct {
         tovak::math::Point2<int> mouse;

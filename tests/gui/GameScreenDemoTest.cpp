@@ -55,9 +55,9 @@ TEST_F(DemoTest, TheFirstLevelPlayedWithTheMouseReplaysToTheSameEnd)
             step(5);
         }
     };
-    ASSERT_TRUE(step_until([&] { return playing() || top_as<EmptyScreen>() != nullptr; }, 600));
+    ASSERT_TRUE(step_until_within([&] { return playing() || top_as<EmptyScreen>() != nullptr; }));
     close_lessons();
-    ASSERT_TRUE(step_until(playing, 600));
+    ASSERT_TRUE(step_until_within(playing));
     for (int round = 0; round < 40 && top_as<LevelCompleteScreen>() == nullptr; ++round) {
         close_lessons();
         if (top_as<GameScreen>() != nullptr)

@@ -30,7 +30,7 @@ protected:
     {
         reach_map();
         click_middle(*top_as<tovak::brakken::gui::CampaignScreen>()->level_buttons()[0]);
-        ASSERT_TRUE(step_until([this] { return playing(); }, 600));
+        ASSERT_TRUE(step_until_playing());
     }
     // From the first start, with those settings, to the campaign's map, its medallions shown; the
     // player was taught every lesson but `untaught`.
@@ -60,6 +60,8 @@ protected:
         auto* game = top_as<tovak::brakken::gui::GameScreen>();
         return game != nullptr && game->desktop().is_enabled() && screens().queue_empty();
     }
+    // Frames until a level just opened is loaded and playing.
+    bool step_until_playing() { return step_until_within([this] { return playing(); }); }
     tovak::brakken::gui::GameDesktop& desktop() const { return top_as<tovak::brakken::gui::GameScreen>()->desktop(); }
     // The game screen, on top or under a dialog.
     tovak::brakken::gui::GameScreen& game_screen() const

@@ -118,7 +118,7 @@ TEST_F(GameScreenTest, AFailedMissionWithNoCampaignCallbackShowsItsMessage)
     auto scene = boost::make_shared<GameScreen>(
         screens(), LevelInfo(LevelID(0, 0, 0), "data/logic/levels/chapter1/level1"));
     controller().push_screen(scene);
-    ASSERT_TRUE(step_until([this] { return playing(); }));
+    ASSERT_TRUE(step_until_playing());
     desktop().game().mission()->fail();
     ASSERT_TRUE(step_until_top<MissionFailedScreen>());
     top_as<MissionFailedScreen>()->report(MissionFailedScreen::ButtonId::restart);
@@ -131,7 +131,7 @@ TEST_F(GameScreenTest, TheBreakMenusExitLeavesALevelWithoutALevelIdUnsaved)
     // The first level opened by name over the map.
     auto scene = boost::make_shared<GameScreen>(screens(), LevelInfo("data/logic/levels/chapter1/level1"));
     controller().push_screen(scene);
-    ASSERT_TRUE(step_until([this] { return playing(); }));
+    ASSERT_TRUE(step_until_playing());
     key(platform::VK_ESCAPE);
     ASSERT_TRUE(step_until_top<GameBreakScreen>());
     top_as<GameBreakScreen>()->report(GameBreakScreen::ButtonId::continue_game);

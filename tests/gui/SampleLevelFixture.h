@@ -44,12 +44,10 @@ protected:
             controller().push_screen(
                 boost::make_shared<tovak::brakken::gui::GameScreen>(screens(), tovak::brakken::gui::LevelInfo(path)));
         }
-        ASSERT_TRUE(step_until(
-            [this] {
-                auto* game = top_as<tovak::brakken::gui::GameScreen>();
-                return game != nullptr && game->desktop().is_enabled() && screens().queue_empty();
-            },
-            600));
+        ASSERT_TRUE(step_until_within([this] {
+            auto* game = top_as<tovak::brakken::gui::GameScreen>();
+            return game != nullptr && game->desktop().is_enabled() && screens().queue_empty();
+        }));
         step(2);
     }
     tovak::brakken::gui::GameDesktop& desktop() const { return top_as<tovak::brakken::gui::GameScreen>()->desktop(); }

@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Lessons, TutorPanelLessonTest,
 TEST_F(TutorFieldTest, TheTaskObjectLessonPointsAtTheChestOnceItIsTheTaskAndIsTaughtWhenItOpens)
 {
     reach_first_level_to_learn(12, {{"tutor_lesson_dyn_obj/@time_to_teach", "0.5"}});
-    ASSERT_TRUE(step_until([this] { return playing(); }, 600));
+    ASSERT_TRUE(step_until_playing());
     // The chest is the closing action: it becomes the task once both listed objects are taken.
     step(60);
     EXPECT_EQ(overlay(), nullptr) << "the chest is not the task yet";

@@ -29,7 +29,7 @@ TEST_F(LockedChestTest, ThePipeBoardOpensTheClockRoomsChestAndTheLevelIsWon)
             clock_room = button.get();
     ASSERT_NE(clock_room, nullptr);
     click_middle(*clock_room);
-    ASSERT_TRUE(step_until([this] { return playing(); }, 600));
+    ASSERT_TRUE(step_until_playing());
     const boost::shared_ptr<logic::DynamicObj> chest = game().find_dyn_obj("chest").lock();
     ASSERT_TRUE(chest);
     EXPECT_EQ(chest->m_mini_game_type, "pipe");

@@ -1,5 +1,6 @@
 // The by-title fixture level played to its end.
 #include "PlayFixture.h"
+#include "tests/platform/ScratchFolder.h"
 
 namespace gametest {
 namespace {
@@ -12,16 +13,15 @@ protected:
     {
         LevelMarking& layout = start(1).level_marking();
         layout.set_places(places);
-        const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "brakken_play_fixture";
-        std::filesystem::create_directories(scratch);
-        layout.m_name = (scratch / "places").string();
+        // A folder of this test's own: the placement tests run side by side.
+        const platform::test::ScratchFolder scratch;
+        layout.m_name = scratch / "places";
         layout.write_places();
         auto bytes = [](const std::filesystem::path& path) {
             std::ifstream in(path, std::ios::binary);
             return std::string(std::istreambuf_iterator<char>(in), {});
         };
         const std::string written = bytes(scratch / "places.dat");
-        std::filesystem::remove_all(scratch);
         const std::filesystem::path committed = kFolder / (level + ".dat");
         if (std::getenv("BRAKKEN_UPDATE_GOLDEN"))
             std::ofstream(committed, std::ios::binary) << written;
