@@ -12,9 +12,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace tovak {
 namespace ui {
@@ -97,40 +94,12 @@ int clip(const Point2* in, int n, Point2* out, const SquareSide<E>& side, float 
     return left;
 }
 
-// The sum of the fan of triangles from the first point, triangle_area bit for bit, four
-// triangles at a time.
+// polygon_area of the points.
 float fan_area(const Point2* p, int n)
 {
     float area = 0.0f;
-#if defined(__SSE2__)
-    const __m128 ax = _mm_set1_ps(p[0].x), ay = _mm_set1_ps(p[0].y), half = _mm_set1_ps(0.5f);
-    auto length = [](__m128 x0, __m128 y0, __m128 x1, __m128 y1) {
-        const __m128 dx = _mm_sub_ps(x0, x1), dy = _mm_sub_ps(y0, y1);
-        return _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)));
-    };
-    for (int i = 1; i + 1 < n; i += 4) {
-        const int lanes = n - 1 - i < 4 ? n - 1 - i : 4;
-        // Lanes beyond the fan repeat its first triangle and are left out of the sum.
-        auto at = [&](int lane, int offset) { return p[(lane < lanes ? i + lane : i) + offset]; };
-        const Point2 q0 = at(0, 0), q1 = at(1, 0), q2 = at(2, 0), q3 = at(3, 0);
-        const Point2 r0 = at(0, 1), r1 = at(1, 1), r2 = at(2, 1), r3 = at(3, 1);
-        const __m128 bx = _mm_setr_ps(q0.x, q1.x, q2.x, q3.x), by = _mm_setr_ps(q0.y, q1.y, q2.y, q3.y);
-        const __m128 cx = _mm_setr_ps(r0.x, r1.x, r2.x, r3.x), cy = _mm_setr_ps(r0.y, r1.y, r2.y, r3.y);
-        const __m128 d1 = length(ax, ay, bx, by), d2 = length(bx, by, cx, cy), d3 = length(cx, cy, ax, ay);
-        const __m128 s = _mm_mul_ps(_mm_add_ps(_mm_add_ps(d3, d2), d1), half);
-        const __m128 product
-            = _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(_mm_sub_ps(s, d3), _mm_sub_ps(s, d2)), _mm_sub_ps(s, d1)), s);
-        // Not above zero (or not a number): no area.
-        const __m128 triangle = _mm_and_ps(_mm_cmpgt_ps(product, _mm_setzero_ps()), _mm_sqrt_ps(product));
-        alignas(16) float areas[4];
-        _mm_store_ps(areas, triangle);
-        for (int lane = 0; lane < lanes; ++lane)
-            area += areas[lane];
-    }
-#else
     for (int i = 1; i + 1 < n; ++i)
         area += triangle_area(p[0], p[i], p[i + 1]);
-#endif
     return area;
 }
 
