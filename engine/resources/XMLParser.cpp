@@ -5,6 +5,7 @@
 #include "engine/toolbox/XmlEntities.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -709,15 +710,16 @@ bool XMLParser::QuotedValueFollows(const CharT* text) const
 
 bool XMLParser::AddAttribute(XMLElement* element, const std::wstring& name, const std::wstring& value)
 {
-    const bool added = element->mAttributes.insert_or_assign(name, value);
+    bool added;
+    const size_t slot = element->mAttributes.assign_slot(name, value, added);
     if (!IsSlash(name))
-        element->mAttributeOrder.push_back(name);
+        element->mAttributeOrder.push_back(slot);
     return added;
 }
 
 // The pending pair, decoded, is stored (it was read into the record's own room). Returns the
 // slot that holds it.
-XMLAttributes::value_type& XMLParser::FlushAttribute(XMLElement* element)
+size_t XMLParser::FlushAttribute(XMLElement* element)
 {
     XMLAttributes& attributes = element->mAttributes;
     if (mNameReference)
@@ -725,9 +727,9 @@ XMLAttributes::value_type& XMLParser::FlushAttribute(XMLElement* element)
     if (mValueReference)
         DecodeXmlEntitiesInPlace(attributes.pending_value());
     bool added;
-    XMLAttributes::value_type& slot = attributes.store_pending(added);
-    if (!IsSlash(slot.first))
-        element->mAttributeOrder.push_back(slot.first);
+    const size_t slot = attributes.store_pending(added);
+    if (!IsSlash(attributes.slot(slot).first))
+        element->mAttributeOrder.push_back(slot);
     ClearPending(element);
     return slot;
 }
@@ -742,17 +744,18 @@ void XMLParser::ClearPending(XMLElement* element)
 bool XMLParser::EndStartTag(XMLElement* element)
 {
     bool empty = false;
-    XMLAttributes::value_type* last = nullptr;
+    size_t last = SIZE_MAX;
     const std::wstring& name = element->mAttributes.pending_name();
     if (IsSlash(name))
         empty = true;
     else if (!name.empty())
-        last = &FlushAttribute(element);
-    if (last) {
-        if (!last->second.empty() && last->second.back() == L'/') {
+        last = FlushAttribute(element);
+    if (last != SIZE_MAX) {
+        std::wstring& lastValue = element->mAttributes.slot_value(last);
+        if (!lastValue.empty() && lastValue.back() == L'/') {
             // Stored again without its "/" (and so listed again).
-            last->second.pop_back();
-            element->mAttributeOrder.push_back(last->first);
+            lastValue.pop_back();
+            element->mAttributeOrder.push_back(last);
             empty = true;
         }
     } else if (!element->mValue.empty() && element->mValue.back() == L'/') {

@@ -63,7 +63,7 @@ private:
     template <class CharT>
     bool QuotedValueFollows(const CharT* text) const;
     void Fail(const std::wstring& text);
-    XMLAttributes::value_type& FlushAttribute(XMLElement* element);
+    size_t FlushAttribute(XMLElement* element);
     void ClearPending(XMLElement* element);
     bool EndStartTag(XMLElement* element);
     bool EndEndTag(XMLElement* element);
