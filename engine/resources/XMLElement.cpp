@@ -87,6 +87,7 @@ void XMLAttributes::Insert(size_t at, uint32_t lead)
         order[i] = order[i - 1];
     order[at] = {static_cast<uint32_t>(mCount), lead};
     ++mCount;
+    clear_pending(); // the next slot's texts are those of an earlier item
 }
 
 size_t XMLAttributes::Place(const std::wstring& name, bool& added)
@@ -125,7 +126,9 @@ size_t XMLAttributes::assign_slot(const std::wstring& name, const std::wstring& 
 
 size_t XMLAttributes::store_pending(bool& added)
 {
-    value_type& pending = Pending();
+    pending_name();
+    pending_value();
+    value_type& pending = mSlots[mCount];
     const uint32_t lead = Lead(pending.first);
     const size_t at = LowerBound(pending.first, lead);
     added = !(at < mCount && Equal(mSlots[mOrder[at].mSlot].first, pending.first));

@@ -69,7 +69,11 @@ public:
     const_iterator end() const { return const_iterator(mSlots.data(), mOrder.data() + mCount); }
     size_t size() const { return mCount; }
     bool empty() const { return mCount == 0; }
-    void clear() { mCount = 0; }
+    void clear()
+    {
+        mCount = 0;
+        clear_pending();
+    }
 
     iterator find(const std::wstring& name);
     const_iterator find(const std::wstring& name) const;
@@ -88,16 +92,39 @@ public:
     // For the parser: the texts of the next pair, read straight into the map's own room, and
     // their storing as insert_or_assign stores a pair (returning the slot that holds it).
     // clear_pending empties them.
-    std::wstring& pending_name() { return Pending().first; }
-    std::wstring& pending_value() { return Pending().second; }
-    size_t store_pending(bool& added);
-    void clear_pending()
+    std::wstring& pending_name()
     {
-        if (mCount < mSlots.size()) {
-            mSlots[mCount].first.clear();
-            mSlots[mCount].second.clear();
+        value_type& pending = Pending();
+        if (mStaleName) {
+            pending.first.clear();
+            mStaleName = false;
         }
+        return pending.first;
     }
+    std::wstring& pending_value()
+    {
+        value_type& pending = Pending();
+        if (mStaleValue) {
+            pending.second.clear();
+            mStaleValue = false;
+        }
+        return pending.second;
+    }
+    // The pending name or value for a caller that replaces the whole text: it may still hold the
+    // characters of a pair of an earlier item (overwriting them costs less than growing an
+    // emptied text again).
+    std::wstring& pending_name_room()
+    {
+        mStaleName = false;
+        return Pending().first;
+    }
+    std::wstring& pending_value_room()
+    {
+        mStaleValue = false;
+        return Pending().second;
+    }
+    size_t store_pending(bool& added);
+    void clear_pending() { mStaleName = mStaleValue = true; }
 
 private:
     // The position in the order where `name` is or would go.
@@ -118,6 +145,9 @@ private:
     std::vector<value_type> mSlots; // the first mCount are in use, in the order they came
     std::vector<Place_> mOrder; // slots by name
     size_t mCount = 0;
+    // The pending texts read as empty whatever they hold, until they are asked for.
+    bool mStaleName = true;
+    bool mStaleValue = true;
 };
 
 // The names of an item's attributes in the order they were given, kept as the slots of the

@@ -468,15 +468,11 @@ inline const CharT* TextEnd(const CharT* p)
 #endif
 }
 
-// The characters from begin up to end, each widened into the caller's text; the line feeds
-// among them are counted (mark 1), and a reference among them is noted (mark 2).
+// The characters from begin up to end, each widened into out; the line feeds among them are
+// counted (mark 1), and a reference among them is noted (mark 2).
 template <class CharT>
-[[gnu::always_inline]] inline void Append(
-    std::wstring& target, const CharT* begin, const CharT* end, int& lines, bool* reference)
+[[gnu::always_inline]] inline void Widen(wchar_t* out, const CharT* begin, const CharT* end, int& lines, bool* reference)
 {
-    const size_t old = target.size();
-    target.resize(old + static_cast<size_t>(end - begin));
-    wchar_t* out = target.data() + old;
     unsigned marks = 0;
     const CharT* p = begin;
 #if defined(__SSE2__)
@@ -521,6 +517,26 @@ template <class CharT>
         lines += static_cast<int>(std::count(begin, end, CharT('\n')));
     if (reference && (marks & 2))
         *reference = true;
+}
+
+// The characters from begin up to end, widened after the caller's text.
+template <class CharT>
+[[gnu::always_inline]] inline void Append(
+    std::wstring& target, const CharT* begin, const CharT* end, int& lines, bool* reference)
+{
+    const size_t old = target.size();
+    target.resize(old + static_cast<size_t>(end - begin));
+    Widen(target.data() + old, begin, end, lines, reference);
+}
+
+// The characters from begin up to end, widened in place of the caller's text: a text that was as
+// long or longer is only cut, not filled first.
+template <class CharT>
+[[gnu::always_inline]] inline void Assign(
+    std::wstring& target, const CharT* begin, const CharT* end, int& lines, bool* reference)
+{
+    target.resize(static_cast<size_t>(end - begin));
+    Widen(target.data(), begin, end, lines, reference);
 }
 
 // The closing quote of a quoted run from begin on; the quote after the text's last character
@@ -841,7 +857,11 @@ bool XMLParser::NextElementOf(const CharT* text, XMLElement* element)
             mPos += 2;
             inValue = true;
             quoteClosed = false;
-            AppendRun(text, element->mAttributes.pending_value(), true, true, &mValueReference);
+            // No value is pending before its "=": the run replaces whatever the room holds.
+            const CharT* begin = text + mPos;
+            const CharT* end = QuoteEnd(begin, mCharCount - mPos);
+            Assign(element->mAttributes.pending_value_room(), begin, end, mLineNum, &mValueReference);
+            mPos += static_cast<size_t>(end - begin);
             if (mPos == mCharCount) {
                 inQuote = true; // the file ends inside the quotes
                 return false;
@@ -872,11 +892,12 @@ bool XMLParser::NextElementOf(const CharT* text, XMLElement* element)
                     inValue = false;
                 }
                 spacePending = false;
-                ++mPos;
-                std::wstring& name = element->mAttributes.pending_name();
-                name.push_back(static_cast<wchar_t>(c));
-                mNameReference = mNameReference || c == u'&';
-                AppendRun(text, name, false, true, &mNameReference);
+                // The name starts here, none being pending: its run replaces whatever the room
+                // holds.
+                const CharT* begin = text + mPos;
+                const CharT* end = RunEnd(begin + 1, true);
+                Assign(element->mAttributes.pending_name_room(), begin, end, mLineNum, &mNameReference);
+                mPos += static_cast<size_t>(end - begin);
                 if (!quotedValue())
                     return;
             }
