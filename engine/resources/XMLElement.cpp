@@ -41,7 +41,7 @@ constexpr size_t kWalk = 8;
 
 } // namespace
 
-size_t XMLAttributes::LowerBound(const std::wstring& name, uint32_t lead) const
+[[gnu::always_inline]] inline size_t XMLAttributes::LowerBound(const std::wstring& name, uint32_t lead) const
 {
     const Place_* order = mOrder.data();
     auto before = [&](size_t at) {
@@ -146,5 +146,7 @@ void XMLAttributes::Grow()
     mSlots.emplace_back();
     mOrder.push_back({});
 }
+
+void XMLNameList::Grow() { mSlots.push_back(0); }
 
 } // namespace Engine

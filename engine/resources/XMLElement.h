@@ -207,11 +207,13 @@ public:
     void push_back(size_t slot)
     {
         if (mCount == mSlots.size()) [[unlikely]]
-            mSlots.emplace_back();
+            Grow();
         mSlots[mCount++] = static_cast<uint32_t>(slot);
     }
 
 private:
+    void Grow();
+
     const XMLAttributes* mNames;
     std::vector<uint32_t> mSlots;
     size_t mCount = 0;

@@ -735,7 +735,7 @@ bool XMLParser::AddAttribute(XMLElement* element, const std::wstring& name, cons
 
 // The pending pair, decoded, is stored (it was read into the record's own room). Returns the
 // slot that holds it.
-size_t XMLParser::FlushAttribute(XMLElement* element)
+[[gnu::always_inline]] inline size_t XMLParser::FlushAttribute(XMLElement* element)
 {
     XMLAttributes& attributes = element->mAttributes;
     if (mNameReference)
@@ -833,7 +833,8 @@ bool XMLParser::NextElementOf(const CharT* text, XMLElement* element)
         element->mInstruction.clear();
         element->mAttributes.clear();
         element->mAttributeOrder.clear();
-        EndEndTag(element);
+        // The name is the section's last, so it matches.
+        mSection.resize(slash == std::wstring::npos ? 0 : slash);
         DecodeInPlace(element->mValue);
         return true;
     }
