@@ -606,15 +606,16 @@ template <class CharT>
 }
 
 // Each run of blanks becomes one space when more of the text follows it, and is left pending when
-// the text stops after it; the number of characters taken.
+// the text stops after it; a reference among the characters is noted. The number of characters
+// taken.
 template <class CharT>
-size_t AppendTextOf(std::wstring& target, const CharT* begin, bool& spacePending, int& lines)
+size_t AppendTextOf(std::wstring& target, const CharT* begin, bool& spacePending, int& lines, bool& reference)
 {
     const CharT* end = TextEnd(begin);
     const size_t old = target.size();
     target.resize(old + static_cast<size_t>(end - begin));
     wchar_t* out = target.data() + old;
-    bool blank = false;
+    bool blank = false, ampersand = false;
     int feeds = 0;
     // Without branches on the characters: every character is written, and the write position
     // moves on except after a blank that follows a blank.
@@ -623,6 +624,7 @@ size_t AppendTextOf(std::wstring& target, const CharT* begin, bool& spacePending
             const char16_t c = static_cast<char16_t>(*p);
             const bool isBlank = IsBlank(c);
             feeds += c == u'\n';
+            ampersand = ampersand || c == u'&';
             *out = isBlank ? L' ' : static_cast<wchar_t>(c);
             out += !(isBlank && blank);
             blank = isBlank;
@@ -640,8 +642,11 @@ size_t AppendTextOf(std::wstring& target, const CharT* begin, bool& spacePending
     const __m128i feed = kBytes ? _mm_set1_epi8('\n') : _mm_set1_epi16('\n');
     const __m128i tab = kBytes ? _mm_set1_epi8(0x09) : _mm_set1_epi16(0x09);
     const __m128i controls = kBytes ? _mm_set1_epi8(0x0D - 0x09) : _mm_set1_epi16(0x0D - 0x09);
+    const __m128i amp = kBytes ? _mm_set1_epi8('&') : _mm_set1_epi16('&');
+    __m128i ampersands = zero;
     for (; end - p >= kBlock; p += kBlock) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        ampersands = _mm_or_si128(ampersands, kBytes ? _mm_cmpeq_epi8(v, amp) : _mm_cmpeq_epi16(v, amp));
         // 0x09 to 0x0D: v - 0x09 at most 4, unsigned.
         const __m128i control = kBytes ? _mm_cmpeq_epi8(_mm_subs_epu8(_mm_sub_epi8(v, tab), controls), zero)
                                        : _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(v, tab), controls), zero);
@@ -654,7 +659,8 @@ size_t AppendTextOf(std::wstring& target, const CharT* begin, bool& spacePending
         }
         const unsigned feedMask
             = static_cast<unsigned>(_mm_movemask_epi8(kBytes ? _mm_cmpeq_epi8(v, feed) : _mm_cmpeq_epi16(v, feed)));
-        feeds += __builtin_popcount(feedMask) / static_cast<int>(sizeof(CharT));
+        if (feedMask != 0)
+            feeds += __builtin_popcount(feedMask) / static_cast<int>(sizeof(CharT));
         const __m128i spaced = _mm_or_si128(_mm_andnot_si128(blanks, v), _mm_and_si128(blanks, space));
         if constexpr (kBytes) {
             const __m128i low = _mm_unpacklo_epi8(spaced, zero), high = _mm_unpackhi_epi8(spaced, zero);
@@ -669,9 +675,12 @@ size_t AppendTextOf(std::wstring& target, const CharT* begin, bool& spacePending
         out += kBlock;
         blank = (mask & kLast) != 0;
     }
+    ampersand = ampersand || _mm_movemask_epi8(ampersands) != 0;
 #endif
     oneByOne(p, end);
     lines += feeds;
+    if (ampersand)
+        reference = true;
     if (blank) {
         --out; // trailing blanks wait for what follows
         spacePending = true;
@@ -694,11 +703,11 @@ template <class CharT>
 
 // Outside quotes, text and end-tag names go on past blanks.
 template <class CharT>
-void XMLParser::AppendText(const CharT* text, std::wstring& target, bool& spacePending)
+void XMLParser::AppendText(const CharT* text, std::wstring& target, bool& spacePending, bool& reference)
 {
     if (!mPushBack.empty())
         return;
-    mPos += AppendTextOf(target, text + mPos, spacePending, mLineNum);
+    mPos += AppendTextOf(target, text + mPos, spacePending, mLineNum, reference);
 }
 
 // Blanks after a blank change nothing more.
@@ -807,7 +816,12 @@ bool XMLParser::EndEndTag(XMLElement* element)
     }
     const size_t slash = mSection.rfind(L'/');
     const size_t start = slash == std::wstring::npos ? 0 : slash + 1;
-    if (mSection.compare(start, std::wstring::npos, element->mValue) != 0) {
+    // Names are short: compared here, not by a call.
+    const std::wstring& name = element->mValue;
+    bool same = mSection.size() - start == name.size();
+    for (size_t i = 0; same && i < name.size(); ++i)
+        same = mSection[start + i] == name[i];
+    if (!same) {
         Fail(L"End '" + element->mValue + L"' Doesn't Match Start '" + mSection.substr(start) + L"'");
         return false;
     }
@@ -848,6 +862,7 @@ bool XMLParser::NextElementOf(const CharT* text, XMLElement* element)
         ClearPending(element);
         bool inQuote = false, spacePending = false, quoteClosed = false, inAttributes = false, inValue = false;
         std::wstring& value = element->mValue;
+        bool valueReference = false; // the value holds a "&"
 
         // `="value"` after an attribute name: the "=" opens the value, the quotes are dropped, and
         // the run between them is the value, as the character loop would take them. False when
@@ -930,6 +945,7 @@ bool XMLParser::NextElementOf(const CharT* text, XMLElement* element)
             if (type == T::TYPE_INSTRUCTION) {
                 std::wstring& target = element->mInstruction.empty() && !IsBlank(c) ? value : element->mInstruction;
                 target.push_back(static_cast<wchar_t>(c));
+                valueReference = valueReference || c == u'&';
                 if (c == u'>' && EndsWith(target, L"?>", 2)) {
                     target.resize(target.size() - 2);
                     break;
@@ -1001,10 +1017,11 @@ bool XMLParser::NextElementOf(const CharT* text, XMLElement* element)
                     spacePending = false;
                 }
                 value.push_back(static_cast<wchar_t>(c));
+                valueReference = valueReference || c == u'&';
                 if (inQuote)
-                    AppendRun(text, value, true, false);
+                    AppendRun(text, value, true, false, &valueReference);
                 else
-                    AppendText(text, value, spacePending);
+                    AppendText(text, value, spacePending, valueReference);
                 continue;
             }
             if (spacePending) {
@@ -1019,7 +1036,8 @@ bool XMLParser::NextElementOf(const CharT* text, XMLElement* element)
             }
             if (!inAttributes) {
                 value.push_back(static_cast<wchar_t>(c));
-                AppendRun(text, value, inQuote, false);
+                valueReference = valueReference || c == u'&';
+                AppendRun(text, value, inQuote, false, &valueReference);
                 if (!inQuote)
                     attributes();
             } else if (c == u'=' && !inQuote) {
@@ -1040,7 +1058,8 @@ bool XMLParser::NextElementOf(const CharT* text, XMLElement* element)
         // The item is complete.
         if (!element->mAttributes.pending_name().empty())
             FlushAttribute(element);
-        DecodeInPlace(value);
+        if (valueReference)
+            DecodeXmlEntitiesInPlace(value);
         if (element->mType != T::TYPE_COMMENT)
             return true;
     }

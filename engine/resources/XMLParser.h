@@ -57,7 +57,7 @@ private:
     template <class CharT>
     void AppendRun(const CharT* text, std::wstring& target, bool inQuote, bool stopAtEquals, bool* reference = nullptr);
     template <class CharT>
-    void AppendText(const CharT* text, std::wstring& target, bool& spacePending);
+    void AppendText(const CharT* text, std::wstring& target, bool& spacePending, bool& reference);
     template <class CharT>
     void SkipBlanks(const CharT* text);
     template <class CharT>
