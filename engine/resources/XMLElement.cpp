@@ -30,10 +30,7 @@ bool Equal(const std::wstring& a, const std::wstring& b)
 
 // The first unit of a name as an unsigned number ordered as the units are; 0 for an empty name
 // (which only the lowest unit also maps to: the names settle that tie).
-uint32_t Lead(const std::wstring& name)
-{
-    return name.empty() ? 0u : static_cast<uint32_t>(name[0]) ^ 0x80000000u;
-}
+uint32_t Lead(const std::wstring& name) { return name.empty() ? 0u : static_cast<uint32_t>(name[0]) ^ 0x80000000u; }
 
 // Up to this many pairs a search walks the order from its start: the items of the game's files
 // have a handful of attributes, and the walk's steps are easier to foresee than halvings.

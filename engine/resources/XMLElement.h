@@ -242,12 +242,8 @@ struct XMLElement {
 
     XMLElement() = default;
     XMLElement(const XMLElement& other)
-        : mType(other.mType)
-        , mSection(other.mSection)
-        , mValue(other.mValue)
-        , mInstruction(other.mInstruction)
-        , mAttributes(other.mAttributes)
-        , mAttributeOrder(other.mAttributeOrder, &mAttributes)
+        : mType(other.mType), mSection(other.mSection), mValue(other.mValue), mInstruction(other.mInstruction),
+          mAttributes(other.mAttributes), mAttributeOrder(other.mAttributeOrder, &mAttributes)
     {
     }
     XMLElement& operator=(const XMLElement& other)

@@ -471,7 +471,8 @@ inline const CharT* TextEnd(const CharT* p)
 // The characters from begin up to end, each widened into out; the line feeds among them are
 // counted (mark 1), and a reference among them is noted (mark 2).
 template <class CharT>
-[[gnu::always_inline]] inline void Widen(wchar_t* out, const CharT* begin, const CharT* end, int& lines, bool* reference)
+[[gnu::always_inline]] inline void Widen(
+    wchar_t* out, const CharT* begin, const CharT* end, int& lines, bool* reference)
 {
     unsigned marks = 0;
     const CharT* p = begin;
