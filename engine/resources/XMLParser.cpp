@@ -10,6 +10,7 @@
 #include <cstring>
 #include <cwchar>
 #include <type_traits>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -22,6 +23,9 @@ bool IsBlank(char16_t c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
 
 // Characters the block scans may read past the end mark of the file's characters.
 constexpr size_t kScanRoom = 16;
+
+// The bytes a file is first read for: most of the game's files fit.
+constexpr size_t kFirstRead = 64 * 1024;
 
 bool IsSlash(const std::wstring& text) { return text.size() == 1 && text[0] == L'/'; }
 
@@ -74,16 +78,27 @@ bool XMLParser::OpenFile(const std::string& fileName)
         Fail(L"Unable to open file " + NarrowToWide(fileName));
         return false;
     }
-    PakSeek(mFile, 0, SEEK_END);
-    const long size = PakTell(mFile);
-    PakSeek(mFile, 0, SEEK_SET);
-    // One more unit for the end mark of the characters, and room for scans that read whole blocks
-    // past it.
-    const size_t bytes = size > 0 ? static_cast<size_t>(size) : 0;
-    mStorage = std::make_unique_for_overwrite<char16_t[]>(bytes / 2 + 2 + kScanRoom);
+    // Room for the file's bytes as 16-bit units, one more unit for the end mark of the characters,
+    // and room for scans that read whole blocks past it.
+    auto roomFor = [](size_t bytes) { return std::make_unique_for_overwrite<char16_t[]>(bytes / 2 + 2 + kScanRoom); };
+    // A small file is read at once, without asking its size first (each question is a call to the
+    // system); a larger one is read on after its first part, into room for all of it.
+    mStorage = roomFor(kFirstRead);
     mBytes = reinterpret_cast<unsigned char*>(mStorage.get());
-    if (size > 0)
-        mByteCount = PakRead(mBytes, 1, bytes, mFile);
+    mByteCount = PakRead(mBytes, 1, kFirstRead, mFile);
+    if (mByteCount == kFirstRead) {
+        PakSeek(mFile, 0, SEEK_END);
+        const long size = PakTell(mFile);
+        PakSeek(mFile, static_cast<long>(kFirstRead), SEEK_SET);
+        if (size > static_cast<long>(kFirstRead)) {
+            const size_t bytes = static_cast<size_t>(size);
+            std::unique_ptr<char16_t[]> storage = roomFor(bytes);
+            std::memcpy(storage.get(), mStorage.get(), kFirstRead);
+            mStorage = std::move(storage);
+            mBytes = reinterpret_cast<unsigned char*>(mStorage.get());
+            mByteCount += PakRead(mBytes + kFirstRead, 1, bytes - kFirstRead, mFile);
+        }
+    }
 
     // The byte-order mark stays in place: the decoder itself drops it.
     mEncoding = ENCODING_SINGLE_BYTE;

@@ -333,6 +333,56 @@ TEST(XMLParser, SecondOpenClosesTheFirstFile)
     EXPECT_EQ(e.mSection, L"");
 }
 
+TEST(XMLParser, FilesOfEverySizeAroundTheFirstReadAreReadWhole)
+{
+    // A file is first read for 64 KiB; a larger one is read on from there.
+    const size_t sizes[] = {0, 1, 100, 65535, 65536, 65537, 65538, 131075, 300001};
+    ScratchFolder scratch;
+    for (const bool utf16 : {false, true}) {
+        for (size_t size : sizes) {
+            if (utf16 && (size < 2 || size % 2 != 0))
+                continue;
+            SCOPED_TRACE(std::to_string(size) + (utf16 ? " bytes of UTF-16" : " bytes"));
+            // Items up to the size, blanks after the root to make it up exactly.
+            const size_t characters = utf16 ? (size - 2) / 2 : size;
+            std::string xml;
+            int items = 0;
+            if (characters >= 12) {
+                xml = "<r>";
+                for (std::string item;
+                     xml.size() + (item = "<i n=\"" + std::to_string(items) + "\">x</i>").size() + 4 <= characters;
+                     ++items)
+                    xml += item;
+                xml += "</r>";
+            }
+            xml.resize(characters, '\n');
+            std::string bytes = utf16 ? "\xFF\xFE" : "";
+            for (char c : xml) {
+                bytes.push_back(c);
+                if (utf16)
+                    bytes.push_back('\0');
+            }
+            ASSERT_EQ(bytes.size(), size);
+            platform::WriteFileAtomically(scratch / "f.xml", bytes);
+            XMLParser parser;
+            ASSERT_TRUE(parser.OpenFile(scratch / "f.xml"));
+            XMLElement e;
+            int seen = 0;
+            std::wstring last;
+            while (parser.NextElement(&e)) {
+                if (e.mType == XMLElement::TYPE_START && e.mValue == L"i") {
+                    EXPECT_EQ(e.mAttributes[L"n"], std::to_wstring(seen));
+                    ++seen;
+                }
+                last = e.mValue;
+            }
+            EXPECT_FALSE(parser.HasFailed()) << platform::WideToUtf8(parser.GetErrorText());
+            EXPECT_EQ(seen, items);
+            EXPECT_EQ(last, items > 0 ? L"r" : L"");
+        }
+    }
+}
+
 TEST(XMLText, NarrowingUndoesTheDecoder)
 {
     std::string bytes;
