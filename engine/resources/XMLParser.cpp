@@ -803,6 +803,12 @@ bool XMLParser::EndStartTag(XMLElement* element)
         element->mValue.pop_back();
         empty = true;
     }
+    FinishStartTag(element, empty);
+    return true;
+}
+
+void XMLParser::FinishStartTag(XMLElement* element, bool empty)
+{
     ClearPending(element);
     const auto plain
         = [](wchar_t c) { return c > 0x20 && c != L'"' && c != L'<' && c != L'>' && c != L'/' && c != L'?'; };
@@ -821,7 +827,6 @@ bool XMLParser::EndStartTag(XMLElement* element)
     if (!mSection.empty())
         mSection.push_back(L'/');
     mSection += element->mValue;
-    return true;
 }
 
 bool XMLParser::EndEndTag(XMLElement* element)
@@ -904,19 +909,20 @@ bool XMLParser::NextElementOf(const CharT* text, XMLElement* element)
         };
         // After a tag's name or a quoted value: the attributes of the form `name="value"` after
         // blanks, taken as the character loop would take them; the loop goes on at the first
-        // character that is not of that form, in the same state.
+        // character that is not of that form, in the same state. True when "/>" right after a
+        // value ended the tag.
         auto attributes = [&] {
             while (mPushBack.empty() && mPos < mCharCount && IsBlank(static_cast<char16_t>(text[mPos]))) {
                 if (IsCommentOpening(value))
-                    return; // the blank makes the tag a comment
+                    return false; // the blank makes the tag a comment
                 SkipBlanks(text);
                 spacePending = true;
                 if (mPos == mCharCount)
-                    return;
+                    return false;
                 const char16_t c = static_cast<char16_t>(text[mPos]);
                 if (c <= 0x20 || c == u'"' || c == u'<' || c == u'>' || c == u'='
                     || (inAttributes && inValue && element->mAttributes.pending_value().empty() && !quoteClosed))
-                    return;
+                    return false;
                 if (!inAttributes) {
                     inAttributes = true;
                 } else {
@@ -931,8 +937,19 @@ bool XMLParser::NextElementOf(const CharT* text, XMLElement* element)
                 Assign(element->mAttributes.pending_name_room(), begin, end, mLineNum, &mNameReference);
                 mPos += static_cast<size_t>(end - begin);
                 if (!quotedValue())
-                    return;
+                    return false;
+                if (mPos + 1 < mCharCount && text[mPos] == '/' && text[mPos + 1] == '>') {
+                    // The loop would add the "/" to the value, store the pair, and store it again
+                    // without the "/" when the ">" ends the tag.
+                    // (A pair named "/" is left out.)
+                    mPos += 2;
+                    if (!IsSlash(element->mAttributes.pending_name()))
+                        element->mAttributeOrder.push_back(FlushAttribute(element));
+                    FinishStartTag(element, true);
+                    return true;
+                }
             }
+            return false;
         };
 
         for (;;) {
@@ -1054,8 +1071,8 @@ bool XMLParser::NextElementOf(const CharT* text, XMLElement* element)
                 value.push_back(static_cast<wchar_t>(c));
                 valueReference = valueReference || c == u'&';
                 AppendRun(text, value, inQuote, false, &valueReference);
-                if (!inQuote)
-                    attributes();
+                if (!inQuote && attributes())
+                    break;
             } else if (c == u'=' && !inQuote) {
                 inValue = true;
                 quoteClosed = false;
@@ -1066,8 +1083,8 @@ bool XMLParser::NextElementOf(const CharT* text, XMLElement* element)
                 target.push_back(static_cast<wchar_t>(c));
                 reference = reference || c == u'&';
                 AppendRun(text, target, inQuote, true, &reference);
-                if (!inValue && !inQuote && quotedValue())
-                    attributes();
+                if (!inValue && !inQuote && quotedValue() && attributes())
+                    break;
             }
         }
 

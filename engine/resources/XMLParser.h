@@ -66,6 +66,8 @@ private:
     size_t FlushAttribute(XMLElement* element);
     void ClearPending(XMLElement* element);
     bool EndStartTag(XMLElement* element);
+    // The start tag's name joins the section; an empty element's end tag comes next.
+    void FinishStartTag(XMLElement* element, bool empty);
     bool EndEndTag(XMLElement* element);
     void CloseFile();
     void ReleaseBytes();

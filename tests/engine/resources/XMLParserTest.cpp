@@ -112,6 +112,26 @@ TEST(XMLParser, ItemsOfSmallFiles)
         EXPECT_EQ(Items(c.xml), c.items) << c.xml;
 }
 
+TEST(XMLParser, SlashRightAfterAValueEndsTheTag)
+{
+    // The value's "/" is stored and taken off again, so the last name is listed twice; a pair
+    // named "/" is left out.
+    const struct {
+        const char* xml;
+        Items_t items;
+    } cases[] = {
+        {"<a b=\"\"/>", {"1 |a {b=} [b,b]", "2 a|a", "end"}},
+        {"<a b=\"x/\"/>", {"1 |a {b=x/} [b,b]", "2 a|a", "end"}},
+        {"<a b=\"&amp;\" c=\"&lt;\"/>", {"1 |a {b=&,c=<} [b,c,c]", "2 a|a", "end"}},
+        {"<a /=\"v\"/>", {"1 |a", "2 a|a", "end"}},
+        {"<a b=\"1\" /=\"v\"/>", {"1 |a {b=1}", "2 a|a", "end"}},
+        {"<a b=\"1\" b=\"2\"/><c d=\"3\"/>", {"1 |a {b=2} [b,b,b]", "2 a|a", "1 |c {d=3} [d,d]", "2 c|c", "end"}},
+        {"<r><a b=\"1\"/>text</r>", {"1 |r", "1 r|a {b=1} [b,b]", "2 r/a|a", "3 r|text", "2 r|r", "end"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Items(c.xml), c.items) << c.xml;
+}
+
 TEST(XMLParser, UnopenableFileNamesItself)
 {
     XMLParser parser;
