@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <cwchar>
 #include <type_traits>
 #include <utility>
 
@@ -40,11 +39,11 @@ bool EndsWith(const std::wstring& text, const wchar_t* tail, size_t n)
     return text.size() >= n && text.compare(text.size() - n, n, tail) == 0;
 }
 
-// References are rare: most texts pass unchanged.
-void DecodeInPlace(std::wstring& text)
+// References are rare: most names pass unchanged. Names are short: searched here, not by a call.
+void DecodeNameInPlace(std::wstring& name)
 {
-    if (std::wmemchr(text.data(), L'&', text.size()))
-        DecodeXmlEntitiesInPlace(text);
+    if (std::find(name.begin(), name.end(), L'&') != name.end())
+        DecodeXmlEntitiesInPlace(name);
 }
 
 } // namespace
@@ -870,7 +869,7 @@ bool XMLParser::NextElementOf(const CharT* text, XMLElement* element)
         element->mAttributeOrder.clear();
         // The name is the section's last, so it matches.
         mSection.resize(slash == std::wstring::npos ? 0 : slash);
-        DecodeInPlace(element->mValue);
+        DecodeNameInPlace(element->mValue);
         return true;
     }
     for (;;) {
