@@ -499,8 +499,8 @@ bool RasterAxisQuad(const RasterSetup& s, const TLVertex* v)
         constexpr Combine C = decltype(combination)::value;
         if (C == Combine::Texel && blendKind == BlendKind::AlphaInvAlpha && pixels.xrgb && inside && y0 + ty >= 0
             && y1 - 1 + ty < t.height) {
-            // Texels as they are over a 32-bit target, every row on the texture: the sprites of
-            // a frame. Rows follow one another at the two pitches.
+            // Texels as they are over a 32-bit target, every row within the texture (so that no
+            // address mode applies): the sprites of a frame, row after row at the two pitches.
             const int count = x1 - x0;
             const blend::TexelsRow blendRow = blend::AlphaInvAlphaTexelsRow();
             const uint32_t* from = t.texels + static_cast<size_t>(y0 + ty) * t.width + x0 + tx;
