@@ -21,7 +21,7 @@ BRAKKEN_AVX2 uint32_t TexelAt(const TexelSource& source, uint32_t column, uint32
 // Eight samples at a time, with the arithmetic of FetchBilinear4 in each half of the registers.
 // The lanes from `valid` on (a span's last, partial eight) take the first lane's place, so that
 // a span inside the texture stays inside.
-BRAKKEN_AVX2 [[gnu::always_inline]] inline __m256i EightSamples(
+[[gnu::always_inline]] BRAKKEN_AVX2 inline __m256i EightSamples(
     const TexelSource& source, __m256i us, __m256i vs, __m256i valid)
 {
     const __m256i sign = _mm256_set1_epi32(INT32_MIN);
