@@ -3,6 +3,7 @@
 #include "GameMain.h"
 #include "platform/CommandLine.h"
 #include "platform/DirectDrawPresentation.h"
+#include "platform/HeapTuning.h"
 #include "platform/sdl/SdlBackend.h"
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 
 int main(int argc, char** argv)
 {
+    platform::KeepFreedPictureMemory();
     std::string error;
     if (!platform::sdl::InstallSdlBackend(&error)) {
         std::fprintf(stderr, "brakken: %s\n", error.c_str());

@@ -11,6 +11,8 @@
 // (ours) to each other one (a yardstick doing the same work) is taken per repetition.
 #pragma once
 
+#include "platform/HeapTuning.h"
+
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -247,6 +249,8 @@ private:
 // otherwise; exits with 1 when a goal was missed.
 inline int RunWithRatios(int argc, char** argv)
 {
+    // The heap as the program keeps it, so pictures made and freed cost what they cost the player.
+    platform::KeepFreedPictureMemory();
     std::vector<char*> args(argv, argv + argc);
     std::string repetitions = "--benchmark_repetitions=9", minTime = "--benchmark_min_time=0.2";
     auto given = [&](const char* flag) {
