@@ -5,6 +5,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <string_view>
 
 namespace platform::dd {
 namespace {
@@ -17,8 +18,10 @@ struct Fault {
 struct Environment {
     std::mutex mutex;
     DisplayConfig config;
-    std::map<std::string, int> counts;
-    std::multimap<std::string, Fault> faults;
+    // Looked up by the caller's literal without making a string of it: the 3-D device enters a
+    // call for every state change and primitive of a frame.
+    std::map<std::string, int, std::less<>> counts;
+    std::multimap<std::string, Fault, std::less<>> faults;
     std::atomic<bool> logging{false};
     std::vector<std::string> log;
     Surface* primary = nullptr;
@@ -88,11 +91,17 @@ Result EnterCall(const char* name, const std::string& detail)
 {
     Environment& env = Env();
     std::lock_guard<std::mutex> lock(env.mutex);
-    ++env.counts[name];
+    const std::string_view key(name);
+    if (auto counted = env.counts.find(key); counted != env.counts.end())
+        ++counted->second;
+    else
+        env.counts.emplace(key, 1);
     if (env.logging)
         env.log.push_back(detail.empty() ? std::string(name) : std::string(name) + " " + detail);
     Result result = DD_OK;
-    auto range = env.faults.equal_range(name);
+    if (env.faults.empty())
+        return result;
+    auto range = env.faults.equal_range(key);
     for (auto it = range.first; it != range.second;) {
         if (it->second.remaining == 0) {
             if (result == DD_OK) {
