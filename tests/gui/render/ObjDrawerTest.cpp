@@ -296,6 +296,19 @@ TEST_F(ObjDrawerTest, ShadowsAreRecolouredOnceAndAScaledOneIsStretchedOnce)
     EXPECT_FALSE(drawer.shadow_image());
     EXPECT_EQ(screen(102, 101), 0u);
     EXPECT_EQ(m_pictures.loads[picture_file("shadows/blob")], 1);
+
+    // Drawers casting it with the same parameters share the recoloured picture; other
+    // parameters recolour it apart.
+    gui::ObjDrawer one(m_field.get()), two(m_field.get());
+    one.draw_shadow(m_g, "blob", {100.0f, 100.0f}, params);
+    two.draw_shadow(m_g, "blob", {300.0f, 100.0f}, params);
+    ASSERT_TRUE(one.shadow_image());
+    EXPECT_EQ(two.shadow_image(), one.shadow_image());
+    params.m_brightness = 0.25f;
+    two.draw_shadow(m_g, "blob", {300.0f, 100.0f}, params);
+    ASSERT_TRUE(two.shadow_image());
+    EXPECT_NE(two.shadow_image(), one.shadow_image());
+    EXPECT_NE(two.shadow_image()->GetBits()[0], one.shadow_image()->GetBits()[0]);
 }
 
 } // namespace
