@@ -107,7 +107,6 @@ LevelLoadingScreen::LevelLoadingScreen(ScreenSystem& system, Renderers renderers
     : BasicScreen(system, kRoot), m_data(std::make_shared<LevelLoadingData>(std::move(renderers)))
 {
     m_progress = std::make_unique<tovak::ui::StaticImage>(control(), std::string(kRoot) + "/progress");
-    m_helped_from = m_data->renderers.size();
     if (thread_start_fails) {
         error_log << "The level-loading thread could not be started (test)" << std::endl;
         return;
@@ -120,21 +119,6 @@ LevelLoadingScreen::LevelLoadingScreen(ScreenSystem& system, Renderers renderers
 }
 
 LevelLoadingScreen::~LevelLoadingScreen() { stop_loading_thread(); }
-
-void LevelLoadingScreen::help_from_end()
-{
-    // While the worker walks the list from its start, each frame builds one renderer from its
-    // end, and its texture: the last pictures (a level's background comes last) are ready when
-    // the worker reaches them, instead of being built, and then made textures, after it. Two
-    // renderers are left between: the worker may be on the one after those it has counted.
-    const size_t passed = m_data->count.load();
-    if (!m_thread.joinable() || m_data->stop.load() || m_helped_from <= passed + 2)
-        return;
-    --m_helped_from;
-    CacheBuilder builder = current_builder();
-    build(builder, *m_data->renderers[m_helped_from]);
-    prepare_texture(*m_data->renderers[m_helped_from]);
-}
 
 void LevelLoadingScreen::stop_loading_thread()
 {
@@ -175,7 +159,6 @@ void LevelLoadingScreen::on_calculate()
         // The worker never goes back to a renderer it has counted.
         for (const size_t passed = m_data->count.load(); m_prepared < passed; ++m_prepared)
             prepare_texture(*m_data->renderers[m_prepared]);
-        help_from_end();
         bool done = sync_done(m_data->count.load() == n);
         if (done && m_data->count.load() != n) {
             // The replay reached the recording's end of loading first: wait for the worker.

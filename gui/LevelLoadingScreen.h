@@ -58,25 +58,23 @@ public:
 
     // An object renderer's pictures are built; any other renderer is only counted. True when built.
     static bool build_image_cache(BasicRenderer& renderer);
-    // On the main thread, for a renderer that is built: the texture of the picture the
+    // On the main thread, for a renderer the worker has passed: the texture of the picture the
     // field's first frame draws for it is made now, while the screen waits, instead of in that
     // frame. True when a texture is ready.
     static bool prepare_texture(BasicRenderer& renderer);
-    // For tests: the step of the worker and of the frames in place of build_image_cache (empty:
-    // build_image_cache), and a worker that does not start.
+    // For tests: the worker's step in place of build_image_cache (empty: build_image_cache), and a
+    // worker that does not start.
     static void set_cache_builder(CacheBuilder builder);
     static void set_thread_start_fails(bool fails);
 
 private:
     static void loading_thread(LevelLoadingData* data);
-    void help_from_end();
 
     std::function<void()> m_on_finished;
     bool m_closing = false;
     std::unique_ptr<tovak::ui::StaticImage> m_progress;
     bool m_done = false;
     size_t m_prepared = 0; // renderers whose textures are made
-    size_t m_helped_from = 0; // the first renderer the frames have built from the list's end
     std::thread m_thread;
     std::shared_ptr<LevelLoadingData> m_data;
 };

@@ -9,7 +9,6 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 namespace gametest {
 namespace {
@@ -61,25 +60,18 @@ protected:
     void SetUp() override
     {
         CampaignTest::SetUp();
-        // The frames' own building, from the list's end, is recorded; the worker's waits.
-        LevelLoadingScreen::set_cache_builder([this, main = std::this_thread::get_id()](BasicRenderer& renderer) {
-            if (std::this_thread::get_id() == main)
-                built_by_frames.push_back(&renderer);
-            else
-                gate.pass();
-        });
+        LevelLoadingScreen::set_cache_builder([this](BasicRenderer&) { gate.pass(); });
     }
     void TearDown() override
     {
         gate.open();
         CampaignTest::TearDown();
     }
-    LevelLoadingScreen::Renderers renderers(int count)
+    static LevelLoadingScreen::Renderers renderers(int count)
     {
         LevelLoadingScreen::Renderers list;
         for (int i = 0; i < count; ++i)
             list.push_back(boost::shared_ptr<BasicRenderer>(new TestRenderer));
-        shown = list;
         return list;
     }
     boost::shared_ptr<LevelLoadingScreen> show(int count)
@@ -97,21 +89,8 @@ protected:
             std::this_thread::yield();
     }
 
-    // Which of the shown renderers the frames built, in order.
-    std::vector<int> frames_built() const
-    {
-        std::vector<int> indices;
-        for (BasicRenderer* renderer : built_by_frames)
-            for (size_t i = 0; i < shown.size(); ++i)
-                if (shown[i].get() == renderer)
-                    indices.push_back(static_cast<int>(i));
-        return indices;
-    }
-
     Gate gate;
     int finished = 0;
-    LevelLoadingScreen::Renderers shown;
-    std::vector<BasicRenderer*> built_by_frames;
 };
 
 TEST_F(LevelLoadingTest, TheBarGrowsWithEveryRendererAndTheScreenClosesAfterTheLast)
@@ -136,23 +115,6 @@ TEST_F(LevelLoadingTest, TheBarGrowsWithEveryRendererAndTheScreenClosesAfterTheL
     step(2);
     EXPECT_EQ(finished, 1);
     EXPECT_NE(top(), screen.get());
-}
-
-TEST_F(LevelLoadingTest, FramesBuildOneRendererEachFromTheEndUntilTwoBeforeTheWorker)
-{
-    boost::shared_ptr<LevelLoadingScreen> screen = show(7);
-    EXPECT_EQ(frames_built(), (std::vector<int>{6})) << "the first frame builds the last";
-    step(5);
-    EXPECT_EQ(frames_built(), (std::vector<int>{6, 5, 4, 3, 2})) << "never the worker's nor the next";
-    EXPECT_EQ(screen->loaded_count(), 0u);
-    gate.release();
-    wait_for(*screen, 1);
-    step(2);
-    EXPECT_EQ(frames_built(), (std::vector<int>{6, 5, 4, 3, 2})) << "the worker is on 1 or 2";
-    gate.open();
-    EXPECT_TRUE(step_until([&] { return finished == 1; }));
-    EXPECT_EQ(screen->loaded_count(), 7u) << "the worker still counts every renderer";
-    EXPECT_EQ(frames_built().size(), 5u);
 }
 
 TEST_F(LevelLoadingTest, OnlyObjectRenderersAreBuiltButEveryOneIsCounted)
