@@ -11,10 +11,18 @@
 namespace Engine {
 
 // Attribute names to values, ordered by plain 16-bit comparison of the names; lookups are exact.
-// The pairs stay where they were first put; a list of their places gives the order.
+// The pairs stay where they were first put (their slots); a list of the slots by name gives the
+// order, each beside its name's first unit, so that most steps of a search never reach the names.
 class XMLAttributes {
 public:
     using value_type = std::pair<std::wstring, std::wstring>;
+
+    // A place of the order: the slot, and the first unit of its name mapped to an unsigned order
+    // (0 for an empty name; a tie, even with an empty name, is settled by the names).
+    struct Place_ {
+        uint32_t mSlot;
+        uint32_t mLead;
+    };
 
     template <class Pair>
     class Iterator {
@@ -26,13 +34,13 @@ public:
         using reference = Pair&;
 
         Iterator() = default;
-        Iterator(Pair* slots, const uint32_t* at) : mSlots(slots), mAt(at) { }
+        Iterator(Pair* slots, const Place_* at) : mSlots(slots), mAt(at) { }
         template <class Other>
         Iterator(const Iterator<Other>& other) : mSlots(other.mSlots), mAt(other.mAt)
         {
         }
-        Pair& operator*() const { return mSlots[*mAt]; }
-        Pair* operator->() const { return &mSlots[*mAt]; }
+        Pair& operator*() const { return mSlots[mAt->mSlot]; }
+        Pair* operator->() const { return &mSlots[mAt->mSlot]; }
         Iterator& operator++()
         {
             ++mAt;
@@ -50,7 +58,7 @@ public:
         template <class>
         friend class Iterator;
         Pair* mSlots = nullptr;
-        const uint32_t* mAt = nullptr;
+        const Place_* mAt = nullptr;
     };
     using iterator = Iterator<value_type>;
     using const_iterator = Iterator<const value_type>;
@@ -61,7 +69,11 @@ public:
     const_iterator end() const { return const_iterator(mSlots.data(), mOrder.data() + mCount); }
     size_t size() const { return mCount; }
     bool empty() const { return mCount == 0; }
-    void clear() { mCount = 0; }
+    void clear()
+    {
+        mCount = 0;
+        clear_pending();
+    }
 
     iterator find(const std::wstring& name);
     const_iterator find(const std::wstring& name) const;
@@ -70,25 +82,55 @@ public:
     std::wstring& operator[](const std::wstring& name);
     // Sets the value; true when the name was not there before.
     bool insert_or_assign(const std::wstring& name, const std::wstring& value);
+    // As insert_or_assign; returns the slot of the pair.
+    size_t assign_slot(const std::wstring& name, const std::wstring& value, bool& added);
+
+    // The pair in a slot; slots are numbered from 0 in the order their names first came.
+    const value_type& slot(size_t at) const { return mSlots[at]; }
+    std::wstring& slot_value(size_t at) { return mSlots[at].second; }
 
     // For the parser: the texts of the next pair, read straight into the map's own room, and
-    // their storing as insert_or_assign stores a pair. clear_pending empties them.
-    std::wstring& pending_name() { return Pending().first; }
-    std::wstring& pending_value() { return Pending().second; }
-    value_type& store_pending(bool& added);
-    void clear_pending()
+    // their storing as insert_or_assign stores a pair (returning the slot that holds it).
+    // clear_pending empties them.
+    std::wstring& pending_name()
     {
-        if (mCount < mSlots.size()) {
-            mSlots[mCount].first.clear();
-            mSlots[mCount].second.clear();
+        value_type& pending = Pending();
+        if (mStaleName) {
+            pending.first.clear();
+            mStaleName = false;
         }
+        return pending.first;
     }
+    std::wstring& pending_value()
+    {
+        value_type& pending = Pending();
+        if (mStaleValue) {
+            pending.second.clear();
+            mStaleValue = false;
+        }
+        return pending.second;
+    }
+    // The pending name or value for a caller that replaces the whole text: it may still hold the
+    // characters of a pair of an earlier item (overwriting them costs less than growing an
+    // emptied text again).
+    std::wstring& pending_name_room()
+    {
+        mStaleName = false;
+        return Pending().first;
+    }
+    std::wstring& pending_value_room()
+    {
+        mStaleValue = false;
+        return Pending().second;
+    }
+    size_t store_pending(bool& added);
+    void clear_pending() { mStaleName = mStaleValue = true; }
 
 private:
     // The position in the order where `name` is or would go.
-    size_t LowerBound(const std::wstring& name) const;
+    size_t LowerBound(const std::wstring& name, uint32_t lead) const;
     // The slot of `name`, made (with an empty value) when missing.
-    value_type& Place(const std::wstring& name, bool& added);
+    size_t Place(const std::wstring& name, bool& added);
     // The slot after those in use, made when missing.
     value_type& Pending()
     {
@@ -98,37 +140,82 @@ private:
     }
     void Grow();
     // Puts the slot mCount in use, at position `at` of the order.
-    void Insert(size_t at);
+    void Insert(size_t at, uint32_t lead);
 
     std::vector<value_type> mSlots; // the first mCount are in use, in the order they came
-    std::vector<uint32_t> mOrder; // slots by name
-    // Beside each place of the order, its name's first unit (below all units for an empty name):
-    // most names differ there, and a search compares these without reaching for the names.
-    std::vector<int64_t> mLeads;
+    std::vector<Place_> mOrder; // slots by name
     size_t mCount = 0;
+    // The pending texts read as empty whatever they hold, until they are asked for.
+    bool mStaleName = true;
+    bool mStaleValue = true;
 };
 
-// A list of names that keeps the room of its texts when cleared.
+// The names of an item's attributes in the order they were given, kept as the slots of the
+// item's attributes that hold them (so a listing copies no text).
 class XMLNameList {
 public:
-    using const_iterator = const std::wstring*;
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = std::wstring;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const std::wstring*;
+        using reference = const std::wstring&;
 
-    const_iterator begin() const { return mSlots.data(); }
-    const_iterator end() const { return mSlots.data() + mCount; }
+        const_iterator() = default;
+        const_iterator(const XMLAttributes* names, const uint32_t* at) : mNames(names), mAt(at) { }
+        const std::wstring& operator*() const { return mNames->slot(*mAt).first; }
+        const std::wstring* operator->() const { return &mNames->slot(*mAt).first; }
+        const_iterator& operator++()
+        {
+            ++mAt;
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            const_iterator before = *this;
+            ++mAt;
+            return before;
+        }
+        friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.mAt == b.mAt; }
+
+    private:
+        const XMLAttributes* mNames = nullptr;
+        const uint32_t* mAt = nullptr;
+    };
+
+    explicit XMLNameList(const XMLAttributes* names) : mNames(names) { }
+    // A copy lists the same slots of another item's attributes.
+    XMLNameList(const XMLNameList& other, const XMLAttributes* names) : mNames(names), mSlots(other.mSlots)
+    {
+        mSlots.resize(other.mCount);
+        mCount = other.mCount;
+    }
+    XMLNameList(const XMLNameList&) = delete;
+    XMLNameList& operator=(const XMLNameList&) = delete;
+
+    const_iterator begin() const { return const_iterator(mNames, mSlots.data()); }
+    const_iterator end() const { return const_iterator(mNames, mSlots.data() + mCount); }
     size_t size() const { return mCount; }
     bool empty() const { return mCount == 0; }
-    const std::wstring& operator[](size_t i) const { return mSlots[i]; }
-    const std::wstring& back() const { return mSlots[mCount - 1]; }
+    const std::wstring& operator[](size_t i) const { return mNames->slot(mSlots[i]).first; }
+    const std::wstring& back() const { return (*this)[mCount - 1]; }
+    // The slot of the attributes that holds the i-th name.
+    size_t slot_at(size_t i) const { return mSlots[i]; }
     void clear() { mCount = 0; }
-    void push_back(const std::wstring& name)
+    // Lists the name held in `slot` of the attributes.
+    void push_back(size_t slot)
     {
         if (mCount == mSlots.size()) [[unlikely]]
-            mSlots.emplace_back();
-        mSlots[mCount++].assign(name);
+            Grow();
+        mSlots[mCount++] = static_cast<uint32_t>(slot);
     }
 
 private:
-    std::vector<std::wstring> mSlots;
+    void Grow();
+
+    const XMLAttributes* mNames;
+    std::vector<uint32_t> mSlots;
     size_t mCount = 0;
 };
 
@@ -151,7 +238,28 @@ struct XMLElement {
     std::wstring mInstruction;
     XMLAttributes mAttributes;
     // Names in the order they were added; a name given again is listed again.
-    XMLNameList mAttributeOrder;
+    XMLNameList mAttributeOrder{&mAttributes};
+
+    XMLElement() = default;
+    XMLElement(const XMLElement& other)
+        : mType(other.mType), mSection(other.mSection), mValue(other.mValue), mInstruction(other.mInstruction),
+          mAttributes(other.mAttributes), mAttributeOrder(other.mAttributeOrder, &mAttributes)
+    {
+    }
+    XMLElement& operator=(const XMLElement& other)
+    {
+        if (this != &other) {
+            mType = other.mType;
+            mSection = other.mSection;
+            mValue = other.mValue;
+            mInstruction = other.mInstruction;
+            mAttributes = other.mAttributes;
+            mAttributeOrder.clear();
+            for (size_t i = 0; i < other.mAttributeOrder.size(); ++i)
+                mAttributeOrder.push_back(other.mAttributeOrder.slot_at(i));
+        }
+        return *this;
+    }
 };
 
 } // namespace Engine

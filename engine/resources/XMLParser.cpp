@@ -5,10 +5,11 @@
 #include "engine/toolbox/XmlEntities.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <cwchar>
 #include <type_traits>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -21,6 +22,9 @@ bool IsBlank(char16_t c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
 
 // Characters the block scans may read past the end mark of the file's characters.
 constexpr size_t kScanRoom = 16;
+
+// The bytes a file is first read for: most of the game's files fit.
+constexpr size_t kFirstRead = 64 * 1024;
 
 bool IsSlash(const std::wstring& text) { return text.size() == 1 && text[0] == L'/'; }
 
@@ -35,11 +39,11 @@ bool EndsWith(const std::wstring& text, const wchar_t* tail, size_t n)
     return text.size() >= n && text.compare(text.size() - n, n, tail) == 0;
 }
 
-// References are rare: most texts pass unchanged.
-void DecodeInPlace(std::wstring& text)
+// References are rare: most names pass unchanged. Names are short: searched here, not by a call.
+void DecodeNameInPlace(std::wstring& name)
 {
-    if (std::wmemchr(text.data(), L'&', text.size()))
-        DecodeXmlEntitiesInPlace(text);
+    if (std::find(name.begin(), name.end(), L'&') != name.end())
+        DecodeXmlEntitiesInPlace(name);
 }
 
 } // namespace
@@ -73,16 +77,27 @@ bool XMLParser::OpenFile(const std::string& fileName)
         Fail(L"Unable to open file " + NarrowToWide(fileName));
         return false;
     }
-    PakSeek(mFile, 0, SEEK_END);
-    const long size = PakTell(mFile);
-    PakSeek(mFile, 0, SEEK_SET);
-    // One more unit for the end mark of the characters, and room for scans that read whole blocks
-    // past it.
-    const size_t bytes = size > 0 ? static_cast<size_t>(size) : 0;
-    mStorage = std::make_unique_for_overwrite<char16_t[]>(bytes / 2 + 2 + kScanRoom);
+    // Room for the file's bytes as 16-bit units, one more unit for the end mark of the characters,
+    // and room for scans that read whole blocks past it.
+    auto roomFor = [](size_t bytes) { return std::make_unique_for_overwrite<char16_t[]>(bytes / 2 + 2 + kScanRoom); };
+    // A small file is read at once, without asking its size first (each question is a call to the
+    // system); a larger one is read on after its first part, into room for all of it.
+    mStorage = roomFor(kFirstRead);
     mBytes = reinterpret_cast<unsigned char*>(mStorage.get());
-    if (size > 0)
-        mByteCount = PakRead(mBytes, 1, bytes, mFile);
+    mByteCount = PakRead(mBytes, 1, kFirstRead, mFile);
+    if (mByteCount == kFirstRead) {
+        PakSeek(mFile, 0, SEEK_END);
+        const long size = PakTell(mFile);
+        PakSeek(mFile, static_cast<long>(kFirstRead), SEEK_SET);
+        if (size > static_cast<long>(kFirstRead)) {
+            const size_t bytes = static_cast<size_t>(size);
+            std::unique_ptr<char16_t[]> storage = roomFor(bytes);
+            std::memcpy(storage.get(), mStorage.get(), kFirstRead);
+            mStorage = std::move(storage);
+            mBytes = reinterpret_cast<unsigned char*>(mStorage.get());
+            mByteCount += PakRead(mBytes + kFirstRead, 1, bytes - kFirstRead, mFile);
+        }
+    }
 
     // The byte-order mark stays in place: the decoder itself drops it.
     mEncoding = ENCODING_SINGLE_BYTE;
@@ -467,15 +482,12 @@ inline const CharT* TextEnd(const CharT* p)
 #endif
 }
 
-// The characters from begin up to end, each widened into the caller's text; the line feeds
-// among them are counted (mark 1), and a reference among them is noted (mark 2).
+// The characters from begin up to end, each widened into out; the line feeds among them are
+// counted (mark 1), and a reference among them is noted (mark 2).
 template <class CharT>
-[[gnu::always_inline]] inline void Append(
-    std::wstring& target, const CharT* begin, const CharT* end, int& lines, bool* reference)
+[[gnu::always_inline]] inline void Widen(
+    wchar_t* out, const CharT* begin, const CharT* end, int& lines, bool* reference)
 {
-    const size_t old = target.size();
-    target.resize(old + static_cast<size_t>(end - begin));
-    wchar_t* out = target.data() + old;
     unsigned marks = 0;
     const CharT* p = begin;
 #if defined(__SSE2__)
@@ -520,6 +532,26 @@ template <class CharT>
         lines += static_cast<int>(std::count(begin, end, CharT('\n')));
     if (reference && (marks & 2))
         *reference = true;
+}
+
+// The characters from begin up to end, widened after the caller's text.
+template <class CharT>
+[[gnu::always_inline]] inline void Append(
+    std::wstring& target, const CharT* begin, const CharT* end, int& lines, bool* reference)
+{
+    const size_t old = target.size();
+    target.resize(old + static_cast<size_t>(end - begin));
+    Widen(target.data() + old, begin, end, lines, reference);
+}
+
+// The characters from begin up to end, widened in place of the caller's text: a text that was as
+// long or longer is only cut, not filled first.
+template <class CharT>
+[[gnu::always_inline]] inline void Assign(
+    std::wstring& target, const CharT* begin, const CharT* end, int& lines, bool* reference)
+{
+    target.resize(static_cast<size_t>(end - begin));
+    Widen(target.data(), begin, end, lines, reference);
 }
 
 // The closing quote of a quoted run from begin on; the quote after the text's last character
@@ -589,15 +621,16 @@ template <class CharT>
 }
 
 // Each run of blanks becomes one space when more of the text follows it, and is left pending when
-// the text stops after it; the number of characters taken.
+// the text stops after it; a reference among the characters is noted. The number of characters
+// taken.
 template <class CharT>
-size_t AppendTextOf(std::wstring& target, const CharT* begin, bool& spacePending, int& lines)
+size_t AppendTextOf(std::wstring& target, const CharT* begin, bool& spacePending, int& lines, bool& reference)
 {
     const CharT* end = TextEnd(begin);
     const size_t old = target.size();
     target.resize(old + static_cast<size_t>(end - begin));
     wchar_t* out = target.data() + old;
-    bool blank = false;
+    bool blank = false, ampersand = false;
     int feeds = 0;
     // Without branches on the characters: every character is written, and the write position
     // moves on except after a blank that follows a blank.
@@ -606,6 +639,7 @@ size_t AppendTextOf(std::wstring& target, const CharT* begin, bool& spacePending
             const char16_t c = static_cast<char16_t>(*p);
             const bool isBlank = IsBlank(c);
             feeds += c == u'\n';
+            ampersand = ampersand || c == u'&';
             *out = isBlank ? L' ' : static_cast<wchar_t>(c);
             out += !(isBlank && blank);
             blank = isBlank;
@@ -623,8 +657,11 @@ size_t AppendTextOf(std::wstring& target, const CharT* begin, bool& spacePending
     const __m128i feed = kBytes ? _mm_set1_epi8('\n') : _mm_set1_epi16('\n');
     const __m128i tab = kBytes ? _mm_set1_epi8(0x09) : _mm_set1_epi16(0x09);
     const __m128i controls = kBytes ? _mm_set1_epi8(0x0D - 0x09) : _mm_set1_epi16(0x0D - 0x09);
+    const __m128i amp = kBytes ? _mm_set1_epi8('&') : _mm_set1_epi16('&');
+    __m128i ampersands = zero;
     for (; end - p >= kBlock; p += kBlock) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        ampersands = _mm_or_si128(ampersands, kBytes ? _mm_cmpeq_epi8(v, amp) : _mm_cmpeq_epi16(v, amp));
         // 0x09 to 0x0D: v - 0x09 at most 4, unsigned.
         const __m128i control = kBytes ? _mm_cmpeq_epi8(_mm_subs_epu8(_mm_sub_epi8(v, tab), controls), zero)
                                        : _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(v, tab), controls), zero);
@@ -637,7 +674,8 @@ size_t AppendTextOf(std::wstring& target, const CharT* begin, bool& spacePending
         }
         const unsigned feedMask
             = static_cast<unsigned>(_mm_movemask_epi8(kBytes ? _mm_cmpeq_epi8(v, feed) : _mm_cmpeq_epi16(v, feed)));
-        feeds += __builtin_popcount(feedMask) / static_cast<int>(sizeof(CharT));
+        if (feedMask != 0)
+            feeds += __builtin_popcount(feedMask) / static_cast<int>(sizeof(CharT));
         const __m128i spaced = _mm_or_si128(_mm_andnot_si128(blanks, v), _mm_and_si128(blanks, space));
         if constexpr (kBytes) {
             const __m128i low = _mm_unpacklo_epi8(spaced, zero), high = _mm_unpackhi_epi8(spaced, zero);
@@ -652,9 +690,12 @@ size_t AppendTextOf(std::wstring& target, const CharT* begin, bool& spacePending
         out += kBlock;
         blank = (mask & kLast) != 0;
     }
+    ampersand = ampersand || _mm_movemask_epi8(ampersands) != 0;
 #endif
     oneByOne(p, end);
     lines += feeds;
+    if (ampersand)
+        reference = true;
     if (blank) {
         --out; // trailing blanks wait for what follows
         spacePending = true;
@@ -677,11 +718,11 @@ template <class CharT>
 
 // Outside quotes, text and end-tag names go on past blanks.
 template <class CharT>
-void XMLParser::AppendText(const CharT* text, std::wstring& target, bool& spacePending)
+void XMLParser::AppendText(const CharT* text, std::wstring& target, bool& spacePending, bool& reference)
 {
     if (!mPushBack.empty())
         return;
-    mPos += AppendTextOf(target, text + mPos, spacePending, mLineNum);
+    mPos += AppendTextOf(target, text + mPos, spacePending, mLineNum, reference);
 }
 
 // Blanks after a blank change nothing more.
@@ -709,15 +750,16 @@ bool XMLParser::QuotedValueFollows(const CharT* text) const
 
 bool XMLParser::AddAttribute(XMLElement* element, const std::wstring& name, const std::wstring& value)
 {
-    const bool added = element->mAttributes.insert_or_assign(name, value);
+    bool added;
+    const size_t slot = element->mAttributes.assign_slot(name, value, added);
     if (!IsSlash(name))
-        element->mAttributeOrder.push_back(name);
+        element->mAttributeOrder.push_back(slot);
     return added;
 }
 
 // The pending pair, decoded, is stored (it was read into the record's own room). Returns the
 // slot that holds it.
-XMLAttributes::value_type& XMLParser::FlushAttribute(XMLElement* element)
+[[gnu::always_inline]] inline size_t XMLParser::FlushAttribute(XMLElement* element)
 {
     XMLAttributes& attributes = element->mAttributes;
     if (mNameReference)
@@ -725,9 +767,9 @@ XMLAttributes::value_type& XMLParser::FlushAttribute(XMLElement* element)
     if (mValueReference)
         DecodeXmlEntitiesInPlace(attributes.pending_value());
     bool added;
-    XMLAttributes::value_type& slot = attributes.store_pending(added);
-    if (!IsSlash(slot.first))
-        element->mAttributeOrder.push_back(slot.first);
+    const size_t slot = attributes.store_pending(added);
+    if (!IsSlash(attributes.slot(slot).first))
+        element->mAttributeOrder.push_back(slot);
     ClearPending(element);
     return slot;
 }
@@ -742,23 +784,30 @@ void XMLParser::ClearPending(XMLElement* element)
 bool XMLParser::EndStartTag(XMLElement* element)
 {
     bool empty = false;
-    XMLAttributes::value_type* last = nullptr;
+    size_t last = SIZE_MAX;
     const std::wstring& name = element->mAttributes.pending_name();
     if (IsSlash(name))
         empty = true;
     else if (!name.empty())
-        last = &FlushAttribute(element);
-    if (last) {
-        if (!last->second.empty() && last->second.back() == L'/') {
+        last = FlushAttribute(element);
+    if (last != SIZE_MAX) {
+        std::wstring& lastValue = element->mAttributes.slot_value(last);
+        if (!lastValue.empty() && lastValue.back() == L'/') {
             // Stored again without its "/" (and so listed again).
-            last->second.pop_back();
-            element->mAttributeOrder.push_back(last->first);
+            lastValue.pop_back();
+            element->mAttributeOrder.push_back(last);
             empty = true;
         }
     } else if (!element->mValue.empty() && element->mValue.back() == L'/') {
         element->mValue.pop_back();
         empty = true;
     }
+    FinishStartTag(element, empty);
+    return true;
+}
+
+void XMLParser::FinishStartTag(XMLElement* element, bool empty)
+{
     ClearPending(element);
     const auto plain
         = [](wchar_t c) { return c > 0x20 && c != L'"' && c != L'<' && c != L'>' && c != L'/' && c != L'?'; };
@@ -777,7 +826,6 @@ bool XMLParser::EndStartTag(XMLElement* element)
     if (!mSection.empty())
         mSection.push_back(L'/');
     mSection += element->mValue;
-    return true;
 }
 
 bool XMLParser::EndEndTag(XMLElement* element)
@@ -788,7 +836,12 @@ bool XMLParser::EndEndTag(XMLElement* element)
     }
     const size_t slash = mSection.rfind(L'/');
     const size_t start = slash == std::wstring::npos ? 0 : slash + 1;
-    if (mSection.compare(start, std::wstring::npos, element->mValue) != 0) {
+    // Names are short: compared here, not by a call.
+    const std::wstring& name = element->mValue;
+    bool same = mSection.size() - start == name.size();
+    for (size_t i = 0; same && i < name.size(); ++i)
+        same = mSection[start + i] == name[i];
+    if (!same) {
         Fail(L"End '" + element->mValue + L"' Doesn't Match Start '" + mSection.substr(start) + L"'");
         return false;
     }
@@ -814,8 +867,9 @@ bool XMLParser::NextElementOf(const CharT* text, XMLElement* element)
         element->mInstruction.clear();
         element->mAttributes.clear();
         element->mAttributeOrder.clear();
-        EndEndTag(element);
-        DecodeInPlace(element->mValue);
+        // The name is the section's last, so it matches.
+        mSection.resize(slash == std::wstring::npos ? 0 : slash);
+        DecodeNameInPlace(element->mValue);
         return true;
     }
     for (;;) {
@@ -828,6 +882,7 @@ bool XMLParser::NextElementOf(const CharT* text, XMLElement* element)
         ClearPending(element);
         bool inQuote = false, spacePending = false, quoteClosed = false, inAttributes = false, inValue = false;
         std::wstring& value = element->mValue;
+        bool valueReference = false; // the value holds a "&"
 
         // `="value"` after an attribute name: the "=" opens the value, the quotes are dropped, and
         // the run between them is the value, as the character loop would take them. False when
@@ -838,7 +893,11 @@ bool XMLParser::NextElementOf(const CharT* text, XMLElement* element)
             mPos += 2;
             inValue = true;
             quoteClosed = false;
-            AppendRun(text, element->mAttributes.pending_value(), true, true, &mValueReference);
+            // No value is pending before its "=": the run replaces whatever the room holds.
+            const CharT* begin = text + mPos;
+            const CharT* end = QuoteEnd(begin, mCharCount - mPos);
+            Assign(element->mAttributes.pending_value_room(), begin, end, mLineNum, &mValueReference);
+            mPos += static_cast<size_t>(end - begin);
             if (mPos == mCharCount) {
                 inQuote = true; // the file ends inside the quotes
                 return false;
@@ -849,19 +908,20 @@ bool XMLParser::NextElementOf(const CharT* text, XMLElement* element)
         };
         // After a tag's name or a quoted value: the attributes of the form `name="value"` after
         // blanks, taken as the character loop would take them; the loop goes on at the first
-        // character that is not of that form, in the same state.
+        // character that is not of that form, in the same state. True when "/>" right after a
+        // value ended the tag.
         auto attributes = [&] {
             while (mPushBack.empty() && mPos < mCharCount && IsBlank(static_cast<char16_t>(text[mPos]))) {
                 if (IsCommentOpening(value))
-                    return; // the blank makes the tag a comment
+                    return false; // the blank makes the tag a comment
                 SkipBlanks(text);
                 spacePending = true;
                 if (mPos == mCharCount)
-                    return;
+                    return false;
                 const char16_t c = static_cast<char16_t>(text[mPos]);
                 if (c <= 0x20 || c == u'"' || c == u'<' || c == u'>' || c == u'='
                     || (inAttributes && inValue && element->mAttributes.pending_value().empty() && !quoteClosed))
-                    return;
+                    return false;
                 if (!inAttributes) {
                     inAttributes = true;
                 } else {
@@ -869,14 +929,26 @@ bool XMLParser::NextElementOf(const CharT* text, XMLElement* element)
                     inValue = false;
                 }
                 spacePending = false;
-                ++mPos;
-                std::wstring& name = element->mAttributes.pending_name();
-                name.push_back(static_cast<wchar_t>(c));
-                mNameReference = mNameReference || c == u'&';
-                AppendRun(text, name, false, true, &mNameReference);
+                // The name starts here, none being pending: its run replaces whatever the room
+                // holds.
+                const CharT* begin = text + mPos;
+                const CharT* end = RunEnd(begin + 1, true);
+                Assign(element->mAttributes.pending_name_room(), begin, end, mLineNum, &mNameReference);
+                mPos += static_cast<size_t>(end - begin);
                 if (!quotedValue())
-                    return;
+                    return false;
+                if (mPos + 1 < mCharCount && text[mPos] == '/' && text[mPos + 1] == '>') {
+                    // The loop would add the "/" to the value, store the pair, and store it again
+                    // without the "/" when the ">" ends the tag.
+                    // (A pair named "/" is left out.)
+                    mPos += 2;
+                    if (!IsSlash(element->mAttributes.pending_name()))
+                        element->mAttributeOrder.push_back(FlushAttribute(element));
+                    FinishStartTag(element, true);
+                    return true;
+                }
             }
+            return false;
         };
 
         for (;;) {
@@ -905,6 +977,7 @@ bool XMLParser::NextElementOf(const CharT* text, XMLElement* element)
             if (type == T::TYPE_INSTRUCTION) {
                 std::wstring& target = element->mInstruction.empty() && !IsBlank(c) ? value : element->mInstruction;
                 target.push_back(static_cast<wchar_t>(c));
+                valueReference = valueReference || c == u'&';
                 if (c == u'>' && EndsWith(target, L"?>", 2)) {
                     target.resize(target.size() - 2);
                     break;
@@ -976,10 +1049,11 @@ bool XMLParser::NextElementOf(const CharT* text, XMLElement* element)
                     spacePending = false;
                 }
                 value.push_back(static_cast<wchar_t>(c));
+                valueReference = valueReference || c == u'&';
                 if (inQuote)
-                    AppendRun(text, value, true, false);
+                    AppendRun(text, value, true, false, &valueReference);
                 else
-                    AppendText(text, value, spacePending);
+                    AppendText(text, value, spacePending, valueReference);
                 continue;
             }
             if (spacePending) {
@@ -994,9 +1068,10 @@ bool XMLParser::NextElementOf(const CharT* text, XMLElement* element)
             }
             if (!inAttributes) {
                 value.push_back(static_cast<wchar_t>(c));
-                AppendRun(text, value, inQuote, false);
-                if (!inQuote)
-                    attributes();
+                valueReference = valueReference || c == u'&';
+                AppendRun(text, value, inQuote, false, &valueReference);
+                if (!inQuote && attributes())
+                    break;
             } else if (c == u'=' && !inQuote) {
                 inValue = true;
                 quoteClosed = false;
@@ -1007,15 +1082,16 @@ bool XMLParser::NextElementOf(const CharT* text, XMLElement* element)
                 target.push_back(static_cast<wchar_t>(c));
                 reference = reference || c == u'&';
                 AppendRun(text, target, inQuote, true, &reference);
-                if (!inValue && !inQuote && quotedValue())
-                    attributes();
+                if (!inValue && !inQuote && quotedValue() && attributes())
+                    break;
             }
         }
 
         // The item is complete.
         if (!element->mAttributes.pending_name().empty())
             FlushAttribute(element);
-        DecodeInPlace(value);
+        if (valueReference)
+            DecodeXmlEntitiesInPlace(value);
         if (element->mType != T::TYPE_COMMENT)
             return true;
     }

@@ -57,15 +57,17 @@ private:
     template <class CharT>
     void AppendRun(const CharT* text, std::wstring& target, bool inQuote, bool stopAtEquals, bool* reference = nullptr);
     template <class CharT>
-    void AppendText(const CharT* text, std::wstring& target, bool& spacePending);
+    void AppendText(const CharT* text, std::wstring& target, bool& spacePending, bool& reference);
     template <class CharT>
     void SkipBlanks(const CharT* text);
     template <class CharT>
     bool QuotedValueFollows(const CharT* text) const;
     void Fail(const std::wstring& text);
-    XMLAttributes::value_type& FlushAttribute(XMLElement* element);
+    size_t FlushAttribute(XMLElement* element);
     void ClearPending(XMLElement* element);
     bool EndStartTag(XMLElement* element);
+    // The start tag's name joins the section; an empty element's end tag comes next.
+    void FinishStartTag(XMLElement* element, bool empty);
     bool EndEndTag(XMLElement* element);
     void CloseFile();
     void ReleaseBytes();

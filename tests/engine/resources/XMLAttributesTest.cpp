@@ -43,3 +43,42 @@ TEST(XMLAttributes, NamesKeepPlainOrderWhateverOrderTheyCome)
         }
     }
 }
+
+TEST(XMLAttributes, ManyNamesAreFoundAndOrderedAsFewAre)
+{
+    // Past a handful of names the search halves instead of walking: names sharing first units,
+    // prefixes of each other, an empty one, units past one byte.
+    std::vector<std::wstring> names = {L""};
+    for (int i = 0; i < 150; ++i)
+        names.push_back(std::wstring(1, static_cast<wchar_t>(L'a' + i % 5)) + std::to_wstring(i * 7919 % 1000));
+    for (wchar_t unit : {L'\x00E9', L'\x0410', L'\xFFFF', L'a'})
+        names.push_back(std::wstring(1, unit));
+    std::vector<std::wstring> sorted = names;
+    std::sort(sorted.begin(), sorted.end());
+    XMLAttributes attributes;
+    for (const std::wstring& name : names)
+        EXPECT_TRUE(attributes.insert_or_assign(name, L"v" + name));
+    for (const std::wstring& name : names) {
+        EXPECT_FALSE(attributes.insert_or_assign(name, L"w" + name));
+        attributes[name] += L"!";
+    }
+    std::vector<std::wstring> seen;
+    for (const auto& [name, value] : attributes) {
+        seen.push_back(name);
+        EXPECT_EQ(value, L"w" + name + L"!");
+    }
+    EXPECT_EQ(seen, sorted);
+    EXPECT_EQ(attributes.size(), names.size());
+    for (const wchar_t* missing : {L"a1000", L"b", L"\x0411", L"\xFFFF\xFFFF"})
+        EXPECT_EQ(attributes.count(missing), 0u);
+    // Inserted through operator[], empty.
+    EXPECT_TRUE(attributes[L"b"].empty());
+    EXPECT_EQ(attributes.size(), names.size() + 1);
+    // Emptied, the map takes new names in the slots it keeps.
+    attributes.clear();
+    EXPECT_TRUE(attributes.empty());
+    EXPECT_EQ(attributes.find(names[3]), attributes.end());
+    EXPECT_TRUE(attributes.insert_or_assign(L"k", L"1"));
+    EXPECT_EQ(attributes.begin()->first, L"k");
+    EXPECT_EQ(attributes.begin()->second, L"1");
+}

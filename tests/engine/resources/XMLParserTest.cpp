@@ -112,6 +112,26 @@ TEST(XMLParser, ItemsOfSmallFiles)
         EXPECT_EQ(Items(c.xml), c.items) << c.xml;
 }
 
+TEST(XMLParser, SlashRightAfterAValueEndsTheTag)
+{
+    // The value's "/" is stored and taken off again, so the last name is listed twice; a pair
+    // named "/" is left out.
+    const struct {
+        const char* xml;
+        Items_t items;
+    } cases[] = {
+        {"<a b=\"\"/>", {"1 |a {b=} [b,b]", "2 a|a", "end"}},
+        {"<a b=\"x/\"/>", {"1 |a {b=x/} [b,b]", "2 a|a", "end"}},
+        {"<a b=\"&amp;\" c=\"&lt;\"/>", {"1 |a {b=&,c=<} [b,c,c]", "2 a|a", "end"}},
+        {"<a /=\"v\"/>", {"1 |a", "2 a|a", "end"}},
+        {"<a b=\"1\" /=\"v\"/>", {"1 |a {b=1}", "2 a|a", "end"}},
+        {"<a b=\"1\" b=\"2\"/><c d=\"3\"/>", {"1 |a {b=2} [b,b,b]", "2 a|a", "1 |c {d=3} [d,d]", "2 c|c", "end"}},
+        {"<r><a b=\"1\"/>text</r>", {"1 |r", "1 r|a {b=1} [b,b]", "2 r/a|a", "3 r|text", "2 r|r", "end"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Items(c.xml), c.items) << c.xml;
+}
+
 TEST(XMLParser, UnopenableFileNamesItself)
 {
     XMLParser parser;
@@ -331,6 +351,56 @@ TEST(XMLParser, SecondOpenClosesTheFirstFile)
     ASSERT_TRUE(parser.NextElement(&e));
     EXPECT_EQ(e.mValue, L"b");
     EXPECT_EQ(e.mSection, L"");
+}
+
+TEST(XMLParser, FilesOfEverySizeAroundTheFirstReadAreReadWhole)
+{
+    // A file is first read for 64 KiB; a larger one is read on from there.
+    const size_t sizes[] = {0, 1, 100, 65535, 65536, 65537, 65538, 131075, 300001};
+    ScratchFolder scratch;
+    for (const bool utf16 : {false, true}) {
+        for (size_t size : sizes) {
+            if (utf16 && (size < 2 || size % 2 != 0))
+                continue;
+            SCOPED_TRACE(std::to_string(size) + (utf16 ? " bytes of UTF-16" : " bytes"));
+            // Items up to the size, blanks after the root to make it up exactly.
+            const size_t characters = utf16 ? (size - 2) / 2 : size;
+            std::string xml;
+            int items = 0;
+            if (characters >= 12) {
+                xml = "<r>";
+                for (std::string item;
+                     xml.size() + (item = "<i n=\"" + std::to_string(items) + "\">x</i>").size() + 4 <= characters;
+                     ++items)
+                    xml += item;
+                xml += "</r>";
+            }
+            xml.resize(characters, '\n');
+            std::string bytes = utf16 ? "\xFF\xFE" : "";
+            for (char c : xml) {
+                bytes.push_back(c);
+                if (utf16)
+                    bytes.push_back('\0');
+            }
+            ASSERT_EQ(bytes.size(), size);
+            platform::WriteFileAtomically(scratch / "f.xml", bytes);
+            XMLParser parser;
+            ASSERT_TRUE(parser.OpenFile(scratch / "f.xml"));
+            XMLElement e;
+            int seen = 0;
+            std::wstring last;
+            while (parser.NextElement(&e)) {
+                if (e.mType == XMLElement::TYPE_START && e.mValue == L"i") {
+                    EXPECT_EQ(e.mAttributes[L"n"], std::to_wstring(seen));
+                    ++seen;
+                }
+                last = e.mValue;
+            }
+            EXPECT_FALSE(parser.HasFailed()) << platform::WideToUtf8(parser.GetErrorText());
+            EXPECT_EQ(seen, items);
+            EXPECT_EQ(last, items > 0 ? L"r" : L"");
+        }
+    }
 }
 
 TEST(XMLText, NarrowingUndoesTheDecoder)
