@@ -1,5 +1,7 @@
 #include "platform/Direct3DBlend.h"
 
+#include "platform/Direct3DBlendWide.h"
+
 #include <algorithm>
 
 #if defined(__SSE2__)
@@ -176,13 +178,15 @@ void blend::AlphaInvAlphaFill(uint32_t* row, int count, uint32_t p)
     }
 }
 
-void blend::AlphaInvAlphaTexels(uint32_t* __restrict to, const uint32_t* __restrict from, int count)
+namespace {
+
+void NarrowTexels(uint32_t* __restrict to, const uint32_t* __restrict from, int count)
 {
     int k = 0;
 #if defined(__SSE2__)
     // Blocks of eight: wholly opaque ones are copied, wholly clear ones left, others blended. A
     // sprite's rows are mostly long stretches of one kind, so the choice is seldom mistaken.
-    const __m128i rgb = _mm_set1_epi32(static_cast<int>(kRgb)), zero = _mm_setzero_si128();
+    const __m128i rgb = _mm_set1_epi32(static_cast<int>(blend::kRgb)), zero = _mm_setzero_si128();
     const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     for (; k + 8 <= count; k += 8) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k));
@@ -199,7 +203,20 @@ void blend::AlphaInvAlphaTexels(uint32_t* __restrict to, const uint32_t* __restr
     }
 #endif
     for (; k < count; ++k)
-        to[k] = AlphaInvAlpha(from[k], to[k]);
+        to[k] = blend::AlphaInvAlpha(from[k], to[k]);
+}
+
+} // namespace
+
+blend::TexelsRow blend::AlphaInvAlphaTexelsRow()
+{
+    static const TexelsRow chosen = WideAlphaInvAlphaTexels() ? WideAlphaInvAlphaTexels() : &NarrowTexels;
+    return chosen;
+}
+
+void blend::AlphaInvAlphaTexels(uint32_t* to, const uint32_t* from, int count)
+{
+    AlphaInvAlphaTexelsRow()(to, from, count);
 }
 
 } // namespace platform::dd

@@ -68,6 +68,9 @@ void AlphaInvAlphaSpan(uint32_t* to, const uint32_t* from, int count);
 // as they are (where they would give the pixels' own colours), the rest blended; the spare bytes
 // of written pixels cleared. The rows never overlap.
 void AlphaInvAlphaTexels(uint32_t* to, const uint32_t* from, int count);
+// The same as a function to call row after row: the widest form the processor has.
+using TexelsRow = void (*)(uint32_t* to, const uint32_t* from, int count);
+TexelsRow AlphaInvAlphaTexelsRow();
 
 // Source-alpha blending of `count` sources taken from `source(i)`. Runs of eight wholly opaque
 // sources are copied; wholly clear ones would give the destination's colours, so they are left

@@ -497,6 +497,28 @@ bool RasterAxisQuad(const RasterSetup& s, const TLVertex* v)
     const bool inside = x0 + tx >= 0 && x1 - 1 + tx < t.width;
     auto rows = [&](auto combination) {
         constexpr Combine C = decltype(combination)::value;
+        if (C == Combine::Texel && blendKind == BlendKind::AlphaInvAlpha && pixels.xrgb && inside && y0 + ty >= 0
+            && y1 - 1 + ty < t.height) {
+            // Texels as they are over a 32-bit target, every row within the texture (so that no
+            // address mode applies): the sprites of a frame, row after row at the two pitches.
+            const int count = x1 - x0;
+            const blend::TexelsRow blendRow = blend::AlphaInvAlphaTexelsRow();
+            const uint32_t* from = t.texels + static_cast<size_t>(y0 + ty) * t.width + x0 + tx;
+            for (int y = y0; y < y1; ++y, from += t.width) {
+                uint32_t* to = targetRow(y);
+                // The next row is asked for while this one is drawn, or each would begin by
+                // waiting for memory.
+                if (y + 1 < y1) {
+                    const uint32_t* nextTo = targetRow(y + 1);
+                    for (int i = 0; i < count; i += 16) {
+                        __builtin_prefetch(nextTo + i);
+                        __builtin_prefetch(from + t.width + i);
+                    }
+                }
+                blendRow(to, from, count);
+            }
+            return;
+        }
         for (int y = y0; y < y1; ++y) {
             const int texelY = ClampOrWrap(y + ty, t.height, s.state.addressV);
             const uint32_t* texels = t.texels + static_cast<size_t>(texelY) * t.width;

@@ -80,32 +80,97 @@ struct TexturedKernel {
         ShadeTexel(p, t, values, c);
     }
 
-    // The filtered blend without colours takes whole spans, four samples at a time.
+    // The filtered blend without colours takes whole spans, several samples at a time.
     static constexpr bool kSpans = kBilinear && kBlended && !kHasModulation && kWide;
 
-    static void ShadeSpan(Pixel* p, int64_t n, int32_t u, int32_t v, int32_t du, int32_t dv, const Context& c)
+    // Spans of a triangle gathered until their samples fill the wide registers: a small
+    // triangle's spans are short, and each taken alone would leave most of the last register of
+    // samples unused.
+    struct Batch {
+        static constexpr int kLanes = 256;
+        alignas(32) int32_t u[kLanes + 8];
+        alignas(32) int32_t v[kLanes + 8];
+        alignas(32) uint32_t samples[kLanes + 8];
+        Pixel* to[kLanes];
+        int length[kLanes];
+        int lanes = 0;
+        int spans = 0;
+    };
+
+    // Takes the samples of the gathered spans and shades their pixels.
+    static void Flush(Batch& batch, const Context& c)
+    {
+        if (batch.lanes == 0)
+            return;
+        static const BilinearListFunction wide = WideBilinearList();
+        wide(c.texels, batch.u, batch.v, batch.lanes, batch.samples);
+        const std::array<int32_t, Layout::kCount> none{};
+        const uint32_t* samples = batch.samples;
+        for (int s = 0; s < batch.spans; ++s) {
+            Pixel* p = batch.to[s];
+            const int n = batch.length[s];
+            int k = 0;
+#if defined(__SSE2__)
+            for (; k + 4 <= n; k += 4)
+                ShadeFour(p + k, _mm_loadu_si128(reinterpret_cast<const __m128i*>(samples + k)), c);
+#endif
+            for (; k < n; ++k)
+                ShadeTexel(p + k, samples[k], none, c);
+            samples += n;
+        }
+        batch.lanes = 0;
+        batch.spans = 0;
+    }
+
+    static void ShadeSpan(
+        Pixel* p, int64_t n, int32_t u, int32_t v, int32_t du, int32_t dv, const Context& c, Batch& batch)
     {
         const std::array<int32_t, Layout::kCount> none{};
         int64_t i = 0;
-        static const BilinearSamplesFunction wide = WideBilinearSamples();
-        // From a register's worth of pixels on, the wide samples and a pass over them cost less
-        // than the narrow ones (whose work does not fit the narrow registers); below that a call
-        // and the buffer cost more than they save.
-        if (wide && n >= 8) {
-            // The samples of a stretch of the span at once, then its pixels from them.
-            constexpr int kStretch = 64;
-            alignas(32) uint32_t samples[kStretch];
-            for (; i < n; i += kStretch) {
-                const int count = static_cast<int>(n - i < kStretch ? n - i : kStretch);
-                const uint32_t from = static_cast<uint32_t>(i);
-                wide(c.texels, static_cast<int32_t>(static_cast<uint32_t>(u) + from * static_cast<uint32_t>(du)),
-                    static_cast<int32_t>(static_cast<uint32_t>(v) + from * static_cast<uint32_t>(dv)), du, dv, count,
-                    samples);
-                ShadeSamples(p + i, samples, count, c);
+#if defined(__SSE2__)
+        static const bool wide = WideBilinearList() != nullptr;
+        if (wide) {
+            // The span's coordinates are set down in the batch (long spans in pieces), four at a
+            // time: the lanes past a span's end are written over by the next one's.
+            const uint32_t su = static_cast<uint32_t>(du), sv = static_cast<uint32_t>(dv);
+            // The texels under the span's ends are asked for now, to be there when the batch
+            // is shaded: a short span's texels lie between them.
+            const uint32_t last = static_cast<uint32_t>(n - 1);
+            PrefetchSquare(c.texels, static_cast<uint32_t>(u), static_cast<uint32_t>(v));
+            PrefetchSquare(c.texels, static_cast<uint32_t>(u) + last * su, static_cast<uint32_t>(v) + last * sv);
+            const __m128i du4 = _mm_set1_epi32(static_cast<int>(4u * su)),
+                          dv4 = _mm_set1_epi32(static_cast<int>(4u * sv));
+            __m128i us = _mm_add_epi32(_mm_set1_epi32(u), _mm_setr_epi32(0, int(su), int(2 * su), int(3 * su)));
+            __m128i vs = _mm_add_epi32(_mm_set1_epi32(v), _mm_setr_epi32(0, int(sv), int(2 * sv), int(3 * sv)));
+            while (i < n) {
+                if (batch.lanes == Batch::kLanes)
+                    Flush(batch, c);
+                const int count
+                    = static_cast<int>(n - i < Batch::kLanes - batch.lanes ? n - i : Batch::kLanes - batch.lanes);
+                int32_t* bu = batch.u + batch.lanes;
+                int32_t* bv = batch.v + batch.lanes;
+                for (int k = 0; k < count; k += 4) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(bu + k), us);
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(bv + k), vs);
+                    us = _mm_add_epi32(us, du4);
+                    vs = _mm_add_epi32(vs, dv4);
+                }
+                // The next piece starts where this one ends, not on the next four.
+                const int over = (4 - count % 4) % 4;
+                if (over != 0) {
+                    const __m128i back = _mm_set1_epi32(static_cast<int>(static_cast<uint32_t>(over) * su));
+                    const __m128i backV = _mm_set1_epi32(static_cast<int>(static_cast<uint32_t>(over) * sv));
+                    us = _mm_sub_epi32(us, back);
+                    vs = _mm_sub_epi32(vs, backV);
+                }
+                batch.to[batch.spans] = p + i;
+                batch.length[batch.spans] = count;
+                ++batch.spans;
+                batch.lanes += count;
+                i += count;
             }
             return;
         }
-#if defined(__SSE2__)
         auto lanes = [](int32_t start, int32_t step) {
             const uint32_t s = static_cast<uint32_t>(start), d = static_cast<uint32_t>(step);
             return _mm_setr_epi32(
@@ -160,19 +225,6 @@ struct TexturedKernel {
             ShadeTexel(p + k, samples[k], none, c);
     }
 #endif
-
-    // Pixels from their samples.
-    static void ShadeSamples(Pixel* p, const uint32_t* samples, int count, const Context& c)
-    {
-        int k = 0;
-#if defined(__SSE2__)
-        for (; k + 4 <= count; k += 4)
-            ShadeFour(p + k, _mm_load_si128(reinterpret_cast<const __m128i*>(samples + k)), c);
-#endif
-        const std::array<int32_t, Layout::kCount> none{};
-        for (; k < count; ++k)
-            ShadeTexel(p + k, samples[k], none, c);
-    }
 
     // The pixel from its texel (or sample) t.
     static void ShadeTexel(Pixel* p, uint32_t t, const std::array<int32_t, Layout::kCount>& values, const Context& c)

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 // The walk shared by every triangle filler: sort by height, set up the edges and
@@ -71,6 +72,17 @@ inline int64_t WideScaled(int64_t a, int64_t b) { return static_cast<int64_t>((s
 
 inline int64_t CeilToWhole(int64_t value) { return (value + 0xFFFF) & ~int64_t(0xFFFF); }
 
+// The spans a kernel gathers before it shades them, where it does.
+struct NoBatch { };
+template <class Kernel>
+struct BatchOf {
+    using Type = NoBatch;
+};
+template <class Kernel>
+requires Kernel::kSpans struct BatchOf<Kernel> {
+    using Type = typename Kernel::Batch;
+};
+
 template <class Kernel>
 struct Walk {
     using Pixel = typename Kernel::Pixel;
@@ -89,6 +101,7 @@ struct Walk {
     Values rowSteps; // per row along the long edge
     Values pixelSteps; // per pixel across a span
     typename Kernel::Context context;
+    [[no_unique_address]] typename BatchOf<Kernel>::Type batch;
 
     template <bool LongIsLeft>
     void Rows(int32_t count)
@@ -127,7 +140,7 @@ struct Walk {
         if constexpr (requires { Kernel::kSpans; }) {
             if constexpr (Kernel::kSpans) {
                 constexpr int u = LayoutOf<Kernel>::kU, v = LayoutOf<Kernel>::kV;
-                Kernel::ShadeSpan(p, n, values[u], values[v], pixelSteps[u], pixelSteps[v], context);
+                Kernel::ShadeSpan(p, n, values[u], values[v], pixelSteps[u], pixelSteps[v], context, batch);
                 return;
             }
         }
@@ -236,6 +249,8 @@ void FillTriangle(const SoftwareTriangleVertex* vertices, void* destBits, uint32
         else
             walk.template Rows<false>(bottomRow - middleRow);
     }
+    if constexpr (!std::is_same_v<typename Detail::BatchOf<Kernel>::Type, Detail::NoBatch>)
+        Kernel::Flush(walk.batch, walk.context);
 }
 
 } // namespace Engine::Raster

@@ -2,13 +2,16 @@
 // the work that cannot change a bit left out. A pixel square far outside a polygon (beyond one of
 // its sides, or beyond one side of the square) gets nothing; one far inside gets the area the
 // clipping of a whole square always yields; a polygon far inside one square is its own clipping.
-// Every other square is clipped as the reference clips it, in arrays on the stack.
+// Every other square is clipped as the reference clips it, in arrays on the stack, leaving out the
+// steps whose line lies beyond the polygon's box and sharing a column's first cut.
 #include "engine/graphics/MemoryImage.h"
 #include "library/ui/MappedTriangle.h"
 #include "library/ui/MappedTriangleParts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace tovak {
 namespace ui {
@@ -40,97 +43,176 @@ struct SquareSide {
     }
 };
 
-struct Points {
-    Point2 p[Polygon::Capacity];
-    int n = 0;
-    void push(const Point2& point)
-    {
-        if (n < static_cast<int>(Polygon::Capacity))
-            p[n++] = point;
-    }
-};
+// The reference's capacity of a polygon.
+constexpr int kCapacity = static_cast<int>(Polygon::Capacity);
 
-// One clipping step of the reference: false when fewer than three points are left (the polygon
-// then holds what the step kept).
+// Coordinates below this size keep the rounding of the clipping's crossing points far below the
+// clearance, so that a polygon's box tells which lines cannot cut it; beyond it every square is
+// clipped in full.
+constexpr float kQuietCoordinate = 4096.0f;
+
+// One clipping step of the reference, from `in` (n points, at most 8) into `out`: each point kept
+// when inside, followed by the crossing point of its edge when the edge changes side, then the
+// points that coincide with their successor dropped. Each point is dropped or kept as soon as its
+// successor comes. Gives the count left, 0 when fewer than three came (the reference stops
+// there); `distinct` tells whether none was dropped, when no two neighbours left are near.
 template <int E>
-bool clip(Points& polygon, const SquareSide<E>& side, float near_duplicate)
+int clip(const Point2* in, int n, Point2* out, const SquareSide<E>& side, float near_duplicate, bool& distinct)
 {
-    Points clipped;
-    const int n = polygon.n;
-    // Each point's tests once: whether it is kept, and on which side of the line it lies.
-    bool kept[Polygon::Capacity];
-    int sides[Polygon::Capacity];
     const float e = SquareSide<E>::horizontal ? side.y : side.x;
-    bool all_kept = true;
-    for (int i = 0; i < n; ++i) {
-        const Point2& p = polygon.p[i];
-        kept[i] = side.inside(p);
-        sides[i] = Side((SquareSide<E>::horizontal ? p.y : p.x) - e);
-        all_kept = all_kept && kept[i] && sides[i] == sides[0];
-    }
-    // Every point kept and none crossing: the step keeps the polygon as it is, unless two
-    // neighbours are near duplicates.
-    if (all_kept) {
-        bool distinct = true;
-        for (int i = 0; i < n && distinct; ++i) {
-            const Point2& p = polygon.p[i];
-            const Point2& q = polygon.p[i + 1 < n ? i + 1 : 0];
-            const float dx = p.x - q.x, dy = p.y - q.y;
-            distinct = !(dx * dx + dy * dy < near_duplicate);
-        }
-        if (distinct)
-            return true;
-    }
+    auto near = [near_duplicate](const Point2& p, const Point2& q) {
+        const float dx = p.x - q.x, dy = p.y - q.y;
+        return dx * dx + dy * dy < near_duplicate;
+    };
+    int count = 0, left = 0;
+    Point2 first{}, pending{};
+    auto push = [&](const Point2& p) {
+        if (count == 0)
+            first = p;
+        else if (!near(pending, p))
+            out[left++] = pending;
+        pending = p;
+        ++count;
+    };
+    auto side_of = [&](const Point2& p) { return Side((SquareSide<E>::horizontal ? p.y : p.x) - e); };
+    const int first_side = side_of(in[0]);
+    int side_p = first_side;
     for (int i = 0; i < n; ++i) {
         const int j = i + 1 < n ? i + 1 : 0;
-        if (kept[i])
-            clipped.push(polygon.p[i]);
-        if (sides[i] != sides[j])
-            clipped.push(side.intersect(polygon.p[i], polygon.p[j]));
+        const int side_q = j == 0 ? first_side : side_of(in[j]);
+        if (side.inside(in[i]))
+            push(in[i]);
+        if (side_p != side_q)
+            push(side.intersect(in[i], in[j]));
+        side_p = side_q;
     }
-    if (clipped.n < 3) {
-        polygon = clipped;
-        return false;
-    }
-    polygon.n = 0;
-    for (int i = 0; i < clipped.n; ++i) {
-        const Point2& p = clipped.p[i];
-        const Point2& q = clipped.p[i + 1 < clipped.n ? i + 1 : 0];
-        const float dx = p.x - q.x, dy = p.y - q.y;
-        if (!(dx * dx + dy * dy < near_duplicate))
-            polygon.push(p);
-    }
-    return true;
+    if (count < 3)
+        return 0;
+    if (!near(pending, first))
+        out[left++] = pending;
+    distinct = left == count;
+    return left;
 }
 
-float area_of(const Points& polygon)
+// polygon_area of the points.
+float fan_area(const Point2* p, int n)
 {
-    if (polygon.n < 3)
-        return 0.0f;
     float area = 0.0f;
-    for (int i = 1; i + 1 < polygon.n; ++i)
-        area += triangle_area(polygon.p[0], polygon.p[i], polygon.p[i + 1]);
+    for (int i = 1; i + 1 < n; ++i)
+        area += triangle_area(p[0], p[i], p[i + 1]);
     return area;
 }
 
-// pixel_coverage, bit for bit.
-float clipped_area(float px, float py, const Point2* points, int count, float near_duplicate)
-{
-    Points polygon;
-    for (int i = 0; i < count; ++i)
-        polygon.push(points[i]);
-    if (polygon.n >= 3 && clip(polygon, SquareSide<0>{px, py}, near_duplicate) && polygon.n >= 3
-        && clip(polygon, SquareSide<1>{px, py}, near_duplicate) && polygon.n >= 3
-        && clip(polygon, SquareSide<2>{px + 1.0f, py + 1.0f}, near_duplicate) && polygon.n >= 3)
-        clip(polygon, SquareSide<3>{px + 1.0f, py + 1.0f}, near_duplicate);
-    return area_of(polygon);
-}
+// pixel_coverage of a convex polygon of three or four points, bit for bit, square after square.
+// A step whose line lies beyond the polygon's box by the clearance keeps every point, and so
+// keeps the polygon when no two neighbours are near: it is left out. The cut at a square's left
+// side depends on the column alone (the row enters it multiplied by zero), so that the squares
+// of one column, asked one after the other, share it. Polygons of other sizes or far-out
+// coordinates are clipped the plain way.
+class SquareClipper {
+public:
+    SquareClipper(const Point2* points, int count, float near_duplicate)
+        : m_count(count), m_near_duplicate(near_duplicate)
+    {
+        m_quiet = true;
+        for (int i = 0; i < count; ++i) {
+            m_points[i] = points[i];
+            m_quiet = m_quiet && std::fabs(points[i].x) < kQuietCoordinate && std::fabs(points[i].y) < kQuietCoordinate;
+        }
+        if (!m_quiet)
+            return;
+        m_min_x = m_max_x = points[0].x;
+        m_min_y = m_max_y = points[0].y;
+        m_distinct = true;
+        for (int i = 0; i < count; ++i) {
+            m_min_x = std::fmin(m_min_x, points[i].x);
+            m_max_x = std::fmax(m_max_x, points[i].x);
+            m_min_y = std::fmin(m_min_y, points[i].y);
+            m_max_y = std::fmax(m_max_y, points[i].y);
+            const Point2& q = points[i + 1 < count ? i + 1 : 0];
+            const float dx = points[i].x - q.x, dy = points[i].y - q.y;
+            m_distinct = m_distinct && !(dx * dx + dy * dy < near_duplicate);
+        }
+    }
+
+    float area(float px, float py)
+    {
+        if (m_count < 3)
+            return 0.0f;
+        if (!m_quiet)
+            return plain(px, py);
+        Point2 a[2 * kCapacity], b[2 * kCapacity];
+        const Point2* polygon = m_points;
+        int n = m_count;
+        bool distinct = m_distinct;
+        // False when the polygon has grown beyond what the steps here take.
+        auto step = [&](auto side, bool cuts) {
+            if (!cuts && distinct)
+                return true;
+            if (n > 8)
+                return false;
+            Point2* out = polygon == a ? b : a;
+            n = clip(polygon, n, out, side, m_near_duplicate, distinct);
+            polygon = out;
+            return true;
+        };
+        if (px == m_column) {
+            polygon = m_left;
+            n = m_left_count;
+            distinct = m_left_distinct;
+        } else {
+            step(SquareSide<0>{px, py}, !(m_min_x > px + kClearance));
+            m_column = px;
+            m_left_count = n;
+            m_left_distinct = distinct;
+            std::copy(polygon, polygon + n, m_left);
+            polygon = m_left;
+        }
+        if (n < 3)
+            return 0.0f;
+        if (!step(SquareSide<1>{px, py}, !(m_min_y > py + kClearance)))
+            return plain(px, py);
+        if (n < 3)
+            return 0.0f;
+        if (!step(SquareSide<2>{px + 1.0f, py + 1.0f}, !(m_max_x < px + 1.0f - kClearance)))
+            return plain(px, py);
+        if (n < 3)
+            return 0.0f;
+        if (!step(SquareSide<3>{px + 1.0f, py + 1.0f}, !(m_max_y < py + 1.0f - kClearance)))
+            return plain(px, py);
+        return n < 3 ? 0.0f : fan_area(polygon, n);
+    }
+
+private:
+    // The clipping the plain way, for far-out coordinates or a polygon grown beyond what the
+    // steps here take.
+    float plain(float px, float py) const
+    {
+        Polygon polygon;
+        for (int i = 0; i < m_count; ++i)
+            polygon.push_back(m_points[i]);
+        return pixel_coverage(Point2{px, py}, polygon);
+    }
+
+    Point2 m_points[4] = {};
+    int m_count;
+    float m_near_duplicate;
+    bool m_quiet;
+    bool m_distinct = false;
+    float m_min_x = 0.0f, m_max_x = 0.0f, m_min_y = 0.0f, m_max_y = 0.0f;
+    // The last column's cut at its left side.
+    float m_column = std::numeric_limits<float>::quiet_NaN();
+    Point2 m_left[2 * kCapacity];
+    int m_left_count = 0;
+    bool m_left_distinct = false;
+};
 
 // A convex polygon given by its corners, with the lines of its sides, so that a square can be
 // placed against it quickly.
 class ConvexShape {
 public:
-    ConvexShape(const Point2* points, int count) : m_count(count)
+    ConvexShape(const Point2* points, int count, float near_duplicate)
+        : m_count(count), m_clipper(points, count, near_duplicate)
     {
         for (int i = 0; i < count; ++i) {
             const Point2& a = points[i];
@@ -193,7 +275,7 @@ public:
 
     // The part of the unit square at (px, py) the shape covers, as the reference's clipping finds
     // it; `whole` is what a square far inside gets.
-    float square_area(float px, float py, float whole, float near_duplicate) const
+    float square_area(float px, float py, float whole)
     {
         switch (place(px, py)) {
         case outside:
@@ -201,7 +283,7 @@ public:
         case inside:
             return whole;
         default:
-            return clipped_area(px, py, m_points, m_count, near_duplicate);
+            return m_clipper.area(px, py);
         }
     }
 
@@ -218,6 +300,7 @@ private:
     int m_count;
     bool m_usable = true;
     float m_min_x, m_max_x, m_min_y, m_max_y;
+    SquareClipper m_clipper;
 };
 
 // The area the reference's clipping gives a whole square: its corners come out exact, in some
@@ -226,7 +309,7 @@ float whole_square_area()
 {
     static const float area = [] {
         const Point2 around[3] = {{-8.0f, -8.0f}, {24.0f, -8.0f}, {-8.0f, 24.0f}};
-        return clipped_area(2.0f, 3.0f, around, 3, NearDuplicate());
+        return SquareClipper(around, 3, NearDuplicate()).area(2.0f, 3.0f);
     }();
     return area;
 }
@@ -234,23 +317,18 @@ float whole_square_area()
 // average_color, bit for bit.
 bool average(Engine::MemoryImage& source, const Point2 quad[4], float near_duplicate, ColorSum& out)
 {
-    Points corners;
-    for (int i = 0; i < 4; ++i)
-        corners.push(quad[i]);
-    const float total = area_of(corners);
+    const float total = fan_area(quad, 4);
     // A quad of consecutive near-duplicate corners loses points in the clipping: no shortcut then.
     bool distinct = true;
     for (int i = 0; i < 4; ++i) {
         const float dx = quad[i].x - quad[(i + 1) % 4].x, dy = quad[i].y - quad[(i + 1) % 4].y;
         distinct = distinct && !(dx * dx + dy * dy < near_duplicate);
     }
-    const ConvexShape shape(quad, 4);
+    ConvexShape shape(quad, 4, near_duplicate);
     const float whole = whole_square_area();
     return mapped::AverageOver(
         source, quad, total,
-        [&](float px, float py) {
-            return distinct && shape.within(px, py) ? total : shape.square_area(px, py, whole, near_duplicate);
-        },
+        [&](float px, float py) { return distinct && shape.within(px, py) ? total : shape.square_area(px, py, whole); },
         out);
 }
 
@@ -261,11 +339,10 @@ void draw_mapped_triangle(Engine::MemoryImage& destination, Engine::MemoryImage&
 {
     const Point2 triangle[3] = {{a.x, a.y}, {b.x, b.y}, {c.x, c.y}};
     const float near_duplicate = NearDuplicate();
-    const ConvexShape shape(triangle, 3);
+    ConvexShape shape(triangle, 3, near_duplicate);
     const float whole = whole_square_area();
     mapped::AddTriangle(
-        destination, source, a, b, c,
-        [&](float px, float py) { return shape.square_area(px, py, whole, near_duplicate); },
+        destination, source, a, b, c, [&](float px, float py) { return shape.square_area(px, py, whole); },
         [&](const Point2 quad[4], ColorSum& out) { return average(source, quad, near_duplicate, out); });
 }
 

@@ -2,9 +2,11 @@
 // one-pixel formulas, on rows of every length up to a few blocks and alphas at and next to their
 // ends.
 #include "platform/Direct3DBlend.h"
+#include "platform/Direct3DBlendWide.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -61,6 +63,56 @@ TEST(Direct3DBlendRows, FillsGiveThePixelsOfTheOnePixelFormula)
                 expected[static_cast<size_t>(i)] = blend::AlphaInvAlpha(colour, row[static_cast<size_t>(i)]);
             blend::AlphaInvAlphaFill(row.data(), count, colour);
             EXPECT_EQ(row, expected);
+        }
+    }
+}
+
+// Texels in blocks of eight, each wholly opaque, wholly clear or mixed, over pixels whose spare
+// bytes are set: the row blend against the rule of blocks (from the row's start: opaque ones
+// copied, clear ones left, the others and the last few pixels blended one by one).
+TEST(Direct3DBlendRows, TexelBlocksFollowTheRuleOfBlocks)
+{
+    std::mt19937 random(11);
+    std::vector<blend::TexelsRow> forms = {&blend::AlphaInvAlphaTexels, blend::AlphaInvAlphaTexelsRow()};
+    if (blend::TexelsRow wide = WideAlphaInvAlphaTexels())
+        forms.push_back(wide);
+    for (int count = 0; count <= 43; ++count) {
+        for (int round = 0; round < 6; ++round) {
+            SCOPED_TRACE(testing::Message() << count << " pixels, round " << round);
+            std::vector<uint32_t> sources = Sources(random, count);
+            for (int block = 0; block * 8 < count; ++block) {
+                const uint32_t kind = random() % 3;
+                for (int i = block * 8; i < std::min(count, block * 8 + 8) && kind != 2; ++i)
+                    sources[static_cast<size_t>(i)]
+                        = (sources[static_cast<size_t>(i)] & blend::kRgb) | (kind == 0 ? 0xFF000000u : 0u);
+            }
+            std::vector<uint32_t> row(static_cast<size_t>(count) + 1);
+            for (uint32_t& d : row)
+                d = static_cast<uint32_t>(random());
+            std::vector<uint32_t> expected = row;
+            int i = 0;
+            for (; i + 8 <= count; i += 8) {
+                uint32_t all = 0xFFFFFFFFu, any = 0;
+                for (int k = i; k < i + 8; ++k) {
+                    all &= sources[static_cast<size_t>(k)];
+                    any |= sources[static_cast<size_t>(k)];
+                }
+                for (int k = i; k < i + 8; ++k) {
+                    const size_t at = static_cast<size_t>(k);
+                    if ((all >> 24) == 255)
+                        expected[at] = sources[at] & blend::kRgb;
+                    else if ((any >> 24) != 0)
+                        expected[at] = blend::AlphaInvAlpha(sources[at], row[at]);
+                }
+            }
+            for (; i < count; ++i)
+                expected[static_cast<size_t>(i)]
+                    = blend::AlphaInvAlpha(sources[static_cast<size_t>(i)], row[static_cast<size_t>(i)]);
+            for (blend::TexelsRow form : forms) {
+                std::vector<uint32_t> blended = row;
+                form(blended.data(), sources.data(), count);
+                EXPECT_EQ(blended, expected);
+            }
         }
     }
 }

@@ -1,4 +1,4 @@
-// The filtered samples taken many at a time (four in SSE2 registers, a span in AVX2 ones) against
+// The filtered samples taken many at a time (four in SSE2 registers, a list in AVX2 ones) against
 // the one-sample fetch, over spans that run inside the texture, across its edges and outside it.
 #include "engine/raster/BilinearSamples.h"
 
@@ -38,6 +38,8 @@ const Span kSpans[] = {
     {"backward and up", 0x70000, 0x50000, -0x0B000, -0x07000, 17},
     {"far outside, wrapping", 0x7FFF0000, 0x10000, 0x20000000, 0x100, 12},
     {"one sample", 0x28000, 0x18000, 0, 0, 1},
+    {"inside up to the last square, the rest of the eight beyond", 0x30000, 0x10000, 0x10000, 0, 3},
+    {"64 samples, slowly across", -0x8000, 0x8000, 0x01C00, 0x00C00, 64},
 };
 
 TEST(BilinearSamples, ManyAtATimeEqualOneAtATime)
@@ -52,7 +54,7 @@ TEST(BilinearSamples, ManyAtATimeEqualOneAtATime)
         return FetchBilinear(source, static_cast<int32_t>(static_cast<uint32_t>(s.u) + step * uint32_t(s.du)),
             static_cast<int32_t>(static_cast<uint32_t>(s.v) + step * uint32_t(s.dv)));
     };
-    const auto wide = Engine::Raster::WideBilinearSamples();
+    const auto wide = Engine::Raster::WideBilinearList();
     for (const Span& s : kSpans) {
         SCOPED_TRACE(s.name);
 #if defined(__SSE2__)
@@ -73,8 +75,15 @@ TEST(BilinearSamples, ManyAtATimeEqualOneAtATime)
 #endif
         if (!wide)
             continue;
-        std::vector<uint32_t> out(static_cast<size_t>((s.n + 7) / 8 * 8));
-        wide(source, s.u, s.v, s.du, s.dv, s.n, out.data());
+        // The span's coordinates as a list, with room past its end holding coordinates far outside.
+        const size_t room = static_cast<size_t>((s.n + 7) / 8 * 8);
+        std::vector<int32_t> u(room, INT32_MIN), v(room, INT32_MIN);
+        for (int k = 0; k < s.n; ++k) {
+            u[size_t(k)] = static_cast<int32_t>(static_cast<uint32_t>(s.u) + uint32_t(k) * uint32_t(s.du));
+            v[size_t(k)] = static_cast<int32_t>(static_cast<uint32_t>(s.v) + uint32_t(k) * uint32_t(s.dv));
+        }
+        std::vector<uint32_t> out(room);
+        wide(source, u.data(), v.data(), s.n, out.data());
         for (int k = 0; k < s.n; ++k)
             EXPECT_EQ(out[static_cast<size_t>(k)], expected(s, k)) << "wide sample " << k;
     }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -161,5 +162,65 @@ TEST(MappedTriangleTest, TheShippedDrawingGivesTheReferencesEveryBit)
             draw_mapped_triangle_reference(reference, source, a, b, c);
         }
         ASSERT_EQ(Pixels(shipped), Pixels(reference)) << "round " << round;
+    }
+}
+
+// Triangles placed where the shipped drawing's shortcuts decide (squares at the clearance from a
+// side, preimages on source pixel edges or within one source pixel, steps that keep the polygon),
+// and where the arithmetic is at its limits: the shipped drawing gives the reference's every bit.
+TEST(MappedTriangleTest, TheShippedDrawingMatchesTheReferenceOnATableOfTriangles)
+{
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const float clear = 1.0f / 16.0f; // the clearance of the shortcuts
+    struct Case {
+        const char* name;
+        MappedVertex a, b, c;
+    } cases[] = {
+        {"pixel-aligned, one to one", {0, 0, 0, 0}, {16, 0, 1, 0}, {0, 16, 0, 1}},
+        {"pixel-aligned, other half", {16, 0, 1, 0}, {16, 16, 1, 1}, {0, 16, 0, 1}},
+        {"pixel-aligned, turned a quarter", {0, 0, 0, 1}, {16, 0, 0, 0}, {16, 16, 1, 0}},
+        {"pixel-aligned, mirrored", {16, 0, 0, 0}, {0, 0, 1, 0}, {0, 16, 1, 1}},
+        {"half pixels", {0.5f, 0.5f, 0, 0}, {12.5f, 0.5f, 1, 0}, {0.5f, 15.5f, 0, 1}},
+        {"at the clearance", {clear, clear, 0, 0}, {9 - clear, 1 + clear, 1, 0}, {2 + clear, 14 - clear, 0, 1}},
+        {"beside the clearance", {2 * clear, 0.999f * clear, 0, 0}, {9 + clear, 1.001f * clear, 1, 0},
+            {clear, 14 + clear, 0, 1}},
+        {"magnified twice", {0, 0, 0, 0}, {16, 0, 0.5f, 0}, {0, 16, 0, 0.5f}},
+        {"magnified three times, off grid", {0.25f, 0.75f, 0.1f, 0.2f}, {15.25f, 0.75f, 0.4f, 0.2f},
+            {0.25f, 15.75f, 0.1f, 0.5f}},
+        {"preimage within one texel", {1, 1, 0.51f, 0.51f}, {15, 1, 0.52f, 0.51f}, {1, 15, 0.51f, 0.52f}},
+        {"reduced four times", {0, 0, 0, 0}, {4, 0, 1, 0}, {0, 4, 0, 1}},
+        {"reduced, turned", {2, 0, 0, 0}, {6, 4, 1, 0}, {-2, 4, 0, 1}},
+        {"sliver along a row", {0, 3, 0, 0}, {20, 3.01f, 1, 0}, {20, 3.02f, 1, 1}},
+        {"needle across the picture", {-3, -4, 0, 0}, {19, 17, 1, 1}, {19.02f, 17, 1, 0}},
+        {"near-duplicate corners", {4, 4, 0, 0}, {4.00001f, 4, 1, 0}, {4, 12, 0, 1}},
+        {"large, texture beyond the source", {-30, -30, -2, -2}, {60, -30, 3, -2}, {-30, 60, -2, 3}},
+        {"left of the picture", {-20, 0, 0, 0}, {-5, 0, 1, 0}, {-20, 16, 0, 1}},
+        {"below the picture", {0, 20, 0, 0}, {16, 20, 1, 0}, {0, 40, 0, 1}},
+        {"over a corner", {-4, -4, 0, 0}, {3, -4, 1, 0}, {-4, 3, 0, 1}},
+        {"texture far away", {0, 0, 1e6f, 1e6f}, {16, 0, 1e6f + 1, 1e6f}, {0, 16, 1e6f, 1e6f + 1}},
+        {"texture squeezed", {0, 0, 0.5f, 0.5f}, {16, 0, 0.5f + 1e-6f, 0.5f}, {0, 16, 0.5f, 0.5f + 1e-6f}},
+        {"texture huge", {0, 0, -1e30f, 0}, {16, 0, 1e30f, 0}, {0, 16, 0, 1e30f}},
+        {"positions huge", {-1e30f, -1e30f, 0, 0}, {1e30f, -1e30f, 1, 0}, {0, 1e30f, 0, 1}},
+        {"position infinite", {0, 0, 0, 0}, {inf, 0, 1, 0}, {0, 16, 0, 1}},
+        {"position not a number", {0, 0, 0, 0}, {nan, 0, 1, 0}, {0, 16, 0, 1}},
+        {"texture not a number", {0, 0, nan, 0}, {16, 0, 1, 0}, {0, 16, 0, 1}},
+    };
+    std::mt19937 random(7);
+    MemoryImage source;
+    std::vector<uint32_t> texels(16 * 16);
+    for (uint32_t& t : texels)
+        t = static_cast<uint32_t>(random());
+    source.SetBits(texels.data(), 16, 16);
+    for (const Case& c : cases) {
+        MemoryImage shipped, reference;
+        std::vector<uint32_t> start(16 * 16);
+        for (uint32_t& p : start)
+            p = static_cast<uint32_t>(random()) & 0x7F7F7F7F; // room to add, sometimes to saturate
+        shipped.SetBits(start.data(), 16, 16);
+        reference.SetBits(start.data(), 16, 16);
+        draw_mapped_triangle(shipped, source, c.a, c.b, c.c);
+        draw_mapped_triangle_reference(reference, source, c.a, c.b, c.c);
+        EXPECT_EQ(Pixels(shipped), Pixels(reference)) << c.name;
+        EXPECT_EQ(shipped.GetBits()[16 * 16], MemoryImage::GuardWord) << c.name;
     }
 }
