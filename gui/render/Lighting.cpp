@@ -29,13 +29,15 @@ constexpr const char* kSoftwareDarkness = "data//Gui//Images//darkening_software
 
 std::string data_path(const std::string& name) { return ui::Skin::data_folder() + name; }
 
-// A memory copy of a loaded picture, so its pixels can be read and written.
-boost::shared_ptr<Engine::MemoryImage> memory_copy(const core::SharedImage& image)
+// A loaded picture whose pixels can be read: the picture itself when it keeps them in memory
+// (the lighting only reads them: a copy would fault in fresh pages on every level's start),
+// otherwise a memory copy of it.
+boost::shared_ptr<Engine::MemoryImage> readable_picture(const core::SharedImage& image)
 {
     if (!image)
         return {};
-    if (auto* memory = dynamic_cast<Engine::MemoryImage*>(image.get()))
-        return boost::make_shared<Engine::MemoryImage>(*memory);
+    if (boost::shared_ptr<Engine::MemoryImage> memory = boost::dynamic_pointer_cast<Engine::MemoryImage>(image))
+        return memory;
     auto copy = boost::make_shared<Engine::MemoryImage>();
     copy->Create(image->GetWidth(), image->GetHeight());
     copy->ClearBits();
@@ -55,7 +57,7 @@ void copy_pixels(Engine::MemoryImage& to, Engine::MemoryImage& from)
 
 Lighting::Lighting(FieldServices* desktop) : m_desktop(desktop), m_software(!desktop->acceleration_3d())
 {
-    m_software_darkness = memory_copy(core::load_image_file(kSoftwareDarkness, false));
+    m_software_darkness = readable_picture(core::load_image_file(kSoftwareDarkness, false));
     if (!m_software_darkness)
         error_log << "Lighting: the darkness picture " << kSoftwareDarkness << " does not load; dark levels stay unlit"
                   << std::endl;
@@ -67,7 +69,7 @@ bool Lighting::software_now() const { return !m_desktop->acceleration_3d(); }
 
 void Lighting::set_darkness(const std::string& file_name)
 {
-    m_darkness = file_name.empty() ? nullptr : memory_copy(core::load_image_file(file_name, false));
+    m_darkness = file_name.empty() ? nullptr : readable_picture(core::load_image_file(file_name, false));
     // Without the software darkness there is nothing to cut holes into: the level stays as drawn.
     if (!m_darkness || !m_software_darkness) {
         m_darkness.reset();

@@ -15,12 +15,87 @@
 
 #include <boost/core/null_deleter.hpp>
 #include <boost/make_shared.hpp>
+#include <boost/weak_ptr.hpp>
+#include <mutex>
+#include <vector>
 
 namespace tovak::brakken::gui {
 
 namespace {
 Logger g_log("Brakken.ObjDrawer", Logger::info);
+
+// A field shows one picture with the same parameters many times over (a tree, a row of
+// apples): the drawers of such objects share one built picture instead of each building
+// its own copy, and with it one texture.
+struct SharedBuild {
+    boost::weak_ptr<Engine::Image> source;
+    logic::ObjDrawingParams params;
+    math::Vector2<float> junction;
+    boost::weak_ptr<Engine::MemoryImage> image;
+    boost::weak_ptr<Engine::MemoryImage> drawn_image;
+    float width = 0.0f;
+    float height = 0.0f;
+    math::Point2<float> offset;
+};
+
+std::mutex& shared_builds_lock()
+{
+    static std::mutex lock;
+    return lock;
 }
+
+std::vector<SharedBuild>& shared_builds()
+{
+    static std::vector<SharedBuild> builds;
+    return builds;
+}
+
+bool same_source(const SharedBuild& build, const core::SharedImage& source)
+{
+    return source && build.source.lock() == source;
+}
+
+// Takes a picture another drawer built from the same source with the same parameters; false
+// when there is none alive.
+bool take_shared(PresentationCache& entry, const core::SharedImage& source, const logic::ObjDrawingParams& params,
+    const math::Vector2<float>& junction)
+{
+    std::lock_guard<std::mutex> guard(shared_builds_lock());
+    for (const SharedBuild& build : shared_builds()) {
+        if (!same_source(build, source) || !(build.params == params) || !(build.junction == junction))
+            continue;
+        boost::shared_ptr<Engine::MemoryImage> image = build.image.lock();
+        boost::shared_ptr<Engine::MemoryImage> drawn = build.drawn_image.lock();
+        if (!image || !drawn)
+            continue;
+        entry.m_params = params;
+        entry.m_image = std::move(image);
+        entry.m_drawn_image = std::move(drawn);
+        entry.m_width = build.width;
+        entry.m_height = build.height;
+        entry.m_offset = build.offset;
+        return true;
+    }
+    return false;
+}
+
+// Offers what `entry` built for others (or, after a change of the source's pixels, forgets
+// what was built from it before).
+void share(
+    const PresentationCache& entry, const core::SharedImage& source, const math::Vector2<float>& junction, bool offer)
+{
+    std::lock_guard<std::mutex> guard(shared_builds_lock());
+    std::vector<SharedBuild>& builds = shared_builds();
+    std::erase_if(builds, [&](const SharedBuild& build) {
+        return build.source.expired() || build.image.expired() || build.drawn_image.expired()
+            || (!offer && same_source(build, source));
+    });
+    if (offer && entry.m_image && entry.m_drawn_image)
+        builds.push_back({source, entry.m_params, junction, entry.m_image, entry.m_drawn_image, entry.m_width,
+            entry.m_height, entry.m_offset});
+}
+
+} // namespace
 
 ObjDrawer::ObjDrawer(FieldServices* desktop) : m_desktop(desktop), m_self(this, boost::null_deleter()) { }
 
@@ -92,6 +167,15 @@ void ObjDrawer::build(PresentationCache& entry, const std::string& name, const l
         return;
     }
     logic::PresentationData& data = *m_desktop->game().objs_data().presentation(name);
+    const bool unchanged = data.m_changed_rect.empty();
+    if (unchanged && take_shared(entry, loaded, params, data.m_junction_point)) {
+        ++entry.m_version;
+        entry.m_contour.reset();
+        return;
+    }
+    // A picture shared with other drawers is not written in place: this one gets its own.
+    if (!unchanged && entry.m_image && entry.m_image.use_count() > 1)
+        entry.m_image.reset();
     entry.m_params = params;
     process_colors(*source, entry.m_image, data.m_changed_rect, params);
     entry.m_width = static_cast<float>(entry.m_image->GetCelWidth());
@@ -102,6 +186,7 @@ void ObjDrawer::build(PresentationCache& entry, const std::string& name, const l
     warp_image(entry, data.m_junction_point);
     ++entry.m_version;
     entry.m_contour.reset();
+    share(entry, loaded, data.m_junction_point, unchanged);
 }
 
 void ObjDrawer::draw_contour(Engine::Graphics& g, PresentationCache& entry)

@@ -1,5 +1,5 @@
-// The object drawer's shadow: the named shadow picture recoloured once per name and parameters,
-// drawn turned and scaled by them.
+// The object drawer's shadow: the named shadow picture recoloured once per name and parameters
+// (shared by the drawers that cast it alike), drawn turned and scaled by them.
 #include "Core/ImageCache.h"
 #include "engine/graphics/ApplicationSeam.h"
 #include "engine/graphics/Graphics.h"
@@ -9,6 +9,10 @@
 #include "gui/render/ImageWarp.h"
 #include "gui/render/ObjDrawer.h"
 #include "logic/Game.h"
+
+#include <boost/weak_ptr.hpp>
+#include <mutex>
+#include <vector>
 
 namespace tovak::brakken::gui {
 
@@ -27,6 +31,34 @@ boost::shared_ptr<Engine::MemoryImage> scaled(Engine::MemoryImage& image, float 
     return stretched_copy(image, width, height);
 }
 
+// Objects of one kind cast one shadow with the same parameters: their drawers share the
+// recoloured picture, and with it one texture.
+struct SharedShadow {
+    boost::weak_ptr<Engine::Image> source;
+    logic::ObjDrawingParams params;
+    boost::weak_ptr<Engine::MemoryImage> image;
+};
+
+std::mutex shared_shadows_lock;
+std::vector<SharedShadow> shared_shadows;
+
+boost::shared_ptr<Engine::MemoryImage> recoloured(
+    const core::SharedImage& loaded, Engine::MemoryImage& source, const logic::ObjDrawingParams& params)
+{
+    std::lock_guard<std::mutex> guard(shared_shadows_lock);
+    std::erase_if(
+        shared_shadows, [](const SharedShadow& shadow) { return shadow.source.expired() || shadow.image.expired(); });
+    for (const SharedShadow& shadow : shared_shadows) {
+        if (shadow.source.lock() == loaded && shadow.params == params)
+            if (boost::shared_ptr<Engine::MemoryImage> image = shadow.image.lock())
+                return image;
+    }
+    boost::shared_ptr<Engine::MemoryImage> image;
+    process_colors(source, image, {}, params);
+    shared_shadows.push_back({loaded, params, image});
+    return image;
+}
+
 } // namespace
 
 void ObjDrawer::draw_shadow(Engine::Graphics& g, const std::string& shadow, const math::Point2<float>& position,
@@ -40,7 +72,7 @@ void ObjDrawer::draw_shadow(Engine::Graphics& g, const std::string& shadow, cons
             m_shadow_params = params;
             const core::SharedImage loaded = m_desktop->image_cache().get_shadow_image(shadow);
             if (auto* source = dynamic_cast<Engine::MemoryImage*>(loaded.get())) {
-                process_colors(*source, m_shadow_image, {}, params);
+                m_shadow_image = recoloured(loaded, *source, params);
                 m_shadow_spot.set_image(m_shadow_image.get());
                 m_shadow_spot.play();
             }

@@ -3,6 +3,9 @@
 #include "RenderFixture.h"
 #include "gui/render/ObjShape.h"
 
+#include <utility>
+#include <vector>
+
 namespace rendertest {
 namespace {
 
@@ -197,6 +200,54 @@ TEST_F(ObjDrawerTest, TheBuiltPictureIsHandedOutOnlyForItsOwnParametersAndNothin
     EXPECT_EQ(m_pictures.loads[picture_file("cup.png")], 1);
 }
 
+TEST_F(ObjDrawerTest, DrawersOfOnePictureWithEqualParametersShareOneBuildButNeverWriteIntoIt)
+{
+    const boost::shared_ptr<Engine::MemoryImage> picture
+        = painted(8, 4, [](int x, int y) { return 0xFF000000u | static_cast<uint32_t>(x * 16 + y); });
+    presentation("slab.png", picture);
+    gui::ObjDrawer first(m_field.get()), second(m_field.get()), third(m_field.get()), fourth(m_field.get());
+    // As drawn (the quad is the picture's rectangle) and shrunk to half.
+    const logic::ObjDrawingParams whole = fitted(8, 4), half = fitted(4, 2);
+    const auto a = first.find_cache("slab.png", whole);
+    const auto c = third.find_cache("slab.png", half);
+    for (const auto& [built, shared] :
+        {std::pair(a, second.find_cache("slab.png", whole)), std::pair(c, fourth.find_cache("slab.png", half))}) {
+        ASSERT_TRUE(built && shared && built->m_drawn_image);
+        EXPECT_NE(shared, built) << "each drawer keeps its own entry";
+        EXPECT_EQ(shared->m_drawn_image, built->m_drawn_image);
+        EXPECT_EQ(shared->m_image, built->m_image);
+        EXPECT_EQ(shared->m_offset, built->m_offset);
+        EXPECT_EQ(shared->m_width, built->m_width);
+        EXPECT_EQ(shared->m_height, built->m_height);
+        EXPECT_EQ(shared->m_version, 1);
+    }
+    EXPECT_NE(a->m_drawn_image, c->m_drawn_image);
+    EXPECT_EQ(c->m_drawn_image->GetWidth(), 4);
+    EXPECT_EQ(m_pictures.loads[picture_file("slab.png")], 1);
+
+    // Other parameters build a picture of their own.
+    gui::ObjDrawer other(m_field.get());
+    logic::ObjDrawingParams brighter = whole;
+    brighter.m_brightness = 0.25f;
+    EXPECT_NE(other.find_cache("slab.png", brighter)->m_drawn_image, a->m_drawn_image);
+
+    // A changed pixel of the source rebuilds the first drawer's picture apart from the second's,
+    // which keeps its pixels; a drawer made after the change does not get the stale picture.
+    const auto kept = second.find_cache("slab.png", whole);
+    const std::vector<uint32_t> pixels(kept->m_image->GetBits(), kept->m_image->GetBits() + 32);
+    picture->GetBits()[0] = 0xFF123456u;
+    m_creator->catalogue().presentation("slab.png")->m_changed_rect = {0, 0, 1, 1};
+    const auto changed = first.find_cache("slab.png", whole);
+    EXPECT_EQ(changed->m_version, 2);
+    EXPECT_EQ(changed->m_image->GetBits()[0], 0xFF123456u);
+    EXPECT_EQ(std::vector<uint32_t>(kept->m_image->GetBits(), kept->m_image->GetBits() + 32), pixels);
+    gui::ObjDrawer late(m_field.get());
+    const auto fresh = late.find_cache("slab.png", whole);
+    EXPECT_NE(fresh->m_drawn_image, kept->m_drawn_image);
+    EXPECT_EQ(fresh->m_image->GetBits()[0], 0xFF123456u);
+    EXPECT_EQ(m_log.text(), "");
+}
+
 TEST_F(ObjDrawerTest, AFarCornerAsksForTooLargeAPictureAndIsRefused)
 {
     gui::ObjDrawer drawer(m_field.get());
@@ -245,6 +296,19 @@ TEST_F(ObjDrawerTest, ShadowsAreRecolouredOnceAndAScaledOneIsStretchedOnce)
     EXPECT_FALSE(drawer.shadow_image());
     EXPECT_EQ(screen(102, 101), 0u);
     EXPECT_EQ(m_pictures.loads[picture_file("shadows/blob")], 1);
+
+    // Drawers casting it with the same parameters share the recoloured picture; other
+    // parameters recolour it apart.
+    gui::ObjDrawer one(m_field.get()), two(m_field.get());
+    one.draw_shadow(m_g, "blob", {100.0f, 100.0f}, params);
+    two.draw_shadow(m_g, "blob", {300.0f, 100.0f}, params);
+    ASSERT_TRUE(one.shadow_image());
+    EXPECT_EQ(two.shadow_image(), one.shadow_image());
+    params.m_brightness = 0.25f;
+    two.draw_shadow(m_g, "blob", {300.0f, 100.0f}, params);
+    ASSERT_TRUE(two.shadow_image());
+    EXPECT_NE(two.shadow_image(), one.shadow_image());
+    EXPECT_NE(two.shadow_image()->GetBits()[0], one.shadow_image()->GetBits()[0]);
 }
 
 } // namespace
