@@ -72,12 +72,10 @@ protected:
         const tovak::ui::Point medallion = first.absolute_position();
         const tovak::ui::Size medallion_size = first.dimensions();
         click(medallion.x + medallion_size.width / 2, medallion.y + medallion_size.height / 2);
-        ASSERT_TRUE(step_until(
-            [this] {
-                auto* game = top_as<gui::GameScreen>();
-                return game != nullptr && game->desktop().is_enabled() && screens().queue_empty();
-            },
-            600));
+        ASSERT_TRUE(step_until_within([this] {
+            auto* game = top_as<gui::GameScreen>();
+            return game != nullptr && game->desktop().is_enabled() && screens().queue_empty();
+        }));
     }
     // The first level in the editor.
     void enter_editor()

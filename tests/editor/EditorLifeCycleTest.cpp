@@ -211,7 +211,7 @@ TEST_F(EditorTest, DeleteUndoAndLevelsWhileDraggingDropTheHandle)
     ASSERT_GE(dialog, 0);
     e.choose_level(dialog);
     EXPECT_EQ(e.held_handle(), nullptr);
-    ASSERT_TRUE(step_until([this] { return top_as<gui::GameScreen>() != nullptr && screens().queue_empty(); }, 600));
+    ASSERT_TRUE(step_until_within([this] { return top_as<gui::GameScreen>() != nullptr && screens().queue_empty(); }));
     release(kEmptyX, kEmptyY);
     step(2);
     const size_t dialog_places = e.document().places().size();

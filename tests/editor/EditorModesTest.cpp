@@ -99,7 +99,7 @@ TEST_F(EditorModesTest, OutsideWindowZeroNothingIsPickedOrMade)
             differences = static_cast<int>(i);
     ASSERT_GE(differences, 0);
     e.choose_level(differences);
-    ASSERT_TRUE(step_until([this] { return top_as<gui::GameScreen>() != nullptr && screens().queue_empty(); }, 600));
+    ASSERT_TRUE(step_until_within([this] { return top_as<gui::GameScreen>() != nullptr && screens().queue_empty(); }));
     ASSERT_EQ(game().windows().size(), 2u);
     // Seen through window 0, the place at (280, 150) of the plane is picked at its point.
     EXPECT_NE(nearest_at(280, 150), e.document().places().end());

@@ -337,17 +337,19 @@ protected:
         }
         return done();
     }
-    // Frames until a screen of the class is on top, its push effect over and no command waits,
-    // so that it takes input.
+    // A screen of the class is on top, its push effect over and no command waits, so that it
+    // takes input.
+    template <class Screen>
+    bool ready_on_top() const
+    {
+        auto* screen = top_as<Screen>();
+        return screen != nullptr && screens().queue_empty() && !has_push_effect(screen);
+    }
+    // Frames until a screen of the class is ready on top.
     template <class Screen>
     bool step_until_top(int frames = 300)
     {
-        return step_until(
-            [this] {
-                auto* screen = top_as<Screen>();
-                return screen != nullptr && screens().queue_empty() && !has_push_effect(screen);
-            },
-            frames);
+        return step_until([this] { return ready_on_top<Screen>(); }, frames);
     }
     static bool has_push_effect(const tovak::screens::Screen* screen)
     {

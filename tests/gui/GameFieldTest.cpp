@@ -343,7 +343,8 @@ TEST_F(GameFieldTest, TheBreakMenusExitSavesTheLevelAndTheNextPlayContinuesFromT
     menu->on_play();
     ASSERT_TRUE(step_until_top<ContinueSavedGameScreen>());
     menu->on_continue_chosen(ContinueSavedGameScreen::ButtonId::load_saved_game);
-    ASSERT_TRUE(step_until_top<GamePauseScreen>(600)) << "a restored level starts paused";
+    ASSERT_TRUE(step_until_within([this] { return ready_on_top<GamePauseScreen>(); }))
+        << "a restored level starts paused";
     EXPECT_FALSE(session.has_saved_game(0)) << "each save is restored once";
     GameScreen* restored = nullptr;
     for (const auto& screen : controller().kept_screens())

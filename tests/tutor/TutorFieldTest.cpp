@@ -39,7 +39,7 @@ protected:
     {
         reach_map(settings, lesson);
         click_middle(*top_as<gui::CampaignScreen>()->level_buttons()[0]);
-        ASSERT_TRUE(step_until([this] { return top_as<gui::GameScreen>() != nullptr; }, 600));
+        ASSERT_TRUE(step_until_within([this] { return top_as<gui::GameScreen>() != nullptr; }));
     }
     gui::EmptyScreen* overlay() const { return top_as<gui::EmptyScreen>(); }
     gui::TutorTooltip& the_tooltip() const { return *overlay()->tooltips().at(0); }
