@@ -231,6 +231,25 @@ TEST_F(ObjDrawerTest, DrawersOfOnePictureWithEqualParametersShareOneBuildButNeve
     brighter.m_brightness = 0.25f;
     EXPECT_NE(other.find_cache("slab.png", brighter)->m_drawn_image, a->m_drawn_image);
 
+    // A drawer whose parameters change rebuilds apart: the picture it shared keeps its pixels,
+    // and one it held alone is no longer handed out for the parameters it had.
+    const std::vector<uint32_t> before(a->m_image->GetBits(), a->m_image->GetBits() + 32);
+    logic::ObjDrawingParams lighter = whole, lightest = whole;
+    lighter.m_brightness = 0.5f;
+    lightest.m_brightness = 0.75f;
+    EXPECT_NE(second.find_cache("slab.png", lighter)->m_image, a->m_image);
+    EXPECT_EQ(std::vector<uint32_t>(a->m_image->GetBits(), a->m_image->GetBits() + 32), before);
+    gui::ObjDrawer alone(m_field.get());
+    logic::ObjDrawingParams darker = whole;
+    darker.m_brightness = -0.25f;
+    const std::vector<uint32_t> dark(alone.find_cache("slab.png", darker)->m_image->GetBits(),
+        alone.find_cache("slab.png", darker)->m_image->GetBits() + 32);
+    alone.find_cache("slab.png", lightest);
+    gui::ObjDrawer after(m_field.get());
+    const auto again = after.find_cache("slab.png", darker);
+    EXPECT_EQ(std::vector<uint32_t>(again->m_image->GetBits(), again->m_image->GetBits() + 32), dark);
+    EXPECT_EQ(second.find_cache("slab.png", whole)->m_image, a->m_image) << "back to the shared picture";
+
     // A changed pixel of the source rebuilds the first drawer's picture apart from the second's,
     // which keeps its pixels; a drawer made after the change does not get the stale picture.
     const auto kept = second.find_cache("slab.png", whole);
