@@ -29,6 +29,7 @@ void GameTrace::top_screen(const tovak::screens::Screen* screen)
     if (name == m_top)
         return;
     m_top = name;
+    m_top_changed = true;
     platform::TraceLine("top " + (name.empty() ? std::string("none") : name));
 }
 
@@ -39,7 +40,10 @@ void GameTrace::frame_presented(const platform::FrameView& frame)
     ++m_frames;
     if (m_frames == 1)
         platform::TraceLine("first frame");
-    if (m_top != m_shown) {
+    // A screen that came back on top before any frame showed another (a level's play screen
+    // under its loading screen) is shown anew.
+    if (m_top_changed) {
+        m_top_changed = false;
         if (m_frames > 1)
             write_frame(m_last.View(), m_frames - 1, m_last_screen, "last");
         m_shown = m_top;

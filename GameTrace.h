@@ -30,6 +30,7 @@ private:
 
     std::string m_top; // at the last frame step
     std::string m_shown; // at the last presented frame
+    bool m_top_changed = false; // since the last presented frame
     uint64_t m_frames = 0;
     platform::FrameBuffer m_last; // the last presented frame, kept while pictures are written
     std::string m_last_screen;

@@ -71,6 +71,8 @@ struct Interface::Impl_ {
     core::SharedImage m_background;
     core::SharedImage m_background_overlay;
     core::SharedImage m_differences_frame;
+    // Only a differences level shows the frame: it is read when the first one is drawn.
+    bool m_differences_frame_due = false;
     core::ImageCache m_image_cache;
     bool m_tip_progress_drawn = false;
 };
@@ -128,7 +130,7 @@ Interface::Interface(GameDesktop& desktop) : m_impl(std::make_unique<Impl_>(*thi
     if (!background.empty())
         impl.m_background = impl.m_image_cache.get_image(background);
     impl.m_background_overlay = impl.m_image_cache.get_image(kOverlay);
-    impl.m_differences_frame = impl.m_image_cache.get_image(kDifferencesFrame);
+    impl.m_differences_frame_due = true;
     const std::string time = kRootPath + "/time";
     impl.m_clock.set_font(skin->font_of(time + "/font"));
     impl.m_clock.set_color(skin->color(time));
@@ -152,8 +154,14 @@ void Interface::draw(Engine::Graphics& g, float dt, float frame_step)
     impl.m_tip_button.set_visible(readiness == 1.0f);
     impl.m_menu_button.set_visible(true);
     impl.m_campaign_button.set_visible(true);
-    if (game.play_mode() == logic::PlayParams::search_differences && impl.m_differences_frame)
-        g.DrawImage(impl.m_differences_frame.get(), 0, 0);
+    if (game.play_mode() == logic::PlayParams::search_differences) {
+        if (impl.m_differences_frame_due) {
+            impl.m_differences_frame_due = false;
+            impl.m_differences_frame = impl.m_image_cache.get_image(kDifferencesFrame);
+        }
+        if (impl.m_differences_frame)
+            g.DrawImage(impl.m_differences_frame.get(), 0, 0);
+    }
     if (impl.m_background)
         g.DrawImage(impl.m_background.get(), impl.m_position.x, impl.m_position.y);
     impl.m_fouls_counter.draw(g, dt);

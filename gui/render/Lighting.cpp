@@ -55,13 +55,7 @@ void copy_pixels(Engine::MemoryImage& to, Engine::MemoryImage& from)
 
 } // namespace
 
-Lighting::Lighting(FieldServices* desktop) : m_desktop(desktop), m_software(!desktop->acceleration_3d())
-{
-    m_software_darkness = readable_picture(core::load_image_file(kSoftwareDarkness, false));
-    if (!m_software_darkness)
-        error_log << "Lighting: the darkness picture " << kSoftwareDarkness << " does not load; dark levels stay unlit"
-                  << std::endl;
-}
+Lighting::Lighting(FieldServices* desktop) : m_desktop(desktop), m_software(!desktop->acceleration_3d()) { }
 
 Lighting::~Lighting() = default;
 
@@ -70,6 +64,14 @@ bool Lighting::software_now() const { return !m_desktop->acceleration_3d(); }
 void Lighting::set_darkness(const std::string& file_name)
 {
     m_darkness = file_name.empty() ? nullptr : readable_picture(core::load_image_file(file_name, false));
+    // Only a dark level needs the software darkness: the others start without reading it.
+    if (m_darkness && !m_software_darkness_read) {
+        m_software_darkness_read = true;
+        m_software_darkness = readable_picture(core::load_image_file(kSoftwareDarkness, false));
+        if (!m_software_darkness)
+            error_log << "Lighting: the darkness picture " << kSoftwareDarkness
+                      << " does not load; dark levels stay unlit" << std::endl;
+    }
     // Without the software darkness there is nothing to cut holes into: the level stays as drawn.
     if (!m_darkness || !m_software_darkness) {
         m_darkness.reset();

@@ -31,14 +31,15 @@ class FieldServices;
 
 class Lighting {
 public:
-    // Loads the software darkness picture; inactive until a darkness is set.
+    // Inactive until a darkness is set.
     explicit Lighting(FieldServices* desktop);
     ~Lighting();
     Lighting(const Lighting&) = delete;
     Lighting& operator=(const Lighting&) = delete;
 
     // The level's darkness picture (an image file name); one that does not load leaves the part
-    // inactive.
+    // inactive. The first one also reads the software darkness picture, without which the part
+    // stays inactive too.
     void set_darkness(const std::string& file_name);
     // Collects the level's light sources; the field calls it when the level's objects are ready.
     void on_init_game_objs();
@@ -83,7 +84,8 @@ private:
     FieldServices* m_desktop;
     bool m_software;
     boost::shared_ptr<Engine::MemoryImage> m_darkness;
-    boost::shared_ptr<Engine::MemoryImage> m_software_darkness;
+    boost::shared_ptr<Engine::MemoryImage> m_software_darkness; // read with the first darkness
+    bool m_software_darkness_read = false;
     boost::shared_ptr<Engine::MemoryImage> m_light_map;
     boost::shared_ptr<Engine::MemoryImage> m_torch_map;
     boost::shared_ptr<Engine::MemoryImage> m_torch_patch; // the torch map under the torch, drawn each frame

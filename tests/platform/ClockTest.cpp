@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/prctl.h>
+#include <thread>
+
 namespace {
 
 TEST(ManualClock, AdvancesOnlyWhenToldAndWhenSleptOn)
@@ -21,6 +24,21 @@ TEST(ClockInstall, ManualClockReplacesAndRestoresSystemClock)
     EXPECT_EQ(&platform::GetClock(), &clock);
     platform::SetClock(nullptr);
     EXPECT_NE(&platform::GetClock(), &clock);
+}
+
+// A thread that sleeps on the system clock asks for the least timer slack, so that a run of
+// one-millisecond sleeps is not stretched by the default 50 microseconds each.
+TEST(SystemClock, ASleepingThreadKeepsItsSleepsExact)
+{
+    long before = -1, after = -1;
+    std::thread sleeper([&] {
+        before = prctl(PR_GET_TIMERSLACK, 0UL, 0UL, 0UL, 0UL);
+        platform::SystemClock().Sleep(0);
+        after = prctl(PR_GET_TIMERSLACK, 0UL, 0UL, 0UL, 0UL);
+    });
+    sleeper.join();
+    EXPECT_GT(before, 1);
+    EXPECT_EQ(after, 1);
 }
 
 } // namespace

@@ -136,6 +136,19 @@ TEST_F(LightingTest, WithoutItsPicturesTheLightingStaysInactive)
     EXPECT_FALSE(none.is_active());
 }
 
+TEST_F(LightingTest, OnlyADarkLevelReadsTheSoftwareDarkness)
+{
+    field();
+    Lighting light(m_field.get());
+    light.set_darkness("");
+    light.set_darkness("data/gui/images/missing");
+    EXPECT_EQ(m_pictures.loads["data//Gui//Images//darkening_software"], 0);
+    light.set_darkness("data/gui/images/dark_level");
+    light.set_darkness("data/gui/images/dark_level");
+    EXPECT_TRUE(light.is_active());
+    EXPECT_EQ(m_pictures.loads["data//Gui//Images//darkening_software"], 1);
+}
+
 class LitLampTest : public LightingTest {
 protected:
     boost::shared_ptr<logic::MaterialObj> lamp(const std::string& lighting_image)
