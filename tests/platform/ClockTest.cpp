@@ -32,12 +32,14 @@ TEST(SystemClock, ASleepingThreadKeepsItsSleepsExact)
 {
     long before = -1, after = -1;
     std::thread sleeper([&] {
+        // A new thread takes its creator's slack: start from the system's usual 50 microseconds.
+        prctl(PR_SET_TIMERSLACK, 50000UL, 0UL, 0UL, 0UL);
         before = prctl(PR_GET_TIMERSLACK, 0UL, 0UL, 0UL, 0UL);
         platform::SystemClock().Sleep(0);
         after = prctl(PR_GET_TIMERSLACK, 0UL, 0UL, 0UL, 0UL);
     });
     sleeper.join();
-    EXPECT_GT(before, 1);
+    EXPECT_EQ(before, 50000);
     EXPECT_EQ(after, 1);
 }
 
