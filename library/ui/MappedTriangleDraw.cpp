@@ -3,12 +3,12 @@
 // its sides, or beyond one side of the square) gets nothing; one far inside gets the area the
 // clipping of a whole square always yields; a polygon far inside one square is its own clipping.
 // Every other square is clipped as the reference clips it, in arrays on the stack, leaving out the
-// steps whose line lies beyond the polygon's box and sharing a column's first cut.
+// steps whose line lies beyond the polygon's box and sharing a column's first cut. A source pixel
+// that adds nothing is not read, and each corner of a column's pixels is mapped once.
 #include "engine/graphics/MemoryImage.h"
 #include "library/ui/MappedTriangle.h"
 #include "library/ui/MappedTriangleParts.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -30,11 +30,8 @@ using mapped::Side;
 template <int E>
 struct SquareSide {
     float x, y; // the edge's point
-    static constexpr float nx = E == 0 ? 1.0f : E == 2 ? -1.0f : 0.0f;
-    static constexpr float ny = E == 1 ? 1.0f : E == 3 ? -1.0f : 0.0f;
     static constexpr bool horizontal = E == 1 || E == 3;
 
-    bool inside(const Point2& p) const { return (p.x - x) * nx + (p.y - y) * ny >= 0.0f; }
     Point2 intersect(const Point2& p, const Point2& q) const
     {
         if (horizontal)
@@ -55,7 +52,9 @@ constexpr float kQuietCoordinate = 4096.0f;
 // when inside, followed by the crossing point of its edge when the edge changes side, then the
 // points that coincide with their successor dropped. Each point is dropped or kept as soon as its
 // successor comes. Gives the count left, 0 when fewer than three came (the reference stops
-// there); `distinct` tells whether none was dropped, when no two neighbours left are near.
+// there); `distinct` tells whether none was dropped, when no two neighbours left are near. The
+// points are finite, so that the reference's inside test, (p - edge) · normal >= 0, is the sign of
+// the point's side: not below the left and top lines, not beyond the right and bottom ones.
 template <int E>
 int clip(const Point2* in, int n, Point2* out, const SquareSide<E>& side, float near_duplicate, bool& distinct)
 {
@@ -80,7 +79,7 @@ int clip(const Point2* in, int n, Point2* out, const SquareSide<E>& side, float 
     for (int i = 0; i < n; ++i) {
         const int j = i + 1 < n ? i + 1 : 0;
         const int side_q = j == 0 ? first_side : side_of(in[j]);
-        if (side.inside(in[i]))
+        if (E < 2 ? side_p >= 0 : side_p <= 0)
             push(in[i]);
         if (side_p != side_q)
             push(side.intersect(in[i], in[j]));
@@ -94,12 +93,33 @@ int clip(const Point2* in, int n, Point2* out, const SquareSide<E>& side, float 
     return left;
 }
 
-// polygon_area of the points.
+// std::fmin and std::fmax without the library call: a value that is not a number gives way to
+// the other.
+inline float smaller(float a, float b) { return b < a || a != a ? b : a; }
+inline float larger(float a, float b) { return b > a || a != a ? b : a; }
+
+float distance(const Point2& a, const Point2& b)
+{
+    const float dx = a.x - b.x, dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// polygon_area of the points. Triangle k of the fan ends with the side from its last point back
+// to the first, which is the next triangle's first side: measured once (a difference and its
+// negation square alike), and each triangle's area finished as triangle_area finishes it.
 float fan_area(const Point2* p, int n)
 {
     float area = 0.0f;
-    for (int i = 1; i + 1 < n; ++i)
-        area += triangle_area(p[0], p[i], p[i + 1]);
+    if (n < 3)
+        return area;
+    float d1 = distance(p[0], p[1]);
+    for (int i = 1; i + 1 < n; ++i) {
+        const float d2 = distance(p[i], p[i + 1]), d3 = distance(p[i + 1], p[0]);
+        const float s = (d3 + d2 + d1) * 0.5f;
+        const float product = (s - d3) * (s - d2) * (s - d1) * s;
+        area += product > 0.0f ? std::sqrt(product) : 0.0f;
+        d1 = d3;
+    }
     return area;
 }
 
@@ -115,25 +135,29 @@ public:
         : m_count(count), m_near_duplicate(near_duplicate)
     {
         m_quiet = true;
-        for (int i = 0; i < count; ++i) {
-            m_points[i] = points[i];
-            m_quiet = m_quiet && std::fabs(points[i].x) < kQuietCoordinate && std::fabs(points[i].y) < kQuietCoordinate;
-        }
-        if (!m_quiet)
-            return;
+        m_distinct = true;
         m_min_x = m_max_x = points[0].x;
         m_min_y = m_max_y = points[0].y;
-        m_distinct = true;
         for (int i = 0; i < count; ++i) {
-            m_min_x = std::fmin(m_min_x, points[i].x);
-            m_max_x = std::fmax(m_max_x, points[i].x);
-            m_min_y = std::fmin(m_min_y, points[i].y);
-            m_max_y = std::fmax(m_max_y, points[i].y);
+            const Point2& p = points[i];
+            m_points[i] = p;
+            m_quiet = m_quiet && std::fabs(p.x) < kQuietCoordinate && std::fabs(p.y) < kQuietCoordinate;
+            m_min_x = smaller(m_min_x, p.x);
+            m_max_x = larger(m_max_x, p.x);
+            m_min_y = smaller(m_min_y, p.y);
+            m_max_y = larger(m_max_y, p.y);
             const Point2& q = points[i + 1 < count ? i + 1 : 0];
-            const float dx = points[i].x - q.x, dy = points[i].y - q.y;
+            const float dx = p.x - q.x, dy = p.y - q.y;
             m_distinct = m_distinct && !(dx * dx + dy * dy < near_duplicate);
         }
     }
+
+    // The points' box, and whether no two neighbours are near duplicates.
+    float min_x() const { return m_min_x; }
+    float max_x() const { return m_max_x; }
+    float min_y() const { return m_min_y; }
+    float max_y() const { return m_max_y; }
+    bool distinct() const { return m_distinct; }
 
     float area(float px, float py)
     {
@@ -156,18 +180,19 @@ public:
             polygon = out;
             return true;
         };
-        if (px == m_column) {
-            polygon = m_left;
-            n = m_left_count;
-            distinct = m_left_distinct;
-        } else {
-            step(SquareSide<0>{px, py}, !(m_min_x > px + kClearance));
+        if (px != m_column) {
             m_column = px;
-            m_left_count = n;
-            m_left_distinct = distinct;
-            std::copy(polygon, polygon + n, m_left);
-            polygon = m_left;
+            m_left_polygon = m_points;
+            m_left_count = m_count;
+            m_left_distinct = m_distinct;
+            if (m_min_x <= px + kClearance || !m_distinct) {
+                m_left_count = clip(m_points, m_count, m_left, SquareSide<0>{px, py}, m_near_duplicate, m_left_distinct);
+                m_left_polygon = m_left;
+            }
         }
+        polygon = m_left_polygon;
+        n = m_left_count;
+        distinct = m_left_distinct;
         if (n < 3)
             return 0.0f;
         if (!step(SquareSide<1>{px, py}, !(m_min_y > py + kClearance)))
@@ -203,6 +228,7 @@ private:
     // The last column's cut at its left side.
     float m_column = std::numeric_limits<float>::quiet_NaN();
     Point2 m_left[2 * kCapacity];
+    const Point2* m_left_polygon = m_left;
     int m_left_count = 0;
     bool m_left_distinct = false;
 };
@@ -212,12 +238,12 @@ private:
 class ConvexShape {
 public:
     ConvexShape(const Point2* points, int count, float near_duplicate)
-        : m_count(count), m_clipper(points, count, near_duplicate)
+        : m_clipper(points, count, near_duplicate)
     {
+        float twice_area = 0.0f;
         for (int i = 0; i < count; ++i) {
             const Point2& a = points[i];
-            const Point2& b = points[(i + 1) % count];
-            m_points[i] = a;
+            const Point2& b = points[i + 1 < count ? i + 1 : 0];
             // The inward normal depends on the winding: fixed below once the area's sign is known.
             m_nx[i] = a.y - b.y;
             m_ny[i] = b.x - a.x;
@@ -225,27 +251,37 @@ public:
             // At least the normal's length: the clearance measured with it is at least as wide.
             const float length = std::fabs(m_nx[i]) + std::fabs(m_ny[i]);
             m_usable = m_usable && length > 0.0f && std::isfinite(length) && std::isfinite(m_c[i]);
-            m_length[i] = length;
+            m_margin[i] = kClearance * length;
+            twice_area += a.x * b.y - b.x * a.y;
         }
-        float twice_area = 0.0f;
-        for (int i = 0; i < count; ++i)
-            twice_area += m_points[i].x * m_points[(i + 1) % count].y - m_points[(i + 1) % count].x * m_points[i].y;
         m_usable = m_usable && std::isfinite(twice_area) && twice_area != 0.0f;
+        if (!m_usable)
+            return;
         const float sign = twice_area > 0.0f ? 1.0f : -1.0f;
-        for (int i = 0; i < count && m_usable; ++i) {
-            m_nx[i] *= sign;
-            m_ny[i] *= sign;
-            m_c[i] *= sign;
+        for (int i = 0; i < 4; ++i) {
+            if (i < count) {
+                m_nx[i] *= sign;
+                m_ny[i] *= sign;
+                m_c[i] *= sign;
+            } else {
+                // A triangle's fourth side repeats its first: it changes nothing.
+                m_nx[i] = m_nx[0];
+                m_ny[i] = m_ny[0];
+                m_c[i] = m_c[0];
+                m_margin[i] = m_margin[0];
+            }
+            // The offsets of the square's corners farthest inside and farthest outside the side.
+            m_lowest[i] = (m_nx[i] < 0.0f ? m_nx[i] : 0.0f) + (m_ny[i] < 0.0f ? m_ny[i] : 0.0f);
+            m_highest[i] = (m_nx[i] > 0.0f ? m_nx[i] : 0.0f) + (m_ny[i] > 0.0f ? m_ny[i] : 0.0f);
         }
-        m_min_x = m_max_x = points[0].x;
-        m_min_y = m_max_y = points[0].y;
-        for (int i = 1; i < count; ++i) {
-            m_min_x = points[i].x < m_min_x ? points[i].x : m_min_x;
-            m_max_x = points[i].x > m_max_x ? points[i].x : m_max_x;
-            m_min_y = points[i].y < m_min_y ? points[i].y : m_min_y;
-            m_max_y = points[i].y > m_max_y ? points[i].y : m_max_y;
-        }
+        m_min_x = m_clipper.min_x();
+        m_max_x = m_clipper.max_x();
+        m_min_y = m_clipper.min_y();
+        m_max_y = m_clipper.max_y();
     }
+
+    // No two neighbouring corners are near duplicates.
+    bool distinct() const { return m_clipper.distinct(); }
 
     enum Place { outside, inside, across };
 
@@ -258,18 +294,14 @@ public:
         if (m_max_x < px - kClearance || m_min_x > px + 1.0f + kClearance || m_max_y < py - kClearance
             || m_min_y > py + 1.0f + kClearance)
             return outside;
-        bool all_inside = true;
-        for (int i = 0; i < m_count; ++i) {
-            // The square's corner farthest inside and farthest outside this side.
+        bool beyond = false, all_inside = true;
+        for (int i = 0; i < 4; ++i) {
             const float at = m_nx[i] * px + m_ny[i] * py + m_c[i];
-            const float lowest = at + (m_nx[i] < 0.0f ? m_nx[i] : 0.0f) + (m_ny[i] < 0.0f ? m_ny[i] : 0.0f);
-            const float highest = at + (m_nx[i] > 0.0f ? m_nx[i] : 0.0f) + (m_ny[i] > 0.0f ? m_ny[i] : 0.0f);
-            const float margin = kClearance * m_length[i];
-            if (highest < -margin)
-                return outside;
-            if (lowest < margin)
-                all_inside = false;
+            beyond |= at + m_highest[i] < -m_margin[i];
+            all_inside &= !(at + m_lowest[i] < m_margin[i]);
         }
+        if (beyond)
+            return outside;
         return all_inside ? inside : across;
     }
 
@@ -295,11 +327,9 @@ public:
     }
 
 private:
-    Point2 m_points[4];
-    float m_nx[4], m_ny[4], m_c[4], m_length[4];
-    int m_count;
+    float m_nx[4], m_ny[4], m_c[4], m_lowest[4], m_highest[4], m_margin[4];
     bool m_usable = true;
-    float m_min_x, m_max_x, m_min_y, m_max_y;
+    float m_min_x = 0.0f, m_max_x = 0.0f, m_min_y = 0.0f, m_max_y = 0.0f;
     SquareClipper m_clipper;
 };
 
@@ -314,36 +344,121 @@ float whole_square_area()
     return area;
 }
 
-// average_color, bit for bit.
-bool average(Engine::MemoryImage& source, const Point2 quad[4], float near_duplicate, ColorSum& out)
+// average_color, bit for bit: the source's area-weighted average over the quad. A square the
+// quad does not reach adds nothing (its weight is zero), so it is passed over.
+bool average(Engine::MemoryImage& source, const Point2 quad[4], float near_duplicate, float whole, ColorSum& out)
 {
     const float total = fan_area(quad, 4);
-    // A quad of consecutive near-duplicate corners loses points in the clipping: no shortcut then.
-    bool distinct = true;
-    for (int i = 0; i < 4; ++i) {
-        const float dx = quad[i].x - quad[(i + 1) % 4].x, dy = quad[i].y - quad[(i + 1) % 4].y;
-        distinct = distinct && !(dx * dx + dy * dy < near_duplicate);
+    if (!(total > 0.0f) || !std::isfinite(total))
+        return false;
+    float min_x = quad[0].x, max_x = quad[0].x, min_y = quad[0].y, max_y = quad[0].y;
+    for (int i = 1; i < 4; ++i) {
+        min_x = smaller(min_x, quad[i].x);
+        max_x = larger(max_x, quad[i].x);
+        min_y = smaller(min_y, quad[i].y);
+        max_y = larger(max_y, quad[i].y);
     }
+    int x0, x1, y0, y1;
+    mapped::PixelRange(min_x, max_x, source.GetWidth(), x0, x1);
+    mapped::PixelRange(min_y, max_y, source.GetHeight(), y0, y1);
     ConvexShape shape(quad, 4, near_duplicate);
-    const float whole = whole_square_area();
-    return mapped::AverageOver(
-        source, quad, total,
-        [&](float px, float py) { return distinct && shape.within(px, py) ? total : shape.square_area(px, py, whole); },
-        out);
+    // A quad of consecutive near-duplicate corners loses points in the clipping: no shortcut then.
+    const bool distinct = shape.distinct();
+    const uint32_t* bits = source.GetBits();
+    const size_t width = static_cast<size_t>(source.GetWidth());
+    ColorSum sum;
+    float px = static_cast<float>(x0);
+    for (int x = x0; x < x1; ++x, px += 1.0f) {
+        float py = static_cast<float>(y0);
+        for (int y = y0; y < y1; ++y, py += 1.0f) {
+            const float area = distinct && shape.within(px, py) ? total : shape.square_area(px, py, whole);
+            if (area == 0.0f)
+                continue;
+            const uint32_t t = bits[width * static_cast<size_t>(y) + static_cast<size_t>(x)];
+            sum.r += static_cast<float>((t >> 16) & 0xFF) * area;
+            sum.g += static_cast<float>((t >> 8) & 0xFF) * area;
+            sum.b += static_cast<float>(t & 0xFF) * area;
+            sum.a += static_cast<float>(t >> 24) * area;
+        }
+    }
+    const float scale = 1.0f / total;
+    out.r = sum.r * scale;
+    out.g = sum.g * scale;
+    out.b = sum.b * scale;
+    out.a = sum.a * scale;
+    return std::isfinite(out.r) && std::isfinite(out.g) && std::isfinite(out.b) && std::isfinite(out.a);
+}
+
+// The sum of a pixel's value and a part of an average, saturated at 255 and truncated.
+uint32_t add(float average_value, float coverage, uint32_t current)
+{
+    float value = average_value * coverage + static_cast<float>(current);
+    if (value > 255.0f)
+        value = 255.0f;
+    return static_cast<uint32_t>(value);
 }
 
 } // namespace
 
+// The reference's walk over the triangle's pixels, column by column; a pixel's lower corners are
+// the next pixel's upper ones, so each is mapped once.
 void draw_mapped_triangle(Engine::MemoryImage& destination, Engine::MemoryImage& source, const MappedVertex& a,
     const MappedVertex& b, const MappedVertex& c)
 {
+    const TriangleTexMap texMap(a, b, c);
+    if (!texMap.valid())
+        return; // no area: nothing to add
+    const float min_x = smaller(a.x, smaller(b.x, c.x)), max_x = larger(a.x, larger(b.x, c.x));
+    const float min_y = smaller(a.y, smaller(b.y, c.y)), max_y = larger(a.y, larger(b.y, c.y));
+    int x0, x1, y0, y1;
+    mapped::PixelRange(min_x, max_x, destination.GetWidth(), x0, x1);
+    mapped::PixelRange(min_y, max_y, destination.GetHeight(), y0, y1);
+    if (x0 >= x1 || y0 >= y1)
+        return;
+
     const Point2 triangle[3] = {{a.x, a.y}, {b.x, b.y}, {c.x, c.y}};
     const float near_duplicate = NearDuplicate();
     ConvexShape shape(triangle, 3, near_duplicate);
     const float whole = whole_square_area();
-    mapped::AddTriangle(
-        destination, source, a, b, c, [&](float px, float py) { return shape.square_area(px, py, whole); },
-        [&](const Point2 quad[4], ColorSum& out) { return average(source, quad, near_duplicate, out); });
+    uint32_t* dest = destination.GetBits();
+    source.GetBits();
+    const size_t width = static_cast<size_t>(destination.GetWidth());
+    const float source_w = static_cast<float>(source.GetWidth()), source_h = static_cast<float>(source.GetHeight());
+    auto map = [&](float x, float y) {
+        float u, v;
+        texMap.map(Point2{x, y}, u, v);
+        return Point2{u * source_w, v * source_h};
+    };
+    float px = static_cast<float>(x0);
+    for (int x = x0; x < x1; ++x, px += 1.0f) {
+        Point2 quad[4];
+        bool upper_mapped = false; // quad[0] and quad[1] hold this pixel's upper corners
+        float py = static_cast<float>(y0);
+        for (int y = y0; y < y1; ++y, py += 1.0f) {
+            const float coverage = shape.square_area(px, py, whole);
+            if (!(coverage > 0.0f)) {
+                upper_mapped = false;
+                continue;
+            }
+            if (!upper_mapped) {
+                quad[0] = map(px, py);
+                quad[1] = map(px + 1.0f, py);
+            }
+            quad[2] = map(px + 1.0f, py + 1.0f);
+            quad[3] = map(px, py + 1.0f);
+            ColorSum avg;
+            const bool averaged = average(source, quad, near_duplicate, whole, avg);
+            quad[0] = quad[3];
+            quad[1] = quad[2];
+            upper_mapped = true;
+            if (!averaged)
+                continue; // a preimage without area keeps what the pixel holds
+            uint32_t& d = dest[width * static_cast<size_t>(y) + static_cast<size_t>(x)];
+            const uint32_t alpha = add(avg.a, coverage, d >> 24), red = add(avg.r, coverage, (d >> 16) & 0xFF);
+            const uint32_t green = add(avg.g, coverage, (d >> 8) & 0xFF), blue = add(avg.b, coverage, d & 0xFF);
+            d = (alpha << 24) | (red << 16) | (green << 8) | blue;
+        }
+    }
 }
 
 } // namespace ui
