@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <emmintrin.h>
 #include <limits>
 
 namespace tovak {
@@ -23,7 +24,9 @@ namespace {
 constexpr float kClearance = 1.0f / 16.0f;
 
 using mapped::NearDuplicate;
-using mapped::Side;
+
+// mapped::Side without a branch: 1 above the line, 0 on it, -1 below it or not a number.
+inline int Side(float d) { return static_cast<int>(d > 0.0f) - static_cast<int>(!(d >= 0.0f)); }
 
 // One side of the square, as the reference's ClipEdge with its fields fixed: 0 left, 1 top,
 // 2 right, 3 bottom.
@@ -63,31 +66,45 @@ int clip(const Point2* in, int n, Point2* out, const SquareSide<E>& side, float 
         const float dx = p.x - q.x, dy = p.y - q.y;
         return dx * dx + dy * dy < near_duplicate;
     };
+    // Two points kept one after the other were neighbours before: apart when no two neighbours
+    // were near.
+    const bool apart = distinct;
     int count = 0, left = 0;
     Point2 first{}, pending{};
-    auto push = [&](const Point2& p) {
-        if (count == 0)
+    bool first_kept = false, pending_kept = false; // the polygon's own point, kept
+    auto push = [&](const Point2& p, bool kept) {
+        if (count == 0) {
             first = p;
-        else if (!near(pending, p))
+            first_kept = kept;
+        } else if ((kept && pending_kept && apart) || !near(pending, p)) {
             out[left++] = pending;
+        }
         pending = p;
+        pending_kept = kept;
         ++count;
     };
     auto side_of = [&](const Point2& p) { return Side((SquareSide<E>::horizontal ? p.y : p.x) - e); };
     const int first_side = side_of(in[0]);
-    int side_p = first_side;
-    for (int i = 0; i < n; ++i) {
-        const int j = i + 1 < n ? i + 1 : 0;
-        const int side_q = j == 0 ? first_side : side_of(in[j]);
+    auto edge = [&](int i, int j, int side_p, int side_q) {
         if (E < 2 ? side_p >= 0 : side_p <= 0)
-            push(in[i]);
+            push(in[i], true);
         if (side_p != side_q)
-            push(side.intersect(in[i], in[j]));
+            push(side.intersect(in[i], in[j]), false);
+    };
+    int side_p = first_side;
+    for (int i = 0; i + 1 < n; ++i) {
+        const int side_q = side_of(in[i + 1]);
+        edge(i, i + 1, side_p, side_q);
         side_p = side_q;
     }
+    edge(n - 1, 0, side_p, first_side);
     if (count < 3)
         return 0;
-    if (!near(pending, first))
+    // When the first point and the last are both the polygon's own, they are its first and last
+    // (a point kept is followed by a point put in where the polygon leaves the inside), which
+    // were neighbours before.
+    const bool wrap_apart = apart && first_kept && pending_kept;
+    if (wrap_apart || !near(pending, first))
         out[left++] = pending;
     distinct = left == count;
     return left;
@@ -123,6 +140,31 @@ float fan_area(const Point2* p, int n)
     return area;
 }
 
+// The sides of a polygon of three or four points, four lanes at once: side i runs from (ax, ay)
+// to (bx, by); a triangle's fourth lane repeats its first side.
+struct Corners {
+    __m128 ax, ay, bx, by;
+
+    Corners(const Point2* points, int count)
+    {
+        // x and y hold the points around, then the one after the last lane's (a triangle's
+        // second, a quad's first).
+        alignas(16) float x[5], y[5];
+        for (int i = 0; i < 4; ++i) {
+            x[i] = points[i < count ? i : 0].x;
+            y[i] = points[i < count ? i : 0].y;
+        }
+        x[4] = x[count == 3 ? 1 : 0];
+        y[4] = y[count == 3 ? 1 : 0];
+        ax = _mm_load_ps(x);
+        ay = _mm_load_ps(y);
+        bx = _mm_loadu_ps(x + 1);
+        by = _mm_loadu_ps(y + 1);
+    }
+};
+
+inline __m128 Magnitude(__m128 v) { return _mm_andnot_ps(_mm_set1_ps(-0.0f), v); }
+
 // pixel_coverage of a convex polygon of three or four points, bit for bit, square after square.
 // A step whose line lies beyond the polygon's box by the clearance keeps every point, and so
 // keeps the polygon when no two neighbours are near: it is left out. The cut at a square's left
@@ -131,25 +173,40 @@ float fan_area(const Point2* p, int n)
 // coordinates are clipped the plain way.
 class SquareClipper {
 public:
-    SquareClipper(const Point2* points, int count, float near_duplicate)
+    SquareClipper(const Corners& corners, const Point2* points, int count, float near_duplicate)
         : m_count(count), m_near_duplicate(near_duplicate)
     {
-        m_quiet = true;
-        m_distinct = true;
+        const __m128 limit = _mm_set1_ps(kQuietCoordinate);
+        m_quiet = _mm_movemask_ps(_mm_and_ps(
+                      _mm_cmplt_ps(Magnitude(corners.ax), limit), _mm_cmplt_ps(Magnitude(corners.ay), limit)))
+            == 0xF;
+        const __m128 dx = _mm_sub_ps(corners.ax, corners.bx), dy = _mm_sub_ps(corners.ay, corners.by);
+        m_distinct = _mm_movemask_ps(
+                         _mm_cmplt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_set1_ps(near_duplicate)))
+            == 0;
         m_min_x = m_max_x = points[0].x;
         m_min_y = m_max_y = points[0].y;
         for (int i = 0; i < count; ++i) {
             const Point2& p = points[i];
             m_points[i] = p;
-            m_quiet = m_quiet && std::fabs(p.x) < kQuietCoordinate && std::fabs(p.y) < kQuietCoordinate;
             m_min_x = smaller(m_min_x, p.x);
             m_max_x = larger(m_max_x, p.x);
             m_min_y = smaller(m_min_y, p.y);
             m_max_y = larger(m_max_y, p.y);
-            const Point2& q = points[i + 1 < count ? i + 1 : 0];
-            const float dx = p.x - q.x, dy = p.y - q.y;
-            m_distinct = m_distinct && !(dx * dx + dy * dy < near_duplicate);
         }
+    }
+
+    SquareClipper(const Point2* points, int count, float near_duplicate)
+        : SquareClipper(Corners(points, count), points, count, near_duplicate)
+    {
+    }
+
+    // The points lie inside the unit square at (px, py) by the clearance (never when one is not a
+    // number).
+    bool within(float px, float py) const
+    {
+        return m_min_x > px + kClearance && m_max_x < px + 1.0f - kClearance && m_min_y > py + kClearance
+            && m_max_y < py + 1.0f - kClearance;
     }
 
     // The points' box, and whether no two neighbours are near duplicates.
@@ -186,7 +243,8 @@ public:
             m_left_count = m_count;
             m_left_distinct = m_distinct;
             if (m_min_x <= px + kClearance || !m_distinct) {
-                m_left_count = clip(m_points, m_count, m_left, SquareSide<0>{px, py}, m_near_duplicate, m_left_distinct);
+                m_left_count
+                    = clip(m_points, m_count, m_left, SquareSide<0>{px, py}, m_near_duplicate, m_left_distinct);
                 m_left_polygon = m_left;
             }
         }
@@ -238,42 +296,39 @@ private:
 class ConvexShape {
 public:
     ConvexShape(const Point2* points, int count, float near_duplicate)
-        : m_clipper(points, count, near_duplicate)
+        : ConvexShape(Corners(points, count), points, count, near_duplicate)
     {
+    }
+
+    ConvexShape(const Corners& corners, const Point2* points, int count, float near_duplicate)
+        : m_clipper(corners, points, count, near_duplicate)
+    {
+        // The four sides at once (a triangle's fourth repeats its first: it changes nothing). The
+        // inward normal depends on the winding: fixed once the area's sign is known.
+        const __m128 zero = _mm_setzero_ps(), negative = _mm_set1_ps(-0.0f);
+        const __m128 nx = _mm_sub_ps(corners.ay, corners.by), ny = _mm_sub_ps(corners.bx, corners.ax);
+        const __m128 c = _mm_xor_ps(_mm_add_ps(_mm_mul_ps(nx, corners.ax), _mm_mul_ps(ny, corners.ay)), negative);
+        // At least the normal's length: the clearance measured with it is at least as wide.
+        const __m128 length = _mm_add_ps(Magnitude(nx), Magnitude(ny));
+        auto finite = [zero](__m128 v) { return _mm_cmpeq_ps(_mm_sub_ps(v, v), zero); };
+        const __m128 usable = _mm_and_ps(_mm_cmpgt_ps(length, zero), _mm_and_ps(finite(length), finite(c)));
+        alignas(16) float crossed[4];
+        _mm_store_ps(crossed, _mm_sub_ps(_mm_mul_ps(corners.ax, corners.by), _mm_mul_ps(corners.bx, corners.ay)));
         float twice_area = 0.0f;
-        for (int i = 0; i < count; ++i) {
-            const Point2& a = points[i];
-            const Point2& b = points[i + 1 < count ? i + 1 : 0];
-            // The inward normal depends on the winding: fixed below once the area's sign is known.
-            m_nx[i] = a.y - b.y;
-            m_ny[i] = b.x - a.x;
-            m_c[i] = -(m_nx[i] * a.x + m_ny[i] * a.y);
-            // At least the normal's length: the clearance measured with it is at least as wide.
-            const float length = std::fabs(m_nx[i]) + std::fabs(m_ny[i]);
-            m_usable = m_usable && length > 0.0f && std::isfinite(length) && std::isfinite(m_c[i]);
-            m_margin[i] = kClearance * length;
-            twice_area += a.x * b.y - b.x * a.y;
-        }
-        m_usable = m_usable && std::isfinite(twice_area) && twice_area != 0.0f;
+        for (int i = 0; i < count; ++i)
+            twice_area += crossed[i];
+        m_usable = _mm_movemask_ps(usable) == 0xF && std::isfinite(twice_area) && twice_area != 0.0f;
         if (!m_usable)
             return;
-        const float sign = twice_area > 0.0f ? 1.0f : -1.0f;
-        for (int i = 0; i < 4; ++i) {
-            if (i < count) {
-                m_nx[i] *= sign;
-                m_ny[i] *= sign;
-                m_c[i] *= sign;
-            } else {
-                // A triangle's fourth side repeats its first: it changes nothing.
-                m_nx[i] = m_nx[0];
-                m_ny[i] = m_ny[0];
-                m_c[i] = m_c[0];
-                m_margin[i] = m_margin[0];
-            }
-            // The offsets of the square's corners farthest inside and farthest outside the side.
-            m_lowest[i] = (m_nx[i] < 0.0f ? m_nx[i] : 0.0f) + (m_ny[i] < 0.0f ? m_ny[i] : 0.0f);
-            m_highest[i] = (m_nx[i] > 0.0f ? m_nx[i] : 0.0f) + (m_ny[i] > 0.0f ? m_ny[i] : 0.0f);
-        }
+        const __m128 sign = twice_area > 0.0f ? zero : negative;
+        const __m128 sx = _mm_xor_ps(nx, sign), sy = _mm_xor_ps(ny, sign);
+        _mm_store_ps(m_nx, sx);
+        _mm_store_ps(m_ny, sy);
+        _mm_store_ps(m_c, _mm_xor_ps(c, sign));
+        _mm_store_ps(m_margin, _mm_mul_ps(_mm_set1_ps(kClearance), length));
+        // The offsets of the square's corners farthest inside and farthest outside each side.
+        _mm_store_ps(m_lowest, _mm_add_ps(_mm_min_ps(sx, zero), _mm_min_ps(sy, zero)));
+        _mm_store_ps(m_highest, _mm_add_ps(_mm_max_ps(sx, zero), _mm_max_ps(sy, zero)));
         m_min_x = m_clipper.min_x();
         m_max_x = m_clipper.max_x();
         m_min_y = m_clipper.min_y();
@@ -294,15 +349,14 @@ public:
         if (m_max_x < px - kClearance || m_min_x > px + 1.0f + kClearance || m_max_y < py - kClearance
             || m_min_y > py + 1.0f + kClearance)
             return outside;
-        bool beyond = false, all_inside = true;
-        for (int i = 0; i < 4; ++i) {
-            const float at = m_nx[i] * px + m_ny[i] * py + m_c[i];
-            beyond |= at + m_highest[i] < -m_margin[i];
-            all_inside &= !(at + m_lowest[i] < m_margin[i]);
-        }
-        if (beyond)
+        // The four sides at once.
+        const __m128 at = _mm_add_ps(
+            _mm_add_ps(_mm_mul_ps(_mm_load_ps(m_nx), _mm_set1_ps(px)), _mm_mul_ps(_mm_load_ps(m_ny), _mm_set1_ps(py))),
+            _mm_load_ps(m_c));
+        const __m128 margin = _mm_load_ps(m_margin);
+        if (_mm_movemask_ps(_mm_cmplt_ps(_mm_add_ps(at, _mm_load_ps(m_highest)), _mm_sub_ps(_mm_setzero_ps(), margin))))
             return outside;
-        return all_inside ? inside : across;
+        return _mm_movemask_ps(_mm_cmplt_ps(_mm_add_ps(at, _mm_load_ps(m_lowest)), margin)) ? across : inside;
     }
 
     // The part of the unit square at (px, py) the shape covers, as the reference's clipping finds
@@ -320,18 +374,18 @@ public:
     }
 
     // The shape lies inside the unit square at (px, py) by the clearance.
-    bool within(float px, float py) const
-    {
-        return m_usable && m_min_x > px + kClearance && m_max_x < px + 1.0f - kClearance && m_min_y > py + kClearance
-            && m_max_y < py + 1.0f - kClearance;
-    }
+    bool within(float px, float py) const { return m_clipper.within(px, py); }
 
 private:
-    float m_nx[4], m_ny[4], m_c[4], m_lowest[4], m_highest[4], m_margin[4];
+    alignas(16) float m_nx[4], m_ny[4], m_c[4], m_lowest[4], m_highest[4], m_margin[4];
     bool m_usable = true;
     float m_min_x = 0.0f, m_max_x = 0.0f, m_min_y = 0.0f, m_max_y = 0.0f;
     SquareClipper m_clipper;
 };
+
+// A square lies inside a polygon by the clearance only when the polygon's area is at least that
+// of the square widened by the clearance on each side, (1 + 2 / 16)^2 = 1.27.
+constexpr float kNoSquareInside = 1.25f;
 
 // The area the reference's clipping gives a whole square: its corners come out exact, in some
 // order around it, and any fan of them is two triangles of sides 1, 1 and the diagonal.
@@ -361,25 +415,38 @@ bool average(Engine::MemoryImage& source, const Point2 quad[4], float near_dupli
     int x0, x1, y0, y1;
     mapped::PixelRange(min_x, max_x, source.GetWidth(), x0, x1);
     mapped::PixelRange(min_y, max_y, source.GetHeight(), y0, y1);
-    ConvexShape shape(quad, 4, near_duplicate);
-    // A quad of consecutive near-duplicate corners loses points in the clipping: no shortcut then.
-    const bool distinct = shape.distinct();
     const uint32_t* bits = source.GetBits();
     const size_t width = static_cast<size_t>(source.GetWidth());
     ColorSum sum;
-    float px = static_cast<float>(x0);
-    for (int x = x0; x < x1; ++x, px += 1.0f) {
-        float py = static_cast<float>(y0);
-        for (int y = y0; y < y1; ++y, py += 1.0f) {
-            const float area = distinct && shape.within(px, py) ? total : shape.square_area(px, py, whole);
-            if (area == 0.0f)
-                continue;
-            const uint32_t t = bits[width * static_cast<size_t>(y) + static_cast<size_t>(x)];
-            sum.r += static_cast<float>((t >> 16) & 0xFF) * area;
-            sum.g += static_cast<float>((t >> 8) & 0xFF) * area;
-            sum.b += static_cast<float>(t & 0xFF) * area;
-            sum.a += static_cast<float>(t >> 24) * area;
+    auto add_up = [&](auto area_at) {
+        float px = static_cast<float>(x0);
+        for (int x = x0; x < x1; ++x, px += 1.0f) {
+            float py = static_cast<float>(y0);
+            for (int y = y0; y < y1; ++y, py += 1.0f) {
+                const float area = area_at(px, py);
+                if (area == 0.0f)
+                    continue;
+                const uint32_t t = bits[width * static_cast<size_t>(y) + static_cast<size_t>(x)];
+                sum.r += static_cast<float>((t >> 16) & 0xFF) * area;
+                sum.g += static_cast<float>((t >> 8) & 0xFF) * area;
+                sum.b += static_cast<float>(t & 0xFF) * area;
+                sum.a += static_cast<float>(t >> 24) * area;
+            }
         }
+    };
+    // A quad within a square is its own clipping, unless consecutive near-duplicate corners lose
+    // points in it.
+    if (total < kNoSquareInside) {
+        // No square lies inside the quad: each square is clipped.
+        SquareClipper clipper(quad, 4, near_duplicate);
+        const bool distinct = clipper.distinct();
+        add_up([&](float px, float py) { return distinct && clipper.within(px, py) ? total : clipper.area(px, py); });
+    } else {
+        ConvexShape shape(quad, 4, near_duplicate);
+        const bool distinct = shape.distinct();
+        add_up([&](float px, float py) {
+            return distinct && shape.within(px, py) ? total : shape.square_area(px, py, whole);
+        });
     }
     const float scale = 1.0f / total;
     out.r = sum.r * scale;

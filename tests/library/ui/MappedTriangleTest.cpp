@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <random>
 #include <vector>
@@ -131,8 +132,10 @@ TEST(MappedTriangleTest, CoverageAndAreaHelpers)
 }
 
 // Random triangles of every shape and size (clean ones reaching across the whole destination,
-// slivers, texture positions beyond the source, magnified and reduced sources), each drawn twice
-// into the same destination: the shipped drawing gives the reference's every bit.
+// slivers, texture positions beyond the source, magnified and reduced sources, corners on pixel
+// edges and halves with texture positions on the source's pixel edges, so that points fall on the
+// clipping lines), each drawn twice into the same destination: the shipped drawing gives the
+// reference's every bit.
 TEST(MappedTriangleTest, TheShippedDrawingGivesTheReferencesEveryBit)
 {
     std::mt19937 random(1);
@@ -149,8 +152,15 @@ TEST(MappedTriangleTest, TheShippedDrawingGivesTheReferencesEveryBit)
         Fill(reference, dw, dh, 0);
         for (int t = 0; t < 4; ++t) {
             auto vertex = [&] {
-                return MappedVertex{
+                MappedVertex v{
                     between(-5.0f, dw + 5.0f), between(-5.0f, dh + 5.0f), between(-0.2f, 1.2f), between(-0.2f, 1.2f)};
+                if (round % 3 == 1) {
+                    v.x = std::round(v.x * 2.0f) / 2.0f;
+                    v.y = std::round(v.y);
+                    v.u = std::round(v.u * static_cast<float>(sw)) / static_cast<float>(sw);
+                    v.v = std::round(v.v * static_cast<float>(sh)) / static_cast<float>(sh);
+                }
+                return v;
             };
             MappedVertex a = vertex(), b = vertex(), c = vertex();
             if (round % 3 == 0) {
