@@ -147,19 +147,17 @@ struct Corners {
 
     Corners(const Point2* points, int count)
     {
-        // x and y hold the points around, then the one after the last lane's (a triangle's
-        // second, a quad's first).
-        alignas(16) float x[5], y[5];
-        for (int i = 0; i < 4; ++i) {
-            x[i] = points[i < count ? i : 0].x;
-            y[i] = points[i < count ? i : 0].y;
-        }
-        x[4] = x[count == 3 ? 1 : 0];
-        y[4] = y[count == 3 ? 1 : 0];
-        ax = _mm_load_ps(x);
-        ay = _mm_load_ps(y);
-        bx = _mm_loadu_ps(x + 1);
-        by = _mm_loadu_ps(y + 1);
+        // Built from the points' own values (not through a buffer, which a wide load could only
+        // read after the narrow writes that made it had gone to memory).
+        const Point2& p0 = points[0];
+        const Point2& p1 = points[1];
+        const Point2& p2 = points[2];
+        const Point2& p3 = points[count == 3 ? 0 : 3];
+        const Point2& after = points[count == 3 ? 1 : 0];
+        ax = _mm_setr_ps(p0.x, p1.x, p2.x, p3.x);
+        ay = _mm_setr_ps(p0.y, p1.y, p2.y, p3.y);
+        bx = _mm_setr_ps(p1.x, p2.x, p3.x, after.x);
+        by = _mm_setr_ps(p1.y, p2.y, p3.y, after.y);
     }
 };
 
