@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <vector>
 
 namespace Engine {
 class MemoryImage;
@@ -104,6 +105,13 @@ bool average_color(Engine::MemoryImage& source, const Point2 quad[4], ColorSum& 
 // not told that its bits changed: the caller does that once after its mesh.
 void draw_mapped_triangle(Engine::MemoryImage& destination, Engine::MemoryImage& source, const MappedVertex& a,
     const MappedVertex& b, const MappedVertex& c);
+// The forms of draw_mapped_triangle this processor runs, the plain one first, then one built for
+// wider instructions where the processor has them: the same bits at different speeds. The
+// drawing uses the last.
+using MappedTriangleForm = void (*)(Engine::MemoryImage& destination, Engine::MemoryImage& source,
+    const MappedVertex& a, const MappedVertex& b, const MappedVertex& c);
+std::vector<MappedTriangleForm> mapped_triangle_forms();
+
 // The same, every pixel clipped and averaged the plain way: slower, kept to check the shipped
 // drawing against (they agree to the bit).
 void draw_mapped_triangle_reference(Engine::MemoryImage& destination, Engine::MemoryImage& source,

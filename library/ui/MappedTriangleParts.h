@@ -12,6 +12,9 @@ namespace tovak {
 namespace ui {
 namespace mapped {
 
+// The AVX2 build of the shipped drawing, null where the build has none.
+MappedTriangleForm Avx2Form();
+
 // Points closer than this (squared distance, about 1e-8) are one point.
 inline float NearDuplicate()
 {

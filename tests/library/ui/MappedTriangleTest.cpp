@@ -134,21 +134,25 @@ TEST(MappedTriangleTest, CoverageAndAreaHelpers)
 // Random triangles of every shape and size (clean ones reaching across the whole destination,
 // slivers, texture positions beyond the source, magnified and reduced sources, corners on pixel
 // edges and halves with texture positions on the source's pixel edges, so that points fall on the
-// clipping lines), each drawn twice into the same destination: the shipped drawing gives the
-// reference's every bit.
+// clipping lines), each drawn twice into the same destination: the shipped drawing, in each of the
+// forms this processor runs, gives the reference's every bit.
 TEST(MappedTriangleTest, TheShippedDrawingGivesTheReferencesEveryBit)
 {
+    const std::vector<MappedTriangleForm> forms = mapped_triangle_forms();
+    ASSERT_FALSE(forms.empty());
     std::mt19937 random(1);
     auto between = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(random); };
     for (int round = 0; round < 300; ++round) {
         const int sw = 1 + static_cast<int>(random() % 40), sh = 1 + static_cast<int>(random() % 40);
         const int dw = 1 + static_cast<int>(random() % 60), dh = 1 + static_cast<int>(random() % 60);
-        MemoryImage source, shipped, reference;
+        MemoryImage source, reference;
+        std::vector<MemoryImage> shipped(forms.size());
         std::vector<uint32_t> texels(static_cast<size_t>(sw * sh));
         for (uint32_t& t : texels)
             t = static_cast<uint32_t>(random());
         source.SetBits(texels.data(), sw, sh);
-        Fill(shipped, dw, dh, 0);
+        for (MemoryImage& image : shipped)
+            Fill(image, dw, dh, 0);
         Fill(reference, dw, dh, 0);
         for (int t = 0; t < 4; ++t) {
             auto vertex = [&] {
@@ -168,16 +172,19 @@ TEST(MappedTriangleTest, TheShippedDrawingGivesTheReferencesEveryBit)
                 b = {dw - 0.2f, 0.1f, 1, 0};
                 c = {0.5f, dh - 0.4f, 0, 1};
             }
-            draw_mapped_triangle(shipped, source, a, b, c);
+            for (size_t f = 0; f < forms.size(); ++f)
+                forms[f](shipped[f], source, a, b, c);
             draw_mapped_triangle_reference(reference, source, a, b, c);
         }
-        ASSERT_EQ(Pixels(shipped), Pixels(reference)) << "round " << round;
+        for (size_t f = 0; f < forms.size(); ++f)
+            ASSERT_EQ(Pixels(shipped[f]), Pixels(reference)) << "form " << f << ", round " << round;
     }
 }
 
 // Triangles placed where the shipped drawing's shortcuts decide (squares at the clearance from a
 // side, preimages on source pixel edges or within one source pixel, steps that keep the polygon),
-// and where the arithmetic is at its limits: the shipped drawing gives the reference's every bit.
+// and where the arithmetic is at its limits: the shipped drawing, in each of its forms and as the
+// program chooses it, gives the reference's every bit.
 TEST(MappedTriangleTest, TheShippedDrawingMatchesTheReferenceOnATableOfTriangles)
 {
     const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
@@ -221,16 +228,21 @@ TEST(MappedTriangleTest, TheShippedDrawingMatchesTheReferenceOnATableOfTriangles
     for (uint32_t& t : texels)
         t = static_cast<uint32_t>(random());
     source.SetBits(texels.data(), 16, 16);
+    std::vector<MappedTriangleForm> forms = mapped_triangle_forms();
+    forms.push_back(draw_mapped_triangle);
     for (const Case& c : cases) {
-        MemoryImage shipped, reference;
         std::vector<uint32_t> start(16 * 16);
         for (uint32_t& p : start)
             p = static_cast<uint32_t>(random()) & 0x7F7F7F7F; // room to add, sometimes to saturate
-        shipped.SetBits(start.data(), 16, 16);
+        MemoryImage reference;
         reference.SetBits(start.data(), 16, 16);
-        draw_mapped_triangle(shipped, source, c.a, c.b, c.c);
         draw_mapped_triangle_reference(reference, source, c.a, c.b, c.c);
-        EXPECT_EQ(Pixels(shipped), Pixels(reference)) << c.name;
-        EXPECT_EQ(shipped.GetBits()[16 * 16], MemoryImage::GuardWord) << c.name;
+        for (size_t f = 0; f < forms.size(); ++f) {
+            MemoryImage shipped;
+            shipped.SetBits(start.data(), 16, 16);
+            forms[f](shipped, source, c.a, c.b, c.c);
+            EXPECT_EQ(Pixels(shipped), Pixels(reference)) << c.name << ", form " << f;
+            EXPECT_EQ(shipped.GetBits()[16 * 16], MemoryImage::GuardWord) << c.name << ", form " << f;
+        }
     }
 }

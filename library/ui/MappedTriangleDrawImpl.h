@@ -1,0 +1,545 @@
+#pragma once
+// The mapped triangle as the game draws it: the same arithmetic as the reference drawing, with
+// the work that cannot change a bit left out. A pixel square far outside a polygon (beyond one of
+// its sides, or beyond one side of the square) gets nothing; one far inside gets the area the
+// clipping of a whole square always yields; a polygon far inside one square is its own clipping.
+// Every other square is clipped as the reference clips it, in arrays on the stack, leaving out the
+// steps whose line lies beyond the polygon's box and sharing a column's first cut. A source pixel
+// that adds nothing is not read, and each corner of a column's pixels is mapped once.
+//
+// Everything here lies in an unnamed namespace: each file that includes it (the plain build and
+// the AVX2 build) gets its own copy, made with its own flags, and shares none with the other.
+#include "engine/graphics/MemoryImage.h"
+#include "library/ui/MappedTriangle.h"
+#include "library/ui/MappedTriangleParts.h"
+
+#include <cmath>
+#include <cstdint>
+#include <emmintrin.h>
+#include <limits>
+
+namespace tovak {
+namespace ui {
+
+namespace {
+
+// How far (in pixels) a square must lie from a polygon's side for the shortcuts: far beyond the
+// rounding of any coordinate the drawing meets.
+constexpr float kClearance = 1.0f / 16.0f;
+
+using mapped::NearDuplicate;
+
+// mapped::Side without a branch: 1 above the line, 0 on it, -1 below it or not a number.
+inline int Side(float d) { return static_cast<int>(d > 0.0f) - static_cast<int>(!(d >= 0.0f)); }
+
+// One side of the square, as the reference's ClipEdge with its fields fixed: 0 left, 1 top,
+// 2 right, 3 bottom.
+template <int E>
+struct SquareSide {
+    float x, y; // the edge's point
+    static constexpr bool horizontal = E == 1 || E == 3;
+
+    Point2 intersect(const Point2& p, const Point2& q) const
+    {
+        if (horizontal)
+            return Point2{p.x + (y - p.y) * (q.x - p.x) / (q.y - p.y), y};
+        return Point2{x, p.y + (x - p.x) * (q.y - p.y) / (q.x - p.x)};
+    }
+};
+
+// The reference's capacity of a polygon.
+constexpr int kCapacity = static_cast<int>(Polygon::Capacity);
+
+// Coordinates below this size keep the rounding of the clipping's crossing points far below the
+// clearance, so that a polygon's box tells which lines cannot cut it; beyond it every square is
+// clipped in full.
+constexpr float kQuietCoordinate = 4096.0f;
+
+// One clipping step of the reference, from `in` (n points, at most 8) into `out`: each point kept
+// when inside, followed by the crossing point of its edge when the edge changes side, then the
+// points that coincide with their successor dropped. Each point is dropped or kept as soon as its
+// successor comes. Gives the count left, 0 when fewer than three came (the reference stops
+// there); `distinct` tells whether none was dropped, when no two neighbours left are near. The
+// points are finite, so that the reference's inside test, (p - edge) · normal >= 0, is the sign of
+// the point's side: not below the left and top lines, not beyond the right and bottom ones.
+template <int E>
+int clip(const Point2* in, int n, Point2* out, const SquareSide<E>& side, float near_duplicate, bool& distinct)
+{
+    const float e = SquareSide<E>::horizontal ? side.y : side.x;
+    auto near = [near_duplicate](const Point2& p, const Point2& q) {
+        const float dx = p.x - q.x, dy = p.y - q.y;
+        return dx * dx + dy * dy < near_duplicate;
+    };
+    // Two points kept one after the other were neighbours before: apart when no two neighbours
+    // were near.
+    const bool apart = distinct;
+    int count = 0, left = 0;
+    Point2 first{}, pending{};
+    bool first_kept = false, pending_kept = false; // the polygon's own point, kept
+    auto push = [&](const Point2& p, bool kept) {
+        if (count == 0) {
+            first = p;
+            first_kept = kept;
+        } else if ((kept && pending_kept && apart) || !near(pending, p)) {
+            out[left++] = pending;
+        }
+        pending = p;
+        pending_kept = kept;
+        ++count;
+    };
+    auto side_of = [&](const Point2& p) { return Side((SquareSide<E>::horizontal ? p.y : p.x) - e); };
+    const int first_side = side_of(in[0]);
+    auto edge = [&](int i, int j, int side_p, int side_q) {
+        if (E < 2 ? side_p >= 0 : side_p <= 0)
+            push(in[i], true);
+        if (side_p != side_q)
+            push(side.intersect(in[i], in[j]), false);
+    };
+    int side_p = first_side;
+    for (int i = 0; i + 1 < n; ++i) {
+        const int side_q = side_of(in[i + 1]);
+        edge(i, i + 1, side_p, side_q);
+        side_p = side_q;
+    }
+    edge(n - 1, 0, side_p, first_side);
+    if (count < 3)
+        return 0;
+    // When the first point and the last are both the polygon's own, they are its first and last
+    // (a point kept is followed by a point put in where the polygon leaves the inside), which
+    // were neighbours before.
+    const bool wrap_apart = apart && first_kept && pending_kept;
+    if (wrap_apart || !near(pending, first))
+        out[left++] = pending;
+    distinct = left == count;
+    return left;
+}
+
+// std::fmin and std::fmax without the library call: a value that is not a number gives way to
+// the other.
+inline float smaller(float a, float b) { return b < a || a != a ? b : a; }
+inline float larger(float a, float b) { return b > a || a != a ? b : a; }
+
+float distance(const Point2& a, const Point2& b)
+{
+    const float dx = a.x - b.x, dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// polygon_area of the points. Triangle k of the fan ends with the side from its last point back
+// to the first, which is the next triangle's first side: measured once (a difference and its
+// negation square alike), and each triangle's area finished as triangle_area finishes it.
+float fan_area(const Point2* p, int n)
+{
+    float area = 0.0f;
+    if (n < 3)
+        return area;
+    float d1 = distance(p[0], p[1]);
+    for (int i = 1; i + 1 < n; ++i) {
+        const float d2 = distance(p[i], p[i + 1]), d3 = distance(p[i + 1], p[0]);
+        const float s = (d3 + d2 + d1) * 0.5f;
+        const float product = (s - d3) * (s - d2) * (s - d1) * s;
+        area += product > 0.0f ? std::sqrt(product) : 0.0f;
+        d1 = d3;
+    }
+    return area;
+}
+
+// The sides of a polygon of three or four points, four lanes at once: side i runs from (ax, ay)
+// to (bx, by); a triangle's fourth lane repeats its first side.
+struct Corners {
+    __m128 ax, ay, bx, by;
+
+    Corners(const Point2* points, int count)
+    {
+        // Built from the points' own values (not through a buffer, which a wide load could only
+        // read after the narrow writes that made it had gone to memory).
+        const Point2& p0 = points[0];
+        const Point2& p1 = points[1];
+        const Point2& p2 = points[2];
+        const Point2& p3 = points[count == 3 ? 0 : 3];
+        const Point2& after = points[count == 3 ? 1 : 0];
+        ax = _mm_setr_ps(p0.x, p1.x, p2.x, p3.x);
+        ay = _mm_setr_ps(p0.y, p1.y, p2.y, p3.y);
+        bx = _mm_setr_ps(p1.x, p2.x, p3.x, after.x);
+        by = _mm_setr_ps(p1.y, p2.y, p3.y, after.y);
+    }
+};
+
+inline __m128 Magnitude(__m128 v) { return _mm_andnot_ps(_mm_set1_ps(-0.0f), v); }
+
+// pixel_coverage of a convex polygon of three or four points, bit for bit, square after square.
+// A step whose line lies beyond the polygon's box by the clearance keeps every point, and so
+// keeps the polygon when no two neighbours are near: it is left out. The cut at a square's left
+// side depends on the column alone (the row enters it multiplied by zero), so that the squares
+// of one column, asked one after the other, share it. Polygons of other sizes or far-out
+// coordinates are clipped the plain way.
+class SquareClipper {
+public:
+    SquareClipper(const Corners& corners, const Point2* points, int count, float near_duplicate)
+        : m_count(count), m_near_duplicate(near_duplicate)
+    {
+        const __m128 limit = _mm_set1_ps(kQuietCoordinate);
+        m_quiet = _mm_movemask_ps(_mm_and_ps(
+                      _mm_cmplt_ps(Magnitude(corners.ax), limit), _mm_cmplt_ps(Magnitude(corners.ay), limit)))
+            == 0xF;
+        const __m128 dx = _mm_sub_ps(corners.ax, corners.bx), dy = _mm_sub_ps(corners.ay, corners.by);
+        m_distinct = _mm_movemask_ps(
+                         _mm_cmplt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_set1_ps(near_duplicate)))
+            == 0;
+        for (int i = 0; i < count; ++i)
+            m_points[i] = points[i];
+        if (m_quiet) {
+            // Finite points: the lanes' smallest and largest, in any order.
+            auto fold = [](__m128 v, auto pick) {
+                v = pick(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 0, 3, 2)));
+                return _mm_cvtss_f32(pick(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 3, 0, 1))));
+            };
+            auto least = [](__m128 a, __m128 b) { return _mm_min_ps(a, b); };
+            auto most = [](__m128 a, __m128 b) { return _mm_max_ps(a, b); };
+            m_min_x = fold(corners.ax, least);
+            m_max_x = fold(corners.ax, most);
+            m_min_y = fold(corners.ay, least);
+            m_max_y = fold(corners.ay, most);
+            return;
+        }
+        m_min_x = m_max_x = points[0].x;
+        m_min_y = m_max_y = points[0].y;
+        for (int i = 1; i < count; ++i) {
+            m_min_x = smaller(m_min_x, points[i].x);
+            m_max_x = larger(m_max_x, points[i].x);
+            m_min_y = smaller(m_min_y, points[i].y);
+            m_max_y = larger(m_max_y, points[i].y);
+        }
+    }
+
+    SquareClipper(const Point2* points, int count, float near_duplicate)
+        : SquareClipper(Corners(points, count), points, count, near_duplicate)
+    {
+    }
+
+    // The points lie inside the unit square at (px, py) by the clearance (never when one is not a
+    // number).
+    bool within(float px, float py) const
+    {
+        return m_min_x > px + kClearance && m_max_x < px + 1.0f - kClearance && m_min_y > py + kClearance
+            && m_max_y < py + 1.0f - kClearance;
+    }
+
+    // The points' box, and whether no two neighbours are near duplicates.
+    float min_x() const { return m_min_x; }
+    float max_x() const { return m_max_x; }
+    float min_y() const { return m_min_y; }
+    float max_y() const { return m_max_y; }
+    bool distinct() const { return m_distinct; }
+
+    float area(float px, float py)
+    {
+        if (m_count < 3)
+            return 0.0f;
+        if (!m_quiet)
+            return plain(px, py);
+        Point2 a[2 * kCapacity], b[2 * kCapacity];
+        const Point2* polygon = m_points;
+        int n = m_count;
+        bool distinct = m_distinct;
+        // False when the polygon has grown beyond what the steps here take.
+        auto step = [&](auto side, bool cuts) {
+            if (!cuts && distinct)
+                return true;
+            if (n > 8)
+                return false;
+            Point2* out = polygon == a ? b : a;
+            n = clip(polygon, n, out, side, m_near_duplicate, distinct);
+            polygon = out;
+            return true;
+        };
+        if (px != m_column) {
+            m_column = px;
+            m_left_polygon = m_points;
+            m_left_count = m_count;
+            m_left_distinct = m_distinct;
+            if (m_min_x <= px + kClearance || !m_distinct) {
+                m_left_count
+                    = clip(m_points, m_count, m_left, SquareSide<0>{px, py}, m_near_duplicate, m_left_distinct);
+                m_left_polygon = m_left;
+            }
+        }
+        polygon = m_left_polygon;
+        n = m_left_count;
+        distinct = m_left_distinct;
+        if (n < 3)
+            return 0.0f;
+        if (!step(SquareSide<1>{px, py}, !(m_min_y > py + kClearance)))
+            return plain(px, py);
+        if (n < 3)
+            return 0.0f;
+        if (!step(SquareSide<2>{px + 1.0f, py + 1.0f}, !(m_max_x < px + 1.0f - kClearance)))
+            return plain(px, py);
+        if (n < 3)
+            return 0.0f;
+        if (!step(SquareSide<3>{px + 1.0f, py + 1.0f}, !(m_max_y < py + 1.0f - kClearance)))
+            return plain(px, py);
+        return n < 3 ? 0.0f : fan_area(polygon, n);
+    }
+
+private:
+    // The clipping the plain way, for far-out coordinates or a polygon grown beyond what the
+    // steps here take.
+    float plain(float px, float py) const
+    {
+        Polygon polygon;
+        for (int i = 0; i < m_count; ++i)
+            polygon.push_back(m_points[i]);
+        return pixel_coverage(Point2{px, py}, polygon);
+    }
+
+    Point2 m_points[4] = {};
+    int m_count;
+    float m_near_duplicate;
+    bool m_quiet;
+    bool m_distinct = false;
+    float m_min_x = 0.0f, m_max_x = 0.0f, m_min_y = 0.0f, m_max_y = 0.0f;
+    // The last column's cut at its left side.
+    float m_column = std::numeric_limits<float>::quiet_NaN();
+    Point2 m_left[2 * kCapacity];
+    const Point2* m_left_polygon = m_left;
+    int m_left_count = 0;
+    bool m_left_distinct = false;
+};
+
+// A convex polygon given by its corners, with the lines of its sides, so that a square can be
+// placed against it quickly.
+class ConvexShape {
+public:
+    ConvexShape(const Point2* points, int count, float near_duplicate)
+        : ConvexShape(Corners(points, count), points, count, near_duplicate)
+    {
+    }
+
+    ConvexShape(const Corners& corners, const Point2* points, int count, float near_duplicate)
+        : m_clipper(corners, points, count, near_duplicate)
+    {
+        // The four sides at once (a triangle's fourth repeats its first: it changes nothing). The
+        // inward normal depends on the winding: fixed once the area's sign is known.
+        const __m128 zero = _mm_setzero_ps(), negative = _mm_set1_ps(-0.0f);
+        const __m128 nx = _mm_sub_ps(corners.ay, corners.by), ny = _mm_sub_ps(corners.bx, corners.ax);
+        const __m128 c = _mm_xor_ps(_mm_add_ps(_mm_mul_ps(nx, corners.ax), _mm_mul_ps(ny, corners.ay)), negative);
+        // At least the normal's length: the clearance measured with it is at least as wide.
+        const __m128 length = _mm_add_ps(Magnitude(nx), Magnitude(ny));
+        auto finite = [zero](__m128 v) { return _mm_cmpeq_ps(_mm_sub_ps(v, v), zero); };
+        const __m128 usable = _mm_and_ps(_mm_cmpgt_ps(length, zero), _mm_and_ps(finite(length), finite(c)));
+        alignas(16) float crossed[4];
+        _mm_store_ps(crossed, _mm_sub_ps(_mm_mul_ps(corners.ax, corners.by), _mm_mul_ps(corners.bx, corners.ay)));
+        float twice_area = 0.0f;
+        for (int i = 0; i < count; ++i)
+            twice_area += crossed[i];
+        m_usable = _mm_movemask_ps(usable) == 0xF && std::isfinite(twice_area) && twice_area != 0.0f;
+        if (!m_usable)
+            return;
+        const __m128 sign = twice_area > 0.0f ? zero : negative;
+        const __m128 sx = _mm_xor_ps(nx, sign), sy = _mm_xor_ps(ny, sign);
+        _mm_store_ps(m_nx, sx);
+        _mm_store_ps(m_ny, sy);
+        _mm_store_ps(m_c, _mm_xor_ps(c, sign));
+        _mm_store_ps(m_margin, _mm_mul_ps(_mm_set1_ps(kClearance), length));
+        // The offsets of the square's corners farthest inside and farthest outside each side.
+        _mm_store_ps(m_lowest, _mm_add_ps(_mm_min_ps(sx, zero), _mm_min_ps(sy, zero)));
+        _mm_store_ps(m_highest, _mm_add_ps(_mm_max_ps(sx, zero), _mm_max_ps(sy, zero)));
+        m_min_x = m_clipper.min_x();
+        m_max_x = m_clipper.max_x();
+        m_min_y = m_clipper.min_y();
+        m_max_y = m_clipper.max_y();
+    }
+
+    // No two neighbouring corners are near duplicates.
+    bool distinct() const { return m_clipper.distinct(); }
+
+    const SquareClipper& clipper() const { return m_clipper; }
+
+    enum Place { outside, inside, across };
+
+    // Where the unit square at (px, py) lies: outside or inside the shape by the clearance at
+    // least, or across its border.
+    Place place(float px, float py) const
+    {
+        if (!m_usable)
+            return across;
+        if (m_max_x < px - kClearance || m_min_x > px + 1.0f + kClearance || m_max_y < py - kClearance
+            || m_min_y > py + 1.0f + kClearance)
+            return outside;
+        // The four sides at once.
+        const __m128 at = _mm_add_ps(
+            _mm_add_ps(_mm_mul_ps(_mm_load_ps(m_nx), _mm_set1_ps(px)), _mm_mul_ps(_mm_load_ps(m_ny), _mm_set1_ps(py))),
+            _mm_load_ps(m_c));
+        const __m128 margin = _mm_load_ps(m_margin);
+        if (_mm_movemask_ps(_mm_cmplt_ps(_mm_add_ps(at, _mm_load_ps(m_highest)), _mm_sub_ps(_mm_setzero_ps(), margin))))
+            return outside;
+        return _mm_movemask_ps(_mm_cmplt_ps(_mm_add_ps(at, _mm_load_ps(m_lowest)), margin)) ? across : inside;
+    }
+
+    // The part of the unit square at (px, py) the shape covers, as the reference's clipping finds
+    // it; `whole` is what a square far inside gets.
+    float square_area(float px, float py, float whole)
+    {
+        switch (place(px, py)) {
+        case outside:
+            return 0.0f;
+        case inside:
+            return whole;
+        default:
+            return m_clipper.area(px, py);
+        }
+    }
+
+    // The shape lies inside the unit square at (px, py) by the clearance.
+    bool within(float px, float py) const { return m_clipper.within(px, py); }
+
+private:
+    alignas(16) float m_nx[4], m_ny[4], m_c[4], m_lowest[4], m_highest[4], m_margin[4];
+    bool m_usable = true;
+    float m_min_x = 0.0f, m_max_x = 0.0f, m_min_y = 0.0f, m_max_y = 0.0f;
+    SquareClipper m_clipper;
+};
+
+// A square lies inside a polygon by the clearance only when the polygon's area is at least that
+// of the square widened by the clearance on each side, (1 + 2 / 16)^2 = 1.27.
+constexpr float kNoSquareInside = 1.25f;
+
+// The area the reference's clipping gives a whole square: its corners come out exact, in some
+// order around it, and any fan of them is two triangles of sides 1, 1 and the diagonal.
+float whole_square_area()
+{
+    static const float area = [] {
+        const Point2 around[3] = {{-8.0f, -8.0f}, {24.0f, -8.0f}, {-8.0f, 24.0f}};
+        return SquareClipper(around, 3, NearDuplicate()).area(2.0f, 3.0f);
+    }();
+    return area;
+}
+
+// average_color, bit for bit: the source's area-weighted average over the quad. A square the
+// quad does not reach adds nothing (its weight is zero), so it is passed over.
+bool average(Engine::MemoryImage& source, const Point2 quad[4], float near_duplicate, float whole, ColorSum& out)
+{
+    const float total = fan_area(quad, 4);
+    if (!(total > 0.0f) || !std::isfinite(total))
+        return false;
+    const uint32_t* bits = source.GetBits();
+    const size_t width = static_cast<size_t>(source.GetWidth());
+    ColorSum sum;
+    // Over the source pixels the box of the quad touches, column by column.
+    auto add_up = [&](const SquareClipper& box, auto area_at) {
+        int x0, x1, y0, y1;
+        mapped::PixelRange(box.min_x(), box.max_x(), source.GetWidth(), x0, x1);
+        mapped::PixelRange(box.min_y(), box.max_y(), source.GetHeight(), y0, y1);
+        float px = static_cast<float>(x0);
+        for (int x = x0; x < x1; ++x, px += 1.0f) {
+            float py = static_cast<float>(y0);
+            for (int y = y0; y < y1; ++y, py += 1.0f) {
+                const float area = area_at(px, py);
+                if (area == 0.0f)
+                    continue;
+                const uint32_t t = bits[width * static_cast<size_t>(y) + static_cast<size_t>(x)];
+                sum.r += static_cast<float>((t >> 16) & 0xFF) * area;
+                sum.g += static_cast<float>((t >> 8) & 0xFF) * area;
+                sum.b += static_cast<float>(t & 0xFF) * area;
+                sum.a += static_cast<float>(t >> 24) * area;
+            }
+        }
+    };
+    // A quad within a square is its own clipping, unless consecutive near-duplicate corners lose
+    // points in it.
+    if (total < kNoSquareInside) {
+        // No square lies inside the quad: each square is clipped.
+        SquareClipper clipper(quad, 4, near_duplicate);
+        const bool distinct = clipper.distinct();
+        add_up(clipper,
+            [&](float px, float py) { return distinct && clipper.within(px, py) ? total : clipper.area(px, py); });
+    } else {
+        ConvexShape shape(quad, 4, near_duplicate);
+        const bool distinct = shape.distinct();
+        add_up(shape.clipper(), [&](float px, float py) {
+            return distinct && shape.within(px, py) ? total : shape.square_area(px, py, whole);
+        });
+    }
+    const float scale = 1.0f / total;
+    out.r = sum.r * scale;
+    out.g = sum.g * scale;
+    out.b = sum.b * scale;
+    out.a = sum.a * scale;
+    return std::isfinite(out.r) && std::isfinite(out.g) && std::isfinite(out.b) && std::isfinite(out.a);
+}
+
+// The sum of a pixel's value and a part of an average, saturated at 255 and truncated.
+uint32_t add(float average_value, float coverage, uint32_t current)
+{
+    float value = average_value * coverage + static_cast<float>(current);
+    if (value > 255.0f)
+        value = 255.0f;
+    return static_cast<uint32_t>(value);
+}
+
+// The reference's walk over the triangle's pixels, column by column; a pixel's lower corners are
+// the next pixel's upper ones, so each is mapped once.
+void draw_here(Engine::MemoryImage& destination, Engine::MemoryImage& source, const MappedVertex& a,
+    const MappedVertex& b, const MappedVertex& c)
+{
+    const TriangleTexMap texMap(a, b, c);
+    if (!texMap.valid())
+        return; // no area: nothing to add
+    const float min_x = smaller(a.x, smaller(b.x, c.x)), max_x = larger(a.x, larger(b.x, c.x));
+    const float min_y = smaller(a.y, smaller(b.y, c.y)), max_y = larger(a.y, larger(b.y, c.y));
+    int x0, x1, y0, y1;
+    mapped::PixelRange(min_x, max_x, destination.GetWidth(), x0, x1);
+    mapped::PixelRange(min_y, max_y, destination.GetHeight(), y0, y1);
+    if (x0 >= x1 || y0 >= y1)
+        return;
+
+    const Point2 triangle[3] = {{a.x, a.y}, {b.x, b.y}, {c.x, c.y}};
+    const float near_duplicate = NearDuplicate();
+    ConvexShape shape(triangle, 3, near_duplicate);
+    const float whole = whole_square_area();
+    uint32_t* dest = destination.GetBits();
+    source.GetBits();
+    const size_t width = static_cast<size_t>(destination.GetWidth());
+    const float source_w = static_cast<float>(source.GetWidth()), source_h = static_cast<float>(source.GetHeight());
+    auto map = [&](float x, float y) {
+        float u, v;
+        texMap.map(Point2{x, y}, u, v);
+        return Point2{u * source_w, v * source_h};
+    };
+    float px = static_cast<float>(x0);
+    for (int x = x0; x < x1; ++x, px += 1.0f) {
+        Point2 quad[4];
+        bool upper_mapped = false; // quad[0] and quad[1] hold this pixel's upper corners
+        float py = static_cast<float>(y0);
+        for (int y = y0; y < y1; ++y, py += 1.0f) {
+            const float coverage = shape.square_area(px, py, whole);
+            if (!(coverage > 0.0f)) {
+                upper_mapped = false;
+                continue;
+            }
+            if (!upper_mapped) {
+                quad[0] = map(px, py);
+                quad[1] = map(px + 1.0f, py);
+            }
+            quad[2] = map(px + 1.0f, py + 1.0f);
+            quad[3] = map(px, py + 1.0f);
+            ColorSum avg;
+            const bool averaged = average(source, quad, near_duplicate, whole, avg);
+            quad[0] = quad[3];
+            quad[1] = quad[2];
+            upper_mapped = true;
+            if (!averaged)
+                continue; // a preimage without area keeps what the pixel holds
+            uint32_t& d = dest[width * static_cast<size_t>(y) + static_cast<size_t>(x)];
+            const uint32_t alpha = add(avg.a, coverage, d >> 24), red = add(avg.r, coverage, (d >> 16) & 0xFF);
+            const uint32_t green = add(avg.g, coverage, (d >> 8) & 0xFF), blue = add(avg.b, coverage, d & 0xFF);
+            d = (alpha << 24) | (red << 16) | (green << 8) | blue;
+        }
+    }
+}
+
+} // namespace
+
+} // namespace ui
+} // namespace tovak
