@@ -28,9 +28,7 @@ namespace {
 constexpr float kClearance = 1.0f / 16.0f;
 
 using mapped::NearDuplicate;
-
-// mapped::Side without a branch: 1 above the line, 0 on it, -1 below it or not a number.
-inline int Side(float d) { return static_cast<int>(d > 0.0f) - static_cast<int>(!(d >= 0.0f)); }
+using mapped::Side;
 
 // One side of the square, as the reference's ClipEdge with its fields fixed: 0 left, 1 top,
 // 2 right, 3 bottom.

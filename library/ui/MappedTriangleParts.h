@@ -24,14 +24,9 @@ inline float NearDuplicate()
     return value;
 }
 
-inline int Side(float d)
-{
-    if (d > 0.0f)
-        return 1;
-    if (d == 0.0f)
-        return 0;
-    return -1; // negative or not a number
-}
+// The side of a line a point lies on, from its signed distance: 1 above, 0 on it, -1 below it or
+// not a number. Taken without a branch: the clipping asks it for every point.
+inline int Side(float d) { return static_cast<int>(d > 0.0f) - static_cast<int>(!(d >= 0.0f)); }
 
 // The loop bounds over pixels touched by a box: first at floor(min) when positive
 // else 0, end at ceil(max) held to the image size.
