@@ -36,13 +36,6 @@ template <int E>
 struct SquareSide {
     float x, y; // the edge's point
     static constexpr bool horizontal = E == 1 || E == 3;
-
-    Point2 intersect(const Point2& p, const Point2& q) const
-    {
-        if (horizontal)
-            return Point2{p.x + (y - p.y) * (q.x - p.x) / (q.y - p.y), y};
-        return Point2{x, p.y + (x - p.x) * (q.y - p.y) / (q.x - p.x)};
-    }
 };
 
 // The reference's capacity of a polygon.
@@ -63,39 +56,52 @@ constexpr float kQuietCoordinate = 4096.0f;
 template <int E>
 int clip(const Point2* in, int n, Point2* out, const SquareSide<E>& side, float near_duplicate, bool& distinct)
 {
-    const float e = SquareSide<E>::horizontal ? side.y : side.x;
-    auto near = [near_duplicate](const Point2& p, const Point2& q) {
-        const float dx = p.x - q.x, dy = p.y - q.y;
+    constexpr bool horizontal = SquareSide<E>::horizontal;
+    const float e = horizontal ? side.y : side.x;
+    // The points' coordinates are handled one by one (a pair held as one 64-bit word would have
+    // to be taken apart for every comparison).
+    auto near = [near_duplicate](float px, float py, float qx, float qy) {
+        const float dx = px - qx, dy = py - qy;
         return dx * dx + dy * dy < near_duplicate;
     };
     // Two points kept one after the other were neighbours before: apart when no two neighbours
     // were near.
     const bool apart = distinct;
     int count = 0, left = 0;
-    Point2 first{}, pending{};
+    float first_x = 0.0f, first_y = 0.0f, pending_x = 0.0f, pending_y = 0.0f;
     bool first_kept = false, pending_kept = false; // the polygon's own point, kept
-    auto push = [&](const Point2& p, bool kept) {
+    auto push = [&](float x, float y, bool kept) {
         if (count == 0) {
-            first = p;
+            first_x = x;
+            first_y = y;
             first_kept = kept;
-        } else if ((kept && pending_kept && apart) || !near(pending, p)) {
-            out[left++] = pending;
+        } else if ((kept && pending_kept && apart) || !near(pending_x, pending_y, x, y)) {
+            out[left].x = pending_x;
+            out[left].y = pending_y;
+            ++left;
         }
-        pending = p;
+        pending_x = x;
+        pending_y = y;
         pending_kept = kept;
         ++count;
     };
-    auto side_of = [&](const Point2& p) { return Side((SquareSide<E>::horizontal ? p.y : p.x) - e); };
-    const int first_side = side_of(in[0]);
+    auto side_of = [&](int i) { return Side((horizontal ? in[i].y : in[i].x) - e); };
+    const int first_side = side_of(0);
     auto edge = [&](int i, int j, int side_p, int side_q) {
+        const float x = in[i].x, y = in[i].y;
         if (E < 2 ? side_p >= 0 : side_p <= 0)
-            push(in[i], true);
-        if (side_p != side_q)
-            push(side.intersect(in[i], in[j]), false);
+            push(x, y, true);
+        if (side_p != side_q) {
+            // The reference's crossing point, the same operations in the same order.
+            if (horizontal)
+                push(x + (e - y) * (in[j].x - x) / (in[j].y - y), e, false);
+            else
+                push(e, y + (e - x) * (in[j].y - y) / (in[j].x - x), false);
+        }
     };
     int side_p = first_side;
     for (int i = 0; i + 1 < n; ++i) {
-        const int side_q = side_of(in[i + 1]);
+        const int side_q = side_of(i + 1);
         edge(i, i + 1, side_p, side_q);
         side_p = side_q;
     }
@@ -106,8 +112,11 @@ int clip(const Point2* in, int n, Point2* out, const SquareSide<E>& side, float 
     // (a point kept is followed by a point put in where the polygon leaves the inside), which
     // were neighbours before.
     const bool wrap_apart = apart && first_kept && pending_kept;
-    if (wrap_apart || !near(pending, first))
-        out[left++] = pending;
+    if (wrap_apart || !near(pending_x, pending_y, first_x, first_y)) {
+        out[left].x = pending_x;
+        out[left].y = pending_y;
+        ++left;
+    }
     distinct = left == count;
     return left;
 }
@@ -123,14 +132,13 @@ float distance(const Point2& a, const Point2& b)
     return std::sqrt(dx * dx + dy * dy);
 }
 
-// polygon_area of the points. Triangle k of the fan ends with the side from its last point back
-// to the first, which is the next triangle's first side: measured once (a difference and its
-// negation square alike), and each triangle's area finished as triangle_area finishes it.
-float fan_area(const Point2* p, int n)
+// polygon_area of the points, one triangle after another. Triangle k of the fan ends with the side
+// from its last point back to the first, which is the next triangle's first side: measured once (a
+// difference and its negation square alike), and each triangle's area finished as triangle_area
+// finishes it.
+float fan_area_in_turn(const Point2* p, int n)
 {
     float area = 0.0f;
-    if (n < 3)
-        return area;
     float d1 = distance(p[0], p[1]);
     for (int i = 1; i + 1 < n; ++i) {
         const float d2 = distance(p[i], p[i + 1]), d3 = distance(p[i + 1], p[0]);
@@ -140,6 +148,39 @@ float fan_area(const Point2* p, int n)
         d1 = d3;
     }
     return area;
+}
+
+// polygon_area of the points. Up to six points the fan's four triangles are measured in the lanes
+// of one register, each lane with the operations triangle_area does, and the areas added in the
+// fan's order; a lane past the fan adds a zero, which leaves the sum as it was.
+float fan_area(const Point2* p, int n)
+{
+    if (n < 3)
+        return 0.0f;
+    if (n > 6)
+        return fan_area_in_turn(p, n);
+    // Lane k is the triangle of the points 0, k + 1 and k + 2; a point past the last is the first.
+    auto point = [p, n](int i) -> const Point2& { return p[i < n ? i : 0]; };
+    const Point2 &q3 = point(3), &q4 = point(4), &q5 = point(5);
+    const __m128 x1 = _mm_setr_ps(p[1].x, p[2].x, q3.x, q4.x), y1 = _mm_setr_ps(p[1].y, p[2].y, q3.y, q4.y);
+    const __m128 x2 = _mm_setr_ps(p[2].x, q3.x, q4.x, q5.x), y2 = _mm_setr_ps(p[2].y, q3.y, q4.y, q5.y);
+    const __m128 x0 = _mm_set1_ps(p[0].x), y0 = _mm_set1_ps(p[0].y);
+    auto length = [](__m128 dx, __m128 dy) {
+        return _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)));
+    };
+    const __m128 d1 = length(_mm_sub_ps(x0, x1), _mm_sub_ps(y0, y1));
+    const __m128 d2 = length(_mm_sub_ps(x1, x2), _mm_sub_ps(y1, y2));
+    const __m128 d3 = length(_mm_sub_ps(x2, x0), _mm_sub_ps(y2, y0));
+    const __m128 s = _mm_mul_ps(_mm_add_ps(_mm_add_ps(d3, d2), d1), _mm_set1_ps(0.5f));
+    const __m128 product
+        = _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(_mm_sub_ps(s, d3), _mm_sub_ps(s, d2)), _mm_sub_ps(s, d1)), s);
+    // The root where the product is above zero, else zero (also where it is not a number).
+    const __m128 in_fan = _mm_castsi128_ps(_mm_cmplt_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(n - 2)));
+    const __m128 areas = _mm_and_ps(_mm_sqrt_ps(_mm_max_ps(product, _mm_setzero_ps())), in_fan);
+    __m128 area = _mm_add_ss(areas, _mm_shuffle_ps(areas, areas, _MM_SHUFFLE(1, 1, 1, 1)));
+    area = _mm_add_ss(area, _mm_shuffle_ps(areas, areas, _MM_SHUFFLE(2, 2, 2, 2)));
+    area = _mm_add_ss(area, _mm_shuffle_ps(areas, areas, _MM_SHUFFLE(3, 3, 3, 3)));
+    return _mm_cvtss_f32(area);
 }
 
 // The sides of a polygon of three or four points, four lanes at once: side i runs from (ax, ay)
@@ -164,6 +205,16 @@ struct Corners {
 };
 
 inline __m128 Magnitude(__m128 v) { return _mm_andnot_ps(_mm_set1_ps(-0.0f), v); }
+
+// What clipping leaves of a polygon in one square: its points, when their area is still to be
+// measured, or else the area itself.
+struct Cut {
+    const Point2* points = nullptr;
+    int count = 0;
+    float area = 0.0f;
+
+    float measured() const { return points ? fan_area(points, count) : area; }
+};
 
 // pixel_coverage of a convex polygon of three or four points, bit for bit, square after square.
 // A step whose line lies beyond the polygon's box by the clearance keeps every point, and so
@@ -232,11 +283,18 @@ public:
 
     float area(float px, float py)
     {
-        if (m_count < 3)
-            return 0.0f;
-        if (!m_quiet)
-            return plain(px, py);
         Point2 a[2 * kCapacity], b[2 * kCapacity];
+        return cut(px, py, a, b).measured();
+    }
+
+    // The clipping of the square at (px, py), in the buffers a and b (each of twice the
+    // reference's capacity) or in the clipper's own.
+    Cut cut(float px, float py, Point2* a, Point2* b)
+    {
+        if (m_count < 3)
+            return {};
+        if (!m_quiet)
+            return {nullptr, 0, plain(px, py)};
         const Point2* polygon = m_points;
         int n = m_count;
         bool distinct = m_distinct;
@@ -266,18 +324,20 @@ public:
         n = m_left_count;
         distinct = m_left_distinct;
         if (n < 3)
-            return 0.0f;
+            return {};
         if (!step(SquareSide<1>{px, py}, !(m_min_y > py + kClearance)))
-            return plain(px, py);
+            return {nullptr, 0, plain(px, py)};
         if (n < 3)
-            return 0.0f;
+            return {};
         if (!step(SquareSide<2>{px + 1.0f, py + 1.0f}, !(m_max_x < px + 1.0f - kClearance)))
-            return plain(px, py);
+            return {nullptr, 0, plain(px, py)};
         if (n < 3)
-            return 0.0f;
+            return {};
         if (!step(SquareSide<3>{px + 1.0f, py + 1.0f}, !(m_max_y < py + 1.0f - kClearance)))
-            return plain(px, py);
-        return n < 3 ? 0.0f : fan_area(polygon, n);
+            return {nullptr, 0, plain(px, py)};
+        if (n < 3)
+            return {};
+        return {polygon, n, 0.0f};
     }
 
 private:
@@ -379,13 +439,19 @@ public:
     // it; `whole` is what a square far inside gets.
     float square_area(float px, float py, float whole)
     {
+        Point2 a[2 * kCapacity], b[2 * kCapacity];
+        return square_cut(px, py, whole, a, b).measured();
+    }
+
+    Cut square_cut(float px, float py, float whole, Point2* a, Point2* b)
+    {
         switch (place(px, py)) {
         case outside:
-            return 0.0f;
+            return {};
         case inside:
-            return whole;
+            return {nullptr, 0, whole};
         default:
-            return m_clipper.area(px, py);
+            return m_clipper.cut(px, py, a, b);
         }
     }
 
@@ -424,24 +490,39 @@ bool average(Engine::MemoryImage& source, const Point2 quad[4], float near_dupli
     const uint32_t* bits = source.GetBits();
     const size_t width = static_cast<size_t>(source.GetWidth());
     ColorSum sum;
-    // Over the source pixels the box of the quad touches, column by column.
-    auto add_up = [&](const SquareClipper& box, auto area_at) {
+    auto add = [&](int x, int y, float area) {
+        if (area == 0.0f)
+            return;
+        const uint32_t t = bits[width * static_cast<size_t>(y) + static_cast<size_t>(x)];
+        sum.r += static_cast<float>((t >> 16) & 0xFF) * area;
+        sum.g += static_cast<float>((t >> 8) & 0xFF) * area;
+        sum.b += static_cast<float>(t & 0xFF) * area;
+        sum.a += static_cast<float>(t >> 24) * area;
+    };
+    // Over the source pixels the box of the quad touches, column by column. A short column's
+    // squares are all clipped before any is measured, so that one square's measuring (a chain of
+    // square roots) runs beside the next one's clipping.
+    constexpr int kRows = 4;
+    Point2 buffers[kRows][2][2 * kCapacity];
+    auto add_up = [&](const SquareClipper& box, auto cut_at) {
         int x0, x1, y0, y1;
         mapped::PixelRange(box.min_x(), box.max_x(), source.GetWidth(), x0, x1);
         mapped::PixelRange(box.min_y(), box.max_y(), source.GetHeight(), y0, y1);
+        const int rows = y1 - y0;
         float px = static_cast<float>(x0);
         for (int x = x0; x < x1; ++x, px += 1.0f) {
-            float py = static_cast<float>(y0);
-            for (int y = y0; y < y1; ++y, py += 1.0f) {
-                const float area = area_at(px, py);
-                if (area == 0.0f)
-                    continue;
-                const uint32_t t = bits[width * static_cast<size_t>(y) + static_cast<size_t>(x)];
-                sum.r += static_cast<float>((t >> 16) & 0xFF) * area;
-                sum.g += static_cast<float>((t >> 8) & 0xFF) * area;
-                sum.b += static_cast<float>(t & 0xFF) * area;
-                sum.a += static_cast<float>(t >> 24) * area;
+            if (rows > kRows) {
+                float py = static_cast<float>(y0);
+                for (int y = y0; y < y1; ++y, py += 1.0f)
+                    add(x, y, cut_at(px, py, buffers[0][0], buffers[0][1]).measured());
+                continue;
             }
+            Cut cuts[kRows];
+            float py = static_cast<float>(y0);
+            for (int r = 0; r < rows; ++r, py += 1.0f)
+                cuts[r] = cut_at(px, py, buffers[r][0], buffers[r][1]);
+            for (int r = 0; r < rows; ++r)
+                add(x, y0 + r, cuts[r].measured());
         }
     };
     // A quad within a square is its own clipping, unless consecutive near-duplicate corners lose
@@ -450,13 +531,14 @@ bool average(Engine::MemoryImage& source, const Point2 quad[4], float near_dupli
         // No square lies inside the quad: each square is clipped.
         SquareClipper clipper(quad, 4, near_duplicate);
         const bool distinct = clipper.distinct();
-        add_up(clipper,
-            [&](float px, float py) { return distinct && clipper.within(px, py) ? total : clipper.area(px, py); });
+        add_up(clipper, [&](float px, float py, Point2* a, Point2* b) {
+            return distinct && clipper.within(px, py) ? Cut{nullptr, 0, total} : clipper.cut(px, py, a, b);
+        });
     } else {
         ConvexShape shape(quad, 4, near_duplicate);
         const bool distinct = shape.distinct();
-        add_up(shape.clipper(), [&](float px, float py) {
-            return distinct && shape.within(px, py) ? total : shape.square_area(px, py, whole);
+        add_up(shape.clipper(), [&](float px, float py, Point2* a, Point2* b) {
+            return distinct && shape.within(px, py) ? Cut{nullptr, 0, total} : shape.square_cut(px, py, whole, a, b);
         });
     }
     const float scale = 1.0f / total;

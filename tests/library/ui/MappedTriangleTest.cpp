@@ -207,6 +207,10 @@ TEST(MappedTriangleTest, TheShippedDrawingMatchesTheReferenceOnATableOfTriangles
         {"preimage within one texel", {1, 1, 0.51f, 0.51f}, {15, 1, 0.52f, 0.51f}, {1, 15, 0.51f, 0.52f}},
         {"reduced four times", {0, 0, 0, 0}, {4, 0, 1, 0}, {0, 4, 0, 1}},
         {"reduced, turned", {2, 0, 0, 0}, {6, 4, 1, 0}, {-2, 4, 0, 1}},
+        // Preimages a little smaller than a texel, turned an eighth: a texel cuts their four tips
+        // off, leaving eight points.
+        {"magnified a little, turned an eighth", {0, 0, 0.5f, 0}, {16, 0, 1.0656f, 0.5656f},
+            {0, 16, -0.0656f, 0.5656f}},
         {"sliver along a row", {0, 3, 0, 0}, {20, 3.01f, 1, 0}, {20, 3.02f, 1, 1}},
         {"needle across the picture", {-3, -4, 0, 0}, {19, 17, 1, 1}, {19.02f, 17, 1, 0}},
         {"near-duplicate corners", {4, 4, 0, 0}, {4.00001f, 4, 1, 0}, {4, 12, 0, 1}},
