@@ -7,9 +7,12 @@
 //  - building: the drawer's find_cache of a 1600 x 600 background and of 256 x 256 pictures with
 //    colour changes, a rotation and a trapezoid, beside the literal pipeline (the adjustments
 //    worked out column by column, pixel by pixel, the warp's triangles clipped and averaged pixel
-//    by pixel the plain way) on the same pictures, with the check that both give the same bits;
+//    by pixel the plain way, each pixel's polygon a fresh linked list) on the same pictures, with
+//    the check that both give the same bits, and beside the same pipeline with the library's
+//    reference drawing (its polygons arrays on the stack);
 //  - the sample level's pictures built ahead of play, as the level-loading thread builds them.
 #include "AllocationCounter.h"
+#include "LiteralMappedTriangle.h"
 #include "Core/ImageCache.h"
 #include "Core/XmlLevelFiles.h"
 #include "RunWithRatios.h"
@@ -294,15 +297,17 @@ const BuildCase kBuildCases[] = {
 };
 
 // The literal pipeline: the adjustments worked out column by column, then the same warping with
-// every pixel of its triangles clipped and averaged the plain way.
-gui::PresentationCache LiteralBuild(MemoryImage& source, const logic::ObjDrawingParams& params)
+// every pixel of its triangles clipped and averaged the plain way, its polygons linked lists copied
+// for each pixel (or, with the library's reference drawing, arrays on the stack).
+gui::PresentationCache LiteralBuild(MemoryImage& source, const logic::ObjDrawingParams& params,
+    gui::TriangleMapper map = Bench::DrawMappedTriangleLiterally)
 {
     gui::PresentationCache entry;
     entry.m_params = params;
     gui::process_colors_reference(source, entry.m_image, {}, params);
     entry.m_width = static_cast<float>(entry.m_image->GetCelWidth());
     entry.m_height = static_cast<float>(entry.m_image->GetCelHeight());
-    gui::warp_image(entry, {entry.m_width * 0.5f, entry.m_height * 0.5f}, tovak::ui::draw_mapped_triangle_reference);
+    gui::warp_image(entry, {entry.m_width * 0.5f, entry.m_height * 0.5f}, map);
     return entry;
 }
 
@@ -336,7 +341,11 @@ void BM_Build(benchmark::State& state)
         benchmark::DoNotOptimize(drawer.find_cache(name, params));
     };
     auto literal = [&] { benchmark::DoNotOptimize(LiteralBuild(*source, params)); };
-    Bench::Contest(state, {{"find_cache", build}, {"literal", literal}}, {{"literal", 0.25}});
+    // The reference drawing shown beside it: the same procedure without the lists.
+    auto arrays = [&] {
+        benchmark::DoNotOptimize(LiteralBuild(*source, params, tovak::ui::draw_mapped_triangle_reference));
+    };
+    Bench::Contest(state, {{"find_cache", build}, {"literal", literal}, {"arrays", arrays}}, {{"literal", 0.25}});
 }
 
 // The sample level's objects built ahead, on one thread, each run with fresh renderers (goal: under
