@@ -167,11 +167,13 @@ void HTTPTransfer::TransferThread()
         char block[kReceiveSize];
         while (!finished) {
             if (pos == lastPos) {
-                if (!wait(true, false) || mStop)
-                    break;
-                const long received = socket.Receive(block, sizeof(block));
-                if (received <= 0)
-                    break; // the server closed the connection
+                // Read first, and wait only when nothing has come yet: while the bytes flow,
+                // each block costs one call.
+                long received = socket.Receive(block, sizeof(block));
+                while (received == platform::net::TcpSocket::kNothingYet && wait(true, false) && !mStop)
+                    received = socket.Receive(block, sizeof(block));
+                if (received <= 0 || mStop)
+                    break; // the server closed the connection, or the wait failed or was stopped
                 buffer.append(block, static_cast<size_t>(received));
             }
             lastPos = pos;

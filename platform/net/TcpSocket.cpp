@@ -76,7 +76,9 @@ long TcpSocket::Send(const char* data, size_t length)
 long TcpSocket::Receive(char* data, size_t length)
 {
     const ssize_t received = recv(mHandle, data, length, 0);
-    return received < 0 ? -1 : static_cast<long>(received);
+    if (received < 0)
+        return errno == EAGAIN || errno == EWOULDBLOCK ? kNothingYet : -1;
+    return static_cast<long>(received);
 }
 
 void TcpSocket::Close()

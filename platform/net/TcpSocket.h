@@ -29,7 +29,9 @@ public:
     bool ConnectSucceeded();
     // Bytes sent, or -1 on failure (0 for an empty request).
     long Send(const char* data, size_t length);
-    // Bytes received, 0 when the peer closed, -1 on failure.
+    // Bytes received, 0 when the peer closed, -1 on failure, kNothingYet when no byte has come
+    // (the socket never blocks).
+    static constexpr long kNothingYet = -2;
     long Receive(char* data, size_t length);
     void Close();
 
