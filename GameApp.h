@@ -8,7 +8,7 @@
 // regains the focus.
 #include "Core/Profiles.h"
 #include "GameTrace.h"
-#include "gui/GameServices.h"
+#include "gui/screens/GameServices.h"
 #include "library/ui/MusicPlayer.h"
 #include "library/ui/gui/App.h"
 

@@ -3,8 +3,8 @@
 // brush (101 stamps of 1849 elements) over a mask, beside as many plain byte writes into it.
 #include "Core/MaskData.h"
 #include "RunWithRatios.h"
-#include "editor/EditorInterface.h"
-#include "editor/PlacesWithUndo.h"
+#include "gui/editor/EditorInterface.h"
+#include "gui/editor/PlacesWithUndo.h"
 #include "logic/ObjsDataManager.h"
 
 #include <cstring>
@@ -84,7 +84,8 @@ void BM_BrushStroke(benchmark::State& state)
                     uint8_t* bytes = mask.coverage.data();
                     for (int t = 0; t <= 100; ++t)
                         for (const auto& e : brush)
-                            bytes[static_cast<size_t>((128 + e.dy) * 256 + 60 + t + e.dx)] = static_cast<uint8_t>(e.alpha);
+                            bytes[static_cast<size_t>((128 + e.dy) * 256 + 60 + t + e.dx)]
+                                = static_cast<uint8_t>(e.alpha);
                     benchmark::DoNotOptimize(bytes);
                 }}},
         {{"bytes", 4.0}});

@@ -18,9 +18,9 @@
 #include "engine/resources/ImageLib.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/toolbox/RuntimeRandom.h"
-#include "gui/Fair.h"
-#include "gui/MainMenuEffects.h"
-#include "gui/Title.h"
+#include "gui/screens/Fair.h"
+#include "gui/screens/MainMenuEffects.h"
+#include "gui/screens/Title.h"
 #include "library/ui/Config.h"
 #include "library/ui/Skin.h"
 #include "library/ui/UiPropertyManager.h"
@@ -84,10 +84,7 @@ Sample& TheSample()
     return sample;
 }
 
-Engine::DDInterface& Display(bool threeD)
-{
-    return ScreenDisplays(threeD);
-}
+Engine::DDInterface& Display(bool threeD) { return ScreenDisplays(threeD); }
 
 size_t LiveStars(const gui::MainMenuEffects& effects)
 {

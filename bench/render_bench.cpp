@@ -12,9 +12,10 @@
 //    reference drawing (its polygons arrays on the stack);
 //  - the sample level's pictures built ahead of play, as the level-loading thread builds them.
 #include "AllocationCounter.h"
-#include "LiteralMappedTriangle.h"
+#include "ColorPipelineReference.h"
 #include "Core/ImageCache.h"
 #include "Core/XmlLevelFiles.h"
+#include "LiteralMappedTriangle.h"
 #include "RunWithRatios.h"
 #include "ScreenDisplay.h"
 #include "TestGameCreator.h"
@@ -342,9 +343,8 @@ void BM_Build(benchmark::State& state)
     };
     auto literal = [&] { benchmark::DoNotOptimize(LiteralBuild(*source, params)); };
     // The reference drawing shown beside it: the same procedure without the lists.
-    auto arrays = [&] {
-        benchmark::DoNotOptimize(LiteralBuild(*source, params, tovak::ui::draw_mapped_triangle_reference));
-    };
+    auto arrays
+        = [&] { benchmark::DoNotOptimize(LiteralBuild(*source, params, tovak::ui::draw_mapped_triangle_reference)); };
     Bench::Contest(state, {{"find_cache", build}, {"literal", literal}, {"arrays", arrays}}, {{"literal", 0.25}});
 }
 

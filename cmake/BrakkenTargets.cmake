@@ -47,7 +47,7 @@ function(brakken_test_suite name dir)
   cmake_parse_arguments(PARSE_ARGV 2 SUITE "DISPLAY" "" "ENVIRONMENT")
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT sources)
-    return()
+    message(FATAL_ERROR "The test folder ${dir} of ${name} holds no sources")
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE brakken_options GTest::gtest GTest::gmock GTest::gtest_main test_support

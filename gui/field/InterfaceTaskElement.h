@@ -2,7 +2,7 @@
 // One line (or picture) of the panel's tasks list: what it says in each play mode and the picture
 // it is drawn from.
 #include "Core/ImageLoader.h"
-#include "gui/render/TaskElementMotion.h"
+#include "gui/field/TaskElementMotion.h"
 #include "logic/PresentationData.h"
 
 #include <boost/function.hpp>

@@ -1,9 +1,9 @@
 #include "gui/minigame/MiniGameMakers.h"
 
-#include "gui/SessionController.h"
 #include "gui/field/Tutor.h"
 #include "gui/minigame/MiniGameScreen.h"
 #include "gui/minigame/MiniGameTutor.h"
+#include "gui/screens/SessionController.h"
 
 namespace tovak::brakken::gui {
 

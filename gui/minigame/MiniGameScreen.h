@@ -4,7 +4,7 @@
 // corner. The game is paused while the screen is covered or the window has lost the focus, shows
 // the cursor it asks for and is taught by the screen's tutor; once won, the completion dialog
 // opens and its acceptance closes both.
-#include "gui/BasicScreen.h"
+#include "gui/screens/BasicScreen.h"
 
 #include <boost/function.hpp>
 #include <functional>

@@ -1,11 +1,11 @@
 #include "gui/minigame/MiniGameTutor.h"
 
-#include "gui/SessionController.h"
 #include "gui/minigame/MiniGameScreen.h"
+#include "gui/screens/SessionController.h"
+#include "gui/tutor/DesktopTutorField.h"
+#include "gui/tutor/Tutor.h"
+#include "gui/tutor/TutorHosts.h"
 #include "library/ui/gui/ScreenControl.h"
-#include "tutor/DesktopTutorField.h"
-#include "tutor/Tutor.h"
-#include "tutor/TutorHosts.h"
 
 namespace tovak::brakken::gui {
 

@@ -59,9 +59,4 @@ struct PassArea {
 PassArea prepare_pass(Engine::MemoryImage& source, boost::shared_ptr<Engine::MemoryImage>& destination,
     const logic::PresentationData::ChangedRect& rect, bool copy);
 
-// The same, pixel by pixel in the order the adjustments are described (column by column, each
-// stage worked out per pixel): slower, kept to check the shipped loop against.
-void process_colors_reference(Engine::MemoryImage& source, boost::shared_ptr<Engine::MemoryImage>& destination,
-    const logic::PresentationData::ChangedRect& rect, const logic::ObjDrawingParams& params);
-
 } // namespace tovak::brakken::gui

@@ -3,11 +3,11 @@
 // top in a trace, and the recording's and the replay's folders. With BRAKKEN_DEMO_OUT naming a
 // folder, the demo and the recording's trace are kept there and the tests only record: the real
 // program replays them and checks against them (tests/game/check-demo-replay.sh).
-#include "gui/ComicsScreen.h"
-#include "gui/ConfirmScreens.h"
-#include "gui/LogoScreen.h"
-#include "gui/MainMenuScreen.h"
-#include "gui/PlayerScreens.h"
+#include "gui/screens/ComicsScreen.h"
+#include "gui/screens/ConfirmScreens.h"
+#include "gui/screens/LogoScreen.h"
+#include "gui/screens/MainMenuScreen.h"
+#include "gui/screens/PlayerScreens.h"
 #include "platform/Trace.h"
 #include "tests/game/GameAppFixture.h"
 

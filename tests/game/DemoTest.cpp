@@ -2,16 +2,16 @@
 // same screens come on top, the same players are saved and the menu ends greeting the last one.
 // With BRAKKEN_DEMO_OUT naming a folder, the demo and the recording's trace are kept there for
 // the real program's replay (tests/game/check-demo-replay.sh).
-#include "gui/BestResultsScreen.h"
-#include "gui/CampaignScreen.h"
-#include "gui/ComicsScreen.h"
-#include "gui/ConfirmScreens.h"
-#include "gui/CreditsScreen.h"
-#include "gui/LoadingScreen.h"
-#include "gui/LogoScreen.h"
-#include "gui/MainMenuScreen.h"
-#include "gui/OptionsScreen.h"
-#include "gui/PlayerScreens.h"
+#include "gui/screens/BestResultsScreen.h"
+#include "gui/screens/CampaignScreen.h"
+#include "gui/screens/ComicsScreen.h"
+#include "gui/screens/ConfirmScreens.h"
+#include "gui/screens/CreditsScreen.h"
+#include "gui/screens/LoadingScreen.h"
+#include "gui/screens/LogoScreen.h"
+#include "gui/screens/MainMenuScreen.h"
+#include "gui/screens/OptionsScreen.h"
+#include "gui/screens/PlayerScreens.h"
 #include "platform/Trace.h"
 #include "tests/game/DemoFixture.h"
 

@@ -3,12 +3,12 @@
 // folder with a data folder (the small test data of tests/data/game, or the generated sample
 // data), fresh user folders, the manual clock, input posted to the headless window, frames
 // stepped one screen-system frame at a time, and the frame read back as a picture.
+#include "Core/GameFolders.h"
 #include "Core/PlaySession.h"
 #include "Core/Profile.h"
 #include "Core/Profiles.h"
 #include "Core/ProgressCampaignPlayer.h"
 #include "GameApp.h"
-#include "GameFolders.h"
 #include "engine/app/AppBase.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/DDInterface.h"
@@ -16,10 +16,10 @@
 #include "engine/graphics/TestFont.h"
 #include "engine/toolbox/DataFolders.h"
 #include "engine/widgets/WidgetManager.h"
-#include "gui/MainMenuScreen.h"
-#include "gui/PlayerScreens.h"
-#include "gui/ScreenSystem.h"
-#include "gui/SessionController.h"
+#include "gui/screens/MainMenuScreen.h"
+#include "gui/screens/PlayerScreens.h"
+#include "gui/screens/ScreenSystem.h"
+#include "gui/screens/SessionController.h"
 #include "library/ui/PathManager.h"
 #include "library/ui/ResourceManager.h"
 #include "library/ui/gui/BasicScreen.h"

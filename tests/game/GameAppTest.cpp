@@ -1,10 +1,10 @@
 // The game application: its answer to a close request, its end, the run's report of a failure,
 // the music it switches and what start-up leaves in the user's settings.
 #include "GameMain.h"
-#include "gui/ConfirmScreens.h"
-#include "gui/LoadingScreen.h"
-#include "gui/MainMenuScreen.h"
-#include "gui/PlayerScreens.h"
+#include "gui/screens/ConfirmScreens.h"
+#include "gui/screens/LoadingScreen.h"
+#include "gui/screens/MainMenuScreen.h"
+#include "gui/screens/PlayerScreens.h"
 #include "library/ui/Config.h"
 #include "tests/game/GameAppFixture.h"
 

@@ -1,5 +1,5 @@
 // The data folder's normal form and the start-up names read from the data folder.
-#include "GameFolders.h"
+#include "Core/GameFolders.h"
 
 #include "library/ui/SkinSettings.h"
 #include "tests/game/GameAppFixture.h"

@@ -5,8 +5,8 @@
 
 #include "../render/RenderFixture.h"
 #include "engine/toolbox/RuntimeRandom.h"
+#include "gui/field/FoulsCounter.h"
 #include "gui/render/FairyRenderer.h"
-#include "gui/render/FoulsCounter.h"
 #include "library/ui/UiPropertyManager.h"
 #include "logic/TasksListDifferences.h"
 #include "logic/TasksListGroups.h"

@@ -3,12 +3,12 @@
 // opens the board over the paused level; the board solved at once (the developers' key) and its
 // completion dialog accepted, the chest opens and the level is won.
 #include "Targets.h"
-#include "gui/MessageScreens.h"
 #include "gui/minigame/MiniGameScreen.h"
+#include "gui/screens/MessageScreens.h"
 #include "logic/DynamicObj.h"
 #include "logic/Game.h"
 #include "logic/Mission.h"
-#include "tests/gui/GameScreenFixture.h"
+#include "tests/gui/screens/GameScreenFixture.h"
 
 namespace gametest {
 namespace {

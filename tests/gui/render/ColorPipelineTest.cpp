@@ -1,5 +1,6 @@
 #include "gui/render/ColorPipeline.h"
 
+#include "ColorPipelineReference.h"
 #include "engine/graphics/MemoryImage.h"
 
 #include <gtest/gtest.h>

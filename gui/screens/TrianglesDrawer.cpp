@@ -1,0 +1,78 @@
+#include "gui/screens/TrianglesDrawer.h"
+
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/Image.h"
+#include "engine/types/TexturedVertex.h"
+#include "library/ProfileTimeMeasure.h"
+#include "library/ui/gui/AnimationSpot.h"
+
+namespace tovak::brakken::gui {
+
+namespace {
+
+struct Group {
+    Engine::Image* image = nullptr;
+    std::vector<Engine::TexturedVertex> vertices;
+};
+
+void append_spot(Group& group, const ui::AnimationSpot& spot)
+{
+    const float width = static_cast<float>(group.image->GetWidth());
+    const float height = static_cast<float>(group.image->GetHeight());
+    const math::Point2<float> p = spot.float_position();
+    const math::Dimensions2<int> size = spot.dimensions();
+    const float x0 = p.x;
+    const float y0 = p.y;
+    const float x1 = p.x + static_cast<float>(size.width);
+    const float y1 = p.y + static_cast<float>(size.height);
+    int left = 0, top = 0, right = 0, bottom = 0;
+    spot.source_rect(left, top, right, bottom);
+    const float u0 = static_cast<float>(left) / width;
+    const float u1 = static_cast<float>(right) / width;
+    const float v0 = static_cast<float>(top) / height;
+    const float v1 = static_cast<float>(bottom) / height;
+    group.vertices.insert(group.vertices.end(),
+        {
+            {x0, y0, u0, v0, 0},
+            {x1, y0, u1, v0, 0},
+            {x0, y1, u0, v1, 0},
+            {x1, y0, u1, v0, 0},
+            {x0, y1, u0, v1, 0},
+            {x1, y1, u1, v1, 0},
+        });
+}
+
+} // namespace
+
+void TrianglesDrawer::add_item(ui::AnimationSpot* spot)
+{
+    ProfileTimeMeasure scope("TrianglesDrawer::add_item");
+    if (spot != nullptr && spot->image() != nullptr)
+        m_items.push_back(spot);
+}
+
+void TrianglesDrawer::draw(Engine::Graphics& g)
+{
+    ProfileTimeMeasure scope("TrianglesDrawer::draw");
+    std::vector<Group> groups;
+    {
+        ProfileTimeMeasure triangles("TrianglesDrawer::draw: create_trianlges");
+        for (const ui::AnimationSpot* spot : m_items) {
+            Group* group = nullptr;
+            for (Group& candidate : groups)
+                if (candidate.image == spot->image())
+                    group = &candidate;
+            if (group == nullptr) {
+                group = &groups.emplace_back();
+                group->image = spot->image();
+                group->vertices.reserve(6 * m_items.size());
+            }
+            append_spot(*group, *spot);
+        }
+    }
+    ProfileTimeMeasure engine("TrianglesDrawer::draw: Engine::draw");
+    for (const Group& group : groups)
+        g.DrawTexturedTriangles(group.image, group.vertices.data(), static_cast<int>(group.vertices.size() / 3));
+}
+
+} // namespace tovak::brakken::gui

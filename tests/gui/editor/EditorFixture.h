@@ -1,0 +1,123 @@
+#pragma once
+// The game run headless on the sample data with "debug/@cheating" on, up to the first level (two
+// planes, the two-state chest, its places), whose editor the tests drive with keys and clicks as
+// the designer would. The levels and objects folders are copies of the test's own, so that saving
+// never touches the shared data folder.
+#include "Core/PlaySession.h"
+#include "gui/editor/EditorInterface.h"
+#include "gui/field/GameDesktop.h"
+#include "gui/screens/CampaignScreen.h"
+#include "gui/screens/ComicsScreen.h"
+#include "gui/screens/GameScreen.h"
+#include "gui/screens/LevelButton.h"
+#include "gui/screens/MainMenuScreen.h"
+#include "gui/screens/PlayerScreens.h"
+#include "library/ui/gui/ImageTextPushButton.h"
+#include "logic/Game.h"
+#include "platform/MessageBox.h"
+#include "platform/VirtualKeys.h"
+#include "tests/game/GameAppFixture.h"
+
+#include <filesystem>
+
+namespace editortest {
+
+using namespace tovak::brakken;
+using tovak::brakken::editor::EditorInterface;
+
+class EditorTest : public gametest::GameAppTest {
+protected:
+    void SetUp() override
+    {
+        GameAppTest::SetUp();
+        use_sample_data();
+        // Everything but the logic folder is the shared data; the logic folder is the test's copy.
+        const std::filesystem::path data = program() / "data";
+        std::filesystem::remove(data);
+        std::filesystem::create_directory(data);
+        for (const auto& entry : std::filesystem::directory_iterator(BRAKKEN_DATA_FOLDER))
+            if (entry.path().filename() != "logic")
+                std::filesystem::create_directory_symlink(entry.path(), data / entry.path().filename());
+        std::filesystem::copy(std::filesystem::path(BRAKKEN_DATA_FOLDER) / "logic", data / "logic",
+            std::filesystem::copy_options::recursive);
+    }
+
+    void reach_first_level()
+    {
+        std::map<std::string, std::string> values = extra_config;
+        values["debug/@skip_logo"] = "true";
+        values["debug/@cheating"] = "true";
+        configure(values);
+        configure_user({{"screen/@full_screen", "false"}});
+        // The fixed-advance test font in place of every font the game loads, for pictures that
+        // look the same everywhere.
+        if (test_fonts)
+            publisher = "test";
+        start();
+        ASSERT_TRUE(step_until_top<gui::NewPlayerScreen>());
+        type("Ann");
+        key(platform::VK_RETURN);
+        ASSERT_TRUE(step_until_top<gui::MainMenuScreen>());
+        mark_every_lesson_taught();
+        const tovak::ui::ImageTextPushButton& play = top_as<gui::MainMenuScreen>()->button(0);
+        const tovak::ui::Point at = play.absolute_position();
+        const tovak::ui::Size size = play.dimensions();
+        click(at.x + size.width / 2, at.y + size.height / 2);
+        ASSERT_TRUE(step_until_top<gui::ComicsScreen>());
+        top_as<gui::ComicsScreen>()->finish();
+        ASSERT_TRUE(step_until_top<gui::CampaignScreen>());
+        step(60);
+        ASSERT_FALSE(top_as<gui::CampaignScreen>()->level_buttons().empty());
+        const gui::LevelButton& first = *top_as<gui::CampaignScreen>()->level_buttons()[0];
+        const tovak::ui::Point medallion = first.absolute_position();
+        const tovak::ui::Size medallion_size = first.dimensions();
+        click(medallion.x + medallion_size.width / 2, medallion.y + medallion_size.height / 2);
+        ASSERT_TRUE(step_until_within([this] {
+            auto* game = top_as<gui::GameScreen>();
+            return game != nullptr && game->desktop().is_enabled() && screens().queue_empty();
+        }));
+    }
+    // The first level in the editor.
+    void enter_editor()
+    {
+        reach_first_level();
+        ASSERT_FALSE(HasFatalFailure());
+        key(platform::VK_F4);
+        step(2);
+        ASSERT_EQ(game().marking_mode(), 1);
+    }
+
+    bool test_fonts = false;
+    // Further application settings for the start.
+    std::map<std::string, std::string> extra_config;
+
+    gui::GameDesktop& desktop() const { return top_as<gui::GameScreen>()->desktop(); }
+    logic::Game& game() const { return desktop().game(); }
+    EditorInterface& editor() const
+    {
+        auto* made = dynamic_cast<EditorInterface*>(desktop().editor());
+        EXPECT_NE(made, nullptr);
+        return *made;
+    }
+
+    void press(int x, int y)
+    {
+        move(x, y);
+        post(window().Input().MouseButtonEvent(platform::MouseButton::Left, true, 1, x, y));
+    }
+    void release(int x, int y) { post(window().Input().MouseButtonEvent(platform::MouseButton::Left, false, 1, x, y)); }
+    // Types the text into an emptied edit box, one character at a time.
+    static void type_into(tovak::ui::EditBox& box, const std::wstring& text)
+    {
+        box.set_text(L"");
+        for (wchar_t c : text)
+            box.KeyChar(c);
+    }
+    std::string places_file() const { return game().level_marking().places_file_path(); }
+    static const std::vector<platform::MessageBoxRequest>& boxes()
+    {
+        return platform::GetHeadlessMessageBoxSink().Shown();
+    }
+};
+
+} // namespace editortest

@@ -1,0 +1,248 @@
+// The campaign map: the group shown, its buttons, the texts, the first plane, the back button and
+// the end of the campaign; then the level action sequence over a fixture campaign.
+#include "Core/PlaySession.h"
+#include "gui/screens/AnswerScreens.h"
+#include "gui/screens/BestResultsScreen.h"
+#include "gui/screens/ComicsScreen.h"
+#include "gui/screens/MainMenuScreen.h"
+#include "gui/screens/QuestDialogScreen.h"
+#include "gui/screens/ScenarioActionScreen.h"
+#include "tests/Core/LogCapture.h"
+#include "tests/gui/screens/CampaignFixture.h"
+
+namespace gametest {
+namespace {
+
+using namespace tovak::brakken::gui;
+using tovak::brakken::core::LevelID;
+
+// Two chapters: chapter 0 with one group of two game levels; chapter 1 with three groups.
+std::string two_chapters()
+{
+    std::string text = "<chapter0 background=\"chapter1\"><group0 num_tips=\"3\" num_fouls=\"4\">";
+    text += level_xml(0, "level1", game_xml(0, "l1"));
+    text += level_xml(1, "level2", game_xml(0, "l2"));
+    text += "</group0></chapter0>\n<chapter1 background=\"chapter2\">";
+    for (int g = 0; g < 3; ++g)
+        text += "<group" + std::to_string(g) + " num_tips=\"" + std::to_string(g + 5) + "\" num_fouls=\"1\">"
+            + level_xml(0, "level1", game_xml(0, "a")) + level_xml(1, "level2", game_xml(0, "b")) + "</group"
+            + std::to_string(g) + ">";
+    return text + "</chapter1>\n";
+}
+
+TEST_F(CampaignTest, TheMapShowsAButtonPerLevelLeftAndAClickPlaysTheLevel)
+{
+    campaign(two_chapters());
+    open_campaign();
+    EXPECT_EQ(map().chapter(), 0);
+    EXPECT_EQ(map().group(), 0);
+    EXPECT_EQ(button_ids(), (std::vector<std::string>{"level1", "level2"}));
+    EXPECT_EQ(player().current().tips, 3);
+    EXPECT_EQ(player().current().fouls, 4);
+    // The second button under the cursor: its highlighted picture and its level's name.
+    move(330, 230);
+    step(2);
+    EXPECT_TRUE(TestSupport::MatchesGolden("game/campaign-map", picture()));
+
+    // The level's file does not exist: the game screen leaves it with an error line naming the
+    // file, and the level keeps its button.
+    coretest::LogCapture log;
+    click(330, 230);
+    ASSERT_TRUE(step_until([this] { return top() == &map() && screens().queue_empty(); }));
+    step(3);
+    EXPECT_TRUE(log.contains("Could not start the level data/logic/levels/l2")) << log.text();
+    EXPECT_FALSE(passed(0, 0, 1));
+    EXPECT_EQ(button_ids(), (std::vector<std::string>{"level1", "level2"}));
+    EXPECT_EQ(player().current().level, LevelID(0, 0, -1));
+    EXPECT_FALSE(map().current_level());
+}
+
+// A level made of a dialog only, passed on its click with the dialogs skipped.
+std::string dialog_level(int n, const std::string& button)
+{
+    return level_xml(n, button, action_xml(0, "type=\"dialog\" id=\"d0\""));
+}
+
+TEST_F(CampaignTest, APlayedLevelLosesItsButton)
+{
+    std::string text = "<chapter0 background=\"chapter1\"><group0 num_tips=\"3\" num_fouls=\"4\">";
+    campaign(text + dialog_level(0, "level1") + dialog_level(1, "level2") + "</group0></chapter0>\n");
+    open_campaign({{"debug/@skip_dialogs", "true"}});
+    click(330, 230);
+    step(3);
+    EXPECT_TRUE(passed(0, 0, 1));
+    EXPECT_FALSE(passed(0, 0, 0));
+    EXPECT_EQ(button_ids(), (std::vector<std::string>{"level1"}));
+    EXPECT_EQ(player().current().level, LevelID(0, 0, -1));
+}
+
+TEST_F(CampaignTest, CheatingPassesTheChaptersAndGroupsBeforeTheStartAndOpensThere)
+{
+    campaign(two_chapters());
+    open_campaign(
+        {{"debug/@cheating", "true"}, {"debug/@start_chapter_index", "1"}, {"debug/@start_group_index", "2"}});
+    EXPECT_TRUE(passed(0, 0, 0));
+    EXPECT_TRUE(passed(0, 0, 1));
+    EXPECT_TRUE(passed(1, 1, 1));
+    EXPECT_FALSE(passed(1, 2, 0));
+    EXPECT_EQ(player().level_value(LevelID(1, 0, 0)), 0.0f);
+    EXPECT_EQ(map().chapter(), 1);
+    EXPECT_EQ(map().group(), 2);
+    EXPECT_EQ(player().current().tips, 7);
+}
+
+TEST_F(CampaignTest, AGroupPassedOrWithoutItsChoicesIsSkipped)
+{
+    std::string text = "<chapter0 background=\"chapter1\">";
+    text += "<group0 num_tips=\"1\" num_fouls=\"1\">" + dialog_level(0, "level1") + "</group0>";
+    text += "<group1 num_tips=\"2\" num_fouls=\"1\" choice0=\"d1-2\">" + dialog_level(0, "level1") + "</group1>";
+    text += "<group2 num_tips=\"3\" num_fouls=\"1\">" + dialog_level(0, "level2") + "</group2>";
+    campaign(text + "</chapter0>\n");
+    open_campaign({{"debug/@skip_dialogs", "true"}});
+    click(130, 230);
+    step(3);
+    EXPECT_EQ(map().group(), 2);
+    EXPECT_EQ(button_ids(), (std::vector<std::string>{"level2"}));
+}
+
+TEST_F(CampaignTest, TheFirstPlaneStaysOnChapterZeroAndFadesInTwoSecondsElsewhere)
+{
+    campaign(two_chapters());
+    open_campaign();
+    step(100);
+    EXPECT_EQ(map().first_plane_alpha(), 255.0f);
+    key(platform::VK_ESCAPE);
+    ASSERT_TRUE(step_until_top<MainMenuScreen>());
+
+    const auto passed_with
+        = boost::shared_ptr<tovak::brakken::core::LevelResultI>(new tovak::brakken::core::PlayResult(3));
+    player().set_level_result(LevelID(0, 0, 0), passed_with);
+    player().set_level_result(LevelID(0, 0, 1), passed_with);
+    const boost::shared_ptr<CampaignScreen> screen = controller().campaign_screen(false, 0);
+    controller().push_screen(screen);
+    ASSERT_TRUE(step_until([&] { return screen->first_plane_alpha() < 255.0f; }));
+    EXPECT_EQ(screen->chapter(), 1);
+    // Frames of 33 ms: 255 - 60 x 0.033 x 127.5 leaves 2.55, one more frame nothing.
+    step(59);
+    EXPECT_EQ(static_cast<int>(screen->first_plane_alpha()), 2);
+    step();
+    EXPECT_EQ(screen->first_plane_alpha(), 0.0f);
+}
+
+TEST_F(CampaignTest, TheFirstOfTwoButtonsUnderTheCursorNamesTheLevelAndEscapePops)
+{
+    std::string text = "<chapter0 background=\"chapter1\"><group0 num_tips=\"1\" num_fouls=\"1\">";
+    text += level_xml(0, "level1", game_xml(0, "a")) + level_xml(1, "level3", game_xml(0, "b"));
+    campaign(text + "</group0></chapter0>\n");
+    open_campaign();
+    move(10, 10);
+    step();
+    EXPECT_EQ(map().chosen_level_text().text(), L"");
+    move(140, 230); // over level1 (100..160) and level3 (120..180)
+    step(2);
+    EXPECT_EQ(map().chosen_level_text().text(), L"The attic");
+    key(platform::VK_ESCAPE);
+    step(2);
+    EXPECT_NE(top_as<MainMenuScreen>(), nullptr);
+}
+
+TEST_F(CampaignTest, ALevelWithoutAButtonPathStillGetsAButton)
+{
+    std::string text = "<chapter0 background=\"chapter1\"><group0 num_tips=\"1\" num_fouls=\"1\">";
+    campaign(text + level_xml(0, "l9", game_xml(0, "a")) + "</group0></chapter0>\n");
+    open_campaign();
+    ASSERT_EQ(button_ids(), (std::vector<std::string>{"l9"}));
+    EXPECT_EQ(map().level_buttons()[0]->position(), (tovak::math::Point2<int>{0, 0}));
+    EXPECT_EQ(map().level_button_skin_path(0, "level2"), "menu/campaign/level-button/chapter0/button1");
+}
+
+TEST_F(CampaignTest, TheCampaignsEndStoresTheTimeResetsTheProgressAndLeavesTheMap)
+{
+    std::string text = "<chapter0 background=\"chapter1\"><group0 num_tips=\"1\" num_fouls=\"1\">";
+    campaign(text + dialog_level(0, "level1") + "</group0></chapter0>\n");
+    open_campaign({{"debug/@skip_dialogs", "true"}});
+    player().current().time = 125.7f;
+    const size_t rows = controller().session().best_results(100).size();
+    click(130, 230);
+    // The map leaves and the best results show the new row over the menu.
+    ASSERT_TRUE(step_until_top<BestResultsScreen>());
+    const std::vector<tovak::brakken::core::ResultEntry> results = controller().session().best_results(100);
+    ASSERT_EQ(results.size(), rows + 1);
+    bool found = false;
+    for (const auto& row : results)
+        if (auto* result = dynamic_cast<tovak::brakken::core::PlayResult*>(row.result.get()))
+            found = found || (row.name == "Ann" && result->value() == 125);
+    EXPECT_TRUE(found);
+    EXPECT_FALSE(passed(0, 0, 0));
+    EXPECT_EQ(player().current().time, 0.0f);
+}
+
+TEST_F(CampaignTest, AnEmptyCampaignEndsAtOnce)
+{
+    campaign("");
+    press_play({}, false);
+    step(5);
+    // No map: the campaign's end shows the best results over the menu.
+    EXPECT_NE(top_as<BestResultsScreen>(), nullptr);
+    EXPECT_TRUE(screens().queue_empty());
+}
+
+TEST_F(CampaignTest, AResumeAddressTheCampaignLacksIsNoLevel)
+{
+    campaign(two_chapters());
+    open_campaign();
+    key(platform::VK_ESCAPE);
+    ASSERT_TRUE(step_until_top<MainMenuScreen>());
+    player().current().level = LevelID(7, 3, 9);
+    player().set_group_level_value(LevelID(7, 3, 9), 2);
+    const boost::shared_ptr<CampaignScreen> screen = controller().campaign_screen(true, 1);
+    controller().push_screen(screen);
+    step(5);
+    EXPECT_EQ(top(), screen.get());
+    EXPECT_FALSE(screen->current_level());
+    EXPECT_EQ(screen->chapter(), 0);
+    EXPECT_EQ(screen->level_buttons().size(), 2u);
+}
+
+} // namespace
+} // namespace gametest
+
+namespace gametest {
+namespace {
+
+using namespace tovak::brakken::gui;
+
+// The sample campaign as a new player meets it: the map with a medallion for every level of the
+// first group, then the scenario level played from its medallion.
+TEST_F(CampaignTest, TheSampleCampaignOpensOnItsMapAndPlaysItsScenarioLevel)
+{
+    // BRAKKEN_SAMPLE_SHOTS names a folder for the screens' pictures, to look at.
+    const auto keep = [this](const std::string& name) {
+        if (const char* folder = std::getenv("BRAKKEN_SAMPLE_SHOTS")) {
+            const TestSupport::Picture shown = picture();
+            platform::WritePng(platform::FrameView{shown.pixels, shown.width, shown.height, shown.pitch},
+                std::string(folder) + "/" + name + ".png");
+        }
+    };
+    use_sample_data();
+    reach_menu_as_new_player();
+    click(400, 286);
+    // A new player is told the opening story first; it is cut short here.
+    ASSERT_TRUE(step_until_top<ComicsScreen>());
+    top_as<ComicsScreen>()->finish();
+    ASSERT_TRUE(step_until_top<CampaignScreen>());
+    step(60);
+    EXPECT_EQ(map().level_buttons().size(), 10u);
+    keep("map");
+    click(612, 462);
+    ASSERT_TRUE(step_until_top<tovak::orvane::ScenarioActionScreen>());
+    keep("scenario");
+    click(720, 565);
+    ASSERT_TRUE(step_until_top<CampaignScreen>());
+    step(3);
+    EXPECT_TRUE(passed(0, 0, 7));
+    EXPECT_EQ(map().level_buttons().size(), 9u);
+}
+
+} // namespace
+} // namespace gametest

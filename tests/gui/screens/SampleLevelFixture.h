@@ -1,0 +1,56 @@
+#pragma once
+// A new player on the sample data, taught every lesson, who opens a campaign level (or a level by
+// name alone) with the lives and tips a group's first level gets, and waits until it is playable.
+#include "Core/LevelActionData.h"
+#include "Core/PlaySession.h"
+#include "Core/ProgressCampaignPlayer.h"
+#include "Core/ProgressLevelID.h"
+#include "engine/toolbox/RuntimeRandom.h"
+#include "gui/field/GameDesktop.h"
+#include "gui/field/LevelInfo.h"
+#include "gui/screens/GameScreen.h"
+#include "gui/screens/SessionController.h"
+#include "tests/game/GameAppFixture.h"
+
+#include <boost/make_shared.hpp>
+#include <string>
+
+namespace gametest {
+
+class SampleLevelTest : public GameAppTest {
+protected:
+    void SetUp() override
+    {
+        GameAppTest::SetUp();
+        use_sample_data();
+    }
+    // `name` below the levels folder; `level` its place in the chapter's first group, or none.
+    void open_level(const std::string& name, int level)
+    {
+        namespace core = tovak::brakken::core;
+        reach_menu_as_new_player();
+        mark_every_lesson_taught();
+        core::CampaignPlayer::PlayRecord& record
+            = controller().session().current_profile()->get_property<core::CampaignPlayer>()->current();
+        record.fouls = 3;
+        record.tips = 3;
+        Engine::SeedRuntimeRand(1);
+        const std::string path = core::levels_folder() + "/" + name;
+        if (level >= 0) {
+            tovak::brakken::gui::SessionControllerBase::LevelScreen screen
+                = controller().make_level_screen(core::LevelID(0, 0, level), path);
+            controller().push_screen(screen.screen);
+        } else {
+            controller().push_screen(
+                boost::make_shared<tovak::brakken::gui::GameScreen>(screens(), tovak::brakken::gui::LevelInfo(path)));
+        }
+        ASSERT_TRUE(step_until_within([this] {
+            auto* game = top_as<tovak::brakken::gui::GameScreen>();
+            return game != nullptr && game->desktop().is_enabled() && screens().queue_empty();
+        }));
+        step(2);
+    }
+    tovak::brakken::gui::GameDesktop& desktop() const { return top_as<tovak::brakken::gui::GameScreen>()->desktop(); }
+};
+
+} // namespace gametest
