@@ -2,6 +2,7 @@
 // beside the solver's own search of the same boards (flat arrays, every shift of every line),
 // over 10,000 seeded 8 x 8 and 16 x 16 boards of five kinds and runs of three; and the making of
 // an 8 x 8 board with its pictures cached.
+#include "LineMatchSeam.h"
 #include "LineMatchSolver.h"
 #include "MiniGamesXml.h"
 #include "RunWithRatios.h"
@@ -9,7 +10,6 @@
 #include "library/ui/XmlFile.h"
 #include "linematch/LineMatch.h"
 #include "linematch/LineMatchElement.h"
-#include "linematch/LineMatchImpl.h"
 #include "linematch/LineMatchSettings.h"
 #include "tests/platform/ScratchFolder.h"
 
@@ -84,13 +84,13 @@ void BM_Search(benchmark::State& state)
 {
     Stage& s = stage(static_cast<int>(state.range(0)));
     auto game = [&] {
-        LineMatch::Impl_& d = s.game.impl();
+        using Seam = tovak::linematch::LineMatchSeam;
         for (auto& cells : s.laid_out) {
-            d.cells.swap(cells);
+            Seam::swap_board(s.game, cells);
             benchmark::DoNotOptimize(s.game.needs_shuffle());
-            d.show_hint();
-            d.clear_hint();
-            d.cells.swap(cells);
+            Seam::show_hint(s.game);
+            Seam::clear_hint(s.game);
+            Seam::swap_board(s.game, cells);
         }
     };
     auto solver = [&] {

@@ -63,11 +63,15 @@ public:
     // The picture of a file path, loaded once through the game data's image loader and kept.
     boost::shared_ptr<Engine::Image> image(const std::string& path);
 
+    // The private part (linematch/LineMatchImpl.h), the game's own and its elements': tests see
+    // it only through their seam.
     struct Impl_;
-    // The private part, for the game's own pieces (elements, lines) and white-box tests.
-    Impl_& impl() const { return *m_impl; }
 
 private:
+    friend class LineMatchElement;
+    friend struct LineMatchSeam;
+    Impl_& impl() const { return *m_impl; }
+
     std::unique_ptr<Impl_> m_impl;
 };
 

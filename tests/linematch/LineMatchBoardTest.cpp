@@ -87,13 +87,12 @@ TEST_F(LineMatchTest, RunsAreSearchedWithinTheBoardOnly)
     b.columns = 8;
     make(b);
     lay_out({"abcdecaa", "bcdeabca", "cdeabcda", "deabcdeb", "eabcdeac"});
-    LineMatch::Impl_& d = game->impl();
     // Column 7 holds three "a" above row 3: a run through it. Row 0's "a" at column 0 is not
     // next to column 7, so column 7 of row 0 has only one neighbour of its kind.
-    EXPECT_EQ(d.run_at({7, 3}, 0, true).size(), 3u);
-    EXPECT_TRUE(d.run_at({7, 0}, 0, false).empty());
-    EXPECT_EQ(d.run_at({7, 1}, 0, true).size(), 2u);
-    EXPECT_TRUE(d.run_at({7, 4}, 1, true).empty());
+    EXPECT_EQ(Seam::run_length(*game, {7, 3}, 0, true), 3u);
+    EXPECT_EQ(Seam::run_length(*game, {7, 0}, 0, false), 0u);
+    EXPECT_EQ(Seam::run_length(*game, {7, 1}, 0, true), 2u);
+    EXPECT_EQ(Seam::run_length(*game, {7, 4}, 1, true), 0u);
 }
 
 TEST_F(LineMatchTest, TheHintComesAfterTheTimeWithoutProgressFromTheTopLeft)
@@ -118,7 +117,7 @@ TEST_F(LineMatchTest, TheHintComesAfterTheTimeWithoutProgressFromTheTopLeft)
     ASSERT_TRUE(minigametest::play_move(*game, mouse, *driver, {{0, 0}, false, 3}));
     EXPECT_EQ(game->consumed_count(), 3u);
     EXPECT_TRUE(game->hinted_cells().empty());
-    const float consumed_at = game->impl().last_progress_time;
+    const float consumed_at = Seam::last_progress_time(*game);
     EXPECT_GT(consumed_at, 40.0f);
     driver->set_dt(0.25f);
     while (game->play_time() + 0.25f < consumed_at + 30.0f) {
@@ -148,7 +147,6 @@ TEST_F(LineMatchTest, TheShuffleAndTheHintAgreeWithTheSolverOnRandomBoards)
     for (const BoardCase& c : cases) {
         SCOPED_TRACE(c.name());
         make(c.spec());
-        LineMatch::Impl_& d = game->impl();
         int shuffles = 0;
         for (int i = 0; i < c.boards; ++i) {
             // Each cell of a kind that makes no run with the cells left of it or above it.
@@ -200,9 +198,9 @@ TEST_F(LineMatchTest, TheShuffleAndTheHintAgreeWithTheSolverOnRandomBoards)
                         return true;
                 return false;
             };
-            d.show_hint();
+            Seam::show_hint(*game);
             const std::vector<Cell> hinted = game->hinted_cells();
-            d.clear_hint();
+            Seam::clear_hint(*game);
             ASSERT_EQ(hinted.empty(), shuffle) << "board " << i;
             if (hinted.empty())
                 continue;
@@ -236,9 +234,9 @@ TEST_F(LineMatchTest, CompletionIsTheGoalReached)
     b.goal = 3;
     make(b);
     EXPECT_FALSE(game->is_complete());
-    game->impl().consumed = 2;
+    Seam::set_consumed(*game, 2);
     EXPECT_FALSE(game->is_complete());
-    game->impl().consumed = 3;
+    Seam::set_consumed(*game, 3);
     EXPECT_TRUE(game->is_complete());
     game->shuffle();
     EXPECT_TRUE(game->is_complete());

@@ -13,7 +13,7 @@ namespace state = tovak::linematch;
 
 class LineMatchElementTest : public LineMatchTest {
 protected:
-    LineMatchElement& element() { return *game->impl().at({2, 3}); }
+    LineMatchElement& element() { return Seam::element_at(*game, {2, 3}); }
 };
 
 TEST_F(LineMatchElementTest, WithoutAFlourishIntervalAnElementFlourishesAfterEveryLoop)

@@ -3,6 +3,7 @@
 // elements of one frame each), pictures from memory, recorded sounds, a scripted mouse and fixed
 // steps; boards can be laid out by letters ("abc" rows, a = kind 0).
 #include "FixedStepDriver.h"
+#include "LineMatchSeam.h"
 #include "LineMatchSolver.h"
 #include "MiniGamesXml.h"
 #include "ScriptedMouse.h"
@@ -11,7 +12,6 @@
 #include "library/ui/XmlFile.h"
 #include "linematch/LineMatch.h"
 #include "linematch/LineMatchElement.h"
-#include "linematch/LineMatchImpl.h"
 #include "linematch/LineMatchLine.h"
 #include "linematch/LineMatchSettings.h"
 #include "tests/platform/ScratchFolder.h"
@@ -27,6 +27,7 @@ namespace linematchtest {
 using tovak::linematch::Cell;
 using tovak::linematch::LineMatch;
 using tovak::linematch::LineMatchSettings;
+using Seam = tovak::linematch::LineMatchSeam;
 
 inline const char* const kKindIds[] = {"red", "green", "blue", "gold", "violet", "white", "black"};
 
@@ -104,12 +105,9 @@ protected:
     // Lays the board out by letters, a row a text: 'a' is kind 0.
     void lay_out(const std::vector<std::string>& rows)
     {
-        LineMatch::Impl_& d = game->impl();
         for (size_t r = 0; r < rows.size(); ++r)
-            for (size_t c = 0; c < rows[r].size(); ++c) {
-                const Cell cell{static_cast<int>(c), static_cast<int>(r)};
-                d.at(cell) = std::make_shared<tovak::linematch::LineMatchElement>(*game, cell, rows[r][c] - 'a');
-            }
+            for (size_t c = 0; c < rows[r].size(); ++c)
+                Seam::put(*game, {static_cast<int>(c), static_cast<int>(r)}, rows[r][c] - 'a');
     }
     // The board by letters, '.' for an empty cell.
     std::vector<std::string> letters() const

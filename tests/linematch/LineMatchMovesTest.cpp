@@ -19,7 +19,7 @@ protected:
         lay_out({"abcde", "bcdae", "cdeab", "deabc", "eabcd"});
         stage.sounds.clear();
     }
-    const LineMatchLine* caught_line() const { return game->impl().caught.get(); }
+    const LineMatchLine* caught_line() const { return Seam::held_line(*game); }
     // The sounds of landings and runs, in order, by their last part.
     std::vector<std::string> landing_sounds() const
     {
@@ -126,9 +126,9 @@ TEST_F(LineMatchMovesTest, AMoveWithoutARunGlidesBackTheWholeWayItWasDragged)
         mouse.press_at(*game, from);
         mouse.drag_to({from.x + distance, from.y}, *driver, 10);
         // One board width on shows the same arrangement, which holds no run: no preview.
-        EXPECT_TRUE(game->impl().preview.empty());
+        EXPECT_FALSE(Seam::shows_preview(*game));
         mouse.release(*game);
-        const std::shared_ptr<LineMatchLine> line = game->impl().lines.front();
+        const std::shared_ptr<LineMatchLine> line = Seam::lines(*game).front();
         float last = line->offset();
         EXPECT_EQ(last, static_cast<float>(spec.x + distance));
         int steps = 0;
@@ -148,16 +148,13 @@ TEST_F(LineMatchMovesTest, AMoveWithoutARunGlidesBackTheWholeWayItWasDragged)
 TEST_F(LineMatchMovesTest, ALandedRowPutsEachElementAtItsOffsetRoundTheBoard)
 {
     make_one_move_board();
-    LineMatch::Impl_& d = game->impl();
     LineMatchLine line(*game, true);
     line.set_index(3);
-    for (int c = 0; c < 5; ++c) {
-        line.elements().push_back(d.at({c, 3}));
-        d.at({c, 3}).reset();
-    }
+    for (int c = 0; c < 5; ++c)
+        line.elements().push_back(Seam::take(*game, {c, 3}));
     line.renumber();
     line.start_attach(3);
-    d.land_line(line);
+    Seam::land(*game, line);
     // "deabc": element 0 (d) in column 3, element 2 (a) in column 0, element 4 (c) in column 2.
     EXPECT_EQ(letters()[3], "abcde");
     EXPECT_EQ(game->kind_at({3, 3}), 3);
@@ -173,14 +170,14 @@ TEST_F(LineMatchMovesTest, TwoRunsInAColumnFallAsTwoLines)
     b.goal = 100;
     make(b);
     lay_out({"bcb", "cbc", "aaa", "bcb", "cbc", "bcb", "aaa", "cbc"});
-    game->impl().match_pending = true;
+    Seam::look_for_runs(*game);
     ASSERT_TRUE(driver->run_until([this] { return game->moving_lines() > 0; }, 100));
     EXPECT_EQ(game->consumed_count(), 6u);
     EXPECT_EQ(events, 1);
     ASSERT_EQ(game->moving_lines(), 6u);
     // Column 0, in the order made: the survivors between the runs, then those above with the new
     // elements on top.
-    const auto& lines = game->impl().lines;
+    const auto& lines = Seam::lines(*game);
     std::vector<std::shared_ptr<LineMatchLine>> column0;
     for (const auto& line : lines)
         if (line->index() == 0)
@@ -214,7 +211,7 @@ TEST_F(LineMatchMovesTest, ACascadeTellsTheListenersOncePerBatch)
     make(b);
     // Column 0's run vanishes; its "a" falls to the bottom row, beside two more.
     lay_out({"abc", "dab", "dca", "daa"});
-    game->impl().match_pending = true;
+    Seam::look_for_runs(*game);
     int batches = 0;
     uint32_t consumed = 0;
     for (int step = 0; step < 2000 && !(step > 0 && game->is_idle()); ++step) {
@@ -239,7 +236,7 @@ TEST_F(LineMatchMovesTest, NoPressIsTakenWhileLinesMoveOrRunsVanish)
     mouse.release(*game);
     mouse.press_at(*game, centre({4, 4}));
     EXPECT_FALSE(game->is_holding());
-    ASSERT_TRUE(driver->run_until([this] { return game->impl().disappearing; }, 100));
+    ASSERT_TRUE(driver->run_until([this] { return Seam::is_vanishing(*game); }, 100));
     mouse.press_at(*game, centre({4, 4}));
     EXPECT_FALSE(game->is_holding());
     driver->step();
