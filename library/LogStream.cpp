@@ -7,6 +7,7 @@
 #include "library/OpenWithFallbacks.h"
 #include "library/PathText.h"
 #include "platform/DebugOutput.h"
+#include "platform/Folders.h"
 
 #include <cstring>
 
@@ -180,7 +181,8 @@ struct LogNames {
     LogNames()
     {
         std::string stem = program_stem();
-        if (!log.assign(stem + ".log"))
+        // An installed program's folder may not be writable: its log then goes to its run files' folder.
+        if (!log.assign(platform::RunFilePath(stem + ".log")))
             log.assign("_tovak.log");
         if (!config.assign(stem + ".log.ini"))
             config.assign("_tovak.log.ini");

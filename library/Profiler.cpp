@@ -4,6 +4,7 @@
 #include "library/ProfilerState.h"
 #include "library/Stopwatch.h"
 #include "platform/AtomicFile.h"
+#include "platform/Folders.h"
 #include "platform/Paths.h"
 
 #include <charconv>
@@ -155,7 +156,7 @@ std::string Profiler::report_text(float threshold)
     return out;
 }
 
-bool Profiler::write_report(float threshold) { return write_report(threshold, "profile.log"); }
+bool Profiler::write_report(float threshold) { return write_report(threshold, platform::RunFilePath("profile.log")); }
 
 bool Profiler::write_report(float threshold, const std::string& path)
 {

@@ -1,5 +1,7 @@
 #include "platform/Folders.h"
 
+#include "platform/CodePage.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <mutex>
@@ -15,6 +17,7 @@ std::mutex gOverrideLock;
 std::string gUserDataOverride;
 std::string gConfigOverride;
 std::string gProgramOverride;
+std::string gReadOnlyOverride;
 
 std::string Overridden(const std::string& value)
 {
@@ -103,6 +106,45 @@ std::string ConfigFolder()
     return XdgFolder("XDG_CONFIG_HOME", ".config");
 }
 
+std::string StateFolder() { return XdgFolder("XDG_STATE_HOME", ".local/state"); }
+
+std::string SettingsFolder(const std::string& company, const std::string& product)
+{
+    std::string folder = ConfigFolder();
+    for (const std::string& part : {company, product}) {
+        if (!part.empty())
+            folder += "/" + Cp1251ToUtf8(part);
+    }
+    return folder;
+}
+
+bool CanWriteFolder(const std::string& utf8Path)
+{
+    if (utf8Path.empty())
+        return false;
+    const std::string readOnly = Overridden(gReadOnlyOverride);
+    if (!readOnly.empty() && utf8Path.compare(0, readOnly.size(), readOnly) == 0
+        && (utf8Path.size() == readOnly.size() || utf8Path[readOnly.size()] == '/'))
+        return false;
+    return access(utf8Path.c_str(), W_OK) == 0;
+}
+
+std::string RunFilesFolder()
+{
+    static const std::string folder = [] {
+        if (CanWriteFolder(ProgramFolder()))
+            return std::string();
+        const std::string program = ProgramPath();
+        const size_t slash = program.rfind('/');
+        const std::string name = slash == std::string::npos ? std::string("program") : program.substr(slash + 1);
+        const std::string own = StateFolder() + "/" + name;
+        return CreateFolderTree(own) ? own + "/" : std::string();
+    }();
+    return folder;
+}
+
+std::string RunFilePath(const std::string& narrowName) { return Utf8ToCp1251(RunFilesFolder()) + narrowName; }
+
 std::string TempFolder()
 {
     const std::string value = GetEnvironment("TMPDIR");
@@ -158,5 +200,6 @@ std::string GetEnvironment(const char* name)
 void OverrideUserDataFolder(const std::string& path) { SetOverride(gUserDataOverride, path); }
 void OverrideConfigFolder(const std::string& path) { SetOverride(gConfigOverride, path); }
 void OverrideProgramFolder(const std::string& path) { SetOverride(gProgramOverride, path); }
+void OverrideReadOnlyFolder(const std::string& path) { SetOverride(gReadOnlyOverride, WithoutTrailingSlash(path)); }
 
 } // namespace platform

@@ -333,11 +333,7 @@ SettingsStore& GetSettingsStore()
 
 bool InstallSettingsFile(const std::string& company, const std::string& product)
 {
-    std::string folder = ConfigFolder();
-    for (const std::string& part : {company, product}) {
-        if (!part.empty())
-            folder += "/" + Cp1251ToUtf8(part);
-    }
+    const std::string folder = SettingsFolder(company, product);
     if (!CreateFolderTree(folder)) {
         DebugOutput("Cannot create the settings folder \"" + Utf8ToCp1251(folder) + "\"\n");
         return false;

@@ -5,8 +5,6 @@
 #include "engine/app/CrashHandler.h"
 #include "engine/app/ImageFileSeam.h"
 #include "engine/app/MessageBoxFlags.h"
-#include "engine/toolbox/Buffer.h"
-#include "engine/toolbox/TextHelpers.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/DDInterface.h"
 #include "engine/graphics/Graphics.h"
@@ -17,11 +15,14 @@
 #include "engine/sound/DSoundManager.h"
 #include "engine/sound/MusicInterface.h"
 #include "engine/sound/SoundInstance.h"
+#include "engine/toolbox/Buffer.h"
+#include "engine/toolbox/TextHelpers.h"
 #include "engine/widgets/Dialog.h"
 #include "engine/widgets/WidgetManager.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
+#include "platform/Folders.h"
 #include "platform/LocalTime.h"
 #include "platform/Paths.h"
 #include "platform/SystemFont.h"
@@ -165,7 +166,7 @@ void AppBase::LogScreenSaverError(const std::string& text)
     std::snprintf(
         stamp, sizeof(stamp), " %02d:%02d:%02d %u\n", now.hour, now.minute, now.second, platform::GetClock().Ticks());
     // Created afresh by the first report of the process, appended to afterwards.
-    platform::WriteTextFile("ScrError.txt", text + stamp, !firstCall.exchange(false));
+    platform::WriteTextFile(platform::RunFilePath("ScrError.txt"), text + stamp, !firstCall.exchange(false));
 }
 
 // --- String table ---

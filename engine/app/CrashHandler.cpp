@@ -61,6 +61,7 @@ struct CrashRecord {
     bool showWindow = true;
     bool allowSubmit = true;
     char reporterProgram[1024] = {};
+    char reportFile[1024] = "crash.txt"; // in the run files' folder once installed
     char backend[32] = "headless";
     char productName[256] = {};
     char productVersion[256] = {};
@@ -115,6 +116,8 @@ void InstallCrashHandler()
         const std::string program = platform::ProgramFolder() + "/brakken-crash-reporter";
         CopyText(gRecord.reporterProgram, sizeof(gRecord.reporterProgram), program.c_str());
     }
+    const std::string report = platform::RunFilesFolder() + "crash.txt";
+    CopyText(gRecord.reportFile, sizeof(gRecord.reportFile), report.c_str());
     FillSystemInfo();
     gInstalled = platform::crash::PushFaultHandler(CrashFilter, nullptr);
 }
@@ -242,7 +245,7 @@ void AppendCrashInfoText(FixedText& out, AppBase* app)
 void WriteCrashFile(const char* text, size_t length)
 {
     platform::crash::SafeFileWriter file;
-    if (file.Open("crash.txt") && file.Write(text, length))
+    if (file.Open(gRecord.reportFile) && file.Write(text, length))
         file.Commit();
 }
 
@@ -309,15 +312,14 @@ void HandleCrash(const platform::crash::FaultInfo& fault)
     }
 
     char* argv[] = {gRecord.reporterProgram, const_cast<char*>("--title"), const_cast<char*>(gErrorTitle.Data()),
-        const_cast<char*>("--report"), const_cast<char*>("crash.txt"), const_cast<char*>("--demo"),
-        const_cast<char*>(demoPath), const_cast<char*>("--has-demo"), const_cast<char*>(hasDemo ? "1" : "0"),
-        const_cast<char*>("--host"), gRecord.reportHost, const_cast<char*>("--show-window"),
-        const_cast<char*>(gRecord.showWindow ? "1" : "0"), const_cast<char*>("--allow-submit"),
-        const_cast<char*>(gRecord.allowSubmit ? "1" : "0"), const_cast<char*>("--product"), gRecord.productName,
-        const_cast<char*>("--version"), gRecord.productVersion, const_cast<char*>("--backend"), gRecord.backend,
-        const_cast<char*>("--application"), const_cast<char*>(app != nullptr ? "1" : "0"),
-        const_cast<char*>("--clipboard"), const_cast<char*>(clipboard ? "1" : "0"), const_cast<char*>("--fields"),
-        gRecord.fields, nullptr};
+        const_cast<char*>("--report"), gRecord.reportFile, const_cast<char*>("--demo"), const_cast<char*>(demoPath),
+        const_cast<char*>("--has-demo"), const_cast<char*>(hasDemo ? "1" : "0"), const_cast<char*>("--host"),
+        gRecord.reportHost, const_cast<char*>("--show-window"), const_cast<char*>(gRecord.showWindow ? "1" : "0"),
+        const_cast<char*>("--allow-submit"), const_cast<char*>(gRecord.allowSubmit ? "1" : "0"),
+        const_cast<char*>("--product"), gRecord.productName, const_cast<char*>("--version"), gRecord.productVersion,
+        const_cast<char*>("--backend"), gRecord.backend, const_cast<char*>("--application"),
+        const_cast<char*>(app != nullptr ? "1" : "0"), const_cast<char*>("--clipboard"),
+        const_cast<char*>(clipboard ? "1" : "0"), const_cast<char*>("--fields"), gRecord.fields, nullptr};
     platform::crash::RunProgramAndWait(gRecord.reporterProgram, argv);
 }
 

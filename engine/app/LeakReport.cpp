@@ -1,6 +1,7 @@
 #include "engine/app/LeakReport.h"
 
 #include "platform/DebugOutput.h"
+#include "platform/Folders.h"
 #include "platform/LocalTime.h"
 #include "platform/StdioFile.h"
 
@@ -36,7 +37,7 @@ void LeakTracker::WriteReport()
     if (!mActive)
         return;
     CriticalSectionLock lock(mLock);
-    std::FILE* file = platform::OpenStdioFile("mem_leaks.txt", "wt");
+    std::FILE* file = platform::OpenStdioFile(platform::RunFilePath("mem_leaks.txt"), "wt");
     if (file == nullptr)
         return;
     platform::DebugOutput("\n");

@@ -5,6 +5,7 @@
 #include "library/ui/Config.h"
 #include "library/ui/PathManager.h"
 #include "platform/AtomicFile.h"
+#include "platform/Folders.h"
 #include "platform/Paths.h"
 
 namespace tovak {
@@ -43,7 +44,7 @@ void keep_broken_file(const std::string& path, const Config& store)
 
 } // namespace
 
-ConfigFiles config_files(const std::string& base_name, PathManager& paths)
+ConfigFiles config_files(const std::string& base_name, PathManager& paths, const std::string& settings_folder)
 {
     ConfigFiles files;
     const std::string user_name = !base_name.empty() ? base_name : !program_name().empty() ? program_name() : "config";
@@ -56,15 +57,28 @@ ConfigFiles config_files(const std::string& base_name, PathManager& paths)
     const std::string config_folder = std::string(folder.view()) + "config\\";
     files.app_file = config_folder + base_name + ".cfg.xml";
     files.user_fallback_file = config_folder + base_name + "_user.cfg.xml";
+    // An installed program's folder is read-only: its configuration is kept in the user's settings
+    // folder, and the installed file only gives the first start its values.
+    const std::string own
+        = platform::MapPath(path_exists(config_folder.c_str()) ? config_folder : std::string(folder.view()));
+    if (!settings_folder.empty() && !platform::CanWriteFolder(own)) {
+        files.app_fallback_file = files.app_file;
+        files.app_file = settings_folder + "\\" + base_name + ".cfg.xml";
+    }
     return files;
 }
 
 void start_config_stores(const ConfigFiles& files)
 {
     Config& app = app_config();
-    if (!app.load(files.app_file))
-        info_log << "Cannot load application configuration file" << std::endl;
-    keep_broken_file(files.app_file, app);
+    std::string app_source = files.app_file;
+    if (!app.load(files.app_file)) {
+        if (!files.app_fallback_file.empty() && app.load(files.app_fallback_file))
+            app_source = files.app_fallback_file;
+        else
+            info_log << "Cannot load application configuration file" << std::endl;
+    }
+    keep_broken_file(app_source, app);
     if (app.refresh_values()) {
         create_directories(files.app_file.c_str());
         app.save(files.app_file);

@@ -9,8 +9,12 @@ namespace ui {
 class PathManager;
 
 struct ConfigFiles {
-    // The program folder + "config\" + name + ".cfg.xml".
+    // The program folder + "config\" + name + ".cfg.xml"; when that folder cannot be written (an
+    // installed program), the settings folder + "\" + name + ".cfg.xml".
     std::string app_file;
+    // Read when the application file is missing: the program's own file when app_file is the
+    // settings folder's, else empty.
+    std::string app_fallback_file;
     // "config/" + name + "_user.cfg.xml" in the game's folder of the user.
     std::string user_file;
     // The program folder + "config\" + name + "_user.cfg.xml", read when the user file is missing.
@@ -19,10 +23,13 @@ struct ConfigFiles {
 
 // The files for the configuration base name (the program file's name when empty, for the user
 // file); "_tovak.cfg.xml" beside the current folder when the program's own path is unknown.
-ConfigFiles config_files(const std::string& base_name, PathManager& paths);
+// `settings_folder` is the user's settings folder of the program (narrow, without a final
+// separator), used when the program's folder is read-only.
+ConfigFiles config_files(const std::string& base_name, PathManager& paths, const std::string& settings_folder);
 
-// Loads the application store (logging "Cannot load application configuration file" when it
-// cannot), refreshes its values and writes it back only when a default was added; then loads the
+// Loads the application store from its file or else its fallback (logging "Cannot load
+// application configuration file" when it cannot), refreshes its values and writes it back to
+// its file only when a default was added; then loads the
 // user store from the user file or else the fallback (logging "Cannot load user configuration
 // file"), refreshes it and always writes it to the user file. A file whose reading stopped at a
 // syntax error is first copied to its name + ".bad" and logged. A value that does not convert

@@ -6,6 +6,8 @@
 #include "library/ui/PropertyFile.h"
 #include "library/ui/XmlNode.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileSystem.h"
+#include "platform/Folders.h"
 #include "platform/Paths.h"
 
 namespace tovak {
@@ -46,6 +48,16 @@ bool UiPropertyManager::save(const std::string& file_name)
     m_last_error.clear();
     const std::string text = properties_file_text(groups());
     const std::string path = platform::MapPath(file_name);
+    // The property files are the data's: an installed game whose data folder is read-only keeps
+    // them as they were installed.
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    platform::FileStatus status;
+    if (platform::GetFileStatus(folder, status) && status.isDirectory && !platform::CanWriteFolder(folder)) {
+        warning_log << "Property file '" << file_name << "' is left as installed: its folder cannot be written"
+                    << std::endl;
+        return false;
+    }
     std::string previous;
     const bool had_previous = platform::ReadWholeFile(path, previous);
     create_directories(file_name.c_str());

@@ -17,6 +17,8 @@
 #include "library/ui/gui/VisualHoldersManager.h"
 #include "platform/Backend.h"
 #include "platform/Clock.h"
+#include "platform/CodePage.h"
+#include "platform/Folders.h"
 #include "platform/VirtualKeys.h"
 #include "platform/Window.h"
 #include "platform/WindowsMessages.h"
@@ -145,7 +147,8 @@ std::string App::user_config_fallback_path() const { return m_impl->config_files
 
 void App::Init()
 {
-    m_impl->config_files = config_files(m_impl->config_name, PathManager::instance());
+    const std::string settings_folder = platform::Utf8ToCp1251(platform::SettingsFolder(mCompanyName, mProductName));
+    m_impl->config_files = config_files(m_impl->config_name, PathManager::instance(), settings_folder);
     start_config_stores(m_impl->config_files);
     // One millisecond more than the configured step, so the period is never 0.
     m_impl->period_ms = static_cast<uint64_t>(static_cast<double>(app_dt.value()) * 1000.0) + 1;

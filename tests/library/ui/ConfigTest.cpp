@@ -30,15 +30,16 @@ protected:
         platform::OverrideProgramFolder(program.Path());
         platform::OverrideUserDataFolder(user.Path());
         paths.init("Tovak/Test");
-        files = tovak::ui::config_files("config", paths);
+        files = tovak::ui::config_files("config", paths, settings.Path());
     }
     ~ConfigFilesTest() override
     {
         platform::OverrideProgramFolder("");
         platform::OverrideUserDataFolder("");
+        platform::OverrideReadOnlyFolder("");
     }
 
-    ScratchFolder program, user;
+    ScratchFolder program, user, settings;
     tovak::ui::PathManager paths;
     tovak::ui::ConfigFiles files;
 };
@@ -70,6 +71,30 @@ TEST_F(ConfigFilesTest, FirstStartWritesTheDefaultsAndASecondLeavesThemAlone)
     EXPECT_EQ(Slurp(program / "config/config.cfg.xml"), edited);
     EXPECT_FLOAT_EQ(tovak::ui::app_dt.value(), 0.5f);
     EXPECT_TRUE(tovak::ui::debug_keys.value());
+}
+
+// An installed program cannot write its own folder: its configuration goes to the user's
+// settings folder, the installed file giving the first start its values, and the user's copy is
+// read from then on.
+TEST_F(ConfigFilesTest, AReadOnlyProgramFolderKeepsTheConfigurationInTheSettingsFolder)
+{
+    std::filesystem::create_directories(program / "config");
+    const std::string installed = "<root>\n<app dt=\"0.05\"/>\n</root>\n";
+    platform::WriteFileAtomically(program / "config/config.cfg.xml", installed);
+    platform::OverrideReadOnlyFolder(program.Path());
+    files = tovak::ui::config_files("config", paths, settings.Path());
+    EXPECT_EQ(files.app_file, settings.Path() + "\\config.cfg.xml");
+    EXPECT_EQ(files.app_fallback_file, program.Path() + "/config\\config.cfg.xml");
+
+    tovak::ui::start_config_stores(files);
+    EXPECT_FLOAT_EQ(tovak::ui::app_dt.value(), 0.05f);
+    // The defaults the installed file lacked are written to the user's copy, not beside the program.
+    EXPECT_EQ(Slurp(program / "config/config.cfg.xml"), installed);
+    EXPECT_NE(Slurp(settings / "config.cfg.xml").find("debug_keys=\"false\""), std::string::npos);
+
+    platform::WriteFileAtomically(settings / "config.cfg.xml", "<root><app dt=\"0.25\"/></root>");
+    tovak::ui::start_config_stores(files);
+    EXPECT_FLOAT_EQ(tovak::ui::app_dt.value(), 0.25f);
 }
 
 TEST_F(ConfigFilesTest, UserFileFallsBackToTheProgramFolderAndIsAlwaysWritten)

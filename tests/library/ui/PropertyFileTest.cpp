@@ -5,6 +5,7 @@
 #include "library/ui/UiPropertyManager.h"
 #include "platform/AtomicFile.h"
 #include "platform/DebugOutput.h"
+#include "platform/Folders.h"
 #include "tests/platform/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -233,6 +234,28 @@ TEST(PropertyFile, EachSaveKeepsThePreviousFileAsBackup)
     EXPECT_EQ(Slurp(file + ".bak"), second);
     EXPECT_NE(log.find("p.xml' not saved"), std::string::npos) << log;
     manager.set_modified(false);
+}
+
+// An installed game's data folder may be read-only: its property files stay as installed, and the
+// exit says so quietly instead of reporting a failed save.
+TEST(PropertyFile, AReadOnlyFolderKeepsItsFileWithoutAnError)
+{
+    ScratchFolder folder;
+    const std::string file = folder / "p.xml";
+    platform::WriteFileAtomically(file, "<properties/>");
+    Manager manager;
+    manager.create_group("g")->add("v", "1");
+    platform::OverrideReadOnlyFolder(folder.Path());
+    std::string log;
+    platform::SetDebugSink(
+        [](std::string_view text, void* context) { *static_cast<std::string*>(context) += text; }, &log);
+    EXPECT_FALSE(manager.save(file));
+    platform::SetDebugSink(nullptr, nullptr);
+    platform::OverrideReadOnlyFolder("");
+    EXPECT_EQ(Slurp(file), "<properties/>");
+    EXPECT_FALSE(std::filesystem::exists(file + ".bak"));
+    EXPECT_NE(log.find("p.xml' is left as installed"), std::string::npos) << log;
+    EXPECT_EQ(log.find("error:"), std::string::npos) << log;
 }
 
 TEST(PropertyFile, ABrokenFileIsKeptAsideAndWhatWasReadStays)
