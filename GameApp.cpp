@@ -111,7 +111,7 @@ void GameApp::Init()
     ui::Skin::set_suffix(language);
     ui::Skin::set_language_file(data_path(language + ".xml"));
     ui::Skin::set_resources_file(data_path("resources.xml"));
-    ui::set_screen_size(gui::settings::screen_width.value(), gui::settings::screen_height.value());
+    ui::set_screen_size(core::screen_width.value(), core::screen_height.value());
     ui::create_skin(resource_manager());
     ui::skin()->load_resources("Init");
     ui::Skin::set_common_skin_file(data_path("common_skin.xml"));

@@ -40,6 +40,9 @@ LogicSetting<bool> g_auto_mission_complete("game/@auto_mission_complete", &GameS
 
 } // namespace
 
+const ui::ConfigValueReadOnly<int>& screen_width = g_screen_width;
+const ui::ConfigValueReadOnly<int>& screen_height = g_screen_height;
+
 std::vector<std::string> game_setting_keys()
 {
     return {g_num_lifes.key(), g_screen_width.key(), g_screen_height.key(), g_tip_restore_time.key(),

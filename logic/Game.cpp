@@ -123,7 +123,7 @@ void Game::create_level_objs()
     m_removal.clear();
     for (const DynObjPlacement& record : m_level_marking.m_objs)
         create_dyn_obj(*this, record);
-    if (m_marking_mode == 0) {
+    if (m_marking_mode == kMarkingPlay) {
         AutoMarkingResult marking = m_level_marking.auto_marking(*this);
         m_tasks_list = marking.tasks_list;
         check_positions(marking.placements);

@@ -75,8 +75,13 @@ public:
     bool is_paused() const { return m_pause > 0; }
     bool is_active() const { return m_active; }
 
-    // (Re)builds windows, planes and objects; with marking mode 0 the level is filled anew and
-    // gets a new tasks list. Raises LevelLoadError when two filled objects share one position.
+    // The marking modes: in play the level is filled anew and gets a tasks list; in the editor's
+    // mode every place stands as the level file marks it.
+    static constexpr int32_t kMarkingPlay = 0;
+    static constexpr int32_t kMarkingEdit = 1;
+
+    // (Re)builds windows, planes and objects for the marking mode. Raises LevelLoadError when two
+    // filled objects share one position.
     void create_level_objs();
     void set_marking_mode(int32_t mode);
     int32_t marking_mode() const { return m_marking_mode; }
@@ -190,7 +195,7 @@ private:
     std::vector<boost::shared_ptr<Obj>> m_objs;
     ObjsHashRangers m_hash_rangers;
     LevelMarking m_level_marking;
-    int32_t m_marking_mode = 0;
+    int32_t m_marking_mode = kMarkingPlay;
     HeldItems m_held_items;
     float m_tip_readiness = 1.0f;
     int32_t m_lives = 0;

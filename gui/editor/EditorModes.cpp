@@ -248,7 +248,7 @@ void EditorInterface::on_select_press()
     m_document.save_state();
     logic::Game& game = m_desktop.game();
     logic::Presentation* shown = selected_presentation();
-    if (game.marking_mode() != 1 || !shown)
+    if (game.marking_mode() != logic::Game::kMarkingEdit || !shown)
         return;
     const math::Point2<float> m = m_desktop.mouse_position();
     const math::Point2<float> p = field_point(*shown);
@@ -287,7 +287,7 @@ void EditorInterface::on_context_press()
     m_shadow_drag = false;
     const logic::Game& game = m_desktop.game();
     const logic::Presentation* shown = selected_presentation();
-    if (game.marking_mode() != 1 || !shown)
+    if (game.marking_mode() != logic::Game::kMarkingEdit || !shown)
         return;
     const auto shadow = game.objs_data().shadow(m_selected->m_shadow_name);
     if (!shadow)

@@ -83,7 +83,7 @@ void EditorInterface::draw_overlay(Engine::Graphics& g)
 {
     const math::Point2<int> p = m_desktop.mouse_position_int();
     logic::Game& game = m_desktop.game();
-    if (game.marking_mode() == 1) {
+    if (game.marking_mode() == logic::Game::kMarkingEdit) {
         const bool over_panel = panel_holds(p);
         tovak::ui::ScreenSystem& screens = m_desktop.host().screens();
         if (m_mode == mode_mask_edit && !over_panel) {

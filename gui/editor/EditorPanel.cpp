@@ -1,10 +1,10 @@
 // The editor's panel: its 36 controls with their actions, and how it shows the selected place.
 #include "Core/ImageCache.h"
+#include "Core/GameSettingsConfig.h"
 #include "gui/editor/EditorControls.h"
 #include "gui/editor/EditorInterface.h"
 #include "gui/editor/EditorSettings.h"
 #include "gui/field/FieldHost.h"
-#include "gui/field/FieldSettings.h"
 #include "gui/field/GameDesktop.h"
 #include "gui/render/PictureFit.h"
 #include "library/ui/ConfigValue.h"
@@ -155,7 +155,7 @@ void EditorInterface::dock_left()
 void EditorInterface::dock_right()
 {
     m_panel->set_visible(true);
-    const int width = gui::field_settings::screen_width.value();
+    const int width = core::screen_width.value();
     m_panel->set_position({width - m_panel->dimensions().width, 0});
 }
 

@@ -10,8 +10,6 @@ ui::ConfigValueReadOnly<bool> draw_shapes("debug/@draw_shapes", false);
 ui::ConfigValueReadOnly<bool> draw_shapes_rects("debug/@draw_shapes_rects", false);
 ui::ConfigValueReadOnly<bool> draw_level_name("debug/@draw_level_name", false);
 ui::ConfigValueReadOnly<bool> play_open_obj("debug/@play_open_obj", false);
-ui::ConfigValueReadOnly<int> screen_width("screen/@lx", 800);
-ui::ConfigValueReadOnly<int> screen_height("screen/@ly", 600);
 ui::ConfigValueReadOnly<int> dark_alpha("draw/@dyn_obj_in_separate_window__dark_alpha", 150);
 
 // Registered with the field's units; nothing reads them.

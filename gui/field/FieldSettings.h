@@ -14,8 +14,6 @@ extern ui::ConfigValueReadOnly<bool> draw_shapes; // "debug/@draw_shapes"
 extern ui::ConfigValueReadOnly<bool> draw_shapes_rects; // "debug/@draw_shapes_rects"
 extern ui::ConfigValueReadOnly<bool> draw_level_name; // "debug/@draw_level_name"
 extern ui::ConfigValueReadOnly<bool> play_open_obj; // "debug/@play_open_obj"
-extern ui::ConfigValueReadOnly<int> screen_width; // "screen/@lx"
-extern ui::ConfigValueReadOnly<int> screen_height; // "screen/@ly"
 extern ui::ConfigValueReadOnly<int> dark_alpha; // "draw/@dyn_obj_in_separate_window__dark_alpha"
 
 } // namespace tovak::brakken::gui::field_settings

@@ -3,6 +3,7 @@
 // an object open in its separate window; the second cursor of the differences mode; the debug
 // overlays.
 #include "Core/ObjsSettings.h"
+#include "Core/GameSettingsConfig.h"
 #include "engine/graphics/Graphics.h"
 #include "gui/field/EditorInterface.h"
 #include "gui/field/FieldHost.h"
@@ -66,9 +67,9 @@ void GameDesktop::Impl_::draw(Engine::Graphics& g)
 {
     ProfileTimeMeasure scope("GameDesktop::Impl_::draw()");
     const int32_t marking_mode = game.marking_mode();
-    if (marking_mode == 1) {
+    if (marking_mode == logic::Game::kMarkingEdit) {
         g.SetColor(Engine::Color(200, 200, 200));
-        g.FillRect(0, 0, field_settings::screen_width.value(), field_settings::screen_height.value());
+        g.FillRect(0, 0, core::screen_width.value(), core::screen_height.value());
     }
     const float dt = game.game_time() - last_draw_time;
     const bool paused = game.is_paused();
@@ -86,7 +87,7 @@ void GameDesktop::Impl_::draw(Engine::Graphics& g)
             continue;
         }
         if (!(paused && !renderer.visible_when_paused())
-            && (marking_mode == 0 || (editor && static_cast<uint32_t>(renderer.plane()) >= editor->plane_threshold())))
+            && (marking_mode == logic::Game::kMarkingPlay || (editor && static_cast<uint32_t>(renderer.plane()) >= editor->plane_threshold())))
             entries.push_back({renderer.plane(), renderer.draw_level(), &renderer, entries.size()});
         ++it;
     }

@@ -2,6 +2,7 @@
 // field reacts with renderers, effects, sounds and screens. Renderers of level objects are made
 // here as the logic reports them.
 #include "Core/PlaySession.h"
+#include "Core/GameSettingsConfig.h"
 #include "gui/field/FieldGeometry.h"
 #include "gui/field/FieldHost.h"
 #include "gui/field/FieldSettings.h"
@@ -189,7 +190,7 @@ void GameDesktop::show_tip(const std::vector<logic::MaterialObj*>& objs)
     if (!objs.empty())
         play("tip");
     const std::optional<float> distance
-        = tip_scroll_distance(rects, static_cast<float>(field_settings::screen_width.value()));
+        = tip_scroll_distance(rects, static_cast<float>(core::screen_width.value()));
     if (distance) {
         impl.auto_scroll_left = *distance;
         impl.auto_scroll = true;

@@ -86,7 +86,7 @@ ui::EventResult GameDesktop::on_event(ui::events::Event& event)
             result.set(1);
     } else if (is<ui::SelectPressEvent>(event)) {
         if (free && !impl.game.is_paused()) {
-            if (impl.game.marking_mode() == 0)
+            if (impl.game.marking_mode() == logic::Game::kMarkingPlay)
                 impl.on_field_click();
             else if (editor) {
                 const math::Point2<int> mouse = mouse_position_int();
@@ -102,7 +102,7 @@ ui::EventResult GameDesktop::on_event(ui::events::Event& event)
             editor->on_select_release();
     } else if (is<ui::ContextPressEvent>(event)) {
         if (free && !impl.game.is_paused()) {
-            if (impl.game.marking_mode() != 0)
+            if (impl.game.marking_mode() != logic::Game::kMarkingPlay)
                 impl.on_editor_state_switch();
             result.set(1);
         }
@@ -119,7 +119,7 @@ void GameDesktop::Impl_::on_key_press(int key, ui::EventResult& result)
 {
     const bool cheating = core::settings::cheating.value();
     const bool editing_text = editor && editor->is_editing_text();
-    const bool editor_keys = editor && game.marking_mode() == 1 && !editing_text;
+    const bool editor_keys = editor && game.marking_mode() == logic::Game::kMarkingEdit && !editing_text;
     auto handled = [&result] { result.set(1); };
     switch (key) {
     case key_escape:
@@ -180,13 +180,13 @@ void GameDesktop::Impl_::on_key_press(int key, ui::EventResult& result)
     case key_x:
         if (!cheating || !editor)
             return;
-        if (game.marking_mode() == 1 && !editing_text) {
+        if (game.marking_mode() == logic::Game::kMarkingEdit && !editing_text) {
             if (key == key_c)
                 editor->copy_params();
             else
                 editor->redo();
             handled();
-        } else if (game.marking_mode() == 0 && game.mission()) {
+        } else if (game.marking_mode() == logic::Game::kMarkingPlay && game.mission()) {
             if (key == key_c)
                 game.mission()->complete();
             else
@@ -266,7 +266,7 @@ void GameDesktop::Impl_::on_field_click()
 
 void GameDesktop::Impl_::switch_editing()
 {
-    if (game.marking_mode() == 1) {
+    if (game.marking_mode() == logic::Game::kMarkingEdit) {
         editor->hide();
         editor->give_places_to_layout();
         if (!game.level_marking().can_fill(game)) {
@@ -283,8 +283,8 @@ void GameDesktop::Impl_::switch_editing()
     } else {
         editor->show_at_left();
     }
-    game.set_marking_mode(game.marking_mode() == 0 ? 1 : 0);
-    if (game.marking_mode() == 1)
+    game.set_marking_mode(game.marking_mode() == logic::Game::kMarkingPlay ? 1 : 0);
+    if (game.marking_mode() == logic::Game::kMarkingEdit)
         editor->begin_editing();
     else
         editor->end_editing();

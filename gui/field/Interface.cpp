@@ -146,7 +146,7 @@ void Interface::draw(Engine::Graphics& g, float dt, float frame_step)
     GameDesktop& desktop = *impl.m_desktop;
     logic::Game& game = desktop.game();
     impl.m_tip_progress_drawn = false;
-    if (!desktop.is_enabled() || game.marking_mode() != 0 || !desktop.has_level_id()) {
+    if (!desktop.is_enabled() || game.marking_mode() != logic::Game::kMarkingPlay || !desktop.has_level_id()) {
         hide_buttons();
         return;
     }

@@ -8,6 +8,5 @@ namespace tovak::brakken::gui::panel_settings {
 
 extern ui::ConfigValueReadOnly<float> clock_speed_max; // "game_interface/@clock_speed_max", shown s per s
 extern ui::ConfigValueReadOnly<std::string> task_contour_color; // "game/@task_contour_color", "r; g; b"
-extern ui::ConfigValueReadOnly<bool> draw_control_rect; // "debug/@draw_control_rect"
 
 } // namespace tovak::brakken::gui::panel_settings

@@ -6,6 +6,7 @@
 #include "gui/field/InterfaceSettings.h"
 #include "gui/field/TaskPicture.h"
 #include "gui/render/FieldServices.h"
+#include "gui/render/RenderSettings.h"
 #include "library/ui/Skin.h"
 #include "logic/Game.h"
 #include "logic/NecessaryObjectsImages.h"
@@ -102,7 +103,7 @@ bool TasksListPanel::has_element(int32_t task) const
 
 void TasksListPanel::draw(Engine::Graphics& g, float dt)
 {
-    if (panel_settings::draw_control_rect.value()) {
+    if (settings::draw_control_rect.value()) {
         g.SetColor(Engine::Color(255, 255, 255));
         g.DrawRect(m_look.position.x, m_look.position.y, m_look.dimensions.width, m_look.dimensions.height);
     }

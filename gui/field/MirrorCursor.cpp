@@ -37,7 +37,7 @@ math::Point2<int> MirrorCursor::mirrored_point(const math::Point2<int>& mouse) c
 
 void MirrorCursor::draw(Engine::Graphics& g, const math::Point2<int>& mouse, bool shown) const
 {
-    if (!shown || m_game.marking_mode() != 0 || !is_over_window(mouse))
+    if (!shown || m_game.marking_mode() != logic::Game::kMarkingPlay || !is_over_window(mouse))
         return;
     const boost::shared_ptr<CursorManager::CursorData> cursor = m_cursors.current_cursor();
     if (!cursor || !cursor->image)

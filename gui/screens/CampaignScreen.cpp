@@ -2,6 +2,7 @@
 
 #include "Core/Campaign.h"
 #include "Core/GameFolders.h"
+#include "Core/GameSettingsConfig.h"
 #include "Core/LevelActionData.h"
 #include "Core/ObjsSettings.h"
 #include "Core/PlaySession.h"
@@ -11,6 +12,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
 #include "engine/types/Color.h"
+#include "gui/render/RenderSettings.h"
 #include "gui/screens/AnswerScreens.h"
 #include "gui/screens/BestResultsScreen.h"
 #include "gui/screens/CampaignSettings.h"
@@ -257,7 +259,7 @@ void CampaignScreen::on_screen_control_draw(Engine::Graphics& g)
             = skin.load_image_file("data\\Gui\\Backgrounds\\campaign-first-plane")) {
             g.SetColorizeImages(true);
             g.SetColor(Engine::Color(255, 255, 255, static_cast<int>(m_first_plane_alpha)));
-            g.DrawImage(plane.get(), 0, settings::screen_height.value() - plane->GetCelHeight());
+            g.DrawImage(plane.get(), 0, core::screen_height.value() - plane->GetCelHeight());
             g.SetColorizeImages(false);
         }
     }

@@ -7,9 +7,6 @@ ui::ConfigValueReadOnly<bool> loading_close_auto("loading_screen/@close_auto", t
 ui::ConfigValueReadOnly<unsigned int> loading_tick("loading_screen/@loading_tick", 10);
 ui::ConfigValueReadOnly<int> name_max_width("new_player_screen/@name_max_width", 100);
 ui::ConfigValueReadOnly<bool> open_single_mode("debug/@open_single_mode", false);
-ui::ConfigValueReadOnly<bool> draw_control_rect("debug/@draw_control_rect", false);
-ui::ConfigValueReadOnly<int> screen_width("screen/@lx", 800);
-ui::ConfigValueReadOnly<int> screen_height("screen/@ly", 600);
 ui::ConfigValueReadOnly<bool> skip_comics("debug/@skip_comics", false);
 
 } // namespace tovak::brakken::gui::settings

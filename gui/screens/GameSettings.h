@@ -12,9 +12,6 @@ extern ui::ConfigValueReadOnly<bool> loading_close_auto; // "loading_screen/@clo
 extern ui::ConfigValueReadOnly<unsigned int> loading_tick; // "loading_screen/@loading_tick", milliseconds
 extern ui::ConfigValueReadOnly<int> name_max_width; // "new_player_screen/@name_max_width", pixels
 extern ui::ConfigValueReadOnly<bool> open_single_mode; // "debug/@open_single_mode"
-extern ui::ConfigValueReadOnly<bool> draw_control_rect; // "debug/@draw_control_rect"
-extern ui::ConfigValueReadOnly<int> screen_width; // "screen/@lx"
-extern ui::ConfigValueReadOnly<int> screen_height; // "screen/@ly"
 extern ui::ConfigValueReadOnly<bool> skip_comics; // "debug/@skip_comics"
 
 } // namespace tovak::brakken::gui::settings

@@ -3,6 +3,7 @@
 #include "Core/ImageLoader.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
+#include "gui/render/RenderSettings.h"
 #include "gui/screens/GameSettings.h"
 #include "library/ui/ConfigValue.h"
 

@@ -1,5 +1,6 @@
 #include "gui/screens/MainMenuEffects.h"
 
+#include "Core/GameSettingsConfig.h"
 #include "Core/ImageCache.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
@@ -47,8 +48,8 @@ void draw_in_corner(Engine::Graphics& g, core::ImageCache& cache, const char* na
     const core::SharedImage picture = cache.get_image(scene::pictures + name);
     if (!picture)
         return;
-    const int x = right ? settings::screen_width.value() - picture->GetCelWidth() : 0;
-    g.DrawImage(picture.get(), x, settings::screen_height.value() - picture->GetCelHeight());
+    const int x = right ? core::screen_width.value() - picture->GetCelWidth() : 0;
+    g.DrawImage(picture.get(), x, core::screen_height.value() - picture->GetCelHeight());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "gui/screens/MainMenuScreen.h"
 
+#include "Core/GameSettingsConfig.h"
 #include "Core/ObjsSettings.h"
 #include "Core/PlaySession.h"
 #include "Core/Profile.h"
@@ -10,6 +11,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
 #include "engine/types/Color.h"
+#include "gui/render/RenderSettings.h"
 #include "gui/screens/BestResultsScreen.h"
 #include "gui/screens/CampaignScreen.h"
 #include "gui/screens/ComicsScreen.h"
@@ -287,7 +289,7 @@ void MainMenuScreen::on_screen_control_draw(Engine::Graphics& g)
         const std::wstring version = to_wide_string(Engine::gApplication->mProductVersion);
         g.SetFont(font);
         g.SetColor(common->color(path("/version")));
-        g.DrawString(version, settings::screen_width.value() - font->GetStringWidth(version),
+        g.DrawString(version, core::screen_width.value() - font->GetStringWidth(version),
             common->position(path("/version")).y);
     }
 

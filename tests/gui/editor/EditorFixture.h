@@ -84,7 +84,7 @@ protected:
         ASSERT_FALSE(HasFatalFailure());
         key(platform::VK_F4);
         step(2);
-        ASSERT_EQ(game().marking_mode(), 1);
+        ASSERT_EQ(game().marking_mode(), logic::Game::kMarkingEdit);
     }
 
     bool test_fonts = false;

@@ -16,7 +16,7 @@ TEST_F(EditorTest, ModeKeysActOnlyWhileEditingAndWithoutFocus)
     EXPECT_EQ(e.mode(), EditorInterface::mode_default) << "not editing: the key is not the editor's";
     key(platform::VK_F4);
     step(2);
-    ASSERT_EQ(game().marking_mode(), 1);
+    ASSERT_EQ(game().marking_mode(), logic::Game::kMarkingEdit);
     const struct {
         uint32_t key;
         int32_t mode;
@@ -68,7 +68,7 @@ TEST_F(EditorTest, LeavingALayoutTheFillingCannotServeWarnsAndLeaves)
     }
     key(platform::VK_F4);
     step(2);
-    EXPECT_EQ(game().marking_mode(), 0);
+    EXPECT_EQ(game().marking_mode(), logic::Game::kMarkingPlay);
     ASSERT_FALSE(boxes().empty());
     EXPECT_EQ(boxes().back().caption, L"Error");
     EXPECT_EQ(

@@ -94,7 +94,7 @@ TEST_F(EditorTest, APlaceMadeDraggedAndSavedIsInThePlacementFileAndTheRebuiltLev
 
     key(platform::VK_F4);
     step(2);
-    EXPECT_EQ(game().marking_mode(), 0);
+    EXPECT_EQ(game().marking_mode(), logic::Game::kMarkingPlay);
     EXPECT_EQ(game().level_marking().m_places.size(), count + 1);
     key(platform::VK_F4);
     step(2);
@@ -132,7 +132,7 @@ TEST_F(EditorTest, ASaveThatCannotBeWrittenIsReportedAndTheOldFileStays)
     EXPECT_NE(boxes().back().text.find(L"level1.dat"), std::wstring::npos);
     EXPECT_EQ(read_file(places_file()), before);
     step(5);
-    EXPECT_EQ(game().marking_mode(), 1) << "the game runs on";
+    EXPECT_EQ(game().marking_mode(), logic::Game::kMarkingEdit) << "the game runs on";
 }
 
 // A picture changed on disk while the editor runs: "/reread-objs" fits the places of its object
@@ -220,7 +220,7 @@ TEST_F(EditorTest, DeleteUndoAndLevelsWhileDraggingDropTheHandle)
     key('Z');
     step(2);
     EXPECT_EQ(e.document().places().size(), dialog_places);
-    EXPECT_EQ(game().marking_mode(), 1);
+    EXPECT_EQ(game().marking_mode(), logic::Game::kMarkingEdit);
 }
 
 TEST_F(EditorTest, TheLevelsListHoldsTheCampaignsGameLevelsThenTheDialogLevels)
@@ -259,7 +259,7 @@ TEST_F(EditorTest, ADamagedSnapshotIsLoggedAndTheGameRunsOn)
     step(3);
     EXPECT_EQ(e.document().places().size(), count - 1) << "the places read before the damage";
     EXPECT_FALSE(e.has_selection());
-    EXPECT_EQ(game().marking_mode(), 1);
+    EXPECT_EQ(game().marking_mode(), logic::Game::kMarkingEdit);
 }
 
 TEST_F(EditorTest, PasteWithAnEmptyClipboardRecordsAndChangesNothing)

@@ -302,7 +302,7 @@ protected:
         object("cup", painted(12, 8, opaque), {6.0f, 8.0f});
         shadow("blob", painted(8, 4, [](int, int) { return 0xFF000000u; }), {4.0f, 2.0f});
         field();
-        m_game->set_marking_mode(1);
+        m_game->set_marking_mode(logic::Game::kMarkingEdit);
         m_place.m_presentations = {placed(100, 100, ObjDrawingParams())};
         m_place.m_obj_name = "cup";
         m_place.m_shadow_name = "blob";
@@ -337,7 +337,7 @@ TEST_F(PlaceRendererTest, APlaceIsDrawnFittedToItsObjectsPictureWhileTheEditorMa
     renderer.set_place(nullptr);
     EXPECT_TRUE(renderer.is_finished());
     renderer.set_place(&m_place);
-    m_game->set_marking_mode(0);
+    m_game->set_marking_mode(logic::Game::kMarkingPlay);
     EXPECT_TRUE(renderer.is_finished());
 }
 

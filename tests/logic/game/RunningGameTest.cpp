@@ -152,11 +152,11 @@ TEST_F(RunningGameTest, AnEditorMarkingModeRebuildsTheLevelsOwnObjectsAndKeepsTh
     EXPECT_EQ(game.objs().size(), 2u); // the door and the cup
     const boost::shared_ptr<TasksList> tasks = game.tasks_list();
 
-    game.set_marking_mode(1);
+    game.set_marking_mode(Game::kMarkingEdit);
     ASSERT_EQ(game.objs().size(), 1u);
     EXPECT_TRUE(boost::dynamic_pointer_cast<DynamicObj>(game.objs()[0]));
     EXPECT_EQ(game.tasks_list(), tasks);
-    game.set_marking_mode(0);
+    game.set_marking_mode(Game::kMarkingPlay);
     EXPECT_EQ(game.objs().size(), 2u);
     EXPECT_NE(game.tasks_list(), tasks);
 }
