@@ -435,7 +435,7 @@ struct StopTable {
             stop[c] = 1;
         for (int c : {'"', '<', '>'})
             stop[c] = 1 | 4;
-        stop['='] = 2;
+        stop[static_cast<unsigned char>('=')] = 2;
     }
 };
 constexpr StopTable kStops;

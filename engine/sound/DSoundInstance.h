@@ -42,7 +42,8 @@ private:
     void RehupPan();
 
     DSoundManager* mSoundManager;
-    platform::ds::DirectSoundBuffer* mSourceSoundBuffer;
+    // The loaded sound this instance duplicated; kept for what the manager's records show.
+    [[maybe_unused]] platform::ds::DirectSoundBuffer* mSourceSoundBuffer;
     std::unique_ptr<platform::ds::DirectSoundBuffer> mSoundBuffer;
     bool mAutoRelease = false;
     bool mHasPlayed = false;

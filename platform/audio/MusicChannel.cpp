@@ -63,10 +63,10 @@ bool MusicChannel::Refill()
         return false;
     }
     for (size_t i = 0; i < got; ++i) {
-        const int16_t left = decoded[i * static_cast<size_t>(mChannels)];
-        const int16_t right = mChannels == 2 ? decoded[i * 2 + 1] : left;
-        mBlock[(mFrames + i) * 2] = left;
-        mBlock[(mFrames + i) * 2 + 1] = right;
+        const int16_t leftSample = decoded[i * static_cast<size_t>(mChannels)];
+        const int16_t rightSample = mChannels == 2 ? decoded[i * 2 + 1] : leftSample;
+        mBlock[(mFrames + i) * 2] = leftSample;
+        mBlock[(mFrames + i) * 2 + 1] = rightSample;
     }
     mFrames += got;
     return true;
