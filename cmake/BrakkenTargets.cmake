@@ -17,10 +17,32 @@ endif()
 # The platform boundary: code outside platform/ (and tests/, bench/, tools/) gets a header that
 # turns the C library's and POSIX's file, time, environment and process calls into compile
 # errors, and headers that stop SDL, <filesystem> and the like, each naming what to use instead.
+# A target whose precompiled header starts with the boundary (BRAKKEN_BOUNDARY_PRECOMPILED) gets it
+# from there: a header forced in before the precompiled one would keep the compiler from using it.
+set(BRAKKEN_BOUNDARY_HEADER ${PROJECT_SOURCE_DIR}/platform/boundary/PlatformBoundary.h)
 add_library(brakken_boundary INTERFACE)
 target_compile_options(brakken_boundary INTERFACE
-  "SHELL:-include ${PROJECT_SOURCE_DIR}/platform/boundary/PlatformBoundary.h")
+  "$<$<NOT:$<BOOL:$<TARGET_PROPERTY:BRAKKEN_BOUNDARY_PRECOMPILED>>>:SHELL:-include ${BRAKKEN_BOUNDARY_HEADER}>")
 target_include_directories(brakken_boundary BEFORE INTERFACE ${PROJECT_SOURCE_DIR}/platform/boundary/include)
+
+# The headers nearly every source parses, most of its compile time (boost's smart pointers and
+# function wrappers alone are some 470 headers): each library and test program compiles them once
+# as a precompiled header. BRAKKEN_PRECOMPILED_HEADERS=OFF (or CMake's own
+# CMAKE_DISABLE_PRECOMPILE_HEADERS) compiles every source on its own, as a check of its includes.
+option(BRAKKEN_PRECOMPILED_HEADERS "Precompile the headers every source uses" ON)
+if(CMAKE_DISABLE_PRECOMPILE_HEADERS)
+  set(BRAKKEN_PRECOMPILED_HEADERS OFF)
+endif()
+set(BRAKKEN_COMMON_HEADERS
+  <boost/function.hpp> <boost/make_shared.hpp> <boost/shared_ptr.hpp> <boost/weak_ptr.hpp>
+  <algorithm> <cstdint> <functional> <map> <memory> <string> <vector>)
+# brakken_precompile(TARGET [FIRST HEADER] [HEADER ...]): FIRST comes before the common headers.
+function(brakken_precompile target)
+  cmake_parse_arguments(PARSE_ARGV 1 PCH "" "FIRST" "")
+  if(BRAKKEN_PRECOMPILED_HEADERS)
+    target_precompile_headers(${target} PRIVATE ${PCH_FIRST} ${BRAKKEN_COMMON_HEADERS} ${PCH_UNPARSED_ARGUMENTS})
+  endif()
+endfunction()
 
 # brakken_library(NAME DIR [DEPS ...]): a static library of the .cpp files directly in DIR.
 function(brakken_library name dir)
@@ -31,6 +53,14 @@ function(brakken_library name dir)
     target_link_libraries(${name} PRIVATE brakken_boundary)
   endif()
   target_link_libraries(${name} PUBLIC brakken_options ${ARGN})
+  if(NOT folder MATCHES "^platform(/|$)")
+    if(BRAKKEN_PRECOMPILED_HEADERS)
+      set_target_properties(${name} PROPERTIES BRAKKEN_BOUNDARY_PRECOMPILED ON)
+      brakken_precompile(${name} FIRST ${BRAKKEN_BOUNDARY_HEADER})
+      return()
+    endif()
+  endif()
+  brakken_precompile(${name})
 endfunction()
 
 # What every test runs with, so that CTest alone runs them in any build folder: no audio device,
@@ -53,6 +83,7 @@ function(brakken_test_suite name dir)
   target_link_libraries(${name} PRIVATE brakken_options GTest::gtest GTest::gmock GTest::gtest_main test_support
     ${SUITE_UNPARSED_ARGUMENTS})
   target_compile_definitions(${name} PRIVATE BRAKKEN_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+  brakken_precompile(${name} <gmock/gmock.h> <gtest/gtest.h>)
   # Each test runs through `env` with its settings: test discovery flattens list-valued
   # properties, so the environment travels as the tests' launcher instead.
   set(launcher env ${BRAKKEN_TEST_ENVIRONMENT} ${SUITE_ENVIRONMENT})
