@@ -63,18 +63,18 @@ void LineMatch::on_select_release()
 
 MatchPreview LineMatch::Impl_::preview_match(int threshold) const
 {
-    MatchPreview preview;
+    MatchPreview result;
     if (!caught)
-        return preview;
+        return result;
     const LineMatchLine& line = *caught;
     const int near = line.near(), far = line.far(), extent = line.cell_extent();
     if (extent <= 0)
-        return preview;
+        return result;
     const int aligned = wrap_into(static_cast<int>(line.offset()), near, far);
     const int past = (aligned - near) % extent;
     const int to_next = std::abs(past - extent);
     if (std::min(past, to_next) > threshold)
-        return preview;
+        return result;
     const BoardRect rect = board_rect();
     const Cell across = line.vertical() ? Cell{1, 0} : Cell{0, 1};
     const int needed = static_cast<int>(settings->m_run_length);
@@ -85,7 +85,7 @@ MatchPreview LineMatch::Impl_::preview_match(int threshold) const
             {static_cast<int>(position.x) + cell_width / 2, static_cast<int>(position.y) + cell_height / 2}, rect);
         const Cell cell = cell_at(centre);
         if (i == 0)
-            preview.aligned_offset = line.vertical() ? cell.y : cell.x;
+            result.aligned_offset = line.vertical() ? cell.y : cell.x;
         const int kind = elements[i]->kind();
         const auto same = [&](Cell c) { return on_board(c) && at(c) && at(c)->kind() == kind; };
         Cell back{cell.x - across.x, cell.y - across.y};
@@ -100,10 +100,10 @@ MatchPreview LineMatch::Impl_::preview_match(int threshold) const
         for (Cell c{back.x + across.x, back.y + across.y}; c.x != ahead.x || c.y != ahead.y;
              c = {c.x + across.x, c.y + across.y})
             if (c.x != cell.x || c.y != cell.y)
-                preview.board_cells.push_back(c);
-        preview.line_elements.push_back(static_cast<int32_t>(i));
+                result.board_cells.push_back(c);
+        result.line_elements.push_back(static_cast<int32_t>(i));
     }
-    return preview;
+    return result;
 }
 
 void LineMatch::Impl_::land_line(LineMatchLine& line)

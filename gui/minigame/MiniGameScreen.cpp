@@ -180,8 +180,8 @@ void MiniGameScreen::Impl_::add_play_time(float dt) const
     if (!controller)
         return;
     if (boost::shared_ptr<core::Profile> profile = controller->session().current_profile())
-        if (boost::shared_ptr<core::CampaignPlayer> progress = profile->get_property<core::CampaignPlayer>())
-            progress->current().time += dt;
+        if (boost::shared_ptr<core::CampaignPlayer> player = profile->get_property<core::CampaignPlayer>())
+            player->current().time += dt;
 }
 
 MiniGameScreen::MiniGameScreen(

@@ -10,7 +10,7 @@
 
 namespace tovak::brakken::gui {
 
-MainMenuEffects::Lamps::Lamps(core::ImageCache& cache, ui::Skin& skin) : m_image_cache(&cache)
+MainMenuEffects::Lamps::Lamps(core::ImageCache& cache, ui::Skin& skin)
 {
     const core::SharedImage glow = scene::required_picture(cache, "lamp_lighting");
     if (!glow)

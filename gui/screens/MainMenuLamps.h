@@ -37,7 +37,6 @@ public:
     const std::vector<Entry>& entries() const { return m_lamps; }
 
 private:
-    core::ImageCache* m_image_cache;
     std::vector<Entry> m_lamps;
 };
 

@@ -8,7 +8,7 @@
 
 namespace tovak::brakken::gui {
 
-MainMenuEffects::Owl::Owl(core::ImageCache& cache, ui::Skin& skin) : m_image_cache(&cache)
+MainMenuEffects::Owl::Owl(core::ImageCache& cache, ui::Skin& skin)
 {
     const std::string path = scene::root + "/effects/owl";
     const core::SharedImage eyes = scene::required_picture(cache, "owl_eyes");

@@ -26,7 +26,6 @@ public:
     float next_blink() const { return m_next_blink; }
 
 private:
-    core::ImageCache* m_image_cache;
     ui::AnimationSpot m_eyes;
     math::Vector2<float> m_interval;
     float m_time = 0.0f;

@@ -10,7 +10,7 @@
 
 namespace tovak::brakken::gui {
 
-MainMenuEffects::Spider::Spider(core::ImageCache& cache, ui::Skin& skin) : m_image_cache(&cache)
+MainMenuEffects::Spider::Spider(core::ImageCache& cache, ui::Skin& skin)
 {
     const std::string path = scene::root + "/effects/spider/spider";
     m_pictures[0] = scene::required_picture(cache, "spider_normal");

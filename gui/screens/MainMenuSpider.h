@@ -39,7 +39,6 @@ private:
     void choose_move(const math::Point2<int>& mouse);
     void step_wiggle();
 
-    core::ImageCache* m_image_cache;
     ui::AnimationSpot m_spider;
     ui::ImageSpot m_web;
     core::SharedImage m_web_picture;
