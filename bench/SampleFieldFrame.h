@@ -1,7 +1,7 @@
 #pragma once
 // The sample campaign on a game field of its own, as the field benchmarks draw it: the display
-// layer's 800 x 600 screen, the sample's skins and session, and a level started as after the
-// loading screen.
+// layer's 800 x 600 screen (drawn on through the 2-D path or the 3-D device), the sample's skins
+// and session, and a level started as after the loading screen.
 #include "Core/CursorManager.h"
 #include "Core/ImageLoader.h"
 #include "Core/ObjsDataReader.h"
@@ -9,8 +9,11 @@
 #include "Core/Profiles.h"
 #include "SamplePictures.h"
 #include "engine/app/AppBase.h"
+#include "engine/graphics/D3DInterface.h"
+#include "engine/graphics/DDImage.h"
 #include "engine/graphics/DDInterface.h"
 #include "engine/graphics/DDInterfaceSeam.h"
+#include "engine/graphics/Graphics.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/toolbox/RuntimeRandom.h"
 #include "gui/field/EditorInterface.h"
@@ -90,19 +93,27 @@ struct SampleField {
     tovak::ui::Control root;
     std::unique_ptr<gui::GameDesktop> desktop;
 
+    // With `three_d` the field draws as the game does with 3-D drawing on: through the display's
+    // 3-D device, with the textures and effects of that path.
     explicit SampleField(const boost::shared_ptr<gui::LevelInfo>& level
         = boost::make_shared<gui::LevelInfo>("data/logic/levels/chapter1/level1"),
-        const std::function<void(core::SingleSession&)>& before_start = {})
+        const std::function<void(core::SingleSession&)>& before_start = {}, bool three_d = false)
     {
-        // The display layer's 800 x 600 screen, the application's own.
-        platform::dd::ResetDisplayEnvironment();
-        Engine::DisplaySeam::ResetStandIn();
-        Engine::DisplaySettings& settings = Engine::DisplaySeam::GetStandInSettings();
-        settings.mWidth = kWidth;
-        settings.mHeight = kHeight;
+        // The display layer's 800 x 600 screen, the application's own; the display environment is
+        // set up once, so that the fields of several cases live side by side.
+        static const bool environment_ready = [] {
+            platform::dd::ResetDisplayEnvironment();
+            Engine::DisplaySeam::ResetStandIn();
+            Engine::DisplaySettings& settings = Engine::DisplaySeam::GetStandInSettings();
+            settings.mWidth = kWidth;
+            settings.mHeight = kHeight;
+            return true;
+        }();
+        (void)environment_ready;
         app.mDDInterface = std::make_unique<Engine::DDInterface>(&app);
-        if (app.mDDInterface->Init(nullptr, true) != 0) {
-            std::fprintf(stderr, "display set-up failed\n");
+        app.mDDInterface->mIs3D = three_d;
+        if (app.mDDInterface->Init(nullptr, true) != 0 || app.mDDInterface->mIs3D != three_d) {
+            std::fprintf(stderr, "display set-up failed: %s\n", app.mDDInterface->mErrorString.c_str());
             std::exit(1);
         }
         std::filesystem::current_path(std::filesystem::path(kData).parent_path());
@@ -119,6 +130,7 @@ struct SampleField {
         tovak::ui::skin()->load_resources("Init");
         tovak::ui::skin()->load_resources("Common");
         tovak::ui::app_config().refresh_values();
+        tovak::ui::user_config().set_value<bool>("screen/@acceleration_3d", three_d);
         core::set_image_loader([this](const std::string& name, bool) {
             auto found = pictures.find(name);
             if (found == pictures.end())
@@ -138,6 +150,21 @@ struct SampleField {
                 stderr, "the sample level did not start from %s: build the target sample_data first\n", kData.c_str());
             std::exit(1);
         }
+    }
+
+    // One frame of the field as the widget manager and the redraw have it drawn: the screen locked
+    // for the drawing, and on the 3-D path the scene ended, so that its triangles are drawn.
+    void draw_frame()
+    {
+        Engine::DDImage* screen = app.mDDInterface->GetScreenImage();
+        screen->LockSurface();
+        {
+            Engine::Graphics g(screen);
+            desktop->on_draw(g);
+        }
+        screen->UnlockSurface();
+        if (app.mDDInterface->mIs3D)
+            app.mDDInterface->mD3DInterface->EndScene();
     }
 };
 

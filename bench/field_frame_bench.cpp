@@ -1,35 +1,37 @@
 // A whole frame of the game field on the sample campaign's first level: the two backdrop planes,
 // the hundred or so objects with their shadows, the lighting and the panel, drawn by the field's
 // on_draw through Engine::Graphics onto the display layer's 800 x 600 screen image, as the
-// widget manager has it drawn in a frame of the game. Beside it, in turns in the same repetitions:
+// widget manager has it drawn in a frame of the game: on the 2-D path and through the 3-D device
+// (the game's default), the scene ended as the redraw ends it. Beside it, in turns in the same repetitions:
 // a memcpy replay of every rectangle the frame drew (each object's picture and shadow at its place
 // and the panel's strip), recorded once. Goal: the frame within 2 x the replay. The allocations
 // made while drawing, once the pictures are built, are counted ("allocs" per frame).
 #include "AllocationCounter.h"
 #include "RunWithRatios.h"
 #include "SampleFieldFrame.h"
-#include "engine/graphics/DDImage.h"
-#include "engine/graphics/Graphics.h"
 #include "gui/field/Interface.h"
 
 #include <benchmark/benchmark.h>
+#include <boost/make_shared.hpp>
 
 namespace {
 
 using namespace tovak::brakken;
 using benchfield::SampleField;
 
+// The field on the 2-D path (argument 0) or through the 3-D device (1), each with a sample of
+// its own.
 void BM_FieldFrame(benchmark::State& state)
 {
-    static SampleField* sample = new SampleField;
+    const bool three_d = state.range(0) != 0;
+    static SampleField* samples[2] = {nullptr, nullptr};
+    SampleField*& sample = samples[three_d ? 1 : 0];
+    if (sample == nullptr)
+        sample
+            = new SampleField({boost::make_shared<gui::LevelInfo>("data/logic/levels/chapter1/level1")}, {}, three_d);
+    state.SetLabel(three_d ? "3-D" : "2-D");
     gui::GameDesktop& desktop = *sample->desktop;
-    Engine::DDImage* screen = sample->app.mDDInterface->GetScreenImage();
-    // The screen stays locked for the whole run, as for one frame of the widget manager.
-    screen->LockSurface();
-    auto frame = [&] {
-        Engine::Graphics g(screen);
-        desktop.on_draw(g);
-    };
+    auto frame = [&] { sample->draw_frame(); };
     frame(); // the pictures built and the shadows stretched, as the loading screen leaves them
 
     // The rectangles the frame drew: each object's picture and shadow, and the panel's strip.
@@ -47,14 +49,13 @@ void BM_FieldFrame(benchmark::State& state)
         ++runs;
     };
     Bench::Contest(state, {{"field", counted}, {"memcpy", replay}}, {{"memcpy", 2.0}});
-    screen->UnlockSurface();
     const double per_frame = runs ? static_cast<double>(allocations) / static_cast<double>(runs) : 0.0;
     state.counters["renderers"] = static_cast<double>(desktop.renderers().size());
     state.counters["rectangles"] = static_cast<double>(copies.count());
     state.counters["allocs"] = per_frame;
 }
 
-BENCHMARK(BM_FieldFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FieldFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,5 +1,6 @@
 // Frames of the game field with everything that makes a level lively, each beside a memcpy replay
-// of the rectangles it drew, in turns within the same repetitions. Goal: each within 2 x its replay.
+// of the rectangles it drew, in turns within the same repetitions, on the 2-D path and through the
+// 3-D device (the game's default). Goal: each within 2 x its replay.
 //  - Effects: the sample's first level at its campaign place, so the real panel shows (its clock,
 //    five task lines and three small ghosts), with a take effect, an open effect of a 300 x 300
 //    object (200 outline stars, 900 sparkles), a tip effect, the fairy and a big ghost, each half
@@ -108,45 +109,48 @@ void new_player(core::SingleSession& session)
     session.set_current_profile(profile);
 }
 
-void contest(benchmark::State& state, gui::GameDesktop& desktop, Engine::DDImage* screen, FrameReplay& replay,
-    const std::function<void()>& before_frame = {})
+void contest(
+    benchmark::State& state, SampleField& sample, FrameReplay& replay, const std::function<void()>& before_frame = {})
 {
-    screen->LockSurface();
     long allocations = 0, runs = 0;
     auto frame = [&] {
         if (before_frame)
             before_frame();
         const long before = gAllocations.load(std::memory_order_relaxed);
-        Engine::Graphics g(screen);
-        desktop.on_draw(g);
+        sample.draw_frame();
         allocations += gAllocations.load(std::memory_order_relaxed) - before;
         ++runs;
     };
     frame();
     Bench::Contest(state, {{"field", frame}, {"memcpy", [&] { replay.run(); }}}, {{"memcpy", 2.0}});
-    screen->UnlockSurface();
     state.counters["rectangles"] = static_cast<double>(replay.count());
     state.counters["allocs"] = runs ? static_cast<double>(allocations) / static_cast<double>(runs) : 0.0;
 }
 
+// The path of a case: the 2-D path (argument 0) or the 3-D device (1).
+bool three_d_of(benchmark::State& state)
+{
+    const bool three_d = state.range(0) != 0;
+    state.SetLabel(three_d ? "3-D" : "2-D");
+    return three_d;
+}
+
 void BM_FieldFrameEffects(benchmark::State& state)
 {
-    static SampleField* sample = new SampleField(
-        boost::make_shared<gui::LevelInfo>(core::LevelID(0, 0, 0), "data/logic/levels/chapter1/level1"), new_player);
+    const bool three_d = three_d_of(state);
+    static SampleField* samples[2] = {nullptr, nullptr};
+    SampleField*& sample = samples[three_d ? 1 : 0];
+    const bool prepared = sample != nullptr;
+    if (!prepared)
+        sample = new SampleField(
+            boost::make_shared<gui::LevelInfo>(core::LevelID(0, 0, 0), "data/logic/levels/chapter1/level1"), new_player,
+            three_d);
     gui::GameDesktop& desktop = *sample->desktop;
-    Engine::DDImage* screen = sample->app.mDDInterface->GetScreenImage();
     logic::Game& game = desktop.game();
-    static bool prepared = false;
     if (!prepared) {
-        prepared = true;
         game.set_tasks_list(boost::make_shared<FiveTitles>());
-        {
-            // The panel draws its lines and its small ghosts once before a life can be lost.
-            screen->LockSurface();
-            Engine::Graphics g(screen);
-            desktop.on_draw(g);
-            screen->UnlockSurface();
-        }
+        // The panel draws its lines and its small ghosts once before a life can be lost.
+        sample->draw_frame();
         game.lose_life();
         const auto teacup = renderer_of(desktop, "teacup");
         const auto candlestick = renderer_of(desktop, "candlestick");
@@ -204,7 +208,7 @@ void BM_FieldFrameEffects(benchmark::State& state)
             replay.add(at.x - w / 2, at.y - h / 2, w, h);
         }
     }
-    contest(state, desktop, screen, replay);
+    contest(state, *sample, replay);
     state.counters["stars"] = static_cast<double>(stars);
     state.counters["task_lines"] = static_cast<double>(desktop.interface().task_elements_count());
     state.counters["small_ghosts"] = static_cast<double>(desktop.interface().fouls_counter().ghosts().size());
@@ -213,8 +217,11 @@ void BM_FieldFrameEffects(benchmark::State& state)
 
 void BM_FieldFrameDark(benchmark::State& state)
 {
-    static SampleField* sample
-        = new SampleField(boost::make_shared<gui::LevelInfo>("data/logic/levels/chapter1/level7"));
+    const bool three_d = three_d_of(state);
+    static SampleField* samples[2] = {nullptr, nullptr};
+    SampleField*& sample = samples[three_d ? 1 : 0];
+    if (sample == nullptr)
+        sample = new SampleField(boost::make_shared<gui::LevelInfo>("data/logic/levels/chapter1/level7"), {}, three_d);
     gui::GameDesktop& desktop = *sample->desktop;
     if (!desktop.lighting().is_active()) {
         state.SkipWithError("the dark sample level has no darkness: build the target sample_data first");
@@ -226,15 +233,15 @@ void BM_FieldFrameDark(benchmark::State& state)
     replay.add(0, 0, benchfield::kWidth, benchfield::kHeight); // the darkness over the scene
     // The pointer moves a little every frame, as a player's hand does.
     int step = 0;
-    contest(state, desktop, sample->app.mDDInterface->GetScreenImage(), replay, [&] {
+    contest(state, *sample, replay, [&] {
         step = (step + 1) % 40;
         sample->host->pointer = {380 + step, 300 - step / 2};
     });
     state.counters["lights"] = static_cast<double>(desktop.lighting().lights_count());
 }
 
-BENCHMARK(BM_FieldFrameEffects)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FieldFrameDark)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FieldFrameEffects)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FieldFrameDark)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -208,14 +208,22 @@ void BM_ObjectLayer(benchmark::State& state)
         copies.push_back({at.x, at.y, picture->GetWidth(), picture->GetHeight()});
         copies.push_back({at.x - 24, at.y + picture->GetHeight() - 12, 96, 24}); // its shadow
     }
-    std::vector<uint32_t> from(256 * 256, 0x80402010u), to(kScreenWidth * kScreenHeight);
+    // The source holds the widest and the tallest rectangle, so every row copied is one of its own.
+    int widest = 1, tallest = 1;
+    for (const Copy& c : copies) {
+        widest = std::max(widest, c.w);
+        tallest = std::max(tallest, c.h);
+    }
+    std::vector<uint32_t> from(static_cast<size_t>(widest) * static_cast<size_t>(tallest), 0x80402010u),
+        to(kScreenWidth * kScreenHeight);
     auto replay = [&] {
         for (const Copy& c : copies) {
             const int x0 = std::max(c.x, 0), y0 = std::max(c.y, 0);
             const int x1 = std::min(c.x + c.w, kScreenWidth), y1 = std::min(c.y + c.h, kScreenHeight);
             for (int y = y0; y < y1; ++y)
                 std::memcpy(&to[static_cast<size_t>(y) * kScreenWidth + static_cast<size_t>(x0)],
-                    &from[static_cast<size_t>(y - y0) * 256], static_cast<size_t>(std::max(x1 - x0, 0)) * 4);
+                    &from[static_cast<size_t>(y - y0) * static_cast<size_t>(widest)],
+                    static_cast<size_t>(std::max(x1 - x0, 0)) * 4);
         }
         benchmark::DoNotOptimize(to.data());
     };
@@ -345,7 +353,8 @@ void BM_Build(benchmark::State& state)
     // The reference drawing shown beside it: the same procedure without the lists.
     auto arrays
         = [&] { benchmark::DoNotOptimize(LiteralBuild(*source, params, tovak::ui::draw_mapped_triangle_reference)); };
-    Bench::Contest(state, {{"find_cache", build}, {"literal", literal}, {"arrays", arrays}}, {{"literal", 0.25}});
+    Bench::Contest(state, {{"find_cache", build}, {"literal", literal}, {"arrays", arrays}},
+        {{"literal", 0.25}, {"arrays", 0.25}});
 }
 
 // The sample level's objects built ahead, on one thread, each run with fresh renderers (goal: under
@@ -367,7 +376,8 @@ void BM_SampleLevelCaches(benchmark::State& state)
 }
 
 // The object layer within 2 x a memcpy of its rectangles and without allocating; the builds at
-// least 4 x faster than the literal pipeline, with the same bits.
+// least 4 x faster than the literal pipeline and than the reference drawing's arrays, with the
+// same bits.
 BENCHMARK(BM_SampleLevelCaches)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ObjectLayer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Build)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);

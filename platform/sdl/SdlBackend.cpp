@@ -6,6 +6,7 @@
 #include "platform/UrlOpener.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlClipboard.h"
+#include "platform/sdl/SdlHints.h"
 #include "platform/sdl/SdlMemory.h"
 #include "platform/sdl/SdlMessageBox.h"
 #include "platform/sdl/SdlPlayerDialogs.h"
@@ -90,18 +91,7 @@ bool InstallSdlBackend(std::string* error)
         return true;
     // The first SDL call of the program, before SDL holds any memory.
     RouteSdlMemoryThroughPixelMemory();
-    // A signal (SIGINT, SIGTERM) becomes SDL_QUIT; closing the window is only a close request.
-    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    // Windows counts a second click as a double click only within a few pixels.
-    SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "2");
-    // Letterboxed full screen scales the picture smoothly.
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    // The quickest start that still letterboxes full screen: SDL's software renderer on the
-    // window's own shared-memory surface. An accelerated renderer (or a window surface made
-    // through one) brings up GL first, which on a machine without a GPU means a software GL
-    // that costs several times the rest of the start-up.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SetGameHints();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (error)
             *error = std::string("cannot open the display: ") + SDL_GetError();

@@ -48,7 +48,7 @@ std::string ShownScreen(const TraceEntry& entry)
     return entry.text.compare(0, 6, "shown ") == 0 ? entry.text.substr(6) : std::string();
 }
 
-bool PrepareGame(const std::string& brakken, GameFolder& folder, std::string& error)
+bool MakeOwnFolders(GameFolder& folder, std::string& error)
 {
     std::error_code failed;
     std::string pattern = (fs::temp_directory_path() / "brakken-start-XXXXXX").string();
@@ -57,6 +57,32 @@ bool PrepareGame(const std::string& brakken, GameFolder& folder, std::string& er
         return false;
     }
     folder.root = pattern;
+    folder.users = folder.root + "/users";
+    folder.trace = folder.root + "/trace";
+    folder.runtime = folder.root + "/runtime";
+    fs::create_directories(folder.users, failed);
+    if (!failed)
+        fs::create_directory(folder.runtime, failed);
+    if (!failed)
+        fs::permissions(folder.runtime, fs::perms::owner_all, failed);
+    if (failed) {
+        error = "cannot make the user folders in " + folder.root + ": " + failed.message();
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> OwnFolderVariables(const GameFolder& folder)
+{
+    return {"XDG_DATA_HOME=" + folder.users, "XDG_CONFIG_HOME=" + folder.users + "/config",
+        "XDG_RUNTIME_DIR=" + folder.runtime};
+}
+
+bool PrepareGame(const std::string& brakken, GameFolder& folder, std::string& error)
+{
+    if (!MakeOwnFolders(folder, error))
+        return false;
+    std::error_code failed;
     const fs::path source = fs::absolute(brakken);
     folder.program = folder.root + "/brakken";
     fs::create_hard_link(source, folder.program, failed);
@@ -75,39 +101,40 @@ bool PrepareGame(const std::string& brakken, GameFolder& folder, std::string& er
     std::ofstream(folder.root + "/config/config.cfg.xml")
         << "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<root>\n  <debug skip_logo=\"true\" "
            "skip_comics=\"true\"/>\n</root>\n";
-    folder.users = folder.root + "/users";
-    folder.trace = folder.root + "/trace";
-    folder.runtime = folder.root + "/runtime";
-    fs::create_directories(folder.users);
-    fs::create_directory(folder.runtime);
-    fs::permissions(folder.runtime, fs::perms::owner_all, failed);
     return true;
 }
 
-double TimeGameStart(const GameFolder& folder)
+GameStartTimes TimeGameStart(const GameFolder& folder)
 {
     std::error_code ignored;
     fs::remove_all(folder.trace, ignored);
-    const std::vector<std::string> environment
-        = EnvironmentWith({"XDG_DATA_HOME=" + folder.users, "XDG_CONFIG_HOME=" + folder.users + "/config",
-            "XDG_RUNTIME_DIR=" + folder.runtime, "BRAKKEN_TRACE=" + folder.trace, "BRAKKEN_TRACE_FRAMES=0"});
+    FirstFrameWatch watch;
+    std::vector<std::string> variables = OwnFolderVariables(folder);
+    variables.insert(variables.end(), {"BRAKKEN_TRACE=" + folder.trace, "BRAKKEN_TRACE_FRAMES=0", watch.Variable()});
+    const std::vector<std::string> environment = EnvironmentWith(variables);
     std::string program = folder.program;
     char* argv[] = {program.data(), nullptr};
-    const auto start = std::chrono::steady_clock::now();
+    GameStartTimes times;
+    const double launch = NowMilliseconds();
     const pid_t pid = Spawn(argv, environment);
+    watch.Started();
     if (pid < 0)
-        return -1;
-    double elapsed = -1;
+        return times;
+    if (!watch.Wait(pid, launch, 60000, times.first_frame)) {
+        Stop(pid);
+        return times;
+    }
     const std::string trace = folder.trace + "/trace.txt";
-    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
+    while (NowMilliseconds() - launch < 60000) {
         if (MenuShown(trace)) {
-            elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            times.menu_ms = NowMilliseconds() - launch;
+            times.menu_processor_ms = ProcessorMilliseconds(pid);
             break;
         }
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
     Stop(pid);
-    return elapsed;
+    return times;
 }
 
 } // namespace firstframe

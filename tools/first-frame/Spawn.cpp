@@ -1,8 +1,15 @@
 #include "tools/first-frame/Spawn.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -89,6 +96,90 @@ double Median(std::vector<double> values)
         return 0;
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+double NowMilliseconds()
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double ProcessorMilliseconds(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(in, line))
+        return -1;
+    // The command's name is in parentheses and may hold spaces: the fields are counted after it.
+    const size_t close = line.rfind(')');
+    if (close == std::string::npos)
+        return -1;
+    std::istringstream fields(line.substr(close + 1));
+    std::string field;
+    double user = -1, system = -1;
+    // After the name: state is field 3, user time field 14 and system time field 15.
+    for (int index = 3; index <= 15 && fields >> field; ++index) {
+        if (index == 14)
+            user = std::atof(field.c_str());
+        else if (index == 15)
+            system = std::atof(field.c_str());
+    }
+    const long ticks = sysconf(_SC_CLK_TCK);
+    if (user < 0 || system < 0 || ticks <= 0)
+        return -1;
+    return (user + system) * 1000.0 / double(ticks);
+}
+
+FirstFrameWatch::FirstFrameWatch()
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return;
+    m_read = fds[0];
+    m_write = fds[1];
+    fcntl(m_read, F_SETFD, FD_CLOEXEC);
+}
+
+FirstFrameWatch::~FirstFrameWatch()
+{
+    Started();
+    if (m_read >= 0)
+        close(m_read);
+}
+
+std::string FirstFrameWatch::Variable() const
+{
+    return m_write >= 0 ? "BRAKKEN_FIRST_FRAME_FD=" + std::to_string(m_write) : std::string();
+}
+
+void FirstFrameWatch::Started()
+{
+    if (m_write >= 0)
+        close(m_write);
+    m_write = -1;
+}
+
+bool FirstFrameWatch::Wait(pid_t pid, double launch_ms, int timeout_ms, StartTimes& times)
+{
+    if (m_read < 0)
+        return false;
+    pollfd wait{m_read, POLLIN, 0};
+    char note[9] = {};
+    if (poll(&wait, 1, timeout_ms) != 1 || read(m_read, note, 1) != 1)
+        return false;
+    times.wall_ms = NowMilliseconds() - launch_ms;
+    // The processor time follows at once, or the program ends the note with the byte.
+    size_t got = 1;
+    while (got < sizeof note && poll(&wait, 1, 100) == 1) {
+        const ssize_t more = read(m_read, note + got, sizeof note - got);
+        if (more <= 0)
+            break;
+        got += static_cast<size_t>(more);
+    }
+    int64_t nanoseconds = -1;
+    if (got == sizeof note)
+        std::memcpy(&nanoseconds, note + 1, sizeof nanoseconds);
+    times.processor_ms = nanoseconds >= 0 ? double(nanoseconds) / 1e6 : ProcessorMilliseconds(pid);
+    return true;
 }
 
 } // namespace firstframe

@@ -1,17 +1,22 @@
 // brakken-first-frame [--runs N] PROGRAM [ARGS...]
 // Starts the program N times (default 9) and measures, for each start, the milliseconds from
-// the launch to its first frame shown in the window (the program writes one byte on the pipe it
-// is given through BRAKKEN_FIRST_FRAME_FD when it presents its first frame). The program is
-// then asked to end (SIGTERM). Prints every run and the median.
+// the launch to its first frame shown in the window and the processor time it used by then (the
+// program tells both through the pipe it is given in BRAKKEN_FIRST_FRAME_FD when it presents its
+// first frame; see platform/sdl/FirstFrameNote.h). The program is then asked to end (SIGTERM).
+// It runs with user, configuration and runtime folders of the tool's own, made once and started
+// once uncounted, so that a copy of the game running for the same user changes nothing. Prints
+// every run and the medians.
 //
 // brakken-first-frame --startup [--runs N] BRAKKEN
-// Times, in one run, N starts (default 10) of a bare SDL program that opens an 800 x 600 window
-// and presents one frame, and N starts of the game to its main menu's first frame shown, from a
-// program folder of its own with the logos skipped (each after one start not counted, so the
-// game's user folders exist as on a second start). Prints every run, the medians and their ratio.
-// Then N starts of the sample's first level by a player made once ("Ann"), from the click on its
-// medallion to the first frame of the running field (xdotool clicks), beside N decodings of the
-// level's pictures by libpng and libjpeg.
+// Times, in one run and alternately, N starts (default 10) of a bare SDL program that opens an
+// 800 x 600 window as the game does (the same hints and renderer) and presents one frame, and N
+// starts of the game from a program folder of its own with the logos skipped (each after one
+// start not counted, so that the game's user folders exist as on a second start): to its first
+// frame (goal: the game's processor time within 1.2 x the bare program's) and to its main menu's
+// first frame shown. Prints every run, the medians and their ratios. Then N starts of the
+// sample's first level by a player made once ("Ann"), from the click on its medallion to the first
+// frame of the running field (xdotool clicks), beside N decodings of the level's pictures by
+// libpng and libjpeg.
 //
 // An X server whose last client leaves resets itself, and the next client waits for that (on a
 // large screen several times as long as the start itself). On a desktop other programs keep the
@@ -25,44 +30,35 @@
 
 #include <SDL.h>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <functional>
-#include <poll.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 using namespace firstframe;
 
-// Milliseconds to the first frame, or a negative value when none came within 10 s.
-double TimeOneStart(char** argv)
+// The launch of argv to its first frame, with those variables set; negative times when none came
+// within 10 s.
+StartTimes TimeOneStart(char** argv, const std::vector<std::string>& variables = {})
 {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return -1;
-    fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-    const std::vector<std::string> environment = EnvironmentWith({"BRAKKEN_FIRST_FRAME_FD=" + std::to_string(fds[1])});
-    const auto start = std::chrono::steady_clock::now();
+    FirstFrameWatch watch;
+    std::vector<std::string> all = variables;
+    all.push_back(watch.Variable());
+    const std::vector<std::string> environment = EnvironmentWith(all);
+    StartTimes times;
+    const double launch = NowMilliseconds();
     const pid_t pid = Spawn(argv, environment);
-    close(fds[1]);
-    if (pid < 0) {
-        close(fds[0]);
-        return -1;
-    }
-    pollfd wait{fds[0], POLLIN, 0};
-    double elapsed = -1;
-    char byte = 0;
-    if (poll(&wait, 1, 10000) == 1 && read(fds[0], &byte, 1) == 1)
-        elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    close(fds[0]);
+    watch.Started();
+    if (pid < 0)
+        return times;
+    if (!watch.Wait(pid, launch, 10000, times))
+        times = StartTimes{};
     Stop(pid);
-    return elapsed;
+    return times;
 }
 
 // `runs` timings of `start`, each printed under the label; empty when one failed.
@@ -104,6 +100,22 @@ int TimeFirstLevelStart(int runs, const GameFolder& folder)
     return 0;
 }
 
+// The medians of the first frames' wall and processor times.
+struct Medians {
+    double wall = 0, processor = 0;
+};
+Medians MediansOf(const std::vector<StartTimes>& starts)
+{
+    std::vector<double> wall, processor;
+    for (const StartTimes& t : starts) {
+        wall.push_back(t.wall_ms);
+        processor.push_back(t.processor_ms);
+    }
+    return {Median(wall), Median(processor)};
+}
+
+// The bare window and the game started in turns (which goes first changing from run to run), so
+// that a machine whose load changes weighs on both alike.
 int TimeStartUp(int runs, const char* self, const std::string& brakken)
 {
     GameFolder folder;
@@ -115,24 +127,89 @@ int TimeStartUp(int runs, const char* self, const std::string& brakken)
     std::string bare_program = std::filesystem::absolute(self).string();
     std::string bare_switch = "--bare";
     char* bare[] = {bare_program.data(), bare_switch.data(), nullptr};
-    const auto bare_start = [&] { return TimeOneStart(bare); };
-    const auto game_start = [&] { return TimeGameStart(folder); };
     int status = 1;
+    std::vector<StartTimes> bare_times, game_times;
+    std::vector<double> menu_times, menu_processor;
     // One start of each first: the program files in the page cache, the game's user folders made.
-    if (bare_start() >= 0 && game_start() >= 0) {
-        const std::vector<double> bare_times = Runs("bare SDL window", runs, bare_start);
-        const std::vector<double> game_times = Runs("game to the main menu", runs, game_start);
-        if (!bare_times.empty() && !game_times.empty()) {
-            const double bare_median = Median(bare_times);
-            const double game_median = Median(game_times);
-            std::printf("median: bare SDL window %.1f ms, game to the main menu %.1f ms, ratio %.2f\n", bare_median,
-                game_median, game_median / bare_median);
-            status = TimeFirstLevelStart(runs, folder);
+    bool ok = TimeOneStart(bare).wall_ms >= 0 && TimeGameStart(folder).menu_ms >= 0;
+    for (int i = 0; ok && i < runs; ++i) {
+        for (int turn = 0; ok && turn < 2; ++turn) {
+            if ((turn + i) % 2 == 0) {
+                const StartTimes t = TimeOneStart(bare);
+                ok = t.wall_ms >= 0;
+                if (ok) {
+                    std::printf("bare SDL window, run %d: first frame %.1f ms, processor %.1f ms\n", i + 1, t.wall_ms,
+                        t.processor_ms);
+                    bare_times.push_back(t);
+                } else {
+                    std::fprintf(stderr, "bare SDL window, run %d: nothing shown in time\n", i + 1);
+                }
+            } else {
+                const GameStartTimes t = TimeGameStart(folder);
+                ok = t.first_frame.wall_ms >= 0 && t.menu_ms >= 0;
+                if (ok) {
+                    std::printf("game, run %d: first frame %.1f ms, processor %.1f ms; main menu %.1f ms, processor "
+                                "%.1f ms\n",
+                        i + 1, t.first_frame.wall_ms, t.first_frame.processor_ms, t.menu_ms, t.menu_processor_ms);
+                    game_times.push_back(t.first_frame);
+                    menu_times.push_back(t.menu_ms);
+                    menu_processor.push_back(t.menu_processor_ms);
+                } else {
+                    std::fprintf(stderr, "game, run %d: no %s in time\n", i + 1,
+                        t.first_frame.wall_ms < 0 ? "first frame" : "main menu");
+                }
+            }
         }
+    }
+    if (ok) {
+        const Medians bare_median = MediansOf(bare_times), game_median = MediansOf(game_times);
+        const double first_ratio = game_median.processor / bare_median.processor;
+        std::printf("median: bare SDL window %.1f ms (processor %.1f ms), game's first frame %.1f ms (processor "
+                    "%.1f ms), game to the main menu %.1f ms (processor %.1f ms)\n",
+            bare_median.wall, bare_median.processor, game_median.wall, game_median.processor, Median(menu_times),
+            Median(menu_processor));
+        std::printf("ratio of processor times to the first frame, game over bare: %.2f (goal <= 1.20 %s); to the "
+                    "main menu: %.2f; of wall times to the main menu: %.2f\n",
+            first_ratio, first_ratio <= 1.2 ? "met" : "MISSED", Median(menu_processor) / bare_median.processor,
+            Median(menu_times) / bare_median.wall);
+        status = TimeFirstLevelStart(runs, folder);
     }
     std::error_code ignored;
     std::filesystem::remove_all(folder.root, ignored);
     return status;
+}
+
+// Starts of any program with folders of the tool's own, after one start not counted.
+int TimeStarts(int runs, char** argv)
+{
+    GameFolder folder;
+    std::string error;
+    if (!MakeOwnFolders(folder, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    const std::vector<std::string> variables = OwnFolderVariables(folder);
+    std::vector<StartTimes> times;
+    bool ok = TimeOneStart(argv, variables).wall_ms >= 0;
+    if (!ok)
+        std::fprintf(stderr, "first frame, start not counted: nothing shown in time\n");
+    for (int i = 0; ok && i < runs; ++i) {
+        const StartTimes t = TimeOneStart(argv, variables);
+        ok = t.wall_ms >= 0;
+        if (ok) {
+            std::printf("first frame, run %d: %.1f ms, processor %.1f ms\n", i + 1, t.wall_ms, t.processor_ms);
+            times.push_back(t);
+        } else {
+            std::fprintf(stderr, "first frame, run %d: nothing shown in time\n", i + 1);
+        }
+    }
+    if (ok) {
+        const Medians median = MediansOf(times);
+        std::printf("median: %.1f ms to the first frame, processor %.1f ms\n", median.wall, median.processor);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder.root, ignored);
+    return ok ? 0 : 1;
 }
 
 } // namespace
@@ -162,15 +239,10 @@ int main(int argc, char** argv)
             "include the display server's reset\n",
             SDL_GetError());
     int status = 0;
-    if (startup) {
+    if (startup)
         status = TimeStartUp(runs, argv[0], argv[first]);
-    } else {
-        const std::vector<double> times = Runs("first frame", runs, [&] { return TimeOneStart(argv + first); });
-        if (times.empty())
-            status = 1;
-        else
-            std::printf("median: %.1f ms to the first frame\n", Median(times));
-    }
+    else
+        status = TimeStarts(runs, argv + first);
     if (holdsDisplay)
         SDL_Quit();
     return status;
