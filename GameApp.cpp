@@ -93,6 +93,14 @@ GameApp::~GameApp()
     ui::destroy_skin();
 }
 
+void GameApp::SwitchScreenMode(bool want_windowed, bool want_3d, bool force)
+{
+    App::SwitchScreenMode(want_windowed, want_3d, force);
+    // A mode forced from the command line or by a demo is not the player's setting.
+    if (!mForceFullScreen && !mForceWindowed && !mPlaying)
+        ui::user_config().set_value<bool>(g_full_screen.key().c_str(), !mIsWindowed);
+}
+
 void GameApp::Init()
 {
     mWidth = 800;

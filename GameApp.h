@@ -33,6 +33,10 @@ public:
 
     // The start-up; every failure is an exception.
     void Init() override;
+    // Also records the mode in the player's settings when the player chose it (Alt+Enter), so
+    // that the options and the next start show the screen as it is.
+    void SwitchScreenMode(bool want_windowed, bool want_3d, bool force) override;
+    using App::SwitchScreenMode;
     void FocusGained() override;
     void FocusLost() override;
     // Draws the custom cursor over the frame, then presents it.

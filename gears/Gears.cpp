@@ -7,6 +7,7 @@
 #include "library/ThrowPoint.h"
 #include "minigames/HostServices.h"
 #include "minigames/OwnSettings.h"
+#include "minigames/SettingsKeys.h"
 
 #include <algorithm>
 #include <boost/make_shared.hpp>
@@ -23,6 +24,11 @@ namespace {
 // a mistake in the board, and making it would exhaust the memory.
 constexpr uint64_t kMostLooseGears = 4096;
 
+// A gear's picture, and the shadow made for it, is a square of its outer diameter; it fits half
+// the reach of a board; more teeth than such a rim has pixels could not be told apart.
+constexpr int kMostGearSide = minigames::kBoardReach / 2;
+constexpr unsigned int kMostTeeth = 4096;
+
 [[noreturn]] void fail_create(const std::string& message)
 {
     throw_runtime_error("gears\\Gears", __LINE__, "tovak::gears::Gears::create", message);
@@ -31,6 +37,38 @@ constexpr uint64_t kMostLooseGears = 4096;
 boost::shared_ptr<Engine::MemoryImage> load_picture(const std::string& file, bool dont_cache)
 {
     return boost::dynamic_pointer_cast<Engine::MemoryImage>(brakken::core::load_image_file(file, dont_cache));
+}
+
+// Points, corners and shifts are added to each other and to the gears' sizes, and every gear
+// without a shadow picture gets one made of its outer diameter: all stay within what a screen can
+// show.
+void check_reach(const GearsSettings& s)
+{
+    const std::string& node = s.m_node;
+    for (size_t i = 0; i < s.m_points.size(); ++i)
+        minigames::check_position(
+            node, minigames::numbered(node + "/points/@point", i), s.m_points[i].x, s.m_points[i].y);
+    minigames::check_position(node, node + "/game_field/@min", s.m_field_min.x, s.m_field_min.y);
+    minigames::check_position(node, node + "/game_field/@max", s.m_field_max.x, s.m_field_max.y);
+    minigames::check_position(
+        node, node + "/gear_shadow_shift/@free", s.m_shadow_shift_free.x, s.m_shadow_shift_free.y);
+    minigames::check_position(
+        node, node + "/gear_shadow_shift/@attached", s.m_shadow_shift_attached.x, s.m_shadow_shift_attached.y);
+    const std::pair<const char*, float> tooth[]
+        = {{"h", s.m_tooth_h}, {"l0", s.m_tooth_l0}, {"l1", s.m_tooth_l1}, {"d", s.m_tooth_d}};
+    for (const auto& [key, value] : tooth)
+        minigames::check_size(node, node + "/gears/tooth/@" + key, value, 0.0);
+    for (size_t type = 0; type < s.m_gear_types.size(); ++type) {
+        const std::string gear = minigames::numbered(node + "/gears/gear", type);
+        const unsigned int teeth = s.m_gear_types[type].m_teeth;
+        const double diameter = 2.0 * static_cast<double>(s.outer_radius(static_cast<int>(type)));
+        if (teeth > kMostTeeth || !(diameter <= kMostGearSide))
+            minigames::raise_board_error(node,
+                "\"" + gear + "/@n\" gives " + std::to_string(teeth) + " teeth, a gear "
+                    + std::to_string(static_cast<long long>(std::min(diameter, 1e15))) + " pixels across: at most "
+                    + std::to_string(kMostTeeth) + " teeth on a gear of at most " + std::to_string(kMostGearSide)
+                    + " pixels");
+    }
 }
 
 void check_settings(const GearsSettings& s)
@@ -45,6 +83,7 @@ void check_settings(const GearsSettings& s)
         if (point >= s.m_points.size())
             fail_create(std::string("The ") + end + " point " + std::to_string(point) + " of the gears board "
                 + s.m_node + " is not one of its " + std::to_string(s.m_points.size()) + " points");
+    check_reach(s);
     for (size_t type = 0; type < types; ++type) {
         const float radius = s.base_radius(static_cast<int>(type));
         if (!(radius > 0.0f) || !std::isfinite(s.outer_radius(static_cast<int>(type))))

@@ -40,6 +40,22 @@ void check_playable(const LineMatchSettings& s)
         refuse(s,
             "\"" + s.m_node + "/consume/@num\" is " + std::to_string(s.m_run_length)
                 + ": a run must be at least 2 elements long and fit in a row or a column");
+    minigames::check_position(s.m_node, s.m_node + "/board/@pos", s.m_board_pos.x, s.m_board_pos.y);
+}
+
+// The cells take the size of a kind's first picture: the board they make must end within the
+// reach, so that the game's sums of positions stay in range.
+void check_extent(const LineMatchSettings& s, const std::string& path, const Engine::Image& picture)
+{
+    const int64_t right = int64_t{s.m_board_pos.x} + int64_t{s.m_columns} * picture.GetCelWidth();
+    const int64_t bottom = int64_t{s.m_board_pos.y} + int64_t{s.m_rows} * picture.GetCelHeight();
+    if (right > minigames::kBoardReach || bottom > minigames::kBoardReach)
+        refuse(s,
+            "\"" + s.m_node + "/board/@rows_cols\" gives " + std::to_string(s.m_rows) + " rows and "
+                + std::to_string(s.m_columns) + " columns of the picture \"" + path + "\" ("
+                + std::to_string(picture.GetCelWidth()) + " x " + std::to_string(picture.GetCelHeight())
+                + "): the board would reach (" + std::to_string(right) + "; " + std::to_string(bottom)
+                + "), beyond " + std::to_string(minigames::kBoardReach) + " pixels");
 }
 
 } // namespace
@@ -75,6 +91,8 @@ void LineMatch::create(const ui::MiniGameSettingsBase& settings)
                             + std::to_string(rows) + ": the picture \"" + path + "\" ("
                             + std::to_string(picture->GetWidth()) + " x " + std::to_string(picture->GetHeight())
                             + ") gives frames of no size");
+                if (state == normal0)
+                    check_extent(s, path, *picture);
                 pictures[static_cast<size_t>(state)] = picture;
             }
             m_impl->kind_images.push_back(pictures);

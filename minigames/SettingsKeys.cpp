@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <cmath>
+#include <sstream>
 
 namespace tovak::minigames {
 
@@ -40,6 +41,37 @@ void raise_board_error(const std::string& node, const std::string& problem)
 {
     throw_runtime_error(
         __FILE__, __LINE__, "tovak::minigames::raise_board_error", "Mini-game board \"" + node + "\": " + problem);
+}
+
+namespace {
+
+std::string number_text(double value)
+{
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
+void check_range(const std::string& node, const std::string& key, double x, double y, double low, const char* what)
+{
+    const auto within = [low](double v) { return v >= low && v <= static_cast<double>(kBoardReach); };
+    if (within(x) && within(y))
+        return;
+    raise_board_error(node,
+        "\"" + key + "\" gives (" + number_text(x) + "; " + number_text(y) + "): " + what + " lies within "
+            + number_text(low) + " to " + std::to_string(kBoardReach) + " pixels");
+}
+
+} // namespace
+
+void check_position(const std::string& node, const std::string& key, double x, double y)
+{
+    check_range(node, key, x, y, -static_cast<double>(kBoardReach), "a position");
+}
+
+void check_size(const std::string& node, const std::string& key, double width, double height)
+{
+    check_range(node, key, width, height, 0.0, "a size");
 }
 
 void raise_settings_of_another_game(const std::string& game)

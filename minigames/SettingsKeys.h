@@ -23,6 +23,16 @@ math::Point2<int> read_int_pair(const ui::XmlFile& document, const std::string& 
 // Toward zero, saturated at the int range; not-a-number gives 0.
 int truncate_to_int(float value);
 
+// How far from the screen's corner a board's positions may lie and how large its parts may be: a
+// few screens. Values beyond are mistakes in the file; the game would add them and overflow, or
+// make pictures of that size.
+inline constexpr int kBoardReach = 4096;
+
+// Refuse a pair beyond the reach with the board error naming the key: a position lies from
+// -reach to reach on both axes, a size from 0 to reach.
+void check_position(const std::string& node, const std::string& key, double x, double y);
+void check_size(const std::string& node, const std::string& key, double width, double height);
+
 // Raises "Mini-game board \"<node>\": <problem>".
 [[noreturn]] void raise_board_error(const std::string& node, const std::string& problem);
 // The problem text of a key: "\"<key>\" <what>" with the value as written when there is one.

@@ -52,6 +52,15 @@ void PipeConnection::Impl_::check_board() const
     if (s.m_cell_size.width <= 0 || s.m_cell_size.height <= 0)
         refuse("\"pipe/elements/@size\" gives cells of " + std::to_string(s.m_cell_size.width) + " x "
             + std::to_string(s.m_cell_size.height) + " pixels: both must be above 0");
+    minigames::check_size(s.m_node, "pipe/elements/@size", s.m_cell_size.width, s.m_cell_size.height);
+    minigames::check_position(s.m_node, s.m_node + "/board/@pos", s.m_board_pos.x, s.m_board_pos.y);
+    const int64_t right = int64_t{s.m_board_pos.x} + int64_t{s.m_cols} * s.m_cell_size.width;
+    const int64_t bottom = int64_t{s.m_board_pos.y} + int64_t{s.m_rows} * s.m_cell_size.height;
+    if (right > minigames::kBoardReach || bottom > minigames::kBoardReach)
+        refuse("\"" + s.m_node + "/board/@rows_cols\" gives " + std::to_string(s.m_rows) + " rows and "
+            + std::to_string(s.m_cols) + " columns of " + std::to_string(s.m_cell_size.width) + " x "
+            + std::to_string(s.m_cell_size.height) + " pixels: the board would reach (" + std::to_string(right) + "; "
+            + std::to_string(bottom) + "), beyond " + std::to_string(minigames::kBoardReach) + " pixels");
     if (s.m_element_types.empty())
         refuse("\"pipe/elements/element0/@id\" is absent: there are no element kinds");
     for (size_t i = 0; i < s.m_element_types.size(); ++i) {

@@ -6,6 +6,7 @@
 #include "library/Logger.h"
 #include "library/ProfileTimeMeasure.h"
 #include "minigames/OwnSettings.h"
+#include "minigames/SettingsKeys.h"
 #include "puzzle/Piece.h"
 #include "puzzle/PieceBuilder.h"
 #include "puzzle/PuzzleSettings.h"
@@ -16,6 +17,19 @@
 #include <boost/make_shared.hpp>
 
 namespace tovak::puzzle {
+
+namespace {
+
+// The screen area, the picture's place and the shadow's offset are added to the pictures' sizes
+// and to each other: they stay within the reach of a board.
+void check_settings(const PuzzleSettings& s)
+{
+    minigames::check_size(s.m_node, s.m_node + "/@screen_size", s.m_screen_size.x, s.m_screen_size.y);
+    minigames::check_position(s.m_node, s.m_node + "/@image_pos", s.m_image_pos.x, s.m_image_pos.y);
+    minigames::check_position(s.m_node, s.m_node + "/piece/shadow/@shift", s.m_shadow_shift.x, s.m_shadow_shift.y);
+}
+
+} // namespace
 
 struct Puzzle::Impl_ {
     Puzzle* owner;
@@ -31,7 +45,9 @@ Puzzle::~Puzzle() = default;
 void Puzzle::create(const ui::MiniGameSettingsBase& settings)
 {
     clear();
-    m_impl->settings = boost::make_shared<PuzzleSettings>(minigames::own_settings<PuzzleSettings>(settings, "puzzle"));
+    const PuzzleSettings& own = minigames::own_settings<PuzzleSettings>(settings, "puzzle");
+    check_settings(own);
+    m_impl->settings = boost::make_shared<PuzzleSettings>(own);
     build();
 }
 

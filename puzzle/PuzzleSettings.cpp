@@ -7,7 +7,7 @@ namespace tovak::puzzle {
 
 PuzzleSettings::PuzzleSettings(const ui::XmlFile& document, const std::string& node,
     minigames::MousePosition mouse_position, minigames::GameEvent on_piece_attached)
-    : m_mouse_position(std::move(mouse_position)), m_on_piece_attached(std::move(on_piece_attached))
+    : m_node(node), m_mouse_position(std::move(mouse_position)), m_on_piece_attached(std::move(on_piece_attached))
 {
     m_image_fname = document.get_string(node + "/@image_fname");
     m_mask_fname = document.get_string(node + "/@mask_fname");

@@ -20,6 +20,7 @@ public:
     PuzzleSettings(const ui::XmlFile& document, const std::string& node, minigames::MousePosition mouse_position,
         minigames::GameEvent on_piece_attached);
 
+    std::string m_node;
     std::string m_image_fname;
     std::string m_mask_fname;
     std::string m_back_fname;

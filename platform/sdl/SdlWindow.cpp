@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/sdl/SdlKeyTable.h"
+#include "platform/sdl/SdlX11.h"
 
 #include <algorithm>
 
@@ -164,12 +165,16 @@ bool SdlWindow::SetFullScreen(bool on)
     if (SDL_SetWindowFullscreen(mWindow, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         return false;
     mFullScreen = on;
+    if (on)
+        CoverDisplayWithoutWindowManager(mWindow);
     if (!on) {
         // Back to the picture's size, also when the window had been maximised before.
         if (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_MAXIMIZED)
             SDL_RestoreWindow(mWindow);
         SDL_SetWindowSize(mWindow, mSize.width, mSize.height);
     }
+    // The mouse maps through the window's real size from now on, not through the one it had.
+    mOutput = {};
     return true;
 }
 
@@ -220,10 +225,24 @@ void SdlWindow::SetCapture(bool on)
     mCapture = on;
 }
 
+WindowSize SdlWindow::OutputSize() const
+{
+    // The renderer draws no farther than its own output, which follows SDL's idea of the size.
+    WindowSize shown = ShownWindowSize(mWindow);
+    WindowSize drawn;
+    if (mRenderer && SDL_GetRendererOutputSize(mRenderer, &drawn.width, &drawn.height) == 0) {
+        shown.width = std::min(shown.width, drawn.width);
+        shown.height = std::min(shown.height, drawn.height);
+    }
+    return shown;
+}
+
 WindowPoint SdlWindow::ToClient(int windowX, int windowY) const
 {
-    WindowSize output;
-    SDL_GetWindowSize(mWindow, &output.width, &output.height);
+    // Mouse points map through the letterbox the last frame was shown in.
+    if (mOutput.width <= 0 || mOutput.height <= 0)
+        mOutput = OutputSize();
+    const WindowSize output = mOutput;
     if (output == mSize)
         return {windowX, windowY};
     return OutputToPicture(LetterboxRect(output, mSize), mSize, windowX, windowY);
@@ -408,6 +427,9 @@ void SdlWindow::HandleWindowEvent(const SDL_WindowEvent& event)
     case SDL_WINDOWEVENT_RESTORED:
         PostMessage(WM_SIZE, SIZE_RESTORED, MakeLParam(mSize.width, mSize.height));
         break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        mOutput = {};
+        break;
     case SDL_WINDOWEVENT_MOVED:
         PostMessage(WM_MOVE, 0, MakeLParam(event.data1, event.data2));
         break;
@@ -440,9 +462,10 @@ bool SdlWindow::PresentFrame(const FrameView& frame)
     }
     if (SDL_UpdateTexture(mTexture, nullptr, frame.pixels, frame.pitch) != 0)
         return false;
-    WindowSize output;
-    if (SDL_GetRendererOutputSize(mRenderer, &output.width, &output.height) != 0)
+    const WindowSize output = OutputSize();
+    if (output.width <= 0 || output.height <= 0)
         return false;
+    mOutput = output;
     const PixelRect box = LetterboxRect(output, {frame.width, frame.height});
     const SDL_Rect target{box.x, box.y, box.width, box.height};
     // The bars of a letterbox are black; a frame that covers the whole window (an opaque

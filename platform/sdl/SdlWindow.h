@@ -68,6 +68,9 @@ private:
     // SDL shows the cursor exactly while the display count allows it and the shape is not Hidden.
     void ApplyCursorVisibility();
     SdlWindow() = default;
+    // The part of the window a frame is shown in: its real size on the display, within what the
+    // renderer draws.
+    WindowSize OutputSize() const;
     WindowPoint ToClient(int windowX, int windowY) const;
     void HandleWindowEvent(const SDL_WindowEvent& event);
     void PostUnlessQueued(uint32_t message);
@@ -80,6 +83,8 @@ private:
     int mTextureHeight = 0;
     uint32_t mId = 0;
     WindowSize mSize;
+    // What the last frame was letterboxed into; none until a frame is shown or after a change.
+    mutable WindowSize mOutput;
     std::wstring mTitle;
     bool mFullScreen = false;
     bool mCapture = false;

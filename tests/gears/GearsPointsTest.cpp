@@ -35,13 +35,14 @@ TEST_F(GearsPointsTest, TheAxesAndEndsAreWrittenInTheSettingsForm)
 
 TEST_F(GearsPointsTest, NumbersTakeSixSignificantDigits)
 {
-    GearsSettings s = settings({{0.1f, 1234567.0f}, {-0.00001f, 12.5f}}, kTen, kTen, 1.0f / 3.0f);
+    // Axes lie within a few screens; the speed has no such bound and shows the long form.
+    GearsSettings s = settings({{0.1f, 1234.5678f}, {-0.00001f, 1.0f / 3.0f}}, kTen, kTen, 1234567.0f);
     game.create(s);
     game.write_points(scratch / "points.xml");
     const std::string written = platform::test::Slurp(scratch / "points.xml");
-    EXPECT_NE(written.find("  point0 = \"0.1; 1.23457e+06\"\n"), std::string::npos) << written;
-    EXPECT_NE(written.find("  point1 = \"-1e-05; 12.5\"\n"), std::string::npos) << written;
-    EXPECT_NE(written.find("speed = \"0.333333\""), std::string::npos) << written;
+    EXPECT_NE(written.find("  point0 = \"0.1; 1234.57\"\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("  point1 = \"-1e-05; 0.333333\"\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("speed = \"1.23457e+06\""), std::string::npos) << written;
 }
 
 TEST_F(GearsPointsTest, AFileThatCannotBeWrittenIsLoggedAndNothingElse)

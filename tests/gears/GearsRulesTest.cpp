@@ -234,6 +234,73 @@ TEST_F(GearsRulesTest, CreationRefusesWhatTheBoardCannotHold)
     }
 }
 
+TEST_F(GearsRulesTest, PlacesAndSizesBeyondAFewScreensAreRefusedNamingTheKey)
+{
+    // Each tooth with its gap adds 2 to the base radius, the tooth height 8 to the outer radius.
+    struct Case {
+        const char* name;
+        void (*change)(GearsSettings&);
+        const char* key; // empty: the board is made
+    } const cases[] = {
+        {"an axis far right", [](GearsSettings& s) { s.m_points[1] = {5000.0f, 0.0f}; }, "board/points/@point1"},
+        {"an axis of no number", [](GearsSettings& s) { s.m_points[0].y = std::nanf(""); }, "board/points/@point0"},
+        {"a field at the int limits",
+            [](GearsSettings& s) {
+                s.m_field_min = {-2147483647 - 1, 0};
+                s.m_field_max = {2147483647, 500};
+                s.m_gear_counts = {1, 0, 0, 0};
+            },
+            "board/game_field/@min"},
+        {"a field ending below", [](GearsSettings& s) { s.m_field_max = {700, 2147483647}; },
+            "board/game_field/@max"},
+        {"a shadow thrown far", [](GearsSettings& s) { s.m_shadow_shift_free = {0.0f, 1e30f}; },
+            "board/gear_shadow_shift/@free"},
+        {"a shadow thrown back", [](GearsSettings& s) { s.m_shadow_shift_attached = {-4097.0f, 0.0f}; },
+            "board/gear_shadow_shift/@attached"},
+        {"teeth a mile high", [](GearsSettings& s) { s.m_tooth_h = 1e9f; }, "board/gears/tooth/@h"},
+        {"teeth of negative width", [](GearsSettings& s) { s.m_tooth_l0 = -1.0f; }, "board/gears/tooth/@l0"},
+        {"tips of endless width", [](GearsSettings& s) { s.m_tooth_l1 = INFINITY; }, "board/gears/tooth/@l1"},
+        {"gaps wider than the screens", [](GearsSettings& s) { s.m_tooth_d = 5000.0f; }, "board/gears/tooth/@d"},
+        {"20000 teeth", [](GearsSettings& s) { s.m_gear_types[2].m_teeth = 20000; }, "board/gears/gear2/@n"},
+        {"teeth beyond the int range", [](GearsSettings& s) { s.m_gear_types[0].m_teeth = 4000000000u; },
+            "board/gears/gear0/@n"},
+        {"a gear 4016 pixels across", [](GearsSettings& s) { s.m_gear_types[1].m_teeth = 1000; },
+            "board/gears/gear1/@n"},
+        {"more teeth than its rim has pixels",
+            [](GearsSettings& s) {
+                s.m_tooth_l0 = s.m_tooth_d = 0.001f;
+                s.m_gear_types[3].m_teeth = 5000;
+            },
+            "board/gears/gear3/@n"},
+        {"a gear 2016 pixels across at the edge of the reach",
+            [](GearsSettings& s) {
+                s.m_gear_types[3].m_teeth = 500;
+                s.m_gear_counts = {0, 0, 0, 1};
+                s.m_points = {{-4096.0f, 4096.0f}, {4096.0f, -4096.0f}};
+                s.m_field_min = {-4096, -4096};
+                s.m_field_max = {4096, 4096};
+            },
+            ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GearsSettings s = settings({{0, 0}, {200, 0}});
+        c.change(s);
+        Gears made;
+        if (*c.key == '\0') {
+            EXPECT_NO_THROW(made.create(s));
+            continue;
+        }
+        try {
+            made.create(s);
+            ADD_FAILURE() << "made a board";
+        } catch (const std::runtime_error& error) {
+            const std::string text = error.what();
+            EXPECT_EQ(text.rfind(std::string("Mini-game board \"board\": \"") + c.key + "\"", 0), 0u) << text;
+        }
+    }
+}
+
 TEST_F(GearsRulesTest, AGearWithoutAShadowPictureGetsASoftDiscOverItsOuterRadius)
 {
     GearsSettings s = settings({{0, 0}, {200, 0}});

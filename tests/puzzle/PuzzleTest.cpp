@@ -123,6 +123,51 @@ TEST_F(PuzzleGameTest, AMissingBackgroundGivesAPlaceOfNoSizeAndIsLogged)
     EXPECT_NEAR(above, 200 * 40000 / 480000, 12);
 }
 
+TEST_F(PuzzleGameTest, PlacesAndSizesBeyondAFewScreensAreRefusedNamingTheKey)
+{
+    serve(pixels({{R, G}}), 0xFF808080, 800, 600);
+    struct Case {
+        const char* name;
+        void (*change)(PuzzleSettings&);
+        const char* key; // empty: the puzzle is made
+    } const cases[] = {
+        {"a screen at the int limit", [](PuzzleSettings& s) { s.m_screen_size = {2147483647, 600}; },
+            "\"board/@screen_size\""},
+        {"a screen of negative height", [](PuzzleSettings& s) { s.m_screen_size = {800, -1}; },
+            "\"board/@screen_size\""},
+        {"a picture far left", [](PuzzleSettings& s) { s.m_image_pos = {-4097, 0}; }, "\"board/@image_pos\""},
+        {"a picture at the int limit", [](PuzzleSettings& s) { s.m_image_pos = {0, 2147483647}; },
+            "\"board/@image_pos\""},
+        {"a shadow thrown off the screen", [](PuzzleSettings& s) { s.m_shadow_shift = {-2147483647 - 1, 0}; },
+            "\"board/piece/shadow/@shift\""},
+        {"everything at the edge of the reach",
+            [](PuzzleSettings& s) {
+                s.m_screen_size = {4096, 4096};
+                s.m_image_pos = {-4096, 4096};
+                s.m_shadow_shift = {4096, -4096};
+            },
+            ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PuzzleSettings s = settings();
+        c.change(s);
+        Puzzle made;
+        if (*c.key == '\0') {
+            EXPECT_NO_THROW(made.create(s));
+            continue;
+        }
+        try {
+            made.create(s);
+            ADD_FAILURE() << "made a puzzle";
+        } catch (const std::runtime_error& e) {
+            const std::string text = e.what();
+            EXPECT_EQ(text.rfind(std::string("Mini-game board \"board\": ") + c.key, 0), 0u) << text;
+        }
+        EXPECT_TRUE(made.pieces().empty());
+    }
+}
+
 TEST_F(PuzzleGameTest, APressTakesTheTopmostLoosePieceUnderTheMouse)
 {
     // Three pieces: red (0..1), green (2), and red again (3) whose left pixel is transparent.

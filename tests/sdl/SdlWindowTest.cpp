@@ -6,6 +6,7 @@
 #include "platform/MessageBox.h"
 #include "platform/VirtualKeys.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlX11.h"
 
 #include <gtest/gtest.h>
 
@@ -256,6 +257,77 @@ TEST_F(SdlBackendTest, FullScreenKeepsThePictureSizeAndComesBack)
     SDL_GetWindowSize(window->Handle(), &w, &h);
     EXPECT_EQ(w, 800);
     EXPECT_EQ(h, 600);
+}
+
+// The X server of the tests runs no window manager: full screen is carried out by the window
+// itself, and the letterbox and the mouse follow the size the window really has.
+TEST_F(SdlBackendTest, FullScreenWithoutAWindowManagerCoversTheDisplayAtEveryToggle)
+{
+    std::string error;
+    auto window = SdlWindow::Create(800, 600, L"toggled", &error);
+    ASSERT_NE(window, nullptr) << error;
+    window->Show(ShowCommand::Show);
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0) << SDL_GetError();
+    ASSERT_GT(display.w, 800); // the display is larger than the picture
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = window->Id();
+    for (int toggle = 0; toggle < 3; ++toggle) {
+        SCOPED_TRACE(toggle);
+        ASSERT_TRUE(window->SetFullScreen(true));
+        for (int i = 0; i < 200 && ShownWindowSize(window->Handle()) != WindowSize{display.w, display.h}; ++i) {
+            window->Pump();
+            SDL_Delay(10);
+        }
+        EXPECT_EQ(ShownWindowSize(window->Handle()), (WindowSize{display.w, display.h}));
+        ASSERT_TRUE(window->PresentFrame(FrameBuffer(800, 600, 0x808080).View()));
+        const PixelRect box = LetterboxRect({display.w, display.h}, {800, 600});
+        Drain(*window);
+        motion.motion.x = box.x + box.width / 2;
+        motion.motion.y = box.y + box.height / 2;
+        window->HandleEvent(motion);
+        EXPECT_EQ(Drain(*window), (std::vector<MessageRecord>{{WM_MOUSEMOVE, 0, MakeLParam(400, 300)}}));
+
+        ASSERT_TRUE(window->SetFullScreen(false));
+        for (int i = 0; i < 200 && ShownWindowSize(window->Handle()) != WindowSize{800, 600}; ++i) {
+            window->Pump();
+            SDL_Delay(10);
+        }
+        EXPECT_EQ(ShownWindowSize(window->Handle()), (WindowSize{800, 600}));
+        ASSERT_TRUE(window->PresentFrame(FrameBuffer(800, 600, 0x808080).View()));
+        Drain(*window);
+        motion.motion.x = 100;
+        motion.motion.y = 200;
+        window->HandleEvent(motion);
+        EXPECT_EQ(Drain(*window), (std::vector<MessageRecord>{{WM_MOUSEMOVE, 0, MakeLParam(100, 200)}}));
+    }
+}
+
+TEST_F(SdlBackendTest, TheMouseMapsThroughTheSizeTheWindowReallyHas)
+{
+    std::string error;
+    auto window = SdlWindow::Create(800, 600, L"stale", &error);
+    ASSERT_NE(window, nullptr) << error;
+    window->Show(ShowCommand::Show);
+    PumpUntilSize(*window, 800, 600);
+    // Asked of SDL alone, full screen changes SDL's idea of the size but not the window, as
+    // where no window manager carries the request out.
+    ASSERT_EQ(SDL_SetWindowFullscreen(window->Handle(), SDL_WINDOW_FULLSCREEN_DESKTOP), 0) << SDL_GetError();
+    window->Pump();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window->Handle(), &w, &h);
+    ASSERT_NE(w, 800);
+    ASSERT_EQ(ShownWindowSize(window->Handle()), (WindowSize{800, 600}));
+    ASSERT_TRUE(window->PresentFrame(FrameBuffer(800, 600, 0x808080).View()));
+    Drain(*window);
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = window->Id();
+    motion.motion.x = 100;
+    motion.motion.y = 500;
+    window->HandleEvent(motion);
+    EXPECT_EQ(Drain(*window), (std::vector<MessageRecord>{{WM_MOUSEMOVE, 0, MakeLParam(100, 500)}}));
 }
 
 TEST_F(SdlBackendTest, ALargerWindowLetterboxesAndKeepsPictureCoordinates)

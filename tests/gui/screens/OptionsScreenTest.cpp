@@ -148,6 +148,22 @@ TEST_F(OptionsScreenTest, CursorsWriteTheirSettingAndOnlyTheScreenBoxesSwitchThe
     EXPECT_FALSE(user_bool("screen/@full_screen"));
 }
 
+TEST_F(OptionsScreenTest, AltEnterSwitchesTheModeAndTheSettingFollowsTheScreen)
+{
+    open_options();
+    const int before = counting->switches;
+    for (const bool full_screen : {true, false, true}) {
+        post(window().Input().KeyDown(platform::VK_MENU));
+        post(window().Input().KeyDown(platform::VK_RETURN));
+        post(window().Input().KeyUp(platform::VK_RETURN));
+        post(window().Input().KeyUp(platform::VK_MENU));
+        step(2);
+        EXPECT_EQ(app->mIsWindowed, !full_screen);
+        EXPECT_EQ(user_bool("screen/@full_screen"), full_screen);
+    }
+    EXPECT_EQ(counting->switches, before + 3);
+}
+
 TEST_F(OptionsScreenTest, EscapeAnswersCancelAndTheCreditsOpenOverTheOptions)
 {
     open_options();
