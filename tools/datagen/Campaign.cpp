@@ -328,15 +328,6 @@ const char* const kDialogs = R"(<?xml version="1.0" encoding="utf-8"?>
             </answer>
             <answer text="Search the cellar" />
           </question>
-              </dialog>
-            </answer>
-            <answer text="Climb the tower">
-              <active_if>
-                <tower_open />
-              </active_if>
-            </answer>
-            <answer text="Search the cellar" />
-          </question>
         </dialog>
       </d1>
       <sunrise header="Sunrise">
