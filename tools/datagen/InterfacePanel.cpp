@@ -199,9 +199,10 @@ void GenerateInterfacePanel(Area& area)
         {Resource::Font, "menu/game/interface/tasks_list/elements_font", FontPath("font/task"), {}});
     fonts.resources.push_back(
         {Resource::Font, "menu/game/interface/tasks_list/title_font", FontPath("font/button"), {}});
-    // The count follows these texts directly, so they end in their space.
-    area.texts.SetText("game/interface/tasks_list/pairs/left", "Pairs left: ");
-    area.texts.SetText("game/interface/tasks_list/differences/left", "Differences left: ");
+    // The count follows these texts directly. They end in a no-break space: the XML reader drops a
+    // plain blank at the end of a text.
+    area.texts.SetText("game/interface/tasks_list/pairs/left", "Pairs left:\u00A0");
+    area.texts.SetText("game/interface/tasks_list/differences/left", "Differences left:\u00A0");
 
     const std::string fouls = root + "/fouls";
     skin.Set(fouls, "position", Pair(kFoulsLeft, kFoulsTop));
