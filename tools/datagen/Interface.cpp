@@ -363,7 +363,7 @@ void GenerateInterface(Area& area)
         skin.Set(key, "type", "question");
         if (tall)
             skin.Set(key, "background", "data/gui/dialogs/question-panel-tall");
-        skin.Set(key + "/text", "position", "0; 90");
+        skin.Set(key + "/text", "position", tall ? "0; 100" : "0; 90");
         // 124-pixel buttons: two at 84 and 232, one in the middle, three across the panel.
         const size_t count = d.buttons.size();
         const int y = tall ? tallDialogH - 74 : 176;
@@ -376,7 +376,7 @@ void GenerateInterface(Area& area)
         text.Set(key, "title", d.title);
         text.Set(key, "text", d.body);
     }
-    skin.Set(tallDialog + "/name", "position", Pair(dialogW / 2, 146));
+    skin.Set(tallDialog + "/name", "position", Pair(dialogW / 2, 152));
     skin.Set(tallDialog + "/name", "color", ColorText(255, 214, 140));
     skin.Set(tallDialog + "/name/font", "id", "font/title");
 
