@@ -138,7 +138,7 @@ for _ in $(seq 12); do
   sleep 2
 done
 wait_shown CampaignScreen 0 60
-click_until 152 182 GameScreen 0 # the first medallion
+click_until 75 260 GameScreen 0 # the first medallion
 # The tutor's first tooltip comes over the level; its OK closes it.
 wait_shown EmptyScreen 0 60
 click_until 324 512 GameScreen 1

@@ -220,4 +220,76 @@ TEST_F(SampleDataLintTest, EachBrokenFolderFailsForItsOwnReason)
     }
 }
 
+// A clean folder with a button of the style "small" (a 60-pixel picture, the font "font/a" whose
+// "A" and "B" advance 10 pixels each) and the story's dialogs, whose answers use the same style.
+Files ButtonFolder()
+{
+    Files files = CleanFolder();
+    Replace(files, "resources.xml", "  </Resources>",
+        "    <Image id=\"root/quests/talkers/elder\" path=\"gui/back\" />\n"
+        "  </Resources>\n  <Resources id=\"Common\">\n    <SetDefaults path=\"data\" idprefix=\"\" />\n"
+        "    <Image id=\"menu/buttons/small/normal\" path=\"gui/button\" />\n"
+        "    <Image id=\"menu/buttons/small/active\" path=\"gui/button\" />\n"
+        "    <Image id=\"menu/buttons/small/selected\" path=\"gui/button\" />\n"
+        "    <Image id=\"menu/buttons/small/disabled\" path=\"gui/button\" />\n  </Resources>");
+    Replace(files, "resources_en.xml", "  </Resources>",
+        "    <Font id=\"menu/buttons/small/font\" path=\"fonts/a.txt\" />\n  </Resources>");
+    files["gui/button.png"] = PngHeader(60, 8);
+    files["fonts/a.txt"] = Utf16("CreateLayer Main;\nLayerSetImage Main \"a-atlas\";\n"
+                                 "LayerSetCharWidths Main (\"A\" \"B\") (10 10);\n"
+                                 "LayerSetImageMap Main (\"A\" \"B\") ((0 0 4 4) (4 0 4 4));\n");
+    std::string style = "  <buttons>\n    <small dimensions=\"0; 0\" sound_path=\"data/sound/small_%state%\">\n";
+    for (const char* state : {"normal", "active", "selected", "disabled"})
+        style += std::string("      <") + state + " color=\"1; 2; 3\" />\n";
+    style += "    </small>\n  </buttons>\n  <quest_dialog>\n    <answer type=\"small\" text_path=\"ok\" "
+             "position=\"0; 0\" />\n  </quest_dialog>\n  <ok type=\"small\" text_path=\"ok\" position=\"0; 0\" />\n";
+    Replace(files, "skin_en.xml", "</menu>", style + "</menu>");
+    for (const char* state : {"selected", "deselected", "activated", "deactivated"})
+        files[std::string("sound/small_") + state + ".ogg"] = "OggS";
+    Replace(files, "en.xml", "</menu>", "<buttons><ok>AB</ok></buttons></menu>");
+    files["logic/levels/dialogs.xml"] = "<quests>\n  <q>\n    <sub_quests>\n      <d1>\n        <dialog>\n"
+                                        "          <question talker=\"elder\" text=\"Which?\">\n"
+                                        "            <answer text=\"AB\">\n              <dialog>\n"
+                                        "                <phrase talker=\"elder\" text=\"Far.\" />\n"
+                                        "              </dialog>\n            </answer>\n"
+                                        "            <answer text=\"BA\" />\n          </question>\n"
+                                        "        </dialog>\n      </d1>\n    </sub_quests>\n  </q>\n</quests>\n";
+    return files;
+}
+
+TEST_F(SampleDataLintTest, ButtonsCaptionsAndDialogsFailForTheirOwnReason)
+{
+    auto clean = Lint(ButtonFolder());
+    EXPECT_TRUE(clean.empty()) << All(clean);
+    const BrokenCase cases[] = {
+        {"caption wider than its button",
+            [](Files& f) { Replace(f, "en.xml", "<ok>AB</ok>", "<ok>ABBA</ok>"); }, "skin_en.xml", "menu/ok",
+            "\"ABBA\" is 40 pixels wide; a button of the style \"small\" holds 36"},
+        {"answer wider than its button",
+            [](Files& f) { Replace(f, "logic/levels/dialogs.xml", "text=\"BA\"", "text=\"BABAB\""); },
+            "logic/levels/dialogs.xml", "answer on line 12", "\"BABAB\" is 50 pixels wide"},
+        {"talker without a portrait",
+            [](Files& f) { Replace(f, "logic/levels/dialogs.xml", "phrase talker=\"elder\"", "phrase talker=\"hero\""); },
+            "logic/levels/dialogs.xml", "phrase on line 9", "root/quests/talkers/hero"},
+        {"nested answer that only goes back",
+            [](Files& f) {
+                Replace(f, "logic/levels/dialogs.xml", "<phrase talker=\"elder\" text=\"Far.\" />",
+                    "<question talker=\"elder\" text=\"Far.\"><answer text=\"Back\" /></question>");
+            },
+            "logic/levels/dialogs.xml", "answer on line 9", "\"Back\" of a nested dialog only goes back"},
+    };
+    for (const BrokenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Files files = ButtonFolder();
+        c.breakIt(files);
+        auto findings = Lint(files);
+        bool named = false;
+        for (const auto& f : findings)
+            named |= f.file == c.file && f.key.find(c.key) != std::string::npos
+                && f.problem.find(c.problem) != std::string::npos;
+        EXPECT_TRUE(named) << "expected " << c.file << ": " << c.key << ": ..." << c.problem << "...\ngot:\n"
+                           << All(findings);
+    }
+}
+
 } // namespace

@@ -26,7 +26,7 @@ void SetLevelPlayMode(XmlNode& level, const std::string& play_mode);
 void SetStudyLevel(XmlNode& level);
 
 // Button styles "menu/buttons/<style>": their pictures and sounds are made by the interface area.
-inline const char* const kButtonStyles[] = {"main", "small", "dialog"};
+inline const char* const kButtonStyles[] = {"main", "small", "dialog", "answer"};
 
 void GenerateStartupFiles(Area& area); // publisher, language, campaign
 void GenerateObjects(Area& area); // the objects catalogue and its pictures

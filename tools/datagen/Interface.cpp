@@ -26,6 +26,8 @@ const Style kStyles[] = {
     {"main", 230, 48, 16, "font/menu", {{214, 222, 246}, {255, 214, 140}, {255, 240, 200}, {120, 124, 140}}},
     {"small", 170, 34, 12, "font/button", {{190, 200, 230}, {255, 214, 140}, {255, 240, 200}, {110, 114, 130}}},
     {"dialog", 124, 40, 12, "font/button", {{214, 222, 246}, {255, 214, 140}, {255, 240, 200}, {110, 114, 130}}},
+    // The answers of the quest dialogs: wide enough for a short sentence.
+    {"answer", 280, 34, 12, "font/button", {{214, 222, 246}, {255, 214, 140}, {255, 240, 200}, {110, 114, 130}}},
 };
 
 struct Button {
@@ -342,7 +344,7 @@ void GenerateInterface(Area& area)
         {"continue-saved-game", "A journey is waiting", "Go on where you left off,\nor start anew?",
             {{"load-saved-game", "continue"}, {"start-new-game", "new_game"}, {"cancel", "cancel"}}},
         {"game-break", "A short rest", "The search waits for you.",
-            {{"continue", "continue"}, {"options", "options"}, {"exit", "to_map"}}},
+            {{"continue", "continue"}, {"options", "options"}, {"exit", "main_menu"}}},
         {"game-pause", "Paused", "Click anywhere or press space\nto go on.", {}},
         {"LevelCompleteScreen", "Well found!", "Every object is in its place.", {{"continue", "continue"}}},
         {"lose-life", "A ghost got away", "One of your lives is lost.", {{"continue", "continue"}}},
@@ -350,28 +352,44 @@ void GenerateInterface(Area& area)
             {{"campaign", "campaign"}, {"single", "single"}, {"back", "back"}}},
         {"mission-failed", "The light is gone", "The search starts over.", {{"restart", "try_again"}}},
     };
+    // The removal question also names the player between its text and its buttons: its panel is
+    // taller and its buttons lower, so the name stands clear of both.
+    const int tallDialogH = 300;
+    area.Picture("gui/dialogs/question-panel-tall", [=] { return Panel(dialogW, tallDialogH, 3); });
+    const std::string tallDialog = "confirm-remove-player";
     for (const Dialog& d : dialogs) {
         std::string key = d.key;
+        const bool tall = key == tallDialog;
         skin.Set(key, "type", "question");
-        skin.Set(key + "/text", "position", "0; 90");
+        if (tall)
+            skin.Set(key, "background", "data/gui/dialogs/question-panel-tall");
+        skin.Set(key + "/text", "position", tall ? "0; 100" : "0; 90");
         // 124-pixel buttons: two at 84 and 232, one in the middle, three across the panel.
         const size_t count = d.buttons.size();
+        const int y = tall ? tallDialogH - 74 : 176;
         for (size_t i = 0; i < count; ++i) {
             const int x = count == 1 ? 158
                 : count == 2         ? 84 + 148 * static_cast<int>(i)
                                      : 20 + 138 * static_cast<int>(i);
-            PlaceButton(area, {(key + "/" + d.buttons[i].path).c_str(), "dialog", d.buttons[i].caption, x, 176});
+            PlaceButton(area, {(key + "/" + d.buttons[i].path).c_str(), "dialog", d.buttons[i].caption, x, y});
         }
         text.Set(key, "title", d.title);
         text.Set(key, "text", d.body);
     }
-    skin.Set("confirm-remove-player/name", "position", Pair(dialogW / 2, 150));
-    skin.Set("confirm-remove-player/name", "color", ColorText(255, 214, 140));
-    skin.Set("confirm-remove-player/name/font", "id", "font/title");
+    skin.Set(tallDialog + "/name", "position", Pair(dialogW / 2, 152));
+    skin.Set(tallDialog + "/name", "color", ColorText(255, 214, 140));
+    skin.Set(tallDialog + "/name/font", "id", "font/title");
 
     // New player: a panel with the question, the name field and two buttons.
     const int newW = 480, newH = 290;
-    area.Picture("gui/dialogs/new-player-panel", [=] { return Panel(newW, newH, 5); });
+    // The name field's sunken plaque is painted on the panel and the field itself lies inside its
+    // rim, so the typed name keeps a margin from the rounded edge.
+    const int fieldW = 320, fieldH = 44, fieldX = (newW - fieldW) / 2, fieldY = 112, fieldInset = 12;
+    area.Picture("gui/dialogs/new-player-panel", [=] {
+        Canvas panel = Panel(newW, newH, 5);
+        panel.Draw(Plaque(fieldW, fieldH, 10, 0, true, false, 17), fieldX, fieldY);
+        return panel;
+    });
     Image(common.resources, "menu/new-player/background", "gui/dialogs/new-player-panel");
     skin.Set("new-player", "dimensions", Pair(newW, newH));
     skin.Set("new-player/background", "id", "menu/new-player/background");
@@ -379,10 +397,8 @@ void GenerateInterface(Area& area)
     skin.Set("new-player/text", "color", ColorText(242, 222, 170));
     skin.Set("new-player/text", "position_y", "44");
     text.SetText("new-player/text", "What is your name, traveller?");
-    area.Picture("gui/dialogs/name-field", [] { return Plaque(320, 44, 10, 0, true, false, 17); });
-    Image(common.resources, "menu/new-player/edit", "gui/dialogs/name-field");
-    skin.Set("new-player/edit", "position", Pair((newW - 320) / 2, 112));
-    skin.Set("new-player/edit", "dimensions", "320; 44");
+    skin.Set("new-player/edit", "position", Pair(fieldX + fieldInset, fieldY + 6));
+    skin.Set("new-player/edit", "dimensions", Pair(fieldW - 2 * fieldInset, fieldH - 12));
     skin.Set("new-player/edit/text", "color", ColorText(236, 240, 255));
     skin.Set("new-player/edit/hilite", "color", ColorText(90, 110, 180));
     skin.Set("new-player/edit/hilite_text", "color", ColorText(255, 255, 255));
@@ -392,24 +408,30 @@ void GenerateInterface(Area& area)
 
     // Select player: the list of profiles with its scroll bar, and three buttons.
     const int selW = 480, selH = 400;
-    area.Picture("gui/dialogs/select-player-panel", [=] { return Panel(selW, selH, 7); });
+    // The list's sunken frame is painted on the panel and the list lies inside its rim: the
+    // selection bar, as wide as the list, stays within the frame.
+    const int frameX = 52, frameY = 56, frameW = 376, frameH = 236, listInset = 8;
+    area.Picture("gui/dialogs/select-player-panel", [=] {
+        Canvas panel = Panel(selW, selH, 7);
+        panel.Draw(Plaque(frameW, frameH, 10, 0, true, false, 19), frameX, frameY);
+        return panel;
+    });
     Image(common.resources, "menu/select-player/background", "gui/dialogs/select-player-panel");
     skin.Set("select-player", "dimensions", Pair(selW, selH));
     skin.Set("select-player/background", "id", "menu/select-player/background");
     const std::string list = "select-player/list-box";
-    skin.Set(list, "position", "52; 56");
-    skin.Set(list, "dimensions", "376; 236");
-    area.Picture("gui/dialogs/player-list", [] { return Plaque(376, 236, 10, 0, true, false, 19); });
-    Image(common.resources, "menu/" + list + "/background", "gui/dialogs/player-list");
+    const int listH = frameH - 2 * listInset;
+    skin.Set(list, "position", Pair(frameX + listInset, frameY + listInset));
+    skin.Set(list, "dimensions", Pair(frameW - 2 * listInset, listH));
     skin.Set(list + "/text", "color", ColorText(214, 222, 246));
     skin.Set(list + "/hilite", "color", ColorText(60, 74, 130));
     skin.Set(list + "/select", "color", ColorText(150, 110, 50));
     skin.Set(list + "/select_text", "color", ColorText(255, 240, 200));
     fonts.resources.push_back({Resource::Font, "menu/" + list + "/font", FontPath("font/text"), {}});
     const std::string bar2 = list + "/scrollbar";
-    skin.Set(bar2, "dimensions", "18; 236");
+    skin.Set(bar2, "dimensions", Pair(18, listH));
     skin.Set(bar2 + "/thumb", "dimensions", "18; 48");
-    area.Picture("gui/dialogs/scroll-track", [] { return Plaque(18, 236, 8, 0, true, false, 23); });
+    area.Picture("gui/dialogs/scroll-track", [=] { return Plaque(18, listH, 8, 0, true, false, 23); });
     Image(common.resources, "menu/" + bar2 + "/background", "gui/dialogs/scroll-track");
     const char* thumbs[] = {"thumb_normal", "thumb_active", "thumb_selected"};
     for (int i = 0; i < 3; ++i) {
@@ -451,7 +473,7 @@ void GenerateInterface(Area& area)
     const std::pair<const char*, const char*> captions[] = {{"play", "Play"}, {"options", "Options"},
         {"results", "Best results"}, {"exit", "Exit"}, {"logoff", "Change player"}, {"ok", "OK"}, {"cancel", "Cancel"},
         {"yes", "Yes"}, {"no", "No"}, {"new", "New"}, {"remove", "Remove"}, {"continue", "Continue"},
-        {"new_game", "New game"}, {"to_map", "To the map"}, {"campaign", "Story"}, {"single", "Rooms"},
+        {"new_game", "New game"}, {"main_menu", "Main menu"}, {"campaign", "Story"}, {"single", "Rooms"},
         {"back", "Back"}, {"try_again", "Try again"}};
     for (const auto& [key, caption] : captions)
         text.SetText(std::string("buttons/") + key, caption);

@@ -3,6 +3,8 @@
 // colours and motion, the lives' window, the frames around an object open in its own window and
 // around the two pictures of a differences level, and the sounds of the ghosts and the fairy.
 #include "tools/datagen/Areas.h"
+#include "tools/datagen/Paint.h"
+#include "tools/datagen/Random.h"
 #include "tools/datagen/Synth.h"
 
 #include <algorithm>
@@ -56,21 +58,24 @@ Canvas PanelOverlay(int w, int h)
     return c;
 }
 
-// The tip button's filling: rows from empty to full, a golden glow rising inside the button's
-// outline.
+// The tip button while the tip recharges (the button itself is hidden then): the small button's
+// greyed plaque, filled from the left with a golden glow as far as the tip is ready, and lettered
+// so that the player knows what fills. One cel per step of readiness, from just begun to full.
 Canvas TipProgress(int w, int h, int rows)
 {
+    const Canvas plaque = Plaque(w, h, 12, 0.0f, false, true, uint32_t(HashName("buttons/small")));
     std::vector<Canvas> cels;
     for (int i = 0; i < rows; ++i) {
-        Canvas cel(w, h);
+        Canvas cel = plaque;
         const float level = float(i + 1) / rows;
-        auto body = [&](float x, float y) { return SdBox(x, y, w / 2.0f, h / 2.0f, w / 2.0f - 2, h / 2.0f - 2, 12); };
+        // Inside the plaque's glass, which keeps a margin of 4 pixels to the picture's edge.
+        auto body = [&](float x, float y) { return SdBox(x, y, w / 2.0f, h / 2.0f, w / 2.0f - 6, h / 2.0f - 6, 9); };
         cel.ForEach([&](int x, int y, Rgba& px) {
-            const float cover = Coverage(body, x + 0.5f, y + 0.5f);
-            if (cover <= 0.0f || float(x) > level * w)
-                return;
-            px = WithAlpha(Mix(Hex(0xFFE7A0), Hex(0xC08A30), float(y) / h), 0.55f * cover);
+            const float cover = Coverage(body, x + 0.5f, y + 0.5f) * Clamp01(level * w - float(x));
+            if (cover > 0.0f)
+                px = Mix(px, WithAlpha(Mix(Hex(0xFFE7A0), Hex(0xC08A30), float(y) / h), px.a), 0.5f * cover);
         });
+        Lettering(cel, FaceName::SansBold, 14, "Tip recharging", w / 2.0f, h / 2.0f + 5, Hex(0xF0E2BC), 0.8f);
         cels.push_back(std::move(cel));
     }
     return Canvas::Stack(cels);
@@ -194,8 +199,10 @@ void GenerateInterfacePanel(Area& area)
         {Resource::Font, "menu/game/interface/tasks_list/elements_font", FontPath("font/task"), {}});
     fonts.resources.push_back(
         {Resource::Font, "menu/game/interface/tasks_list/title_font", FontPath("font/button"), {}});
-    area.texts.SetText("game/interface/tasks_list/pairs/left", "Pairs left:");
-    area.texts.SetText("game/interface/tasks_list/differences/left", "Differences left:");
+    // The count follows these texts directly. They end in a no-break space: the XML reader drops a
+    // plain blank at the end of a text.
+    area.texts.SetText("game/interface/tasks_list/pairs/left", "Pairs left:\u00A0");
+    area.texts.SetText("game/interface/tasks_list/differences/left", "Differences left:\u00A0");
 
     const std::string fouls = root + "/fouls";
     skin.Set(fouls, "position", Pair(kFoulsLeft, kFoulsTop));

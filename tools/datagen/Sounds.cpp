@@ -9,13 +9,13 @@ namespace {
 
 constexpr int kRate = 22050;
 
-// Each style has its own pitch so the menu, the small and the dialog buttons sound related but
+// Each style has its own pitch so the menu, small, dialog and answer buttons sound related but
 // apart: glassy chimes for hovering, soft wooden taps for pressing.
 std::vector<float> StateSound(const std::string& style, const std::string& state)
 {
     using namespace synth;
     Rng rng(style + "/" + state);
-    float root = style == "main" ? 79 : (style == "small" ? 84 : 76);
+    float root = style == "main" ? 79 : (style == "small" ? 84 : (style == "answer" ? 81 : 76));
     std::vector<float> s;
     if (state == "activated") {
         s.assign(size_t(kRate * 0.7f), 0.0f);

@@ -234,7 +234,7 @@ TEST_F(CampaignTest, TheSampleCampaignOpensOnItsMapAndPlaysItsScenarioLevel)
     step(60);
     EXPECT_EQ(map().level_buttons().size(), 10u);
     keep("map");
-    click(612, 462);
+    click(507, 373); // the scenario level's medallion, the eighth on the road
     ASSERT_TRUE(step_until_top<tovak::orvane::ScenarioActionScreen>());
     keep("scenario");
     click(720, 565);

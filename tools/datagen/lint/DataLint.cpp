@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -367,6 +368,8 @@ public:
         CheckPaths();
         CheckEffectRows();
         CheckPlaylist();
+        CheckQuestDialogs();
+        CheckCaptionWidths();
         return std::move(mFindings);
     }
 
@@ -551,8 +554,10 @@ private:
                             rel = rel.substr(5);
                         if (!fs::is_regular_file(mData / rel))
                             Report(file, key, "\"" + full + "\" finds no file");
-                        else
+                        else {
+                            mFontFiles[*id] = rel;
                             CheckFontDescription(rel, key);
+                        }
                         continue;
                     }
                     fs::path found;
@@ -563,6 +568,7 @@ private:
                         Report(file, key, "the game's image loader cannot read " + found.filename().string());
                         continue;
                     }
+                    mImageSizes[*id] = size;
                     for (const char* grid : {"rows", "cols"}) {
                         const std::string* v = r.Attribute(grid);
                         int n = v ? std::atoi(v->c_str()) : 1;
@@ -631,6 +637,8 @@ private:
                 fs::path found;
                 if (FindOne(rel, "LayerSetImage " + layer, folder + "/" + image, false, &found))
                     layerImage[layer] = ReadPictureSize(found);
+            } else if (name == "LayerSetCharWidths" && layer == "Main") {
+                ReadCharWidths(rel, command);
             } else if (name == "LayerSetImageMap") {
                 // The rectangles are the last list: "(x y w h)" groups after the characters.
                 size_t start = command.rfind("((");
@@ -909,9 +917,117 @@ private:
         }
     }
 
+    // "LayerSetCharWidths Main (\"a\" \"b\" ...) (w1 w2 ...)": the advance of each character.
+    void ReadCharWidths(const std::string& rel, const std::string& command)
+    {
+        const size_t open = command.find('('), split = command.rfind('(');
+        if (open == std::string::npos || split == open)
+            return;
+        std::vector<std::string> chars;
+        for (size_t i = open + 1; i < split; ++i) {
+            const char q = command[i];
+            if (q != '"' && q != '\'')
+                continue;
+            std::string c;
+            for (++i; i < split && command[i] != q; ++i) {
+                if (command[i] == '\\' && i + 1 < split)
+                    ++i;
+                c += command[i];
+            }
+            chars.push_back(c);
+        }
+        std::istringstream widths(command.substr(split + 1));
+        auto& table = mCharWidths[rel];
+        int w = 0;
+        for (size_t n = 0; n < chars.size() && widths >> w; ++n)
+            table[chars[n]] = w;
+    }
+
+    // The story's dialogs: every talker has a portrait, and no answer of a nested dialog merely
+    // returns to the question before it (the dialog's own previous button does that).
+    void CheckQuestDialogs()
+    {
+        const std::string file = "logic/levels/dialogs.xml";
+        auto it = mXml.find(file);
+        if (it == mXml.end())
+            return;
+        std::function<void(const Element&, bool)> walk = [&](const Element& e, bool nested) {
+            const std::string at = e.name + " on line " + std::to_string(e.line);
+            if (e.name == "phrase" || e.name == "question") {
+                const std::string* talker = e.Attribute("talker");
+                if (talker == nullptr || talker->empty())
+                    Report(file, at, "no talker");
+                else
+                    NeedImage(file, at, "root/quests/talkers/" + *talker);
+            }
+            if (e.name == "answer" && nested) {
+                const bool leads = std::any_of(e.children.begin(), e.children.end(),
+                    [](const Element& c) { return c.name == "dialog" || c.name == "actions"; });
+                if (!leads)
+                    Report(file, at,
+                        "answer \"" + (e.Attribute("text") ? *e.Attribute("text") : std::string())
+                            + "\" of a nested dialog only goes back to the question before");
+            }
+            for (const Element& child : e.children)
+                walk(child, nested || e.name == "answer");
+        };
+        walk(it->second, false);
+    }
+
+    // Every button's caption fits its button: the caption's width in the style's font (the sum of
+    // its characters' advances) within the style's picture, less a margin for the rounded edge.
+    void CheckCaptionWidths()
+    {
+        const std::string suffix = "/@text_path";
+        for (const auto& [key, value] : mSkin) {
+            if (key.size() <= suffix.size() || key.compare(key.size() - suffix.size(), suffix.size(), suffix) != 0)
+                continue;
+            const std::string node = key.substr(0, key.size() - suffix.size());
+            auto type = mSkin.find(node + "/@type");
+            auto caption = mTexts.find("menu/buttons/" + value);
+            if (type != mSkin.end() && caption != mTexts.end())
+                CheckCaption("skin_en.xml", node, type->second, caption->second);
+        }
+        auto answerType = mSkin.find("menu/quest_dialog/answer/@type");
+        auto dialogs = mXml.find("logic/levels/dialogs.xml");
+        if (answerType == mSkin.end() || dialogs == mXml.end())
+            return;
+        std::function<void(const Element&)> walk = [&](const Element& e) {
+            if (e.name == "answer" && e.Attribute("text") != nullptr)
+                CheckCaption("logic/levels/dialogs.xml", "answer on line " + std::to_string(e.line), answerType->second,
+                    *e.Attribute("text"));
+            for (const Element& child : e.children)
+                walk(child);
+        };
+        walk(dialogs->second);
+    }
+
+    void CheckCaption(const std::string& file, const std::string& key, const std::string& style, const std::string& caption)
+    {
+        constexpr int kEdges = 24; // the picture's clear margin, the rim and a little air, both sides
+        const std::string root = "menu/buttons/" + style;
+        auto font = mFontFiles.find(root + "/font");
+        auto picture = mImageSizes.find(root + "/normal");
+        if (font == mFontFiles.end() || picture == mImageSizes.end() || !mCharWidths.count(font->second))
+            return;
+        const auto& widths = mCharWidths.at(font->second);
+        int width = 0;
+        for (char c : caption) {
+            auto w = widths.find(std::string(1, c));
+            width += w != widths.end() ? w->second : 0;
+        }
+        if (width > picture->second.width - kEdges)
+            Report(file, key,
+                "caption \"" + caption + "\" is " + std::to_string(width) + " pixels wide; a button of the style \""
+                    + style + "\" holds " + std::to_string(picture->second.width - kEdges));
+    }
+
     fs::path mData;
     std::vector<Finding> mFindings;
     std::map<std::string, Element> mXml;
+    std::map<std::string, std::string> mFontFiles; // font id -> description below the data folder
+    std::map<std::string, PictureSize> mImageSizes; // image id -> its picture's size
+    std::map<std::string, std::map<std::string, int>> mCharWidths; // description -> character -> advance
     std::map<std::string, std::string> mSkin, mCommon, mTexts;
     std::map<std::string, std::string> mImages, mSounds, mFonts; // id -> group
 };
