@@ -5,6 +5,7 @@
 #include "Core/ProgressCampaignPlayer.h"
 #include "gui/field/GameDesktopImpl.h"
 #include "gui/field/PlayerProgress.h"
+#include "gui/render/EffectRenderers.h"
 #include "library/FileStreams.h"
 #include "library/FileSystem.h"
 #include "library/Logger.h"
@@ -37,6 +38,11 @@ void GameDesktop::Impl_::autosave()
     const std::string path = session->saved_game_path(level_id->level);
     if (path.empty())
         return;
+    // An object whose opening effect still runs is saved open: the effect is not part of the
+    // save, and an object saved half-opened would never open again.
+    for (const boost::shared_ptr<BasicRenderer>& renderer : renderers)
+        if (auto* opening = dynamic_cast<OpenObjRenderer*>(renderer.get()))
+            opening->finish_opening();
     create_directories(path.c_str());
     try {
         // Opened with truncation, the stream writes beside the old file and takes its place only

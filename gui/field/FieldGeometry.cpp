@@ -82,10 +82,12 @@ void place_tooltip(tovak::ui::Tooltip& tooltip, const math::Point2<int>& at, int
     for (;;) {
         const bool h = tooltip.flipped_horizontally(), v = tooltip.flipped_vertically();
         if (h || v) {
+            // The frame's tail follows its corner: left-right puts the box left of the point,
+            // top-bottom below it.
             if (h && v)
-                tooltip.set_position({at.x - size.width, at.y - size.height});
-            else if (h)
                 tooltip.set_position({at.x - size.width, at.y});
+            else if (h)
+                tooltip.set_position({at.x - size.width, at.y - size.height});
             else
                 tooltip.set_position({at.x, at.y});
             return;

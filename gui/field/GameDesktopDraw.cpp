@@ -11,6 +11,7 @@
 #include "gui/field/GameDesktopImpl.h"
 #include "gui/field/MirrorCursor.h"
 #include "gui/render/BasicRenderer.h"
+#include "gui/render/PlaceRenderer.h"
 #include "library/ProfileTimeMeasure.h"
 #include "library/ui/Skin.h"
 #include "library/ui/XmlFile.h"
@@ -151,25 +152,36 @@ void GameDesktop::Impl_::draw(Engine::Graphics& g)
 void GameDesktop::Impl_::draw_shapes(Engine::Graphics& g)
 {
     g.SetColor(Engine::Color(0, 0, 0));
+    const auto outline = [&g](const logic::FieldRect& rect, bool takeable, const auto& hit_test) {
+        const int left = static_cast<int>(rect.left), top = static_cast<int>(rect.top);
+        const int right = static_cast<int>(rect.right), bottom = static_cast<int>(rect.bottom);
+        if (field_settings::draw_shapes.value() && takeable) {
+            for (int j = top; j < bottom; ++j)
+                for (int i = left; i < right; ++i)
+                    if (hit_test(math::Point2<float>{static_cast<float>(i), static_cast<float>(j)}))
+                        g.DrawLine(i, j, i, j);
+        }
+        if (field_settings::draw_shapes_rects.value())
+            g.DrawRect(left, top, right - left, bottom - top);
+    };
     for (const boost::shared_ptr<BasicRenderer>& renderer : renderers) {
+        // The editor's places show their shapes as the objects they stand for would.
+        if (auto* place = dynamic_cast<PlaceRenderer*>(renderer.get())) {
+            const ObjDrawer& drawer = place->drawer();
+            const boost::shared_ptr<logic::PresentationData> data = place->presentation_data();
+            outline(drawer.drawn_rect(), data && data->m_takeable,
+                [&drawer](const math::Point2<float>& point) { return drawer.hit_test(point); });
+            continue;
+        }
         const boost::shared_ptr<logic::MaterialObj> obj = renderer->obj().lock();
         if (!obj)
             continue;
         const boost::shared_ptr<logic::Shape> shape = obj->m_shape;
         if (!shape)
             continue;
-        const logic::FieldRect rect = shape->drawn_rect();
-        const int left = static_cast<int>(rect.left), top = static_cast<int>(rect.top);
-        const int right = static_cast<int>(rect.right), bottom = static_cast<int>(rect.bottom);
         const boost::shared_ptr<logic::PresentationData> data = obj->presentation_data();
-        if (field_settings::draw_shapes.value() && data && data->m_takeable) {
-            for (int j = top; j < bottom; ++j)
-                for (int i = left; i < right; ++i)
-                    if (shape->hit_test({static_cast<float>(i), static_cast<float>(j)}))
-                        g.DrawLine(i, j, i, j);
-        }
-        if (field_settings::draw_shapes_rects.value())
-            g.DrawRect(left, top, right - left, bottom - top);
+        outline(shape->drawn_rect(), data && data->m_takeable,
+            [&shape](const math::Point2<float>& point) { return shape->hit_test(point); });
     }
 }
 

@@ -16,6 +16,8 @@ LevelSoundsPlayer::~LevelSoundsPlayer() { stop(); }
 
 void LevelSoundsPlayer::init(const std::string& path)
 {
+    // One level's sounds at a time: the editor opens level after level on the same field.
+    stop();
     ui::XmlFile file;
     if (!file.load(path.c_str()))
         return;

@@ -29,8 +29,8 @@ public:
     LevelSoundsPlayer(const LevelSoundsPlayer&) = delete;
     LevelSoundsPlayer& operator=(const LevelSoundsPlayer&) = delete;
 
-    // Reads the list and starts it: looping sounds at once, the others scheduled. A file that
-    // cannot be read leaves the list empty.
+    // Stops the list playing so far, then reads the new one and starts it: looping sounds at
+    // once, the others scheduled. A file that cannot be read leaves the list empty.
     void init(const std::string& path);
     // Plays every non-looping sound whose time has come; once a frame.
     void step();

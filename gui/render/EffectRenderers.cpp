@@ -112,11 +112,20 @@ void OpenObjRenderer::update(float dt)
     const math::Point2<float> now = m_desktop->game().field_position(m_presentation) + m_offset;
     move_particles(now - m_last);
     m_last = now;
-    if (is_finished() && m_continuation) {
-        const boost::function<void()> continuation = std::move(m_continuation);
-        m_continuation.clear();
-        continuation();
-    }
+    if (is_finished())
+        finish_opening();
+}
+
+OpenObjRenderer::~OpenObjRenderer() { finish_opening(); }
+
+void OpenObjRenderer::finish_opening()
+{
+    if (!m_continuation)
+        return;
+    // Cleared first: what the continuation does may end this effect again.
+    const boost::function<void()> continuation = std::move(m_continuation);
+    m_continuation.clear();
+    continuation();
 }
 
 } // namespace tovak::brakken::gui

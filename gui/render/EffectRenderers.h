@@ -92,9 +92,15 @@ public:
         const math::Point2<float>& drawn_position, const logic::Presentation& presentation,
         const boost::function<void()>& continuation, int32_t draw_level);
 
-    // Runs the continuation once, in the pass where the last star died. An effect dropped before
-    // that (the field going away) leaves it unrun: its game is gone.
+    // The object opens once, whatever ends the effect: the pass where the last star died, an
+    // effect that had no stars at all, or the effect dropped early.
+    ~OpenObjRenderer() override;
+    OpenObjRenderer(const OpenObjRenderer&) = delete;
+    OpenObjRenderer& operator=(const OpenObjRenderer&) = delete;
+
     void update(float dt) override;
+    // Runs the continuation now unless it has run: the object is open before the game is saved.
+    void finish_opening();
 
 private:
     logic::Presentation m_presentation;

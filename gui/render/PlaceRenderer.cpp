@@ -37,6 +37,14 @@ const logic::ObjData* PlaceRenderer::drawn_entry() const
     return entry && entry->m_kind != logic::ObjData::dynamic_kind ? entry : nullptr;
 }
 
+boost::shared_ptr<logic::PresentationData> PlaceRenderer::presentation_data() const
+{
+    const logic::ObjData* entry = current_presentation() ? drawn_entry() : nullptr;
+    if (!entry)
+        return {};
+    return m_desktop->game().objs_data().presentation(logic::obj_data_presentation_name(*entry));
+}
+
 void PlaceRenderer::update(float /*dt*/)
 {
     logic::Presentation* presentation = current_presentation();

@@ -6,10 +6,13 @@
 #include "gui/render/BasicRenderer.h"
 #include "gui/render/ObjDrawer.h"
 
+#include <boost/shared_ptr.hpp>
+
 namespace tovak::brakken::logic {
 class ObjData;
 class Place;
 class Presentation;
+class PresentationData;
 } // namespace tovak::brakken::logic
 
 namespace tovak::brakken::gui {
@@ -32,6 +35,8 @@ public:
     void set_place(logic::Place* place) { m_place = place; }
     logic::Place* place() const { return m_place; }
     ObjDrawer& drawer() { return m_drawer; }
+    // The catalogue's data of the picture the place shows; empty when it shows none.
+    boost::shared_ptr<logic::PresentationData> presentation_data() const;
 
 private:
     // The place's current presentation as stored in the place, or null.

@@ -54,6 +54,8 @@ public:
 
     bool is_done() const { return m_done; }
     size_t loaded_count() const { return m_data->count.load(); }
+    // The worker was told to stop (it ends after the renderer in hand).
+    bool stop_requested() const { return m_data->stop.load(); }
     const tovak::ui::StaticImage& progress() const { return *m_progress; }
 
     // An object renderer's pictures are built; any other renderer is only counted. True when built.

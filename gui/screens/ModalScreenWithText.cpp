@@ -19,6 +19,8 @@ ModalScreenWithText::ModalScreenWithText(ScreenSystem& system, const std::string
     m_text.set_font(skin.font(m_root + "/text/font"));
     m_title.set_color(skin.color(m_root + "/title"));
     m_text.set_color(skin.color(m_root + "/text"));
+    // Laid out on the type's own size: a background of the dialog's own does not move them.
+    set_texts(m_key);
     if (skin.value_exist(m_key, "background")) {
         m_background = skin.load_image_file(skin.value<std::string>(m_key, "background"));
         if (m_background) {
@@ -26,7 +28,6 @@ ModalScreenWithText::ModalScreenWithText(ScreenSystem& system, const std::string
             control().set_dimensions(tovak::ui::Size(m_background->GetWidth(), m_background->GetHeight()));
         }
     }
-    set_texts(m_key);
 }
 
 ModalScreenWithText::~ModalScreenWithText() = default;

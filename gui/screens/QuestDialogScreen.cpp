@@ -2,7 +2,7 @@
 
 #include "engine/graphics/Image.h"
 #include "gui/screens/ScreenSystem.h"
-#include "library/ThrowPoint.h"
+#include "library/Logger.h"
 #include "library/ui/QuestDialog.h"
 #include "library/ui/Quests.h"
 #include "library/ui/Skin.h"
@@ -40,17 +40,20 @@ QuestDialogScreen::DialogPage::~DialogPage() = default;
 
 size_t QuestDialogScreen::DialogPage::entry_count() const { return m_entries ? m_entries->step_count() : 0; }
 
-void QuestDialogScreen::DialogPage::show_talker(const std::string& talker, const std::wstring& text, bool raise_missing)
+void QuestDialogScreen::DialogPage::show_talker(const std::string& talker, const std::wstring& text)
 {
     tovak::ui::Skin& skin = *tovak::ui::skin();
     const std::string id = "root/quests/talkers/" + talker;
-    Engine::Image* picture = raise_missing ? skin.find_image(id) : skin.image(id);
+    // A talker without a picture still speaks: the dialog goes on without the face.
+    Engine::Image* picture = skin.find_image(id);
     if (picture == nullptr)
-        throw_exception(
-            ThrowPoint{"gui\\QuestDialogScreen", 165, "tovak::orvane::QuestDialogScreen::DialogPage::fill_phrase"},
-            ("Can not get resource: " + id).c_str());
+        error_log << "Can not get resource: " << id << "; the dialog goes on without the talker's picture"
+                  << std::endl;
     m_talker.set_image(picture);
-    m_talker.set_dimensions(picture->GetWidth(), picture->GetHeight());
+    if (picture != nullptr)
+        m_talker.set_dimensions(picture->GetWidth(), picture->GetHeight());
+    else
+        m_talker.set_dimensions(0, 0);
     m_talker.set_position(skin.position(path("/talker")));
 
     m_text.set_font(skin.font("root/quests/font"));
@@ -78,7 +81,7 @@ boost::shared_ptr<tovak::ui::ImageTextPushButton> QuestDialogScreen::DialogPage:
 
 void QuestDialogScreen::DialogPage::fill_phrase(const tovak::ui::quests::QuestDialogPhrase& phrase)
 {
-    show_talker(phrase.m_talker, phrase.m_text, true);
+    show_talker(phrase.m_talker, phrase.m_text);
     m_buttons.clear();
     boost::shared_ptr<tovak::ui::ImageTextPushButton> ok = make_ok_button();
     ok->set_visible(static_cast<size_t>(m_index) + 1 == entry_count());
@@ -87,7 +90,7 @@ void QuestDialogScreen::DialogPage::fill_phrase(const tovak::ui::quests::QuestDi
 
 void QuestDialogScreen::DialogPage::fill_answers(const tovak::ui::quests::QuestDialogQuestion& question)
 {
-    show_talker(question.m_talker, question.m_text, false);
+    show_talker(question.m_talker, question.m_text);
     {
         tovak::ui::TableLayout table(tovak::ui::SkinSettings::skin_file(), path("/talk_table"));
         table.place(m_text, "text");

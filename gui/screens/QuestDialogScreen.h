@@ -56,13 +56,14 @@ public:
         const tovak::ui::ImagePushButton& next_button() const { return *m_next; }
         const tovak::ui::ImagePushButton& previous_button() const { return *m_previous; }
         const tovak::ui::TextSpot& text() const { return m_text; }
+        const tovak::ui::ImageSpot& talker() const { return m_talker; }
         const DialogPage* child() const { return m_child.get(); }
         bool is_hidden() const { return m_hidden; }
 
     private:
         friend class QuestDialogScreen;
         size_t entry_count() const;
-        void show_talker(const std::string& talker, const std::wstring& text, bool raise_missing);
+        void show_talker(const std::string& talker, const std::wstring& text);
         boost::shared_ptr<tovak::ui::ImageTextPushButton> make_ok_button();
 
         DialogPage* m_parent;

@@ -4,7 +4,7 @@
 #include "engine/types/Color.h"
 #include "gui/screens/FaderPushScreenEffect.h"
 #include "gui/screens/ScreenSystem.h"
-#include "library/ThrowPoint.h"
+#include "library/Logger.h"
 #include "library/ui/QuestDialog.h"
 #include "library/ui/Quests.h"
 #include "library/ui/Skin.h"
@@ -37,14 +37,16 @@ ScenarioActionScreen::DialogPage::~DialogPage() = default;
 
 void ScenarioActionScreen::DialogPage::fill_phrase(const tovak::ui::quests::QuestDialogPhrase& phrase)
 {
+    // A picture that does not load leaves the page with its text and its way on.
     m_shown = m_images.get_image(m_picture_name);
     if (!m_shown)
-        throw_exception(ThrowPoint{"gui\\ScenarioActionScreen", 153,
-                            "tovak::orvane::ScenarioActionScreen::DialogPage::fill_phrase"},
-            ("Can not load image: " + m_picture_name).c_str());
+        error_log << "Can not load image: " << m_picture_name << "; the scenario goes on without it" << std::endl;
     m_picture.set_image(m_shown.get());
     m_picture.set_position({0, 0});
-    m_picture.set_dimensions(m_shown->GetWidth(), m_shown->GetHeight());
+    if (m_shown)
+        m_picture.set_dimensions(m_shown->GetWidth(), m_shown->GetHeight());
+    else
+        m_picture.set_dimensions(0, 0);
 
     tovak::ui::Skin& skin = *tovak::ui::skin();
     m_text.set_font(skin.font("DebugFont"));

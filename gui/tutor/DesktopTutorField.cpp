@@ -2,6 +2,7 @@
 
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
+#include "gui/field/EditorInterface.h"
 #include "gui/field/GameDesktop.h"
 #include "gui/field/Interface.h"
 #include "gui/render/Lighting.h"
@@ -30,6 +31,11 @@ public:
     tovak::ui::Control& control() override { return m_desktop; }
     bool has_live_ghosts() const override { return m_desktop.has_live_ghosts(); }
     bool is_dyn_obj_window_open() const override { return m_desktop.is_dyn_obj_window_open(); }
+    bool is_editor_open() const override
+    {
+        const gui::EditorInterface* editor = m_desktop.editor();
+        return m_desktop.game().marking_mode() != 0 || (editor != nullptr && editor->is_visible());
+    }
     math::Box2 tasks_list_rect() const override { return m_desktop.interface().tasks_list_rect(); }
     int32_t task_elements_count() const override { return m_desktop.interface().task_elements_count(); }
     // A line's alpha: 255 once it has faded in.
@@ -40,6 +46,7 @@ public:
     math::Box2 fouls_rect() const override { return m_desktop.interface().fouls_rect(); }
     math::Box2 time_rect() const override { return m_desktop.interface().time_rect(); }
     math::Box2 tip_button_rect() const override { return m_desktop.interface().tip_button_rect(); }
+    bool is_tip_button_shown() const override { return m_desktop.interface().tip_button().is_visible(); }
     // The button's picture as it is drawn, at the button's size.
     boost::shared_ptr<Engine::Image> tip_button_image() const override
     {

@@ -53,6 +53,8 @@ public:
     virtual tovak::ui::Control& control() = 0;
     virtual bool has_live_ghosts() const = 0;
     virtual bool is_dyn_obj_window_open() const = 0;
+    // The level editor is shown or works on the layout: no lesson starts over it.
+    virtual bool is_editor_open() const = 0;
     // The panel's parts the lessons point at.
     virtual math::Box2 tasks_list_rect() const = 0;
     virtual int32_t task_elements_count() const = 0;
@@ -61,6 +63,8 @@ public:
     virtual math::Box2 fouls_rect() const = 0;
     virtual math::Box2 time_rect() const = 0;
     virtual math::Box2 tip_button_rect() const = 0;
+    // A lesson about the tip button waits while the button is hidden.
+    virtual bool is_tip_button_shown() const = 0;
     // A copy of the tip button's picture; empty without one.
     virtual boost::shared_ptr<Engine::Image> tip_button_image() const = 0;
     virtual ObjectView object_view(const logic::MaterialObj& obj) const = 0;

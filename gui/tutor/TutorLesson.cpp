@@ -66,7 +66,7 @@ bool TutorLesson::ready()
     if (!m_tutor->can_teach())
         return false;
     if (TutorField* field = m_tutor->field())
-        return !field->has_live_ghosts() && !field->is_dyn_obj_window_open();
+        return !field->has_live_ghosts() && !field->is_dyn_obj_window_open() && !field->is_editor_open();
     return true;
 }
 

@@ -23,7 +23,7 @@ void TutorLesson_Tip::start()
 TutorLesson::Tooltips TutorLesson_Tip::tooltips_now()
 {
     TutorField* field = tutor().field();
-    if (field == nullptr || tutor().now() < m_next_time || tooltip_visible())
+    if (field == nullptr || tutor().now() < m_next_time || tooltip_visible() || !field->is_tip_button_shown())
         return {};
     const math::Box2 button = field->tip_button_rect();
     gui::TutorTooltip::Highlight highlight;

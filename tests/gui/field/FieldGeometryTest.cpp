@@ -102,4 +102,36 @@ TEST_F(TooltipPlacementTest, ATooltipStaysOnTheScreenOrIsMirrored)
     EXPECT_EQ(tooltip.position(), (tovak::ui::Point{10, 20})) << "and stays there";
 }
 
+// A frame already mirrored puts the box on the side its tail points from; one that would leave the
+// top or the left edge is mirrored that way first.
+TEST_F(TooltipPlacementTest, EachMirrorStatePutsTheBoxOnItsSideOfThePoint)
+{
+    mResources.AddImage("menu/tip", 8, 6);
+    MakeSkin("<menu><tip><border left=\"1\" top=\"1\" right=\"1\" bottom=\"1\"/></tip></menu>");
+    using tovak::ui::Point;
+    struct Case {
+        bool h, v;
+        Point at, expected;
+    };
+    const Case cases[] = {
+        {false, false, {300, 300}, {300, 260}},
+        {true, false, {300, 300}, {200, 260}},
+        {false, true, {300, 300}, {300, 300}},
+        {true, true, {300, 300}, {200, 300}},
+        // Off the left and near the top: mirrored both ways, it hangs below the point.
+        {false, false, {-5, 10}, {-105, 10}},
+    };
+    for (const Case& c : cases) {
+        tovak::ui::Tooltip tooltip("menu/tip");
+        tooltip.set_dimensions({100, 40});
+        if (c.h)
+            tooltip.flip_horizontally();
+        if (c.v)
+            tooltip.flip_vertically();
+        place_tooltip(tooltip, c.at, 800, 600);
+        EXPECT_EQ(tooltip.position(), c.expected) << c.h << c.v << " at " << c.at.x << "," << c.at.y;
+        EXPECT_GE(tooltip.position().y, 0);
+    }
+}
+
 } // namespace

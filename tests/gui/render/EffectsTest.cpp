@@ -142,7 +142,7 @@ TEST_F(EffectsTest, AnOpenEffectStartsItsStarsAndSparklesAndContinuesOnceAtTheEn
     EXPECT_EQ(continued, 1);
 }
 
-TEST_F(EffectsTest, AnOpenEffectDroppedEarlyLeavesItsContinuation)
+TEST_F(EffectsTest, AnOpenEffectDroppedEarlyOrFinishedAheadStillContinuesOnce)
 {
     field();
     int continued = 0;
@@ -150,7 +150,18 @@ TEST_F(EffectsTest, AnOpenEffectDroppedEarlyLeavesItsContinuation)
         m_field.get(), stars(), painted(10, 10, opaque), {0, 0}, placed(0, 0, fitted(10, 10)), [&] { ++continued; });
     effect->update(0.1f);
     effect.reset();
-    EXPECT_EQ(continued, 0);
+    EXPECT_EQ(continued, 1) << "dropped with its stars alive";
+
+    continued = 0;
+    effect = gui::make_open_obj_effect(
+        m_field.get(), stars(), painted(10, 10, opaque), {0, 0}, placed(0, 0, fitted(10, 10)), [&] { ++continued; });
+    dynamic_cast<gui::OpenObjRenderer&>(*effect).finish_opening();
+    EXPECT_EQ(continued, 1) << "finished ahead, as before a save";
+    for (int i = 0; i < 15; ++i)
+        effect->update(0.1f);
+    EXPECT_TRUE(effect->is_finished());
+    effect.reset();
+    EXPECT_EQ(continued, 1);
 }
 
 TEST_F(EffectsTest, TipStarsFollowTheirObjectAndDriftOutward)

@@ -3,9 +3,14 @@
 // before its bodies; while paused only those shown when paused; a steady frame allocates nothing.
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
+#include "gui/field/FieldSettings.h"
 #include "gui/field/GameDesktop.h"
 #include "gui/field/LevelInfo.h"
 #include "gui/render/BasicRenderer.h"
+#include "gui/render/PlaceRenderer.h"
+#include "library/ui/Config.h"
+#include "logic/Place.h"
+#include "logic/PresentationData.h"
 #include "tests/gui/screens/GameFieldFixture.h"
 
 #include <boost/make_shared.hpp>
@@ -121,6 +126,58 @@ TEST_F(GameFieldDrawTest, RenderersDrawByPlaneThenLevelInTheOrderAddedShadowsFir
     field.game().resume();
     EXPECT_EQ(lines_of(log, "update").size(), 7u);
     EXPECT_EQ(lines_of(log, "draw"), (std::vector<std::string>{"draw c", "draw e"}));
+}
+
+// With the shapes overlay on, a place of the editor shows its drawn box and, when its object can be
+// taken, its pixels, as the object would in play.
+TEST_F(GameFieldDrawTest, TheShapesOverlayShowsTheEditorsPlacesToo)
+{
+    namespace logic = tovak::brakken::logic;
+    std::vector<std::string> log;
+    reach_first_level_with_editor(log);
+    GameDesktop& field = desktop();
+    logic::Game& game = field.game();
+    std::list<logic::Place> places = game.level_marking().m_places;
+    game.set_marking_mode(1);
+    // A place whose object the catalogue draws and lets the player take.
+    const auto place = std::find_if(places.begin(), places.end(), [&](const logic::Place& each) {
+        PlaceRenderer probe(&field, const_cast<logic::Place*>(&each));
+        const auto data = probe.presentation_data();
+        return data && data->m_takeable;
+    });
+    ASSERT_NE(place, places.end());
+    const auto renderer = boost::make_shared<PlaceRenderer>(&field, &*place);
+    field.add_renderer(renderer);
+    draw_field();
+    const tovak::brakken::logic::FieldRect rect = renderer->drawer().drawn_rect();
+    const int left = static_cast<int>(rect.left), top = static_cast<int>(rect.top);
+    const int right = static_cast<int>(rect.right), bottom = static_cast<int>(rect.bottom);
+    ASSERT_LT(left + 2, right);
+    ASSERT_LT(top + 2, bottom);
+    ASSERT_TRUE(top >= 0 && top < 600) << top;
+    // A pixel of the place's picture, inside its box.
+    tovak::math::Point2<int> inside{-1, -1};
+    for (int j = top + 1; j < bottom - 1 && inside.x < 0; ++j)
+        for (int i = left + 1; i < right - 1 && inside.x < 0; ++i)
+            if (renderer->drawer().hit_test({static_cast<float>(i), static_cast<float>(j)}))
+                inside = {i, j};
+    ASSERT_GE(inside.x, 0);
+
+    const auto overlay = [](bool on) {
+        for (const char* key : {"debug/@draw_shapes", "debug/@draw_shapes_rects"})
+            tovak::ui::app_config().set_value<bool>(key, on);
+        field_settings::draw_shapes.refresh();
+        field_settings::draw_shapes_rects.refresh();
+    };
+    overlay(true);
+    draw_field();
+    overlay(false);
+    const auto pixel = [this](int x, int y) { return m_screen.GetBits()[y * 800 + x] & 0xFFFFFFu; };
+    int outlined = 0;
+    for (int i = std::max(left, 0); i < std::min(right, 800); ++i)
+        outlined += pixel(i, top) == 0 ? 1 : 0;
+    EXPECT_EQ(outlined, std::min(right, 800) - std::max(left, 0)) << "the box's top edge";
+    EXPECT_EQ(pixel(inside.x, inside.y), 0u) << "a pixel of a place that can be taken";
 }
 
 #ifdef BRAKKEN_FIELD_ASAN

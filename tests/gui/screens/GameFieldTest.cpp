@@ -4,11 +4,14 @@
 #include "Core/PlaySession.h"
 #include "Core/Profiles.h"
 #include "Core/ProgressCampaignPlayer.h"
+#include "engine/graphics/MemoryImage.h"
 #include "gui/field/FieldSounds.h"
 #include "gui/field/GameDesktop.h"
 #include "gui/field/Interface.h"
 #include "gui/field/LevelSoundsPlayer.h"
 #include "gui/field/MirrorCursor.h"
+#include "gui/render/EffectRenderers.h"
+#include "gui/render/Effects.h"
 #include "gui/screens/AnswerScreens.h"
 #include "gui/screens/BasicScreen.h"
 #include "gui/screens/CampaignScreen.h"
@@ -34,7 +37,9 @@
 #include <boost/make_shared.hpp>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
+#include <set>
 
 namespace gametest {
 namespace {
@@ -191,6 +196,58 @@ TEST_F(GameFieldTest, AnUnlockWithoutAnOpeningEffectOpensAtOnce)
     EXPECT_EQ(continued, 1) << "the object would never open and the level could not be won";
 }
 
+// However its effect ends, an unlocked object opens once: an effect without stars ends at once, a
+// save while one runs takes the object open, and leaving the level before its end opens it too.
+TEST_F(GameFieldTest, AnOpeningEffectOpensItsObjectOnceWhateverEndsIt)
+{
+    reach_first_level();
+    GameDesktop& field = desktop();
+    const logic::MaterialObj* shown = nullptr;
+    for (const auto& obj : field.game().objs())
+        if (!shown)
+            shown = dynamic_cast<const logic::MaterialObj*>(obj.get());
+    ASSERT_NE(shown, nullptr);
+    const auto filled = [](int side) {
+        auto image = boost::make_shared<Engine::MemoryImage>();
+        image->Create(side, side);
+        std::fill(image->GetBits(), image->GetBits() + side * side, 0xFFFFFFFFu);
+        image->OnBitsChanged();
+        return image;
+    };
+    const auto star = filled(4);
+    int opened = 0;
+    const auto opening = [&](bool with_stars) {
+        const EffectStars stars = with_stars ? EffectStars{star.get(), star.get()} : EffectStars{};
+        return make_open_obj_effect(
+            &field, stars, filled(20), {100, 100}, shown->m_presentation, [&opened] { ++opened; });
+    };
+    const auto running = [&field] {
+        return std::count_if(field.renderers().begin(), field.renderers().end(),
+            [](const auto& renderer) { return dynamic_cast<OpenObjRenderer*>(renderer.get()) != nullptr; });
+    };
+
+    field.add_renderer(opening(false));
+    step(2);
+    EXPECT_EQ(opened, 1) << "nothing to show: the effect ends at once";
+    EXPECT_EQ(running(), 0);
+
+    field.add_renderer(opening(true));
+    step(2);
+    ASSERT_EQ(running(), 1);
+    EXPECT_EQ(opened, 1);
+    field.autosave();
+    EXPECT_EQ(opened, 2) << "the save holds the object open";
+
+    field.add_renderer(opening(true));
+    step(2);
+    ASSERT_EQ(running(), 2);
+    key(platform::VK_ESCAPE);
+    ASSERT_TRUE(step_until_top<GameBreakScreen>());
+    top_as<GameBreakScreen>()->report(GameBreakScreen::ButtonId::exit);
+    ASSERT_TRUE(step_until_top<MainMenuScreen>());
+    EXPECT_EQ(opened, 3) << "the level left while the effect ran";
+}
+
 TEST_F(GameFieldTest, AMiniGameIsPushedBeforeTheGamePausesAndItsCallbacksFinishLeaveOrResume)
 {
     reach_first_level();
@@ -271,6 +328,53 @@ TEST_F(GameFieldTest, LevelSoundsLoopFromTheStartAndComeAgainOnGameTime)
         EXPECT_EQ(sounds.played(amb + "owl"), 1);
     }
     EXPECT_EQ(sounds.lines.back(), "stop 1") << "the looped sound stops by its play id";
+}
+
+// The editor opens level after level on one field: each level brings its own loops and takes the
+// previous ones away, and none plays once the field has gone.
+TEST_F(GameFieldTest, SwitchingLevelsKeepsOneSetOfLoopsAndTeardownStopsThem)
+{
+    reach_first_level();
+    const auto write = [this](const std::string& name, const std::string& sounds) {
+        const std::string path = program() / name;
+        std::ofstream(path) << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root><sounds>" << sounds
+                            << "</sounds></root>\n";
+        return path;
+    };
+    const std::string hall = write("hall.xml",
+        "<sound0 fname=\"wind\" looped=\"true\" time_interval=\"0; 0\" />"
+        "<sound1 fname=\"rain\" looped=\"true\" time_interval=\"0; 0\" />");
+    const std::string shore = write("shore.xml", "<sound0 fname=\"sea\" looped=\"true\" time_interval=\"0; 0\" />");
+    SoundLog sounds;
+    // The loops playing now, by name, from the log's starts and stops.
+    const auto playing = [&sounds] {
+        std::map<int, std::string> live;
+        int id = 0;
+        for (const std::string& line : sounds.lines) {
+            if (line.rfind("loop ", 0) == 0)
+                live[++id] = line.substr(line.rfind('/') + 1);
+            else if (line.rfind("play ", 0) == 0)
+                ++id;
+            else if (line.rfind("stop ", 0) == 0)
+                live.erase(std::stoi(line.substr(5)));
+        }
+        std::multiset<std::string> names;
+        for (const auto& [each, name] : live)
+            names.insert(name);
+        return names;
+    };
+    {
+        LevelSoundsPlayer player(&desktop().game());
+        player.init(hall);
+        EXPECT_EQ(playing(), (std::multiset<std::string>{"rain", "wind"}));
+        player.init(shore);
+        EXPECT_EQ(playing(), (std::multiset<std::string>{"sea"}));
+        EXPECT_EQ(player.sounds().size(), 1u);
+        player.init(hall);
+        player.init(hall);
+        EXPECT_EQ(playing(), (std::multiset<std::string>{"rain", "wind"})) << "the same level opened again";
+    }
+    EXPECT_TRUE(playing().empty());
 }
 
 TEST_F(GameFieldTest, InTheDifferencesModeTheMouseIsMirroredIntoTheOtherPicture)

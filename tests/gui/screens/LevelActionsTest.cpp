@@ -37,6 +37,10 @@ const char* const kDialogs = R"(
 <empty><dialog /></empty>
 <s1><dialog><phrase talker="elder" text="Dawn over the valley" /></dialog></s1>
 <s2><dialog><question talker="elder" text="Asked first"><answer text="A" /></question></dialog></s2>
+<faceless><dialog>
+  <phrase talker="stranger" text="Who speaks?" />
+  <question talker="stranger" text="Go on?"><answer text="Yes" /></question>
+</dialog></faceless>
 )";
 
 std::string scenario(int n, const std::string& id)
@@ -295,6 +299,38 @@ TEST_F(LevelActionsTest, APageWithoutAWayOnOffersOk)
         press(*shown->root_page().buttons()[0]);
         EXPECT_TRUE(step_until_top<CampaignScreen>()) << id;
     }
+}
+
+// Pictures the data lacks are named in the log and left out: the level's button still leads
+// through the dialog and the scenario to the level's end.
+TEST_F(LevelActionsTest, ATalkerOrScenarioPictureThatIsMissingIsLeftOutAndTheLevelGoesOn)
+{
+    std::string text = "<chapter0 background=\"chapter1\"><group0 num_tips=\"3\" num_fouls=\"4\">";
+    text += level_xml(0, "level1",
+        dialog(0, "faceless")
+            + action_xml(1, "type=\"scenario_action\" id=\"s1\" image=\"data/gui/scenario/missing\""));
+    text += level_xml(1, "level2", scenario(0, "s1"));
+    campaign(text + "</group0></chapter0>\n");
+    open_campaign();
+    coretest::LogCapture log;
+    map().start_level(0);
+    ASSERT_TRUE(step_until_top<QuestDialogScreen>());
+    const auto& page = top_as<QuestDialogScreen>()->root_page();
+    EXPECT_EQ(page.text().text(), L"Who speaks?");
+    EXPECT_EQ(page.talker().image(), nullptr);
+    EXPECT_TRUE(log.contains("Can not get resource: root/quests/talkers/stranger")) << log.text();
+    press(page.next_button());
+    EXPECT_EQ(page.text().text(), L"Go on?");
+    ASSERT_EQ(page.buttons().size(), 1u);
+    press(*page.buttons()[0]);
+
+    ASSERT_TRUE(step_until_top<ScenarioActionScreen>());
+    const auto& scene = top_as<ScenarioActionScreen>()->page();
+    EXPECT_EQ(scene.text().text(), L"Dawn over the valley");
+    EXPECT_EQ(scene.picture().image(), nullptr);
+    EXPECT_TRUE(log.contains("Can not load image: data/gui/scenario/missing")) << log.text();
+    press(scene.next_button());
+    EXPECT_TRUE(step_until([&] { return passed(0, 0, 0); }));
 }
 
 TEST_F(LevelActionsTest, TheScenarioShowsItsPictureAndTextAndAQuestionFirstShowsOnlyNext)

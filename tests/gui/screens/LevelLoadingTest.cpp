@@ -6,6 +6,7 @@
 #include "library/ui/gui/StaticImage.h"
 #include "tests/gui/screens/CampaignFixture.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -129,15 +130,30 @@ TEST_F(LevelLoadingTest, OnlyObjectRenderersAreBuiltButEveryOneIsCounted)
 
 TEST_F(LevelLoadingTest, QuittingOrLeavingWhileLoadingStopsTheWorker)
 {
+    // The worker is held inside the second renderer while the program quits; it is let go only
+    // once told to stop, so it must end after that renderer.
+    std::atomic<int> started{0};
+    LevelLoadingScreen::set_cache_builder([this, &started](BasicRenderer&) {
+        ++started;
+        gate.pass();
+    });
     boost::shared_ptr<LevelLoadingScreen> screen = show(5);
     gate.release();
     wait_for(*screen, 1);
     step();
-    gate.open();
+    while (started.load() < 2)
+        std::this_thread::yield();
+    std::thread opener([this, &screen] {
+        while (!screen->stop_requested())
+            std::this_thread::yield();
+        gate.open();
+    });
     app->quit();
+    opener.join();
     EXPECT_TRUE(app->is_finished());
     screen->stop_loading_thread(); // a second stop does nothing more
-    EXPECT_LE(screen->loaded_count(), 5u);
+    EXPECT_EQ(started.load(), 2);
+    EXPECT_EQ(screen->loaded_count(), 2u);
 
     // A screen let go while its worker waits joins it.
     Gate second;

@@ -51,6 +51,20 @@ TEST_F(ScreenSystemTest, ADialogCentresItsTitleAndPlacesItsTextAtItsKeysPosition
     EXPECT_EQ(dialog->text().dimensions(), (tovak::math::Dimensions2<int>{400, 200}));
 }
 
+// A 500 x 500 background of the dialog's own over the 400 x 200 question type: the dialog takes
+// the picture's size, but its title and text keep the type's layout.
+TEST_F(ScreenSystemTest, ADialogWithItsOwnBackgroundLaysOutOnItsTypesSize)
+{
+    reach_menu_as_new_player();
+    ModalScreenWithText dialog(screens(), "menu/own-background-notice");
+    EXPECT_EQ(dialog.control_dimensions(), (tovak::ui::Size{500, 500}));
+    const int title_width = dialog.title().text_size().width;
+    EXPECT_EQ(dialog.title().position().x, (400 - title_width) / 2);
+    EXPECT_EQ(dialog.title().position().y, 20);
+    EXPECT_EQ(dialog.text().position(), (tovak::math::Point2<int>{0, 60}));
+    EXPECT_EQ(dialog.text().dimensions(), (tovak::math::Dimensions2<int>{400, 200}));
+}
+
 TEST_F(ScreenSystemTest, ADialogKeyWithoutATypeHasTheBareLookAndItsMissingFontIsNamed)
 {
     reach_menu_as_new_player();

@@ -180,5 +180,18 @@ TEST_F(TutorFieldTest, TheTaskObjectLessonPointsAtTheChestOnceItIsTheTaskAndIsTa
     EXPECT_TRUE(step_until([&] { return progress->is_lesson_shown(12); }, 300));
 }
 
+// While the layout is being edited the panel is away: its lesson waits and comes once play is back.
+TEST_F(TutorFieldTest, NoLessonComesOverTheEditorAndItsLessonComesAfter)
+{
+    reach_first_level_to_learn(19, {{"tutor_lesson_ghosts/@time_to_teach", "0.5"}});
+    ASSERT_TRUE(step_until_playing());
+    desktop_under().game().set_marking_mode(1);
+    step(120);
+    EXPECT_EQ(overlay(), nullptr);
+    desktop_under().game().set_marking_mode(0);
+    ASSERT_TRUE(step_until_top<gui::EmptyScreen>(600));
+    EXPECT_EQ(the_tooltip().text(), tovak::ui::skin()->text("menu/tutor/ghosts"));
+}
+
 } // namespace
 } // namespace gametest

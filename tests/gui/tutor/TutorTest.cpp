@@ -59,12 +59,14 @@ public:
     tovak::ui::Control& control() override { return m_control; }
     bool has_live_ghosts() const override { return ghosts; }
     bool is_dyn_obj_window_open() const override { return window_open; }
+    bool is_editor_open() const override { return editor_open; }
     math::Box2 tasks_list_rect() const override { return {200, 520, 600, 590}; }
     int32_t task_elements_count() const override { return tasks; }
     int32_t task_element_coordinate(int32_t) const override { return coordinate; }
     math::Box2 fouls_rect() const override { return {650, 520, 780, 550}; }
     math::Box2 time_rect() const override { return {650, 560, 780, 590}; }
     math::Box2 tip_button_rect() const override { return {600, 540, 760, 574}; }
+    bool is_tip_button_shown() const override { return tip_shown; }
     boost::shared_ptr<Engine::Image> tip_button_image() const override { return {}; }
     // As the field answers, without a renderer's picture.
     tutor::ObjectView object_view(const logic::MaterialObj& obj) const override
@@ -92,6 +94,8 @@ public:
     int32_t mode = 0;
     bool ghosts = false;
     bool window_open = false;
+    bool editor_open = false;
+    bool tip_shown = true;
     int32_t tasks = 0;
     int32_t coordinate = 0;
     std::vector<math::Point2<int>> lights;
@@ -307,18 +311,22 @@ TEST_F(TutorTest, BadClicksGhostAndFairySpeakWithinTheIntervalAndWhileGhostsLive
     close_overlay();
 }
 
-TEST_F(TutorTest, NoLessonWaitsWhileAGhostLivesOrTheObjectWindowIsOpen)
+TEST_F(TutorTest, NoLessonStartsWhileAGhostLivesTheObjectWindowOrTheEditorIsOpen)
 {
     FakeField& fake = make_field_tutor();
     fake.time = 100.0f;
-    for (const auto& [ghosts, window] : {std::pair{true, false}, std::pair{false, true}}) {
-        fake.ghosts = ghosts;
-        fake.window_open = window;
+    struct Case {
+        bool ghosts, window, editor;
+    };
+    for (const Case& c : {Case{true, false, false}, Case{false, true, false}, Case{false, false, true}}) {
+        fake.ghosts = c.ghosts;
+        fake.window_open = c.window;
+        fake.editor_open = c.editor;
         field_tutor->update();
         step(2);
-        EXPECT_EQ(overlay(), nullptr);
+        EXPECT_EQ(overlay(), nullptr) << c.ghosts << c.window << c.editor;
     }
-    fake.window_open = false;
+    fake.editor_open = false;
     field_tutor->update();
     EXPECT_TRUE(step_until_top<gui::EmptyScreen>());
     EXPECT_EQ(overlay()->tooltips()[0]->text(), tovak::ui::skin()->text("menu/tutor/ghosts"));
@@ -343,6 +351,15 @@ TEST_F(TutorTest, TheTipLessonFollowsTheLevelsObjectsTakesAndTips)
     step(2);
     EXPECT_EQ(overlay(), nullptr);
     fake.time = 189.9f;
+    fake.tip_shown = false;
+    field_tutor->update();
+    step(2);
+    EXPECT_EQ(overlay(), nullptr) << "the button it points at is hidden";
+    fake.time = 500.0f;
+    field_tutor->update();
+    step(2);
+    EXPECT_EQ(overlay(), nullptr);
+    fake.tip_shown = true;
     field_tutor->update();
     ASSERT_TRUE(step_until_top<gui::EmptyScreen>());
     EXPECT_EQ(overlay()->tooltips()[0]->text(), tovak::ui::skin()->text("menu/tutor/tip"));
