@@ -28,14 +28,17 @@ TLVertex Vertex(float x, float y, uint32_t color, float u = 0, float v = 0)
 }
 
 // The tiles of a source rectangle: each the part of one texture piece, at its offset from the
-// rectangle's corner. Pieces never cover more than their grid cell, so tiles do not overlap.
+// rectangle's corner. Pieces never cover more than their grid cell, so tiles do not overlap. The
+// part of the rectangle outside the image (a cel past the last one, say) has no texture and draws
+// nothing.
 template <typename Tile>
 void ForEachTile(ImageTextures& textures, const Rect& src, Tile tile)
 {
-    const int right = src.mX + src.mWidth, bottom = src.mY + src.mHeight;
-    for (int sy = src.mY; sy < bottom;) {
+    const int right = std::min(src.mX + src.mWidth, textures.mWidth);
+    const int bottom = std::min(src.mY + src.mHeight, textures.mHeight);
+    for (int sy = std::max(src.mY, 0); sy < bottom;) {
         const int rowHeight = std::min(bottom - sy, textures.mPieceHeight - sy % textures.mPieceHeight);
-        for (int sx = src.mX; sx < right;) {
+        for (int sx = std::max(src.mX, 0); sx < right;) {
             int width = std::min(right - sx, textures.mPieceWidth - sx % textures.mPieceWidth);
             int height = rowHeight;
             float u1, v1, u2, v2;

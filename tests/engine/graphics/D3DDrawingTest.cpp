@@ -41,6 +41,13 @@ TEST_F(D3DDrawing, BlitsAreStripsAPieceAndGoThroughTheClipperOnlyWhenACornerIsOu
     // Columns 0 and 1 of rows 0 and 1.
     EXPECT_EQ(Draws(), std::vector<std::string>(4, "DrawPrimitive tristrip 4"));
 
+    // A source reaching past the image draws only the part inside it, and reads no piece beyond.
+    d3d.Blt(&mSmall, 0, 0, Rect(0, 40, 64, 64), Color::White, 0, false);
+    EXPECT_EQ(Draws(), std::vector<std::string>{"DrawPrimitive tristrip 4"});
+    d3d.Blt(&mSmall, 0, 0, Rect(0, 64, 64, 64), Color::White, 0, false);
+    d3d.Blt(&mSmall, 0, 0, Rect(-64, -64, 64, 64), Color::White, 0, false);
+    EXPECT_TRUE(Draws().empty());
+
     Matrix3 identity;
     const Rect clip(0, 0, 100, 100);
     struct Row {
