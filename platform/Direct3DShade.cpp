@@ -309,11 +309,11 @@ uint32_t LinearClampSample(const RasterTexture& t, float u, float v)
     return ClampedLinear(t.texels, t.width, t.height, static_cast<float>(t.width), static_cast<float>(t.height), u, v);
 }
 
-ShadeSpan ChooseShadeSpan(const RasterSetup& s, const TexelOps& ops, bool flat, uint32_t flatColor)
+ShadeSpan ChooseShadeSpan(const RasterSetup& s, const TexelOps& ops, bool flat, uint32_t flatColor, bool onTexelCentres)
 {
-    const Sampling sampling = !s.texture     ? Sampling::None
-        : s.state.magFilter == D3DTFG_LINEAR ? Sampling::Linear
-                                             : Sampling::Point;
+    const Sampling sampling = !s.texture                         ? Sampling::None
+        : s.state.magFilter == D3DTFG_LINEAR && !onTexelCentres ? Sampling::Linear
+                                                                 : Sampling::Point;
     const Address address
         = s.state.addressU != D3DTADDRESS_WRAP && s.state.addressV != D3DTADDRESS_WRAP ? Address::Clamp : Address::Any;
     const Combine combine = CombineOf(ops, flat && flatColor == 0xFFFFFFFFu);

@@ -78,8 +78,11 @@ uint32_t PointClampSample(const RasterTexture& texture, float u, float v);
 // Writes the source colours of pixels x to x + count - 1 of the row.
 using ShadeSpan
     = void (*)(const RasterSetup& s, const TexelOps& ops, const SpanPlanes& planes, int x, int count, uint32_t* out);
-// `flat`: the corners share one colour, `flatColor`.
-ShadeSpan ChooseShadeSpan(const RasterSetup& s, const TexelOps& ops, bool flat, uint32_t flatColor);
+// `flat`: the corners share one colour, `flatColor`. `onTexelCentres`: every pixel's sample lands
+// on a texel's centre, where linear sampling weighs that texel alone and gives what point
+// sampling gives.
+ShadeSpan ChooseShadeSpan(
+    const RasterSetup& s, const TexelOps& ops, bool flat, uint32_t flatColor, bool onTexelCentres = false);
 
 // The texel address mode in effect: clamp keeps a coordinate on the edge texel, wrap repeats.
 int ClampOrWrap(int i, int size, uint32_t address);
