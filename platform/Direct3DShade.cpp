@@ -103,7 +103,7 @@ inline uint32_t ClampedLinear(
     return Bilinear(rowA[xa], rowA[xb], rowB[xa], rowB[xb], fu, fv);
 }
 
-enum class Sampling { None, Point, Linear };
+enum class Sampling { None, Point, Linear, Grid };
 
 // Whether both axes clamp (the renderer's setting) or either may wrap.
 enum class Address { Clamp, Any };
@@ -126,6 +126,8 @@ struct Sampler {
     {
         if constexpr (A == Address::Any) {
             return S == Sampling::Point ? SamplePoint(s, u, v) : SampleLinear(s, u, v);
+        } else if constexpr (S == Sampling::Grid) {
+            return ClampedLinear(texels, width, height, fwidth, fheight, u, v);
         } else if constexpr (S == Sampling::Point) {
             const int x = ClampedTexel(u * fwidth, width, fwidth);
             const int y = ClampedTexel(v * fheight, height, fheight);
@@ -155,7 +157,9 @@ void ShadeSpanAs(const RasterSetup& s, const TexelOps& ops, const SpanPlanes& p,
 {
     if constexpr (S != Sampling::None && A == Address::Clamp) {
         // The samples of the whole row first, then their combination with the diffuse colour.
-        if constexpr (S == Sampling::Linear)
+        if constexpr (S == Sampling::Grid)
+            LinearGridRow(*s.texture, p, x, count, out);
+        else if constexpr (S == Sampling::Linear)
             LinearClampRow(*s.texture, p, x, count, out);
         else
             PointClampRow(*s.texture, p, x, count, out);
@@ -198,7 +202,7 @@ constexpr std::array<ShadeSpan, sizeof...(I)> MakeSpanTable(std::index_sequence<
     return {SpanAt<I>()...};
 }
 
-constexpr auto kSpans = MakeSpanTable(std::make_index_sequence<3 * 2 * kCombines * 2>());
+constexpr auto kSpans = MakeSpanTable(std::make_index_sequence<4 * 2 * kCombines * 2>());
 
 } // namespace
 
@@ -304,18 +308,61 @@ uint32_t PointClampSample(const RasterTexture& t, float u, float v)
     return t.texels[static_cast<size_t>(y) * t.width + x];
 }
 
+void LinearGridRow(const RasterTexture& t, const SpanPlanes& p, int x, int count, uint32_t* out)
+{
+    // On the grid every sum below is exact in double as it is in the row loops' floats: the first
+    // pixel's coordinate less half a texel, then one texel a pixel.
+    const int width = t.width, height = t.height;
+    const double f0 = static_cast<double>(p.u) * width - 0.5 + (static_cast<double>(x) - p.originX);
+    const double g = static_cast<double>(p.v) * height - 0.5;
+    const double i0 = std::floor(f0), j = std::floor(g);
+    const uint32_t fu = static_cast<uint32_t>((f0 - i0) * 256.0), fv = static_cast<uint32_t>((g - j) * 256.0);
+    // Rows (and columns) past an edge are the edge's; where both texels of a pair are one, the
+    // fraction has no effect.
+    auto clampRow = [height](double r) { return r < 0 ? 0 : r >= height - 1 ? height - 1 : static_cast<int>(r); };
+    const uint32_t* rowA = t.texels + static_cast<size_t>(clampRow(j)) * width;
+    const uint32_t* rowB = t.texels + static_cast<size_t>(clampRow(j + 1)) * width;
+    const int64_t first = static_cast<int64_t>(i0);
+    auto column = [width](int64_t c) { return c < 0 ? 0 : c >= width - 1 ? width - 1 : static_cast<int>(c); };
+    // The pixels whose pair lies wholly on the texture: columns first + k and first + k + 1.
+    const int64_t insideFrom = std::clamp<int64_t>(-first, 0, count);
+    const int64_t insideTo = std::clamp<int64_t>(width - 1 - first, insideFrom, count);
+    auto edge = [&](int64_t k) {
+        const int a = column(first + k), b = column(first + k + 1);
+        out[k] = Bilinear(rowA[a], rowA[b], rowB[a], rowB[b], fu, fv);
+    };
+    for (int64_t k = 0; k < insideFrom; ++k)
+        edge(k);
+    const uint32_t* a = rowA + first;
+    const uint32_t* b = rowB + first;
+    if (fu == 0 && fv == 0) {
+        // Texel centres: the texels themselves.
+        std::copy(a + insideFrom, a + insideTo, out + insideFrom);
+    } else if (fv == 0) {
+        for (int64_t k = insideFrom; k < insideTo; ++k)
+            out[k] = Bilinear(a[k], a[k + 1], a[k], a[k + 1], fu, 0);
+    } else {
+        for (int64_t k = insideFrom; k < insideTo; ++k)
+            out[k] = Bilinear(a[k], a[k + 1], b[k], b[k + 1], fu, fv);
+    }
+    for (int64_t k = insideTo; k < count; ++k)
+        edge(k);
+}
+
 uint32_t LinearClampSample(const RasterTexture& t, float u, float v)
 {
     return ClampedLinear(t.texels, t.width, t.height, static_cast<float>(t.width), static_cast<float>(t.height), u, v);
 }
 
-ShadeSpan ChooseShadeSpan(const RasterSetup& s, const TexelOps& ops, bool flat, uint32_t flatColor, bool onTexelCentres)
+ShadeSpan ChooseShadeSpan(const RasterSetup& s, const TexelOps& ops, bool flat, uint32_t flatColor, bool onTexelGrid)
 {
-    const Sampling sampling = !s.texture                         ? Sampling::None
-        : s.state.magFilter == D3DTFG_LINEAR && !onTexelCentres ? Sampling::Linear
-                                                                 : Sampling::Point;
     const Address address
         = s.state.addressU != D3DTADDRESS_WRAP && s.state.addressV != D3DTADDRESS_WRAP ? Address::Clamp : Address::Any;
+    const bool linear = s.state.magFilter == D3DTFG_LINEAR;
+    const Sampling sampling = !s.texture                                 ? Sampling::None
+        : linear && onTexelGrid && address == Address::Clamp ? Sampling::Grid
+        : linear                                             ? Sampling::Linear
+                                                             : Sampling::Point;
     const Combine combine = CombineOf(ops, flat && flatColor == 0xFFFFFFFFu);
     return kSpans[SpanIndex(sampling, address, combine, !flat)];
 }

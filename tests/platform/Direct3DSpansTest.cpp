@@ -269,8 +269,8 @@ TEST_P(Direct3DSpans, LinearSpritesAsTrianglesGiveThePixelsOfTheRules)
 {
     // Sprites drawn upright one texel to a pixel as triangles (halves of their rectangle, or the
     // fan a clipped rectangle becomes), linearly sampled: on whole pixels every sample is a
-    // texel's centre, a sixteenth of a pixel off (or across a texture whose side is no power of
-    // two) the samples weigh neighbours.
+    // texel's centre; sixteenths of a pixel off, every pixel weighs its neighbours alike; at other
+    // places (or across a texture whose side is no power of two) each pixel weighs them anew.
     std::mt19937 random(31);
     for (int round = 0; round < 500; ++round) {
         SCOPED_TRACE(testing::Message() << "round " << round);
@@ -292,9 +292,18 @@ TEST_P(Direct3DSpans, LinearSpritesAsTrianglesGiveThePixelsOfTheRules)
         const int ox = static_cast<int>(random() % tw) - (round % 7 == 0 ? 3 : 0);
         const int oy = static_cast<int>(random() % th) - (round % 7 == 0 ? 3 : 0);
         const int w = 1 + static_cast<int>(random() % 200), h = 1 + static_cast<int>(random() % 40);
-        const float shift = round % 4 == 0 ? static_cast<float>(1 + random() % 15) / 16.0f : 0.0f;
-        const float left = static_cast<float>(static_cast<int>(random() % 300) - 10) - 0.5f + shift;
-        const float top = static_cast<float>(static_cast<int>(random() % 50) - 10) - 0.5f;
+        auto shift = [&]() {
+            switch (random() % 4) {
+            case 0:
+                return static_cast<float>(1 + random() % 15) / 16.0f;
+            case 1:
+                return 0.3f;
+            default:
+                return 0.0f;
+            }
+        };
+        const float left = static_cast<float>(static_cast<int>(random() % 300) - 10) - 0.5f + shift();
+        const float top = static_cast<float>(static_cast<int>(random() % 50) - 10) - 0.5f + shift();
         const float fw = static_cast<float>(tw), fh = static_cast<float>(th);
         const uint32_t c = RandomColor(random);
         // The corner at (x, y) of the rectangle, its texel coordinates following it one to one.
