@@ -1,14 +1,16 @@
-// brakken-bare-frames RATE
+// brakken-bare-frames RATE [RATE_FILE]
 // A bare SDL program as the game sets up its window (the same hints, a software renderer and a
 // streaming XRGB texture of 800 x 600): it draws a new frame, uploads and presents it RATE times
-// a second until it is asked to end (SIGTERM or the window closed). The yardstick of
-// tools/frame-cost/frame-cost.
+// a second until it is asked to end (SIGTERM or the window closed). A rate written into RATE_FILE
+// (a number) takes over within half a second. The yardstick of tools/frame-cost/frame-cost.
 #include <SDL.h>
 
 #include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -21,7 +23,8 @@ void Stop(int) { g_stop = 1; }
 
 int main(int argc, char** argv)
 {
-    const double rate = argc > 1 ? std::atof(argv[1]) : 100.0;
+    double rate = argc > 1 ? std::atof(argv[1]) : 100.0;
+    const std::string rateFile = argc > 2 ? argv[2] : "";
     if (!(rate > 0 && rate <= 1000)) {
         SDL_Log("brakken-bare-frames: the rate must lie in (0, 1000]");
         return 2;
@@ -29,6 +32,8 @@ int main(int argc, char** argv)
     std::signal(SIGTERM, Stop);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The measured game keeps the keyboard: a game that loses it pauses.
+    SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return 1;
     constexpr int kWidth = 800, kHeight = 600;
@@ -41,9 +46,16 @@ int main(int argc, char** argv)
         return 1;
     std::vector<uint32_t> frame(static_cast<size_t>(kWidth) * kHeight);
     const Uint64 frequency = SDL_GetPerformanceFrequency();
-    const Uint64 period = static_cast<Uint64>(static_cast<double>(frequency) / rate);
-    Uint64 next = SDL_GetPerformanceCounter();
+    Uint64 period = static_cast<Uint64>(static_cast<double>(frequency) / rate);
+    Uint64 next = SDL_GetPerformanceCounter(), lastLook = next;
     for (uint32_t n = 0; !g_stop; ++n) {
+        if (!rateFile.empty() && next - lastLook > frequency / 2) {
+            lastLook = next;
+            std::ifstream in(rateFile);
+            double wanted = 0;
+            if (in >> wanted && wanted > 0 && wanted <= 1000)
+                period = static_cast<Uint64>(static_cast<double>(frequency) / wanted);
+        }
         SDL_Event event;
         while (SDL_PollEvent(&event))
             if (event.type == SDL_QUIT)
