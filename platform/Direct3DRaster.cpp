@@ -437,11 +437,22 @@ void RasterTriangle(const RasterSetup& s, const TLVertex& va, const TLVertex& vb
                 continue;
             }
             if (pixels.rowsAsXrgb) {
+                // Clear sources at either end leave their pixels as they are under the usual
+                // blend: only the pixels between are read, converted and written.
+                int from = 0, to = count;
+                if (blendKind == BlendKind::AlphaInvAlpha) {
+                    while (from < to && (sources[from] >> 24) == 0)
+                        ++from;
+                    while (to > from && (sources[to - 1] >> 24) == 0)
+                        --to;
+                }
+                if (from == to)
+                    continue;
                 uint32_t row[kChunk];
                 if (blendKind != BlendKind::Replace)
-                    pixels.ReadRow(ix, iy, count, row);
-                BlendSources(s, blendKind, row, count, sources);
-                pixels.WriteRow(ix, iy, count, row);
+                    pixels.ReadRow(ix + from, iy, to - from, row);
+                BlendSources(s, blendKind, row, to - from, sources + from);
+                pixels.WriteRow(ix + from, iy, to - from, row);
                 continue;
             }
             for (int i = 0; i < count; ++i) {
