@@ -284,6 +284,29 @@ Plane MakePlane(float a0, float a1, float a2, float ex1, float ey1, float ex2, f
 
 float ChannelOf(uint32_t color, int i) { return static_cast<float>((color >> (24 - 8 * i)) & 0xFF); }
 
+// Whether a plane of a texture coordinate keeps the samples of the pixel centres on the texel
+// grid, exactly as the float arithmetic of the row loops computes them: the coordinate steps one
+// texel a pixel along its own axis (`alongX` or down) and not at all along the other, on a side
+// of a power of two, and at the origin (x0, y0) lies on a sixteenth of a texel. With the origin a
+// multiple of 1/16 and every value below 2^18 texels, each sum and product is a multiple of
+// 1/(16 size) well within a float's 24 bits: none rounds, so every pixel's sample lies the same
+// fraction of a texel past a texel's centre.
+bool PlaneOnTexelGrid(const Plane& p, int size, bool alongX, float x0, float y0)
+{
+    if (size <= 0 || !std::has_single_bit(static_cast<unsigned>(size)))
+        return false;
+    const float fsize = static_cast<float>(size);
+    const float along = alongX ? p.dx : p.dy, across = alongX ? p.dy : p.dx;
+    if (along != 1.0f / fsize || across != 0.0f)
+        return false;
+    constexpr double kReach = 262144.0; // 2^18
+    const double origin = static_cast<double>(p.a0) * size, start = alongX ? x0 : y0;
+    if (!(std::fabs(origin) < kReach) || std::fabs(start) >= kReach)
+        return false;
+    const double sixteenths = (origin - start) * 16.0;
+    return sixteenths == std::floor(sixteenths) && static_cast<double>(static_cast<float>(origin)) == origin;
+}
+
 TLVertex MovedOntoTarget(const RasterSetup& s, TLVertex v)
 {
     if (s.faults.brokenClipEdge) {
@@ -365,7 +388,13 @@ void RasterTriangle(const RasterSetup& s, const TLVertex& va, const TLVertex& vb
     // The state is looked at once a triangle: each row is shaded by the span made for it, a
     // chunk at a time, and blended by the loop made for the blend factors.
     const TexelOps ops = EffectiveOps(s);
-    const ShadeSpan shade = ChooseShadeSpan(s, ops, flat, v[0].color);
+    // A sprite drawn upright one texel to a pixel weighs the same texels alike at every pixel (on
+    // whole pixels, its texels alone): its rows need no coordinates a pixel.
+    const bool onTexelGrid = s.texture && s.state.magFilter == D3DTFG_LINEAR
+        && s.state.addressU != D3DTADDRESS_WRAP && s.state.addressV != D3DTADDRESS_WRAP
+        && PlaneOnTexelGrid(pu, s.texture->width, true, fx[0], fy[0])
+        && PlaneOnTexelGrid(pv, s.texture->height, false, fx[0], fy[0]);
+    const ShadeSpan shade = ChooseShadeSpan(s, ops, flat, v[0].color, onTexelGrid);
     const BlendKind blendKind = BlendKindOf(s);
     SpanPlanes planes;
     planes.originX = fx[0];
@@ -408,11 +437,22 @@ void RasterTriangle(const RasterSetup& s, const TLVertex& va, const TLVertex& vb
                 continue;
             }
             if (pixels.rowsAsXrgb) {
+                // Clear sources at either end leave their pixels as they are under the usual
+                // blend: only the pixels between are read, converted and written.
+                int from = 0, to = count;
+                if (blendKind == BlendKind::AlphaInvAlpha) {
+                    while (from < to && (sources[from] >> 24) == 0)
+                        ++from;
+                    while (to > from && (sources[to - 1] >> 24) == 0)
+                        --to;
+                }
+                if (from == to)
+                    continue;
                 uint32_t row[kChunk];
                 if (blendKind != BlendKind::Replace)
-                    pixels.ReadRow(ix, iy, count, row);
-                BlendSources(s, blendKind, row, count, sources);
-                pixels.WriteRow(ix, iy, count, row);
+                    pixels.ReadRow(ix + from, iy, to - from, row);
+                BlendSources(s, blendKind, row, to - from, sources + from);
+                pixels.WriteRow(ix + from, iy, to - from, row);
                 continue;
             }
             for (int i = 0; i < count; ++i) {

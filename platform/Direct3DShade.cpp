@@ -6,6 +6,10 @@
 #include <array>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform::dd {
 namespace {
 
@@ -32,6 +36,41 @@ inline uint32_t Bilinear(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11,
     return static_cast<uint32_t>(
         ((e >> 16) & 0xFFu) | ((e >> 48) & 0xFFu) << 16 | ((o >> 16) & 0xFFu) << 8 | ((o >> 48) & 0xFFu) << 24);
 }
+
+#if defined(__SSE2__)
+// Bilinear of pixels k to end - 1 of a grid row, four at a time while four fit: pixel k weighs
+// a[k], a[k + 1], b[k] and b[k + 1]. In 16-bit lanes, as the wide rows weigh them: each row's
+// blend h = (256 - fu) t0 + fu t1 is at most 255 x 256; the rows' blend G h0 + F h1 (G + F = 256)
+// is 256 P + Q, P from the rows' high bytes and Q from their low ones, and
+// (256 P + Q + 32768) >> 16 = (P + (Q >> 8) + 128) >> 8. Returns the first pixel not done.
+inline int64_t GridPairs(
+    const uint32_t* a, const uint32_t* b, uint32_t fu, uint32_t fv, int64_t k, int64_t end, uint32_t* out)
+{
+    const __m128i zero = _mm_setzero_si128(), lowByte = _mm_set1_epi16(0xFF), half = _mm_set1_epi16(128);
+    const __m128i u0 = _mm_set1_epi16(static_cast<short>(256 - fu)), u1 = _mm_set1_epi16(static_cast<short>(fu));
+    const __m128i g = _mm_set1_epi16(static_cast<short>(256 - fv)), f = _mm_set1_epi16(static_cast<short>(fv));
+    auto rowBlend = [&](__m128i t0, __m128i t1) {
+        return _mm_add_epi16(_mm_mullo_epi16(t0, u0), _mm_mullo_epi16(t1, u1));
+    };
+    auto weigh = [&](__m128i h0, __m128i h1) {
+        const __m128i p = _mm_add_epi16(
+            _mm_mullo_epi16(_mm_srli_epi16(h0, 8), g), _mm_mullo_epi16(_mm_srli_epi16(h1, 8), f));
+        const __m128i q = _mm_add_epi16(
+            _mm_mullo_epi16(_mm_and_si128(h0, lowByte), g), _mm_mullo_epi16(_mm_and_si128(h1, lowByte), f));
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(p, _mm_srli_epi16(q, 8)), half), 8);
+    };
+    auto load = [](const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    for (; k + 4 <= end; k += 4) {
+        const __m128i a0 = load(a + k), a1 = load(a + k + 1), b0 = load(b + k), b1 = load(b + k + 1);
+        const __m128i low = weigh(rowBlend(_mm_unpacklo_epi8(a0, zero), _mm_unpacklo_epi8(a1, zero)),
+            rowBlend(_mm_unpacklo_epi8(b0, zero), _mm_unpacklo_epi8(b1, zero)));
+        const __m128i high = weigh(rowBlend(_mm_unpackhi_epi8(a0, zero), _mm_unpackhi_epi8(a1, zero)),
+            rowBlend(_mm_unpackhi_epi8(b0, zero), _mm_unpackhi_epi8(b1, zero)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_packus_epi16(low, high));
+    }
+    return k;
+}
+#endif
 
 // Point sampling under any address modes.
 uint32_t SamplePoint(const RasterSetup& s, float u, float v)
@@ -103,7 +142,7 @@ inline uint32_t ClampedLinear(
     return Bilinear(rowA[xa], rowA[xb], rowB[xa], rowB[xb], fu, fv);
 }
 
-enum class Sampling { None, Point, Linear };
+enum class Sampling { None, Point, Linear, Grid };
 
 // Whether both axes clamp (the renderer's setting) or either may wrap.
 enum class Address { Clamp, Any };
@@ -126,6 +165,8 @@ struct Sampler {
     {
         if constexpr (A == Address::Any) {
             return S == Sampling::Point ? SamplePoint(s, u, v) : SampleLinear(s, u, v);
+        } else if constexpr (S == Sampling::Grid) {
+            return ClampedLinear(texels, width, height, fwidth, fheight, u, v);
         } else if constexpr (S == Sampling::Point) {
             const int x = ClampedTexel(u * fwidth, width, fwidth);
             const int y = ClampedTexel(v * fheight, height, fheight);
@@ -155,7 +196,9 @@ void ShadeSpanAs(const RasterSetup& s, const TexelOps& ops, const SpanPlanes& p,
 {
     if constexpr (S != Sampling::None && A == Address::Clamp) {
         // The samples of the whole row first, then their combination with the diffuse colour.
-        if constexpr (S == Sampling::Linear)
+        if constexpr (S == Sampling::Grid)
+            LinearGridRow(*s.texture, p, x, count, out);
+        else if constexpr (S == Sampling::Linear)
             LinearClampRow(*s.texture, p, x, count, out);
         else
             PointClampRow(*s.texture, p, x, count, out);
@@ -198,7 +241,7 @@ constexpr std::array<ShadeSpan, sizeof...(I)> MakeSpanTable(std::index_sequence<
     return {SpanAt<I>()...};
 }
 
-constexpr auto kSpans = MakeSpanTable(std::make_index_sequence<3 * 2 * kCombines * 2>());
+constexpr auto kSpans = MakeSpanTable(std::make_index_sequence<4 * 2 * kCombines * 2>());
 
 } // namespace
 
@@ -304,18 +347,62 @@ uint32_t PointClampSample(const RasterTexture& t, float u, float v)
     return t.texels[static_cast<size_t>(y) * t.width + x];
 }
 
+void LinearGridRow(const RasterTexture& t, const SpanPlanes& p, int x, int count, uint32_t* out)
+{
+    // On the grid every sum below is exact in double as it is in the row loops' floats: the first
+    // pixel's coordinate less half a texel, then one texel a pixel.
+    const int width = t.width, height = t.height;
+    const double f0 = static_cast<double>(p.u) * width - 0.5 + (static_cast<double>(x) - p.originX);
+    const double g = static_cast<double>(p.v) * height - 0.5;
+    const double i0 = std::floor(f0), j = std::floor(g);
+    const uint32_t fu = static_cast<uint32_t>((f0 - i0) * 256.0), fv = static_cast<uint32_t>((g - j) * 256.0);
+    // Rows (and columns) past an edge are the edge's; where both texels of a pair are one, the
+    // fraction has no effect.
+    auto clampRow = [height](double r) { return r < 0 ? 0 : r >= height - 1 ? height - 1 : static_cast<int>(r); };
+    const uint32_t* rowA = t.texels + static_cast<size_t>(clampRow(j)) * width;
+    const uint32_t* rowB = t.texels + static_cast<size_t>(clampRow(j + 1)) * width;
+    const int64_t first = static_cast<int64_t>(i0);
+    auto column = [width](int64_t c) { return c < 0 ? 0 : c >= width - 1 ? width - 1 : static_cast<int>(c); };
+    // The pixels whose pair lies wholly on the texture: columns first + k and first + k + 1.
+    const int64_t insideFrom = std::clamp<int64_t>(-first, 0, count);
+    const int64_t insideTo = std::clamp<int64_t>(width - 1 - first, insideFrom, count);
+    auto edge = [&](int64_t k) {
+        const int a = column(first + k), b = column(first + k + 1);
+        out[k] = Bilinear(rowA[a], rowA[b], rowB[a], rowB[b], fu, fv);
+    };
+    for (int64_t k = 0; k < insideFrom; ++k)
+        edge(k);
+    const uint32_t* a = rowA + first;
+    const uint32_t* b = rowB + first;
+    if (fu == 0 && fv == 0) {
+        // Texel centres: the texels themselves.
+        std::copy(a + insideFrom, a + insideTo, out + insideFrom);
+    } else {
+        int64_t k = insideFrom;
+#if defined(__SSE2__)
+        k = GridPairs(a, b, fu, fv, k, insideTo, out);
+#endif
+        for (; k < insideTo; ++k)
+            out[k] = Bilinear(a[k], a[k + 1], b[k], b[k + 1], fu, fv);
+    }
+    for (int64_t k = insideTo; k < count; ++k)
+        edge(k);
+}
+
 uint32_t LinearClampSample(const RasterTexture& t, float u, float v)
 {
     return ClampedLinear(t.texels, t.width, t.height, static_cast<float>(t.width), static_cast<float>(t.height), u, v);
 }
 
-ShadeSpan ChooseShadeSpan(const RasterSetup& s, const TexelOps& ops, bool flat, uint32_t flatColor)
+ShadeSpan ChooseShadeSpan(const RasterSetup& s, const TexelOps& ops, bool flat, uint32_t flatColor, bool onTexelGrid)
 {
-    const Sampling sampling = !s.texture     ? Sampling::None
-        : s.state.magFilter == D3DTFG_LINEAR ? Sampling::Linear
-                                             : Sampling::Point;
     const Address address
         = s.state.addressU != D3DTADDRESS_WRAP && s.state.addressV != D3DTADDRESS_WRAP ? Address::Clamp : Address::Any;
+    const bool linear = s.state.magFilter == D3DTFG_LINEAR;
+    const Sampling sampling = !s.texture                                 ? Sampling::None
+        : linear && onTexelGrid && address == Address::Clamp ? Sampling::Grid
+        : linear                                             ? Sampling::Linear
+                                                             : Sampling::Point;
     const Combine combine = CombineOf(ops, flat && flatColor == 0xFFFFFFFFu);
     return kSpans[SpanIndex(sampling, address, combine, !flat)];
 }

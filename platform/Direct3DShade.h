@@ -78,8 +78,17 @@ uint32_t PointClampSample(const RasterTexture& texture, float u, float v);
 // Writes the source colours of pixels x to x + count - 1 of the row.
 using ShadeSpan
     = void (*)(const RasterSetup& s, const TexelOps& ops, const SpanPlanes& planes, int x, int count, uint32_t* out);
-// `flat`: the corners share one colour, `flatColor`.
-ShadeSpan ChooseShadeSpan(const RasterSetup& s, const TexelOps& ops, bool flat, uint32_t flatColor);
+// The linear samples, both axes clamped, of a row whose samples keep to the texel grid: u steps
+// one texel a pixel, v stays, and every coordinate (in texels) is exact in sixteenths, so that
+// every pixel of the row weighs its four texels alike. The texels LinearClampRow gives for such a
+// row, from neighbouring texels without coordinates a pixel.
+void LinearGridRow(const RasterTexture& texture, const SpanPlanes& planes, int x, int count, uint32_t* out);
+
+// `flat`: the corners share one colour, `flatColor`. `onTexelGrid`: every row of the triangle
+// keeps to the texel grid (as LinearGridRow needs), as a sprite drawn upright one texel to a
+// pixel does.
+ShadeSpan ChooseShadeSpan(
+    const RasterSetup& s, const TexelOps& ops, bool flat, uint32_t flatColor, bool onTexelGrid = false);
 
 // The texel address mode in effect: clamp keeps a coordinate on the edge texel, wrap repeats.
 int ClampOrWrap(int i, int size, uint32_t address);

@@ -6,6 +6,7 @@
 #include "gui/screens/MainMenuScreen.h"
 #include "gui/screens/PlayerScreens.h"
 #include "library/ui/Config.h"
+#include "library/ui/gui/App.h"
 #include "tests/game/GameAppFixture.h"
 
 #include <filesystem>
@@ -109,6 +110,27 @@ TEST_F(GameAppTest, APlaylistIsLoadedAndStartedOnlyWhenItChanges)
     app->set_playlist("data/music/missing.txt", false);
     EXPECT_EQ(music.current_index(), -1) << "one that does not load is not started";
     EXPECT_EQ(music.playlist_path(), "data/music/b.txt");
+}
+
+TEST_F(GameAppTest, ThreeDDrawingIsOnWhereTheTestPassesUnlessThePlayerTurnedItOff)
+{
+    struct Case {
+        const char* saved; // the player's saved choice, null for none
+        bool on;
+    };
+    for (const Case& c : {Case{nullptr, true}, Case{"false", false}, Case{"true", true}}) {
+        SCOPED_TRACE(c.saved ? c.saved : "no choice saved");
+        std::filesystem::remove_all(save_folder());
+        if (c.saved)
+            configure_user({{"screen/@full_screen", "false"}, {"screen/@acceleration_3d", c.saved}});
+        else
+            configure_user({{"screen/@full_screen", "false"}});
+        start();
+        ASSERT_TRUE(app->Is3DSupported());
+        EXPECT_EQ(tovak::ui::is_3d_accelerated(), c.on);
+        EXPECT_EQ(tovak::ui::user_config().value<bool>("screen/@acceleration_3d", !c.on), c.on);
+        app.reset();
+    }
 }
 
 TEST_F(GameAppTest, WithoutThreeDTheUsersSettingSaysSoAfterTheFirstStart)

@@ -265,6 +265,69 @@ TEST_P(Direct3DSpans, RectanglesGiveThePixelsOfTheirTwoTriangles)
     EXPECT_GT(quads, 500); // the rectangle loops were the ones tested, linearly sampled ones among them
 }
 
+TEST_P(Direct3DSpans, LinearSpritesAsTrianglesGiveThePixelsOfTheRules)
+{
+    // Sprites drawn upright one texel to a pixel as triangles (halves of their rectangle, or the
+    // fan a clipped rectangle becomes), linearly sampled: on whole pixels every sample is a
+    // texel's centre; sixteenths of a pixel off, every pixel weighs its neighbours alike; at other
+    // places (or across a texture whose side is no power of two) each pixel weighs them anew.
+    std::mt19937 random(31);
+    for (int round = 0; round < 500; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        RasterSetup s;
+        RandomState(random, s);
+        s.state.magFilter = D3DTFG_LINEAR;
+        s.state.addressU = s.state.addressV = D3DTADDRESS_CLAMP;
+        const bool powers = round % 5 != 0;
+        const int tw = powers ? 1 << (random() % 8) : 1 + static_cast<int>(random() % 100);
+        const int th = powers ? 1 << (random() % 6) : 1 + static_cast<int>(random() % 40);
+        const std::vector<uint32_t> texels = RunTexels(random, static_cast<size_t>(tw) * th);
+        const RasterTexture texture{texels.data(), tw, th};
+        s.texture = &texture;
+        Target mine(GetParam(), 280, 40), reference(GetParam(), 280, 40);
+        for (size_t i = 0; i < mine.pixels.size(); ++i)
+            mine.pixels[i] = reference.pixels[i] = static_cast<uint8_t>(random());
+        s.target = mine.Raster();
+        s.clip = round % 3 ? RasterClip{0, 0, 280, 40} : RasterClip{5, 2, 266, 37};
+        const int ox = static_cast<int>(random() % tw) - (round % 7 == 0 ? 3 : 0);
+        const int oy = static_cast<int>(random() % th) - (round % 7 == 0 ? 3 : 0);
+        const int w = 1 + static_cast<int>(random() % 200), h = 1 + static_cast<int>(random() % 40);
+        auto shift = [&]() {
+            switch (random() % 4) {
+            case 0:
+                return static_cast<float>(1 + random() % 15) / 16.0f;
+            case 1:
+                return 0.3f;
+            default:
+                return 0.0f;
+            }
+        };
+        const float left = static_cast<float>(static_cast<int>(random() % 300) - 10) - 0.5f + shift();
+        const float top = static_cast<float>(static_cast<int>(random() % 50) - 10) - 0.5f + shift();
+        const float fw = static_cast<float>(tw), fh = static_cast<float>(th);
+        const uint32_t c = RandomColor(random);
+        // The corner at (x, y) of the rectangle, its texel coordinates following it one to one.
+        auto corner = [&](float x, float y) {
+            return TLVertex{left + x, top + y, 0, 1, c, 0, (static_cast<float>(ox) + x) / fw,
+                (static_cast<float>(oy) + y) / fh};
+        };
+        const float fwid = static_cast<float>(w), fhei = static_cast<float>(h);
+        std::vector<TLVertex> fan;
+        if (round % 2) {
+            fan = {corner(0, 0), corner(fwid, 0), corner(fwid, fhei), corner(0, fhei)};
+        } else {
+            // Its top-left corner cut off at whole pixels, as a clip would.
+            const float cut = std::min(fwid, fhei) > 2 ? 1.0f : 0.0f;
+            fan = {corner(cut, 0), corner(fwid, 0), corner(fwid, fhei), corner(0, fhei), corner(0, cut)};
+        }
+        for (size_t i = 1; i + 1 < fan.size(); ++i) {
+            RasterTriangle(s, fan[0], fan[i], fan[i + 1]);
+            ReferenceTriangle(s, fan[0], fan[i], fan[i + 1], reference);
+        }
+        ASSERT_EQ(mine.Colors(), reference.Colors());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Targets, Direct3DSpans, testing::Values(Layout::XRGB8888, Layout::RGB565, Layout::XRGB1555, Layout::XBGR8888));
 
