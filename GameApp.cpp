@@ -66,8 +66,12 @@ GameApp::GameApp()
     gui::GameScreen::set_editor_maker(&editor::make_editor);
 
     const std::string publisher = publisher_folder();
+    // Without it the user folder is another one, and the player's profiles would seem lost.
+    if (publisher.empty())
+        error_log << "Cannot read the publisher's folder (path/@folder) from \"Data/publisher.xml\": the user folder "
+                     "is the one without it"
+                  << std::endl;
     Engine::SetUserDataSubfolder(("\\" + std::string(kCompany) + "\\" + kProduct + "\\" + publisher + "\\").c_str());
-    m_profiles.load(Engine::GetUserDataFolder() + "saves\\profiles.dat");
 
     mCompanyName = kCompany;
     mProductName = kProduct;
@@ -105,6 +109,10 @@ void GameApp::Init()
 {
     mWidth = 800;
     mHeight = 600;
+    // A second copy hands over to the running one before it reads the players (whose reading
+    // keeps a copy of their file) or any settings file.
+    TakeInstanceLock();
+    m_profiles.load(Engine::GetUserDataFolder() + "saves\\profiles.dat");
     App::Init();
     if (!Is3DSupported())
         g_acceleration_3d.set_value(false);

@@ -39,8 +39,8 @@ bool read_group(const ui::XmlFile& document, const std::string& path, Campaign::
     const std::string fouls = path + "/@num_fouls";
     if (!document.value_exist(tips) || !document.value_exist(fouls))
         return false;
-    group.num_tips = document.get_uint(tips.c_str(), 0);
-    group.num_fouls = document.get_uint(fouls.c_str(), 0);
+    group.num_tips = campaign_number(document, tips);
+    group.num_fouls = campaign_number(document, fouls);
     for (int l = 0;; ++l) {
         Campaign::Level level;
         if (!read_level(document, path + "/level" + std::to_string(l), level))
@@ -79,10 +79,15 @@ public:
         const std::string file = folder + "/campaign.xml";
         ui::XmlFile document;
         if (!document.load(file.c_str())) {
-            if (!document.error().empty())
+            // A cut file is refused whole: a campaign with its later chapters missing would lock
+            // the player out of them without a word.
+            std::string message = "Cannot open campaign file " + file;
+            if (!document.error().empty()) {
                 tovak::error_log << file << ": " << document.error() << std::endl;
+                message += ": " + document.error();
+            }
             tovak::throw_runtime_error(
-                __FILE__, __LINE__, "tovak::brakken::core::Campaign::Impl::scan", "Cannot open campaign file");
+                __FILE__, __LINE__, "tovak::brakken::core::Campaign::Impl::scan", message.c_str());
         }
         for (int c = 0;; ++c) {
             Chapter chapter;

@@ -4,6 +4,8 @@
 #include "library/ui/ConfigValue.h"
 #include "library/ui/XmlFile.h"
 
+#include <stdexcept>
+
 namespace tovak::brakken::core {
 namespace {
 
@@ -21,6 +23,18 @@ constexpr const char* kComicsRequired[] = {"images_folder", "fragments_skin_path
 } // namespace
 
 std::string levels_folder() { return ui::app_config().value<std::string>(kLevelsFolderKey, kLevelsFolderDefault); }
+
+std::string campaign_file() { return levels_folder() + "/campaign.xml"; }
+
+uint32_t campaign_number(const ui::XmlFile& document, const std::string& key)
+{
+    try {
+        return document.get_uint(key.c_str(), 0);
+    } catch (const std::exception& failure) {
+        throw std::runtime_error(campaign_file() + ": the attribute " + key + " = \"" + document.get_string(key)
+            + "\" is not a number (" + failure.what() + ")");
+    }
+}
 
 LevelActionData::~LevelActionData() = default;
 
@@ -50,7 +64,7 @@ bool LevelActionData_Dialog::read(const ui::XmlFile& document, const std::string
         const std::string key = path + "/@need_for_open_" + std::to_string(n);
         if (!document.value_exist(key))
             break;
-        need_for_open.push_back(document.get_uint(key.c_str(), 0));
+        need_for_open.push_back(campaign_number(document, key));
     }
     return true;
 }

@@ -13,6 +13,11 @@ namespace tovak::brakken::core {
 
 // The configured levels folder ("levels/@dir", default "data/logic/levels"), read anew each time.
 std::string levels_folder();
+// The campaign file in the levels folder.
+std::string campaign_file();
+// A number of the campaign file; one that does not convert raises an error naming the file, the
+// attribute and its text.
+uint32_t campaign_number(const ui::XmlFile& document, const std::string& key);
 
 class LevelActionData {
 public:

@@ -3,6 +3,7 @@
 #include "Core/AutosavePath.h"
 #include "Core/Campaign.h"
 #include "Core/ObjsDataReader.h"
+#include "Core/PlayersSave.h"
 #include "Core/Profiles.h"
 #include "Core/ProgressCampaignPlayer.h"
 #include "Core/ResultsManager.h"
@@ -98,12 +99,23 @@ void Session::set_current_profile(const boost::shared_ptr<Profile>& profile)
     if (!profile)
         return;
     ui::user_config().set_value<std::string>(kLastLoggedKey, profile->name());
-    if (profile->has_property<CampaignPlayer>())
-        return;
-    auto player = boost::make_shared<CampaignPlayer>();
-    player->init_new_player();
-    profile->set_property(player);
-    m_impl->profiles.save();
+    bool changed = false;
+    if (!profile->has_property<CampaignPlayer>()) {
+        auto player = boost::make_shared<CampaignPlayer>();
+        player->init_new_player();
+        profile->set_property(player);
+        changed = true;
+    }
+    // The name of the player's save folder reaches the disk before anything is saved under it:
+    // made later, by a level's autosave, it would be lost with a kill before the next save of the
+    // players, and the autosave with it.
+    CampaignPlayer& player = *profile->get_property<CampaignPlayer>();
+    if (player.identifier().empty()) {
+        static_cast<void>(player.save_name());
+        changed = true;
+    }
+    if (changed)
+        save_players(m_impl->profiles);
 }
 
 void Session::clear_current_profile() { m_impl->current_profile.reset(); }

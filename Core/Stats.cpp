@@ -67,9 +67,11 @@ void write_named_stats(io::OStream& stream, const NamedStats& stats)
 void read_named_stats(io::IStream& stream, NamedStats& stats)
 {
     stats.clear();
-    int32_t count;
-    // Checked against the bytes left only as a bound: the records before a cut are kept.
-    if (!stream.read_count(count, 1))
+    // The count only bounds the loop: the records are read one by one until it ends or the
+    // stream fails, so a damaged count keeps every record read whole before the damage, and a
+    // huge one costs no memory beyond what the file holds.
+    int32_t count = 0;
+    if (!stream.get32(count))
         return;
     for (int32_t i = 0; i < count; ++i) {
         std::string name;

@@ -228,15 +228,7 @@ void AppBase::Init()
         pak->AddArchive("main.pak");
 
     mNotifyMessage = RegisterWindowMessage(mProductName + "Notify");
-    mInstanceMutex = std::make_unique<platform::InstanceLock>();
-    if (!mInstanceMutex->Acquire(mProductName + "Mutex")) {
-        mInstanceMutex.reset();
-        OnSecondInstance();
-    } else {
-        // A later start reaches this one under the same name and asks for the window.
-        mInstanceNotifier = std::make_unique<platform::InstanceNotifier>();
-        mInstanceNotifier->Listen(mProductName + "Mutex");
-    }
+    TakeInstanceLock();
 
     platform::Clock& clock = platform::GetClock();
     mRandomSeed = static_cast<int32_t>(clock.Ticks());
@@ -305,6 +297,26 @@ void AppBase::Init()
     AfterInit();
     RefreshCrashRecord(*this); // the crash report's copy of the names and the demo file
     mInitDone = true;
+}
+
+void AppBase::TakeInstanceLock()
+{
+    if (mInstanceLockChecked)
+        return;
+    mInstanceLockChecked = true;
+    if (mIsScreenSaver)
+        mSingleInstance = false;
+    if (mNotifyMessage == 0)
+        mNotifyMessage = RegisterWindowMessage(mProductName + "Notify");
+    mInstanceMutex = std::make_unique<platform::InstanceLock>();
+    if (!mInstanceMutex->Acquire(mProductName + "Mutex")) {
+        mInstanceMutex.reset();
+        OnSecondInstance();
+    } else {
+        // A later start reaches this one under the same name and asks for the window.
+        mInstanceNotifier = std::make_unique<platform::InstanceNotifier>();
+        mInstanceNotifier->Listen(mProductName + "Mutex");
+    }
 }
 
 void AppBase::FatalExit(int code)

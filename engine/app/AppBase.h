@@ -114,6 +114,10 @@ public:
     virtual void HandleCommandLineParam(const std::string& name, const std::string& value); // 45
     virtual void RestoreWindow(uint32_t wparam, int32_t lparam); // 46
     virtual bool OnSecondInstance(); // 47
+    // The single-instance check, once: takes the lock under the product's name, or hands over to
+    // the copy that holds it (OnSecondInstance). Init runs it; a derived application that reads
+    // or writes files of its own before that runs it first.
+    void TakeInstanceLock();
     virtual void Start(); // 48
     virtual void Init(); // 49
     virtual void BeforeDisplayInit(); // 50
@@ -302,6 +306,7 @@ public:
     std::unique_ptr<platform::InstanceLock> mInstanceMutex;
     std::unique_ptr<platform::InstanceNotifier> mInstanceNotifier; // where a second start reaches us
     bool mSingleInstance = true;
+    bool mInstanceLockChecked = false;
     uint32_t mNotifyMessage = 0;
     CriticalSection mCritSect;
     std::unique_ptr<WidgetManager> mWidgetManager;

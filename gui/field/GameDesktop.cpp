@@ -6,6 +6,7 @@
 #include "Core/CursorManager.h"
 #include "Core/ObjsSettings.h"
 #include "Core/PlaySession.h"
+#include "Core/PlayersSave.h"
 #include "Core/Profiles.h"
 #include "Core/ProgressCampaignPlayer.h"
 #include "Core/XmlLevelFiles.h"
@@ -204,7 +205,7 @@ void GameDesktop::Impl_::handle_mission_end()
         play_sound_variant("data//sound//game//game_level_complete");
         host->stop_music();
         level_complete_shown = true;
-        session->profiles().save();
+        core::save_players(session->profiles());
     } else if (state == logic::Mission::failed && live_ghosts == 0 && !mission_failed_handled) {
         if (progress) {
             progress->set_level_finished(false);
@@ -214,7 +215,7 @@ void GameDesktop::Impl_::handle_mission_end()
         mission_failed_handled = true;
         if (on_mission_failed)
             on_mission_failed();
-        session->profiles().save();
+        core::save_players(session->profiles());
     }
 }
 

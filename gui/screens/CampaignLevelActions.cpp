@@ -4,6 +4,7 @@
 #include "Core/Campaign.h"
 #include "Core/LevelActionData.h"
 #include "Core/PlaySession.h"
+#include "Core/PlayersSave.h"
 #include "Core/Profile.h"
 #include "Core/Profiles.h"
 #include "Core/ProgressCampaignPlayer.h"
@@ -120,7 +121,7 @@ void CampaignScreen::run_level_action()
     m_current_level.reset();
     m_refresh = true;
     // A passed level is on disk at once: a program that ends now does not make it unplayed again.
-    session_controller()->session().profiles().save();
+    core::save_players(session_controller()->session().profiles());
     platform::TraceLine("level complete");
 }
 

@@ -14,14 +14,15 @@ constexpr const char* kCustomCursors = "screen/@custom_cursors";
 constexpr const char* kSoundVolume = "sound/@volume";
 constexpr const char* kMusicVolume = "music/@volume";
 
-// The store's value, written with `missing` first when the key is not there.
+// The store's value, written with `missing` first when the key is not there; a text that does not
+// convert is logged and gives way to `missing` too.
 template <class T>
-T read(const char* key, const T& missing, const T& fallback)
+T read(const char* key, const T& missing)
 {
     tovak::ui::Config& store = tovak::ui::user_config();
     if (!store.value_exist(key))
         store.set_value<T>(key, missing);
-    return store.value<T>(key, fallback);
+    return store.value_or_reset<T>(key, missing);
 }
 
 } // namespace
@@ -36,8 +37,8 @@ struct OptionsModel::Impl_ {
 };
 
 OptionsModel::OptionsModel(ScreenSystem& system)
-    : m_impl(new Impl_{system, read(kFullScreen, false, false), read(kAcceleration, true, false),
-        read(kCustomCursors, true, false), read(kSoundVolume, 50, 0), read(kMusicVolume, 50, 0)})
+    : m_impl(new Impl_{system, read(kFullScreen, false), read(kAcceleration, true), read(kCustomCursors, true),
+        read(kSoundVolume, 50), read(kMusicVolume, 50)})
 {
     tovak::ui::set_sound_volume(m_impl->sound_volume);
     tovak::ui::set_music_volume(m_impl->music_volume);

@@ -96,6 +96,8 @@ void OptionsScreen::on_credits()
 
 void OptionsScreen::answer(ButtonId id)
 {
+    // Every change is in the store already: on disk now, a crash or a kill later loses none.
+    tovak::ui::save_user_settings();
     if (m_on_answer)
         m_on_answer(id);
 }

@@ -1,11 +1,14 @@
 #include "library/ui/Config.h"
 
 #include "engine/resources/XMLParser.h"
+#include "library/Logger.h"
 #include "library/ui/ConfigValue.h"
+#include "library/ui/XmlNames.h"
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 
 #include <cstring>
+#include <set>
 #include <string_view>
 
 namespace tovak {
@@ -56,6 +59,14 @@ const Config::Attribute* Config::find_attribute(const char* key) const
 
 bool Config::value_exist(const char* key) const { return find_attribute(key) != nullptr; }
 
+void Config::report_bad_value(const char* key, const char* failure, const std::string& fallback) const
+{
+    const Attribute* attribute = find_attribute(key);
+    error_log << "Configuration file \"" << m_file_name << "\": " << (key ? key : "") << " = \""
+              << (attribute ? attribute->second.text() : std::string()) << "\" is refused (" << failure
+              << "); the default \"" << fallback << "\" is used" << std::endl;
+}
+
 void Config::add_value(const char* key, const std::string& text)
 {
     std::string element, attribute;
@@ -67,21 +78,30 @@ bool Config::load(const std::string& path)
 {
     m_elements.clear();
     m_load_error = LoadError();
+    m_file_name.clear();
     Engine::XMLParser parser;
     if (!parser.OpenFile(path))
         return false;
+    m_file_name = path;
     // The file's bytes come back exactly as written: narrowed by the inverse of the decoder.
     const auto narrow
         = [&parser](const std::wstring& text) { return Engine::XMLNarrowString(text, parser.GetEncoding()); };
     Engine::XMLElement item;
+    // The names of the open elements as the reader gives them back: the reader's own section
+    // text keeps the references of quoted names undecoded.
+    std::vector<std::wstring> open;
     while (parser.NextElement(&item)) {
-        if (item.mType != Engine::XMLElement::TYPE_START || item.mAttributes.empty())
+        if (item.mType == Engine::XMLElement::TYPE_END && !open.empty())
+            open.pop_back();
+        if (item.mType != Engine::XMLElement::TYPE_START)
+            continue;
+        open.push_back(item.mValue);
+        if (item.mAttributes.empty())
             continue;
         // The path without the root element's name; the root's own attributes keep its name.
-        std::wstring full = item.mSection.empty() ? item.mValue : item.mSection + L"/" + item.mValue;
-        const size_t slash = full.find(L'/');
-        if (slash != std::wstring::npos)
-            full.erase(0, slash + 1);
+        std::wstring full = open.size() == 1 ? open.front() : std::wstring();
+        for (size_t i = 1; i < open.size(); ++i)
+            full += (i > 1 ? L"/" : L"") + open[i];
         Attributes& attributes = m_elements[narrow(full)];
         for (const auto& [name, value] : item.mAttributes)
             attributes.emplace_back(narrow(name), ConfigAttribute(narrow(value)));
@@ -93,18 +113,82 @@ bool Config::load(const std::string& path)
     return true;
 }
 
-bool Config::save(const std::string& path) const
+namespace {
+
+// An element of the file: its attributes (when the store has any for its path) and the elements
+// of the longer paths below it.
+struct FileElement {
+    const Config::Attributes* attributes = nullptr;
+    std::map<std::string, FileElement> children;
+};
+
+void write_element(std::string& text, const std::string& name, const FileElement& element, size_t depth)
 {
-    std::string text = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<root>\n";
-    for (const auto& [element, attributes] : m_elements) {
-        if (attributes.empty())
-            continue;
-        text += "  <" + element + "\n";
-        for (size_t i = 0; i < attributes.size(); ++i) {
-            text += "    " + attributes[i].first + "=\"" + Engine::XMLEncodeString(attributes[i].second.text()) + "\"";
-            text += i + 1 == attributes.size() ? "/>\n" : "\n";
+    const std::string indent(2 * depth, ' ');
+    // "/>" makes the reader repeat the name as an end tag, which only a plain name survives.
+    const bool closed_by_end_tag = !element.children.empty() || !is_plain_xml_name(name);
+    text += indent + "<" + written_xml_name(name);
+    // Each name once, with the first value: the one the store reads and sets. A second copy
+    // written beside it would win when the file is read again.
+    std::set<std::string> written;
+    const Config::Attribute* last = nullptr;
+    if (element.attributes != nullptr) {
+        for (const Config::Attribute& attribute : *element.attributes) {
+            if (!written.insert(attribute.first).second)
+                continue;
+            text += "\n" + indent + "  " + written_xml_name(attribute.first) + "=\""
+                + Engine::XMLEncodeString(attribute.second.text()) + "\"";
+            last = &attribute;
         }
     }
+    if (closed_by_end_tag && last != nullptr && needs_closing_equals(last->first, last->second.text()))
+        text += "\n" + indent + "=";
+    if (!closed_by_end_tag) {
+        text += "/>\n";
+        return;
+    }
+    text += ">\n";
+    for (const auto& [child_name, child] : element.children)
+        write_element(text, child_name, child, depth + 1);
+    text += indent + "</" + written_xml_name(name) + ">\n";
+}
+
+// Whether the element or one below it has an attribute to write.
+bool has_content(const FileElement& element)
+{
+    if (element.attributes != nullptr && !element.attributes->empty())
+        return true;
+    for (const auto& [name, child] : element.children)
+        if (has_content(child))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool Config::save(const std::string& path) const
+{
+    // One element per path: "a/b" is the element b inside a, as the reader makes the path.
+    FileElement root;
+    for (const auto& [element_path, attributes] : m_elements) {
+        FileElement* element = &root;
+        size_t start = 0;
+        while (start <= element_path.size()) {
+            size_t slash = element_path.find('/', start);
+            if (slash == std::string::npos)
+                slash = element_path.size();
+            // A nameless element would spoil the whole file; the reader never makes one.
+            if (slash > start)
+                element = &element->children[element_path.substr(start, slash - start)];
+            start = slash + 1;
+        }
+        if (element != &root)
+            element->attributes = &attributes;
+    }
+    std::string text = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<root>\n";
+    for (const auto& [name, element] : root.children)
+        if (has_content(element))
+            write_element(text, name, element, 1);
     text += "</root>\n";
     return platform::WriteFileAtomically(platform::MapPath(path), text);
 }

@@ -6,6 +6,7 @@
 #include "library/ui/ConfigAttribute.h"
 
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,6 +43,8 @@ public:
     // Writes every element, safely replacing the file; false when it cannot be written.
     bool save(const std::string& path) const;
     const LoadError* load_error() const { return m_load_error.line != 0 ? &m_load_error : nullptr; }
+    // The file the store was last read from; empty when none could be opened.
+    const std::string& file_name() const { return m_file_name; }
 
     // The attribute's text converted, or the default when the key is missing.
     template <class T>
@@ -50,15 +53,31 @@ public:
     // is replaced).
     template <class T>
     void set_value(const char* key, const T& value);
+    // The attribute's text converted, or `fallback` when the key is missing. A text that does not
+    // convert is logged in one line naming the file, the key and the text, and is replaced in the
+    // store by `fallback`: a setting the player's hand spoiled must not stop the program.
+    template <class T>
+    T value_or_reset(const char* key, const T& fallback)
+    {
+        try {
+            return value<T>(key, fallback);
+        } catch (const std::domain_error& failure) {
+            report_bad_value(key, failure.what(), ConfigAttribute(fallback).text());
+            set_value<T>(key, fallback);
+            return fallback;
+        }
+    }
 
     const std::map<std::string, Attributes>& elements() const { return m_elements; }
 
 private:
     Attribute* find(const char* key);
+    void report_bad_value(const char* key, const char* failure, const std::string& fallback) const;
 
     std::vector<BasicConfigValue*> m_values;
     std::map<std::string, Attributes> m_elements;
     LoadError m_load_error;
+    std::string m_file_name;
 };
 
 template <>

@@ -96,10 +96,13 @@ void start_config_stores(const ConfigFiles& files)
     save_user_config(files);
 }
 
-void save_user_config(const ConfigFiles& files)
+bool save_user_config(const ConfigFiles& files)
 {
     create_directories(files.user_file.c_str());
-    user_config().save(files.user_file);
+    if (user_config().save(files.user_file))
+        return true;
+    error_log << "Cannot write the user configuration file \"" << files.user_file << "\"" << std::endl;
+    return false;
 }
 
 } // namespace ui

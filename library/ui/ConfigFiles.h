@@ -36,8 +36,9 @@ ConfigFiles config_files(const std::string& base_name, PathManager& paths, const
 // raises its std::domain_error.
 void start_config_stores(const ConfigFiles& files);
 
-// Saves the user store to the user file (at shutdown).
-void save_user_config(const ConfigFiles& files);
+// Saves the user store to the user file, safely replacing it; false (and logged, naming the file)
+// when it cannot be written.
+bool save_user_config(const ConfigFiles& files);
 
 } // namespace ui
 } // namespace tovak

@@ -60,7 +60,8 @@ public:
         Config& config = user_config();
         if (!config.value_exist(m_key.c_str()))
             config.set_value<T>(m_key.c_str(), m_default);
-        m_value = config.value<T>(m_key.c_str(), T());
+        // The player's file may hold anything: what does not convert gives way to the default.
+        m_value = config.value_or_reset<T>(m_key.c_str(), m_default);
         return true;
     }
 
@@ -90,6 +91,8 @@ public:
     {
         if (!user_config().value_exist(m_key.c_str()))
             user_config().set_value<bool>(m_key.c_str(), m_default);
+        else
+            user_config().value_or_reset<bool>(m_key.c_str(), m_default);
         return true;
     }
 

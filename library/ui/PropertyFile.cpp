@@ -1,8 +1,8 @@
 #include "library/ui/PropertyFile.h"
 
+#include "library/ui/XmlNames.h"
 #include "library/ui/XmlNumbering.h"
 
-#include <algorithm>
 #include <boost/make_shared.hpp>
 
 namespace tovak {
@@ -14,55 +14,23 @@ struct Element {
     std::map<std::string, Element> children;
 };
 
-// Whether the reader takes the name bare and gives it back as it is.
-bool is_plain_name(const std::string& name)
-{
-    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte > 0x20 && c != '"' && c != '<' && c != '>' && c != '&' && c != '=' && c != '/' && c != '?';
-    });
-}
-
-// A name as the reader gives it back: bare when plain, else in quotes (inside which blanks,
-// "<", ">", "=" and "/" are plain characters) with "&" and quotes as references.
-std::string written_name(const std::string& name)
-{
-    if (is_plain_name(name))
-        return name;
-    std::string quoted = "\"";
-    for (const char c : name) {
-        if (c == '&')
-            quoted += "&amp;";
-        else if (c == '"')
-            quoted += "&quot;";
-        else
-            quoted += c;
-    }
-    return quoted + "\"";
-}
-
 void write_element(std::string& text, const std::string& component, const Element& element, int depth)
 {
     const std::string indent(2 * depth, ' ');
     const std::string raw_name = unnumbered_name(component);
-    const std::string name = written_name(raw_name);
+    const std::string name = written_xml_name(raw_name);
     // "/>" makes the reader repeat the name as an end tag, which only a plain name survives.
-    const bool closed_by_end_tag = !element.children.empty() || !is_plain_name(raw_name);
+    const bool closed_by_end_tag = !element.children.empty() || !is_plain_xml_name(raw_name);
     text += indent + "<" + name;
     if (element.group) {
         text += "\n";
         const auto& listed = element.group->ordered();
         for (const properties::PropertyPtr& property : listed)
-            text += indent + "  " + written_name(property->name()) + "=\"" + Engine::XMLEncodeString(property->value())
+            text += indent + "  " + written_xml_name(property->name()) + "=\"" + Engine::XMLEncodeString(property->value())
                 + "\"\n";
         text += indent;
-        // Before a bare ">" the reader takes a last value ending in "/" (or a last name that is
-        // empty or "/") as the mark of an empty element; a lone "=" closes that property first.
-        if (closed_by_end_tag && !listed.empty()) {
-            const properties::PropertyPtr& last = listed.back();
-            if (last->name().empty() || last->name() == "/" || (!last->value().empty() && last->value().back() == '/'))
-                text += "=";
-        }
+        if (closed_by_end_tag && !listed.empty() && needs_closing_equals(listed.back()->name(), listed.back()->value()))
+            text += "=";
     }
     if (!closed_by_end_tag) {
         text += "/>";

@@ -63,7 +63,9 @@ Skin::Skin(Engine::ResourceManager* resources, const std::string& skin_file, con
     m_impl->resources = resources;
     // A missing manifest leaves only the resource manager's error text; loading clears it.
     if (resources != nullptr) {
-        resources->ParseResourcesFile(resources_file());
+        if (!resources->ParseResourcesFile(resources_file()))
+            m_impl->resources_file_error = "Cannot read resources file " + resources_file() + ": "
+                + std::string(resources->GetErrorText());
         resources->ParseResourcesFile(suffixed_file_name(resources_file(), suffix));
     }
     load_file(skin_file, m_impl->attributes);
@@ -183,9 +185,16 @@ void Skin::clear_image_cache()
 void Skin::load_resources(const std::string& group)
 {
     Engine::ResourceManager* resources = m_impl->resources;
-    if (resources == nullptr || resources->IsGroupLoaded(group) || resources->LoadResources(group))
+    if (resources == nullptr || resources->IsGroupLoaded(group))
         return;
-    const std::string text = resources->GetErrorText();
+    // Without its file no group is known: that is the error to tell, by the file's name, rather
+    // than a picture found missing later.
+    std::string text = m_impl->resources_file_error;
+    if (text.empty()) {
+        if (resources->LoadResources(group))
+            return;
+        text = resources->GetErrorText();
+    }
     error_log << text << std::endl;
     throw_runtime_error(__FILE__, __LINE__, "tovak::ui::Skin::load_resources", text);
 }

@@ -130,6 +130,7 @@ TEST_F(CampaignFixture, UnknownTypesAndUnreadableFilesRaise)
         std::string message;
     };
     const std::string head = "<chapter0 background=\"a\"><group0 num_tips=\"1\" num_fouls=\"1\">";
+    const std::string file = folder.str() + "/campaign.xml";
     const Case cases[] = {
         {head
                 + "<level0 level_button_id=\"b\"><action0 type=\"game\" fname=\"f\"/><action1 type=\"video\"/>"
@@ -141,7 +142,16 @@ TEST_F(CampaignFixture, UnknownTypesAndUnreadableFilesRaise)
                 + "<level0 level_button_id=\"b\"/><level1 level_button_id=\"c\"><action0 type=\"dialog \" id=\"x\"/>"
                   "</level1></group0></chapter0>",
             "Did not find type: dialog  LevelAction::path = chapter0/group0/level1/action0"},
-        {head + "<level0 level_button_id=\"b\"></group0></chapter0>", "Cannot open campaign file"},
+        // A cut file and numbers that are none name the file (and the attribute).
+        {head + "<level0 level_button_id=\"b\"></group0></chapter0>",
+            "Cannot open campaign file " + file + ": "},
+        {"<chapter0 background=\"a\"><group0 num_tips=\"x1\" num_fouls=\"1\"/></chapter0>",
+            file + ": the attribute chapter0/group0/@num_tips = \"x1\" is not a number (Cannot convert value to UInt)"},
+        {"<chapter0 background=\"a\"><group0 num_tips=\"1\" num_fouls=\"2 \"/></chapter0>",
+            file + ": the attribute chapter0/group0/@num_fouls = \"2 \" is not a number"},
+        {head + "<level0 level_button_id=\"b\"><action0 type=\"dialog\" id=\"x\" need_for_open_0=\"one\"/>"
+                "</level0></group0></chapter0>",
+            file + ": the attribute chapter0/group0/level0/action0/@need_for_open_0 = \"one\" is not a number"},
     };
     for (const Case& c : cases) {
         write(c.xml);
@@ -149,11 +159,21 @@ TEST_F(CampaignFixture, UnknownTypesAndUnreadableFilesRaise)
             core::Campaign campaign;
             ADD_FAILURE() << "no error for " << c.xml;
         } catch (const std::runtime_error& error) {
-            EXPECT_EQ(std::string(error.what()), c.message);
+            // The exact text, or its start where the reader's own words follow.
+            const std::string what = error.what();
+            EXPECT_EQ(what.substr(0, c.message.size()), c.message);
+            if (c.message.find("Did not find") == 0) {
+                EXPECT_EQ(what, c.message);
+            }
         }
     }
     std::filesystem::remove(folder / "campaign.xml");
-    EXPECT_THROW(core::Campaign(), std::runtime_error);
+    try {
+        core::Campaign campaign;
+        ADD_FAILURE() << "no error for a missing file";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(std::string(error.what()), "Cannot open campaign file " + file);
+    }
 }
 
 TEST_F(CampaignFixture, IndicesBeyondTheCountsRaise)

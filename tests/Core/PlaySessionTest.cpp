@@ -2,12 +2,15 @@
 
 #include "Core/AutosavePath.h"
 #include "Core/Campaign.h"
+#include "Core/PlayersSave.h"
 #include "Core/Profiles.h"
 #include "Core/ProgressCampaignPlayer.h"
 #include "Core/StatsFile.h"
 #include "library/MemBuf.h"
 #include "library/OStream.h"
 #include "library/ui/Config.h"
+#include "platform/DebugOutput.h"
+#include "platform/FileSystem.h"
 #include "platform/Guid.h"
 #include "platform/Paths.h"
 #include "tests/Core/CoreTestSupport.h"
@@ -58,7 +61,8 @@ TEST_F(SessionFixture, ANewCurrentPlayerGetsProgressAndIsSaved)
     auto player = ann->get_property<core::CampaignPlayer>();
     ASSERT_TRUE(player);
     EXPECT_EQ(player->current().items, (std::vector<core::HeldItem>{{"torch", 1}}));
-    EXPECT_EQ(read_file(disk(user + "saves\\profiles.dat")).size(), 1604u) << "saved at once";
+    // With the name of the player's save folder (32 letters).
+    EXPECT_EQ(read_file(disk(user + "saves\\profiles.dat")).size(), 1636u) << "saved at once";
 
     // A player with progress is left alone and nothing is saved.
     fs::remove(disk(user + "saves\\profiles.dat"));
@@ -72,6 +76,63 @@ TEST_F(SessionFixture, ANewCurrentPlayerGetsProgressAndIsSaved)
     session.set_current_profile({});
     EXPECT_FALSE(session.has_current_profile());
     EXPECT_EQ(session.last_profile_name(), "Ann");
+}
+
+// Killed right after a level's autosave, before any later save of the players, the next start
+// reads the player's folder name from the disk and finds the autosave under it.
+TEST_F(SessionFixture, TheSaveFolderNameIsOnDiskBeforeAnythingIsSavedUnderIt)
+{
+    // A new player, and one of an older file whose folder was never named.
+    auto bob = boost::make_shared<core::Profile>("Bob");
+    bob->set_property(boost::make_shared<core::CampaignPlayer>());
+    profiles.add(bob);
+    profiles.save();
+    for (const char* name : {"Ann", "Bob"}) {
+        SCOPED_TRACE(name);
+        std::string path;
+        {
+            core::SingleSession session(profiles);
+            if (!profiles.contains(name))
+                profiles.add(boost::make_shared<core::Profile>(name));
+            session.set_current_profile(profiles.find(name));
+            path = session.saved_game_path(1);
+            fs::create_directories(fs::path(disk(path)).parent_path());
+            write_file(disk(path), "autosave");
+        }
+        core::Profiles after_the_kill;
+        after_the_kill.load(profiles_file);
+        core::SingleSession next(after_the_kill);
+        ASSERT_TRUE(after_the_kill.find(name));
+        next.set_current_profile(after_the_kill.find(name));
+        EXPECT_EQ(next.saved_game_path(1), path);
+        EXPECT_TRUE(next.has_saved_game(1));
+    }
+}
+
+// A save of the players that fails (a full disk) is logged naming the file, the previous file
+// stays, and the session goes on.
+TEST_F(SessionFixture, AFailedSaveOfANewPlayerKeepsThePreviousFileAndGoesOn)
+{
+    core::SingleSession session(profiles);
+    auto ann = boost::make_shared<core::Profile>("Ann");
+    profiles.add(ann);
+    session.set_current_profile(ann);
+    const std::string before = read_file(disk(profiles_file));
+    ASSERT_FALSE(before.empty());
+    std::string log;
+    platform::SetDebugSink(
+        [](std::string_view text, void* context) { *static_cast<std::string*>(context) += text; }, &log);
+    platform::FailWritesToFilesNamed("profiles.dat");
+    auto bob = boost::make_shared<core::Profile>("Bob");
+    profiles.add(bob);
+    EXPECT_NO_THROW(session.set_current_profile(bob));
+    EXPECT_FALSE(core::save_players(profiles));
+    platform::FailWritesToFilesNamed("");
+    platform::SetDebugSink(nullptr, nullptr);
+    EXPECT_EQ(session.current_profile(), bob);
+    EXPECT_EQ(read_file(disk(profiles_file)), before);
+    EXPECT_NE(log.find("Cannot save the players to " + profiles_file + ": "), std::string::npos) << log;
+    EXPECT_TRUE(core::save_players(profiles)) << "the next save, with room again, keeps it all";
 }
 
 TEST_F(SessionFixture, SavedGamesLieInThePlayersFolderBelowTheAutosaveFolder)

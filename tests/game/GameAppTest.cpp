@@ -7,10 +7,15 @@
 #include "gui/screens/PlayerScreens.h"
 #include "library/ui/Config.h"
 #include "library/ui/gui/App.h"
+#include "platform/DebugOutput.h"
+#include "platform/Folders.h"
+#include "platform/InstanceLock.h"
+#include "platform/InstanceNotify.h"
 #include "tests/game/GameAppFixture.h"
 
 #include <filesystem>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace gametest {
 namespace {
@@ -142,6 +147,68 @@ TEST_F(GameAppTest, WithoutThreeDTheUsersSettingSaysSoAfterTheFirstStart)
     app.reset();
     const std::string saved = platform::test::Slurp(save_folder() + "config/config_user.cfg.xml");
     EXPECT_NE(saved.find("acceleration_3d=\"0\""), std::string::npos) << saved;
+}
+
+// A player's settings file with values that do not convert: the game starts with the defaults,
+// and the file is written back with them.
+TEST_F(GameAppTest, SettingsThatDoNotConvertGiveWayToTheDefaults)
+{
+    configure({{"debug/@skip_logo", "true"}});
+    configure_user({{"screen/@full_screen", "yes"}, {"sound/@volume", "loud"}, {"screen/@acceleration_3d", "on"}});
+    start();
+    tovak::ui::Config& store = tovak::ui::user_config();
+    EXPECT_TRUE(store.value<bool>("screen/@full_screen", false));
+    EXPECT_EQ(store.value<int>("sound/@volume", 0), 50);
+    EXPECT_TRUE(store.value<bool>("screen/@acceleration_3d", false));
+    app.reset();
+    const std::string saved = platform::test::Slurp(save_folder() + "config/config_user.cfg.xml");
+    EXPECT_EQ(saved.find("loud"), std::string::npos) << saved;
+}
+
+// Started while another copy runs, the game asks that copy to come to the front, says so in its
+// log, and ends with status 0 before it reads or writes a settings file.
+class SecondCopyApp : public TestGameApp {
+public:
+    explicit SecondCopyApp(const std::string& product)
+    {
+        mSingleInstance = true;
+        mProductName = product;
+    }
+};
+
+TEST_F(GameAppTest, ASecondCopyHandsOverBeforeItTouchesASettingsFile)
+{
+    const std::string product = "BrakkenCopy" + std::to_string(::getpid());
+    struct LockFile {
+        std::string path;
+        ~LockFile() { std::filesystem::remove(path); }
+    } lock_file{platform::RuntimeFolder() + "/" + product + "Mutex.lock"};
+    platform::InstanceLock running;
+    ASSERT_TRUE(running.Acquire(product + "Mutex"));
+    platform::InstanceNotifier front;
+    ASSERT_TRUE(front.Listen(product + "Mutex"));
+    save_players({"Ann"}, "Ann");
+    std::filesystem::remove(save_folder() + "saves/profiles.dat.bak"); // a reading of the players makes it
+    const std::string user_file = save_folder() + "config/config_user.cfg.xml";
+    const std::string user_before = platform::test::Slurp(user_file);
+    std::string log;
+    platform::SetDebugSink([](std::string_view text, void* to) { static_cast<std::string*>(to)->append(text); }, &log);
+    int status = -1;
+    try {
+        start("", std::make_unique<SecondCopyApp>(product));
+    } catch (const ProcessExited& exited) {
+        status = exited.status;
+    }
+    platform::SetDebugSink(nullptr, nullptr);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(front.TakeNotification());
+    EXPECT_FALSE(std::filesystem::exists(program() / "config/config.cfg.xml"));
+    EXPECT_EQ(platform::test::Slurp(user_file), user_before);
+    EXPECT_FALSE(std::filesystem::exists(save_folder() + "saves/profiles.dat.bak")) << "the players were not read";
+    EXPECT_NE(log.find("Another copy of " + product + " is running: it was asked to come to the front"),
+        std::string::npos)
+        << log;
+    app.reset();
 }
 
 } // namespace

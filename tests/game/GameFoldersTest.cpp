@@ -2,6 +2,7 @@
 #include "Core/GameFolders.h"
 
 #include "library/ui/SkinSettings.h"
+#include "platform/DebugOutput.h"
 #include "tests/game/GameAppFixture.h"
 
 #include <filesystem>
@@ -74,6 +75,21 @@ TEST_F(GameAppTest, ThePublishersFolderNamesTheSaveFolder)
 {
     start();
     EXPECT_EQ(Engine::GetUserDataFolder(), platform::Utf8ToCp1251(user().Path()) + "\\Tovak\\Brakken\\test\\");
+}
+
+// Without the file the players' folder is another one: the log says which file is missing.
+TEST_F(GameAppTest, AMissingPublishersFileIsLoggedByName)
+{
+    std::filesystem::remove(program() / "data/publisher.xml");
+    std::string logged;
+    platform::SetDebugSink([](std::string_view text, void* to) { static_cast<std::string*>(to)->append(text); }, &logged);
+    try {
+        start();
+    } catch (const std::exception&) {
+        // Only the log line is looked at.
+    }
+    platform::SetDebugSink(nullptr, nullptr);
+    EXPECT_NE(logged.find("\"Data/publisher.xml\""), std::string::npos) << logged;
 }
 
 } // namespace

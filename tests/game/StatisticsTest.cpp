@@ -74,6 +74,30 @@ TEST_F(StatisticsTest, ADamagedFileStillLetsTheGameStartAndIsWrittenAnewAtTheEnd
     }
 }
 
+// A count larger than the records that follow it keeps every record read whole before the end.
+TEST_F(StatisticsTest, ADamagedCountKeepsTheRecordsReadWholeBeforeTheDamage)
+{
+    start();
+    session().statistics_by_name()["chapter1"].set_start_value(3);
+    session().statistics_by_name()["chapter2"].set_start_value(4);
+    app.reset();
+    const std::string whole = platform::test::Slurp(stats_file());
+    const size_t count_at = 21 + 2 + 266;
+    ASSERT_EQ(whole.substr(count_at, 4), std::string("\x02\0\0\0", 4));
+    for (const uint32_t count : {3u, 550u, 1000000u, 0x7FFFFFFFu}) {
+        SCOPED_TRACE(count);
+        std::string damaged = whole;
+        for (int i = 0; i < 4; ++i)
+            damaged[count_at + i] = static_cast<char>((count >> (8 * i)) & 0xFF);
+        std::ofstream(stats_file(), std::ios::binary | std::ios::trunc) << damaged;
+        start();
+        EXPECT_EQ(session().statistics_by_name().size(), 2u);
+        EXPECT_EQ(session().statistics_by_name()["chapter1"].start_value(), 3);
+        EXPECT_EQ(session().statistics_by_name()["chapter2"].start_value(), 4);
+        app.reset();
+    }
+}
+
 TEST_F(StatisticsTest, AFailedSaveLeavesTheOldFileAndTheShutdownGoesOn)
 {
     start();

@@ -4,6 +4,7 @@
 #include "engine/toolbox/Buffer.h"
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/WidgetManager.h"
+#include "library/Logger.h"
 #include "library/Stopwatch.h"
 #include "library/ui/AppSettings.h"
 #include "library/ui/ConfigFiles.h"
@@ -141,12 +142,19 @@ void App::set_config_name(const std::string& name) { m_impl->config_name = name;
 void App::set_properties_file(const std::string& file) { m_impl->properties_file = file; }
 void App::set_second_properties_file(const std::string& file) { m_impl->second_properties_file = file; }
 
+bool App::save_user_settings() const
+{
+    return !m_impl->config_files.user_file.empty() && save_user_config(m_impl->config_files);
+}
+
 std::string App::app_config_path() const { return m_impl->config_files.app_file; }
 std::string App::user_config_path() const { return m_impl->config_files.user_file; }
 std::string App::user_config_fallback_path() const { return m_impl->config_files.user_fallback_file; }
 
 void App::Init()
 {
+    // A second copy hands over to the running one before it reads or writes a settings file.
+    TakeInstanceLock();
     const std::string settings_folder = platform::Utf8ToCp1251(platform::SettingsFolder(mCompanyName, mProductName));
     m_impl->config_files = config_files(m_impl->config_name, PathManager::instance(), settings_folder);
     start_config_stores(m_impl->config_files);
@@ -160,6 +168,14 @@ void App::Init()
         m_impl->common_properties.load_file(m_impl->properties_file);
     if (!m_impl->second_properties_file.empty())
         m_impl->language_properties.load_file(m_impl->second_properties_file);
+}
+
+bool App::OnSecondInstance()
+{
+    if (mSingleInstance)
+        warning_log << "Another copy of " << mProductName
+                 << " is running: it was asked to come to the front, and this one ends" << std::endl;
+    return Engine::AppBase::OnSecondInstance();
 }
 
 void App::CreateMainWindow()
@@ -360,5 +376,10 @@ void switch_screen_mode(bool windowed, bool use_3d) { Engine::gApplication->Swit
 void enable_custom_cursors(bool on) { Engine::gApplication->EnableCustomCursors(on); }
 bool is_3d_supported() { return Engine::gApplication->Is3DSupported(); }
 bool is_3d_accelerated() { return Engine::gApplication->UsesHardware3D(); }
+bool save_user_settings()
+{
+    const auto* app = dynamic_cast<const App*>(Engine::gApplication);
+    return app != nullptr && app->save_user_settings();
+}
 
 } // namespace tovak::ui

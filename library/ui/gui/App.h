@@ -27,8 +27,11 @@ public:
     ~App() override;
 
     void CreateMainWindow() override;
-    // Configuration, step period, engine start-up, the screen system and the property files.
+    // The single-instance check, configuration, step period, engine start-up, the screen system
+    // and the property files.
     void Init() override;
+    // Logs that the running copy was asked to come to the front, then hands over to it.
+    bool OnSecondInstance() override;
     // One engine frame, then the fixed steps that are due, then the background throttle.
     bool UpdateUntilFrame() override;
 
@@ -51,6 +54,10 @@ public:
     void set_config_name(const std::string& name);
     void set_properties_file(const std::string& file);
     void set_second_properties_file(const std::string& file);
+
+    // Writes the user store to its file now (as the end of the run does); false, logged, when it
+    // cannot be written, or before initialisation has named the file.
+    bool save_user_settings() const;
 
     // The configuration files (known once initialisation has run).
     std::string app_config_path() const;
@@ -89,5 +96,7 @@ void switch_screen_mode(bool windowed, bool use_3d);
 void enable_custom_cursors(bool on);
 bool is_3d_supported();
 bool is_3d_accelerated();
+// Writes the user store through the running application, at once (false when it cannot).
+bool save_user_settings();
 
 } // namespace tovak::ui

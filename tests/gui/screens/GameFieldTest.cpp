@@ -31,6 +31,7 @@
 #include "logic/Mission.h"
 #include "logic/Shape.h"
 #include "logic/TasksList.h"
+#include "platform/FileSystem.h"
 #include "tests/gui/screens/GameFieldFixture.h"
 
 #include <algorithm>
@@ -86,6 +87,35 @@ TEST_F(GameFieldTest, ClickingTheListedObjectsWinsTheLevelAndTheMapComesBackWith
     ASSERT_TRUE(saved.find("Ann"));
     EXPECT_TRUE(saved.find("Ann")->get_property<tovak::brakken::core::CampaignPlayer>()->is_level_passed(
         tovak::brakken::core::LevelID(0, 0, 0)));
+}
+
+// A full disk at a level's end: the player is told, the map comes back, and the players' file is
+// the one saved before the level.
+TEST_F(GameFieldTest, AFailedSaveAtALevelsEndIsToldAndPlayGoesOn)
+{
+    reach_map();
+    click_middle(*top_as<CampaignScreen>()->level_buttons()[0]);
+    ASSERT_TRUE(step_until_playing());
+    const std::string file = save_folder() + "saves/profiles.dat";
+    const std::string before = platform::test::Slurp(file);
+    platform::FailWritesToFilesNamed("profiles.dat");
+    for (int round = 0; round < 40 && top_as<LevelCompleteScreen>() == nullptr; ++round) {
+        if (top_as<GameScreen>() != nullptr && !click_next_targets())
+            step(5);
+        step(2);
+    }
+    bool back_on_map = step_until_top<LevelCompleteScreen>();
+    if (back_on_map) {
+        click_middle(top_as<LevelCompleteScreen>()->continue_button());
+        back_on_map = step_until_top<CampaignScreen>();
+    }
+    platform::FailWritesToFilesNamed("");
+    ASSERT_TRUE(back_on_map);
+    EXPECT_EQ(platform::test::Slurp(file), before);
+    const auto& boxes = platform::GetHeadlessMessageBoxSink().Shown();
+    ASSERT_FALSE(boxes.empty());
+    for (const auto& box : boxes)
+        EXPECT_NE(box.text.find(L"profiles.dat"), std::wstring::npos);
 }
 
 TEST_F(GameFieldTest, ACompletedMissionWaitsForEveryRunningTakeEffectThenOpensTheLevelCompleteScreenOnce)

@@ -182,6 +182,19 @@ TEST_F(OptionsScreenTest, EscapeAnswersCancelAndTheCreditsOpenOverTheOptions)
     EXPECT_EQ(answers.back(), OptionsScreen::ok);
 }
 
+// What the player set is on disk when the screen is answered, not only when the program ends.
+TEST_F(OptionsScreenTest, AnAnswerWritesTheSettingsFileAtOnce)
+{
+    open_options();
+    const std::string file = save_folder() + "config/config_user.cfg.xml";
+    click(230, 370); // custom cursors off
+    step(2);
+    EXPECT_EQ(platform::test::Slurp(file).find("custom_cursors=\"0\""), std::string::npos);
+    click(530, 465); // OK
+    ASSERT_TRUE(step_until_top<MainMenuScreen>());
+    EXPECT_NE(platform::test::Slurp(file).find("custom_cursors=\"0\""), std::string::npos);
+}
+
 TEST_F(OptionsScreenTest, TheMenuClosesTheOptionsOnEitherAnswer)
 {
     open_options();

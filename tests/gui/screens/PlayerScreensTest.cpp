@@ -6,6 +6,7 @@
 #include "library/ui/gui/EditBox.h"
 #include "library/ui/gui/ImageTextPushButton.h"
 #include "library/ui/gui/ListBox.h"
+#include "platform/FileSystem.h"
 #include "tests/game/GameAppFixture.h"
 
 namespace gametest {
@@ -145,6 +146,30 @@ TEST_F(PlayerScreensTest, ANewPlayerFromTheListBecomesCurrentAndBothScreensClose
     ASSERT_TRUE(step_until_top<MainMenuScreen>());
     EXPECT_EQ(session().current_profile()->name(), "Bob");
     EXPECT_EQ(session().profiles().size(), 2u);
+}
+
+// A full disk when a player is named: the player is told, play goes on and the players' file is
+// the one saved before.
+TEST_F(PlayerScreensTest, ANewPlayerWhoseSaveFailsIsToldAndPlayGoesOn)
+{
+    start_with({"Ann"}, "Ann");
+    open_player_list();
+    click_list_button(1);
+    ASSERT_TRUE(step_until_top<NewPlayerScreen>());
+    const std::string file = save_folder() + "saves/profiles.dat";
+    const std::string before = platform::test::Slurp(file);
+    ASSERT_FALSE(before.empty());
+    platform::FailWritesToFilesNamed("profiles.dat");
+    type("Bob");
+    key(platform::VK_RETURN);
+    const bool reached = step_until_top<MainMenuScreen>();
+    platform::FailWritesToFilesNamed("");
+    ASSERT_TRUE(reached);
+    EXPECT_EQ(session().current_profile()->name(), "Bob");
+    EXPECT_EQ(platform::test::Slurp(file), before);
+    const auto& boxes = platform::GetHeadlessMessageBoxSink().Shown();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find(L"profiles.dat"), std::wstring::npos);
 }
 
 TEST_F(PlayerScreensTest, WithoutCancelEscapeDoesNothingAndOkStandsInTheMiddle)

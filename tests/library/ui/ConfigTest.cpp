@@ -12,9 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -159,12 +161,61 @@ TEST(ConfigStore, LoadAndSaveForms)
         "  <app\n    dt=\"0.1\"/>\n"
         "  <bad_clicks\n    n=\"2\"/>\n"
         "  <cyr\n    \xE8\xEC\xFF=\"\xC0\xFF\x80\"/>\n"
-        "  <game\n    a=\"&quot;&amp;&lt;\"\n    z=\"3\"\n    b=\"4\"\n    z=\"5\"\n"
+        "  <game\n    a=\"&quot;&amp;&lt;\"\n    z=\"3\"\n    b=\"4\"\n"
         "    c=\"new\"/>\n"
         "  <settings\n    top=\"1\"/>\n"
         "</root>\n");
+    // The value read before the save is the one read after it.
+    Config back;
+    ASSERT_TRUE(back.load(folder / "out.xml"));
+    EXPECT_EQ(back.value<std::string>("game/@z", ""), "3");
     EXPECT_FALSE(store.load(folder / "missing.xml"));
     EXPECT_TRUE(store.elements().empty());
+}
+
+// The store's elements as lines "path|name=value", in the store's order.
+std::vector<std::string> Lines(const Config& store)
+{
+    std::vector<std::string> lines;
+    for (const auto& [path, attributes] : store.elements())
+        for (const auto& [name, value] : attributes)
+            lines.push_back(path + "|" + name + "=" + value.text());
+    return lines;
+}
+
+TEST(ConfigStore, EveryCharacterInPathsNamesAndValuesRoundTrips)
+{
+    // Each byte inside an element's name (alone and above another element), an attribute's name
+    // and a value, and values ending in "/" last in their element. A key ends at a zero byte, and
+    // its attribute name after its last "@"; the reader takes a carriage return for part of a
+    // line end wherever it stands, so that one stays out of names and values.
+    Config store;
+    for (int c = 0; c < 256; ++c) {
+        const std::string ch(1, static_cast<char>(c));
+        const std::string n = std::to_string(c);
+        if (c != '\r')
+            store.add_value(("values/@v" + n).c_str(), ch);
+        if (c == 0 || c == '\r')
+            continue;
+        store.add_value(("e" + ch + "f/@v").c_str(), "x" + ch + "y");
+        store.add_value(("g" + ch + "h/i/@v").c_str(), n);
+        store.add_value(("g" + ch + "h/@last").c_str(), "data/" + n + "/");
+        if (c != '@')
+            store.add_value(("names/@a" + ch + "b").c_str(), n);
+    }
+    store.add_value("nested/@/", "1");
+    store.add_value("nested/deeper/@x", "2");
+    store.add_value("root/@kept", "3");
+    ScratchFolder folder;
+    ASSERT_TRUE(store.save(folder / "all.xml"));
+    Config back;
+    ASSERT_TRUE(back.load(folder / "all.xml"));
+    EXPECT_EQ(back.load_error(), nullptr) << back.load_error()->line << ": " << back.load_error()->text;
+    const std::vector<std::string> expected = Lines(store), got = Lines(back);
+    for (const std::string& line : expected)
+        EXPECT_NE(std::find(got.begin(), got.end(), line), got.end()) << "lost: " << line;
+    for (const std::string& line : got)
+        EXPECT_NE(std::find(expected.begin(), expected.end(), line), expected.end()) << "came back wrong: " << line;
 }
 
 TEST(ConfigStore, TypedWritesAndTheirTextForms)
@@ -252,11 +303,46 @@ TEST(ConfigValues, TwoValuesOfOneKeyHoldTheFirstDefault)
     EXPECT_EQ(tovak::ui::user_config().value<std::string>("twin/@switch", ""), "0");
 }
 
-TEST(ConfigValues, AMalformedValueStopsTheStart)
+// The player's file may hold anything: a value that does not convert is logged in one line naming
+// the file, the key and the text, and gives way to the default, which the next save writes.
+TEST(ConfigValues, AMalformedUserValueIsLoggedAndGivesWayToItsDefault)
 {
-    static tovak::ui::UserConfigValueReadOnly<int> volume("sound/@volume", 50);
-    tovak::ui::user_config().add_value("sound/@volume", "loud");
-    EXPECT_THROW(tovak::ui::user_config().refresh_values(), std::domain_error);
+    static tovak::ui::UserConfigValueReadOnly<int> volume("bad_sound/@volume", 50);
+    static tovak::ui::UserConfigValueReadOnly<bool> full_screen("bad_screen/@full_screen", true);
+    static tovak::ui::UserConfigValue<bool> acceleration("bad_screen/@acceleration_3d", true);
+    ScratchFolder folder;
+    platform::WriteFileAtomically(folder / "user.xml",
+        "<root><bad_sound volume=\"loud\"/><bad_screen full_screen=\"yes\" acceleration_3d=\"\"/></root>");
+    Config& store = tovak::ui::user_config();
+    ASSERT_TRUE(store.load(folder / "user.xml"));
+    std::string log;
+    platform::SetDebugSink(
+        [](std::string_view text, void* context) { *static_cast<std::string*>(context) += text; }, &log);
+    EXPECT_NO_THROW(store.refresh_values());
+    platform::SetDebugSink(nullptr, nullptr);
+    EXPECT_EQ(volume.value(), 50);
+    EXPECT_TRUE(full_screen.value());
+    EXPECT_TRUE(acceleration.value());
+    const struct {
+        const char* key;
+        const char* text;
+        const char* now;
+    } cases[] = {{"bad_sound/@volume", "loud", "50"}, {"bad_screen/@full_screen", "yes", "1"},
+        {"bad_screen/@acceleration_3d", "", "1"}};
+    for (const auto& c : cases) {
+        const std::string line = "Configuration file \"" + (folder / "user.xml") + "\": " + c.key + " = \"" + c.text
+            + "\" is refused";
+        const size_t at = log.find(line);
+        ASSERT_NE(at, std::string::npos) << log;
+        EXPECT_EQ(log.find(line, at + 1), std::string::npos) << "logged once: " << log;
+        EXPECT_EQ(store.value<std::string>(c.key, ""), c.now);
+    }
+    // The application's own file is the program's: its malformed value still stops the start.
+    static tovak::ui::ConfigValueReadOnly<float> step("bad_app/@dt", 0.5f);
+    tovak::ui::app_config().add_value("bad_app/@dt", "fast");
+    EXPECT_THROW(tovak::ui::app_config().refresh_values(), std::domain_error);
+    store.load(folder / "none.xml");
+    tovak::ui::app_config().load(folder / "none.xml");
 }
 
 } // namespace

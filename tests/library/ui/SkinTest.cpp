@@ -295,4 +295,22 @@ TEST_F(SkinTest, ResourcesComeFromTheManifestsTheMainSkinParses)
     EXPECT_EQ(tovak::ui::skin(), nullptr);
 }
 
+TEST_F(SkinTest, AMissingResourcesFileIsNamedWhenItsGroupIsAskedFor)
+{
+    MakeRunningApp();
+    Skin::set_resources_file(mFolder / "no-resources.xml");
+    Skin::set_skin_file(mFolder / "skin.xml");
+    Skin::set_suffix("en");
+    mManager = std::make_unique<Engine::ResourceManager>(mApp.get());
+    tovak::ui::create_skin(mManager.get());
+    Skin::set_suffix("");
+    try {
+        tovak::ui::skin()->load_resources("Init");
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        const std::string what = e.what();
+        EXPECT_EQ(what.rfind("Cannot read resources file " + (mFolder / "no-resources.xml") + ": ", 0), 0u) << what;
+    }
+}
+
 } // namespace
