@@ -1,5 +1,6 @@
 // The data-folder check on small hand-made folders: a clean one passes, and each broken one
-// fails for its own reason, naming the file and the key.
+// fails for its own reason, naming the file and the key; likewise a placement file.
+#include "logic/LevelMarking.h"
 #include "tools/datagen/lint/DataLint.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <list>
 #include <map>
 #include <png.h>
 #include <string>
@@ -221,3 +223,54 @@ TEST_F(SampleDataLintTest, EachBrokenFolderFailsForItsOwnReason)
 }
 
 } // namespace
+
+// Placement files: a place naming an object must be in the form the level editor fits it to (the
+// picture's size, the junction point as the anchor), or the editor redraws it and saves the change.
+TEST_F(SampleDataLintTest, APlaceNotFittedToItsPictureIsFoundByFileAndPlace)
+{
+    namespace logic = tovak::brakken::logic;
+    Files files = CleanFolder();
+    files["logic/objects/static.xml"] = "<objects>\n  <obj0>\n    <name value=\"cup\" />\n"
+                                        "    <presentation file_name=\"cup\" junction_point=\"2; 3\" />\n  </obj0>\n</objects>\n";
+    files["gui/objects/cup.png"] = PngHeader(4, 8);
+    Lint(files);
+    std::vector<datalint::Finding> unread;
+    const auto pictures = datalint::ReadStandingPictures(mFolder, unread);
+    ASSERT_EQ(pictures.count("cup"), 1u) << All(unread);
+
+    struct Case {
+        const char* name;
+        const char* object;
+        float width, height, anchor_x, anchor_y;
+        bool found;
+    };
+    const Case cases[] = {
+        {"fitted", "cup", 4, 8, 0.5f, 0.375f, false},
+        {"the drawn size as the picture's", "cup", 2, 4, 0.5f, 0.375f, true},
+        {"the anchor at the middle", "cup", 4, 8, 0.5f, 0.5f, true},
+        {"a free place keeps any form", "", 2, 4, 0.5f, 0.5f, false},
+        {"an object the catalogue lacks", "jug", 4, 8, 0.5f, 0.375f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        logic::Presentation at(0, 0, {10.0f, 10.0f}, 1, true);
+        at.m_params.m_size = {c.width, c.height};
+        at.m_params.m_anchor = {c.anchor_x, c.anchor_y};
+        at.m_params.m_corners = logic::default_corners({2.0f, 4.0f}, at.m_params.m_anchor);
+        logic::Place place(at);
+        place.m_obj_name = c.object;
+        logic::LevelMarking layout;
+        layout.m_name = (mFolder / "logic/levels/a").string();
+        fs::create_directories(mFolder / "logic/levels");
+        layout.set_places({logic::Place(), place});
+        layout.write_places();
+        const auto findings = datalint::CheckPlacesFile(mFolder, "logic/levels/a.dat", pictures);
+        if (!c.found) {
+            EXPECT_TRUE(findings.empty()) << All(findings);
+            continue;
+        }
+        ASSERT_EQ(findings.size(), 1u) << All(findings);
+        EXPECT_EQ(findings[0].file, "logic/levels/a.dat");
+        EXPECT_EQ(findings[0].key, std::string("place 1 \"") + c.object + "\"");
+    }
+}

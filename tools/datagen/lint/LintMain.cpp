@@ -19,6 +19,8 @@ int main(int argc, char** argv)
     const std::vector<datalint::Required>& field = datalint::FieldPicturesTable();
     table.insert(table.end(), field.begin(), field.end());
     auto findings = datalint::LintDataFolder(argv[1], table);
+    const auto places = datalint::CheckLevelPlaces(argv[1]);
+    findings.insert(findings.end(), places.begin(), places.end());
     if (argc == 4) {
         auto packed = datalint::CheckArchive(argv[1], argv[3]);
         findings.insert(findings.end(), packed.begin(), packed.end());
