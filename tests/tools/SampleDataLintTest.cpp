@@ -274,3 +274,102 @@ TEST_F(SampleDataLintTest, APlaceNotFittedToItsPictureIsFoundByFileAndPlace)
         EXPECT_EQ(findings[0].key, std::string("place 1 \"") + c.object + "\"");
     }
 }
+
+// A level's search: a catalogue of sixteen kinds (the first two carrying the key "cup") and two
+// rooms, and levels of a given mode, places and kinds.
+struct SearchLevel {
+    std::string name;
+    std::string play_params; // the play_params element's attributes and children
+    int places; // on plane 0, besides the backdrop
+    int kinds; // cycled through
+    const char* room;
+};
+
+std::string SearchCatalogue()
+{
+    std::string objects = "<objects>\n";
+    for (int i = 0; i < 16; ++i)
+        objects += "  <obj" + std::to_string(i) + ">\n    <name value=\"o" + std::to_string(i)
+            + "\" />\n    <presentation file_name=\"o" + std::to_string(i) + "\" junction_point=\"2; 3\""
+            + (i < 2 ? " key0=\"cup\"" : "") + " />\n  </obj" + std::to_string(i) + ">\n";
+    for (const char* room : {"room", "hall"})
+        objects += std::string("  <") + room + ">\n    <name value=\"" + room
+            + "\" />\n    <group value=\"Backdrops\" />\n    <presentation file_name=\"" + room
+            + "\" junction_point=\"400; 300\" />\n  </" + room + ">\n";
+    return objects + "</objects>\n";
+}
+
+void WriteSearchLevel(const fs::path& data, const SearchLevel& level)
+{
+    namespace logic = tovak::brakken::logic;
+    fs::create_directories((data / "logic/levels" / level.name).parent_path());
+    std::ofstream(data / "logic/levels" / (level.name + ".xml"))
+        << "<file>\n  <level>\n    <play_params " << level.play_params << "</play_params>\n  </level>\n</file>\n";
+    std::list<logic::Place> places;
+    logic::Place room(logic::Presentation(0, 0, {400.0f, 300.0f}, 0, true));
+    room.m_obj_name = level.room;
+    places.push_back(room);
+    for (int i = 0; i < level.places; ++i) {
+        logic::Place place(logic::Presentation(0, 0, {float(i * 10), 100.0f}, i + 1, true));
+        place.m_obj_name = "o" + std::to_string(i % level.kinds);
+        places.push_back(place);
+    }
+    logic::LevelMarking layout;
+    layout.m_name = (data / "logic/levels" / level.name).string();
+    layout.set_places(places);
+    layout.write_places();
+}
+
+TEST_F(SampleDataLintTest, ALevelWithTooLittleToSearchIsFoundForItsOwnReason)
+{
+    const std::string titles
+        = "play_mode=\"by_title\">\n<necessary_objects num=\"2\" obj0=\"a\" obj1=\"b\" obj2=\"c\" />\n";
+    struct Case {
+        const char* name;
+        std::vector<SearchLevel> levels;
+        const char* file; // empty: no finding
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"a search", {{"a/one", titles, 40, 15, "room"}}, "", ""},
+        {"39 objects", {{"a/one", titles, 39, 15, "room"}}, "logic/levels/a/one.dat", "39 placed object(s)"},
+        {"14 kinds", {{"a/one", titles, 40, 14, "room"}}, "logic/levels/a/one.dat", "14 kind(s)"},
+        {"as many titles asked as offered",
+            {{"a/one", "play_mode=\"by_title\">\n<necessary_objects num=\"2\" obj0=\"a\" obj1=\"b\" />\n", 40, 15,
+                "room"}},
+            "logic/levels/a/one.xml", "every start gives the same list"},
+        {"as many keyed objects asked as placed",
+            {{"a/one",
+                "play_mode=\"by_keys\">\n<necessary_objects output_group=\"1\">\n"
+                "<group0 title=\"t\" num=\"2\" key0=\"cup\" />\n</necessary_objects>\n",
+                40, 15, "room"}},
+            "logic/levels/a/one.xml", "carrying \"cup\""},
+        {"the same room twice", {{"a/one", titles, 40, 15, "room"}, {"a/two", titles, 40, 15, "room"}},
+            "logic/levels/a/two.dat", "the room of a/one again"},
+        {"four differences",
+            {{"a/one", "play_mode=\"search_differences\">\n<necessary_objects num=\"4\" />\n", 10, 5, "room"}},
+            "logic/levels/a/one.xml", "4 difference(s)"},
+        {"five differences",
+            {{"a/one", "play_mode=\"search_differences\">\n<necessary_objects num=\"5\" />\n", 10, 5, "room"}}, "",
+            ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(mFolder);
+        fs::create_directories(mFolder / "logic/objects");
+        std::ofstream(mFolder / "logic/objects/static.xml") << SearchCatalogue();
+        std::vector<std::string> names;
+        for (const SearchLevel& level : c.levels) {
+            WriteSearchLevel(mFolder, level);
+            names.push_back(level.name);
+        }
+        const auto findings = datalint::CheckLevelRules(mFolder, names);
+        if (!*c.file) {
+            EXPECT_TRUE(findings.empty()) << All(findings);
+            continue;
+        }
+        ASSERT_EQ(findings.size(), 1u) << All(findings);
+        EXPECT_EQ(findings[0].file, c.file);
+        EXPECT_NE(findings[0].problem.find(c.problem), std::string::npos) << All(findings);
+    }
+}

@@ -77,4 +77,16 @@ std::vector<Finding> CheckPlacesFile(const std::filesystem::path& data, const st
 // Every placement file below logic/levels.
 std::vector<Finding> CheckLevelPlaces(const std::filesystem::path& data);
 
+// What makes a level of the campaign a search (below logic/levels, without extension, as the
+// campaign names it): enough placed objects of enough kinds around the task objects, a room of
+// its own, task lists drawn from more candidates than they ask for (so that two starts differ),
+// and enough differences. The levels' rooms are compared across the given levels.
+struct LevelRules {
+    size_t min_objects = 40;
+    size_t min_kinds = 15;
+    size_t min_differences = 5;
+};
+std::vector<Finding> CheckLevelRules(const std::filesystem::path& data, const std::vector<std::string>& levels,
+    const LevelRules& rules = {});
+
 } // namespace datalint
