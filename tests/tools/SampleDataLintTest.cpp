@@ -1,5 +1,6 @@
 // The data-folder check on small hand-made folders: a clean one passes, and each broken one
-// fails for its own reason, naming the file and the key.
+// fails for its own reason, naming the file and the key; likewise a placement file.
+#include "logic/LevelMarking.h"
 #include "tools/datagen/lint/DataLint.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <list>
 #include <map>
 #include <png.h>
 #include <string>
@@ -293,3 +295,153 @@ TEST_F(SampleDataLintTest, ButtonsCaptionsAndDialogsFailForTheirOwnReason)
 }
 
 } // namespace
+
+// Placement files: a place naming an object must be in the form the level editor fits it to (the
+// picture's size, the junction point as the anchor), or the editor redraws it and saves the change.
+TEST_F(SampleDataLintTest, APlaceNotFittedToItsPictureIsFoundByFileAndPlace)
+{
+    namespace logic = tovak::brakken::logic;
+    Files files = CleanFolder();
+    files["logic/objects/static.xml"] = "<objects>\n  <obj0>\n    <name value=\"cup\" />\n"
+                                        "    <presentation file_name=\"cup\" junction_point=\"2; 3\" />\n  </obj0>\n</objects>\n";
+    files["gui/objects/cup.png"] = PngHeader(4, 8);
+    Lint(files);
+    std::vector<datalint::Finding> unread;
+    const auto pictures = datalint::ReadStandingPictures(mFolder, unread);
+    ASSERT_EQ(pictures.count("cup"), 1u) << All(unread);
+
+    struct Case {
+        const char* name;
+        const char* object;
+        float width, height, anchor_x, anchor_y;
+        bool found;
+    };
+    const Case cases[] = {
+        {"fitted", "cup", 4, 8, 0.5f, 0.375f, false},
+        {"the drawn size as the picture's", "cup", 2, 4, 0.5f, 0.375f, true},
+        {"the anchor at the middle", "cup", 4, 8, 0.5f, 0.5f, true},
+        {"a free place keeps any form", "", 2, 4, 0.5f, 0.5f, false},
+        {"an object the catalogue lacks", "jug", 4, 8, 0.5f, 0.375f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        logic::Presentation at(0, 0, {10.0f, 10.0f}, 1, true);
+        at.m_params.m_size = {c.width, c.height};
+        at.m_params.m_anchor = {c.anchor_x, c.anchor_y};
+        at.m_params.m_corners = logic::default_corners({2.0f, 4.0f}, at.m_params.m_anchor);
+        logic::Place place(at);
+        place.m_obj_name = c.object;
+        logic::LevelMarking layout;
+        layout.m_name = (mFolder / "logic/levels/a").string();
+        fs::create_directories(mFolder / "logic/levels");
+        layout.set_places({logic::Place(), place});
+        layout.write_places();
+        const auto findings = datalint::CheckPlacesFile(mFolder, "logic/levels/a.dat", pictures);
+        if (!c.found) {
+            EXPECT_TRUE(findings.empty()) << All(findings);
+            continue;
+        }
+        ASSERT_EQ(findings.size(), 1u) << All(findings);
+        EXPECT_EQ(findings[0].file, "logic/levels/a.dat");
+        EXPECT_EQ(findings[0].key, std::string("place 1 \"") + c.object + "\"");
+    }
+}
+
+// A level's search: a catalogue of sixteen kinds (the first two carrying the key "cup") and two
+// rooms, and levels of a given mode, places and kinds.
+struct SearchLevel {
+    std::string name;
+    std::string play_params; // the play_params element's attributes and children
+    int places; // on plane 0, besides the backdrop
+    int kinds; // cycled through
+    const char* room;
+};
+
+std::string SearchCatalogue()
+{
+    std::string objects = "<objects>\n";
+    for (int i = 0; i < 16; ++i)
+        objects += "  <obj" + std::to_string(i) + ">\n    <name value=\"o" + std::to_string(i)
+            + "\" />\n    <presentation file_name=\"o" + std::to_string(i) + "\" junction_point=\"2; 3\""
+            + (i < 2 ? " key0=\"cup\"" : "") + " />\n  </obj" + std::to_string(i) + ">\n";
+    for (const char* room : {"room", "hall"})
+        objects += std::string("  <") + room + ">\n    <name value=\"" + room
+            + "\" />\n    <group value=\"Backdrops\" />\n    <presentation file_name=\"" + room
+            + "\" junction_point=\"400; 300\" />\n  </" + room + ">\n";
+    return objects + "</objects>\n";
+}
+
+void WriteSearchLevel(const fs::path& data, const SearchLevel& level)
+{
+    namespace logic = tovak::brakken::logic;
+    fs::create_directories((data / "logic/levels" / level.name).parent_path());
+    std::ofstream(data / "logic/levels" / (level.name + ".xml"))
+        << "<file>\n  <level>\n    <play_params " << level.play_params << "</play_params>\n  </level>\n</file>\n";
+    std::list<logic::Place> places;
+    logic::Place room(logic::Presentation(0, 0, {400.0f, 300.0f}, 0, true));
+    room.m_obj_name = level.room;
+    places.push_back(room);
+    for (int i = 0; i < level.places; ++i) {
+        logic::Place place(logic::Presentation(0, 0, {float(i * 10), 100.0f}, i + 1, true));
+        place.m_obj_name = "o" + std::to_string(i % level.kinds);
+        places.push_back(place);
+    }
+    logic::LevelMarking layout;
+    layout.m_name = (data / "logic/levels" / level.name).string();
+    layout.set_places(places);
+    layout.write_places();
+}
+
+TEST_F(SampleDataLintTest, ALevelWithTooLittleToSearchIsFoundForItsOwnReason)
+{
+    const std::string titles
+        = "play_mode=\"by_title\">\n<necessary_objects num=\"2\" obj0=\"a\" obj1=\"b\" obj2=\"c\" />\n";
+    struct Case {
+        const char* name;
+        std::vector<SearchLevel> levels;
+        const char* file; // empty: no finding
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"a search", {{"a/one", titles, 40, 15, "room"}}, "", ""},
+        {"39 objects", {{"a/one", titles, 39, 15, "room"}}, "logic/levels/a/one.dat", "39 placed object(s)"},
+        {"14 kinds", {{"a/one", titles, 40, 14, "room"}}, "logic/levels/a/one.dat", "14 kind(s)"},
+        {"as many titles asked as offered",
+            {{"a/one", "play_mode=\"by_title\">\n<necessary_objects num=\"2\" obj0=\"a\" obj1=\"b\" />\n", 40, 15,
+                "room"}},
+            "logic/levels/a/one.xml", "every start gives the same list"},
+        {"as many keyed objects asked as placed",
+            {{"a/one",
+                "play_mode=\"by_keys\">\n<necessary_objects output_group=\"1\">\n"
+                "<group0 title=\"t\" num=\"2\" key0=\"cup\" />\n</necessary_objects>\n",
+                40, 15, "room"}},
+            "logic/levels/a/one.xml", "carrying \"cup\""},
+        {"the same room twice", {{"a/one", titles, 40, 15, "room"}, {"a/two", titles, 40, 15, "room"}},
+            "logic/levels/a/two.dat", "the room of a/one again"},
+        {"four differences",
+            {{"a/one", "play_mode=\"search_differences\">\n<necessary_objects num=\"4\" />\n", 10, 5, "room"}},
+            "logic/levels/a/one.xml", "4 difference(s)"},
+        {"five differences",
+            {{"a/one", "play_mode=\"search_differences\">\n<necessary_objects num=\"5\" />\n", 10, 5, "room"}}, "",
+            ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(mFolder);
+        fs::create_directories(mFolder / "logic/objects");
+        std::ofstream(mFolder / "logic/objects/static.xml") << SearchCatalogue();
+        std::vector<std::string> names;
+        for (const SearchLevel& level : c.levels) {
+            WriteSearchLevel(mFolder, level);
+            names.push_back(level.name);
+        }
+        const auto findings = datalint::CheckLevelRules(mFolder, names);
+        if (!*c.file) {
+            EXPECT_TRUE(findings.empty()) << All(findings);
+            continue;
+        }
+        ASSERT_EQ(findings.size(), 1u) << All(findings);
+        EXPECT_EQ(findings[0].file, c.file);
+        EXPECT_NE(findings[0].problem.find(c.problem), std::string::npos) << All(findings);
+    }
+}

@@ -284,6 +284,17 @@ void Pine(Painting& p)
     }
 }
 
+// The torch a new player carries: a wooden handle, a wrapped head and its flame.
+void Torch(Painting& p)
+{
+    auto handle = [](float x, float y) { return SdSegment(x, y, 64, 124, 64, 52, 5.0f); };
+    p.Shape(handle, Plain(0x6A4526, 3, 121, 0.2f));
+    p.Shape([](float x, float y) { return SdBox(x, y, 64, 50, 11, 10, 3); }, Plain(0x4A3A2A, 3, 122, 0.1f));
+    p.Glow(64, 30, 26, Hex(0xFFB040), 0.7f);
+    p.Shape([](float x, float y) { return SdEllipse(x, y, 64, 30, 10, 16); }, Plain(0xFFB030, 4, 123, 0.1f));
+    p.Shape([](float x, float y) { return SdEllipse(x, y, 64, 34, 5, 9); }, Plain(0xFFF0C0, 2, 124, 0.1f));
+}
+
 Canvas Paint(int width, int height, const std::function<void(Painting&)>& paint)
 {
     Painting p(width, height);
@@ -325,6 +336,7 @@ void PaintObjectPictures(Area& area)
     area.Picture("gui/objects/apple", [n] { return Paint(n, n, Apple); });
     area.Picture("gui/objects/inkwell", [n] { return Paint(n, n, Inkwell); });
     area.Picture("gui/objects/pine", [n] { return Paint(n, n, Pine); });
+    area.Picture("gui/objects/torch", [n] { return Paint(n, n, Torch); });
     area.Picture("gui/objects/shadows/round_shadow", [] {
         Painting p(96, 24);
         p.Shadow([](float x, float y) { return SdEllipse(x, y, 48, 12, 40, 7); }, 0, 3, 0.65f);

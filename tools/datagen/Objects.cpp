@@ -1,5 +1,5 @@
 // The sample objects catalogue: a few static objects (an item carrying a key, a lamp that is a
-// light source, a plain randomable object), an animated clock, a compound lamp and a shadow, each
+// light source, a plain randomable object, the torch every new player holds), an animated clock, a compound lamp and a shadow, each
 // presentation a picture in gui/objects (ObjectPictures.cpp); also the looks of the levels' own
 // objects (the chest of the first level), the first level's clutter and the rooms behind the
 // further levels.
@@ -96,7 +96,13 @@ void GenerateObjects(Area& area)
       <light_source fire_presentation="candle_flame" fire_point="64; 52" lighting_image="lights/candle_glow" turn_off_available="false" />
     </presentation>
   </obj10>
-)" + ModeBackdropObjects(11) + "</objects>\n"));
+  <obj11>
+    <name value="torch" />
+    <group value="Items" />
+    <item value="true" />
+    <presentation file_name="torch" takeable="false" junction_point="64; 124" />
+  </obj11>
+)" + ModeBackdropObjects(12) + "</objects>\n"));
     area.File("logic/objects/animated.xml", Flat(R"(<objects>
   <obj0>
     <name value="clock" />

@@ -21,7 +21,8 @@ struct ChestState {
     int x, y; // plane-local
     int level; // as the level file writes it
 };
-inline constexpr ChestState kChestStates[] = {{"chest_closed", 600, 440, 10}, {"chest_open", 600, 440, 10}};
+// Above every clutter object, so that it stands in front of the shelf's row behind it.
+inline constexpr ChestState kChestStates[] = {{"chest_closed", 600, 440, 200}, {"chest_open", 600, 440, 200}};
 // The clock room's chest, in the same place, is locked by the pipe board: it opens once the board
 // is solved, the closing action of that level.
 inline constexpr const char* kPipeChestLevel = "chapter1/level6";
@@ -30,7 +31,8 @@ inline constexpr const char* kPipeChestBoard = "pipe_sample";
 
 // The editor's places on plane 0: the task objects and the key stand ready on places of their
 // own, clear of the free places; an empty object name is a free place the filling draws for
-// (nothing randomable is left for them once the two task objects are placed).
+// (nothing randomable is left for them once the two task objects are placed). A named object
+// stands at its place: the point is where its picture's junction point is drawn.
 struct PlaceSpec {
     int x, y;
     int level;
@@ -49,6 +51,9 @@ inline constexpr PlaceSpec kPlaces[] = {
 // below the chest), on the study's shelf and floor, and pines in the valley seen through the
 // window. A row without an object cycles through kClutter.
 inline constexpr const char* kClutter[] = {"book", "apple", "inkwell"};
+// The first clutter object's level; each further one a level higher, so that the rows overlap
+// back to front and the left one below its right neighbour wherever they are drawn (the field and
+// the editor break ties between equal levels each in its own order).
 inline constexpr int kClutterLevel = 5;
 inline constexpr const char* kClutterShadow = "round_shadow";
 struct ClutterRow {
@@ -79,6 +84,8 @@ constexpr int ClutterCount()
         count += RowCount(row);
     return count;
 }
+static_assert(kClutterLevel + ClutterCount() <= 100 && kClutterLevel + ClutterCount() < kChestStates[0].level,
+    "the clutter stays below the task objects and the chest");
 
 // The first level's backdrops, each filling its plane: the study on plane 0 (its window clear), and
 // behind it on plane 1 the valley, twice as wide as the screen, that the view scrolls along.

@@ -5,6 +5,7 @@
 #include "EditorFixture.h"
 #include "library/FileStreams.h"
 #include "library/MemBuf.h"
+#include "library/OStream.h"
 #include "library/ui/gui/ListBox.h"
 #include "logic/LevelMarking.h"
 
@@ -12,6 +13,8 @@
 #include <csignal>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <sstream>
 #include <sys/resource.h>
 
 namespace editortest {
@@ -30,6 +33,15 @@ std::list<logic::Place> read_places(const std::string& path)
     tovak::io::IFStream stream(path.c_str());
     layout.read_places(stream);
     return layout.m_places;
+}
+
+// A place's record as the placement file holds it.
+std::string record_of(const logic::Place& place)
+{
+    std::stringbuf buffer;
+    tovak::io::OStream stream(&buffer);
+    place.write(stream);
+    return buffer.str();
 }
 
 // An empty spot of the first level's field, right of the panel.
@@ -99,6 +111,54 @@ TEST_F(EditorTest, APlaceMadeDraggedAndSavedIsInThePlacementFileAndTheRebuiltLev
     key(platform::VK_F4);
     step(2);
     EXPECT_EQ(e.document().places().size(), count + 1) << "entering again shows the places F4 gave the layout";
+}
+
+// Every level the editor lists: entering shows each place as its file gives it (the editor fits
+// nothing anew, so nothing drawn changes), a save with no change writes the same bytes, and a
+// save with one place moved changes that place's record alone.
+TEST_F(EditorTest, EveryLevelSavedUnchangedIsTheSameFileAndOneMovedPlaceChangesOnlyItsRecord)
+{
+    enter_editor();
+    EditorInterface& e = editor();
+    std::set<std::string> seen;
+    for (size_t i = 0; i < e.level_entries().size(); ++i) {
+        if (!seen.insert(e.level_entries()[i].name()).second)
+            continue;
+        SCOPED_TRACE(e.level_entries()[i].name());
+        e.choose_level(static_cast<int>(i));
+        ASSERT_TRUE(step_until_within([this] { return top_as<gui::GameScreen>() != nullptr && screens().queue_empty(); }));
+        step(3);
+        const std::string path = places_file();
+        const std::string original = read_file(path);
+        ASSERT_FALSE(original.empty()) << path;
+        const std::list<logic::Place> stored = read_places(path);
+        ASSERT_EQ(e.document().places().size(), stored.size());
+        auto from_file = stored.begin();
+        for (const logic::Place& place : e.document().places()) {
+            EXPECT_TRUE(place.m_presentations == from_file->m_presentations) << "place of \"" << place.m_obj_name << "\"";
+            ++from_file;
+        }
+        ASSERT_TRUE(e.save());
+        EXPECT_TRUE(read_file(path) == original) << "saved with no change";
+
+        // The last place of an object whose record is the file's only one of its bytes.
+        auto moved = e.document().places().end();
+        for (auto it = e.document().places().begin(); it != e.document().places().end(); ++it) {
+            const std::string record = record_of(*it);
+            if (!it->m_obj_name.empty() && original.find(record) == original.rfind(record))
+                moved = it;
+        }
+        ASSERT_NE(moved, e.document().places().end());
+        const std::string before = record_of(*moved);
+        moved->m_presentations.at(0).m_point.x += 7.0f;
+        moved->m_presentations.at(0).m_point.y -= 3.0f;
+        step(2);
+        ASSERT_TRUE(e.save());
+        std::string expected = original;
+        expected.replace(original.find(before), before.size(), record_of(*moved));
+        EXPECT_TRUE(read_file(path) == expected) << "only the moved place's record differs";
+    }
+    EXPECT_GE(seen.size(), 8u);
 }
 
 TEST_F(EditorTest, ASaveThatCannotBeWrittenIsReportedAndTheOldFileStays)

@@ -10,6 +10,9 @@
 namespace editortest {
 namespace {
 
+// The top of the game's panel at the bottom of the screen.
+constexpr int kGamePanelTop = 505;
+
 struct Rgb {
     int r, g, b;
     friend bool operator==(const Rgb&, const Rgb&) = default;
@@ -32,6 +35,62 @@ protected:
         return e.document().places().end();
     }
 };
+
+// Entering the editor draws every object where and as the level drew it: beside the editor's own
+// marks (the places' markers and their count; the panel hidden with F6) and what the game's panel
+// covered, no pixel changes.
+TEST_F(EditorOverlayTest, EnteringTheEditorChangesNoDrawnPixelOfTheField)
+{
+    reach_first_level();
+    ASSERT_FALSE(HasFatalFailure());
+    move(420, 300);
+    step(3);
+    auto copy = [](const TestSupport::Picture& shot) {
+        std::vector<uint32_t> pixels(static_cast<size_t>(shot.width) * static_cast<size_t>(shot.height));
+        for (int y = 0; y < shot.height; ++y)
+            for (int x = 0; x < shot.width; ++x)
+                pixels[static_cast<size_t>(y * shot.width + x)] = reinterpret_cast<const uint32_t*>(
+                    reinterpret_cast<const uint8_t*>(shot.pixels) + static_cast<size_t>(y) * shot.pitch)[x] & 0xFFFFFFu;
+        return pixels;
+    };
+    const TestSupport::Picture first = picture();
+    const int width = first.width, height = first.height;
+    const std::vector<uint32_t> played = copy(first);
+    key(platform::VK_F4);
+    step(2);
+    ASSERT_EQ(game().marking_mode(), 1);
+    key(0x75); // F6
+    step(2);
+    const std::vector<uint32_t> edited = copy(picture());
+    std::vector<bool> own(played.size(), false);
+    auto mark = [&](int x0, int y0, int x1, int y1) {
+        for (int y = std::max(y0, 0); y < std::min(y1, height); ++y)
+            for (int x = std::max(x0, 0); x < std::min(x1, width); ++x)
+                own[static_cast<size_t>(y * width + x)] = true;
+    };
+    for (const logic::Place& place : editor().document().places()) {
+        const logic::Presentation& at = place.m_presentations.at(0);
+        if (at.m_plane == 0)
+            mark(static_cast<int>(at.m_point.x) - 8, static_cast<int>(at.m_point.y) - 8,
+                static_cast<int>(at.m_point.x) + 9, static_cast<int>(at.m_point.y) + 9);
+    }
+    mark(596, 486, 660, 520); // the count of places
+    // The game's panel, which the editor takes away: the field below its top is seen only there.
+    mark(0, kGamePanelTop, width, height);
+    int changed = 0, left = width, top = height, right = -1, bottom = -1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const size_t i = static_cast<size_t>(y * width + x);
+            if (own[i] || played[i] == edited[i])
+                continue;
+            ++changed;
+            left = std::min(left, x);
+            top = std::min(top, y);
+            right = std::max(right, x);
+            bottom = std::max(bottom, y);
+        }
+    EXPECT_EQ(changed, 0) << "within (" << left << ", " << top << ") - (" << right << ", " << bottom << ")";
+}
 
 TEST_F(EditorOverlayTest, TheSelectedPlacesOutlineAndTheMarkers)
 {

@@ -1,4 +1,5 @@
 #include "Core/ObjsDataReader.h"
+#include "Core/ProgressCampaignPlayer.h"
 #include "LevelFixture.h"
 #include "library/ui/Config.h"
 #include "logic/TasksListTitles.h"
@@ -48,7 +49,7 @@ TEST_F(SampleLevelTest, TheFirstLevelLoadsAndEveryStartPlacesItsTaskObjectsAmong
     EXPECT_EQ(chest.m_key_name, "brass_key");
     ASSERT_EQ(chest.m_states.size(), 2u);
     // The placement file's levels apply: it was written for this level file.
-    EXPECT_EQ(layout.collect_levels(), (std::vector<int32_t>{10, 10}));
+    EXPECT_EQ(layout.collect_levels(), (std::vector<int32_t>{200, 200}));
     // Six for the task objects, the key and the free places, 92 for the clutter, two for the backdrops.
     EXPECT_EQ(layout.m_places.size(), 100u);
     EXPECT_TRUE(layout.can_fill(game));
@@ -78,6 +79,18 @@ TEST_F(SampleLevelTest, TheFirstLevelLoadsAndEveryStartPlacesItsTaskObjectsAmong
         EXPECT_EQ(tasks->necessary_action().dyn_obj_id, "chest");
         EXPECT_EQ(tasks->necessary_action().title_key, "open_chest");
     }
+}
+
+// The game looks a held item up in the catalogue by name (the light keys, the dark levels' torch):
+// every item a new player starts with has its record.
+TEST_F(SampleLevelTest, EveryItemANewPlayerHoldsIsInTheCatalogue)
+{
+    tovak::brakken::core::CampaignPlayer player;
+    player.reset();
+    ASSERT_FALSE(player.current().items.empty());
+    const ObjsDataManager objects = m_creator->catalogue();
+    for (const auto& item : player.current().items)
+        EXPECT_TRUE(objects.obj_data(item.name)) << item.name;
 }
 
 } // namespace

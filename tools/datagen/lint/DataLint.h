@@ -2,6 +2,7 @@
 // The check of a generated data folder: what start-up reads is there, of the right type, and
 // written in the form the game's readers take. Every finding names the file and the key.
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -56,5 +57,36 @@ std::vector<Finding> LintDataFolder(const std::filesystem::path& data, const std
 std::vector<Finding> CheckArchive(const std::filesystem::path& data, const std::filesystem::path& archive);
 
 std::string ToText(const Finding& f);
+
+// What a place of a level draws for a catalogue object: its first presentation's picture (below
+// gui/objects, without extension), that picture's size (0 when it does not load) and the junction.
+struct StandingPicture {
+    std::string file_name;
+    std::string group; // the catalogue's group ("Backdrops", "Clutter", ...)
+    std::string key; // the first key the presentation carries
+    bool randomable = false;
+    int width = 0, height = 0;
+    float junction_x = 0.0f, junction_y = 0.0f;
+};
+std::map<std::string, StandingPicture> ReadStandingPictures(
+    const std::filesystem::path& data, std::vector<Finding>& findings);
+// One placement file (below the data folder): every place naming an object is in the form the
+// level editor keeps, the picture's size with the junction point as the anchor.
+std::vector<Finding> CheckPlacesFile(const std::filesystem::path& data, const std::string& rel,
+    const std::map<std::string, StandingPicture>& pictures);
+// Every placement file below logic/levels.
+std::vector<Finding> CheckLevelPlaces(const std::filesystem::path& data);
+
+// What makes a level of the campaign a search (below logic/levels, without extension, as the
+// campaign names it): enough placed objects of enough kinds around the task objects, a room of
+// its own, task lists drawn from more candidates than they ask for (so that two starts differ),
+// and enough differences. The levels' rooms are compared across the given levels.
+struct LevelRules {
+    size_t min_objects = 40;
+    size_t min_kinds = 15;
+    size_t min_differences = 5;
+};
+std::vector<Finding> CheckLevelRules(const std::filesystem::path& data, const std::vector<std::string>& levels,
+    const LevelRules& rules = {});
 
 } // namespace datalint

@@ -1,16 +1,46 @@
 // Checks a generated data folder: prints every finding and fails when there is one. With an
 // archive, also reads every file of the folder back through the game's file layer from the
-// archive alone.
+// archive alone. With --levels, also holds the campaign's levels (those with a placement file,
+// the dialogs' scenes left out) to the rules of a search.
 #include "tools/datagen/lint/DataLint.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+namespace {
+
+std::vector<std::string> CampaignLevels(const std::filesystem::path& data)
+{
+    std::vector<std::string> levels;
+    const std::filesystem::path root = data / "logic/levels";
+    if (!std::filesystem::is_directory(root))
+        return levels;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        const std::filesystem::path& file = entry.path();
+        if (file.extension() != ".dat" || !std::filesystem::exists(std::filesystem::path(file).replace_extension(".xml")))
+            continue;
+        const std::string name = std::filesystem::relative(file, root).replace_extension().generic_string();
+        if (name.rfind("dialogs/", 0) != 0)
+            levels.push_back(name);
+    }
+    std::sort(levels.begin(), levels.end());
+    return levels;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
-    if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "--pak")) {
-        std::fprintf(stderr, "usage: sample_data_lint DATA_FOLDER [--pak ARCHIVE]\n");
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const auto levels_flag = std::find(args.begin(), args.end(), "--levels");
+    const bool levels = levels_flag != args.end();
+    if (levels)
+        args.erase(levels_flag);
+    if (args.size() != 1 && !(args.size() == 3 && args[1] == "--pak")) {
+        std::fprintf(stderr, "usage: sample_data_lint DATA_FOLDER [--pak ARCHIVE] [--levels]\n");
         return 2;
     }
     std::vector<datalint::Required> table = datalint::StartupTable();
@@ -18,9 +48,15 @@ int main(int argc, char** argv)
     table.insert(table.end(), objects.begin(), objects.end());
     const std::vector<datalint::Required>& field = datalint::FieldPicturesTable();
     table.insert(table.end(), field.begin(), field.end());
-    auto findings = datalint::LintDataFolder(argv[1], table);
-    if (argc == 4) {
-        auto packed = datalint::CheckArchive(argv[1], argv[3]);
+    auto findings = datalint::LintDataFolder(args[0], table);
+    const auto places = datalint::CheckLevelPlaces(args[0]);
+    findings.insert(findings.end(), places.begin(), places.end());
+    if (levels) {
+        const auto searches = datalint::CheckLevelRules(args[0], CampaignLevels(args[0]));
+        findings.insert(findings.end(), searches.begin(), searches.end());
+    }
+    if (args.size() == 3) {
+        auto packed = datalint::CheckArchive(args[0], args[2]);
         findings.insert(findings.end(), packed.begin(), packed.end());
     }
     for (const auto& f : findings)

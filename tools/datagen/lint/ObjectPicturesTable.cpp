@@ -22,6 +22,7 @@ const std::vector<Required>& ObjectPicturesTable()
         {"", "gui/objects/chest_open", Kind::AlphaPicture},
         {"", "gui/objects/shadows/round_shadow", Kind::AlphaPicture},
         {"", "gui/objects/wall_candle", Kind::AlphaPicture},
+        {"", "gui/objects/torch", Kind::AlphaPicture},
         // The levels' backdrops fill their planes: nothing of an older frame shows through.
         {"", "gui/objects/study", Kind::Picture},
         {"", "gui/objects/pantry", Kind::Picture},

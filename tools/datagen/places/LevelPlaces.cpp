@@ -5,10 +5,12 @@
 #include "logic/LevelMarking.h"
 #include "tools/datagen/DarkLevel.h"
 #include "tools/datagen/SampleLevel.h"
+#include "tools/datagen/Standing.h"
 
 #include <cstdio>
 #include <exception>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 
 namespace logic = tovak::brakken::logic;
@@ -32,14 +34,28 @@ logic::DynObjPlacement Chest()
     return chest;
 }
 
+// A presentation in the form the level editor keeps, so that entering the editor and saving
+// changes nothing: the size of the object's picture, its junction point as the anchor, and the
+// corners of the size drawn.
+logic::Presentation Standing(const std::string& object, int plane, tovak::math::Point2<float> point, int level,
+    tovak::math::Dimensions2<float> drawn)
+{
+    const datagen::standing::Picture* picture = datagen::standing::Find(object);
+    if (!picture)
+        throw std::runtime_error("no picture size and junction for \"" + object + "\"");
+    const float width = static_cast<float>(picture->width), height = static_cast<float>(picture->height);
+    logic::Presentation at(0, plane, point, level, true);
+    at.m_params.m_size = {width, height};
+    at.m_params.m_anchor = {picture->junction_x / width, picture->junction_y / height};
+    at.m_params.m_corners = logic::default_corners(drawn, at.m_params.m_anchor);
+    return at;
+}
+
 // A backdrop's place: the size of its plane, below every object.
 logic::Place BackdropPlace(const Backdrop& backdrop)
 {
     const float w = static_cast<float>(backdrop.width), h = static_cast<float>(backdrop.height);
-    logic::Presentation at(0, backdrop.plane, {w / 2, h / 2}, 0, true);
-    at.m_params.m_size = {w, h};
-    at.m_params.m_corners = logic::default_corners(at.m_params.m_size, at.m_params.m_anchor);
-    logic::Place place(at);
+    logic::Place place(Standing(backdrop.object, backdrop.plane, {w / 2, h / 2}, 0, {w, h}));
     place.m_obj_name = backdrop.object;
     return place;
 }
@@ -48,17 +64,18 @@ logic::Place BackdropPlace(const Backdrop& backdrop)
 void AddStudy(std::list<logic::Place>& places)
 {
     size_t cycle = 0;
+    int level = kClutterLevel;
     for (const ClutterRow& row : kClutterRows) {
         const float shrink = 1.0f - static_cast<float>(row.size) / 128.0f;
         const tovak::math::Vector2<float> moved{kClutterJunctionX * shrink, kClutterJunctionY * shrink};
         for (int x = row.x0; x <= row.x1; x += row.step) {
-            logic::Presentation at(0, row.plane, {static_cast<float>(x) + moved.x, static_cast<float>(row.y) + moved.y},
-                kClutterLevel, true);
-            at.m_params.m_size = {static_cast<float>(row.size), static_cast<float>(row.size)};
-            at.m_params.m_corners = logic::default_corners(at.m_params.m_size, at.m_params.m_anchor);
+            const std::string object = row.object ? row.object : kClutter[cycle++ % std::size(kClutter)];
+            const float side = static_cast<float>(row.size);
+            logic::Presentation at = Standing(object, row.plane,
+                {static_cast<float>(x) + moved.x, static_cast<float>(row.y) + moved.y}, level++, {side, side});
             at.m_shadow_params.set_scale(1.0f - shrink);
             logic::Place place(at);
-            place.m_obj_name = row.object ? row.object : kClutter[cycle++ % std::size(kClutter)];
+            place.m_obj_name = object;
             if (row.plane == 0) {
                 place.m_shadow_name = kClutterShadow;
                 place.m_shadow_offset = {-moved.x, -moved.y};
@@ -72,8 +89,11 @@ void AddStudy(std::list<logic::Place>& places)
 
 logic::Place SpecPlace(const PlaceSpec& spec)
 {
-    logic::Place place(
-        logic::Presentation(0, 0, {static_cast<float>(spec.x), static_cast<float>(spec.y)}, spec.level, true));
+    const tovak::math::Point2<float> at{static_cast<float>(spec.x), static_cast<float>(spec.y)};
+    // A free place keeps the default form: the editor shows nothing on it and fits nothing. An
+    // object's place is where it stands, its picture drawn at its own size.
+    logic::Place place(*spec.object ? Standing(spec.object, 0, at, spec.level, {128.0f, 128.0f})
+                                    : logic::Presentation(0, 0, at, spec.level, true));
     place.m_obj_name = spec.object;
     return place;
 }
@@ -104,20 +124,8 @@ std::list<logic::Place> SpecPlaces(const PlaceSpec* specs, int num_specs)
     return places;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int WriteAll(const std::string& levels)
 {
-    std::string data;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::string(argv[i]) == "--data")
-            data = argv[i + 1];
-    }
-    if (data.empty()) {
-        std::fprintf(stderr, "usage: level_places --data DIR\n");
-        return 2;
-    }
-    const std::string levels = data + "/logic/levels/";
     std::list<logic::Place> first = SpecPlaces(kPlaces, static_cast<int>(std::size(kPlaces)));
     AddStudy(first);
     if (!WriteLevel(levels + kName, first, true))
@@ -144,4 +152,25 @@ int main(int argc, char** argv)
     if (!WriteLevel(levels + kStudyScene, study, false))
         return 1;
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string data;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::string(argv[i]) == "--data")
+            data = argv[i + 1];
+    }
+    if (data.empty()) {
+        std::fprintf(stderr, "usage: level_places --data DIR\n");
+        return 2;
+    }
+    try {
+        return WriteAll(data + "/logic/levels/");
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "level_places: %s\n", error.what());
+        return 1;
+    }
 }
