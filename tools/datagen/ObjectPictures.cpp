@@ -306,37 +306,37 @@ Canvas Paint(int width, int height, const std::function<void(Painting&)>& paint)
 
 void PaintObjectPictures(Area& area)
 {
-    const int n = kPlaceSize;
-    area.Picture("gui/objects/teacup", [n] { return Paint(n, n, Teacup); });
-    area.Picture("gui/objects/candlestick", [n] { return Paint(n, n, Candlestick); });
+    constexpr int n = kPlaceSize;
+    area.Picture("gui/objects/teacup", [] { return Paint(n, n, Teacup); });
+    area.Picture("gui/objects/candlestick", [] { return Paint(n, n, Candlestick); });
     area.Picture("gui/objects/candle_flame", [] {
         std::vector<Canvas> cels;
         for (int i = 0; i < kFlameCels; ++i)
             cels.push_back(FlameCel(i));
         return Canvas::Stack(cels);
     });
-    area.Picture("gui/objects/brass_key", [n] { return Paint(n, n, BrassKey); });
+    area.Picture("gui/objects/brass_key", [] { return Paint(n, n, BrassKey); });
     area.Picture(
-        "gui/objects/clock_closed", [n] { return Paint(n, n, [](Painting& p) { Clock(p, 0, false, false); }); });
-    area.Picture("gui/objects/clock_open", [n] { return Paint(n, n, [](Painting& p) { Clock(p, 0, true, false); }); });
-    area.Picture("gui/objects/clock_ringing", [n] {
+        "gui/objects/clock_closed", [] { return Paint(n, n, [](Painting& p) { Clock(p, 0, false, false); }); });
+    area.Picture("gui/objects/clock_open", [] { return Paint(n, n, [](Painting& p) { Clock(p, 0, true, false); }); });
+    area.Picture("gui/objects/clock_ringing", [] {
         return Canvas::Stack({Paint(n, n, [](Painting& p) { Clock(p, -3, false, true); }),
             Paint(n, n, [](Painting& p) { Clock(p, 3, false, true); })});
     });
     area.Picture(
-        "gui/objects/oil_lamp_empty", [n] { return Paint(n, n, [](Painting& p) { OilLamp(p, false, false); }); });
+        "gui/objects/oil_lamp_empty", [] { return Paint(n, n, [](Painting& p) { OilLamp(p, false, false); }); });
     area.Picture(
-        "gui/objects/oil_lamp_filled", [n] { return Paint(n, n, [](Painting& p) { OilLamp(p, true, false); }); });
-    area.Picture("gui/objects/oil_lamp_lit", [n] { return Paint(n, n, [](Painting& p) { OilLamp(p, true, true); }); });
+        "gui/objects/oil_lamp_filled", [] { return Paint(n, n, [](Painting& p) { OilLamp(p, true, false); }); });
+    area.Picture("gui/objects/oil_lamp_lit", [] { return Paint(n, n, [](Painting& p) { OilLamp(p, true, true); }); });
     area.Picture("gui/objects/chest_closed",
         [] { return Paint(kChestWidth, kChestHeight, [](Painting& p) { Chest(p, false); }); });
     area.Picture(
         "gui/objects/chest_open", [] { return Paint(kChestWidth, kChestHeight, [](Painting& p) { Chest(p, true); }); });
-    area.Picture("gui/objects/book", [n] { return Paint(n, n, Book); });
-    area.Picture("gui/objects/apple", [n] { return Paint(n, n, Apple); });
-    area.Picture("gui/objects/inkwell", [n] { return Paint(n, n, Inkwell); });
-    area.Picture("gui/objects/pine", [n] { return Paint(n, n, Pine); });
-    area.Picture("gui/objects/torch", [n] { return Paint(n, n, Torch); });
+    area.Picture("gui/objects/book", [] { return Paint(n, n, Book); });
+    area.Picture("gui/objects/apple", [] { return Paint(n, n, Apple); });
+    area.Picture("gui/objects/inkwell", [] { return Paint(n, n, Inkwell); });
+    area.Picture("gui/objects/pine", [] { return Paint(n, n, Pine); });
+    area.Picture("gui/objects/torch", [] { return Paint(n, n, Torch); });
     area.Picture("gui/objects/shadows/round_shadow", [] {
         Painting p(96, 24);
         p.Shadow([](float x, float y) { return SdEllipse(x, y, 48, 12, 40, 7); }, 0, 3, 0.65f);

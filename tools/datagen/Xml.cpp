@@ -37,8 +37,8 @@ XmlNode& XmlNode::At(const std::string& path)
 void XmlNode::Set(const std::string& path, const std::string& attribute, const std::string& value)
 {
     XmlNode& node = At(path);
-    for (auto& [name, old] : node.attributes)
-        if (name == attribute)
+    for (auto& [key, old] : node.attributes)
+        if (key == attribute)
             throw std::runtime_error("two values for " + path + "/@" + attribute);
     node.attributes.emplace_back(attribute, value);
 }
@@ -53,11 +53,11 @@ void XmlNode::SetText(const std::string& path, const std::string& value)
 
 void XmlNode::Merge(XmlNode&& other)
 {
-    for (auto& [name, value] : other.attributes) {
+    for (auto& [key, value] : other.attributes) {
         for (auto& [mine, old] : attributes)
-            if (mine == name)
-                throw std::runtime_error("two values for attribute " + name + " of " + this->name);
-        attributes.emplace_back(name, value);
+            if (mine == key)
+                throw std::runtime_error("two values for attribute " + key + " of " + name);
+        attributes.emplace_back(key, value);
     }
     if (!other.text.empty()) {
         if (!text.empty())
