@@ -3,7 +3,7 @@
 // brush (101 stamps of 1849 elements) over a mask, beside as many plain byte writes into it.
 #include "Core/MaskData.h"
 #include "RunWithRatios.h"
-#include "gui/editor/EditorInterface.h"
+#include "gui/editor/MaskBrush.h"
 #include "gui/editor/PlacesWithUndo.h"
 #include "logic/ObjsDataManager.h"
 

@@ -5,7 +5,7 @@
 
 namespace tovak::brakken::editor {
 
-EditorInterface::Controls::Controls(tovak::ui::Control& panel, const std::string& path)
+EditorControls::EditorControls(tovak::ui::Control& panel, const std::string& path)
 {
     Engine::WidgetContainer& widgets = panel.widget();
     auto edit = [&](const char* s) { m_edits[s] = std::make_unique<tovak::ui::EditBox>(widgets, path + s); };
@@ -39,7 +39,7 @@ EditorInterface::Controls::Controls(tovak::ui::Control& panel, const std::string
     edit("/lighting_image");
 }
 
-void EditorInterface::Controls::set_visible(bool visible)
+void EditorControls::set_visible(bool visible)
 {
     for (auto& [suffix, control] : m_edits)
         control->SetVisible(visible);
@@ -53,7 +53,7 @@ void EditorInterface::Controls::set_visible(bool visible)
         control->set_visible(visible);
 }
 
-bool EditorInterface::Controls::holds_focus(Engine::WidgetManager* widgets) const
+bool EditorControls::holds_focus(Engine::WidgetManager* widgets) const
 {
     const Engine::Widget* focus = widgets->mFocusWidget;
     if (focus == nullptr)
@@ -67,7 +67,7 @@ bool EditorInterface::Controls::holds_focus(Engine::WidgetManager* widgets) cons
     return false;
 }
 
-size_t EditorInterface::Controls::count() const
+size_t EditorControls::count() const
 {
     return m_edits.size() + m_buttons.size() + m_lists.size() + m_checks.size() + m_rows.size();
 }

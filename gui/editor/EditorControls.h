@@ -1,6 +1,5 @@
 #pragma once
 // The 36 controls of the editor's panel, made in the panel's order and found by their skin suffix.
-#include "gui/editor/EditorInterface.h"
 #include "gui/editor/SlidebarWithEdit.h"
 #include "library/ui/gui/EditBox.h"
 #include "library/ui/gui/ImageCheckButton.h"
@@ -17,8 +16,8 @@ class WidgetManager;
 
 namespace tovak::brakken::editor {
 
-struct EditorInterface::Controls {
-    Controls(tovak::ui::Control& panel, const std::string& path);
+struct EditorControls {
+    EditorControls(tovak::ui::Control& panel, const std::string& path);
 
     tovak::ui::EditBox& edit(const std::string& suffix) const { return *m_edits.at(suffix); }
     tovak::ui::ImageTextPushButton& button(const std::string& suffix) const { return *m_buttons.at(suffix); }

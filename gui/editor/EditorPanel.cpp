@@ -1,9 +1,10 @@
 // The editor's panel: its 36 controls with their actions, and how it shows the selected place.
-#include "Core/ImageCache.h"
+#include "gui/editor/EditorPanel.h"
+
 #include "Core/GameSettingsConfig.h"
 #include "gui/editor/EditorControls.h"
-#include "gui/editor/EditorInterface.h"
-#include "gui/editor/EditorSettings.h"
+#include "gui/editor/HueStrip.h"
+#include "gui/editor/LevelEditor.h"
 #include "gui/field/FieldHost.h"
 #include "gui/field/GameDesktop.h"
 #include "gui/render/PictureFit.h"
@@ -14,7 +15,6 @@
 #include "platform/CodePage.h"
 
 #include <algorithm>
-#include <numbers>
 #include <set>
 #include <span>
 
@@ -22,7 +22,6 @@ namespace tovak::brakken::editor {
 
 namespace {
 
-constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 const std::wstring kEmptyItem = L"<empty>";
 
 std::wstring wide(const std::string& text) { return platform::Cp1251ToWide(text); }
@@ -39,70 +38,48 @@ int find_item(const tovak::ui::ListBox& list, const std::wstring& text)
 
 } // namespace
 
-std::array<int32_t, 3> hue_colour(float shift)
+EditorPanel::EditorPanel(EditorState& state, LevelEditor& editor) : m_state(state), m_editor(editor)
 {
-    float h = -shift;
-    if (h < 0.0f)
-        h += 2.0f;
-    float t = 3.0f * h + 1.0f;
-    if (t > 6.0f)
-        t -= 6.0f;
-    auto f = [](float x) { return static_cast<int32_t>(x * 255.0f); };
-    if (t <= 1.0f)
-        return {255, 0, f(1.0f - t)};
-    if (t <= 2.0f)
-        return {255, f(t - 1.0f), 0};
-    if (t <= 3.0f)
-        return {f(3.0f - t), 255, 0};
-    if (t <= 4.0f)
-        return {0, 255, f(t - 3.0f)};
-    if (t <= 5.0f)
-        return {0, f(5.0f - t), 255};
-    return {f(t - 5.0f), 0, 255};
-}
-
-EditorInterface::EditorInterface(gui::GameDesktop& desktop) : m_desktop(desktop), m_selected(m_document.places().end())
-{
-    m_panel = std::make_unique<tovak::ui::Control>(desktop, kSkinPath);
+    m_panel = std::make_unique<tovak::ui::Control>(state.m_desktop, kSkinPath);
     build_controls();
     hide_controls();
     m_panel->hide();
 }
 
-EditorInterface::~EditorInterface()
+EditorPanel::~EditorPanel()
 {
-    drop_place_renderers();
+    // The controls are the panel's children: they go first.
     m_controls.reset();
     m_panel.reset();
 }
 
-void EditorInterface::build_controls()
+void EditorPanel::build_controls()
 {
-    m_controls = std::make_unique<Controls>(*m_panel, kSkinPath);
-    Controls& c = *m_controls;
+    m_controls = std::make_unique<EditorControls>(*m_panel, kSkinPath);
+    EditorControls& c = *m_controls;
     for (const char* suffix : {"/coord_x", "/coord_y"})
         c.edit(suffix).set_on_char([this] {
-            m_document.save_state();
+            m_state.m_document.save_state();
             apply_coordinates();
         });
     c.edit("/lighting_image").set_on_char([this] {
-        m_document.save_state();
-        if (logic::Presentation* shown = selected_presentation())
+        m_state.m_document.save_state();
+        if (logic::Presentation* shown = m_state.selected_presentation())
             shown->set_file_name(narrow(m_controls->edit("/lighting_image").text()));
     });
-    c.button("/obj_up").set_callback([this] { raise_place(); });
-    c.button("/obj_down").set_callback([this] { lower_place(); });
+    c.button("/obj_up").set_callback([this] { m_editor.raise_place(); });
+    c.button("/obj_down").set_callback([this] { m_editor.lower_place(); });
     c.button("/add-key").set_callback([this] { add_key(); });
     c.button("/del-key").set_callback([this] { del_key(); });
-    c.button("/delete").set_callback([this] { delete_place(); });
-    c.button("/save").set_callback([this] { save(); });
-    c.button("/plane_inc").set_callback([this] { plane_inc(); });
-    c.button("/plane_dec").set_callback([this] { plane_dec(); });
-    c.button("/reread-objs").set_callback([this] { reread_objs(); });
+    c.button("/delete").set_callback([this] { m_editor.delete_place(); });
+    c.button("/save").set_callback([this] { m_editor.save(); });
+    c.button("/plane_inc").set_callback([this] { m_state.plane_inc(); });
+    c.button("/plane_dec").set_callback([this] { m_state.plane_dec(); });
+    c.button("/reread-objs").set_callback([this] { m_editor.reread_objs(); });
     c.list("/groups-list").set_on_click([this](int) { fill_group_list(); });
     c.list("/group-list").set_on_click([this](int item) { choose_group_item(item); });
     c.list("/shadows").set_on_click([this](int item) { choose_shadow(item); });
-    c.list("/levels").set_on_click([this](int item) { choose_level(item); });
+    c.list("/levels").set_on_click([this](int item) { m_editor.choose_level(item); });
     for (const gui::SliderEditPair::RowRange& range :
         std::span(gui::SliderEditPair::kRowRanges, gui::SliderEditPair::kRowCount)) {
         const std::string suffix = range.suffix;
@@ -125,62 +102,46 @@ void EditorInterface::build_controls()
     c.check("/visible").set_checked(true);
 }
 
-bool EditorInterface::is_visible() const { return m_panel->is_visible(); }
+bool EditorPanel::is_visible() const { return m_panel->is_visible(); }
 
-void EditorInterface::hide() { m_panel->hide(); }
+void EditorPanel::hide() { m_panel->hide(); }
 
-bool EditorInterface::contains(int x, int y) const { return m_panel->contains({x, y}); }
+bool EditorPanel::contains(int x, int y) const { return m_panel->contains({x, y}); }
 
-bool EditorInterface::panel_holds(const math::Point2<int>& point) const
+bool EditorPanel::holds(const math::Point2<int>& point) const
 {
     return m_panel->is_visible() && m_panel->contains(point);
 }
 
-bool EditorInterface::is_editing_text() const
+bool EditorPanel::is_editing_text() const
 {
-    Engine::WidgetManager* widgets = m_desktop.host().screens().widget_manager();
+    Engine::WidgetManager* widgets = m_state.m_desktop.host().screens().widget_manager();
     return widgets && m_controls->holds_focus(widgets);
 }
 
-void EditorInterface::show_controls() { m_controls->set_visible(true); }
+void EditorPanel::show_controls() { m_controls->set_visible(true); }
 
-void EditorInterface::hide_controls() { m_controls->set_visible(false); }
+void EditorPanel::hide_controls() { m_controls->set_visible(false); }
 
-void EditorInterface::dock_left()
+void EditorPanel::dock_left()
 {
     m_panel->set_visible(true);
     m_panel->set_position({0, 0});
 }
 
-void EditorInterface::dock_right()
+void EditorPanel::dock_right()
 {
     m_panel->set_visible(true);
     const int width = core::screen_width.value();
     m_panel->set_position({width - m_panel->dimensions().width, 0});
 }
 
-SlidebarWithEdit& EditorInterface::row(const std::string& suffix) { return m_controls->row(suffix); }
-tovak::ui::EditBox& EditorInterface::edit(const std::string& suffix) { return m_controls->edit(suffix); }
-tovak::ui::ImageCheckButton& EditorInterface::check(const std::string& suffix) { return m_controls->check(suffix); }
-tovak::ui::ListBox& EditorInterface::list(const std::string& suffix) { return m_controls->list(suffix); }
-tovak::ui::ImageTextPushButton& EditorInterface::button(const std::string& suffix)
+void EditorPanel::select_place(EditorState::PlaceIt place)
 {
-    return m_controls->button(suffix);
-}
-
-logic::Presentation* EditorInterface::current(PlaceIt place)
-{
-    if (place == m_document.places().end() || place->m_presentations.empty())
-        return nullptr;
-    return &place->m_presentations[place->current_index(m_desktop.game())];
-}
-
-void EditorInterface::select_place(PlaceIt place)
-{
-    m_selected = place;
-    Controls& c = *m_controls;
+    m_state.m_selected = place;
+    EditorControls& c = *m_controls;
     m_refreshing = true;
-    logic::Presentation* shown = selected_presentation();
+    logic::Presentation* shown = m_state.selected_presentation();
     if (!shown) {
         c.check("/visible").set_checked(true);
         for (const char* suffix : {"/obj_light_on", "/reflection_hor", "/reflection_ver", "/colouring"})
@@ -194,7 +155,7 @@ void EditorInterface::select_place(PlaceIt place)
         m_refreshing = false;
         return;
     }
-    const logic::Place& chosen = *m_selected;
+    const logic::Place& chosen = *m_state.m_selected;
     c.edit("/parent-id").set_text(wide(chosen.m_carrier_id));
     c.check("/visible").set_checked(shown->m_shown);
     c.check("/obj_light_on").set_checked(chosen.m_lit);
@@ -205,7 +166,7 @@ void EditorInterface::select_place(PlaceIt place)
     tovak::ui::ListBox& group = c.list("/group-list");
     groups.SetSelection(-1);
     group.SetSelection(-1);
-    if (const auto data = m_desktop.game().objs_data().obj_data(chosen.m_obj_name)) {
+    if (const auto data = m_state.m_desktop.game().objs_data().obj_data(chosen.m_obj_name)) {
         const int item = find_item(groups, wide(data->m_group));
         if (item >= 0) {
             groups.SetSelection(item);
@@ -238,15 +199,15 @@ void EditorInterface::select_place(PlaceIt place)
     m_refreshing = false;
 }
 
-void EditorInterface::refresh()
+void EditorPanel::refresh()
 {
-    if (has_selection())
-        select_place(m_selected);
+    if (m_state.has_selection())
+        select_place(m_state.m_selected);
 }
 
-void EditorInterface::apply_coordinates()
+void EditorPanel::apply_coordinates()
 {
-    logic::Presentation* shown = selected_presentation();
+    logic::Presentation* shown = m_state.selected_presentation();
     if (!shown)
         return;
     float x = 0.0f, y = 0.0f;
@@ -257,9 +218,9 @@ void EditorInterface::apply_coordinates()
     shown->m_point = {x, y};
 }
 
-void EditorInterface::on_row_changed(const std::string& suffix)
+void EditorPanel::on_row_changed(const std::string& suffix)
 {
-    logic::Presentation* shown = selected_presentation();
+    logic::Presentation* shown = m_state.selected_presentation();
     if (!shown)
         return;
     SlidebarWithEdit& r = m_controls->row(suffix);
@@ -294,19 +255,19 @@ void EditorInterface::on_row_changed(const std::string& suffix)
     }
 }
 
-void EditorInterface::on_check(const std::string& suffix, bool checked)
+void EditorPanel::on_check(const std::string& suffix, bool checked)
 {
     const bool recorded = suffix != "/colouring";
     // The refresh only shows what the place holds: it records nothing.
     if (recorded && !m_refreshing)
-        m_document.save_state();
-    logic::Presentation* shown = selected_presentation();
+        m_state.m_document.save_state();
+    logic::Presentation* shown = m_state.selected_presentation();
     if (!shown)
         return;
     if (suffix == "/visible")
         shown->m_shown = checked;
     else if (suffix == "/obj_light_on")
-        m_selected->m_lit = checked;
+        m_state.m_selected->m_lit = checked;
     else if (suffix == "/reflection_hor")
         shown->m_params.m_mirror_h = checked;
     else if (suffix == "/reflection_ver")
@@ -317,54 +278,41 @@ void EditorInterface::on_check(const std::string& suffix, bool checked)
     }
 }
 
-void EditorInterface::add_key()
+void EditorPanel::add_key()
 {
-    m_document.save_state();
-    if (!has_selection())
+    m_state.m_document.save_state();
+    if (!m_state.has_selection())
         return;
     const std::wstring text = m_controls->edit("/key-curr").text();
-    if (text.empty() || m_selected->m_keys.contains(narrow(text)))
+    if (text.empty() || m_state.m_selected->m_keys.contains(narrow(text)))
         return;
-    m_selected->m_keys.add(narrow(text));
+    m_state.m_selected->m_keys.add(narrow(text));
     m_controls->list("/keys-list").add_item(text);
 }
 
-void EditorInterface::del_key()
+void EditorPanel::del_key()
 {
-    m_document.save_state();
+    m_state.m_document.save_state();
     tovak::ui::ListBox& keys = m_controls->list("/keys-list");
     const int item = keys.selected_index();
-    if (!has_selection() || item < 0 || item >= keys.line_count())
+    if (!m_state.has_selection() || item < 0 || item >= keys.line_count())
         return;
-    m_selected->m_keys.remove(narrow(keys.item_text(item)));
+    m_state.m_selected->m_keys.remove(narrow(keys.item_text(item)));
     keys.remove_item(item);
 }
 
-void EditorInterface::plane_inc()
-{
-    const auto planes = static_cast<uint32_t>(m_desktop.game().level_marking().m_planes.size());
-    if (planes > 0 && m_current_plane < planes - 1)
-        ++m_current_plane;
-}
-
-void EditorInterface::plane_dec()
-{
-    if (m_current_plane > 0)
-        --m_current_plane;
-}
-
-void EditorInterface::fill_groups_list()
+void EditorPanel::fill_groups_list()
 {
     tovak::ui::ListBox& groups = m_controls->list("/groups-list");
     groups.clear();
-    std::vector<std::string> names = m_desktop.game().objs_data().group_names();
+    std::vector<std::string> names = m_state.m_desktop.game().objs_data().group_names();
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
     for (const std::string& name : names)
         groups.add_item(wide(name));
 }
 
-void EditorInterface::fill_group_list()
+void EditorPanel::fill_group_list()
 {
     tovak::ui::ListBox& groups = m_controls->list("/groups-list");
     tovak::ui::ListBox& group = m_controls->list("/group-list");
@@ -374,46 +322,46 @@ void EditorInterface::fill_group_list()
     if (chosen < 0 || chosen >= groups.line_count())
         return;
     std::vector<boost::shared_ptr<logic::ObjData>> members
-        = m_desktop.game().objs_data().objs_of_group(narrow(groups.item_text(chosen)));
+        = m_state.m_desktop.game().objs_data().objs_of_group(narrow(groups.item_text(chosen)));
     std::sort(members.begin(), members.end(), [](const auto& a, const auto& b) { return a->m_name < b->m_name; });
     for (const auto& data : members)
         if (data->m_kind != logic::ObjData::dynamic_kind)
             group.add_item(wide(data->m_name));
 }
 
-void EditorInterface::fill_shadows_list()
+void EditorPanel::fill_shadows_list()
 {
     tovak::ui::ListBox& shadows = m_controls->list("/shadows");
     shadows.clear();
     shadows.add_item(kEmptyItem);
-    for (const std::string& name : m_desktop.game().objs_data().shadow_names())
+    for (const std::string& name : m_state.m_desktop.game().objs_data().shadow_names())
         shadows.add_item(wide(name));
 }
 
-void EditorInterface::choose_group_item(int item)
+void EditorPanel::choose_group_item(int item)
 {
-    m_document.save_state();
+    m_state.m_document.save_state();
     tovak::ui::ListBox& group = m_controls->list("/group-list");
     if (item < 0 || item >= group.line_count())
         return;
     const std::wstring text = group.item_text(item);
     const std::string name = text == kEmptyItem ? std::string() : narrow(text);
-    logic::Presentation* shown = selected_presentation();
+    logic::Presentation* shown = m_state.selected_presentation();
     if (!shown)
         return;
-    if (const auto data = m_desktop.game().objs_data().obj_data(name))
-        gui::fit_to_picture(m_desktop, logic::obj_data_presentation_name(*data), shown->m_params);
-    m_selected->m_obj_name = name;
+    if (const auto data = m_state.m_desktop.game().objs_data().obj_data(name))
+        gui::fit_to_picture(m_state.m_desktop, logic::obj_data_presentation_name(*data), shown->m_params);
+    m_state.m_selected->m_obj_name = name;
 }
 
-void EditorInterface::choose_shadow(int item)
+void EditorPanel::choose_shadow(int item)
 {
-    m_document.save_state();
+    m_state.m_document.save_state();
     tovak::ui::ListBox& shadows = m_controls->list("/shadows");
-    if (!has_selection() || item < 0 || item >= shadows.line_count())
+    if (!m_state.has_selection() || item < 0 || item >= shadows.line_count())
         return;
     const std::wstring text = shadows.item_text(item);
-    m_selected->m_shadow_name = text == kEmptyItem ? std::string() : narrow(text);
+    m_state.m_selected->m_shadow_name = text == kEmptyItem ? std::string() : narrow(text);
 }
 
 } // namespace tovak::brakken::editor

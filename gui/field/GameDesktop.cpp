@@ -1,6 +1,6 @@
 // The field's life: construction and teardown, the level's start, the frame step with its
 // scrolling, play time, end of mission, cursor and tips, and the accessors the rest of the field
-// and the screens use.
+// and the screens use; input and the game's events go to the parts that answer them.
 #include "gui/field/GameDesktop.h"
 
 #include "Core/CursorManager.h"
@@ -20,8 +20,12 @@
 #include "gui/field/Tutor.h"
 #include "gui/render/BasicRenderer.h"
 #include "gui/render/GhostRenderer.h"
+#include "gui/render/ObjRenderer.h"
+#include "gui/render/ObjShape.h"
 #include "gui/render/SoundVariant.h"
+#include "library/Exception.h"
 #include "library/ProfileTimeMeasure.h"
+#include "library/ThrowPoint.h"
 #include "library/ui/Skin.h"
 #include "library/ui/SoundHelper.h"
 #include "library/ui/Config.h"
@@ -46,7 +50,9 @@ GameDesktop::Impl_::Impl_(GameDesktop& owner, FieldHost& field_host, const Level
       lighting(&owner),
       level_info(level),
       level_sounds(&game),
-      fairy_step(&owner)
+      fairy_step(&owner),
+      input(owner, *this),
+      answers(owner, *this)
 {
     if (core::settings::cheating.value())
         editor = host->make_editor(owner);
@@ -314,6 +320,25 @@ math::Box2 GameDesktop::Impl_::visible_field_rect() const
     return cut_panel({at.x, at.y, at.x + size.width, at.y + size.height}, interface.rect());
 }
 
+// --- Input and the game's events ---
+
+ui::EventResult GameDesktop::accept_event(ui::events::Event& event) { return FieldInput::accept_event(event); }
+
+ui::EventResult GameDesktop::on_event(ui::events::Event& event) { return m_impl->input.on_event(event); }
+
+void GameDesktop::on_game_action(const boost::shared_ptr<logic::GameAction>& action)
+{
+    m_impl->answers.on_game_action(action);
+}
+
+void GameDesktop::on_obj_added(const boost::weak_ptr<logic::Obj>& obj) { m_impl->answers.on_obj_added(obj); }
+
+void GameDesktop::on_obj_changed(logic::Obj* obj) { m_impl->answers.on_obj_changed(obj); }
+
+void GameDesktop::on_obj_removed(const boost::weak_ptr<logic::Obj>& obj) { m_impl->answers.on_obj_removed(obj); }
+
+void GameDesktop::show_tip(const std::vector<logic::MaterialObj*>& objs) { m_impl->answers.show_tip(objs); }
+
 // --- Accessors ---
 
 logic::Game& GameDesktop::game() { return m_impl->game; }
@@ -331,6 +356,19 @@ bool GameDesktop::has_level_id() const { return m_impl->level_info.has_level_id(
 
 math::Point2<float> GameDesktop::mouse_position() const { return math::to_float(mouse_position_int()); }
 math::Point2<int> GameDesktop::mouse_position_int() const { return m_impl->host->mouse_position(); }
+
+void GameDesktop::play_sound(const std::string& path) { play_field_sound(path, false); }
+
+boost::shared_ptr<logic::Shape> GameDesktop::obj_shape_function(const logic::MaterialObj* obj) const
+{
+    for (const boost::shared_ptr<BasicRenderer>& renderer : m_impl->renderers)
+        if (renderer->obj().lock().get() == obj)
+            if (auto object_renderer = boost::dynamic_pointer_cast<ObjRenderer>(renderer))
+                return object_renderer->shape();
+    const Exception error("Can not find Renderer for MaterialObj");
+    trace_throw(".\\gui\\GameDesktop_Game", 738, "tovak::brakken::gui::GameDesktop::obj_shape_function", error);
+    throw error;
+}
 
 bool GameDesktop::acceleration_3d() const
 {

@@ -1,8 +1,11 @@
 #pragma once
 // The private part of the game field control, shared by the files that implement it: the level's
-// start and frame step, drawing, input and event reactions, and the autosave.
+// start and frame step, drawing and the autosave; it holds the field's input and its answers to
+// the game's events.
 #include "Core/ImageCache.h"
+#include "gui/field/FieldInput.h"
 #include "gui/field/GameDesktop.h"
+#include "gui/field/GameEventAnswers.h"
 #include "gui/field/Interface.h"
 #include "gui/field/LevelInfo.h"
 #include "gui/field/LevelSoundsPlayer.h"
@@ -48,11 +51,6 @@ struct GameDesktop::Impl_ {
     void draw(Engine::Graphics& g);
     void draw_shapes(Engine::Graphics& g);
 
-    void on_key_press(int key, ui::EventResult& result);
-    void on_field_click();
-    void switch_editing();
-    void on_editor_state_switch();
-
     void autosave();
     bool restore_autosave();
 
@@ -93,6 +91,8 @@ struct GameDesktop::Impl_ {
     float last_ghost_kick = -std::numeric_limits<float>::infinity();
     core::ImageCache image_cache;
     FairyAppearance fairy_step;
+    FieldInput input;
+    GameEventAnswers answers;
 
     // Draw entries of the last pass, kept so that a pass allocates nothing once warmed up.
     struct DrawEntry {

@@ -59,7 +59,8 @@ bool profile_report_pending = true;
 
 } // namespace
 
-CampaignScreen::CampaignScreen(ScreenSystem& system, bool resume, int) : BasicScreen(system, kRoot), m_resume(resume)
+CampaignScreen::CampaignScreen(ScreenSystem& system, bool resume)
+    : BasicScreen(system, kRoot), m_resume(resume), m_runner(*this, m_chapter, m_group, m_refresh, m_group_from_dialog)
 {
     m_back = std::make_unique<tovak::ui::ImageTextPushButton>(control(), path("/back"));
     m_back->set_callback([this] { on_back(); });
@@ -173,12 +174,12 @@ void CampaignScreen::on_activated()
     bool resumed = false;
     if (m_resume) {
         m_resume = false;
-        resume_level();
-        resumed = static_cast<bool>(m_current_level);
+        m_runner.resume_level();
+        resumed = static_cast<bool>(m_runner.current_level());
         if (!resumed)
             set_controls_visible(true);
     }
-    if (!resumed && !m_current_level) {
+    if (!resumed && !m_runner.current_level()) {
         m_refresh = true;
         if (GameServices* services = game_services())
             services->set_playlist("data/music/campaign.txt", true);
@@ -187,7 +188,7 @@ void CampaignScreen::on_activated()
     // A dialog answer names the next group once its level is over: while that level goes on with
     // its next action, the map comes on top only for a moment as the dialog and its scene leave,
     // and starting a level then would run two at once.
-    if (m_group_from_dialog && !m_current_level) {
+    if (m_group_from_dialog && !m_runner.current_level()) {
         m_group_from_dialog = false;
         if (choose_group())
             start_level(0);
@@ -326,7 +327,7 @@ bool CampaignScreen::choose_group()
         controller.session().delete_saved_games();
         player().reset();
         m_level_buttons.clear();
-        m_current_level.reset();
+        m_runner.forget_level();
         screen_system().pop_screen();
         controller.push_modal_screen(controller.best_results_screen());
         return false;
@@ -352,7 +353,7 @@ void CampaignScreen::on_new_group()
     current.tips = static_cast<int32_t>(group.num_tips);
     current.fouls = static_cast<int32_t>(group.num_fouls);
     progress.group_start() = current;
-    m_current_level.reset();
+    m_runner.forget_level();
     session_controller()->session().delete_saved_games();
 }
 

@@ -198,7 +198,7 @@ void MainMenuScreen::on_continue_chosen(ContinueSavedGameScreen::ButtonId id)
         return;
     switch (id) {
     case ContinueSavedGameScreen::ButtonId::load_saved_game:
-        controller.push_screen(controller.campaign_screen(session.has_saved_game(progress->current().level.level), 1));
+        controller.push_screen(controller.campaign_screen(session.has_saved_game(progress->current().level.level)));
         break;
     case ContinueSavedGameScreen::ButtonId::start_new_game:
         session.delete_saved_games();
@@ -219,7 +219,7 @@ void MainMenuScreen::show_opening_comics()
 void MainMenuScreen::on_opening_comics_done()
 {
     SessionControllerBase& controller = *session_controller();
-    controller.push_screen(controller.campaign_screen(false, 0));
+    controller.push_screen(controller.campaign_screen(false));
 }
 
 void MainMenuScreen::on_options()

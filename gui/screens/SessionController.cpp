@@ -189,9 +189,9 @@ boost::shared_ptr<BestResultsScreen> SessionControllerBase::best_results_screen(
     return make_into(m_impl->best_results, m_impl->screens);
 }
 
-boost::shared_ptr<CampaignScreen> SessionControllerBase::campaign_screen(bool resume, int second)
+boost::shared_ptr<CampaignScreen> SessionControllerBase::campaign_screen(bool resume)
 {
-    return make_into(m_impl->campaign, m_impl->screens, resume, second);
+    return make_into(m_impl->campaign, m_impl->screens, resume);
 }
 
 SessionControllerBase::LevelScreen SessionControllerBase::make_level_screen(

@@ -79,7 +79,7 @@ public:
     boost::shared_ptr<ConfirmCloseGameScreen> confirm_close_game_screen();
     boost::shared_ptr<OptionsScreen> options_screen();
     boost::shared_ptr<BestResultsScreen> best_results_screen();
-    boost::shared_ptr<CampaignScreen> campaign_screen(bool resume, int second);
+    boost::shared_ptr<CampaignScreen> campaign_screen(bool resume);
 
     // A campaign level's hidden-object scene on the game screen, with the three ends the campaign
     // listens to.

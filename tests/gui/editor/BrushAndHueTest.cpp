@@ -1,5 +1,6 @@
 // The mask brush's discs and the colouring colour of a hue shift.
-#include "gui/editor/EditorInterface.h"
+#include "gui/editor/HueStrip.h"
+#include "gui/editor/MaskBrush.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // the designer would. The levels and objects folders are copies of the test's own, so that saving
 // never touches the shared data folder.
 #include "Core/PlaySession.h"
-#include "gui/editor/EditorInterface.h"
+#include "gui/editor/LevelEditor.h"
 #include "gui/field/GameDesktop.h"
 #include "gui/screens/CampaignScreen.h"
 #include "gui/screens/ComicsScreen.h"
@@ -23,7 +23,7 @@
 namespace editortest {
 
 using namespace tovak::brakken;
-using tovak::brakken::editor::EditorInterface;
+using tovak::brakken::editor::LevelEditor;
 
 class EditorTest : public gametest::GameAppTest {
 protected:
@@ -93,9 +93,9 @@ protected:
 
     gui::GameDesktop& desktop() const { return top_as<gui::GameScreen>()->desktop(); }
     logic::Game& game() const { return desktop().game(); }
-    EditorInterface& editor() const
+    LevelEditor& editor() const
     {
-        auto* made = dynamic_cast<EditorInterface*>(desktop().editor());
+        auto* made = dynamic_cast<LevelEditor*>(desktop().editor());
         EXPECT_NE(made, nullptr);
         return *made;
     }

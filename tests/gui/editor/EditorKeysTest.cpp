@@ -10,10 +10,10 @@ namespace {
 TEST_F(EditorTest, ModeKeysActOnlyWhileEditingAndWithoutFocus)
 {
     reach_first_level();
-    EditorInterface& e = editor();
+    LevelEditor& e = editor();
     key('T');
     step(2);
-    EXPECT_EQ(e.mode(), EditorInterface::mode_default) << "not editing: the key is not the editor's";
+    EXPECT_EQ(e.mode(), LevelEditor::mode_default) << "not editing: the key is not the editor's";
     key(platform::VK_F4);
     step(2);
     ASSERT_EQ(game().marking_mode(), logic::Game::kMarkingEdit);
@@ -30,7 +30,7 @@ TEST_F(EditorTest, ModeKeysActOnlyWhileEditingAndWithoutFocus)
     screens().widget_manager()->SetFocus(&e.edit("/coord_x"));
     key('T');
     step(2);
-    EXPECT_EQ(e.mode(), EditorInterface::mode_default);
+    EXPECT_EQ(e.mode(), LevelEditor::mode_default);
     screens().widget_manager()->SetFocus(nullptr);
     const uint32_t planes = static_cast<uint32_t>(game().level_marking().m_planes.size());
     key(platform::VK_OEM_PLUS);
@@ -55,7 +55,7 @@ TEST_F(EditorTest, ModeKeysActOnlyWhileEditingAndWithoutFocus)
 TEST_F(EditorTest, LeavingALayoutTheFillingCannotServeWarnsAndLeaves)
 {
     enter_editor();
-    EditorInterface& e = editor();
+    LevelEditor& e = editor();
     // Only the backdrops stay: no place is left for the level's objects.
     for (auto it = e.document().places().begin(); it != e.document().places().end();) {
         if (it->m_obj_name == "study" || it->m_obj_name == "valley") {

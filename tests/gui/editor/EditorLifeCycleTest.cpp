@@ -50,7 +50,7 @@ constexpr int kEmptyX = 420, kEmptyY = 300;
 TEST_F(EditorTest, F4ShowsTheLevelsPlacesAndUndoRightAfterEnteringKeepsThem)
 {
     enter_editor();
-    EditorInterface& e = editor();
+    LevelEditor& e = editor();
     const size_t count = game().level_marking().m_places.size();
     ASSERT_GT(count, 0u);
     EXPECT_EQ(e.document().places().size(), count);
@@ -65,7 +65,7 @@ TEST_F(EditorTest, F4ShowsTheLevelsPlacesAndUndoRightAfterEnteringKeepsThem)
 TEST_F(EditorTest, APlaceMadeDraggedAndSavedIsInThePlacementFileAndTheRebuiltLevel)
 {
     enter_editor();
-    EditorInterface& e = editor();
+    LevelEditor& e = editor();
     const size_t count = e.document().places().size();
     const int32_t highest = [&] {
         int32_t level = 0;
@@ -164,7 +164,7 @@ TEST_F(EditorTest, EveryLevelSavedUnchangedIsTheSameFileAndOneMovedPlaceChangesO
 TEST_F(EditorTest, ASaveThatCannotBeWrittenIsReportedAndTheOldFileStays)
 {
     enter_editor();
-    EditorInterface& e = editor();
+    LevelEditor& e = editor();
     const std::string before = read_file(places_file());
     ASSERT_FALSE(before.empty());
     e.select_place(e.document().places().begin());
@@ -209,7 +209,7 @@ TEST_F(EditorTest, RereadingTheObjectsFitsThePlacesToTheirChangedPictures)
     std::filesystem::copy(std::filesystem::path(BRAKKEN_DATA_FOLDER) / "gui/objects", gui / "objects",
         std::filesystem::copy_options::recursive);
     enter_editor();
-    EditorInterface& e = editor();
+    LevelEditor& e = editor();
     auto key_place = std::find_if(e.document().places().begin(), e.document().places().end(),
         [](const logic::Place& place) { return place.m_obj_name == "brass_key"; });
     ASSERT_NE(key_place, e.document().places().end());
@@ -240,7 +240,7 @@ TEST_F(EditorTest, RereadingTheObjectsFitsThePlacesToTheirChangedPictures)
 TEST_F(EditorTest, DeleteUndoAndLevelsWhileDraggingDropTheHandle)
 {
     enter_editor();
-    EditorInterface& e = editor();
+    LevelEditor& e = editor();
     const size_t count = e.document().places().size();
     // A new place is made and held; the key comes; the pointer goes on and lets go.
     for (const uint32_t k : {platform::VK_DELETE, uint32_t('Z')}) {
@@ -286,7 +286,7 @@ TEST_F(EditorTest, DeleteUndoAndLevelsWhileDraggingDropTheHandle)
 TEST_F(EditorTest, TheLevelsListHoldsTheCampaignsGameLevelsThenTheDialogLevels)
 {
     enter_editor();
-    EditorInterface& e = editor();
+    LevelEditor& e = editor();
     tovak::ui::ListBox& levels = e.list("/levels");
     ASSERT_EQ(static_cast<size_t>(levels.line_count()), e.level_entries().size());
     ASSERT_GE(levels.line_count(), 2);
@@ -309,7 +309,7 @@ TEST_F(EditorTest, TheLevelsListHoldsTheCampaignsGameLevelsThenTheDialogLevels)
 TEST_F(EditorTest, ADamagedSnapshotIsLoggedAndTheGameRunsOn)
 {
     enter_editor();
-    EditorInterface& e = editor();
+    LevelEditor& e = editor();
     const size_t count = e.document().places().size();
     ASSERT_GE(count, 2u);
     e.create_place({420.0f, 300.0f}); // records the level's places first
@@ -325,8 +325,8 @@ TEST_F(EditorTest, ADamagedSnapshotIsLoggedAndTheGameRunsOn)
 TEST_F(EditorTest, PasteWithAnEmptyClipboardRecordsAndChangesNothing)
 {
     enter_editor();
-    EditorInterface& e = editor();
-    if (EditorInterface::clipboard())
+    LevelEditor& e = editor();
+    if (LevelEditor::clipboard())
         GTEST_SKIP() << "an earlier test of this process filled the clipboard";
     e.select_place(e.document().places().begin());
     const logic::ObjDrawingParams before = e.selected()->m_presentations.at(0).m_params;

@@ -13,9 +13,9 @@ constexpr float kFreeX = 310.0f, kFreeY = 170.0f, kKeyX = 700.0f, kKeyY = 170.0f
 class EditorModesTest : public EditorTest {
 protected:
     // The place whose first presentation stands at (x, y) of plane 0.
-    EditorInterface::PlaceIt place_at(float x, float y)
+    LevelEditor::PlaceIt place_at(float x, float y)
     {
-        EditorInterface& e = editor();
+        LevelEditor& e = editor();
         for (auto it = e.document().places().begin(); it != e.document().places().end(); ++it)
             if (it->m_presentations.at(0).m_point.x == x && it->m_presentations.at(0).m_point.y == y)
                 return it;
@@ -24,18 +24,18 @@ protected:
     }
     // The brass key's place selected, in the texture-corners mode; null when the editor was not
     // reached.
-    EditorInterface* key_in_corners_mode()
+    LevelEditor* key_in_corners_mode()
     {
         enter_editor();
         if (HasFatalFailure())
             return nullptr;
-        EditorInterface& e = editor();
+        LevelEditor& e = editor();
         e.select_place(place_at(kKeyX, kKeyY));
         key('T');
         step(2);
         return &e;
     }
-    EditorInterface::PlaceIt nearest_at(int x, int y)
+    LevelEditor::PlaceIt nearest_at(int x, int y)
     {
         move(x, y);
         step();
@@ -46,7 +46,7 @@ protected:
 TEST_F(EditorModesTest, TheDefaultRadiusPicksUpToSixUnitsAndTheFirstOfEquallyNearPlacesWins)
 {
     enter_editor();
-    EditorInterface& e = editor();
+    LevelEditor& e = editor();
     const auto free = place_at(kFreeX, kFreeY);
     EXPECT_EQ(nearest_at(316, 170), free);
     EXPECT_EQ(nearest_at(317, 170), e.document().places().end());
@@ -61,7 +61,7 @@ TEST_F(EditorModesTest, ALargerRadiusPicksFartherAway)
 {
     extra_config = {{"editor/@place_radius", "10"}};
     enter_editor();
-    EditorInterface& e = editor();
+    LevelEditor& e = editor();
     EXPECT_EQ(nearest_at(320, 170), place_at(kFreeX, kFreeY));
     EXPECT_EQ(nearest_at(321, 170), e.document().places().end());
 }
@@ -69,12 +69,12 @@ TEST_F(EditorModesTest, ALargerRadiusPicksFartherAway)
 TEST_F(EditorModesTest, SelectModeOnABarePixelKeepsTheSelection)
 {
     enter_editor();
-    EditorInterface& e = editor();
+    LevelEditor& e = editor();
     const auto key_place = place_at(kKeyX, kKeyY);
     e.select_place(key_place);
     key('E');
     step();
-    EXPECT_EQ(e.mode(), EditorInterface::mode_select);
+    EXPECT_EQ(e.mode(), LevelEditor::mode_select);
     // Far from every place's point, on the clear glass of the study's window.
     move(300, 100);
     step();
@@ -92,7 +92,7 @@ TEST_F(EditorModesTest, SelectModeOnABarePixelKeepsTheSelection)
 TEST_F(EditorModesTest, OutsideWindowZeroNothingIsPickedOrMade)
 {
     enter_editor();
-    EditorInterface& e = editor();
+    LevelEditor& e = editor();
     int differences = -1;
     for (size_t i = 0; i < e.level_entries().size(); ++i)
         if (e.level_entries()[i].name().ends_with("chapter1/level5"))
@@ -124,9 +124,9 @@ TEST_F(EditorModesTest, OutsideWindowZeroNothingIsPickedOrMade)
 
 TEST_F(EditorModesTest, ACornersFirstMovementAlongAnEdgeLocksItThere)
 {
-    EditorInterface* editing = key_in_corners_mode();
+    LevelEditor* editing = key_in_corners_mode();
     ASSERT_NE(editing, nullptr);
-    EditorInterface& e = *editing;
+    LevelEditor& e = *editing;
     const logic::Presentation& shown = e.selected()->m_presentations.at(0);
     // Corner 1, the picture's top right: an unturned picture's corners are offsets from its anchor,
     // which stands at the place's point.
@@ -154,9 +154,9 @@ TEST_F(EditorModesTest, ACornersFirstMovementAlongAnEdgeLocksItThere)
 // corners move by the movement's part along the edge, the other two stay.
 TEST_F(EditorModesTest, AnEdgeHandleSlidesItsEdgeAlongItself)
 {
-    EditorInterface* editing = key_in_corners_mode();
+    LevelEditor* editing = key_in_corners_mode();
     ASSERT_NE(editing, nullptr);
-    EditorInterface& e = *editing;
+    LevelEditor& e = *editing;
     // An unturned picture: edges 0 and 2 run along x, 1 and 3 along y. Each movement has a part
     // across its edge, which does nothing.
     const struct {
@@ -200,7 +200,7 @@ TEST_F(EditorModesTest, AnEdgeHandleSlidesItsEdgeAlongItself)
 TEST_F(EditorModesTest, RaisingAPlaceThatOverlapsNothingAboveChangesNoLevel)
 {
     enter_editor();
-    EditorInterface& e = editor();
+    LevelEditor& e = editor();
     e.select_place(place_at(kKeyX, kKeyY));
     std::vector<int32_t> before;
     for (const logic::Place& place : e.document().places())
@@ -219,7 +219,7 @@ TEST_F(EditorModesTest, RaisingAPlaceThatOverlapsNothingAboveChangesNoLevel)
 TEST_F(EditorModesTest, ANewMaskIsNamedAfterItsSourcePicture)
 {
     enter_editor();
-    EditorInterface& e = editor();
+    LevelEditor& e = editor();
     e.select_place(place_at(kFreeX, kFreeY));
     key('S');
     step();

@@ -26,9 +26,9 @@ protected:
         const uint32_t v = reinterpret_cast<const uint32_t*>(row)[x];
         return {static_cast<int>((v >> 16) & 255), static_cast<int>((v >> 8) & 255), static_cast<int>(v & 255)};
     }
-    EditorInterface::PlaceIt place_at(float x, float y)
+    LevelEditor::PlaceIt place_at(float x, float y)
     {
-        EditorInterface& e = editor();
+        LevelEditor& e = editor();
         for (auto it = e.document().places().begin(); it != e.document().places().end(); ++it)
             if (it->m_presentations.at(0).m_point.x == x && it->m_presentations.at(0).m_point.y == y)
                 return it;
@@ -95,7 +95,7 @@ TEST_F(EditorOverlayTest, EnteringTheEditorChangesNoDrawnPixelOfTheField)
 TEST_F(EditorOverlayTest, TheSelectedPlacesOutlineAndTheMarkers)
 {
     enter_editor();
-    EditorInterface& e = editor();
+    LevelEditor& e = editor();
     e.select_place(place_at(310.0f, 170.0f));
     move(420, 300);
     step(2);
@@ -112,7 +112,7 @@ TEST_F(EditorOverlayTest, CornersLabelsEdgesAndStrips)
 {
     test_fonts = true;
     enter_editor();
-    EditorInterface& e = editor();
+    LevelEditor& e = editor();
     e.select_place(place_at(700.0f, 170.0f));
     key('T');
     move(420, 300);
@@ -132,7 +132,7 @@ TEST_F(EditorOverlayTest, CornersLabelsEdgesAndStrips)
 TEST_F(EditorOverlayTest, TheLeftButtonRaisesTheMaskAndTheRightLowersIt)
 {
     enter_editor();
-    EditorInterface& e = editor();
+    LevelEditor& e = editor();
     e.select_place(place_at(310.0f, 170.0f));
     key('S');
     move(700, 170);

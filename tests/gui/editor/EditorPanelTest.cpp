@@ -14,7 +14,7 @@ protected:
     // The first place selected.
     logic::Place& select_first()
     {
-        EditorInterface& e = editor();
+        LevelEditor& e = editor();
         e.select_place(e.document().places().begin());
         return *e.selected();
     }
@@ -23,7 +23,7 @@ protected:
 TEST_F(EditorPanelTest, TypedValuesMoveThePlaceAndTheRowsKeepTheirRange)
 {
     enter_editor();
-    EditorInterface& e = editor();
+    LevelEditor& e = editor();
     select_first();
     type_into(e.edit("/coord_x"), L"12.7");
     EXPECT_FLOAT_EQ(e.selected()->m_presentations.at(0).m_point.x, 12.7f);
@@ -47,7 +47,7 @@ TEST_F(EditorPanelTest, TypedValuesMoveThePlaceAndTheRowsKeepTheirRange)
 TEST_F(EditorPanelTest, VisibleIsUndoneColouringIsNotAndTheRefreshRecordsNothing)
 {
     enter_editor();
-    EditorInterface& e = editor();
+    LevelEditor& e = editor();
     select_first();
     const size_t before = e.document().snapshot_count();
     e.check("/colouring").set_checked(true);
@@ -76,7 +76,7 @@ TEST_F(EditorPanelTest, VisibleIsUndoneColouringIsNotAndTheRefreshRecordsNothing
 TEST_F(EditorPanelTest, ShadowPlaneAndKeyControls)
 {
     enter_editor();
-    EditorInterface& e = editor();
+    LevelEditor& e = editor();
     logic::Place& place = select_first();
     place.m_shadow_name = "shadow";
     tovak::ui::ListBox& shadows = e.list("/shadows");

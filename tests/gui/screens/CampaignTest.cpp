@@ -118,7 +118,7 @@ TEST_F(CampaignTest, TheFirstPlaneStaysOnChapterZeroAndFadesInTwoSecondsElsewher
         = boost::shared_ptr<tovak::brakken::core::LevelResultI>(new tovak::brakken::core::PlayResult(3));
     player().set_level_result(LevelID(0, 0, 0), passed_with);
     player().set_level_result(LevelID(0, 0, 1), passed_with);
-    const boost::shared_ptr<CampaignScreen> screen = controller().campaign_screen(false, 0);
+    const boost::shared_ptr<CampaignScreen> screen = controller().campaign_screen(false);
     controller().push_screen(screen);
     ASSERT_TRUE(step_until([&] { return screen->first_plane_alpha() < 255.0f; }));
     EXPECT_EQ(screen->chapter(), 1);
@@ -195,7 +195,7 @@ TEST_F(CampaignTest, AResumeAddressTheCampaignLacksIsNoLevel)
     ASSERT_TRUE(step_until_top<MainMenuScreen>());
     player().current().level = LevelID(7, 3, 9);
     player().set_group_level_value(LevelID(7, 3, 9), 2);
-    const boost::shared_ptr<CampaignScreen> screen = controller().campaign_screen(true, 1);
+    const boost::shared_ptr<CampaignScreen> screen = controller().campaign_screen(true);
     controller().push_screen(screen);
     step(5);
     EXPECT_EQ(top(), screen.get());

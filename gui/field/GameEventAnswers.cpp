@@ -1,8 +1,10 @@
 // The field's answers to the game: every event passes the session's listeners first, then the
 // field reacts with renderers, effects, sounds and screens. Renderers of level objects are made
 // here as the logic reports them.
-#include "Core/PlaySession.h"
+#include "gui/field/GameEventAnswers.h"
+
 #include "Core/GameSettingsConfig.h"
+#include "Core/PlaySession.h"
 #include "gui/field/FieldGeometry.h"
 #include "gui/field/FieldHost.h"
 #include "gui/field/FieldSettings.h"
@@ -14,8 +16,6 @@
 #include "gui/render/GhostRenderer.h"
 #include "gui/render/ObjRenderer.h"
 #include "gui/render/ObjShape.h"
-#include "library/Exception.h"
-#include "library/ThrowPoint.h"
 #include "logic/DynamicObj.h"
 #include "logic/DynamicObjData.h"
 #include "logic/GameAction.h"
@@ -35,9 +35,9 @@ void play(const std::string& name) { play_field_sound(kSounds + name, false); }
 
 } // namespace
 
-void GameDesktop::play_sound(const std::string& path) { play_field_sound(path, false); }
+GameEventAnswers::GameEventAnswers(GameDesktop& field, Impl_& impl) : m_field(&field), m_impl(&impl) { }
 
-void GameDesktop::on_game_action(const boost::shared_ptr<logic::GameAction>& action)
+void GameEventAnswers::on_game_action(const boost::shared_ptr<logic::GameAction>& action)
 {
     // Held for the whole dispatch: a listener may let go of its own copy.
     const boost::shared_ptr<logic::GameAction> kept = action;
@@ -51,7 +51,7 @@ void GameDesktop::on_game_action(const boost::shared_ptr<logic::GameAction>& act
     case logic::action_animation: {
         auto* animation = static_cast<logic::GameActionAnimation*>(payload);
         if (auto renderer
-            = AnimationRenderer::make(this, animation->m_name, animation->m_presentation, animation->m_time))
+            = AnimationRenderer::make(m_field, animation->m_name, animation->m_presentation, animation->m_time))
             add_renderer(renderer);
         break;
     }
@@ -67,7 +67,7 @@ void GameDesktop::on_game_action(const boost::shared_ptr<logic::GameAction>& act
         // The panel's last small ghost turns into a big one on the field; a life lost before the
         // panel ever drew its ghosts releases none.
         if (const boost::shared_ptr<Ghost> ghost = impl.interface.take_last_ghost()) {
-            auto renderer = boost::make_shared<GhostRenderer>(this, ghost);
+            auto renderer = boost::make_shared<GhostRenderer>(m_field, ghost);
             impl.ghosts.push_back(renderer);
             add_renderer(renderer);
         }
@@ -91,7 +91,7 @@ void GameDesktop::on_game_action(const boost::shared_ptr<logic::GameAction>& act
         if (renderer) {
             ObjDrawer& drawer = renderer->drawer();
             if (auto effect
-                = make_take_obj_effect(this, drawer.image(), drawer.position(), take->m_object->m_presentation))
+                = make_take_obj_effect(m_field, drawer.image(), drawer.position(), take->m_object->m_presentation))
                 add_renderer(effect);
         }
         play(take->m_is_item ? "take_obj_to_inventory" : "take_obj");
@@ -104,7 +104,7 @@ void GameDesktop::on_game_action(const boost::shared_ptr<logic::GameAction>& act
         if (renderer) {
             ObjDrawer& drawer = renderer->drawer();
             effect = make_open_obj_effect(
-                this, drawer.image(), drawer.position(), unlock->m_object->m_presentation, unlock->m_continuation);
+                m_field, drawer.image(), drawer.position(), unlock->m_object->m_presentation, unlock->m_continuation);
         }
         unlock->m_handled = true;
         if (effect)
@@ -143,13 +143,13 @@ void GameDesktop::on_game_action(const boost::shared_ptr<logic::GameAction>& act
     }
 }
 
-void GameDesktop::on_obj_added(const boost::weak_ptr<logic::Obj>& obj)
+void GameEventAnswers::on_obj_added(const boost::weak_ptr<logic::Obj>& obj)
 {
     if (auto material = boost::dynamic_pointer_cast<logic::MaterialObj>(obj.lock()))
-        m_impl->renderers.push_back(boost::make_shared<ObjRenderer>(this, material));
+        m_impl->renderers.push_back(boost::make_shared<ObjRenderer>(m_field, material));
 }
 
-void GameDesktop::on_obj_changed(logic::Obj* obj)
+void GameEventAnswers::on_obj_changed(logic::Obj* obj)
 {
     bool shown = false;
     std::erase_if(m_impl->renderers, [&](const boost::shared_ptr<BasicRenderer>& renderer) {
@@ -162,20 +162,9 @@ void GameDesktop::on_obj_changed(logic::Obj* obj)
             on_obj_added(held);
 }
 
-void GameDesktop::on_obj_removed(const boost::weak_ptr<logic::Obj>&) { }
+void GameEventAnswers::on_obj_removed(const boost::weak_ptr<logic::Obj>&) { }
 
-boost::shared_ptr<logic::Shape> GameDesktop::obj_shape_function(const logic::MaterialObj* obj) const
-{
-    for (const boost::shared_ptr<BasicRenderer>& renderer : m_impl->renderers)
-        if (renderer->obj().lock().get() == obj)
-            if (auto object_renderer = boost::dynamic_pointer_cast<ObjRenderer>(renderer))
-                return object_renderer->shape();
-    const Exception error("Can not find Renderer for MaterialObj");
-    trace_throw(".\\gui\\GameDesktop_Game", 738, "tovak::brakken::gui::GameDesktop::obj_shape_function", error);
-    throw error;
-}
-
-void GameDesktop::show_tip(const std::vector<logic::MaterialObj*>& objs)
+void GameEventAnswers::show_tip(const std::vector<logic::MaterialObj*>& objs)
 {
     Impl_& impl = *m_impl;
     std::vector<logic::FieldRect> rects;
@@ -189,8 +178,7 @@ void GameDesktop::show_tip(const std::vector<logic::MaterialObj*>& objs)
     }
     if (!objs.empty())
         play("tip");
-    const std::optional<float> distance
-        = tip_scroll_distance(rects, static_cast<float>(core::screen_width.value()));
+    const std::optional<float> distance = tip_scroll_distance(rects, static_cast<float>(core::screen_width.value()));
     if (distance) {
         impl.auto_scroll_left = *distance;
         impl.auto_scroll = true;

@@ -1,6 +1,8 @@
-// The campaign screen plays a level: its actions run one after another, each on a screen of its
+// The campaign's level runner: a level's actions run one after another, each on a screen of its
 // own pushed above the map; the reached action is kept in the player's group progress, so a level
 // left half-way resumes there, and the level's result is stored when the last action ends.
+#include "gui/screens/CampaignLevelRunner.h"
+
 #include "Core/Campaign.h"
 #include "Core/LevelActionData.h"
 #include "Core/PlaySession.h"
@@ -37,7 +39,31 @@ tovak::ui::quests::SubQuest* find_dialog(const std::string& id)
 
 } // namespace
 
-void CampaignScreen::start_level(uint32_t index)
+CampaignLevelRunner::CampaignLevelRunner(
+    CampaignScreen& screen, int32_t& chapter, int32_t& group, bool& refresh, bool& group_from_dialog)
+    : m_screen(screen), m_chapter(chapter), m_group(group), m_refresh(refresh), m_group_from_dialog(group_from_dialog)
+{
+}
+
+core::Campaign& CampaignLevelRunner::campaign() const { return m_screen.campaign(); }
+
+core::CampaignPlayer& CampaignLevelRunner::player() const { return m_screen.player(); }
+
+const std::vector<core::LevelActionDescriptor>* CampaignLevelRunner::level_actions(const core::LevelID& level) const
+{
+    return m_screen.level_actions(level);
+}
+
+bool CampaignLevelRunner::campaign_has(const core::LevelID& level) const { return m_screen.campaign_has(level); }
+
+ScreenSystem& CampaignLevelRunner::screen_system() const { return m_screen.screen_system(); }
+
+const boost::shared_ptr<SessionControllerBase>& CampaignLevelRunner::session_controller() const
+{
+    return m_screen.session_controller();
+}
+
+void CampaignLevelRunner::start_level(uint32_t index)
 {
     platform::TraceLine("level start");
     m_current_level
@@ -45,7 +71,7 @@ void CampaignScreen::start_level(uint32_t index)
     start_current_level();
 }
 
-void CampaignScreen::start_current_level()
+void CampaignLevelRunner::start_current_level()
 {
     if (!m_current_level)
         return;
@@ -57,7 +83,7 @@ void CampaignScreen::start_current_level()
     run_level_action();
 }
 
-void CampaignScreen::resume_level()
+void CampaignLevelRunner::resume_level()
 {
     const core::LevelID at = player().current().level;
     if (at.level < 0 || !campaign_has(at)) {
@@ -72,7 +98,7 @@ void CampaignScreen::resume_level()
     run_level_action();
 }
 
-void CampaignScreen::run_level_action()
+void CampaignLevelRunner::run_level_action()
 {
     if (!m_current_level)
         return;
@@ -125,7 +151,7 @@ void CampaignScreen::run_level_action()
     platform::TraceLine("level complete");
 }
 
-void CampaignScreen::start_dialog(const core::LevelActionData_Dialog& data)
+void CampaignLevelRunner::start_dialog(const core::LevelActionData_Dialog& data)
 {
     core::CampaignPlayer& progress = player();
     for (uint32_t needed : data.need_for_open)
@@ -150,7 +176,7 @@ void CampaignScreen::start_dialog(const core::LevelActionData_Dialog& data)
     controller.push_modal_screen(screen);
 }
 
-void CampaignScreen::start_scenario_action(const core::LevelActionData_ScenarioAction& data)
+void CampaignLevelRunner::start_scenario_action(const core::LevelActionData_ScenarioAction& data)
 {
     tovak::ui::quests::SubQuest* dialog = find_dialog(data.id);
     if (dialog == nullptr) {
@@ -163,7 +189,7 @@ void CampaignScreen::start_scenario_action(const core::LevelActionData_ScenarioA
     session_controller()->push_modal_screen(screen);
 }
 
-void CampaignScreen::start_mini_game(const core::LevelActionData_MiniGame& data)
+void CampaignLevelRunner::start_mini_game(const core::LevelActionData_MiniGame& data)
 {
     player().current().level = *m_current_level;
     SessionControllerBase::ScreenPtr screen;
@@ -181,7 +207,7 @@ void CampaignScreen::start_mini_game(const core::LevelActionData_MiniGame& data)
     session_controller()->push_modal_screen(screen);
 }
 
-void CampaignScreen::start_game(const core::LevelActionData_Game& data)
+void CampaignLevelRunner::start_game(const core::LevelActionData_Game& data)
 {
     player().current().level = *m_current_level;
     SessionControllerBase& controller = *session_controller();
@@ -197,7 +223,7 @@ void CampaignScreen::start_game(const core::LevelActionData_Game& data)
     controller.push_screen(level.screen);
 }
 
-void CampaignScreen::start_comics(const core::LevelActionData_Comics& data)
+void CampaignLevelRunner::start_comics(const core::LevelActionData_Comics& data)
 {
     SessionControllerBase& controller = *session_controller();
     SessionControllerBase::ScreenPtr comics
@@ -210,7 +236,7 @@ void CampaignScreen::start_comics(const core::LevelActionData_Comics& data)
     controller.push_screen(comics);
 }
 
-void CampaignScreen::on_action_closed(bool pop)
+void CampaignLevelRunner::on_action_closed(bool pop)
 {
     if (pop)
         screen_system().pop_screen();
@@ -218,26 +244,26 @@ void CampaignScreen::on_action_closed(bool pop)
     run_level_action();
 }
 
-void CampaignScreen::on_game_complete()
+void CampaignLevelRunner::on_game_complete()
 {
     screen_system().pop_screen();
     ++m_action_index;
     run_level_action();
 }
 
-void CampaignScreen::on_action_done()
+void CampaignLevelRunner::on_action_done()
 {
     ++m_action_index;
     run_level_action();
 }
 
-void CampaignScreen::on_dialog_choice(const std::string& choice)
+void CampaignLevelRunner::on_dialog_choice(const std::string& choice)
 {
     player().add_name(choice);
     m_group_from_dialog = true;
 }
 
-void CampaignScreen::on_leave_level(bool pop)
+void CampaignLevelRunner::on_leave_level(bool pop)
 {
     player().current().level.set_level(-1);
     m_current_level.reset();
@@ -245,7 +271,7 @@ void CampaignScreen::on_leave_level(bool pop)
         screen_system().pop_screen();
 }
 
-void CampaignScreen::restart_group()
+void CampaignLevelRunner::restart_group()
 {
     core::CampaignPlayer& progress = player();
     if (m_chapter >= 0 && m_group >= 0 && campaign_has(core::LevelID(m_chapter, m_group, -1))) {

@@ -1,7 +1,10 @@
 // The field's input: it takes every mouse and keyboard event offered to it. Clicks hit the ghosts
 // first and then go to the logic; keys scroll, open the menu or the pause, and drive the level
 // editor and the developers' keys when the settings allow them.
+#include "gui/field/FieldInput.h"
+
 #include "Core/ObjsSettings.h"
+#include "Core/PlaySession.h"
 #include "gui/field/EditorInterface.h"
 #include "gui/field/FieldHost.h"
 #include "gui/field/GameDesktopImpl.h"
@@ -14,7 +17,6 @@
 #include "logic/GameActionData.h"
 #include "logic/LevelMarking.h"
 #include "logic/Mission.h"
-#include "Core/PlaySession.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 
@@ -58,7 +60,9 @@ bool is(ui::events::Event& event)
 
 } // namespace
 
-ui::EventResult GameDesktop::accept_event(ui::events::Event& event)
+FieldInput::FieldInput(GameDesktop& field, GameDesktop::Impl_& impl) : m_field(&field), m_impl(&impl) { }
+
+ui::EventResult FieldInput::accept_event(ui::events::Event& event)
 {
     const bool taken = is<ui::PositionEvent>(event) || is<ui::SelectPressEvent>(event)
         || is<ui::SelectReleaseEvent>(event) || is<ui::ContextPressEvent>(event) || is<ui::ContextReleaseEvent>(event)
@@ -67,7 +71,7 @@ ui::EventResult GameDesktop::accept_event(ui::events::Event& event)
     return ui::EventResult(taken ? 1 : 0);
 }
 
-ui::EventResult GameDesktop::on_event(ui::events::Event& event)
+ui::EventResult FieldInput::on_event(ui::events::Event& event)
 {
     Impl_& impl = *m_impl;
     ui::EventResult result;
@@ -75,7 +79,7 @@ ui::EventResult GameDesktop::on_event(ui::events::Event& event)
     EditorInterface* editor = impl.editor.get();
     if (auto* press = dynamic_cast<ui::KeyPressEvent*>(&event)) {
         if (free)
-            impl.on_key_press(press->key(), result);
+            on_key_press(press->key(), result);
     } else if (auto* release = dynamic_cast<ui::KeyReleaseEvent*>(&event)) {
         if (free && release->key() == key_left)
             impl.scroll_left = false;
@@ -87,9 +91,9 @@ ui::EventResult GameDesktop::on_event(ui::events::Event& event)
     } else if (is<ui::SelectPressEvent>(event)) {
         if (free && !impl.game.is_paused()) {
             if (impl.game.marking_mode() == logic::Game::kMarkingPlay)
-                impl.on_field_click();
+                on_field_click();
             else if (editor) {
-                const math::Point2<int> mouse = mouse_position_int();
+                const math::Point2<int> mouse = m_field->mouse_position_int();
                 if (!editor->is_visible() || !editor->contains(mouse.x, mouse.y))
                     editor->on_field_click();
             }
@@ -103,7 +107,7 @@ ui::EventResult GameDesktop::on_event(ui::events::Event& event)
     } else if (is<ui::ContextPressEvent>(event)) {
         if (free && !impl.game.is_paused()) {
             if (impl.game.marking_mode() != logic::Game::kMarkingPlay)
-                impl.on_editor_state_switch();
+                on_editor_state_switch();
             result.set(1);
         }
         if (editor)
@@ -115,40 +119,42 @@ ui::EventResult GameDesktop::on_event(ui::events::Event& event)
     return result;
 }
 
-void GameDesktop::Impl_::on_key_press(int key, ui::EventResult& result)
+void FieldInput::on_key_press(int key, ui::EventResult& result)
 {
+    EditorInterface* editor = m_impl->editor.get();
+    logic::Game& game = m_impl->game;
     const bool cheating = core::settings::cheating.value();
     const bool editing_text = editor && editor->is_editing_text();
     const bool editor_keys = editor && game.marking_mode() == logic::Game::kMarkingEdit && !editing_text;
     auto handled = [&result] { result.set(1); };
     switch (key) {
     case key_escape:
-        if (on_menu) {
-            on_menu();
+        if (m_impl->on_menu) {
+            m_impl->on_menu();
             handled();
         }
         return;
     case key_space:
-        if (on_pause) {
-            on_pause();
+        if (m_impl->on_pause) {
+            m_impl->on_pause();
             handled();
         }
         return;
     case key_left:
-        scroll_left = true;
+        m_impl->scroll_left = true;
         return handled();
     case key_right:
-        scroll_right = true;
+        m_impl->scroll_right = true;
         return handled();
     case key_f2:
         if (cheating) {
-            autosave();
+            m_impl->autosave();
             handled();
         }
         return;
     case key_f3:
         if (cheating) {
-            restore_autosave();
+            m_impl->restore_autosave();
             handled();
         }
         return;
@@ -248,38 +254,41 @@ void GameDesktop::Impl_::on_key_press(int key, ui::EventResult& result)
     handled();
 }
 
-void GameDesktop::Impl_::on_field_click()
+void FieldInput::on_field_click()
 {
-    const math::Point2<float> mouse = desktop->mouse_position();
-    std::erase_if(ghosts, [](const boost::weak_ptr<BasicRenderer>& ghost) { return ghost.expired(); });
+    Impl_& impl = *m_impl;
+    const math::Point2<float> mouse = m_field->mouse_position();
+    std::erase_if(impl.ghosts, [](const boost::weak_ptr<BasicRenderer>& ghost) { return ghost.expired(); });
     // A copy: a hit may end a ghost while the list is walked.
-    const std::list<boost::weak_ptr<BasicRenderer>> hit = ghosts;
+    const std::list<boost::weak_ptr<BasicRenderer>> hit = impl.ghosts;
     for (const boost::weak_ptr<BasicRenderer>& weak : hit)
         if (const auto ghost = boost::dynamic_pointer_cast<GhostRenderer>(weak.lock()))
             ghost->on_click(math::to_point(mouse));
     auto payload = boost::make_shared<logic::GameActionData_OnClick>();
     logic::GameAction click(logic::action_click, payload);
-    session->game_action_listeners().notify(click);
-    if (live_ghosts == 0 && !interface.is_opaque_at(math::to_point(mouse)) && payload->m_go_on)
-        game.on_click();
+    impl.session->game_action_listeners().notify(click);
+    if (impl.live_ghosts == 0 && !impl.interface.is_opaque_at(math::to_point(mouse)) && payload->m_go_on)
+        impl.game.on_click();
 }
 
-void GameDesktop::Impl_::switch_editing()
+void FieldInput::switch_editing()
 {
+    EditorInterface* editor = m_impl->editor.get();
+    logic::Game& game = m_impl->game;
     if (game.marking_mode() == logic::Game::kMarkingEdit) {
         editor->hide();
         editor->give_places_to_layout();
         if (!game.level_marking().can_fill(game)) {
             // The designer is warned; the places stay in the layout and the editing ends all the same.
-            const std::string warning =
-                "\xC0\xEB\xE3\xEE\xF0\xE8\xF2\xEC \xE0\xE2\xF2\xEE\xF0\xE0\xE7\xEC\xE5\xF2\xEA\xE8 "
-                "\xED\xE5 \xE2\xF1\xE5\xE3\xE4\xE0 \xF1\xEC\xEE\xE6\xE5\xF2 \xE7\xE0\xEF\xEE\xEB\xED\xE8\xF2\xFC "
-                "\xF3\xF0\xEE\xE2\xE5\xED\xFC \xE2 \xF1\xEE\xEE\xF2\xE2\xE5\xF2\xF1\xF2\xE2\xE8\xE8 \xF1 "
-                "\xE7\xE0\xE4\xE0\xED\xE8\xE5\xEC";
+            const std::string warning
+                = "\xC0\xEB\xE3\xEE\xF0\xE8\xF2\xEC \xE0\xE2\xF2\xEE\xF0\xE0\xE7\xEC\xE5\xF2\xEA\xE8 "
+                  "\xED\xE5 \xE2\xF1\xE5\xE3\xE4\xE0 \xF1\xEC\xEE\xE6\xE5\xF2 \xE7\xE0\xEF\xEE\xEB\xED\xE8\xF2\xFC "
+                  "\xF3\xF0\xEE\xE2\xE5\xED\xFC \xE2 \xF1\xEE\xEE\xF2\xE2\xE5\xF2\xF1\xF2\xE2\xE8\xE8 \xF1 "
+                  "\xE7\xE0\xE4\xE0\xED\xE8\xE5\xEC";
             warning_log << platform::WideToUtf8(platform::Cp1251ToWide(warning)) << std::endl;
             platform::ShowMessageBox(L"Error", platform::Cp1251ToWide(warning));
         }
-        interface.clear_task_elements();
+        m_impl->interface.clear_task_elements();
     } else {
         editor->show_at_left();
     }
@@ -290,14 +299,17 @@ void GameDesktop::Impl_::switch_editing()
         editor->end_editing();
 }
 
-void GameDesktop::Impl_::on_editor_state_switch()
+void FieldInput::on_editor_state_switch()
 {
+    EditorInterface* editor = m_impl->editor.get();
+    logic::Game& game = m_impl->game;
     if (!editor)
         return;
-    const math::Point2<int> mouse = desktop->mouse_position_int();
+    const math::Point2<int> mouse = m_field->mouse_position_int();
     if (editor->is_visible() && editor->contains(mouse.x, mouse.y))
         return;
-    for (const boost::weak_ptr<logic::MaterialObj>& weak : game.objs_hash_rangers().objs_at(game, desktop->mouse_position()))
+    for (const boost::weak_ptr<logic::MaterialObj>& weak :
+        game.objs_hash_rangers().objs_at(game, m_field->mouse_position()))
         if (auto dynamic = boost::dynamic_pointer_cast<logic::DynamicObj>(weak.lock())) {
             dynamic->next_state();
             editor->refresh_selection();
