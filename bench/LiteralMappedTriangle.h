@@ -74,12 +74,18 @@ inline void DrawMappedTriangleLiterally(Engine::MemoryImage& destination, Engine
     using tovak::ui::Point2;
     const ListPolygon triangle{Point2{a.x, a.y}, Point2{b.x, b.y}, Point2{c.x, c.y}};
     tovak::ui::mapped::AddTriangle(
-        destination, source, a, b, c, [&](float px, float py) { return ListCoverage(Point2{px, py}, triangle); },
+        destination, source, a, b, c,
+        [&](float px, float py) {
+            return ListCoverage(Point2{px, py}, triangle);
+        },
         [&](const Point2 quad[4], tovak::ui::ColorSum& out) {
             const ListPolygon polygon{quad[0], quad[1], quad[2], quad[3]};
             return tovak::ui::mapped::AverageOver(
                 source, quad, ListArea(polygon),
-                [&](float px, float py) { return ListCoverage(Point2{px, py}, polygon); }, out);
+                [&](float px, float py) {
+                    return ListCoverage(Point2{px, py}, polygon);
+                },
+                out);
         });
 }
 

@@ -54,8 +54,8 @@ void check_extent(const LineMatchSettings& s, const std::string& path, const Eng
             "\"" + s.m_node + "/board/@rows_cols\" gives " + std::to_string(s.m_rows) + " rows and "
                 + std::to_string(s.m_columns) + " columns of the picture \"" + path + "\" ("
                 + std::to_string(picture.GetCelWidth()) + " x " + std::to_string(picture.GetCelHeight())
-                + "): the board would reach (" + std::to_string(right) + "; " + std::to_string(bottom)
-                + "), beyond " + std::to_string(minigames::kBoardReach) + " pixels");
+                + "): the board would reach (" + std::to_string(right) + "; " + std::to_string(bottom) + "), beyond "
+                + std::to_string(minigames::kBoardReach) + " pixels");
 }
 
 } // namespace

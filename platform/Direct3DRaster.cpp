@@ -390,9 +390,8 @@ void RasterTriangle(const RasterSetup& s, const TLVertex& va, const TLVertex& vb
     const TexelOps ops = EffectiveOps(s);
     // A sprite drawn upright one texel to a pixel weighs the same texels alike at every pixel (on
     // whole pixels, its texels alone): its rows need no coordinates a pixel.
-    const bool onTexelGrid = s.texture && s.state.magFilter == D3DTFG_LINEAR
-        && s.state.addressU != D3DTADDRESS_WRAP && s.state.addressV != D3DTADDRESS_WRAP
-        && PlaneOnTexelGrid(pu, s.texture->width, true, fx[0], fy[0])
+    const bool onTexelGrid = s.texture && s.state.magFilter == D3DTFG_LINEAR && s.state.addressU != D3DTADDRESS_WRAP
+        && s.state.addressV != D3DTADDRESS_WRAP && PlaneOnTexelGrid(pu, s.texture->width, true, fx[0], fy[0])
         && PlaneOnTexelGrid(pv, s.texture->height, false, fx[0], fy[0]);
     const ShadeSpan shade = ChooseShadeSpan(s, ops, flat, v[0].color, onTexelGrid);
     const BlendKind blendKind = BlendKindOf(s);

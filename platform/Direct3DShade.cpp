@@ -49,12 +49,11 @@ inline int64_t GridPairs(
     const __m128i zero = _mm_setzero_si128(), lowByte = _mm_set1_epi16(0xFF), half = _mm_set1_epi16(128);
     const __m128i u0 = _mm_set1_epi16(static_cast<short>(256 - fu)), u1 = _mm_set1_epi16(static_cast<short>(fu));
     const __m128i g = _mm_set1_epi16(static_cast<short>(256 - fv)), f = _mm_set1_epi16(static_cast<short>(fv));
-    auto rowBlend = [&](__m128i t0, __m128i t1) {
-        return _mm_add_epi16(_mm_mullo_epi16(t0, u0), _mm_mullo_epi16(t1, u1));
-    };
+    auto rowBlend
+        = [&](__m128i t0, __m128i t1) { return _mm_add_epi16(_mm_mullo_epi16(t0, u0), _mm_mullo_epi16(t1, u1)); };
     auto weigh = [&](__m128i h0, __m128i h1) {
-        const __m128i p = _mm_add_epi16(
-            _mm_mullo_epi16(_mm_srli_epi16(h0, 8), g), _mm_mullo_epi16(_mm_srli_epi16(h1, 8), f));
+        const __m128i p
+            = _mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(h0, 8), g), _mm_mullo_epi16(_mm_srli_epi16(h1, 8), f));
         const __m128i q = _mm_add_epi16(
             _mm_mullo_epi16(_mm_and_si128(h0, lowByte), g), _mm_mullo_epi16(_mm_and_si128(h1, lowByte), f));
         return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(p, _mm_srli_epi16(q, 8)), half), 8);
@@ -399,7 +398,7 @@ ShadeSpan ChooseShadeSpan(const RasterSetup& s, const TexelOps& ops, bool flat, 
     const Address address
         = s.state.addressU != D3DTADDRESS_WRAP && s.state.addressV != D3DTADDRESS_WRAP ? Address::Clamp : Address::Any;
     const bool linear = s.state.magFilter == D3DTFG_LINEAR;
-    const Sampling sampling = !s.texture                                 ? Sampling::None
+    const Sampling sampling = !s.texture                     ? Sampling::None
         : linear && onTexelGrid && address == Address::Clamp ? Sampling::Grid
         : linear                                             ? Sampling::Linear
                                                              : Sampling::Point;

@@ -43,8 +43,7 @@ class PixelCodec {
 
 public:
     explicit PixelCodec(const PixelFormat& format)
-        : mAlpha(format.dwRGBAlphaBitMask), mRed(format.dwRBitMask), mGreen(format.dwGBitMask),
-          mBlue(format.dwBBitMask)
+        : mAlpha(format.dwRGBAlphaBitMask), mRed(format.dwRBitMask), mGreen(format.dwGBitMask), mBlue(format.dwBBitMask)
     {
     }
     bool HasAlpha() const { return mAlpha.mask != 0; }

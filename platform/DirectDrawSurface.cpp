@@ -235,7 +235,9 @@ Result Surface::GetColorKey(uint32_t flags, ColorKey* key)
 
 Result Surface::Blt(const DDRect* destRect, Surface* src, const DDRect* srcRect, uint32_t flags, const BltFx* fx)
 {
-    if (Result r = EnterCall("Blt", CallLogEnabled() ? DescribeRect(destRect) + " <- " + DescribeRect(srcRect) : std::string()); Failed(r))
+    if (Result r
+        = EnterCall("Blt", CallLogEnabled() ? DescribeRect(destRect) + " <- " + DescribeRect(srcRect) : std::string());
+        Failed(r))
         return r;
     bool fill = (flags & DDBLT_COLORFILL) != 0;
     if (fill ? fx == nullptr : src == nullptr)

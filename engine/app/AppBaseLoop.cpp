@@ -3,12 +3,12 @@
 // of widgets, and the cursor and loading threads.
 #include "engine/app/AppBase.h"
 #include "engine/app/WindowProcedure.h"
-#include "engine/toolbox/Formatting.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/DDInterface.h"
 #include "engine/graphics/DDInterfaceSeam.h"
 #include "engine/sound/DSoundManager.h"
 #include "engine/sound/MusicInterface.h"
+#include "engine/toolbox/Formatting.h"
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/WidgetManager.h"
 #include "platform/Clock.h"

@@ -1,9 +1,9 @@
 #pragma once
 // The state of the developer overlays: the font and image of the frame-rate or mouse-position
 // overlay and of the demo's remaining-time overlay, made on first use, and the frame-rate count.
-#include "engine/toolbox/HighResTimer.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/Font.h"
+#include "engine/toolbox/HighResTimer.h"
 
 #include <cstdint>
 #include <memory>

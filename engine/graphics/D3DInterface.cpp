@@ -1,10 +1,10 @@
 #include "engine/graphics/D3DInterface.h"
 
-#include "engine/toolbox/CriticalSection.h"
-#include "engine/toolbox/DirectXErrors.h"
 #include "engine/graphics/DDInterface.h"
 #include "engine/graphics/DDInterfaceSeam.h"
 #include "engine/graphics/MemoryImage.h"
+#include "engine/toolbox/CriticalSection.h"
+#include "engine/toolbox/DirectXErrors.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 #include "engine/graphics/D3DTester.h"
 
+#include "engine/graphics/D3DTextures.h"
+#include "engine/graphics/DDInterfaceSeam.h"
 #include "engine/toolbox/Buffer.h"
 #include "engine/toolbox/DirectXErrors.h"
 #include "engine/toolbox/Formatting.h"
 #include "engine/toolbox/TextHelpers.h"
-#include "engine/graphics/D3DTextures.h"
-#include "engine/graphics/DDInterfaceSeam.h"
 #include "platform/DirectDrawEnvironment.h"
 #include "platform/Settings.h"
 #include "platform/StdioFile.h"

@@ -1,11 +1,11 @@
 #include "engine/graphics/DDInterface.h"
 
-#include "engine/toolbox/DirectXErrors.h"
-#include "engine/toolbox/Formatting.h"
 #include "engine/graphics/D3DInterface.h"
 #include "engine/graphics/D3DTester.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/DDInterfaceSeam.h"
+#include "engine/toolbox/DirectXErrors.h"
+#include "engine/toolbox/Formatting.h"
 #include "platform/DebugOutput.h"
 #include "platform/DirectDrawEnvironment.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/graphics/NativeDisplay.h"
 #include "engine/toolbox/AspectRatio.h"
 #include "engine/toolbox/CriticalSection.h"
-#include "engine/graphics/NativeDisplay.h"
 #include "engine/types/Rect.h"
 #include "platform/DirectDraw.h"
 

@@ -6,9 +6,9 @@
 // counts at once) and reports back what it found. Without an application a stand-in serves: a
 // settings record and a window that tests place.
 
+#include "engine/graphics/ApplicationSeam.h"
 #include "engine/toolbox/AspectRatio.h"
 #include "engine/toolbox/Buffer.h"
-#include "engine/graphics/ApplicationSeam.h"
 #include "engine/types/Rect.h"
 #include "platform/DirectDrawTypes.h"
 

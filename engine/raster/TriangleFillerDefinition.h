@@ -49,12 +49,24 @@ void TriangleFiller(const SoftwareTriangleVertex* vertices, void* destBits, uint
     template void Engine::Raster::TriangleFiller<GROUP, OPTIONS>(const Engine::SoftwareTriangleVertex*, void*,         \
         uint32_t, const Engine::SoftwareTriangleTexture*, const Engine::SoftwareTriangleColor*);
 
-// The sixteen textured fillers of one group.
-#define BRAKKEN_TEXTURED_TRIANGLE_FILLERS(GROUP)                                                                       \
-    BRAKKEN_TRIANGLE_FILLER(GROUP, 16)                                                                                 \
-    BRAKKEN_TRIANGLE_FILLER(GROUP, 17) BRAKKEN_TRIANGLE_FILLER(GROUP, 18) BRAKKEN_TRIANGLE_FILLER(GROUP, 19)           \
-        BRAKKEN_TRIANGLE_FILLER(GROUP, 20) BRAKKEN_TRIANGLE_FILLER(GROUP, 21) BRAKKEN_TRIANGLE_FILLER(GROUP, 22)       \
-            BRAKKEN_TRIANGLE_FILLER(GROUP, 23) BRAKKEN_TRIANGLE_FILLER(GROUP, 24) BRAKKEN_TRIANGLE_FILLER(GROUP, 25)   \
-                BRAKKEN_TRIANGLE_FILLER(GROUP, 26) BRAKKEN_TRIANGLE_FILLER(GROUP, 27)                                  \
-                    BRAKKEN_TRIANGLE_FILLER(GROUP, 28) BRAKKEN_TRIANGLE_FILLER(GROUP, 29)                              \
-                        BRAKKEN_TRIANGLE_FILLER(GROUP, 30) BRAKKEN_TRIANGLE_FILLER(GROUP, 31)
+// The sixteen textured fillers of one group (one per line: the formatter staggers a chain of
+// macro calls anew on every pass).
+// clang-format off
+#define BRAKKEN_TEXTURED_TRIANGLE_FILLERS(GROUP) \
+    BRAKKEN_TRIANGLE_FILLER(GROUP, 16) \
+    BRAKKEN_TRIANGLE_FILLER(GROUP, 17) \
+    BRAKKEN_TRIANGLE_FILLER(GROUP, 18) \
+    BRAKKEN_TRIANGLE_FILLER(GROUP, 19) \
+    BRAKKEN_TRIANGLE_FILLER(GROUP, 20) \
+    BRAKKEN_TRIANGLE_FILLER(GROUP, 21) \
+    BRAKKEN_TRIANGLE_FILLER(GROUP, 22) \
+    BRAKKEN_TRIANGLE_FILLER(GROUP, 23) \
+    BRAKKEN_TRIANGLE_FILLER(GROUP, 24) \
+    BRAKKEN_TRIANGLE_FILLER(GROUP, 25) \
+    BRAKKEN_TRIANGLE_FILLER(GROUP, 26) \
+    BRAKKEN_TRIANGLE_FILLER(GROUP, 27) \
+    BRAKKEN_TRIANGLE_FILLER(GROUP, 28) \
+    BRAKKEN_TRIANGLE_FILLER(GROUP, 29) \
+    BRAKKEN_TRIANGLE_FILLER(GROUP, 30) \
+    BRAKKEN_TRIANGLE_FILLER(GROUP, 31)
+// clang-format on

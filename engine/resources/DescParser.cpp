@@ -1,8 +1,8 @@
 #include "engine/resources/DescParser.h"
 
+#include "engine/resources/PakInterface.h"
 #include "engine/toolbox/NumberParsing.h"
 #include "engine/toolbox/TextHelpers.h"
-#include "engine/resources/PakInterface.h"
 
 #include <cstdio>
 #include <memory>

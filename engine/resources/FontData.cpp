@@ -1,9 +1,9 @@
 #include "engine/resources/FontData.h"
 
-#include "engine/toolbox/TextHelpers.h"
 #include "engine/graphics/Image.h"
 #include "engine/resources/PakInterface.h"
 #include "engine/resources/ResourceHost.h"
+#include "engine/toolbox/TextHelpers.h"
 #include "platform/CodePage.h"
 
 #include <cctype>

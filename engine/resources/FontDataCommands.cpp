@@ -1,10 +1,10 @@
 // The commands of font descriptions.
-#include "engine/toolbox/NumberParsing.h"
-#include "engine/toolbox/PathHelpers.h"
-#include "engine/toolbox/TextHelpers.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/resources/FontData.h"
 #include "engine/resources/ResourceHost.h"
+#include "engine/toolbox/NumberParsing.h"
+#include "engine/toolbox/PathHelpers.h"
+#include "engine/toolbox/TextHelpers.h"
 #include "platform/CodePage.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #include "engine/resources/ImageFont.h"
 
-#include "engine/toolbox/TextHelpers.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/MemoryImage.h"
 #include "engine/resources/FontData.h"
 #include "engine/resources/ResourceHost.h"
+#include "engine/toolbox/TextHelpers.h"
 
 #include <algorithm>
 

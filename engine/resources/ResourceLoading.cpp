@@ -1,8 +1,6 @@
 // Loading a group's resources, at once or one at a time: images through the application's
 // shared-image store (with their alpha from separate pictures), sounds into the sound manager's
 // slots, and system, image and copied fonts.
-#include "engine/toolbox/Formatting.h"
-#include "engine/toolbox/SystemChecks.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/resources/FontData.h"
 #include "engine/resources/ImageFont.h"
@@ -10,6 +8,8 @@
 #include "engine/resources/ResourceHost.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/resources/SysFont.h"
+#include "engine/toolbox/Formatting.h"
+#include "engine/toolbox/SystemChecks.h"
 
 #include <memory>
 

@@ -1,11 +1,11 @@
 // The manager's records, its error state, unloading and the lookups by id.
 #include "engine/resources/ResourceManager.h"
 
-#include "engine/toolbox/Formatting.h"
-#include "engine/toolbox/TextHelpers.h"
 #include "engine/graphics/Font.h"
 #include "engine/resources/ResourceHost.h"
 #include "engine/resources/XMLParser.h"
+#include "engine/toolbox/Formatting.h"
+#include "engine/toolbox/TextHelpers.h"
 
 namespace Engine {
 

@@ -1,10 +1,10 @@
 // Reading resource manifests into the id maps and the group table. Nothing is loaded here.
-#include "engine/toolbox/PathHelpers.h"
-#include "engine/toolbox/TextHelpers.h"
 #include "engine/resources/ResourceHost.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/resources/ResourceNumbers.h"
 #include "engine/resources/XMLParser.h"
+#include "engine/toolbox/PathHelpers.h"
+#include "engine/toolbox/TextHelpers.h"
 
 #include <algorithm>
 

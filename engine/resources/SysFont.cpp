@@ -2,9 +2,9 @@
 
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/resources/ResourceHost.h"
 #include "engine/types/Color.h"
 #include "engine/types/Rect.h"
-#include "engine/resources/ResourceHost.h"
 #include "platform/CodePage.h"
 #include "platform/SystemFont.h"
 

@@ -1,14 +1,14 @@
 // Loading a sound file into a slot: the decoded copy in the sound cache first, then WAV, MP3
 // (with the FMOD-shaped library), Ogg Vorbis and Sun AU. Compressed sounds are written to the
 // cache as WAV files that remember their source and its time stamp.
-#include "engine/toolbox/DataFolders.h"
-#include "engine/toolbox/DirectoryTree.h"
-#include "engine/toolbox/PathHelpers.h"
 #include "engine/resources/PakInterface.h"
 #include "engine/sound/DSoundManager.h"
 #include "engine/sound/FModBinding.h"
 #include "engine/sound/SoundFileReader.h"
 #include "engine/sound/SoundFormats.h"
+#include "engine/toolbox/DataFolders.h"
+#include "engine/toolbox/DirectoryTree.h"
+#include "engine/toolbox/PathHelpers.h"
 #include "platform/AtomicFile.h"
 #include "platform/DebugOutput.h"
 #include "platform/FileSystem.h"

@@ -1,8 +1,8 @@
 #include "engine/sound/DSoundManager.h"
 
-#include "engine/toolbox/DirectXErrors.h"
 #include "engine/sound/DSoundInstance.h"
 #include "engine/sound/FModBinding.h"
+#include "engine/toolbox/DirectXErrors.h"
 #include "platform/Clock.h"
 #include "platform/DebugOutput.h"
 #include "platform/audio/Mixer.h"

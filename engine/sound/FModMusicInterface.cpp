@@ -1,10 +1,10 @@
 #include "engine/sound/FModMusicInterface.h"
 
+#include "engine/sound/FModBinding.h"
+#include "engine/sound/SoundFormats.h"
 #include "engine/toolbox/DataFolders.h"
 #include "engine/toolbox/DirectoryTree.h"
 #include "engine/toolbox/PathHelpers.h"
-#include "engine/sound/FModBinding.h"
-#include "engine/sound/SoundFormats.h"
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 

@@ -26,9 +26,9 @@
 #include "library/Exception.h"
 #include "library/ProfileTimeMeasure.h"
 #include "library/ThrowPoint.h"
+#include "library/ui/Config.h"
 #include "library/ui/Skin.h"
 #include "library/ui/SoundHelper.h"
-#include "library/ui/Config.h"
 #include "library/ui/gui/ScreenSystem.h"
 #include "library/ui/gui/TextTooltip.h"
 #include "logic/GameAction.h"
@@ -41,18 +41,9 @@
 namespace tovak::brakken::gui {
 
 GameDesktop::Impl_::Impl_(GameDesktop& owner, FieldHost& field_host, const LevelInfo& level)
-    : desktop(&owner),
-      host(&field_host),
-      session(&field_host.session()),
-      interface(owner),
-      game(boost::make_shared<core::XmlLevelFiles>()),
-      creator(owner),
-      lighting(&owner),
-      level_info(level),
-      level_sounds(&game),
-      fairy_step(&owner),
-      input(owner, *this),
-      answers(owner, *this)
+    : desktop(&owner), host(&field_host), session(&field_host.session()), interface(owner),
+      game(boost::make_shared<core::XmlLevelFiles>()), creator(owner), lighting(&owner), level_info(level),
+      level_sounds(&game), fairy_step(&owner), input(owner, *this), answers(owner, *this)
 {
     if (core::settings::cheating.value())
         editor = host->make_editor(owner);
@@ -370,10 +361,7 @@ boost::shared_ptr<logic::Shape> GameDesktop::obj_shape_function(const logic::Mat
     throw error;
 }
 
-bool GameDesktop::acceleration_3d() const
-{
-    return ui::user_config().value<bool>("screen/@acceleration_3d", false);
-}
+bool GameDesktop::acceleration_3d() const { return ui::user_config().value<bool>("screen/@acceleration_3d", false); }
 
 void GameDesktop::dispatch_game_action(const logic::GameAction& action)
 {

@@ -2,8 +2,8 @@
 // level (ascending), drawn in two passes around the lighting and the panel; the darkening behind
 // an object open in its separate window; the second cursor of the differences mode; the debug
 // overlays.
-#include "Core/ObjsSettings.h"
 #include "Core/GameSettingsConfig.h"
+#include "Core/ObjsSettings.h"
 #include "engine/graphics/Graphics.h"
 #include "gui/field/EditorInterface.h"
 #include "gui/field/FieldHost.h"
@@ -88,7 +88,8 @@ void GameDesktop::Impl_::draw(Engine::Graphics& g)
             continue;
         }
         if (!(paused && !renderer.visible_when_paused())
-            && (marking_mode == logic::Game::kMarkingPlay || (editor && static_cast<uint32_t>(renderer.plane()) >= editor->plane_threshold())))
+            && (marking_mode == logic::Game::kMarkingPlay
+                || (editor && static_cast<uint32_t>(renderer.plane()) >= editor->plane_threshold())))
             entries.push_back({renderer.plane(), renderer.draw_level(), &renderer, entries.size()});
         ++it;
     }

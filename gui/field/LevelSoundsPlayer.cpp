@@ -68,7 +68,8 @@ void LevelSoundsPlayer::play(LevelSound& sound)
 void LevelSoundsPlayer::schedule(LevelSound& sound)
 {
     const float r = static_cast<float>(Engine::RuntimeRand());
-    sound.m_next_time = m_game->game_time() + sound.m_interval.x + (sound.m_interval.y - sound.m_interval.x) * r / 32767.0f;
+    sound.m_next_time
+        = m_game->game_time() + sound.m_interval.x + (sound.m_interval.y - sound.m_interval.x) * r / 32767.0f;
 }
 
 } // namespace tovak::brakken::gui

@@ -21,7 +21,10 @@ PlaceRenderer::PlaceRenderer(FieldServices* desktop, logic::Place* place)
         m_draw_level = presentation->m_level;
 }
 
-bool PlaceRenderer::is_finished() const { return !m_place || m_desktop->game().marking_mode() == logic::Game::kMarkingPlay; }
+bool PlaceRenderer::is_finished() const
+{
+    return !m_place || m_desktop->game().marking_mode() == logic::Game::kMarkingPlay;
+}
 
 logic::Presentation* PlaceRenderer::current_presentation() const
 {

@@ -289,8 +289,8 @@ void MainMenuScreen::on_screen_control_draw(Engine::Graphics& g)
         const std::wstring version = to_wide_string(Engine::gApplication->mProductVersion);
         g.SetFont(font);
         g.SetColor(common->color(path("/version")));
-        g.DrawString(version, core::screen_width.value() - font->GetStringWidth(version),
-            common->position(path("/version")).y);
+        g.DrawString(
+            version, core::screen_width.value() - font->GetStringWidth(version), common->position(path("/version")).y);
     }
 
     const tovak::ui::ImageTextPushButton* framed[] = {m_play.get(), m_options.get(), m_results.get(), m_exit.get()};

@@ -47,8 +47,7 @@ void QuestDialogScreen::DialogPage::show_talker(const std::string& talker, const
     // A talker without a picture still speaks: the dialog goes on without the face.
     Engine::Image* picture = skin.find_image(id);
     if (picture == nullptr)
-        error_log << "Can not get resource: " << id << "; the dialog goes on without the talker's picture"
-                  << std::endl;
+        error_log << "Can not get resource: " << id << "; the dialog goes on without the talker's picture" << std::endl;
     m_talker.set_image(picture);
     if (picture != nullptr)
         m_talker.set_dimensions(picture->GetWidth(), picture->GetHeight());

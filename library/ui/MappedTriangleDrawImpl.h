@@ -165,9 +165,7 @@ float fan_area(const Point2* p, int n)
     const __m128 x1 = _mm_setr_ps(p[1].x, p[2].x, q3.x, q4.x), y1 = _mm_setr_ps(p[1].y, p[2].y, q3.y, q4.y);
     const __m128 x2 = _mm_setr_ps(p[2].x, q3.x, q4.x, q5.x), y2 = _mm_setr_ps(p[2].y, q3.y, q4.y, q5.y);
     const __m128 x0 = _mm_set1_ps(p[0].x), y0 = _mm_set1_ps(p[0].y);
-    auto length = [](__m128 dx, __m128 dy) {
-        return _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)));
-    };
+    auto length = [](__m128 dx, __m128 dy) { return _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy))); };
     const __m128 d1 = length(_mm_sub_ps(x0, x1), _mm_sub_ps(y0, y1));
     const __m128 d2 = length(_mm_sub_ps(x1, x2), _mm_sub_ps(y1, y2));
     const __m128 d3 = length(_mm_sub_ps(x2, x0), _mm_sub_ps(y2, y0));

@@ -1,7 +1,7 @@
 #include "library/ui/MusicPlayer.h"
 
-#include "engine/toolbox/RuntimeRandom.h"
 #include "engine/resources/PakInterface.h"
+#include "engine/toolbox/RuntimeRandom.h"
 #include "library/ui/SoundHelper.h"
 
 #include <algorithm>

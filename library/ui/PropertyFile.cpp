@@ -26,8 +26,8 @@ void write_element(std::string& text, const std::string& component, const Elemen
         text += "\n";
         const auto& listed = element.group->ordered();
         for (const properties::PropertyPtr& property : listed)
-            text += indent + "  " + written_xml_name(property->name()) + "=\"" + Engine::XMLEncodeString(property->value())
-                + "\"\n";
+            text += indent + "  " + written_xml_name(property->name()) + "=\""
+                + Engine::XMLEncodeString(property->value()) + "\"\n";
         text += indent;
         if (closed_by_end_tag && !listed.empty() && needs_closing_equals(listed.back()->name(), listed.back()->value()))
             text += "=";

@@ -3,10 +3,10 @@
 #include "library/ui/Skin.h"
 
 #include "engine/app/AppBase.h"
-#include "engine/toolbox/Formatting.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/resources/XMLParser.h"
+#include "engine/toolbox/Formatting.h"
 #include "library/Logger.h"
 #include "library/TextConversion.h"
 #include "library/ThrowPoint.h"
@@ -64,8 +64,8 @@ Skin::Skin(Engine::ResourceManager* resources, const std::string& skin_file, con
     // A missing manifest leaves only the resource manager's error text; loading clears it.
     if (resources != nullptr) {
         if (!resources->ParseResourcesFile(resources_file()))
-            m_impl->resources_file_error = "Cannot read resources file " + resources_file() + ": "
-                + std::string(resources->GetErrorText());
+            m_impl->resources_file_error
+                = "Cannot read resources file " + resources_file() + ": " + std::string(resources->GetErrorText());
         resources->ParseResourcesFile(suffixed_file_name(resources_file(), suffix));
     }
     load_file(skin_file, m_impl->attributes);

@@ -66,8 +66,8 @@ void CoverDisplayWithoutWindowManager(SDL_Window* window)
     if (!X11Window(window, display, handle) || WindowManagerRuns(display)
         || SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &bounds) != 0)
         return;
-    XMoveResizeWindow(display, handle, bounds.x, bounds.y, static_cast<unsigned>(bounds.w),
-        static_cast<unsigned>(bounds.h));
+    XMoveResizeWindow(
+        display, handle, bounds.x, bounds.y, static_cast<unsigned>(bounds.w), static_cast<unsigned>(bounds.h));
     XFlush(display);
 #else
     (void)window;

@@ -143,14 +143,14 @@ TEST_F(CampaignFixture, UnknownTypesAndUnreadableFilesRaise)
                   "</level1></group0></chapter0>",
             "Did not find type: dialog  LevelAction::path = chapter0/group0/level1/action0"},
         // A cut file and numbers that are none name the file (and the attribute).
-        {head + "<level0 level_button_id=\"b\"></group0></chapter0>",
-            "Cannot open campaign file " + file + ": "},
+        {head + "<level0 level_button_id=\"b\"></group0></chapter0>", "Cannot open campaign file " + file + ": "},
         {"<chapter0 background=\"a\"><group0 num_tips=\"x1\" num_fouls=\"1\"/></chapter0>",
             file + ": the attribute chapter0/group0/@num_tips = \"x1\" is not a number (Cannot convert value to UInt)"},
         {"<chapter0 background=\"a\"><group0 num_tips=\"1\" num_fouls=\"2 \"/></chapter0>",
             file + ": the attribute chapter0/group0/@num_fouls = \"2 \" is not a number"},
-        {head + "<level0 level_button_id=\"b\"><action0 type=\"dialog\" id=\"x\" need_for_open_0=\"one\"/>"
-                "</level0></group0></chapter0>",
+        {head
+                + "<level0 level_button_id=\"b\"><action0 type=\"dialog\" id=\"x\" need_for_open_0=\"one\"/>"
+                  "</level0></group0></chapter0>",
             file + ": the attribute chapter0/group0/level0/action0/@need_for_open_0 = \"one\" is not a number"},
     };
     for (const Case& c : cases) {

@@ -205,8 +205,8 @@ TEST_F(GameAppTest, ASecondCopyHandsOverBeforeItTouchesASettingsFile)
     EXPECT_FALSE(std::filesystem::exists(program() / "config/config.cfg.xml"));
     EXPECT_EQ(platform::test::Slurp(user_file), user_before);
     EXPECT_FALSE(std::filesystem::exists(save_folder() + "saves/profiles.dat.bak")) << "the players were not read";
-    EXPECT_NE(log.find("Another copy of " + product + " is running: it was asked to come to the front"),
-        std::string::npos)
+    EXPECT_NE(
+        log.find("Another copy of " + product + " is running: it was asked to come to the front"), std::string::npos)
         << log;
     app.reset();
 }

@@ -82,7 +82,8 @@ TEST_F(GameAppTest, AMissingPublishersFileIsLoggedByName)
 {
     std::filesystem::remove(program() / "data/publisher.xml");
     std::string logged;
-    platform::SetDebugSink([](std::string_view text, void* to) { static_cast<std::string*>(to)->append(text); }, &logged);
+    platform::SetDebugSink(
+        [](std::string_view text, void* to) { static_cast<std::string*>(to)->append(text); }, &logged);
     try {
         start();
     } catch (const std::exception&) {

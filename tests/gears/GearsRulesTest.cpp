@@ -150,7 +150,8 @@ TEST_F(AttachAxisTest, TheChainsWorkedOutOnceAnswerAsThePlainSearch)
             for (int place = 0; place < 40; ++place) {
                 loose.set_position({random(400), random(400)});
                 const int axis = game.find_attach_axis(loose);
-                ASSERT_EQ(axis, minigametest::literal_find_attach_axis(game, loose)) << board << " " << g << " " << place;
+                ASSERT_EQ(axis, minigametest::literal_find_attach_axis(game, loose))
+                    << board << " " << g << " " << place;
                 (axis == -1 ? refused : snapped)++;
                 if (axis != -1 && place % 3 == 0) {
                     game.attach_to_axis(game.gears()[g], axis);
@@ -242,7 +243,11 @@ TEST_F(GearsRulesTest, PlacesAndSizesBeyondAFewScreensAreRefusedNamingTheKey)
         void (*change)(GearsSettings&);
         const char* key; // empty: the board is made
     } const cases[] = {
-        {"an axis far right", [](GearsSettings& s) { s.m_points[1] = {5000.0f, 0.0f}; }, "board/points/@point1"},
+        {"an axis far right",
+            [](GearsSettings& s) {
+                s.m_points[1] = {5000.0f, 0.0f};
+            },
+            "board/points/@point1"},
         {"an axis of no number", [](GearsSettings& s) { s.m_points[0].y = std::nanf(""); }, "board/points/@point0"},
         {"a field at the int limits",
             [](GearsSettings& s) {
@@ -251,11 +256,20 @@ TEST_F(GearsRulesTest, PlacesAndSizesBeyondAFewScreensAreRefusedNamingTheKey)
                 s.m_gear_counts = {1, 0, 0, 0};
             },
             "board/game_field/@min"},
-        {"a field ending below", [](GearsSettings& s) { s.m_field_max = {700, 2147483647}; },
+        {"a field ending below",
+            [](GearsSettings& s) {
+                s.m_field_max = {700, 2147483647};
+            },
             "board/game_field/@max"},
-        {"a shadow thrown far", [](GearsSettings& s) { s.m_shadow_shift_free = {0.0f, 1e30f}; },
+        {"a shadow thrown far",
+            [](GearsSettings& s) {
+                s.m_shadow_shift_free = {0.0f, 1e30f};
+            },
             "board/gear_shadow_shift/@free"},
-        {"a shadow thrown back", [](GearsSettings& s) { s.m_shadow_shift_attached = {-4097.0f, 0.0f}; },
+        {"a shadow thrown back",
+            [](GearsSettings& s) {
+                s.m_shadow_shift_attached = {-4097.0f, 0.0f};
+            },
             "board/gear_shadow_shift/@attached"},
         {"teeth a mile high", [](GearsSettings& s) { s.m_tooth_h = 1e9f; }, "board/gears/tooth/@h"},
         {"teeth of negative width", [](GearsSettings& s) { s.m_tooth_l0 = -1.0f; }, "board/gears/tooth/@l0"},

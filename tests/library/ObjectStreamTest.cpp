@@ -1,5 +1,5 @@
-#include "StreamTestSupport.h"
 #include "OwnLog.h"
+#include "StreamTestSupport.h"
 #include "TestFolder.h"
 #include "library/Allocator.h"
 #include "library/Failure.h"

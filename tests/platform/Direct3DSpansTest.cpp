@@ -308,8 +308,8 @@ TEST_P(Direct3DSpans, LinearSpritesAsTrianglesGiveThePixelsOfTheRules)
         const uint32_t c = RandomColor(random);
         // The corner at (x, y) of the rectangle, its texel coordinates following it one to one.
         auto corner = [&](float x, float y) {
-            return TLVertex{left + x, top + y, 0, 1, c, 0, (static_cast<float>(ox) + x) / fw,
-                (static_cast<float>(oy) + y) / fh};
+            return TLVertex{
+                left + x, top + y, 0, 1, c, 0, (static_cast<float>(ox) + x) / fw, (static_cast<float>(oy) + y) / fh};
         };
         const float fwid = static_cast<float>(w), fhei = static_cast<float>(h);
         std::vector<TLVertex> fan;

@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include <boost/make_shared.hpp>
 #include <algorithm>
+#include <boost/make_shared.hpp>
 #include <cstdint>
 #include <initializer_list>
 #include <string>

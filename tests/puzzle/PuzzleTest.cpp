@@ -131,14 +131,30 @@ TEST_F(PuzzleGameTest, PlacesAndSizesBeyondAFewScreensAreRefusedNamingTheKey)
         void (*change)(PuzzleSettings&);
         const char* key; // empty: the puzzle is made
     } const cases[] = {
-        {"a screen at the int limit", [](PuzzleSettings& s) { s.m_screen_size = {2147483647, 600}; },
+        {"a screen at the int limit",
+            [](PuzzleSettings& s) {
+                s.m_screen_size = {2147483647, 600};
+            },
             "\"board/@screen_size\""},
-        {"a screen of negative height", [](PuzzleSettings& s) { s.m_screen_size = {800, -1}; },
+        {"a screen of negative height",
+            [](PuzzleSettings& s) {
+                s.m_screen_size = {800, -1};
+            },
             "\"board/@screen_size\""},
-        {"a picture far left", [](PuzzleSettings& s) { s.m_image_pos = {-4097, 0}; }, "\"board/@image_pos\""},
-        {"a picture at the int limit", [](PuzzleSettings& s) { s.m_image_pos = {0, 2147483647}; },
+        {"a picture far left",
+            [](PuzzleSettings& s) {
+                s.m_image_pos = {-4097, 0};
+            },
             "\"board/@image_pos\""},
-        {"a shadow thrown off the screen", [](PuzzleSettings& s) { s.m_shadow_shift = {-2147483647 - 1, 0}; },
+        {"a picture at the int limit",
+            [](PuzzleSettings& s) {
+                s.m_image_pos = {0, 2147483647};
+            },
+            "\"board/@image_pos\""},
+        {"a shadow thrown off the screen",
+            [](PuzzleSettings& s) {
+                s.m_shadow_shift = {-2147483647 - 1, 0};
+            },
             "\"board/piece/shadow/@shift\""},
         {"everything at the edge of the reach",
             [](PuzzleSettings& s) {

@@ -264,14 +264,15 @@ TEST_F(SampleDataLintTest, ButtonsCaptionsAndDialogsFailForTheirOwnReason)
     auto clean = Lint(ButtonFolder());
     EXPECT_TRUE(clean.empty()) << All(clean);
     const BrokenCase cases[] = {
-        {"caption wider than its button",
-            [](Files& f) { Replace(f, "en.xml", "<ok>AB</ok>", "<ok>ABBA</ok>"); }, "skin_en.xml", "menu/ok",
-            "\"ABBA\" is 40 pixels wide; a button of the style \"small\" holds 36"},
+        {"caption wider than its button", [](Files& f) { Replace(f, "en.xml", "<ok>AB</ok>", "<ok>ABBA</ok>"); },
+            "skin_en.xml", "menu/ok", "\"ABBA\" is 40 pixels wide; a button of the style \"small\" holds 36"},
         {"answer wider than its button",
             [](Files& f) { Replace(f, "logic/levels/dialogs.xml", "text=\"BA\"", "text=\"BABAB\""); },
             "logic/levels/dialogs.xml", "answer on line 12", "\"BABAB\" is 50 pixels wide"},
         {"talker without a portrait",
-            [](Files& f) { Replace(f, "logic/levels/dialogs.xml", "phrase talker=\"elder\"", "phrase talker=\"hero\""); },
+            [](Files& f) {
+                Replace(f, "logic/levels/dialogs.xml", "phrase talker=\"elder\"", "phrase talker=\"hero\"");
+            },
             "logic/levels/dialogs.xml", "phrase on line 9", "root/quests/talkers/hero"},
         {"nested answer that only goes back",
             [](Files& f) {
@@ -302,8 +303,9 @@ TEST_F(SampleDataLintTest, APlaceNotFittedToItsPictureIsFoundByFileAndPlace)
 {
     namespace logic = tovak::brakken::logic;
     Files files = CleanFolder();
-    files["logic/objects/static.xml"] = "<objects>\n  <obj0>\n    <name value=\"cup\" />\n"
-                                        "    <presentation file_name=\"cup\" junction_point=\"2; 3\" />\n  </obj0>\n</objects>\n";
+    files["logic/objects/static.xml"]
+        = "<objects>\n  <obj0>\n    <name value=\"cup\" />\n"
+          "    <presentation file_name=\"cup\" junction_point=\"2; 3\" />\n  </obj0>\n</objects>\n";
     files["gui/objects/cup.png"] = PngHeader(4, 8);
     Lint(files);
     std::vector<datalint::Finding> unread;
@@ -422,8 +424,7 @@ TEST_F(SampleDataLintTest, ALevelWithTooLittleToSearchIsFoundForItsOwnReason)
             {{"a/one", "play_mode=\"search_differences\">\n<necessary_objects num=\"4\" />\n", 10, 5, "room"}},
             "logic/levels/a/one.xml", "4 difference(s)"},
         {"five differences",
-            {{"a/one", "play_mode=\"search_differences\">\n<necessary_objects num=\"5\" />\n", 10, 5, "room"}}, "",
-            ""},
+            {{"a/one", "play_mode=\"search_differences\">\n<necessary_objects num=\"5\" />\n", 10, 5, "room"}}, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

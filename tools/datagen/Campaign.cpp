@@ -1,7 +1,7 @@
 // The campaign's screens: the chapter's map with its road and a medallion per level on it, its
 // first plane and the back button's brackets; the level-loading screen; the quest dialog band
-// with the talkers' portraits and paging arrows; the scenario page and its picture; the story's dialogs ("dialogs.xml") and the
-// map's music list.
+// with the talkers' portraits and paging arrows; the scenario page and its picture; the story's dialogs ("dialogs.xml")
+// and the map's music list.
 #include "tools/datagen/Areas.h"
 #include "tools/datagen/Paint.h"
 
@@ -170,9 +170,8 @@ Canvas Portrait(const TalkerLook& look)
         px.a = Clamp01(inside / s);
     });
     const float headY = h * 0.40f, headRx = 22.0f * s, headRy = 28.0f * s;
-    auto clipped = [&](const Sdf& shape) {
-        return [&, shape](float x, float y) { return std::max(shape(x, y), frame(x, y)); };
-    };
+    auto clipped
+        = [&](const Sdf& shape) { return [&, shape](float x, float y) { return std::max(shape(x, y), frame(x, y)); }; };
     // Coat over the shoulders.
     Material coat;
     coat.paint = [&](float, float y) {
@@ -249,8 +248,10 @@ Canvas Portrait(const TalkerLook& look)
     brow.bevel = 1.0f * s;
     for (float side : {-1.0f, 1.0f}) {
         const float ex = cx + side * 9.0f * s, ey = headY - 1.0f * s;
-        DrawShape(c, [&](float x, float y) { return SdEllipse(x, y, ex, ey, 3.2f * s, 2.2f * s); }, eye);
-        DrawShape(c,
+        DrawShape(
+            c, [&](float x, float y) { return SdEllipse(x, y, ex, ey, 3.2f * s, 2.2f * s); }, eye);
+        DrawShape(
+            c,
             [&](float x, float y) {
                 return SdSegment(x, y, ex - side * 4.5f * s, ey - 5.5f * s, ex + side * 4.0f * s,
                     ey - (look.beard ? 7.5f : 6.5f) * s, 1.3f * s);
@@ -260,13 +261,17 @@ Canvas Portrait(const TalkerLook& look)
     Material shade;
     shade.base = Scale(Hex(look.skin), 0.7f);
     shade.bevel = 2.0f * s;
-    DrawShape(c,
-        [&](float x, float y) { return SdSegment(x, y, cx + 1.0f * s, headY + 1.0f * s, cx + 3.0f * s, headY + 9.0f * s, 1.6f * s); },
+    DrawShape(
+        c,
+        [&](float x, float y) {
+            return SdSegment(x, y, cx + 1.0f * s, headY + 1.0f * s, cx + 3.0f * s, headY + 9.0f * s, 1.6f * s);
+        },
         shade);
     Material lips;
     lips.base = look.beard ? Hex(0x7A4A3A) : Hex(0x9A5A48);
     lips.bevel = 1.0f * s;
-    DrawShape(c,
+    DrawShape(
+        c,
         [&](float x, float y) {
             // A slight smile, seven pixels to each side.
             const float curve = (x - cx) * (x - cx) / (80.0f * s);
@@ -278,7 +283,8 @@ Canvas Portrait(const TalkerLook& look)
     gilt.paint = [&](float, float y) { return Mix(Hex(0xF2D58E), Hex(0x8A5E24), Clamp01(y / h)); };
     gilt.bevel = 2.0f * s;
     gilt.gloss = 0.7f;
-    DrawShape(c, [&](float x, float y) { return std::fabs(frame(x, y)) - 2.0f * s; }, gilt);
+    DrawShape(
+        c, [&](float x, float y) { return std::fabs(frame(x, y)) - 2.0f * s; }, gilt);
 
     Canvas portrait(kPortraitWidth, kPortraitHeight);
     portrait.Draw(c.Downsample(s), 0, 0);

@@ -16,7 +16,6 @@ namespace {
 
 constexpr int kRate = 22050;
 
-
 // The study: panelled wall, floor boards, a shelf line, and a window whose panes are clear so that
 // the valley behind shows through.
 Canvas Study(int w, int h)

@@ -1,8 +1,7 @@
 // The sample objects catalogue: a few static objects (an item carrying a key, a lamp that is a
-// light source, a plain randomable object, the torch every new player holds), an animated clock, a compound lamp and a shadow, each
-// presentation a picture in gui/objects (ObjectPictures.cpp); also the looks of the levels' own
-// objects (the chest of the first level), the first level's clutter and the rooms behind the
-// further levels.
+// light source, a plain randomable object, the torch every new player holds), an animated clock, a compound lamp and a
+// shadow, each presentation a picture in gui/objects (ObjectPictures.cpp); also the looks of the levels' own objects
+// (the chest of the first level), the first level's clutter and the rooms behind the further levels.
 #include "tools/datagen/Areas.h"
 #include "tools/datagen/ObjectPictures.h"
 #include "tools/datagen/SampleLevel.h"

@@ -4,7 +4,6 @@
 // a second until it is asked to end (SIGTERM or the window closed). A rate written into RATE_FILE
 // (a number) takes over within half a second. The yardstick of tools/frame-cost/frame-cost.
 #include <SDL.h>
-
 #include <algorithm>
 #include <csignal>
 #include <cstdint>
@@ -39,9 +38,9 @@ int main(int argc, char** argv)
     constexpr int kWidth = 800, kHeight = 600;
     SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight, 0);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
-    SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888,
-                                          SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight)
-                                    : nullptr;
+    SDL_Texture* texture = renderer
+        ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight)
+        : nullptr;
     if (texture == nullptr)
         return 1;
     std::vector<uint32_t> frame(static_cast<size_t>(kWidth) * kHeight);

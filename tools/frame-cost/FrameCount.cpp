@@ -13,7 +13,7 @@ namespace {
 
 std::atomic<uint64_t>* Counter()
 {
-    static std::atomic<uint64_t>* counter = [] () -> std::atomic<uint64_t>* {
+    static std::atomic<uint64_t>* counter = []() -> std::atomic<uint64_t>* {
         const char* file = std::getenv("BRAKKEN_FRAME_COUNT");
         if (file == nullptr || *file == '\0')
             return nullptr;

@@ -174,7 +174,7 @@ bool App::OnSecondInstance()
 {
     if (mSingleInstance)
         warning_log << "Another copy of " << mProductName
-                 << " is running: it was asked to come to the front, and this one ends" << std::endl;
+                    << " is running: it was asked to come to the front, and this one ends" << std::endl;
     return Engine::AppBase::OnSecondInstance();
 }
 

@@ -41,7 +41,10 @@ int InitExitStatus(App& app)
 // may be waiting on the same name), so the test removes its own at the end.
 class TestProductLock {
 public:
-    explicit TestProductLock(const std::string& product) : mPath(platform::RuntimeFolder() + "/" + product + "Mutex.lock") {}
+    explicit TestProductLock(const std::string& product)
+        : mPath(platform::RuntimeFolder() + "/" + product + "Mutex.lock")
+    {
+    }
     ~TestProductLock()
     {
         std::error_code ignored;

@@ -4,7 +4,6 @@
 // hardware acceleration when the application ends.
 #include "AppBaseFixture.h"
 #include "engine/app/AppBaseCursors.h"
-#include "engine/toolbox/DataFolders.h"
 #include "engine/graphics/D3DTester.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/DDInterface.h"
@@ -12,6 +11,7 @@
 #include "engine/sound/BassMusicInterface.h"
 #include "engine/sound/FModMusicInterface.h"
 #include "engine/sound/MusicInterface.h"
+#include "engine/toolbox/DataFolders.h"
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/WidgetManager.h"
 #include "platform/DebugOutput.h"

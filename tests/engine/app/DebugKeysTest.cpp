@@ -2,12 +2,12 @@
 #include "AppBaseFixture.h"
 #include "engine/app/DebugOverlays.h"
 #include "engine/app/ImageFileSeam.h"
-#include "engine/toolbox/DataFolders.h"
 #include "engine/graphics/D3DTextures.h"
 #include "engine/graphics/DDInterface.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
 #include "engine/graphics/TestFont.h"
+#include "engine/toolbox/DataFolders.h"
 #include "engine/widgets/WidgetManager.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "DDTestDisplay.h"
-#include "engine/toolbox/DirectXErrors.h"
 #include "engine/graphics/D3DInterface.h"
+#include "engine/toolbox/DirectXErrors.h"
 #include "platform/DebugOutput.h"
 
 using namespace platform::dd;

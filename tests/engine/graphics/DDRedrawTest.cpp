@@ -1,7 +1,7 @@
 #include "DDTestDisplay.h"
-#include "engine/toolbox/DirectXErrors.h"
 #include "engine/graphics/D3DInterface.h"
 #include "engine/graphics/D3DTester.h"
+#include "engine/toolbox/DirectXErrors.h"
 
 #include <algorithm>
 

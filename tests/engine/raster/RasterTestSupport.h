@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/types/TextureView.h"
 #include "engine/raster/SoftwareTriangleFillers.h"
+#include "engine/types/TextureView.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -126,7 +126,8 @@ TEST_F(EditorTest, EveryLevelSavedUnchangedIsTheSameFileAndOneMovedPlaceChangesO
             continue;
         SCOPED_TRACE(e.level_entries()[i].name());
         e.choose_level(static_cast<int>(i));
-        ASSERT_TRUE(step_until_within([this] { return top_as<gui::GameScreen>() != nullptr && screens().queue_empty(); }));
+        ASSERT_TRUE(
+            step_until_within([this] { return top_as<gui::GameScreen>() != nullptr && screens().queue_empty(); }));
         step(3);
         const std::string path = places_file();
         const std::string original = read_file(path);
@@ -135,7 +136,8 @@ TEST_F(EditorTest, EveryLevelSavedUnchangedIsTheSameFileAndOneMovedPlaceChangesO
         ASSERT_EQ(e.document().places().size(), stored.size());
         auto from_file = stored.begin();
         for (const logic::Place& place : e.document().places()) {
-            EXPECT_TRUE(place.m_presentations == from_file->m_presentations) << "place of \"" << place.m_obj_name << "\"";
+            EXPECT_TRUE(place.m_presentations == from_file->m_presentations)
+                << "place of \"" << place.m_obj_name << "\"";
             ++from_file;
         }
         ASSERT_TRUE(e.save());

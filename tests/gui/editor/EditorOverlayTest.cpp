@@ -49,8 +49,10 @@ TEST_F(EditorOverlayTest, EnteringTheEditorChangesNoDrawnPixelOfTheField)
         std::vector<uint32_t> pixels(static_cast<size_t>(shot.width) * static_cast<size_t>(shot.height));
         for (int y = 0; y < shot.height; ++y)
             for (int x = 0; x < shot.width; ++x)
-                pixels[static_cast<size_t>(y * shot.width + x)] = reinterpret_cast<const uint32_t*>(
-                    reinterpret_cast<const uint8_t*>(shot.pixels) + static_cast<size_t>(y) * shot.pitch)[x] & 0xFFFFFFu;
+                pixels[static_cast<size_t>(y * shot.width + x)]
+                    = reinterpret_cast<const uint32_t*>(
+                          reinterpret_cast<const uint8_t*>(shot.pixels) + static_cast<size_t>(y) * shot.pitch)[x]
+                    & 0xFFFFFFu;
         return pixels;
     };
     const TestSupport::Picture first = picture();

@@ -330,8 +330,8 @@ TEST(ConfigValues, AMalformedUserValueIsLoggedAndGivesWayToItsDefault)
     } cases[] = {{"bad_sound/@volume", "loud", "50"}, {"bad_screen/@full_screen", "yes", "1"},
         {"bad_screen/@acceleration_3d", "", "1"}};
     for (const auto& c : cases) {
-        const std::string line = "Configuration file \"" + (folder / "user.xml") + "\": " + c.key + " = \"" + c.text
-            + "\" is refused";
+        const std::string line
+            = "Configuration file \"" + (folder / "user.xml") + "\": " + c.key + " = \"" + c.text + "\" is refused";
         const size_t at = log.find(line);
         ASSERT_NE(at, std::string::npos) << log;
         EXPECT_EQ(log.find(line, at + 1), std::string::npos) << "logged once: " << log;

@@ -2,10 +2,10 @@
 #include "library/ui/SoundHelper.h"
 
 #include "engine/app/AppBase.h"
-#include "engine/toolbox/DataFolders.h"
-#include "engine/toolbox/RuntimeRandom.h"
 #include "engine/sound/BassMusicInterface.h"
 #include "engine/sound/DSoundManager.h"
+#include "engine/toolbox/DataFolders.h"
+#include "engine/toolbox/RuntimeRandom.h"
 #include "library/ui/MusicPlayer.h"
 #include "platform/audio/Bass.h"
 #include "tests/platform/ScratchFolder.h"

@@ -1,5 +1,6 @@
 // The by-title fixture level played to its end.
 #include "PlayFixture.h"
+
 #include "tests/platform/ScratchFolder.h"
 
 namespace gametest {

@@ -1002,7 +1002,8 @@ private:
         walk(dialogs->second);
     }
 
-    void CheckCaption(const std::string& file, const std::string& key, const std::string& style, const std::string& caption)
+    void CheckCaption(
+        const std::string& file, const std::string& key, const std::string& style, const std::string& caption)
     {
         constexpr int kEdges = 24; // the picture's clear margin, the rim and a little air, both sides
         const std::string root = "menu/buttons/" + style;

@@ -72,8 +72,8 @@ std::map<std::string, StandingPicture> ReadStandingPictures(
     const std::filesystem::path& data, std::vector<Finding>& findings);
 // One placement file (below the data folder): every place naming an object is in the form the
 // level editor keeps, the picture's size with the junction point as the anchor.
-std::vector<Finding> CheckPlacesFile(const std::filesystem::path& data, const std::string& rel,
-    const std::map<std::string, StandingPicture>& pictures);
+std::vector<Finding> CheckPlacesFile(
+    const std::filesystem::path& data, const std::string& rel, const std::map<std::string, StandingPicture>& pictures);
 // Every placement file below logic/levels.
 std::vector<Finding> CheckLevelPlaces(const std::filesystem::path& data);
 
@@ -86,7 +86,7 @@ struct LevelRules {
     size_t min_kinds = 15;
     size_t min_differences = 5;
 };
-std::vector<Finding> CheckLevelRules(const std::filesystem::path& data, const std::vector<std::string>& levels,
-    const LevelRules& rules = {});
+std::vector<Finding> CheckLevelRules(
+    const std::filesystem::path& data, const std::vector<std::string>& levels, const LevelRules& rules = {});
 
 } // namespace datalint

@@ -1,14 +1,13 @@
 // The check of the levels' placement files against the objects catalogue: every place naming an
 // object is in the form the level editor keeps (the picture's size, the junction point as the
 // anchor), so that entering the editor and saving changes nothing the player sees.
-#include "tools/datagen/lint/DataLint.h"
-
 #include "engine/resources/ImageLib.h"
 #include "engine/resources/XMLElement.h"
 #include "engine/resources/XMLParser.h"
 #include "library/FileStreams.h"
 #include "logic/LevelMarking.h"
 #include "platform/CodePage.h"
+#include "tools/datagen/lint/DataLint.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -64,7 +63,8 @@ void ReadCatalogueFile(const fs::path& data, const std::string& rel, std::map<st
             StandingPicture picture;
             picture.file_name = attribute("file_name");
             picture.key = attribute("key0");
-            if (std::sscanf(attribute("junction_point").c_str(), "%f ; %f", &picture.junction_x, &picture.junction_y) != 2)
+            if (std::sscanf(attribute("junction_point").c_str(), "%f ; %f", &picture.junction_x, &picture.junction_y)
+                != 2)
                 picture.junction_x = picture.junction_y = 0.0f;
             pictures[record] = picture;
         }
@@ -101,8 +101,8 @@ std::map<std::string, StandingPicture> ReadStandingPictures(const fs::path& data
     return pictures;
 }
 
-std::vector<Finding> CheckPlacesFile(const fs::path& data, const std::string& rel,
-    const std::map<std::string, StandingPicture>& pictures)
+std::vector<Finding> CheckPlacesFile(
+    const fs::path& data, const std::string& rel, const std::map<std::string, StandingPicture>& pictures)
 {
     namespace logic = tovak::brakken::logic;
     std::vector<Finding> findings;
@@ -138,9 +138,10 @@ std::vector<Finding> CheckPlacesFile(const fs::path& data, const std::string& re
                 continue;
             findings.push_back({rel, key,
                 "size " + Number(params.m_size.width) + " x " + Number(params.m_size.height) + ", anchor ("
-                    + Number(params.m_anchor.x) + ", " + Number(params.m_anchor.y) + "): the level editor fits it to the "
-                    + std::to_string(picture.width) + " x " + std::to_string(picture.height) + " picture anchored at ("
-                    + Number(anchor.x) + ", " + Number(anchor.y) + ") and draws it changed"});
+                    + Number(params.m_anchor.x) + ", " + Number(params.m_anchor.y)
+                    + "): the level editor fits it to the " + std::to_string(picture.width) + " x "
+                    + std::to_string(picture.height) + " picture anchored at (" + Number(anchor.x) + ", "
+                    + Number(anchor.y) + ") and draws it changed"});
             break;
         }
     }

@@ -1,12 +1,11 @@
 // The check that each level of the campaign gives the player something to search: what its level
 // file asks for against what its placement file and the catalogue offer.
-#include "tools/datagen/lint/DataLint.h"
-
 #include "engine/resources/XMLElement.h"
 #include "engine/resources/XMLParser.h"
 #include "library/FileStreams.h"
 #include "logic/LevelMarking.h"
 #include "platform/CodePage.h"
+#include "tools/datagen/lint/DataLint.h"
 
 #include <cstdlib>
 #include <exception>
@@ -59,7 +58,8 @@ size_t CountList(const std::map<std::string, std::string>& keys, const std::stri
 
 } // namespace
 
-std::vector<Finding> CheckLevelRules(const fs::path& data, const std::vector<std::string>& levels, const LevelRules& rules)
+std::vector<Finding> CheckLevelRules(
+    const fs::path& data, const std::vector<std::string>& levels, const LevelRules& rules)
 {
     namespace logic = tovak::brakken::logic;
     std::vector<Finding> findings;

@@ -20,7 +20,8 @@ std::vector<std::string> CampaignLevels(const std::filesystem::path& data)
         return levels;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
         const std::filesystem::path& file = entry.path();
-        if (file.extension() != ".dat" || !std::filesystem::exists(std::filesystem::path(file).replace_extension(".xml")))
+        if (file.extension() != ".dat"
+            || !std::filesystem::exists(std::filesystem::path(file).replace_extension(".xml")))
             continue;
         const std::string name = std::filesystem::relative(file, root).replace_extension().generic_string();
         if (name.rfind("dialogs/", 0) != 0)

@@ -1,8 +1,8 @@
 // Buttons driven through the real dispatch: hover, press and release, masks, actions that
 // destroy the button, skin styles, auto size, state sounds, error lines and the four looks.
 #include "engine/app/AppBase.h"
-#include "engine/toolbox/DataFolders.h"
 #include "engine/sound/DSoundManager.h"
+#include "engine/toolbox/DataFolders.h"
 #include "engine/widgets/WidgetManager.h"
 #include "library/ui/gui/BasicButton.h"
 #include "library/ui/gui/ControlImpl.h"

@@ -1,5 +1,6 @@
 // The mini-game base: its pause counter, its play clock and the cursor a step asks for.
 #include "library/ui/gui/MiniGameBase.h"
+
 #include "tests/support/minigames/IdleMiniGame.h"
 
 #include <gtest/gtest.h>
