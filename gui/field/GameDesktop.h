@@ -79,7 +79,7 @@ public:
     void set_level_info(const LevelInfo& level);
     bool has_level_id() const;
     math::Point2<float> mouse_position() const;
-    math::Point2<int> mouse_position_int() const;
+    math::Point2<int> mouse_position_int() const override;
 
     // The first renderer showing the object; empty when none does.
     boost::shared_ptr<BasicRenderer> renderer_of(const logic::MaterialObj* obj) const;
@@ -102,16 +102,16 @@ public:
     void set_on_level_complete(const Callback& callback);
 
     // A ghost renderer was hit.
-    void note_ghost_kick();
+    void note_ghost_kick() override;
     // Live ghosts are counted: false adds one, true removes one; free only at none.
-    void set_ghost_free(bool free);
+    void set_ghost_free(bool free) override;
     bool ghost_free() const;
     // Running take-object effects are counted the same way.
-    void set_take_effect_idle(bool idle);
+    void set_take_effect_idle(bool idle) override;
     bool take_effect_idle() const;
 
     // The desktop's rectangle with the panel cut away: (left, top, right, bottom).
-    math::Box2 visible_field_rect() const;
+    math::Box2 visible_field_rect() const override;
     // When the field set a cursor of its own: the cursor of the saved engine number comes back.
     void reset_cursor();
 
