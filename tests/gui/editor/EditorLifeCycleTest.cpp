@@ -119,7 +119,7 @@ TEST_F(EditorTest, APlaceMadeDraggedAndSavedIsInThePlacementFileAndTheRebuiltLev
 TEST_F(EditorTest, EveryLevelSavedUnchangedIsTheSameFileAndOneMovedPlaceChangesOnlyItsRecord)
 {
     enter_editor();
-    EditorInterface& e = editor();
+    LevelEditor& e = editor();
     std::set<std::string> seen;
     for (size_t i = 0; i < e.level_entries().size(); ++i) {
         if (!seen.insert(e.level_entries()[i].name()).second)
