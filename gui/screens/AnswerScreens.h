@@ -37,6 +37,7 @@ protected:
     AnswerScreen(ScreenSystem& system, const std::string& dialog_key, const std::vector<Button>& buttons,
         int escape_answer, bool with_wave);
     void set_answer(boost::function<void(int)> answer) { m_answer = std::move(answer); }
+    void clear_answer() { m_answer.clear(); }
 
 private:
     boost::function<void(int)> m_answer;
@@ -57,7 +58,7 @@ public:
         if (callback)
             set_answer([callback](int id) { callback(static_cast<ButtonId>(id)); });
         else
-            set_answer({});
+            clear_answer();
     }
     void report(ButtonId id) { AnswerScreen::report(static_cast<int>(id)); }
 
