@@ -72,7 +72,8 @@ wait_shown() {
 # A click at a point of the 800 x 600 game, wherever its window lies on the display.
 click() {
   # Held a moment, as a hand clicks: a slow frame then still sees the press and the release.
-  xdotool mousemove $((left + $1)) $((top + $2))
+  xdotool mousemove "$(awk -v p="$1" -v o="$left" -v s="$scale" 'BEGIN { printf "%d", o + (p + 0.5) * s }')" \
+    "$(awk -v p="$2" -v o="$top" -v s="$scale" 'BEGIN { printf "%d", o + (p + 0.5) * s }')"
   sleep 0.3
   xdotool mousedown 1
   sleep 0.3
@@ -92,7 +93,8 @@ click_until() {
   done
   fail "no $screen after clicking ($x, $y)"
 }
-shot() { import -window root -crop "800x600+$left+$top" +repage "$out/$1"; }
+# The game's picture, scaled back to 800 x 600 where the window shows it larger.
+shot() { import -window root -crop "${shown_width}x${shown_height}+$left+$top" +repage -resize '800x600!' "$out/$1"; }
 
 BRAKKEN_TRACE="$own/trace" BRAKKEN_TRACE_FRAMES=0 "$program" >"$own/game.log" 2>&1 &
 pid=$!
@@ -102,7 +104,12 @@ wait_shown NewPlayerScreen 0 400
 window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1)
 [ -n "$window" ] || fail "no window of the game"
 eval "$(xdotool getwindowgeometry --shell "$window")"
-left=$X top=$Y
+# Full screen without a window manager covers the display: the picture stands letterboxed in it.
+# shellcheck disable=SC2154
+scale=$(awk -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN { s = w / 800; if (h / 600 < s) s = h / 600; print s }')
+shown_width=$(awk -v s="$scale" 'BEGIN { printf "%d", 800 * s }')
+shown_height=$(awk -v s="$scale" 'BEGIN { printf "%d", 600 * s }')
+left=$((X + (WIDTH - shown_width) / 2)) top=$((Y + (HEIGHT - shown_height) / 2))
 # The name, typed until the dialog takes it: each try gives the game's window the keyboard (no
 # window manager does), empties the field and types the name again.
 name_taken() {
@@ -185,7 +192,7 @@ wait_shown LevelCompleteScreen 0 60
 # The message comes in on a wave, a step each frame drawn: on a slow frame rate that takes a while.
 # The shot waits until the message's part of the screen stays as it is.
 steady_message() {
-  import -window root -crop "400x220+$((left + 200))+$((top + 190))" +repage "$own/message.png" 2>/dev/null
+  import -window root -crop "$(awk -v s="$scale" -v l="$left" -v t="$top" 'BEGIN { printf "%dx%d+%d+%d", 400 * s, 220 * s, l + 200 * s, t + 190 * s }')" +repage "$own/message.png" 2>/dev/null
   identify -format %# "$own/message.png" 2>/dev/null
 }
 last=""
