@@ -36,12 +36,34 @@ endif()
 set(BRAKKEN_COMMON_HEADERS
   <boost/function.hpp> <boost/make_shared.hpp> <boost/shared_ptr.hpp> <boost/weak_ptr.hpp>
   <algorithm> <cstdint> <functional> <map> <memory> <string> <vector>)
-# brakken_precompile(TARGET [FIRST HEADER] [HEADER ...]): FIRST comes before the common headers.
-function(brakken_precompile target)
-  cmake_parse_arguments(PARSE_ARGV 1 PCH "" "FIRST" "")
-  if(BRAKKEN_PRECOMPILED_HEADERS)
-    target_precompile_headers(${target} PRIVATE ${PCH_FIRST} ${BRAKKEN_COMMON_HEADERS} ${PCH_UNPARSED_ARGUMENTS})
+# brakken_precompile(TARGET KIND): TARGET uses the precompiled header of KIND, built once by a
+# small host target and shared by every target of that kind (one per target would take some 150 MB
+# each in a sanitized debug build). KIND is BOUNDARY (the boundary header, then the common ones),
+# PLAIN (the common headers) or TESTS (the common headers and GoogleTest's).
+function(brakken_precompile target kind)
+  if(NOT BRAKKEN_PRECOMPILED_HEADERS)
+    return()
   endif()
+  string(TOLOWER "brakken_precompiled_${kind}" host)
+  if(NOT TARGET ${host})
+    add_library(${host} OBJECT ${PROJECT_SOURCE_DIR}/cmake/PrecompiledHeaderHost.cpp)
+    target_link_libraries(${host} PRIVATE brakken_options)
+    set(first "")
+    set(last "")
+    if(kind STREQUAL "BOUNDARY")
+      target_link_libraries(${host} PRIVATE brakken_boundary)
+      set_target_properties(${host} PROPERTIES BRAKKEN_BOUNDARY_PRECOMPILED ON)
+      set(first ${BRAKKEN_BOUNDARY_HEADER})
+    elseif(kind STREQUAL "TESTS")
+      target_link_libraries(${host} PRIVATE GTest::gtest GTest::gmock)
+      set(last <gmock/gmock.h> <gtest/gtest.h>)
+    endif()
+    target_precompile_headers(${host} PRIVATE ${first} ${BRAKKEN_COMMON_HEADERS} ${last})
+  endif()
+  if(kind STREQUAL "BOUNDARY")
+    set_target_properties(${target} PROPERTIES BRAKKEN_BOUNDARY_PRECOMPILED ON)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${host})
 endfunction()
 
 # brakken_library(NAME DIR [DEPS ...]): a static library of the .cpp files directly in DIR.
@@ -53,14 +75,11 @@ function(brakken_library name dir)
     target_link_libraries(${name} PRIVATE brakken_boundary)
   endif()
   target_link_libraries(${name} PUBLIC brakken_options ${ARGN})
-  if(NOT folder MATCHES "^platform(/|$)")
-    if(BRAKKEN_PRECOMPILED_HEADERS)
-      set_target_properties(${name} PROPERTIES BRAKKEN_BOUNDARY_PRECOMPILED ON)
-      brakken_precompile(${name} FIRST ${BRAKKEN_BOUNDARY_HEADER})
-      return()
-    endif()
+  if(folder MATCHES "^platform(/|$)")
+    brakken_precompile(${name} PLAIN)
+  else()
+    brakken_precompile(${name} BOUNDARY)
   endif()
-  brakken_precompile(${name})
 endfunction()
 
 # What every test runs with, so that CTest alone runs them in any build folder: no audio device,
@@ -83,7 +102,7 @@ function(brakken_test_suite name dir)
   target_link_libraries(${name} PRIVATE brakken_options GTest::gtest GTest::gmock GTest::gtest_main test_support
     ${SUITE_UNPARSED_ARGUMENTS})
   target_compile_definitions(${name} PRIVATE BRAKKEN_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
-  brakken_precompile(${name} <gmock/gmock.h> <gtest/gtest.h>)
+  brakken_precompile(${name} TESTS)
   # Each test runs through `env` with its settings: test discovery flattens list-valued
   # properties, so the environment travels as the tests' launcher instead.
   set(launcher env ${BRAKKEN_TEST_ENVIRONMENT} ${SUITE_ENVIRONMENT})
