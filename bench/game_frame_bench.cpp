@@ -29,6 +29,7 @@
 #include "platform/DirectDrawEnvironment.h"
 #include "platform/Folders.h"
 #include "platform/Settings.h"
+#include "tests/support/SettingsStoreFile.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/make_shared.hpp>
@@ -62,22 +63,6 @@ public:
         mAutoStartLoadingThread = false;
     }
 };
-
-// Settings as the game's stores keep them: "element/@attribute" = value.
-void WriteStore(const std::string& path, const std::map<std::string, std::string>& values)
-{
-    std::map<std::string, std::string> elements;
-    for (const auto& [key, value] : values) {
-        const size_t at = key.find("/@");
-        elements[key.substr(0, at)] += " " + key.substr(at + 2) + "=\"" + value + "\"";
-    }
-    std::string text = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<root>\n";
-    for (const auto& [element, attributes] : elements)
-        text += "  <" + element + attributes + "/>\n";
-    text += "</root>\n";
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path) << text;
-}
 
 [[noreturn]] void Fail(const std::string& what)
 {
@@ -122,10 +107,11 @@ public:
             players.load(saves + "/saves/profiles.dat");
             players.add(boost::shared_ptr<core::Profile>(new core::Profile("Ann")));
         }
-        WriteStore(saves + "/config/config_user.cfg.xml",
+        TestSupport::WriteSettingsStore(saves + "/config/config_user.cfg.xml",
             {{"screen/@full_screen", "false"}, {"profiles/@last_logged", "Ann"},
                 {"screen/@acceleration_3d", threeD ? "true" : "false"}});
-        WriteStore((folders.program.Path() / "config/config.cfg.xml").string(), {{"debug/@skip_logo", "true"}});
+        TestSupport::WriteSettingsStore(
+            (folders.program.Path() / "config/config.cfg.xml").string(), {{"debug/@skip_logo", "true"}});
         m_app = std::make_unique<BenchGameApp>();
         m_app->Init();
         m_app->set_up_window();

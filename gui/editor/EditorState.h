@@ -62,4 +62,11 @@ public:
     std::map<const logic::Place*, boost::weak_ptr<gui::PlaceRenderer>> m_renderers;
 };
 
+// The squared distance between two points of the field, for "within so many pixels" tests.
+inline float squared_distance(const math::Point2<float>& a, const math::Point2<float>& b)
+{
+    const float dx = a.x - b.x, dy = a.y - b.y;
+    return dx * dx + dy * dy;
+}
+
 } // namespace tovak::brakken::editor

@@ -11,16 +11,6 @@
 
 namespace tovak::brakken::editor {
 
-namespace {
-
-float squared(const math::Point2<float>& a, const math::Point2<float>& b)
-{
-    const float dx = a.x - b.x, dy = a.y - b.y;
-    return dx * dx + dy * dy;
-}
-
-} // namespace
-
 PlaceHandles::PlaceHandles(EditorState& state) : m_state(state) { }
 
 void PlaceHandles::on_select_press()
@@ -38,13 +28,13 @@ void PlaceHandles::on_select_press()
         const auto& c = shown->m_params.m_corners;
         for (uint32_t i = 0; i < 4 && !m_held; ++i) {
             const math::Point2<float> corner{p.x - a.x + c[i].x, p.y - a.y + c[i].y};
-            if (squared(m, corner) < 25.0f) {
+            if (squared_distance(m, corner) < 25.0f) {
                 m_held = std::make_unique<MoveablePoint_TextureCorner>(game, *m_state.m_selected, i, m);
                 break;
             }
             const auto& n = c[(i + 1) % 4];
             const math::Point2<float> edge{p.x - a.x + (c[i].x + n.x) * 0.5f, p.y - a.y + (c[i].y + n.y) * 0.5f};
-            if (squared(m, edge) < 25.0f)
+            if (squared_distance(m, edge) < 25.0f)
                 m_held = std::make_unique<MoveablePoint_TextureCorner>(game, *m_state.m_selected, i + 4, m);
         }
     }
@@ -52,7 +42,7 @@ void PlaceHandles::on_select_press()
         || (m_state.m_mode != mode_default && m_state.m_mode != mode_texture_corners && m_state.m_mode != mode_select))
         return;
     const float r = std::max(m_state.place_radius(), 6.0f);
-    if (m_state.m_mode == mode_select || squared(m, p) <= r * r)
+    if (m_state.m_mode == mode_select || squared_distance(m, p) <= r * r)
         m_held = std::make_unique<MoveablePoint_Place>(game, *m_state.m_selected, m);
 }
 

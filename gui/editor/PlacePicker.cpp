@@ -20,16 +20,6 @@
 
 namespace tovak::brakken::editor {
 
-namespace {
-
-float squared(const math::Point2<float>& a, const math::Point2<float>& b)
-{
-    const float dx = a.x - b.x, dy = a.y - b.y;
-    return dx * dx + dy * dy;
-}
-
-} // namespace
-
 PlacePicker::PlacePicker(EditorState& state, EditorPanel& panel) : m_state(state), m_panel(panel) { }
 
 PlacePicker::PlaceIt PlacePicker::nearest_place(uint32_t plane)
@@ -45,7 +35,7 @@ PlacePicker::PlaceIt PlacePicker::nearest_place(uint32_t plane)
         const logic::Presentation* shown = m_state.current(place);
         if (!shown || shown->m_plane != static_cast<int32_t>(plane))
             continue;
-        const float d = squared(p, shown->m_point);
+        const float d = squared_distance(p, shown->m_point);
         if (d <= r * r && d < best_distance) {
             best = place;
             best_distance = d;

@@ -31,16 +31,6 @@ namespace tovak::ui::quests {
 class Quest;
 }
 
-namespace tovak::brakken::core {
-class Campaign;
-class CampaignPlayer;
-class LevelActionData_Comics;
-class LevelActionData_Dialog;
-class LevelActionData_Game;
-class LevelActionData_MiniGame;
-class LevelActionData_ScenarioAction;
-} // namespace tovak::brakken::core
-
 namespace tovak::brakken::gui {
 
 class LevelButton;

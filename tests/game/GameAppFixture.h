@@ -36,6 +36,7 @@
 #include "platform/VirtualKeys.h"
 #include "tests/platform/ScratchFolder.h"
 #include "tests/support/GoldenImage.h"
+#include "tests/support/SettingsStoreFile.h"
 
 #include <gtest/gtest.h>
 
@@ -198,25 +199,11 @@ protected:
     // Application settings ("debug/@skip_logo" = "true" ...), written before the start.
     void configure(const std::map<std::string, std::string>& values)
     {
-        write_store(program() / "config/config.cfg.xml", values);
+        TestSupport::WriteSettingsStore(program() / "config/config.cfg.xml", values);
     }
     void configure_user(const std::map<std::string, std::string>& values) const
     {
-        write_store(save_folder() + "config/config_user.cfg.xml", values);
-    }
-    static void write_store(const std::string& path, const std::map<std::string, std::string>& values)
-    {
-        std::map<std::string, std::string> elements;
-        for (const auto& [key, value] : values) {
-            const size_t at = key.find("/@");
-            elements[key.substr(0, at)] += " " + key.substr(at + 2) + "=\"" + value + "\"";
-        }
-        std::string text = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<root>\n";
-        for (const auto& [element, attributes] : elements)
-            text += "  <" + element + attributes + "/>\n";
-        text += "</root>\n";
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        std::ofstream(path) << text;
+        TestSupport::WriteSettingsStore(save_folder() + "config/config_user.cfg.xml", values);
     }
 
     // Players saved before the start; the remembered one (when given) is current at the start.

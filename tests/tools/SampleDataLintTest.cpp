@@ -82,6 +82,16 @@ const std::vector<datalint::Required> kTable = {
     {"", "gui/objects/cup", Kind::AlphaPicture},
 };
 
+struct BrokenCase {
+    const char* name;
+    std::function<void(Files&)> breakIt;
+    const char* file; // the finding's file
+    const char* key; // text the finding's key contains
+    const char* problem; // text the finding's problem contains
+};
+
+std::string All(const std::vector<datalint::Finding>& findings);
+
 class SampleDataLintTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -101,6 +111,25 @@ protected:
             std::ofstream(mFolder / rel, std::ios::binary) << bytes;
         }
         return datalint::LintDataFolder(mFolder, kTable);
+    }
+
+    // Breaks a copy of `folder` as each case says and expects a finding of the case's own file,
+    // key and problem among what the check reports.
+    template <size_t N>
+    void ExpectEachFoundForItsOwnReason(const Files& folder, const BrokenCase (&cases)[N])
+    {
+        for (const BrokenCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            Files files = folder;
+            c.breakIt(files);
+            auto findings = Lint(files);
+            bool named = false;
+            for (const auto& f : findings)
+                named |= f.file == c.file && f.key.find(c.key) != std::string::npos
+                    && f.problem.find(c.problem) != std::string::npos;
+            EXPECT_TRUE(named) << "expected " << c.file << ": " << c.key << ": ..." << c.problem << "...\ngot:\n"
+                               << All(findings);
+        }
     }
 
     fs::path mFolder;
@@ -127,14 +156,6 @@ TEST_F(SampleDataLintTest, CleanFolderPasses)
     auto findings = Lint(CleanFolder());
     EXPECT_TRUE(findings.empty()) << All(findings);
 }
-
-struct BrokenCase {
-    const char* name;
-    std::function<void(Files&)> breakIt;
-    const char* file; // the finding's file
-    const char* key; // text the finding's key contains
-    const char* problem; // text the finding's problem contains
-};
 
 TEST_F(SampleDataLintTest, EachBrokenFolderFailsForItsOwnReason)
 {
@@ -208,18 +229,7 @@ TEST_F(SampleDataLintTest, EachBrokenFolderFailsForItsOwnReason)
             "gui/objects/cup", "", "not a PNG"},
         {"malformed XML", [](Files& f) { f["skin_en.xml"] = "<menu><main></menu>\n"; }, "skin_en.xml", "", "match"},
     };
-    for (const BrokenCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        Files files = CleanFolder();
-        c.breakIt(files);
-        auto findings = Lint(files);
-        bool named = false;
-        for (const auto& f : findings)
-            named |= f.file == c.file && f.key.find(c.key) != std::string::npos
-                && f.problem.find(c.problem) != std::string::npos;
-        EXPECT_TRUE(named) << "expected " << c.file << ": " << c.key << ": ..." << c.problem << "...\ngot:\n"
-                           << All(findings);
-    }
+    ExpectEachFoundForItsOwnReason(CleanFolder(), cases);
 }
 
 // A clean folder with a button of the style "small" (a 60-pixel picture, the font "font/a" whose
@@ -281,18 +291,7 @@ TEST_F(SampleDataLintTest, ButtonsCaptionsAndDialogsFailForTheirOwnReason)
             },
             "logic/levels/dialogs.xml", "answer on line 9", "\"Back\" of a nested dialog only goes back"},
     };
-    for (const BrokenCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        Files files = ButtonFolder();
-        c.breakIt(files);
-        auto findings = Lint(files);
-        bool named = false;
-        for (const auto& f : findings)
-            named |= f.file == c.file && f.key.find(c.key) != std::string::npos
-                && f.problem.find(c.problem) != std::string::npos;
-        EXPECT_TRUE(named) << "expected " << c.file << ": " << c.key << ": ..." << c.problem << "...\ngot:\n"
-                           << All(findings);
-    }
+    ExpectEachFoundForItsOwnReason(ButtonFolder(), cases);
 }
 
 } // namespace

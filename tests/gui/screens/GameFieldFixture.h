@@ -154,11 +154,12 @@ protected:
         }
         return false;
     }
-    // Clicks the object of that name where it is drawn.
+    // Clicks the object of that name where it is drawn, once its picture has come in (a loaded
+    // machine may play the first frames before the loader has read every picture).
     void click_object(const std::string& name)
     {
         int x = 0, y = 0;
-        if (!object_point(name, x, y))
+        if (!step_until_within([&] { return object_point(name, x, y); }))
             FAIL() << "no " << name << " to click";
         click(x, y);
     }

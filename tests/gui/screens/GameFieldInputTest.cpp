@@ -147,7 +147,7 @@ TEST_F(GameFieldClickTest, AClickReachesTheGameUnlessAListenerOrAnOpaquePartOfTh
         static_cast<logic::GameActionData_OnClick*>(action.payload.get())->m_go_on = false;
     });
     int x = 0, y = 0;
-    ASSERT_TRUE(object_point("teacup", x, y));
+    ASSERT_TRUE(step_until_within([&] { return object_point("teacup", x, y); }));
     EXPECT_EQ(press_at(x, y), click_only);
     EXPECT_EQ(desktop().game().tasks_list()->open_tasks(), 2);
     listeners.unsubscribe(swallow);
@@ -230,7 +230,7 @@ TEST_F(GameFieldClickTest, ALiveGhostGetsTheClickBeforeItsListenersAndTheGameNon
     ASSERT_NE(ghost, nullptr) << "a lost life lets a ghost out";
     ASSERT_TRUE(step_until([&] { return ghost->is_active(); }, 600));
     int x = 0, y = 0;
-    ASSERT_TRUE(object_point("teacup", x, y));
+    ASSERT_TRUE(step_until_within([&] { return object_point("teacup", x, y); }));
     SoundLog sounds;
     auto& listeners = controller().session().game_action_listeners();
     const auto handle = listeners.subscribe(
