@@ -316,6 +316,79 @@ TLVertex MovedOntoTarget(const RasterSetup& s, TLVertex v)
     return v;
 }
 
+// What a source does to its pixel under a blend: whether it leaves the pixel as it is, and
+// whether it covers it wholly, so that the blend's result does not depend on the pixel.
+struct SourceEffect {
+    BlendKind kind;
+    bool Keeps(uint32_t p) const
+    {
+        if (kind == BlendKind::AlphaInvAlpha)
+            return (p >> 24) == 0;
+        // min(255, d + (s * a + 127) / 255) adds nothing without alpha or without colour.
+        if (kind == BlendKind::AlphaOne)
+            return (p >> 24) == 0 || (p & blend::kRgb) == 0;
+        return false;
+    }
+    bool Covers(uint32_t p) const
+    {
+        return kind == BlendKind::Replace || (kind == BlendKind::AlphaInvAlpha && (p >> 24) == 255);
+    }
+};
+
+// Kept (or covering) pixels fewer than this between others are converted along with them
+// rather than splitting the run, where another call would cost more than they do.
+constexpr int kRunGap = 8;
+
+// The end of the run from `from`: past the last pixel before `end` that is not `skipped`, ending
+// at the first stretch of kRunGap skipped pixels.
+template <class Skipped>
+int RunEnd(const uint32_t* sources, int from, int end, Skipped skipped)
+{
+    int last = from + 1, gap = 0;
+    for (int k = from + 1; k < end; ++k) {
+        if (!skipped(sources[k])) {
+            gap = 0;
+            last = k + 1;
+        } else if (++gap == kRunGap) {
+            break;
+        }
+    }
+    return last;
+}
+
+// Blends `count` sources onto the row of a target in a format of its own (one that keeps no
+// alpha) from (x, y): the pixels the sources leave as they are are neither read nor written, and
+// the ones they cover wholly are written without being read first. `row` holds `count` words
+// with values in them; `blend(words, sources, n)` blends n sources onto n words.
+template <class Blend>
+void BlendOnConverted(
+    const PixelAccess& pixels, BlendKind kind, int x, int y, int count, const uint32_t* sources, uint32_t* row, Blend&& blend)
+{
+    const SourceEffect effect{kind};
+    const auto keeps = [&effect](uint32_t p) { return effect.Keeps(p); };
+    const auto covers = [&effect](uint32_t p) { return effect.Covers(p); };
+    int i = 0;
+    while (i < count) {
+        while (i < count && keeps(sources[i]))
+            ++i;
+        if (i == count)
+            return;
+        const int end = RunEnd(sources, i, count, keeps);
+        for (int k = i; k < end;) {
+            while (k < end && covers(sources[k]))
+                ++k;
+            if (k == end)
+                break;
+            const int readEnd = RunEnd(sources, k, end, covers);
+            pixels.ReadRow(x + k, y, readEnd - k, row + k);
+            k = readEnd;
+        }
+        blend(row + i, sources + i, end - i);
+        pixels.WriteRow(x + i, y, end - i, row + i);
+        i = end;
+    }
+}
+
 } // namespace
 
 void RasterTriangle(const RasterSetup& s, const TLVertex& va, const TLVertex& vb, const TLVertex& vc)
@@ -406,6 +479,9 @@ void RasterTriangle(const RasterSetup& s, const TLVertex& va, const TLVertex& vb
     const bool xrgb = pixels.xrgb;
     constexpr int kChunk = 256;
     uint32_t sources[kChunk];
+    // A row of a target of another format in 32-bit words; pixels covered wholly are blended on
+    // whatever the words hold, so they hold values from the start.
+    uint32_t converted[kChunk] = {};
     for (int64_t py = top; py <= bottom; ++py) {
         const int64_t y16 = py * 16;
         int64_t runStart = left, runEnd = right;
@@ -436,22 +512,8 @@ void RasterTriangle(const RasterSetup& s, const TLVertex& va, const TLVertex& vb
                 continue;
             }
             if (pixels.rowsAsXrgb) {
-                // Clear sources at either end leave their pixels as they are under the usual
-                // blend: only the pixels between are read, converted and written.
-                int from = 0, to = count;
-                if (blendKind == BlendKind::AlphaInvAlpha) {
-                    while (from < to && (sources[from] >> 24) == 0)
-                        ++from;
-                    while (to > from && (sources[to - 1] >> 24) == 0)
-                        --to;
-                }
-                if (from == to)
-                    continue;
-                uint32_t row[kChunk];
-                if (blendKind != BlendKind::Replace)
-                    pixels.ReadRow(ix + from, iy, to - from, row);
-                BlendSources(s, blendKind, row, to - from, sources + from);
-                pixels.WriteRow(ix + from, iy, to - from, row);
+                BlendOnConverted(pixels, blendKind, ix, iy, count, sources, converted,
+                    [&](uint32_t* words, const uint32_t* from, int n) { BlendSources(s, blendKind, words, n, from); });
                 continue;
             }
             for (int i = 0; i < count; ++i) {
@@ -555,6 +617,31 @@ bool RasterAxisQuad(const RasterSetup& s, const TLVertex* v)
                     }
                 }
                 blendRow(to, from, count);
+            }
+            return;
+        }
+        if (!pixels.xrgb) {
+            // On a target of another format a row's sources are made first, so that the pixels
+            // they leave as they are, or cover wholly, are not converted for nothing.
+            const int count = x1 - x0;
+            thread_local std::vector<uint32_t> made;
+            converted.resize(static_cast<size_t>(count));
+            made.resize(static_cast<size_t>(count));
+            for (int y = y0; y < y1; ++y) {
+                const uint32_t* texels
+                    = t.texels + static_cast<size_t>(ClampOrWrap(y + ty, t.height, s.state.addressV)) * t.width;
+                const uint32_t* sources = made.data();
+                if (inside && C == Combine::Texel)
+                    sources = texels + x0 + tx;
+                else if (inside)
+                    for (int i = 0; i < count; ++i)
+                        made[static_cast<size_t>(i)] = CombineAs<C>(ops, texels[x0 + i + tx], diffuse);
+                else
+                    for (int i = 0; i < count; ++i)
+                        made[static_cast<size_t>(i)] = CombineAs<C>(
+                            ops, texels[ClampOrWrap(x0 + i + tx, t.width, s.state.addressU)], diffuse);
+                BlendOnConverted(pixels, blendKind, x0, y, count, sources, converted.data(),
+                    [&](uint32_t* words, const uint32_t* from, int n) { BlendSources(s, blendKind, words, n, from); });
             }
             return;
         }
