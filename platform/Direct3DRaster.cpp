@@ -333,25 +333,69 @@ struct SourceEffect {
     {
         return kind == BlendKind::Replace || (kind == BlendKind::AlphaInvAlpha && (p >> 24) == 255);
     }
+#if defined(__SSE2__)
+    // The same of four sources at once, a bit a source.
+    int KeepsFour(const uint32_t* p) const
+    {
+        if (kind != BlendKind::AlphaInvAlpha && kind != BlendKind::AlphaOne)
+            return 0;
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), zero = _mm_setzero_si128();
+        __m128i keeps = _mm_cmpeq_epi32(_mm_srli_epi32(v, 24), zero);
+        if (kind == BlendKind::AlphaOne)
+            keeps = _mm_or_si128(keeps, _mm_cmpeq_epi32(_mm_slli_epi32(v, 8), zero));
+        return _mm_movemask_ps(_mm_castsi128_ps(keeps));
+    }
+    int CoversFour(const uint32_t* p) const
+    {
+        if (kind == BlendKind::Replace)
+            return 0xF;
+        if (kind != BlendKind::AlphaInvAlpha)
+            return 0;
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        return _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_srli_epi32(v, 24), _mm_set1_epi32(255))));
+    }
+#endif
 };
 
 // Kept (or covering) pixels fewer than this between others are converted along with them
 // rather than splitting the run, where another call would cost more than they do.
 constexpr int kRunGap = 8;
 
+// The first pixel from `from` before `end` that is not `skipped`, or `end`.
+template <class Skipped, class SkippedFour>
+int SkipFrom(const uint32_t* sources, int from, int end, Skipped skipped, [[maybe_unused]] SkippedFour skippedFour)
+{
+#if defined(__SSE2__)
+    while (from + 4 <= end && skippedFour(sources + from) == 0xF)
+        from += 4;
+#endif
+    while (from < end && skipped(sources[from]))
+        ++from;
+    return from;
+}
+
 // The end of the run from `from`: past the last pixel before `end` that is not `skipped`, ending
 // at the first stretch of kRunGap skipped pixels.
-template <class Skipped>
-int RunEnd(const uint32_t* sources, int from, int end, Skipped skipped)
+template <class Skipped, class SkippedFour>
+int RunEnd(const uint32_t* sources, int from, int end, Skipped skipped, [[maybe_unused]] SkippedFour skippedFour)
 {
     int last = from + 1, gap = 0;
-    for (int k = from + 1; k < end; ++k) {
+    for (int k = from + 1; k < end;) {
+#if defined(__SSE2__)
+        if (k + 4 <= end && skippedFour(sources + k) == 0) {
+            k += 4;
+            gap = 0;
+            last = k;
+            continue;
+        }
+#endif
         if (!skipped(sources[k])) {
             gap = 0;
             last = k + 1;
         } else if (++gap == kRunGap) {
             break;
         }
+        ++k;
     }
     return last;
 }
@@ -367,19 +411,24 @@ void BlendOnConverted(
     const SourceEffect effect{kind};
     const auto keeps = [&effect](uint32_t p) { return effect.Keeps(p); };
     const auto covers = [&effect](uint32_t p) { return effect.Covers(p); };
+#if defined(__SSE2__)
+    const auto keepFour = [&effect](const uint32_t* p) { return effect.KeepsFour(p); };
+    const auto coverFour = [&effect](const uint32_t* p) { return effect.CoversFour(p); };
+#else
+    const auto keepFour = [](const uint32_t*) { return 0; };
+    const auto coverFour = keepFour;
+#endif
     int i = 0;
     while (i < count) {
-        while (i < count && keeps(sources[i]))
-            ++i;
+        i = SkipFrom(sources, i, count, keeps, keepFour);
         if (i == count)
             return;
-        const int end = RunEnd(sources, i, count, keeps);
+        const int end = RunEnd(sources, i, count, keeps, keepFour);
         for (int k = i; k < end;) {
-            while (k < end && covers(sources[k]))
-                ++k;
+            k = SkipFrom(sources, k, end, covers, coverFour);
             if (k == end)
                 break;
-            const int readEnd = RunEnd(sources, k, end, covers);
+            const int readEnd = RunEnd(sources, k, end, covers, coverFour);
             pixels.ReadRow(x + k, y, readEnd - k, row + k);
             k = readEnd;
         }
