@@ -405,8 +405,8 @@ int RunEnd(const uint32_t* sources, int from, int end, Skipped skipped, [[maybe_
 // the ones they cover wholly are written without being read first. `row` holds `count` words
 // with values in them; `blend(words, sources, n)` blends n sources onto n words.
 template <class Blend>
-void BlendOnConverted(
-    const PixelAccess& pixels, BlendKind kind, int x, int y, int count, const uint32_t* sources, uint32_t* row, Blend&& blend)
+void BlendOnConverted(const PixelAccess& pixels, BlendKind kind, int x, int y, int count, const uint32_t* sources,
+    uint32_t* row, Blend&& blend)
 {
     const SourceEffect effect{kind};
     const auto keeps = [&effect](uint32_t p) { return effect.Keeps(p); };
@@ -687,8 +687,8 @@ bool RasterAxisQuad(const RasterSetup& s, const TLVertex* v)
                         made[static_cast<size_t>(i)] = CombineAs<C>(ops, texels[x0 + i + tx], diffuse);
                 else
                     for (int i = 0; i < count; ++i)
-                        made[static_cast<size_t>(i)] = CombineAs<C>(
-                            ops, texels[ClampOrWrap(x0 + i + tx, t.width, s.state.addressU)], diffuse);
+                        made[static_cast<size_t>(i)]
+                            = CombineAs<C>(ops, texels[ClampOrWrap(x0 + i + tx, t.width, s.state.addressU)], diffuse);
                 BlendOnConverted(pixels, blendKind, x0, y, count, sources, converted.data(),
                     [&](uint32_t* words, const uint32_t* from, int n) { BlendSources(s, blendKind, words, n, from); });
             }
