@@ -93,9 +93,7 @@ void ConvertRowToXrgb(const uint8_t* src, uint32_t* dst, int count, const PixelF
         // table larger than the processor's nearest caches.
         const SixteenBitReader reader(format);
         if (reader.usable) {
-            reader.Read(src, count, dst, table);
-            for (int i = 0; i < count; ++i)
-                dst[i] &= 0x00FFFFFFu;
+            reader.Read(src, count, dst, table, 0);
             return;
         }
         for (int i = 0; i < count; ++i, src += 2) {

@@ -89,17 +89,18 @@ struct SixteenBitReader {
 #endif
 
     // `table`: ToArgb of every 16-bit value, for the pixels past the last eight.
-    void Read(const uint8_t* from, int count, uint32_t* out, const uint32_t* table) const
+    // `alpha`: the top byte of every word, 255 as the codec reads, or 0 for the window's format.
+    void Read(const uint8_t* from, int count, uint32_t* out, const uint32_t* table, uint8_t alpha = 255) const
     {
         int i = 0;
 #if defined(__SSE2__)
-        const __m128i alpha = _mm_set1_epi16(static_cast<short>(0xFF00));
+        const __m128i top = _mm_set1_epi16(static_cast<short>(alpha << 8));
         const Lane red = lanes[0], green = lanes[1], blue = lanes[2];
         for (; i + 8 <= count; i += 8) {
             const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 2 * i));
             // Blue and green, red and alpha: each pixel's bytes in order.
             const __m128i blueGreen = _mm_or_si128(Channel(raw, blue), _mm_slli_epi16(Channel(raw, green), 8));
-            const __m128i redAlpha = _mm_or_si128(Channel(raw, red), alpha);
+            const __m128i redAlpha = _mm_or_si128(Channel(raw, red), top);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi16(blueGreen, redAlpha));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4), _mm_unpackhi_epi16(blueGreen, redAlpha));
         }
@@ -107,7 +108,7 @@ struct SixteenBitReader {
         for (; i < count; ++i) {
             uint16_t raw;
             std::memcpy(&raw, from + 2 * i, 2);
-            out[i] = table[raw];
+            out[i] = (table[raw] & 0x00FFFFFFu) | static_cast<uint32_t>(alpha) << 24;
         }
     }
 };
