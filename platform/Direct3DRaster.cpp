@@ -3,6 +3,7 @@
 #include "platform/Direct3DBlend.h"
 #include "platform/Direct3DShade.h"
 #include "platform/DirectDrawInternal.h"
+#include "platform/SixteenBitReader.h"
 
 #include <algorithm>
 #include <bit>
@@ -52,23 +53,6 @@ void WriteRaw(uint8_t* p, int bytes, uint32_t raw)
     }
 }
 
-// The red, green and blue channels of a 16-bit format without alpha, each a run of 2 to 8 bits:
-// their lowest bits and their widths. False for any other format.
-bool SixteenBitChannels(const PixelFormat& format, int lowest[3], int bits[3])
-{
-    if (format.dwRGBBitCount != 16 || format.dwRGBAlphaBitMask != 0 || (format.dwFlags & DDPF_PALETTEINDEXED8) != 0)
-        return false;
-    const uint32_t masks[3] = {format.dwRBitMask, format.dwGBitMask, format.dwBBitMask};
-    for (int c = 0; c < 3; ++c) {
-        const uint32_t m = masks[c];
-        lowest[c] = m ? std::countr_zero(m) : 0;
-        bits[c] = std::popcount(m);
-        if (bits[c] < 2 || bits[c] > 8 || (m >> lowest[c]) != (1u << bits[c]) - 1)
-            return false;
-    }
-    return true;
-}
-
 // Packs 0xAARRGGBB words into a 16-bit format without alpha as PixelCodec::FromArgb does: each
 // channel's top bits are moved into place by one shift and kept by the channel's mask.
 struct SixteenBitPacker {
@@ -116,88 +100,6 @@ struct SixteenBitPacker {
         for (; i < count; ++i) {
             const uint16_t raw = Pack(in[i]);
             std::memcpy(to + 2 * i, &raw, 2);
-        }
-    }
-};
-
-// Division by 2^bits - 1 of v * 255 + (2^bits - 1) / 2 for every channel value v, the widening
-// of PixelCodec, as a 16-bit high product and a shift: (x * multiplier) >> (16 + shift).
-struct WideningDivision {
-    uint16_t multiplier;
-    int shift;
-};
-constexpr WideningDivision kWidening[9]
-    = {{0, 0}, {0, 0}, {21817, 0}, {9363, 0}, {4362, 0}, {4229, 1}, {4161, 2}, {8257, 4}, {257, 0}};
-constexpr bool WideningHolds()
-{
-    for (uint32_t bits = 2; bits <= 8; ++bits) {
-        const uint32_t max = (1u << bits) - 1;
-        for (uint32_t v = 0; v <= max; ++v) {
-            const uint32_t x = v * 255 + max / 2;
-            if (((x * kWidening[bits].multiplier) >> (16 + kWidening[bits].shift)) != x / max)
-                return false;
-        }
-    }
-    return true;
-}
-static_assert(WideningHolds());
-
-// Reads a 16-bit format without alpha into 0xAARRGGBB words as PixelCodec::ToArgb does, eight
-// pixels at a time.
-struct SixteenBitReader {
-    bool usable = false;
-#if defined(__SSE2__)
-    // Each channel's place, its largest value, half that, and its widening division.
-    struct Lane {
-        __m128i place, max, half, multiplier, shift;
-    } lanes[3];
-#endif
-
-    explicit SixteenBitReader(const PixelFormat& format)
-    {
-        int lowest[3], bits[3];
-        usable = SixteenBitChannels(format, lowest, bits);
-#if defined(__SSE2__)
-        for (int c = 0; c < 3 && usable; ++c) {
-            const uint32_t max = (1u << bits[c]) - 1;
-            lanes[c] = {_mm_cvtsi32_si128(lowest[c]), _mm_set1_epi16(static_cast<short>(max)),
-                _mm_set1_epi16(static_cast<short>(max / 2)),
-                _mm_set1_epi16(static_cast<short>(kWidening[bits[c]].multiplier)),
-                _mm_cvtsi32_si128(kWidening[bits[c]].shift)};
-        }
-#endif
-    }
-
-#if defined(__SSE2__)
-    // The 8-bit values of one channel of eight pixels, in 16-bit lanes.
-    static __m128i Channel(__m128i raw, const Lane& lane)
-    {
-        const __m128i v = _mm_and_si128(_mm_srl_epi16(raw, lane.place), lane.max);
-        const __m128i x = _mm_add_epi16(_mm_mullo_epi16(v, _mm_set1_epi16(255)), lane.half);
-        return _mm_srl_epi16(_mm_mulhi_epu16(x, lane.multiplier), lane.shift);
-    }
-#endif
-
-    // `table`: ToArgb of every 16-bit value, for the pixels past the last eight.
-    void Read(const uint8_t* from, int count, uint32_t* out, const uint32_t* table) const
-    {
-        int i = 0;
-#if defined(__SSE2__)
-        const __m128i alpha = _mm_set1_epi16(static_cast<short>(0xFF00));
-        const Lane red = lanes[0], green = lanes[1], blue = lanes[2];
-        for (; i + 8 <= count; i += 8) {
-            const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 2 * i));
-            // Blue and green, red and alpha: each pixel's bytes in order.
-            const __m128i blueGreen = _mm_or_si128(Channel(raw, blue), _mm_slli_epi16(Channel(raw, green), 8));
-            const __m128i redAlpha = _mm_or_si128(Channel(raw, red), alpha);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi16(blueGreen, redAlpha));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4), _mm_unpackhi_epi16(blueGreen, redAlpha));
-        }
-#endif
-        for (; i < count; ++i) {
-            uint16_t raw;
-            std::memcpy(&raw, from + 2 * i, 2);
-            out[i] = table[raw];
         }
     }
 };
@@ -316,6 +218,128 @@ TLVertex MovedOntoTarget(const RasterSetup& s, TLVertex v)
     return v;
 }
 
+// What a source does to its pixel under a blend: whether it leaves the pixel as it is, and
+// whether it covers it wholly, so that the blend's result does not depend on the pixel.
+struct SourceEffect {
+    BlendKind kind;
+    bool Keeps(uint32_t p) const
+    {
+        if (kind == BlendKind::AlphaInvAlpha)
+            return (p >> 24) == 0;
+        // min(255, d + (s * a + 127) / 255) adds nothing without alpha or without colour.
+        if (kind == BlendKind::AlphaOne)
+            return (p >> 24) == 0 || (p & blend::kRgb) == 0;
+        return false;
+    }
+    bool Covers(uint32_t p) const
+    {
+        return kind == BlendKind::Replace || (kind == BlendKind::AlphaInvAlpha && (p >> 24) == 255);
+    }
+#if defined(__SSE2__)
+    // The same of four sources at once, a bit a source.
+    int KeepsFour(const uint32_t* p) const
+    {
+        if (kind != BlendKind::AlphaInvAlpha && kind != BlendKind::AlphaOne)
+            return 0;
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), zero = _mm_setzero_si128();
+        __m128i keeps = _mm_cmpeq_epi32(_mm_srli_epi32(v, 24), zero);
+        if (kind == BlendKind::AlphaOne)
+            keeps = _mm_or_si128(keeps, _mm_cmpeq_epi32(_mm_slli_epi32(v, 8), zero));
+        return _mm_movemask_ps(_mm_castsi128_ps(keeps));
+    }
+    int CoversFour(const uint32_t* p) const
+    {
+        if (kind == BlendKind::Replace)
+            return 0xF;
+        if (kind != BlendKind::AlphaInvAlpha)
+            return 0;
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        return _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_srli_epi32(v, 24), _mm_set1_epi32(255))));
+    }
+#endif
+};
+
+// Kept (or covering) pixels fewer than this between others are converted along with them
+// rather than splitting the run, where another call would cost more than they do.
+constexpr int kRunGap = 8;
+
+// The first pixel from `from` before `end` that is not `skipped`, or `end`.
+template <class Skipped, class SkippedFour>
+int SkipFrom(const uint32_t* sources, int from, int end, Skipped skipped, [[maybe_unused]] SkippedFour skippedFour)
+{
+#if defined(__SSE2__)
+    while (from + 4 <= end && skippedFour(sources + from) == 0xF)
+        from += 4;
+#endif
+    while (from < end && skipped(sources[from]))
+        ++from;
+    return from;
+}
+
+// The end of the run from `from`: past the last pixel before `end` that is not `skipped`, ending
+// at the first stretch of kRunGap skipped pixels.
+template <class Skipped, class SkippedFour>
+int RunEnd(const uint32_t* sources, int from, int end, Skipped skipped, [[maybe_unused]] SkippedFour skippedFour)
+{
+    int last = from + 1, gap = 0;
+    for (int k = from + 1; k < end;) {
+#if defined(__SSE2__)
+        if (k + 4 <= end && skippedFour(sources + k) == 0) {
+            k += 4;
+            gap = 0;
+            last = k;
+            continue;
+        }
+#endif
+        if (!skipped(sources[k])) {
+            gap = 0;
+            last = k + 1;
+        } else if (++gap == kRunGap) {
+            break;
+        }
+        ++k;
+    }
+    return last;
+}
+
+// Blends `count` sources onto the row of a target in a format of its own (one that keeps no
+// alpha) from (x, y): the pixels the sources leave as they are are neither read nor written, and
+// the ones they cover wholly are written without being read first. `row` holds `count` words
+// with values in them; `blend(words, sources, n)` blends n sources onto n words.
+template <class Blend>
+void BlendOnConverted(const PixelAccess& pixels, BlendKind kind, int x, int y, int count, const uint32_t* sources,
+    uint32_t* row, Blend&& blend)
+{
+    const SourceEffect effect{kind};
+    const auto keeps = [&effect](uint32_t p) { return effect.Keeps(p); };
+    const auto covers = [&effect](uint32_t p) { return effect.Covers(p); };
+#if defined(__SSE2__)
+    const auto keepFour = [&effect](const uint32_t* p) { return effect.KeepsFour(p); };
+    const auto coverFour = [&effect](const uint32_t* p) { return effect.CoversFour(p); };
+#else
+    const auto keepFour = [](const uint32_t*) { return 0; };
+    const auto coverFour = keepFour;
+#endif
+    int i = 0;
+    while (i < count) {
+        i = SkipFrom(sources, i, count, keeps, keepFour);
+        if (i == count)
+            return;
+        const int end = RunEnd(sources, i, count, keeps, keepFour);
+        for (int k = i; k < end;) {
+            k = SkipFrom(sources, k, end, covers, coverFour);
+            if (k == end)
+                break;
+            const int readEnd = RunEnd(sources, k, end, covers, coverFour);
+            pixels.ReadRow(x + k, y, readEnd - k, row + k);
+            k = readEnd;
+        }
+        blend(row + i, sources + i, end - i);
+        pixels.WriteRow(x + i, y, end - i, row + i);
+        i = end;
+    }
+}
+
 } // namespace
 
 void RasterTriangle(const RasterSetup& s, const TLVertex& va, const TLVertex& vb, const TLVertex& vc)
@@ -406,6 +430,9 @@ void RasterTriangle(const RasterSetup& s, const TLVertex& va, const TLVertex& vb
     const bool xrgb = pixels.xrgb;
     constexpr int kChunk = 256;
     uint32_t sources[kChunk];
+    // A row of a target of another format in 32-bit words; pixels covered wholly are blended on
+    // whatever the words hold, so they hold values from the start.
+    uint32_t converted[kChunk] = {};
     for (int64_t py = top; py <= bottom; ++py) {
         const int64_t y16 = py * 16;
         int64_t runStart = left, runEnd = right;
@@ -436,22 +463,8 @@ void RasterTriangle(const RasterSetup& s, const TLVertex& va, const TLVertex& vb
                 continue;
             }
             if (pixels.rowsAsXrgb) {
-                // Clear sources at either end leave their pixels as they are under the usual
-                // blend: only the pixels between are read, converted and written.
-                int from = 0, to = count;
-                if (blendKind == BlendKind::AlphaInvAlpha) {
-                    while (from < to && (sources[from] >> 24) == 0)
-                        ++from;
-                    while (to > from && (sources[to - 1] >> 24) == 0)
-                        --to;
-                }
-                if (from == to)
-                    continue;
-                uint32_t row[kChunk];
-                if (blendKind != BlendKind::Replace)
-                    pixels.ReadRow(ix + from, iy, to - from, row);
-                BlendSources(s, blendKind, row, to - from, sources + from);
-                pixels.WriteRow(ix + from, iy, to - from, row);
+                BlendOnConverted(pixels, blendKind, ix, iy, count, sources, converted,
+                    [&](uint32_t* words, const uint32_t* from, int n) { BlendSources(s, blendKind, words, n, from); });
                 continue;
             }
             for (int i = 0; i < count; ++i) {
@@ -555,6 +568,31 @@ bool RasterAxisQuad(const RasterSetup& s, const TLVertex* v)
                     }
                 }
                 blendRow(to, from, count);
+            }
+            return;
+        }
+        if (!pixels.xrgb) {
+            // On a target of another format a row's sources are made first, so that the pixels
+            // they leave as they are, or cover wholly, are not converted for nothing.
+            const int count = x1 - x0;
+            thread_local std::vector<uint32_t> made;
+            converted.resize(static_cast<size_t>(count));
+            made.resize(static_cast<size_t>(count));
+            for (int y = y0; y < y1; ++y) {
+                const uint32_t* texels
+                    = t.texels + static_cast<size_t>(ClampOrWrap(y + ty, t.height, s.state.addressV)) * t.width;
+                const uint32_t* sources = made.data();
+                if (inside && C == Combine::Texel)
+                    sources = texels + x0 + tx;
+                else if (inside)
+                    for (int i = 0; i < count; ++i)
+                        made[static_cast<size_t>(i)] = CombineAs<C>(ops, texels[x0 + i + tx], diffuse);
+                else
+                    for (int i = 0; i < count; ++i)
+                        made[static_cast<size_t>(i)]
+                            = CombineAs<C>(ops, texels[ClampOrWrap(x0 + i + tx, t.width, s.state.addressU)], diffuse);
+                BlendOnConverted(pixels, blendKind, x0, y, count, sources, converted.data(),
+                    [&](uint32_t* words, const uint32_t* from, int n) { BlendSources(s, blendKind, words, n, from); });
             }
             return;
         }

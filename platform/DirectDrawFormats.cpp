@@ -1,4 +1,5 @@
 #include "platform/DirectDrawInternal.h"
+#include "platform/SixteenBitReader.h"
 
 #include <atomic>
 #include <cstdio>
@@ -88,6 +89,13 @@ void ConvertRowToXrgb(const uint8_t* src, uint32_t* dst, int count, const PixelF
     }
     if (format.dwRGBBitCount == 16) {
         const uint32_t* table = SixteenBitArgb(format);
+        // Eight pixels at a time where the format allows, which spares a look-up a pixel in a
+        // table larger than the processor's nearest caches.
+        const SixteenBitReader reader(format);
+        if (reader.usable) {
+            reader.Read(src, count, dst, table, 0);
+            return;
+        }
         for (int i = 0; i < count; ++i, src += 2) {
             uint16_t raw;
             std::memcpy(&raw, src, 2);

@@ -119,14 +119,14 @@ std::vector<uint32_t> RunTexels(std::mt19937& random, size_t count)
 {
     std::vector<uint32_t> texels;
     while (texels.size() < count) {
-        const uint32_t kind = random() % 3, length = 1 + random() % 24;
+        const uint32_t kind = random() % 4, length = 1 + random() % 24;
         for (uint32_t i = 0; i < length && texels.size() < count; ++i) {
-            // Translucent ones often next to clear or opaque.
+            // Translucent ones often next to clear or opaque; black ones, which add nothing.
             static const uint32_t kEdges[] = {1, 2, 128, 253, 254};
             uint32_t alpha = kind == 0 ? 0 : 255;
-            if (kind == 2)
+            if (kind >= 2)
                 alpha = random() % 2 ? kEdges[random() % std::size(kEdges)] : 1 + random() % 254;
-            texels.push_back(alpha << 24 | (random() & 0xFFFFFFu));
+            texels.push_back(alpha << 24 | (kind == 3 ? 0 : random() & 0xFFFFFFu));
         }
     }
     return texels;

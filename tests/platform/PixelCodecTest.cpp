@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace platform::dd;
 
 namespace {
@@ -45,6 +47,27 @@ TEST(PixelCodec, SixteenBitPixelsSurviveTheWayThereAndBack)
         for (uint32_t raw = 0; raw < 65536; ++raw)
             wrong += codec.FromArgb(codec.ToArgb(raw)) != (raw & used);
         EXPECT_EQ(wrong, 0) << static_cast<int>(layout);
+    }
+}
+
+// The presentation's rows of a 16-bit surface, eight pixels at a time and the rest one by one,
+// give every pixel's colour as the codec reads it, the spare byte cleared.
+TEST(PixelCodec, SixteenBitRowsConvertAsTheCodecReads)
+{
+    const PixelFormat argb4444{DDPF_RGB, 16, 0x0F00, 0x00F0, 0x000F, 0xF000};
+    for (const PixelFormat& format : {MakePixelFormat(Layout::RGB565), MakePixelFormat(Layout::XRGB1555), argb4444}) {
+        const PixelCodec codec(format);
+        std::vector<uint16_t> raw(65536 + 5);
+        for (size_t i = 0; i < raw.size(); ++i)
+            raw[i] = static_cast<uint16_t>(i * 40503u);
+        // An odd count and an odd start, so both the blocks and the rest are used.
+        std::vector<uint32_t> out(raw.size() - 1);
+        ConvertRowToXrgb(reinterpret_cast<const uint8_t*>(raw.data() + 1), out.data(), static_cast<int>(out.size()),
+            format, nullptr);
+        int wrong = 0;
+        for (size_t i = 0; i < out.size(); ++i)
+            wrong += out[i] != (codec.ToArgb(raw[i + 1]) & 0x00FFFFFFu);
+        EXPECT_EQ(wrong, 0) << std::hex << format.dwRBitMask;
     }
 }
 
