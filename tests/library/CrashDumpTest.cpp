@@ -135,8 +135,14 @@ TEST(CrashDump, FaultWhileTheLogLockIsHeldStillLeavesDumpAndRecord)
     EXPECT_NE(read_all(folder / "Game.log").find("CallStack:"), std::string::npos);
 }
 
-// A function whose parameters stay in its frame, faulting on a null `where`.
-__attribute__((noinline, optimize("O0"), no_sanitize("address", "undefined"))) void store_count(
+// A function whose parameters stay in its frame, faulting on a null `where`. GCC and clang name
+// "do not optimise this function" differently.
+#if defined(__clang__)
+#define BRAKKEN_UNOPTIMISED optnone
+#else
+#define BRAKKEN_UNOPTIMISED optimize("O0")
+#endif
+__attribute__((noinline, BRAKKEN_UNOPTIMISED, no_sanitize("address", "undefined"))) void store_count(
     int count, float scale, const char* label, int* where)
 {
     *where = count + static_cast<int>(scale) + label[0];

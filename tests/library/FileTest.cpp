@@ -119,8 +119,9 @@ TEST(File, TextModeReadsConvertLineEndsAndStopAtCtrlZ)
     EXPECT_EQ(read_all(binary, 64), "a\r\nb");
     tovak::File text;
     ASSERT_TRUE(text.open_mode(path.c_str(), tovak::mode_in));
-    EXPECT_EQ(text.disk_length("a\nb", "a\nb" + 3), 4u);
-    EXPECT_EQ(binary.disk_length("a\nb", "a\nb" + 3), 3u);
+    const std::string lines = "a\nb";
+    EXPECT_EQ(text.disk_length(lines.data(), lines.data() + lines.size()), 4u);
+    EXPECT_EQ(binary.disk_length(lines.data(), lines.data() + lines.size()), 3u);
 }
 
 TEST(File, SeekChecksItsBoundsAndDirections)

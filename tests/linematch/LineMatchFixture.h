@@ -90,12 +90,12 @@ protected:
     {
         return LineMatchSettings(*document(), node, mouse.function(), [this] { ++events; });
     }
-    // Makes the game of `spec`, seeded.
-    LineMatch& make(const BoardSpec& spec = {}, uint32_t seed = 1)
+    // Makes the game of `board`, seeded, and keeps `board` as `spec`.
+    LineMatch& make(const BoardSpec& board = {}, uint32_t seed = 1)
     {
-        this->spec = spec;
+        spec = board;
         events = 0;
-        write_board(xml, "lm", spec);
+        write_board(xml, "lm", board);
         Engine::SeedRuntimeRand(seed);
         game = std::make_unique<LineMatch>();
         game->create(settings());

@@ -111,7 +111,8 @@ private:
             },
             std::min(3000, m_options.frames));
         if (!ready) {
-            std::cerr << "field_play: the level did not start (" << (top() ? typeid(*top()).name() : "no screen")
+            const auto* screen = top();
+            std::cerr << "field_play: the level did not start (" << (screen ? typeid(*screen).name() : "no screen")
                       << " on top)\n";
             return 1;
         }

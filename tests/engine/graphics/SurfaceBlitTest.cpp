@@ -114,7 +114,10 @@ TEST_P(SurfaceBlit, EveryFormEqualsTheReference)
 {
     for (int trial = 0; trial < 60; ++trial) {
         for (Kind kind : kKinds) {
-            auto [source, ref] = Source(kind, Random(2, 14), Random(2, 10));
+            // The lambdas below capture these; clang 14 cannot capture a structured binding.
+            auto made = Source(kind, Random(2, 14), Random(2, 10));
+            auto& source = made.first;
+            auto& ref = made.second;
             Rect srcRect(Random(0, ref.mWidth - 1), Random(0, ref.mHeight - 1), 0, 0);
             srcRect.mWidth = Random(1, ref.mWidth - srcRect.mX);
             srcRect.mHeight = Random(1, ref.mHeight - srcRect.mY);
@@ -150,7 +153,9 @@ TEST_P(SurfaceBlit, WideSourcesEqualTheReference)
         const int across = std::max(100, width + 6);
         for (Kind kind : kKinds) {
             for (int longest : {3, 40}) {
-                auto [source, ref] = Source(kind, width, 5, longest);
+                auto made = Source(kind, width, 5, longest);
+                auto& source = made.first;
+                auto& ref = made.second;
                 Rect all(0, 0, width, 5);
                 int x = Random(-3, across - width + 3);
                 Color color = kind == Kind::Volatile ? Color::White : RandomTint();
@@ -177,7 +182,7 @@ TEST_P(SurfaceBlit, WideSourcesEqualTheReference)
 TEST_P(SurfaceBlit, RefusedLockDrawsNothing)
 {
     for (Kind kind : kKinds) {
-        auto [source, ref] = Source(kind, 6, 5);
+        auto source = Source(kind, 6, 5).first;
         Rect all(0, 0, 6, 5);
         std::string name = KindName(kind);
         ExpectNothingWhenLockFails(name, [&](DDImage& i) { i.Blit(source.get(), 2, 2, all, Color::White, 0); });

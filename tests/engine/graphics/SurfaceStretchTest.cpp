@@ -105,7 +105,10 @@ TEST_P(SurfaceStretch, EveryFormEqualsTheReference)
 {
     for (int trial = 0; trial < 30; ++trial) {
         for (Kind kind : kKinds) {
-            auto [source, ref] = Source(kind, Random(3, 12), Random(3, 10));
+            // The lambdas below capture these; clang 14 cannot capture a structured binding.
+            auto made = Source(kind, Random(3, 12), Random(3, 10));
+            auto& source = made.first;
+            auto& ref = made.second;
             Rect srcRect(Random(0, ref.mWidth - 2), Random(0, ref.mHeight - 2), 0, 0);
             srcRect.mWidth = Random(1, ref.mWidth - srcRect.mX);
             srcRect.mHeight = Random(1, ref.mHeight - srcRect.mY);
@@ -175,7 +178,9 @@ TEST_P(SurfaceStretch, OneToOneRowsEqualTheBilinearSamples)
     };
     for (int width : {2, 3, 7, 8, 9, 16, 17, 33, 70}) {
         for (Kind kind : {Kind::Opaque, Kind::Keyed, Kind::Translucent, Kind::Palettised}) {
-            auto [source, ref] = Source(kind, width, 6, 9);
+            auto made = Source(kind, width, 6, 9);
+            auto& source = made.first;
+            auto& ref = made.second;
             const Rect all(0, 0, width, 6);
             for (const auto& place : places) {
                 for (const Color& tint : tints) {
@@ -230,7 +235,9 @@ std::function<void(const SurfaceRef::Format&, SurfaceRef::Pixels&)> FilteredRefe
 TEST_P(SurfaceStretch, FilteredStretchIsOneBlitOfAnUntintedStretch)
 {
     for (int trial = 0; trial < 12; ++trial) {
-        auto [source, ref] = Source(trial % 2 ? Kind::Translucent : Kind::Opaque, Random(2, 12), Random(2, 10));
+        auto made = Source(trial % 2 ? Kind::Translucent : Kind::Opaque, Random(2, 12), Random(2, 10));
+        auto& source = made.first;
+        auto& ref = made.second;
         Rect srcRect(0, 0, ref.mWidth, ref.mHeight);
         Rect dest(Random(-4, 10), Random(-4, 8), Random(2, 24), Random(2, 20));
         Rect clip(0, 0, 20, 16);
@@ -251,7 +258,7 @@ TEST_P(SurfaceStretch, AKeptFilteredStretchFollowsItsSourceAndGeometry)
     Engine::FilteredStretchCache& kept = Engine::FilteredStretchCache::OfThread();
     const Rect clip(0, 0, 20, 16);
     const Color tint(200, 180, 90, 170);
-    auto [source, ref] = Source(Kind::Translucent, 10, 8);
+    auto source = Source(Kind::Translucent, 10, 8).first;
     const Rect whole(0, 0, 10, 8);
     auto draw = [&](MemoryImage& from, const Rect& dest, const Rect& srcRect, int mode) {
         Compare(
@@ -314,7 +321,7 @@ TEST_P(SurfaceStretch, AKeptFilteredStretchFollowsItsSourceAndGeometry)
 TEST_P(SurfaceStretch, RefusedLockDrawsNothing)
 {
     for (Kind kind : kKinds) {
-        auto [source, ref] = Source(kind, 6, 5);
+        auto source = Source(kind, 6, 5).first;
         Rect all(0, 0, 6, 5), clip(0, 0, 12, 10);
         std::string name = KindName(kind);
         for (int mode : {0, 1}) {

@@ -38,8 +38,9 @@ void DrawRandomly(int format, uint32_t seed)
     GuardedSurface<Pixel> surface(kWidth, kHeight, kGuard, 0);
     long drawn = 0;
     for (int batch = 0; batch < 100; ++batch) {
-        const int x0 = int(random() % kWidth), y0 = int(random() % kHeight);
-        const Engine::Rect clip(x0, y0, 1 + int(random() % (kWidth - x0)), 1 + int(random() % (kHeight - y0)));
+        const int clip_x = int(random() % kWidth), clip_y = int(random() % kHeight);
+        const Engine::Rect clip(
+            clip_x, clip_y, 1 + int(random() % (kWidth - clip_x)), 1 + int(random() % (kHeight - clip_y)));
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x)
                 surface.At(x, y) = GuardedSurface<Pixel>::kMarker;

@@ -365,7 +365,7 @@ TEST_F(GameFieldTest, LevelSoundsLoopFromTheStartAndComeAgainOnGameTime)
 TEST_F(GameFieldTest, SwitchingLevelsKeepsOneSetOfLoopsAndTeardownStopsThem)
 {
     reach_first_level();
-    const auto write = [this](const std::string& name, const std::string& sounds) {
+    const auto write = [](const std::string& name, const std::string& sounds) {
         const std::string path = program() / name;
         std::ofstream(path) << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root><sounds>" << sounds
                             << "</sounds></root>\n";

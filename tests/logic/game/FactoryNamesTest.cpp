@@ -23,7 +23,8 @@ TEST(FactoryNamesTest, EachSavedClassReadsBackADefaultObject)
         tovak::AbstractFactory* factory = tovak::find_factory(full.c_str());
         ASSERT_TRUE(factory);
         std::unique_ptr<tovak::io::Object> made(static_cast<tovak::io::Object*>(factory->create()));
-        EXPECT_STREQ(tovak::factory_name_of(typeid(*made)), full.c_str());
+        const tovak::io::Object& made_object = *made;
+        EXPECT_STREQ(tovak::factory_name_of(typeid(made_object)), full.c_str());
 
         std::stringbuf buffer;
         tovak::io::OStream out(&buffer);
@@ -33,7 +34,8 @@ TEST(FactoryNamesTest, EachSavedClassReadsBackADefaultObject)
         std::unique_ptr<tovak::io::Object> read(in.read_object());
         ASSERT_TRUE(read);
         EXPECT_TRUE(in.good());
-        EXPECT_EQ(typeid(*read), typeid(*made));
+        const tovak::io::Object& read_object = *read;
+        EXPECT_EQ(typeid(read_object), typeid(made_object));
     }
 }
 

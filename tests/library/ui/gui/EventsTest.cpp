@@ -42,11 +42,13 @@ TEST(Events, ClassesAnswerTypeTestsAsTheTreeSays)
         {std::make_shared<PositionEvent>(&input, 1, 2), {true, false, false, false}},
     };
     for (const auto& c : cases) {
-        const Kinds kinds = KindsOf(*c.event);
-        EXPECT_EQ(kinds.cursor, c.kinds.cursor) << typeid(*c.event).name();
-        EXPECT_EQ(kinds.keyboard, c.kinds.keyboard) << typeid(*c.event).name();
-        EXPECT_EQ(kinds.key, c.kinds.key) << typeid(*c.event).name();
-        EXPECT_EQ(kinds.select_press, c.kinds.select_press) << typeid(*c.event).name();
+        events::Event& event = *c.event;
+        const Kinds kinds = KindsOf(event);
+        const char* name = typeid(event).name();
+        EXPECT_EQ(kinds.cursor, c.kinds.cursor) << name;
+        EXPECT_EQ(kinds.keyboard, c.kinds.keyboard) << name;
+        EXPECT_EQ(kinds.key, c.kinds.key) << name;
+        EXPECT_EQ(kinds.select_press, c.kinds.select_press) << name;
         EXPECT_EQ(c.event->handler(), nullptr);
         EXPECT_NE(dynamic_cast<BasicEvent*>(c.event.get()), nullptr);
     }
