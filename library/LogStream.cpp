@@ -6,9 +6,11 @@
 #include "library/Logger.h"
 #include "library/OpenWithFallbacks.h"
 #include "library/PathText.h"
+#include "platform/CodePage.h"
 #include "platform/DebugOutput.h"
 #include "platform/Folders.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace tovak {
@@ -131,14 +133,20 @@ bool LogFileBuf::flush_text(int_type c)
     }
     if (text.back() == '\n')
         m_at_line_start = true;
+    // The program's paths are Windows-shaped; in the log every folder separator reads as "/".
+    std::replace(out.begin(), out.end(), '\\', '/');
 
     bool taken = false;
     if (m_debugger && (m_kind == log_kind_error || m_kind == log_kind_warning)) {
         platform::DebugOutput(out);
         taken = true;
     }
-    if (m_file.is_open() && m_file.write(out.data(), out.size()) > 0)
-        taken = true;
+    if (m_file.is_open()) {
+        // The program's narrow text is Windows-1251; the file is read on systems that expect UTF-8.
+        const std::string utf8 = platform::Cp1251ToUtf8(out);
+        if (m_file.write(utf8.data(), utf8.size()) > 0)
+            taken = true;
+    }
     setp(m_area, m_area + m_area_size - 2);
     return taken;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The log destination: a stream buffer that puts a head ("[name] " and "error: " or
 // "warning: ") in front of each record, indents the record's further lines under its first
-// character of text, writes the result to its file and sends error and warning text to the
-// debug output as well. The file is opened at the first flush, through open_with_fallbacks, so
+// character of text, writes the result to its file in UTF-8 (the program's narrow text is
+// Windows-1251) with "/" for every "\", and sends error and warning text to the debug output
+// as well. The file is opened at the first flush, through open_with_fallbacks, so
 // an earlier log of the same name is kept as name ".prev" extension.
 #include "library/File.h"
 #include "library/Refs.h"

@@ -37,10 +37,29 @@ int truncate_to_int(float value)
     return static_cast<int>(whole);
 }
 
+namespace {
+
+std::string board_error_text(const std::string& node, const std::string& problem, const std::string& file)
+{
+    return (file.empty() ? std::string() : file + ": ") + "Mini-game board \"" + node + "\": " + problem;
+}
+
+} // namespace
+
+BoardError::BoardError(const std::string& node, const std::string& problem, const std::string& file)
+    : std::runtime_error(board_error_text(node, problem, file)), m_node(node), m_problem(problem), m_file(file)
+{
+}
+
 void raise_board_error(const std::string& node, const std::string& problem)
 {
-    throw_runtime_error(
-        __FILE__, __LINE__, "tovak::minigames::raise_board_error", "Mini-game board \"" + node + "\": " + problem);
+    throw_traced(ThrowPoint{__FILE__, __LINE__, "tovak::minigames::raise_board_error"}, BoardError(node, problem));
+}
+
+void raise_board_error_in_file(const BoardError& error, const std::string& file)
+{
+    throw_traced(ThrowPoint{__FILE__, __LINE__, "tovak::minigames::raise_board_error_in_file"},
+        BoardError(error.node(), error.problem(), file));
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "library/Geometry.h"
 
 #include <cstddef>
+#include <stdexcept>
 #include <string>
 
 namespace tovak::ui {
@@ -33,8 +34,27 @@ inline constexpr int kBoardReach = 4096;
 void check_position(const std::string& node, const std::string& key, double x, double y);
 void check_size(const std::string& node, const std::string& key, double width, double height);
 
-// Raises "Mini-game board \"<node>\": <problem>".
+// A board that cannot be played. The games know the board's element but not the file it came
+// from; the host that read the file names it, so that the author knows where to look.
+class BoardError : public std::runtime_error {
+public:
+    BoardError(const std::string& node, const std::string& problem, const std::string& file = {});
+
+    const std::string& node() const { return m_node; }
+    const std::string& problem() const { return m_problem; }
+    // Empty until the host names it.
+    const std::string& file() const { return m_file; }
+
+private:
+    std::string m_node;
+    std::string m_problem;
+    std::string m_file;
+};
+
+// Raises BoardError: "Mini-game board \"<node>\": <problem>".
 [[noreturn]] void raise_board_error(const std::string& node, const std::string& problem);
+// Raises the same error again with the file's name in front: "<file>: Mini-game board ...".
+[[noreturn]] void raise_board_error_in_file(const BoardError& error, const std::string& file);
 // The problem text of a key: "\"<key>\" <what>" with the value as written when there is one.
 std::string key_problem(const ui::XmlFile& document, const std::string& key, const std::string& what);
 

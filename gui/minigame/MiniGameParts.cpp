@@ -7,6 +7,7 @@
 #include "linematch/LineMatch.h"
 #include "linematch/LineMatchSettings.h"
 #include "logic/GameAction.h"
+#include "minigames/SettingsKeys.h"
 #include "pipe/PipeConnection.h"
 #include "pipe/PipeSettings.h"
 #include "puzzle/Puzzle.h"
@@ -75,7 +76,9 @@ int mini_game_cursor(int game_cursor, bool puzzle)
     }
 }
 
-MiniGameParts make_mini_game_parts(const std::string& type, const ui::XmlFile& document, const std::string& file,
+namespace {
+
+MiniGameParts make_parts(const std::string& type, const ui::XmlFile& document, const std::string& file,
     const std::string& node, const MiniGameHostFunctions& host)
 {
     if (type == "gears") {
@@ -113,6 +116,20 @@ MiniGameParts make_mini_game_parts(const std::string& type, const ui::XmlFile& d
     }
     throw_runtime_error(
         __FILE__, __LINE__, "tovak::brakken::gui::make_mini_game_parts", "Incorrect mini-game type: " + type);
+}
+
+} // namespace
+
+MiniGameParts make_mini_game_parts(const std::string& type, const ui::XmlFile& document, const std::string& file,
+    const std::string& node, const MiniGameHostFunctions& host)
+{
+    try {
+        return make_parts(type, document, file, node, host);
+    } catch (const minigames::BoardError& error) {
+        if (!error.file().empty())
+            throw;
+        minigames::raise_board_error_in_file(error, file);
+    }
 }
 
 } // namespace tovak::brakken::gui

@@ -42,8 +42,8 @@ struct MiniGameHostFunctions {
 
 // Makes the game by its exact type name ("gears", "puzzle", "pipe", "linematch") from the board
 // `node` of the loaded settings file (`file` is its name: the gears settings read it themselves)
-// and creates it. Any other name raises "Incorrect mini-game type: " + the name; the readers' and
-// the game's errors pass on.
+// and creates it. Any other name raises "Incorrect mini-game type: " + the name; a board the game
+// refuses raises its error with the file's name in front; the readers' other errors pass on.
 MiniGameParts make_mini_game_parts(const std::string& type, const ui::XmlFile& document, const std::string& file,
     const std::string& node, const MiniGameHostFunctions& host);
 

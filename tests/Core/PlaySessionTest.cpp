@@ -14,6 +14,7 @@
 #include "platform/Guid.h"
 #include "platform/Paths.h"
 #include "tests/Core/CoreTestSupport.h"
+#include "tests/support/OwnLog.h"
 
 #include <gtest/gtest.h>
 
@@ -131,7 +132,8 @@ TEST_F(SessionFixture, AFailedSaveOfANewPlayerKeepsThePreviousFileAndGoesOn)
     platform::SetDebugSink(nullptr, nullptr);
     EXPECT_EQ(session.current_profile(), bob);
     EXPECT_EQ(read_file(disk(profiles_file)), before);
-    EXPECT_NE(log.find("Cannot save the players to " + profiles_file + ": "), std::string::npos) << log;
+    EXPECT_NE(log.find(TestSupport::AsLogged("Cannot save the players to " + profiles_file + ": ")), std::string::npos)
+        << log;
     EXPECT_TRUE(core::save_players(profiles)) << "the next save, with room again, keeps it all";
 }
 

@@ -166,6 +166,35 @@ TEST_F(LogFileTest, HeadsIndentContinuationLinesAndErrorsReachTheDebugOutput)
     EXPECT_EQ(debug.text, "[Core.Profiles] error: boom\n[tovak.io] warning: careful\n[] error: bare\n");
 }
 
+TEST_F(LogFileTest, TheFileIsUtf8WithSlashesWhateverTheProgramsTextHolds)
+{
+    DebugCapture debug;
+    tovak::Logger levels("Campaign", tovak::Logger::info, 0, test_stream);
+    tovak::Logger errors("Core.Stats", tovak::Logger::error, 0, test_stream);
+    // "Passed levels:" and a level passed, in the program's Windows-1251.
+    levels << "\xcf\xf0\xee\xe9\xe4\xe5\xed\xed\xfb\xe5 \xf3\xf0\xee\xe2\xed\xe8:\n\t\xd3\xf0\xee\xe2\xe5\xed\xfc 1.0.2"
+           << std::endl;
+    errors << "Cannot read C:\\Users\\\xc8\xe2\xe0\xed\\saves\\stats.dat" << std::endl;
+    EXPECT_EQ(log(),
+        "[Campaign] \u041f\u0440\u043e\u0439\u0434\u0435\u043d\u043d\u044b\u0435 "
+        "\u0443\u0440\u043e\u0432\u043d\u0438:\n"
+        "           \t\u0423\u0440\u043e\u0432\u0435\u043d\u044c 1.0.2\n"
+        "[Core.Stats] error: Cannot read C:/Users/\u0418\u0432\u0430\u043d/saves/stats.dat\n");
+    // The debug output takes the program's text and converts it itself.
+    EXPECT_EQ(debug.text, "[Core.Stats] error: Cannot read C:/Users/\xc8\xe2\xe0\xed/saves/stats.dat\n");
+}
+
+TEST_F(LogFileTest, ARecordLongerThanTheBufferIsConvertedWhole)
+{
+    tovak::Logger logger("Long", tovak::Logger::info, 0, test_stream);
+    const std::string letters(20000, '\xe6'); // Cyrillic small zhe
+    logger << letters << std::endl;
+    std::string expected = "[Long] ";
+    for (size_t i = 0; i < letters.size(); ++i)
+        expected += "\u0436";
+    EXPECT_EQ(log(), expected + "\n");
+}
+
 TEST_F(LogFileTest, RecordsOfOneLoggerShareAHeadUntilAnotherLoggerWrites)
 {
     tovak::Logger a("Log.A", tovak::Logger::info, 0, test_stream);

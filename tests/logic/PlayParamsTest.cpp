@@ -110,7 +110,8 @@ TEST(PlayParams, TitlesLoadUpToTheFirstGapAndValidationLogsTheFirstMissingTitle)
     const size_t before = log_text().size();
     EXPECT_FALSE(titles.validate(catalogue.m_objects));
     const std::string log = log_text().substr(before);
-    EXPECT_NE(log.find("\xcd\xe5 \xed\xe0\xe9\xe4\xe5\xed \xee\xe1\xfa\xe5\xea\xf2 c item = false \xe8 title = key"),
+    EXPECT_NE(log.find(TestSupport::AsLogged(
+                  "\xcd\xe5 \xed\xe0\xe9\xe4\xe5\xed \xee\xe1\xfa\xe5\xea\xf2 c item = false \xe8 title = key")),
         std::string::npos)
         << log;
     EXPECT_EQ(log.find("title = saucer"), std::string::npos);

@@ -9,6 +9,7 @@
 #include "Core/PlaySession.h"
 #include "Core/Profile.h"
 #include "Core/ProgressCampaignPlayer.h"
+#include "MiniGamesXml.h"
 #include "SoundRecorder.h"
 #include "gears/Gears.h"
 #include "gears/GearsSettings.h"
@@ -30,6 +31,7 @@
 #include "puzzle/Puzzle.h"
 #include "puzzle/PuzzleSettings.h"
 #include "tests/game/GameAppFixture.h"
+#include "tests/platform/ScratchFolder.h"
 #include "tests/support/minigames/IdleMiniGame.h"
 
 #include <cmath>
@@ -396,6 +398,43 @@ TEST_F(MiniGameScreenTest, EachSampleBoardMakesItsGameWhichPostsItsOwnEvent)
             gui::create_minigame_screen(screens(), c.type, std::string(c.type) + "_sample"));
         EXPECT_EQ(screen->type_name(), c.type);
         EXPECT_NE(screen->mini_game(), nullptr);
+    }
+}
+
+TEST_F(MiniGameScreenTest, ABoardBeyondTheScreensReachIsRefusedNamingItsFileAndKey)
+{
+    start_as_player();
+    const auto sample = tovak::minigames::load_settings_file(tovak::minigames::settings_file_name());
+    struct Case {
+        const char* type;
+        const char* key;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"gears", "gears_sample/gears/gear0/@n", "20000"},
+        {"puzzle", "puzzle_sample/@image_pos", "5000;0"},
+        {"pipe", "pipe_sample/board/@pos", "0;-5000"},
+        {"linematch", "linematch_sample/board/@pos", "2147483647;0"},
+    };
+    platform::test::ScratchFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        minigametest::MiniGamesXml xml;
+        for (const auto& [key, value] : sample->values())
+            xml.set(key, value.text());
+        xml.set(c.key, c.value);
+        const std::string file = folder / (std::string(c.type) + ".xml");
+        const auto document = xml.load(file);
+        gui::MiniGameHostFunctions host;
+        host.mouse_position = [] { return math::Point2<int>{0, 0}; };
+        try {
+            gui::make_mini_game_parts(c.type, *document, file, std::string(c.type) + "_sample", host);
+            ADD_FAILURE() << "the board was made";
+        } catch (const std::runtime_error& error) {
+            const std::string text = error.what();
+            EXPECT_EQ(text.rfind(file + ": Mini-game board \"" + c.type + "_sample\": \"" + c.key + "\"", 0), 0u)
+                << text;
+        }
     }
 }
 

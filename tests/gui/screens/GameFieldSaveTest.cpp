@@ -138,7 +138,8 @@ TEST_F(GameFieldSaveTest, AFailedSaveLeavesTheOldOneAsItWasAndSaysWhy)
         EXPECT_EQ(file_bytes(old_file), old);
         EXPECT_EQ(save_folder_names(), names) << "no stand-in or \"temp\" file is left";
         const std::string log = TestSupport::OwnLogText().substr(log_before);
-        EXPECT_NE(log.find("The autosave " + controller().session().saved_game_path(3) + " was not written"),
+        EXPECT_NE(log.find(TestSupport::AsLogged(
+                      "The autosave " + controller().session().saved_game_path(3) + " was not written")),
             std::string::npos)
             << log;
     };

@@ -9,6 +9,7 @@
 #include "gui/screens/MainMenuSpider.h"
 #include "library/ui/gui/AnimationSpot.h"
 #include "tests/gui/screens/SceneFixture.h"
+#include "tests/support/OwnLog.h"
 
 #include <gtest/gtest.h>
 
@@ -236,7 +237,8 @@ TEST_F(MainMenuEffectsTest, AMissingRequiredPictureLeavesItsEffectOutWithOneErro
         SceneRecorder screen(200, 150);
         Engine::Graphics g(&screen);
         effects.draw(g);
-        const std::string line = std::string("no picture data\\Gui\\Effects\\MainMenu\\") + c.picture;
+        const std::string line
+            = TestSupport::AsLogged(std::string("no picture data\\Gui\\Effects\\MainMenu\\") + c.picture);
         EXPECT_TRUE(log.contains(line)) << c.picture << ": " << log.text();
         EXPECT_EQ(log.text().find(line), log.text().rfind(line)) << c.picture;
         if (c.left_out) {

@@ -9,6 +9,7 @@
 #include "platform/DebugOutput.h"
 #include "platform/Folders.h"
 #include "tests/platform/ScratchFolder.h"
+#include "tests/support/OwnLog.h"
 
 #include <gtest/gtest.h>
 
@@ -126,7 +127,7 @@ TEST_F(ConfigFilesTest, AFileCutShortBySyntaxIsKeptBesideBeforeItIsRewritten)
     tovak::ui::start_config_stores(files);
     platform::SetDebugSink(nullptr, nullptr);
     EXPECT_EQ(Slurp(program / "config/config.cfg.xml.bad"), broken);
-    EXPECT_NE(log.find(files.app_file), std::string::npos) << log;
+    EXPECT_NE(log.find(TestSupport::AsLogged(files.app_file)), std::string::npos) << log;
     EXPECT_NE(log.find("line 3: Unexpected '<'"), std::string::npos) << log;
     // What was read before the error stays; the rest gets its defaults.
     EXPECT_FLOAT_EQ(tovak::ui::app_dt.value(), 0.04f);

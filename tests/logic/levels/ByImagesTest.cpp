@@ -51,8 +51,9 @@ TEST_F(ByImagesTest, LoadsLooksUpToTheFirstGapAndLogsTheFirstLookNoObjectShows)
     write_level("<play_params " + images("obj0=\"coin.png\" obj1=\"nothing.png\"") + "</play_params>" + kOneWindow);
     EXPECT_NE(load_error().find("\xce\xe1\xfa\xe5\xea\xf2\xfb"), std::string::npos);
     const std::string log = log_text();
-    EXPECT_NE(log.find("\xcd\xe5 \xed\xe0\xe9\xe4\xe5\xed \xee\xe1\xfa\xe5\xea\xf2 c item = false \xe8 "
-                       "presentation_name = coin.png\n"),
+    EXPECT_NE(
+        log.find(TestSupport::AsLogged("\xcd\xe5 \xed\xe0\xe9\xe4\xe5\xed \xee\xe1\xfa\xe5\xea\xf2 c item = false \xe8 "
+                                       "presentation_name = coin.png\n")),
         std::string::npos)
         << log;
     EXPECT_EQ(log.find("presentation_name = nothing.png"), std::string::npos);

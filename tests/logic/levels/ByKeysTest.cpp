@@ -58,7 +58,8 @@ TEST_F(ByKeysTest, LoadsGroupsUpToTheFirstWithoutTitleAndLogsAGroupNoObjectCarri
         + "</play_params>" + kOneWindow);
     EXPECT_NE(load_error().find("\xce\xe1\xfa\xe5\xea\xf2\xfb \xe7\xe0\xe4\xe0\xed\xe8\xff"), std::string::npos);
     const std::string log = log_text();
-    const std::string line = "\xcd\xe5 \xed\xe0\xe9\xe4\xe5\xed \xee\xe1\xfa\xe5\xea\xf2 c item = false \xe8 keys = \n";
+    const std::string line = TestSupport::AsLogged(
+        "\xcd\xe5 \xed\xe0\xe9\xe4\xe5\xed \xee\xe1\xfa\xe5\xea\xf2 c item = false \xe8 keys = \n");
     const size_t at = log.rfind(line);
     ASSERT_NE(at, std::string::npos) << log;
     const std::string dump = log.substr(at + line.size());

@@ -170,7 +170,8 @@ TEST_F(PairsTest, LoadReadsTitlesUpToTheFirstGapAndValidationNamesAMissingTitle)
     list->m_titles = {"cup", "coin", "ghost"};
     EXPECT_FALSE(list->validate(game.objs_data()));
     const std::string log = log_text();
-    EXPECT_NE(log.find("\xcd\xe5 \xed\xe0\xe9\xe4\xe5\xed \xee\xe1\xfa\xe5\xea\xf2 c item = false \xe8 title = coin\n"),
+    EXPECT_NE(log.find(TestSupport::AsLogged(
+                  "\xcd\xe5 \xed\xe0\xe9\xe4\xe5\xed \xee\xe1\xfa\xe5\xea\xf2 c item = false \xe8 title = coin\n")),
         std::string::npos)
         << log;
     EXPECT_EQ(log.find("title = ghost"), std::string::npos);
