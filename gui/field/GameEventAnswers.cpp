@@ -21,6 +21,7 @@
 #include "logic/GameAction.h"
 #include "logic/GameActionData.h"
 #include "logic/MaterialObj.h"
+#include "platform/Trace.h"
 
 #include <boost/make_shared.hpp>
 #include <optional>
@@ -95,6 +96,8 @@ void GameEventAnswers::on_game_action(const boost::shared_ptr<logic::GameAction>
                 add_renderer(effect);
         }
         play(take->m_is_item ? "take_obj_to_inventory" : "take_obj");
+        // A driver of the real program learns from the trace that its click took.
+        platform::TraceLine("object taken");
         break;
     }
     case logic::action_dyn_obj_unlock: {
@@ -114,6 +117,7 @@ void GameEventAnswers::on_game_action(const boost::shared_ptr<logic::GameAction>
             unlock->m_continuation();
         if (renderer)
             play("dyn_obj_unlock");
+        platform::TraceLine("object opened");
         break;
     }
     case logic::action_dyn_obj_next_state: {

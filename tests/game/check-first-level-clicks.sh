@@ -48,7 +48,7 @@ trace="$own/trace/trace.txt"
 fail() {
   echo "$1"
   import -window root "$out/failure.png" 2>/dev/null && echo "the display at the failure: $out/failure.png"
-  [ -f "$trace" ] && { echo "the screens so far:"; sed -n 's/^[0-9]* \(top\|shown\) /\1 /p' "$trace"; }
+  [ -f "$trace" ] && { echo "the screens and takes so far:"; grep -v ' tooltip ok ' "$trace"; }
   [ -f "$own/game.log" ] && tail -20 "$own/game.log"
   exit 1
 }
@@ -154,7 +154,6 @@ shot first-level.png
 
 # The tutor's later lessons come up as tooltips over the level (the one on the chest 15 s in): each
 # is closed with its OK, whose place the overlay writes to the trace.
-overlays() { grep -c ' top tovak::brakken::gui::EmptyScreen$' "$trace"; }
 tooltip_up() { grep ' top ' "$trace" | tail -1 | grep -q 'EmptyScreen$'; }
 close_tooltip() {
   tooltip_up || return 0
@@ -172,23 +171,37 @@ close_tooltip() {
   fail "the tooltip over the level did not close at ($point)"
 }
 # The listed objects where they lie: the teacup and the candlestick, then the key that opens the
-# chest, the last task. A tooltip that came up around a click may have taken it: that object is
-# clicked again once the tooltip is closed (a click where it was taken is one harmless miss).
-for point in "328 384" "150 286" "678 152" "599 386"; do
-  close_tooltip
-  before=$(overlays)
-  # shellcheck disable=SC2086
-  click $point
-  sleep 2
-  if [ "$(overlays)" -gt "$before" ]; then
+# chest, the last task. The game writes each take (and the chest's opening) to the trace: a point
+# is clicked until its object went. A tooltip that came up around a click may have taken it, and
+# the lessons that come with game time come more often on a slow machine; each is closed before
+# the next try (a click where the object had gone after all is one harmless miss).
+takes() { grep -c ' object \(taken\|opened\)$' "$trace"; }
+take_at() {
+  local before
+  before=$(takes)
+  for _ in $(seq 4); do
     close_tooltip
-    # shellcheck disable=SC2086
-    click $point
-    sleep 2
-  fi
+    click "$1" "$2"
+    for _ in $(seq 25); do
+      [ "$(takes)" -gt "$before" ] && return 0
+      kill -0 "$pid" 2>/dev/null || fail "the game ended while taking the object at ($1, $2)"
+      sleep 0.2
+    done
+  done
+  fail "nothing was taken at ($1, $2)"
+}
+for point in "328 384" "150 286" "678 152" "599 386"; do
+  # shellcheck disable=SC2086
+  take_at $point
 done
-close_tooltip
-wait_shown LevelCompleteScreen 0 60
+# The level ends after the chest's opening effect; a lesson that comes meanwhile pauses it.
+for _ in $(seq 300); do
+  [ "$(shown_count LevelCompleteScreen)" -gt 0 ] && break
+  kill -0 "$pid" 2>/dev/null || fail "the game ended while waiting for LevelCompleteScreen"
+  close_tooltip
+  sleep 0.2
+done
+[ "$(shown_count LevelCompleteScreen)" -gt 0 ] || fail "no LevelCompleteScreen within 60 s of the last take"
 # The message comes in on a wave, a step each frame drawn: on a slow frame rate that takes a while.
 # The shot waits until the message's part of the screen stays as it is.
 steady_message() {
