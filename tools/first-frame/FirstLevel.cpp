@@ -14,11 +14,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Where the game's 800 x 600 window is clicked: the new-player dialog's name field, the main
-// menu's play button and the map's first medallion.
+// Where the game's 800 x 600 window is clicked: the new-player dialog's name field and the main
+// menu's play button. The map's medallions are clicked where the game's trace says they stand.
 constexpr int kNameX = 400, kNameY = 288;
 constexpr int kPlayX = 400, kPlayY = 284;
-constexpr int kMedallionX = 152, kMedallionY = 182;
 // The sanitized builds take long to reach their first dialog.
 constexpr auto kPatience = std::chrono::seconds(120);
 // A screen coming in (its wave, the medallions' fade) drops the input given meanwhile, and a slow
@@ -63,6 +62,18 @@ bool Shown(const std::vector<TraceEntry>& trace, const std::string& screen, size
         if (ShownScreen(trace[i]).find(screen) != std::string::npos)
             return true;
     return false;
+}
+
+// The centre of the map's medallion for its group's first level, from the trace's last
+// "level button 0 at X Y" line; false when there is none.
+bool FirstMedallion(const std::vector<TraceEntry>& trace, int& x, int& y)
+{
+    static const std::string head = "level button 0 at ";
+    bool found = false;
+    for (const TraceEntry& entry : trace)
+        if (entry.text.compare(0, head.size(), head) == 0)
+            found = std::sscanf(entry.text.c_str() + head.size(), "%d %d", &x, &y) == 2;
+    return found;
 }
 
 // The game's window gets the keyboard (no window manager may give it) and the pointer goes to
@@ -156,8 +167,12 @@ double TimeFirstLevel(const GameFolder& folder)
         map_shown = trace.size();
         return Shown(trace, "CampaignScreen");
     });
+    step = ready ? "the first medallion's place in the trace" : step;
+    int medallion_x = 0, medallion_y = 0;
+    ready
+        = ready && WaitFor(folder, [&](const auto& trace) { return FirstMedallion(trace, medallion_x, medallion_y); });
     step = ready ? "the level's start after its medallion's click" : step;
-    ready = ready && InputUntil(folder, game, kMedallionX, kMedallionY, {kClick}, [&](const auto& trace) {
+    ready = ready && InputUntil(folder, game, medallion_x, medallion_y, {kClick}, [&](const auto& trace) {
         for (size_t i = map_shown > 0 ? map_shown - 1 : 0; i < trace.size(); ++i)
             if (trace[i].text == "level start")
                 return true;
