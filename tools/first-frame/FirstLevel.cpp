@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <thread>
@@ -14,7 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Where the game's 800 x 600 window is clicked: the new-player dialog's name field and the main
+// Where the game's 800 x 600 picture is clicked: the new-player dialog's name field and the main
 // menu's play button. The map's medallions are clicked where the game's trace says they stand.
 constexpr int kNameX = 400, kNameY = 288;
 constexpr int kPlayX = 400, kPlayY = 284;
@@ -76,8 +77,35 @@ bool FirstMedallion(const std::vector<TraceEntry>& trace, int& x, int& y)
     return found;
 }
 
+struct WindowPoint {
+    int x, y;
+};
+
+// The point of the window showing the game's 800 x 600 picture (x, y): the game fills a full
+// screen window with the picture scaled to fit, centred between bars, as the player sees it.
+// `geometry` is xdotool's "--shell" description of the window.
+WindowPoint ToWindow(const std::string& geometry, int x, int y)
+{
+    auto value = [&](const std::string& name) {
+        const size_t at = geometry.find(name + "=");
+        return at == std::string::npos ? 0L : std::atol(geometry.c_str() + at + name.size() + 1);
+    };
+    constexpr long kWidth = 800, kHeight = 600;
+    const long width = value("WIDTH"), height = value("HEIGHT");
+    if (width <= 0 || height <= 0)
+        return {x, y};
+    long box_width = width, box_height = height;
+    if (width * kHeight <= height * kWidth)
+        box_height = (kHeight * width + kWidth / 2) / kWidth;
+    else
+        box_width = (kWidth * height + kHeight / 2) / kHeight;
+    const long left = (width - box_width) / 2, top = (height - box_height) / 2;
+    return {static_cast<int>(left + ((2 * x + 1) * box_width) / (2 * kWidth)),
+        static_cast<int>(top + ((2 * y + 1) * box_height) / (2 * kHeight))};
+}
+
 // The game's window gets the keyboard (no window manager may give it) and the pointer goes to
-// (x, y) of it; then the given xdotool commands, by XTest, as a player's input. The window is
+// (x, y) of its picture; then the given xdotool commands, by XTest, as a player's input. The window is
 // found by a command of its own: after a search in the same command, xdotool sends the clicks to
 // the window found as made-up events, which the game does not take as a player's.
 bool Input(pid_t game, int x, int y, const std::vector<std::string>& then)
@@ -88,8 +116,12 @@ bool Input(pid_t game, int x, int y, const std::vector<std::string>& then)
     const std::string window = found.substr(0, found.find('\n'));
     if (window.empty() || RunAndWait({"xdotool", "windowfocus", "--sync", window}) != 0)
         return false;
+    std::string geometry;
+    if (RunAndWait({"xdotool", "getwindowgeometry", "--shell", window}, &geometry) != 0)
+        return false;
+    const WindowPoint at = ToWindow(geometry, x, y);
     std::vector<std::string> command
-        = {"xdotool", "mousemove", "--window", window, std::to_string(x), std::to_string(y)};
+        = {"xdotool", "mousemove", "--window", window, std::to_string(at.x), std::to_string(at.y)};
     command.insert(command.end(), then.begin(), then.end());
     return RunAndWait(command) == 0;
 }
