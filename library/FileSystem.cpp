@@ -66,7 +66,10 @@ bool create_directories(const char* path)
     if (!path)
         return false;
     std::string_view text(path);
+    // The folders are made one by one as the path is built up again, never longer than it is with
+    // a separator more.
     std::string built;
+    built.reserve(text.size() + 1);
     // A drive letter and colon start the path.
     if (text.size() >= 2 && text[1] == ':'
         && ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z'))) {

@@ -175,9 +175,14 @@ std::string MapUtf8Path(std::string_view utf8Path)
     if (path.empty())
         return path;
     if (HasDrive(path)) {
-        path.erase(0, 2);
-        if (path.empty() || path[0] != '/')
-            path.insert(0, "/");
+        // The drive goes and the path starts at the root: the colon becomes the root's slash
+        // where none follows it.
+        if (path.size() > 2 && path[2] == '/') {
+            path.erase(0, 2);
+        } else {
+            path[1] = '/';
+            path.erase(0, 1);
+        }
     }
     if (Exists(path))
         return path;

@@ -21,7 +21,9 @@ public:
             return;
         Find(slot, name);
         if (slot == nullptr) {
-            ShowBindingFailure(std::string(name) + " function not found in bass.dll");
+            std::string message = name;
+            message += " function not found in bass.dll";
+            ShowBindingFailure(message);
             mOk = false;
         }
     }

@@ -14,7 +14,10 @@ bool Bind(FMOD_INSTANCE& binding, Pointer& slot, const char* exportedName)
 {
     platform::audio::EntryPoint entry = platform::audio::FindEntryPoint(binding.mModule, exportedName);
     if (entry == nullptr) {
-        ShowBindingFailure(std::string("\"") + exportedName + "\" function not found in fmod.dll");
+        std::string message = "\"";
+        message += exportedName;
+        message += "\" function not found in fmod.dll";
+        ShowBindingFailure(message);
         return false;
     }
     slot = reinterpret_cast<Pointer>(entry);

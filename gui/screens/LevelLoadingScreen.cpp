@@ -22,6 +22,7 @@ namespace tovak::brakken::gui {
 namespace {
 
 constexpr const char* kRoot = "menu/LevelLoadingScreen";
+constexpr const char* kProgress = "menu/LevelLoadingScreen/progress";
 
 std::mutex& hooks_lock()
 {
@@ -106,7 +107,7 @@ void LevelLoadingScreen::loading_thread(LevelLoadingData* data)
 LevelLoadingScreen::LevelLoadingScreen(ScreenSystem& system, Renderers renderers)
     : BasicScreen(system, kRoot), m_data(std::make_shared<LevelLoadingData>(std::move(renderers)))
 {
-    m_progress = std::make_unique<tovak::ui::StaticImage>(control(), std::string(kRoot) + "/progress");
+    m_progress = std::make_unique<tovak::ui::StaticImage>(control(), kProgress);
     if (thread_start_fails) {
         error_log << "The level-loading thread could not be started (test)" << std::endl;
         return;

@@ -163,7 +163,9 @@ TEST(CrashDump, TheDumpReaderShowsFunctionsParametersAndLines)
     ASSERT_TRUE(ended);
     ASSERT_TRUE(std::filesystem::exists(folder / "Game.dmp"));
 
-    const std::string command = std::string(BRAKKEN_DUMP_READER) + " " + (folder / "Game.dmp") + " 2>&1";
+    std::string command = BRAKKEN_DUMP_READER " ";
+    command += folder / "Game.dmp";
+    command += " 2>&1";
     FILE* reader = popen(command.c_str(), "r");
     ASSERT_NE(reader, nullptr);
     std::string printed;

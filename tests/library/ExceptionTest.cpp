@@ -176,8 +176,9 @@ TEST(RecentLogLines, LongLinesAreCutAndReadingGoesOn)
     TestFolder folder;
     write_file(folder / "short.log", "one\ntwo\n\nthree");
     EXPECT_EQ(tovak::recent_log_lines((folder / "short.log").c_str()), "one\ntwo\nthree\n");
-    write_file(folder / "long.log", std::string(1000, 'L') + "\nafter\n");
-    EXPECT_EQ(tovak::recent_log_lines((folder / "long.log").c_str()), std::string(258, 'L') + "\nafter\n");
+    const std::string long_line(1000, 'L');
+    write_file(folder / "long.log", long_line + "\nafter\n");
+    EXPECT_EQ(tovak::recent_log_lines((folder / "long.log").c_str()), long_line.substr(0, 258) + "\nafter\n");
     EXPECT_EQ(tovak::recent_log_lines((folder / "missing.log").c_str()), "");
 }
 

@@ -78,7 +78,7 @@ TEST_F(ProfilerTest, ReportMatchesGoldenFile)
         // Written while "Main" is open: its time so far is counted and it goes on running.
         ASSERT_TRUE(Profiler::write_report(1.0f, path));
     }
-    const std::string golden = read_file(std::string(BRAKKEN_TEST_DATA) + "/profiler/profile.log");
+    const std::string golden = read_file(BRAKKEN_TEST_DATA "/profiler/profile.log");
     EXPECT_EQ(read_file(path), golden);
     std::filesystem::remove_all(folder);
 }

@@ -16,7 +16,7 @@ namespace {
 
 using namespace tovak::brakken::logic;
 
-const char* const kP = "level/play_params";
+const std::string kP = "level/play_params";
 const std::string kNotCorrect = "\xce\xe1\xfa\xe5\xea\xf2\xfb \xe7\xe0\xe4\xe0\xed\xe8\xff - \xed\xe5 "
                                 "\xea\xee\xf0\xf0\xe5\xea\xf2\xed\xfb";
 
@@ -24,7 +24,7 @@ LevelDocument document(const std::map<std::string, std::string>& attributes)
 {
     LevelDocument result;
     for (const auto& [key, text] : attributes)
-        result.set(std::string(kP) + key, text);
+        result.set(kP + key, text);
     return result;
 }
 
@@ -95,8 +95,8 @@ TEST(PlayParams, TitleKeysPicturesAndTheActionFollowTheMode)
 TEST(PlayParams, TitlesLoadUpToTheFirstGapAndValidationLogsTheFirstMissingTitle)
 {
     NecessaryObjectsTitles titles;
-    titles.load(document({{"/n/@obj0", "cup"}, {"/n/@obj1", "key"}, {"/n/@obj3", "never"}, {"/n/@num", "4"}}),
-        std::string(kP) + "/n");
+    titles.load(
+        document({{"/n/@obj0", "cup"}, {"/n/@obj1", "key"}, {"/n/@obj3", "never"}, {"/n/@num", "4"}}), kP + "/n");
     EXPECT_EQ(titles.m_titles, (std::list<std::string>{"cup", "key"}));
     EXPECT_EQ(titles.m_num, 4u);
 

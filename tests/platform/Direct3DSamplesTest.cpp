@@ -197,8 +197,9 @@ TEST(Direct3DSamples, GridRowsGiveTheSamplesOfEachPixelAlone)
         ASSERT_EQ(out, expected);
         const uint32_t* inPlace = GridCentreTexels(texture, planes, 0, c.count);
         ASSERT_EQ(inPlace != nullptr, c.inPlace);
-        if (inPlace)
+        if (inPlace) {
             EXPECT_TRUE(std::equal(inPlace, inPlace + c.count, out.begin()));
+        }
     }
     // The shortcut on the centres gives the texels as they are; half a texel off it does not.
     SpanPlanes centres;

@@ -95,7 +95,9 @@ TEST_F(PakTest, OverlongNameIsNoArchiveHit)
     std::vector<PakSource> entries = {{std::string(250, 'n'), "long", 0}};
     platform::WriteFileAtomically(scratch / "long.pak", tools::MakePak(entries));
     ASSERT_TRUE(pak.AddArchive(scratch / "long.pak"));
-    const std::string longer = std::string(10, 'z') + "/../" + std::string(250, 'n');
+    std::string longer(10, 'z');
+    longer += "/../";
+    longer.append(250, 'n');
     EXPECT_EQ(pak.Open(longer.c_str(), "rb"), nullptr); // 264 characters before normalising
     PakFileHandle* file = pak.Open(std::string(250, 'N').c_str(), "r");
     ASSERT_NE(file, nullptr);
