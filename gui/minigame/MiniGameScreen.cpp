@@ -178,6 +178,14 @@ void MiniGameScreen::Impl_::trace_board()
     std::string state = parts.board_state();
     if (state.empty() || state == traced_board)
         return;
+    // A player outside the program grips nothing under the host's controls, which take the presses
+    // there: their boxes come before the board's first state.
+    if (traced_board.empty()) {
+        const tovak::ui::Point at = close_button->position();
+        const tovak::ui::Size size = close_button->dimensions();
+        platform::TraceLine("board-controls " + type_name + " " + std::to_string(at.x) + "," + std::to_string(at.y)
+            + "," + std::to_string(size.width) + "," + std::to_string(size.height));
+    }
     traced_board = std::move(state);
     platform::TraceLine("board " + type_name + " " + traced_board);
 }

@@ -66,4 +66,51 @@ TEST_F(PuzzleTest, TheSolverDragsEveryLoosePieceHome)
     EXPECT_EQ(stage.sounds.count(sounds::kCatch), 5);
 }
 
+// The host's controls over the board (its close button in a corner) take the presses on them: the
+// solver grips the topmost piece beside them, or the piece below when they cover the whole top one.
+TEST_F(PuzzleTest, TheSolverGripsPiecesOutsideTheHostsControls)
+{
+    using tovak::math::Box2;
+    serve(quadrant_mask(), 0xFF80A0C0, 64, 64);
+    PuzzleSettings s = settings();
+    s.m_image_pos = {368, 268};
+    Puzzle game;
+    game.create(s);
+    const auto& pieces = game.pieces();
+    ASSERT_GE(pieces.size(), 2u);
+    Piece& top = *pieces.back();
+    Piece& below = *pieces[pieces.size() - 2];
+    const int w = top.image().mWidth;
+    const int h = top.image().mHeight;
+    // The piece below lies half under the top one, in the top right corner.
+    top.set_position(700, 40);
+    below.set_position(700 - w / 2, 40);
+    const Box2 whole_top{700, 40, 700 + w, 40 + h};
+    const Box2 middle_of_top{700 + w / 4, 40 + h / 4, 700 + 3 * w / 4, 40 + 3 * h / 4};
+    const Box2 screen{0, 0, 800, 600};
+
+    struct Case {
+        const char* name;
+        std::vector<Box2> covered;
+        const Piece* gripped;
+    };
+    for (const Case& c : {Case{"nothing covered", {}, &top}, Case{"the top piece's middle", {middle_of_top}, &top},
+             Case{"the whole top piece", {whole_top}, &below}, Case{"the whole screen", {screen}, nullptr}}) {
+        SCOPED_TRACE(c.name);
+        const auto move = minigametest::next_puzzle_move(game, c.covered);
+        ASSERT_EQ(move.has_value(), c.gripped != nullptr);
+        if (!move)
+            continue;
+        for (const Box2& box : c.covered)
+            for (const Point2i point : {move->press, move->release})
+                EXPECT_FALSE(point.x >= box.left && point.x < box.right && point.y >= box.top && point.y < box.bottom)
+                    << point.x << "," << point.y;
+        // The game gives the press to the gripped piece, and the drop lands it on its home.
+        mouse.move_to(move->press);
+        EXPECT_EQ(game.piece_at_mouse(), c.gripped);
+        EXPECT_EQ(move->release.x - move->press.x, s.m_image_pos.x + c.gripped->home().x - c.gripped->position().x);
+        EXPECT_EQ(move->release.y - move->press.y, s.m_image_pos.y + c.gripped->home().y - c.gripped->position().y);
+    }
+}
+
 } // namespace

@@ -34,6 +34,9 @@ struct PlayHost {
     // Where the game reads the mouse: the window's pointer, or the solver's hand while it plays.
     tovak::minigames::MousePosition mouse;
     tovak::minigames::GameEvent game_event;
+    // The boxes of the host screen's controls over the board (its close button), which take the
+    // presses on them: the solver's hand grips nothing there.
+    std::vector<tovak::math::Box2> covered;
 };
 
 class PlayedBoard {

@@ -2,7 +2,7 @@
 // interface application and passes the mouse to it as the game's mini-game screen will.
 //
 //   minigame_play [--data FOLDER] [--solve] [--headless] [--screenshot FILE.png] [--frames N]
-//                 [--seed N] [--state TEXT] [--moves] TYPE ID
+//                 [--seed N] [--state TEXT] [--moves] [--covered X,Y,W,H]... TYPE ID
 //
 // TYPE is the board's type name ("linematch", "pipe", ...), ID its node in the data folder's
 // "mini_games.xml" (the levels folder's). FOLDER holds the "data" folder (default: the folder the
@@ -11,7 +11,9 @@
 // without --solve: 1); --screenshot writes the screen as it is at the end. --state brings the new
 // board to a state the game wrote to its trace (its "board" line's text after the type), so that
 // the solver plays the board a running game shows; --moves prints each of the solver's moves as it
-// begins ("move STEP" and its steps' actions and points). The exit status is 0 once the board is
+// begins ("move STEP" and its steps' actions and points). --covered gives a box of a control the
+// game's host screen lays over the board (the game's "board-controls" trace line), where the
+// solver grips no piece: the control would take the press. The exit status is 0 once the board is
 // complete, 1 when the run ends before or the state does not fit the board, 2 on a usage error.
 #include "BoardScreen.h"
 #include "BoardType.h"
@@ -38,8 +40,10 @@
 #include <iostream>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -49,6 +53,7 @@ struct Options {
     std::string id;
     std::string screenshot;
     std::string state;
+    std::vector<tovak::math::Box2> covered;
     bool moves = false;
     bool solve = false;
     bool headless = false;
@@ -59,12 +64,22 @@ struct Options {
 int usage()
 {
     std::cerr << "usage: minigame_play [--data FOLDER] [--solve] [--headless] [--screenshot FILE.png] [--frames N]\n"
-                 "                     [--seed N] [--state TEXT] [--moves] TYPE ID\n"
+                 "                     [--seed N] [--state TEXT] [--moves] [--covered X,Y,W,H]... TYPE ID\n"
                  "types:";
     for (const minigameplay::BoardType& type : minigameplay::board_types())
         std::cerr << " " << type.name;
     std::cerr << "\n";
     return 2;
+}
+
+// "X,Y,W,H" as the box from (X, Y) of that width and height.
+std::optional<tovak::math::Box2> parse_box(const std::string& text)
+{
+    int x = 0, y = 0, width = 0, height = 0;
+    char end = 0;
+    if (std::sscanf(text.c_str(), "%d,%d,%d,%d%c", &x, &y, &width, &height, &end) != 4 || width < 0 || height < 0)
+        return std::nullopt;
+    return tovak::math::Box2{x, y, x + width, y + height};
 }
 
 class PlayApp : public tovak::ui::App {
@@ -150,7 +165,12 @@ int main(int argc, char** argv)
             options.seed = std::strtol(argv[++i], nullptr, 10);
         else if (argument == "--state" && has_value)
             options.state = argv[++i];
-        else if (argument == "--moves")
+        else if (argument == "--covered" && has_value) {
+            const std::optional<tovak::math::Box2> box = parse_box(argv[++i]);
+            if (!box)
+                return usage();
+            options.covered.push_back(*box);
+        } else if (argument == "--moves")
             options.moves = true;
         else if (argument == "--solve")
             options.solve = true;
@@ -207,7 +227,9 @@ int main(int argc, char** argv)
                 *app.screen_system(), app.update_interval(), options.solve);
             const std::string file = tovak::minigames::settings_file_name();
             const auto document = tovak::minigames::load_settings_file(file);
-            screen->set_board(type->make(*document, file, options.id, screen->host()));
+            minigameplay::PlayHost host = screen->host();
+            host.covered = options.covered;
+            screen->set_board(type->make(*document, file, options.id, host));
             if (!options.state.empty() && !screen->board().set_state(options.state))
                 throw std::runtime_error(
                     "the state does not fit the " + std::string(type->name) + " board " + options.id);

@@ -1,6 +1,6 @@
 // The jigsaw puzzle in the play tool: the solver drags the topmost loose piece home, once the
-// piece before it has arrived. A given state is each piece's position; a piece at its home is
-// placed.
+// piece before it has arrived, gripped where no control of the host covers it. A given state is each piece's position;
+// a piece at its home is placed.
 #include "BoardType.h"
 #include "PuzzleSolver.h"
 #include "puzzle/Piece.h"
@@ -14,7 +14,7 @@ namespace {
 class PuzzleBoard : public PlayedBoard {
 public:
     PuzzleBoard(const tovak::ui::XmlFile& document, const std::string& node, const PlayHost& host)
-        : m_settings(document, node, host.mouse, host.game_event)
+        : m_settings(document, node, host.mouse, host.game_event), m_covered(host.covered)
     {
         m_game.create(m_settings);
     }
@@ -26,7 +26,7 @@ public:
         for (const auto& piece : m_game.pieces())
             if (piece->is_held() || (piece->is_attached() && !piece->is_placed()))
                 return std::nullopt;
-        const auto move = minigametest::next_puzzle_move(m_game);
+        const auto move = minigametest::next_puzzle_move(m_game, m_covered);
         if (!move)
             return std::nullopt;
         return drag(move->press, move->release);
@@ -54,6 +54,7 @@ public:
 private:
     tovak::puzzle::PuzzleSettings m_settings;
     tovak::puzzle::Puzzle m_game;
+    std::vector<tovak::math::Box2> m_covered;
 };
 
 std::unique_ptr<PlayedBoard> make(

@@ -29,6 +29,7 @@
 #include "minigames/SettingsFile.h"
 #include "pipe/PipeConnection.h"
 #include "pipe/PipeSettings.h"
+#include "platform/Trace.h"
 #include "puzzle/Puzzle.h"
 #include "puzzle/PuzzleSettings.h"
 #include "tests/game/GameAppFixture.h"
@@ -37,6 +38,7 @@
 
 #include <cmath>
 #include <limits>
+#include <sstream>
 
 namespace gametest {
 namespace {
@@ -69,6 +71,8 @@ private:
 struct FakeBoard {
     float target = 0.0f;
     bool needs_shuffle = false;
+    // The state the host writes to the trace; none while empty.
+    std::string state;
 };
 
 class MiniGameScreenTest : public GameAppTest {
@@ -119,6 +123,7 @@ protected:
                 };
             }
             parts.debug_key = [this](int key) { log.push_back("debug " + std::to_string(key)); };
+            parts.board_state = [this] { return board.state; };
             return parts;
         };
         boost::shared_ptr<MiniGameScreen> screen(new MiniGameScreen(screens(), "menu/mini_game", type, maker));
@@ -242,6 +247,29 @@ TEST_F(MiniGameScreenTest, TheCloseButtonExitsPopsAndItsClickNeverReachesTheGame
     click_control(button);
     ASSERT_TRUE(step_until_top<gui::MainMenuScreen>());
     EXPECT_EQ(log, (Log{"on exit", "on close request"}));
+}
+
+TEST_F(MiniGameScreenTest, TheTraceGivesTheCloseButtonsBoxBeforeTheFirstStateAndEachNewState)
+{
+    start_as_player();
+    platform::test::ScratchFolder folder;
+    platform::SetTraceFolder(folder / "trace", false);
+    auto screen = open("gears");
+    step(2);
+    for (const char* state : {"1 2", "1 2", "3 4"}) {
+        board.state = state;
+        step(2);
+    }
+    platform::SetTraceFolder("");
+    std::vector<std::string> lines;
+    std::istringstream trace(platform::test::Slurp(folder / "trace/trace.txt"));
+    for (std::string line; std::getline(trace, line);)
+        if (line.find(" board") != std::string::npos)
+            lines.push_back(line.substr(line.find(' ') + 1));
+    const tovak::ui::Control& button = screen->close_button();
+    const std::string box = std::to_string(button.position().x) + "," + std::to_string(button.position().y) + ","
+        + std::to_string(button.dimensions().width) + "," + std::to_string(button.dimensions().height);
+    EXPECT_EQ(lines, (std::vector<std::string>{"board-controls gears " + box, "board gears 1 2", "board gears 3 4"}));
 }
 
 TEST_F(MiniGameScreenTest, ClicksAndRightClicksReachTheGame)

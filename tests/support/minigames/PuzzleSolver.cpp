@@ -4,9 +4,26 @@
 #include "puzzle/Piece.h"
 #include "puzzle/Puzzle.h"
 
+#include <algorithm>
+
 namespace minigametest {
 
-std::optional<PuzzleMove> next_puzzle_move(const tovak::puzzle::Puzzle& game)
+namespace {
+
+bool is_covered(const std::vector<tovak::math::Box2>& covered, tovak::math::Point2<int> point)
+{
+    return std::any_of(covered.begin(), covered.end(), [point](const tovak::math::Box2& box) {
+        return point.x >= box.left && point.x < box.right && point.y >= box.top && point.y < box.bottom;
+    });
+}
+
+// The i-th offset from the middle of a run of `size`: 0, -1, 1, -2, 2, ...
+int from_middle(int size, int i) { return size / 2 + (i % 2 == 0 ? i / 2 : -(i / 2 + 1)); }
+
+} // namespace
+
+std::optional<PuzzleMove> next_puzzle_move(
+    const tovak::puzzle::Puzzle& game, const std::vector<tovak::math::Box2>& covered)
 {
     const auto& pieces = game.pieces();
     for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
@@ -14,17 +31,20 @@ std::optional<PuzzleMove> next_puzzle_move(const tovak::puzzle::Puzzle& game)
         if (p.is_attached() || p.is_held())
             continue;
         const Engine::MemoryImage& image = p.image();
-        // The piece is taken as near its middle as it is solid: its edges may lie under the
-        // host's controls (the close button in the corner), which take the press.
+        const tovak::math::Point2<int> home{game.image_pos().x + p.home().x, game.image_pos().y + p.home().y};
         for (int dy = 0; dy < image.mHeight; ++dy) {
-            const int y = image.mHeight / 2 + (dy % 2 == 0 ? dy / 2 : -(dy / 2 + 1));
+            const int y = from_middle(image.mHeight, dy);
             for (int dx = 0; dx < image.mWidth; ++dx) {
-                const int x = image.mWidth / 2 + (dx % 2 == 0 ? dx / 2 : -(dx / 2 + 1));
-                if (y < 0 || x < 0 || (image.PixelAt(x, y) >> 24) < 10)
-                    continue;
+                const int x = from_middle(image.mWidth, dx);
                 const tovak::math::Point2<int> press{p.position().x + x, p.position().y + y};
-                const tovak::math::Point2<int> home{game.image_pos().x + p.home().x, game.image_pos().y + p.home().y};
-                return PuzzleMove{press, {press.x + home.x - p.position().x, press.y + home.y - p.position().y}};
+                const tovak::math::Point2<int> release{home.x + x, home.y + y};
+                if (!p.hit_test(press) || is_covered(covered, press) || is_covered(covered, release))
+                    continue;
+                // The game gives the press to the topmost loose piece under it.
+                const bool above = std::any_of(pieces.rbegin(), piece,
+                    [press](const auto& other) { return !other->is_attached() && other->hit_test(press); });
+                if (!above)
+                    return PuzzleMove{press, release};
             }
         }
     }
