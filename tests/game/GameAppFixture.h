@@ -182,8 +182,8 @@ protected:
     void use_test_data()
     {
         std::filesystem::remove_all(program() / "data");
-        std::filesystem::copy(std::string(BRAKKEN_TEST_DATA) + "/game/data", program() / "data",
-            std::filesystem::copy_options::recursive);
+        std::filesystem::copy(
+            BRAKKEN_TEST_DATA "/game/data", program() / "data", std::filesystem::copy_options::recursive);
         for (const FixturePicture& picture : fixture_pictures())
             write_picture(program() / "data/" + picture.path + ".png", picture.width, picture.height, picture.color);
         publisher = "test";
