@@ -23,7 +23,7 @@ void PutBig32(std::string& out, uint32_t value)
 
 } // namespace
 
-std::string FixturePath(const std::string& name) { return std::string(BRAKKEN_SOUND_FIXTURES) + "/" + name; }
+std::string FixturePath(const std::string& name) { return BRAKKEN_SOUND_FIXTURES "/" + name; }
 
 std::string ReadFixture(const std::string& name)
 {

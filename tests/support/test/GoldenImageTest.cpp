@@ -38,8 +38,8 @@ TEST(GoldenImage, EqualPicturePassesAndAChangedPixelFailsWithPictures)
     pixels[0] &= 0x00FFFFFFu;
     EXPECT_TRUE(TestSupport::MatchesGolden("support/pattern", picture));
 
-    const std::string actual = std::string(BRAKKEN_GOLDEN_OUTPUT) + "/support/pattern.actual.png";
-    const std::string diff = std::string(BRAKKEN_GOLDEN_OUTPUT) + "/support/pattern.diff.png";
+    const std::string actual = BRAKKEN_GOLDEN_OUTPUT "/support/pattern.actual.png";
+    const std::string diff = BRAKKEN_GOLDEN_OUTPUT "/support/pattern.diff.png";
     std::remove(actual.c_str());
     std::remove(diff.c_str());
     pixels[13] ^= 0x000100u;
