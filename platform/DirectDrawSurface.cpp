@@ -97,6 +97,20 @@ bool Surface::IsLocked() const
 
 void Surface::NotifyPresented() { NotifyPresentListener(); }
 
+void Surface::LogWrite(const DDRect* rect)
+{
+    if (!mWatched || mWrittenAll)
+        return;
+    // Beyond a few rectangles the device draws its next scene whole anyway.
+    constexpr size_t kMostRects = 16;
+    if (!rect || mWritten.size() == kMostRects) {
+        mWrittenAll = true;
+        mWritten.clear();
+        return;
+    }
+    mWritten.push_back(*rect);
+}
+
 namespace {
 
 template <typename Desc>
@@ -142,18 +156,30 @@ static Result LockInto(Surface& s, std::mutex& mutex, bool& locked, PixelVector<
     return DD_OK;
 }
 
-Result Surface::Lock(const DDRect* rect, SurfaceDesc* desc, uint32_t, void*)
+Result Surface::Lock(const DDRect* rect, SurfaceDesc* desc, uint32_t flags, void*)
 {
     if (Result r = EnterCall("Lock", LockDetail(mCaps)); Failed(r))
         return r;
-    return LockInto(*this, mMutex, mLocked, mPixels, mHasSrcKey, mSrcKey, rect, desc);
+    FinishPendingDrawing();
+    Result r = LockInto(*this, mMutex, mLocked, mPixels, mHasSrcKey, mSrcKey, rect, desc);
+    if (r == DD_OK && !(flags & DDLOCK_READONLY)) {
+        std::lock_guard<std::mutex> lock(mMutex);
+        LogWrite(nullptr);
+    }
+    return r;
 }
 
-Result Surface::Lock(const DDRect* rect, SurfaceDesc2* desc, uint32_t, void*)
+Result Surface::Lock(const DDRect* rect, SurfaceDesc2* desc, uint32_t flags, void*)
 {
     if (Result r = EnterCall("Lock", LockDetail(mCaps)); Failed(r))
         return r;
-    return LockInto(*this, mMutex, mLocked, mPixels, mHasSrcKey, mSrcKey, rect, desc);
+    FinishPendingDrawing();
+    Result r = LockInto(*this, mMutex, mLocked, mPixels, mHasSrcKey, mSrcKey, rect, desc);
+    if (r == DD_OK && !(flags & DDLOCK_READONLY)) {
+        std::lock_guard<std::mutex> lock(mMutex);
+        LogWrite(nullptr);
+    }
+    return r;
 }
 
 Result Surface::Unlock(const DDRect*)
@@ -244,6 +270,9 @@ Result Surface::Blt(const DDRect* destRect, Surface* src, const DDRect* srcRect,
         return DDERR_INVALIDPARAMS;
     if (fill)
         src = this;
+    FinishPendingDrawing();
+    if (src != this)
+        src->FinishPendingDrawing();
 
     std::unique_lock<std::mutex> ownLock(mMutex, std::defer_lock);
     std::unique_lock<std::mutex> srcLock(src->mMutex, std::defer_lock);
@@ -345,6 +374,7 @@ Result Surface::Blt(const DDRect* destRect, Surface* src, const DDRect* srcRect,
         }
     }
     mStamp = NextStamp();
+    LogWrite(&clipped);
     bool visible = IsPrimary();
     ownLock.unlock();
     if (srcLock.owns_lock())
@@ -360,6 +390,8 @@ Result Surface::Flip(Surface* target, uint32_t)
         return r;
     if (!mBackBuffer || (target && target != mBackBuffer))
         return DDERR_NOTFLIPPABLE;
+    FinishPendingDrawing();
+    mBackBuffer->FinishPendingDrawing();
     {
         std::scoped_lock lock(mMutex, mBackBuffer->mMutex);
         if (mLocked || mBackBuffer->mLocked)
@@ -367,6 +399,8 @@ Result Surface::Flip(Surface* target, uint32_t)
         mPixels.swap(mBackBuffer->mPixels);
         mStamp = NextStamp();
         mBackBuffer->mStamp = NextStamp();
+        LogWrite(nullptr);
+        mBackBuffer->LogWrite(nullptr);
     }
     NotifyPresented();
     return DD_OK;
@@ -403,6 +437,7 @@ Result Surface::SetPalette(Palette* palette)
 {
     if (Result r = EnterCall("SetPalette"); Failed(r))
         return r;
+    FinishPendingDrawing();
     std::lock_guard<std::mutex> lock(mMutex);
     if (!(mFormat.dwFlags & DDPF_PALETTEINDEXED8))
         return DDERR_NOTPALETTIZED;
@@ -416,6 +451,7 @@ Result Surface::SetPalette(Palette* palette)
 
 bool Surface::ReadRaw(std::vector<uint32_t>& raw) const
 {
+    FinishPendingDrawing();
     std::lock_guard<std::mutex> lock(mMutex);
     if (mLocked)
         return false;
@@ -428,6 +464,7 @@ bool Surface::ReadRaw(std::vector<uint32_t>& raw) const
 
 bool Surface::ReadPixels(std::vector<uint32_t>& argb) const
 {
+    FinishPendingDrawing();
     std::lock_guard<std::mutex> lock(mMutex);
     if (mLocked)
         return false;
@@ -446,6 +483,7 @@ bool Surface::ReadPixels(std::vector<uint32_t>& argb) const
 
 bool Surface::ReadRect(const DDRect& rect, FrameBuffer& out) const
 {
+    FinishPendingDrawing();
     std::lock_guard<std::mutex> lock(mMutex);
     if (mLocked || rect.left < 0 || rect.top < 0 || rect.right > mWidth || rect.bottom > mHeight || rect.Width() <= 0
         || rect.Height() <= 0)
