@@ -62,7 +62,6 @@ struct DeviceState {
     uint32_t minFilter = D3DTFG_POINT;
     uint32_t mipFilter = D3DTFP_NONE;
     Viewport7 viewport;
-    bool operator==(const DeviceState&) const = default;
 };
 
 class Device3D final : public RefCounted {
@@ -96,7 +95,7 @@ public:
 
 private:
     friend class Direct3D;
-    friend class Surface;
+    friend void FinishPendingDrawing(const Surface& surface);
     explicit Device3D(Surface* target);
     ~Device3D() override;
     // The texels as 0xAARRGGBB and their runs, remade only after the texture or its palette
@@ -104,7 +103,7 @@ private:
     // they are: 0xAARRGGBB rows without gaps, of which only the runs are made.
     static bool RefreshTexels(Surface& texture);
     // Whether every texel of the texture is opaque (the caller holds the texture's lock).
-    static bool OpaqueTexels(Surface& texture);
+    static bool OpaqueTexels(Surface& texture, uint64_t paletteStamp);
 
     // Keeps a command of the scene, or draws it at once where the scene is drawn as it goes.
     void Record(SceneCommand& command);

@@ -2,6 +2,7 @@
 #include "platform/Direct3DRaster.h"
 #include "platform/Direct3DScene.h"
 #include "platform/Direct3DShade.h"
+#include "platform/Direct3DSurfaceNotes.h"
 #include "platform/DirectDrawEnvironment.h"
 #include "platform/DirectDrawInternal.h"
 #include "platform/Folders.h"
@@ -140,10 +141,7 @@ Device3D::Device3D(Surface* target)
     : mTarget(target), mScene(std::make_unique<SceneFrame>()), mLast(std::make_unique<SceneFrame>())
 {
     mTarget->AddRef();
-    {
-        std::lock_guard<std::mutex> lock(mTarget->mMutex);
-        mTarget->mWatched = true;
-    }
+    WatchWrites(*mTarget);
     mState.viewport.dwWidth = static_cast<uint32_t>(target->Width());
     mState.viewport.dwHeight = static_cast<uint32_t>(target->Height());
 }
@@ -209,10 +207,7 @@ Result Device3D::SetRenderTarget(Surface* target, uint32_t)
     FinishPending();
     std::lock_guard<std::mutex> scene(mSceneMutex);
     mLastValid = false;
-    {
-        std::lock_guard<std::mutex> lock(target->mMutex);
-        target->mWatched = true;
-    }
+    WatchWrites(*target);
     target->AddRef();
     mTarget->Release();
     mTarget = target;
@@ -234,6 +229,7 @@ Result Device3D::BeginScene()
         return r;
     if (mInScene)
         return D3DERR_SCENE_IN_SCENE;
+    std::lock_guard<std::mutex> scene(mSceneMutex);
     mInScene = true;
     return DD_OK;
 }
@@ -453,7 +449,7 @@ Result Device3D::DrawPrimitive(
         command.texture = mTexture;
         command.textureStamp = mTexture->mStamp;
         command.paletteStamp = mTexture->mPalette ? mTexture->mPalette->Stamp() : 0;
-        opaqueTexels = OpaqueTexels(*mTexture);
+        opaqueTexels = OpaqueTexels(*mTexture, command.paletteStamp);
     }
     if (mTarget->IsLocked())
         return DDERR_SURFACEBUSY;

@@ -3,6 +3,7 @@
 #include "platform/Direct3D.h"
 #include "platform/Direct3DRaster.h"
 #include "platform/Direct3DScene.h"
+#include "platform/Direct3DSurfaceNotes.h"
 #include "platform/DirectDrawInternal.h"
 
 #include <mutex>
@@ -10,27 +11,20 @@
 
 namespace platform::dd {
 
-void Surface::FinishPendingDrawing() const
+bool Device3D::OpaqueTexels(Surface& t, uint64_t paletteStamp)
 {
-    if (Device3D* device = mPendingDevice.load())
-        device->FinishPending();
-}
-
-bool Device3D::OpaqueTexels(Surface& t)
-{
-    const uint64_t paletteStamp = t.mPalette ? t.mPalette->Stamp() : 0;
-    if (t.mOpaqueStamp == t.mStamp && t.mOpaquePaletteStamp == paletteStamp)
-        return t.mOpaque;
+    bool known = false;
+    if (KnownOpaque(t, t.mStamp, paletteStamp, known))
+        return known;
     const bool asStored = RefreshTexels(t);
     const uint32_t* texels = asStored ? reinterpret_cast<const uint32_t*>(t.mPixels.data()) : t.mTexels.data();
     uint32_t all = 0xFF000000u;
     const size_t count = static_cast<size_t>(t.mWidth) * t.mHeight;
     for (size_t i = 0; i < count; ++i)
         all &= texels[i];
-    t.mOpaque = (all >> 24) == 0xFF;
-    t.mOpaqueStamp = t.mStamp;
-    t.mOpaquePaletteStamp = paletteStamp;
-    return t.mOpaque;
+    const bool opaque = (all >> 24) == 0xFF;
+    NoteOpaque(t, t.mStamp, paletteStamp, opaque);
+    return opaque;
 }
 
 void Device3D::Record(SceneCommand& command)
@@ -42,9 +36,9 @@ void Device3D::Record(SceneCommand& command)
     }
     if (command.texture) {
         command.texture->AddRef();
-        command.texture->mPendingDevice = this;
+        MarkPending(*command.texture, this);
     }
-    mTarget->mPendingDevice = this;
+    MarkPending(*mTarget, this);
     mScene->commands.push_back(command);
 }
 
@@ -114,13 +108,11 @@ void Device3D::ReleaseRecorded()
     for (SceneCommand& c : mScene->commands) {
         if (!c.texture)
             continue;
-        Device3D* self = this;
-        c.texture->mPendingDevice.compare_exchange_strong(self, nullptr);
+        UnmarkPending(*c.texture, this);
         c.texture->Release();
         c.texture = nullptr;
     }
-    Device3D* self = this;
-    mTarget->mPendingDevice.compare_exchange_strong(self, nullptr);
+    UnmarkPending(*mTarget, this);
 }
 
 void Device3D::FinishPending()
@@ -138,16 +130,11 @@ void Device3D::FinishPending()
 
 void Device3D::DrawScene()
 {
-    bool writtenAll;
+    std::vector<DDRect> writes;
+    const bool writtenAll = !TakeWrites(*mTarget, writes);
     std::vector<RasterClip> written;
-    {
-        std::lock_guard<std::mutex> lock(mTarget->mMutex);
-        writtenAll = mTarget->mWrittenAll;
-        for (const DDRect& r : mTarget->mWritten)
-            written.push_back({r.left, r.top, r.right, r.bottom});
-        mTarget->mWrittenAll = false;
-        mTarget->mWritten.clear();
-    }
+    for (const DDRect& r : writes)
+        written.push_back({r.left, r.top, r.right, r.bottom});
     if (mImmediate) {
         mImmediate = false;
         mLastValid = false;

@@ -8,8 +8,7 @@ namespace platform::dd {
 
 RasterClip Intersect(const RasterClip& a, const RasterClip& b)
 {
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-        std::min(a.bottom, b.bottom)};
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
 
 namespace {
@@ -59,8 +58,8 @@ public:
                 const int start = tx;
                 while (tx < mColumns && row[tx])
                     ++tx;
-                const RasterClip run{start * kTile, ty * kTile, std::min(tx * kTile, mWidth),
-                    std::min((ty + 1) * kTile, mHeight)};
+                const RasterClip run{
+                    start * kTile, ty * kTile, std::min(tx * kTile, mWidth), std::min((ty + 1) * kTile, mHeight)};
                 auto above = std::find_if(open.begin(), open.end(),
                     [&run](const RasterClip& r) { return r.left == run.left && r.right == run.right; });
                 if (above != open.end()) {
@@ -100,19 +99,27 @@ public:
     }
     bool Hold(const RasterClip& r) const
     {
-        return std::any_of(std::begin(mRects), std::end(mRects),
-            [&r](const RasterClip& c) { return !IsEmpty(c) && Contains(c, r); });
+        return std::any_of(
+            std::begin(mRects), std::end(mRects), [&r](const RasterClip& c) { return !IsEmpty(c) && Contains(c, r); });
     }
 
 private:
-    static int64_t Area(const RasterClip& r)
-    {
-        return IsEmpty(r) ? 0 : int64_t(r.right - r.left) * (r.bottom - r.top);
-    }
+    static int64_t Area(const RasterClip& r) { return IsEmpty(r) ? 0 : int64_t(r.right - r.left) * (r.bottom - r.top); }
     RasterClip mRects[8] = {};
 };
 
 } // namespace
+
+bool SameState(const DeviceState& a, const DeviceState& b)
+{
+    const Viewport7 &va = a.viewport, &vb = b.viewport;
+    return a.alphaBlend == b.alphaBlend && a.srcBlend == b.srcBlend && a.destBlend == b.destBlend
+        && a.cullMode == b.cullMode && a.lighting == b.lighting && a.dither == b.dither && a.specular == b.specular
+        && a.zWrite == b.zWrite && a.zTest == b.zTest && a.colorOp == b.colorOp && a.alphaOp == b.alphaOp
+        && a.addressU == b.addressU && a.addressV == b.addressV && a.magFilter == b.magFilter
+        && a.minFilter == b.minFilter && a.mipFilter == b.mipFilter && va.dwX == vb.dwX && va.dwY == vb.dwY
+        && va.dwWidth == vb.dwWidth && va.dwHeight == vb.dwHeight && va.dvMinZ == vb.dvMinZ && va.dvMaxZ == vb.dvMaxZ;
+}
 
 bool SameFaults(const Device3DConfig& a, const Device3DConfig& b)
 {
@@ -127,8 +134,8 @@ bool SameCommand(const SceneFrame& a, const SceneCommand& ca, const SceneFrame& 
         return false;
     if (ca.fill)
         return ca.color == cb.color;
-    return ca.type == cb.type && ca.count == cb.count && SameFaults(ca.faults, cb.faults) && ca.textureStamp == cb.textureStamp
-        && ca.paletteStamp == cb.paletteStamp && ca.state == cb.state
+    return ca.type == cb.type && ca.count == cb.count && SameFaults(ca.faults, cb.faults)
+        && ca.textureStamp == cb.textureStamp && ca.paletteStamp == cb.paletteStamp && SameState(ca.state, cb.state)
         && std::memcmp(a.vertices.data() + ca.first, b.vertices.data() + cb.first, size_t(ca.count) * sizeof(TLVertex))
         == 0;
 }
@@ -154,8 +161,8 @@ RasterClip PrimitiveBounds(const TLVertex* v, uint32_t count, const RasterClip& 
         maxY = std::max(maxY, 0.0f);
     }
     // Positions snap to sixteenths and a line's ends round to pixels: a pixel's margin holds both.
-    const RasterClip reach{PixelOf(std::floor(minX)) - 1, PixelOf(std::floor(minY)) - 1,
-        PixelOf(std::ceil(maxX)) + 2, PixelOf(std::ceil(maxY)) + 2};
+    const RasterClip reach{PixelOf(std::floor(minX)) - 1, PixelOf(std::floor(minY)) - 1, PixelOf(std::ceil(maxX)) + 2,
+        PixelOf(std::ceil(maxY)) + 2};
     return Intersect(reach, clip);
 }
 
@@ -175,8 +182,8 @@ RasterClip StripRectangle(const TLVertex* v, const RasterClip& clip)
         return {};
     // An edge snaps to a sixteenth no further out than the next whole pixel and no further in
     // than the one before: the centres from ceil(left) to below floor(right) lie inside.
-    const RasterClip inside{PixelOf(std::ceil(minX)), PixelOf(std::ceil(minY)), PixelOf(std::floor(maxX)),
-        PixelOf(std::floor(maxY))};
+    const RasterClip inside{
+        PixelOf(std::ceil(minX)), PixelOf(std::ceil(minY)), PixelOf(std::floor(maxX)), PixelOf(std::floor(maxY))};
     return Intersect(inside, clip);
 }
 

@@ -52,6 +52,7 @@ struct SceneFrame {
 
 // Whether two commands (each of its own frame) write the same pixels given the same target.
 bool SameCommand(const SceneFrame& a, const SceneCommand& ca, const SceneFrame& b, const SceneCommand& cb);
+bool SameState(const DeviceState& a, const DeviceState& b);
 bool SameFaults(const Device3DConfig& a, const Device3DConfig& b);
 
 // Every pixel the primitive may write within `clip` (a pixel's margin around its vertices).

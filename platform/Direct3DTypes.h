@@ -119,7 +119,6 @@ struct Viewport7 {
     uint32_t dwHeight = 0;
     float dvMinZ = 0;
     float dvMaxZ = 1;
-    bool operator==(const Viewport7&) const = default;
 };
 
 struct D3DRect {

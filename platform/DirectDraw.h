@@ -113,12 +113,6 @@ private:
     void Put(int x, int y, uint32_t value);
     uint32_t ConvertFrom(const Surface& src, uint32_t value) const;
     void NotifyPresented();
-    // Has the 3-D device whose pending scene draws with or onto this surface draw it now, before
-    // the surface is read or changed.
-    void FinishPendingDrawing() const;
-    // Notes that `rect` (null: anything) was written from outside the 3-D device; the caller
-    // holds the mutex.
-    void LogWrite(const DDRect* rect);
 
     std::shared_ptr<DeviceCore> mCore;
     mutable std::mutex mMutex;
@@ -143,17 +137,6 @@ private:
     std::vector<uint32_t> mTexels;
     uint64_t mTexelsStamp = 0;
     uint64_t mTexelsPaletteStamp = 0;
-    // Whether every texel is opaque, for the pixels and palette of these stamps.
-    bool mOpaque = false;
-    uint64_t mOpaqueStamp = 0;
-    uint64_t mOpaquePaletteStamp = 0;
-    // The 3-D device whose pending scene draws with or onto this surface, if any.
-    std::atomic<Device3D*> mPendingDevice{nullptr};
-    // A 3-D device's target notes what is written into it from outside the device, which draws
-    // its next scene there too: the rectangles, or that anything may have been.
-    bool mWatched = false;
-    bool mWrittenAll = false;
-    std::vector<DDRect> mWritten;
 };
 
 class DirectDraw final : public RefCounted {

@@ -18,6 +18,7 @@ Surface::Surface(std::shared_ptr<DeviceCore> core, int width, int height, const 
 
 Surface::~Surface()
 {
+    ForgetSurface(*this);
     if (mBackBuffer) {
         mBackBuffer->mFrontOf = nullptr;
         mBackBuffer->Release();
@@ -97,20 +98,6 @@ bool Surface::IsLocked() const
 
 void Surface::NotifyPresented() { NotifyPresentListener(); }
 
-void Surface::LogWrite(const DDRect* rect)
-{
-    if (!mWatched || mWrittenAll)
-        return;
-    // Beyond a few rectangles the device draws its next scene whole anyway.
-    constexpr size_t kMostRects = 16;
-    if (!rect || mWritten.size() == kMostRects) {
-        mWrittenAll = true;
-        mWritten.clear();
-        return;
-    }
-    mWritten.push_back(*rect);
-}
-
 namespace {
 
 template <typename Desc>
@@ -160,12 +147,10 @@ Result Surface::Lock(const DDRect* rect, SurfaceDesc* desc, uint32_t flags, void
 {
     if (Result r = EnterCall("Lock", LockDetail(mCaps)); Failed(r))
         return r;
-    FinishPendingDrawing();
+    FinishPendingDrawing(*this);
     Result r = LockInto(*this, mMutex, mLocked, mPixels, mHasSrcKey, mSrcKey, rect, desc);
-    if (r == DD_OK && !(flags & DDLOCK_READONLY)) {
-        std::lock_guard<std::mutex> lock(mMutex);
-        LogWrite(nullptr);
-    }
+    if (r == DD_OK && !(flags & DDLOCK_READONLY))
+        NoteWrite(*this, nullptr);
     return r;
 }
 
@@ -173,12 +158,10 @@ Result Surface::Lock(const DDRect* rect, SurfaceDesc2* desc, uint32_t flags, voi
 {
     if (Result r = EnterCall("Lock", LockDetail(mCaps)); Failed(r))
         return r;
-    FinishPendingDrawing();
+    FinishPendingDrawing(*this);
     Result r = LockInto(*this, mMutex, mLocked, mPixels, mHasSrcKey, mSrcKey, rect, desc);
-    if (r == DD_OK && !(flags & DDLOCK_READONLY)) {
-        std::lock_guard<std::mutex> lock(mMutex);
-        LogWrite(nullptr);
-    }
+    if (r == DD_OK && !(flags & DDLOCK_READONLY))
+        NoteWrite(*this, nullptr);
     return r;
 }
 
@@ -270,9 +253,9 @@ Result Surface::Blt(const DDRect* destRect, Surface* src, const DDRect* srcRect,
         return DDERR_INVALIDPARAMS;
     if (fill)
         src = this;
-    FinishPendingDrawing();
+    FinishPendingDrawing(*this);
     if (src != this)
-        src->FinishPendingDrawing();
+        FinishPendingDrawing(*src);
 
     std::unique_lock<std::mutex> ownLock(mMutex, std::defer_lock);
     std::unique_lock<std::mutex> srcLock(src->mMutex, std::defer_lock);
@@ -374,7 +357,7 @@ Result Surface::Blt(const DDRect* destRect, Surface* src, const DDRect* srcRect,
         }
     }
     mStamp = NextStamp();
-    LogWrite(&clipped);
+    NoteWrite(*this, &clipped);
     bool visible = IsPrimary();
     ownLock.unlock();
     if (srcLock.owns_lock())
@@ -390,8 +373,8 @@ Result Surface::Flip(Surface* target, uint32_t)
         return r;
     if (!mBackBuffer || (target && target != mBackBuffer))
         return DDERR_NOTFLIPPABLE;
-    FinishPendingDrawing();
-    mBackBuffer->FinishPendingDrawing();
+    FinishPendingDrawing(*this);
+    FinishPendingDrawing(*mBackBuffer);
     {
         std::scoped_lock lock(mMutex, mBackBuffer->mMutex);
         if (mLocked || mBackBuffer->mLocked)
@@ -399,8 +382,8 @@ Result Surface::Flip(Surface* target, uint32_t)
         mPixels.swap(mBackBuffer->mPixels);
         mStamp = NextStamp();
         mBackBuffer->mStamp = NextStamp();
-        LogWrite(nullptr);
-        mBackBuffer->LogWrite(nullptr);
+        NoteWrite(*this, nullptr);
+        NoteWrite(*mBackBuffer, nullptr);
     }
     NotifyPresented();
     return DD_OK;
@@ -437,7 +420,7 @@ Result Surface::SetPalette(Palette* palette)
 {
     if (Result r = EnterCall("SetPalette"); Failed(r))
         return r;
-    FinishPendingDrawing();
+    FinishPendingDrawing(*this);
     std::lock_guard<std::mutex> lock(mMutex);
     if (!(mFormat.dwFlags & DDPF_PALETTEINDEXED8))
         return DDERR_NOTPALETTIZED;
@@ -451,7 +434,7 @@ Result Surface::SetPalette(Palette* palette)
 
 bool Surface::ReadRaw(std::vector<uint32_t>& raw) const
 {
-    FinishPendingDrawing();
+    FinishPendingDrawing(*this);
     std::lock_guard<std::mutex> lock(mMutex);
     if (mLocked)
         return false;
@@ -464,7 +447,7 @@ bool Surface::ReadRaw(std::vector<uint32_t>& raw) const
 
 bool Surface::ReadPixels(std::vector<uint32_t>& argb) const
 {
-    FinishPendingDrawing();
+    FinishPendingDrawing(*this);
     std::lock_guard<std::mutex> lock(mMutex);
     if (mLocked)
         return false;
@@ -483,7 +466,7 @@ bool Surface::ReadPixels(std::vector<uint32_t>& argb) const
 
 bool Surface::ReadRect(const DDRect& rect, FrameBuffer& out) const
 {
-    FinishPendingDrawing();
+    FinishPendingDrawing(*this);
     std::lock_guard<std::mutex> lock(mMutex);
     if (mLocked || rect.left < 0 || rect.top < 0 || rect.right > mWidth || rect.bottom > mHeight || rect.Width() <= 0
         || rect.Height() <= 0)

@@ -84,7 +84,9 @@ const std::vector<TwoScenes>& Cases()
                 s.Background();
                 s.Sprite(20, 8, 32, 32, s.faded);
             },
-            [](Scene& s, Surface*) { Fill(s.faded, [](int x, int y) { return uint32_t(x * 16) << 24 | 0x00FF0000u | uint32_t(y * 15); }); }},
+            [](Scene& s, Surface*) {
+                Fill(s.faded, [](int x, int y) { return uint32_t(x * 16) << 24 | 0x00FF0000u | uint32_t(y * 15); });
+            }},
         {"CommandRemoved",
             [](Scene& s, int n) {
                 s.Background();
@@ -118,8 +120,8 @@ const std::vector<TwoScenes>& Cases()
                 const float shift = n == 1 ? 0.0f : 3.3f;
                 s.Triangle(V(10 + shift, 5, 0xFFFFFFFF, 0.1f, 0.0f), V(60, 12 + shift, 0xC0FF8040, 0.9f, 0.2f),
                     V(25, 55, 0x80FFFFFF, 0.3f, 1.0f), s.faded);
-                s.Triangle(V(50, 40, 0xFFFFFFFF, 0, 0), V(90, 45, 0xFFFFFFFF, 1, 0), V(70, 62, 0xFFFFFFFF, 0.5f, 1),
-                    s.opaque);
+                s.Triangle(
+                    V(50, 40, 0xFFFFFFFF, 0, 0), V(90, 45, 0xFFFFFFFF, 1, 0), V(70, 62, 0xFFFFFFFF, 0.5f, 1), s.opaque);
                 s.device->SetTextureStageState(0, TextureStageState::MagFilter, D3DTFG_POINT);
             },
             nullptr},
@@ -151,8 +153,8 @@ const std::vector<TwoScenes>& Cases()
             }},
         // Without a background the sprite blends onto what the last scene left: drawn again, it
         // gives another picture.
-        {"TranslucentSpriteOverNothingOfItsScene",
-            [](Scene& s, int) { s.Sprite(12, 12, 32, 32, s.faded, 0xA0FFFFFF); }, nullptr},
+        {"TranslucentSpriteOverNothingOfItsScene", [](Scene& s, int) { s.Sprite(12, 12, 32, 32, s.faded, 0xA0FFFFFF); },
+            nullptr},
         {"TextureRewrittenWithinTheScene",
             [](Scene& s, int n) {
                 s.Background();
@@ -175,7 +177,8 @@ protected:
         ASSERT_EQ(mDD->QueryInterface(InterfaceId::Direct3D7, &mD3D), DD_OK);
         mScene.opaque = MakeSurface(16, 16, DDSCAPS_TEXTURE, TextureFormat(kTextureFormatA8R8G8B8));
         mScene.faded = MakeSurface(16, 16, DDSCAPS_TEXTURE, TextureFormat(kTextureFormatA8R8G8B8));
-        Fill(mScene.opaque, [](int x, int y) { return 0xFF000000u | uint32_t(x * 16) << 16 | uint32_t(y * 16) << 8 | 0x40; });
+        Fill(mScene.opaque,
+            [](int x, int y) { return 0xFF000000u | uint32_t(x * 16) << 16 | uint32_t(y * 16) << 8 | 0x40; });
         Fill(mScene.faded, [](int x, int y) { return uint32_t((x + y) * 8) << 24 | 0x00FFC000u | uint32_t(x * 16); });
     }
     void TearDown() override
@@ -198,7 +201,11 @@ protected:
         EXPECT_EQ(mDD->CreateSurface(&desc, &surface, nullptr), DD_OK);
         return surface;
     }
-    Surface* MakeTarget() { return MakeSurface(kWidth, kHeight, DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE, MakePixelFormat(std::get<0>(GetParam()))); }
+    Surface* MakeTarget()
+    {
+        return MakeSurface(
+            kWidth, kHeight, DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE, MakePixelFormat(std::get<0>(GetParam())));
+    }
     Device3D* MakeDevice(Surface* target)
     {
         Device3D* device = nullptr;
