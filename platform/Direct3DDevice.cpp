@@ -479,9 +479,9 @@ Result Device3D::DrawPrimitive(
                                                   : opaqueTexels;
     }
     command.readsTarget = !(kind == BlendKind::Replace || (kind == BlendKind::AlphaInvAlpha && sourceOpaque));
-    if (!command.readsTarget && type == PrimitiveType::TriangleStrip && count == 4 && mState.cullMode == D3DCULL_NONE
-        && !command.faults.brokenClipEdge)
-        command.cover = StripRectangle(v, command.clip);
+    const bool quad = count == 4 && (type == PrimitiveType::TriangleStrip || type == PrimitiveType::TriangleFan);
+    if (!command.readsTarget && quad && mState.cullMode == D3DCULL_NONE && !command.faults.brokenClipEdge)
+        command.cover = QuadRectangle(v, type == PrimitiveType::TriangleFan, command.clip);
     Record(command);
     return DD_OK;
 }

@@ -84,28 +84,46 @@ private:
     std::vector<uint8_t> mMarks;
 };
 
-// The largest rectangles a scene has set wholly so far, which later blends within stay as they
-// are drawn whatever lay below.
-class Covers {
+// The tiles a scene has set wholly so far, whatever lay below them: a later blend within them
+// gives the same pixels every time the scene is drawn.
+class CoveredTiles {
 public:
+    static constexpr int kTile = 16;
+
+    CoveredTiles(int width, int height)
+        : mWidth(width), mHeight(height), mColumns((width + kTile - 1) / kTile), mRows((height + kTile - 1) / kTile),
+          mCovered(static_cast<size_t>(mColumns) * mRows, 0)
+    {
+    }
+
+    // The tiles `r` holds whole (a tile at the target's edge as far as the target reaches).
     void Add(const RasterClip& r)
     {
-        if (IsEmpty(r))
+        const RasterClip c = Intersect(r, {0, 0, mWidth, mHeight});
+        if (IsEmpty(c))
             return;
-        auto smallest = std::min_element(std::begin(mRects), std::end(mRects),
-            [](const RasterClip& a, const RasterClip& b) { return Area(a) < Area(b); });
-        if (Area(r) > Area(*smallest))
-            *smallest = r;
+        const int firstColumn = (c.left + kTile - 1) / kTile, firstRow = (c.top + kTile - 1) / kTile;
+        const int endColumn = c.right == mWidth ? mColumns : c.right / kTile;
+        const int endRow = c.bottom == mHeight ? mRows : c.bottom / kTile;
+        for (int ty = firstRow; ty < endRow; ++ty)
+            for (int tx = firstColumn; tx < endColumn; ++tx)
+                mCovered[static_cast<size_t>(ty) * mColumns + tx] = 1;
     }
     bool Hold(const RasterClip& r) const
     {
-        return std::any_of(
-            std::begin(mRects), std::end(mRects), [&r](const RasterClip& c) { return !IsEmpty(c) && Contains(c, r); });
+        const RasterClip c = Intersect(r, {0, 0, mWidth, mHeight});
+        if (IsEmpty(c))
+            return true;
+        for (int ty = c.top / kTile; ty <= (c.bottom - 1) / kTile; ++ty)
+            for (int tx = c.left / kTile; tx <= (c.right - 1) / kTile; ++tx)
+                if (!mCovered[static_cast<size_t>(ty) * mColumns + tx])
+                    return false;
+        return true;
     }
 
 private:
-    static int64_t Area(const RasterClip& r) { return IsEmpty(r) ? 0 : int64_t(r.right - r.left) * (r.bottom - r.top); }
-    RasterClip mRects[8] = {};
+    int mWidth, mHeight, mColumns, mRows;
+    std::vector<uint8_t> mCovered;
 };
 
 } // namespace
@@ -166,24 +184,29 @@ RasterClip PrimitiveBounds(const TLVertex* v, uint32_t count, const RasterClip& 
     return Intersect(reach, clip);
 }
 
-RasterClip StripRectangle(const TLVertex* v, const RasterClip& clip)
+RasterClip QuadRectangle(const TLVertex* v, bool fan, const RasterClip& clip)
 {
-    // The strip's triangles (0 1 2) and (1 2 3) share the diagonal from 1 to 2: the rectangle is
-    // whole when 0 and 3 are its other two corners.
-    const float x0 = v[0].sx, y0 = v[0].sy, x3 = v[3].sx, y3 = v[3].sy;
-    if (x0 == x3 || y0 == y3)
+    // The two triangles share a diagonal: from 1 to 2 in a strip (0 and 3 the other corners),
+    // from 0 to 2 in a fan (1 and 3): the rectangle is whole when the four are its corners.
+    const TLVertex& a = v[0];
+    const TLVertex& b = fan ? v[2] : v[3];
+    const TLVertex& c = v[1];
+    const TLVertex& d = fan ? v[3] : v[2];
+    if (a.sx == b.sx || a.sy == b.sy)
         return {};
-    const bool oneAcross = v[1].sx == x0 && v[1].sy == y3 && v[2].sx == x3 && v[2].sy == y0;
-    const bool oneAlong = v[1].sx == x3 && v[1].sy == y0 && v[2].sx == x0 && v[2].sy == y3;
-    if (!oneAcross && !oneAlong)
+    const bool cFirst = c.sx == a.sx && c.sy == b.sy && d.sx == b.sx && d.sy == a.sy;
+    const bool dFirst = d.sx == a.sx && d.sy == b.sy && c.sx == b.sx && c.sy == a.sy;
+    if (!cFirst && !dFirst)
         return {};
+    const float x0 = a.sx, y0 = a.sy, x3 = b.sx, y3 = b.sy;
     const float minX = std::min(x0, x3), maxX = std::max(x0, x3), minY = std::min(y0, y3), maxY = std::max(y0, y3);
     if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) || !std::isfinite(maxY))
         return {};
-    // An edge snaps to a sixteenth no further out than the next whole pixel and no further in
-    // than the one before: the centres from ceil(left) to below floor(right) lie inside.
-    const RasterClip inside{
-        PixelOf(std::ceil(minX)), PixelOf(std::ceil(minY)), PixelOf(std::floor(maxX)), PixelOf(std::floor(maxY))};
+    // The edges snap to sixteenths as the triangles' do; a centre on the left or top edge is
+    // inside, one on the right or bottom edge is not.
+    auto snapped = [](float coordinate) { return std::floor(coordinate * 16.0f + 0.5f) / 16.0f; };
+    const RasterClip inside{PixelOf(std::ceil(snapped(minX))), PixelOf(std::ceil(snapped(minY))),
+        PixelOf(std::ceil(snapped(maxX))), PixelOf(std::ceil(snapped(maxY)))};
     return Intersect(inside, clip);
 }
 
@@ -196,7 +219,7 @@ std::vector<RasterClip> SceneDamage(const SceneFrame& previous, const SceneFrame
 
     // A blend onto pixels the scene did not set itself gives another picture every time it is
     // drawn again: it is drawn every scene.
-    Covers covers;
+    CoveredTiles covers(width, height);
     for (const SceneCommand& c : current.commands) {
         if (c.readsTarget && !covers.Hold(c.bounds))
             marks.Add(c.bounds);

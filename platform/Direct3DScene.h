@@ -57,9 +57,9 @@ bool SameFaults(const Device3DConfig& a, const Device3DConfig& b);
 
 // Every pixel the primitive may write within `clip` (a pixel's margin around its vertices).
 RasterClip PrimitiveBounds(const TLVertex* v, uint32_t count, const RasterClip& clip, const Device3DConfig& faults);
-// The pixels a four-vertex strip covers wholly when it is an axis-aligned rectangle (a pixel
-// inside its edges); empty otherwise.
-RasterClip StripRectangle(const TLVertex* v, const RasterClip& clip);
+// The pixels a four-vertex strip or fan covers wholly when it is an axis-aligned rectangle;
+// empty otherwise.
+RasterClip QuadRectangle(const TLVertex* v, bool fan, const RasterClip& clip);
 
 // Where `current` must be drawn, `previous` having been drawn on the target before and the
 // rectangles `written` having been written since from outside the device: where a command was

@@ -32,6 +32,14 @@ struct Scene {
             = {V(x, y, color, 0, 0), V(x + w, y, color, 1, 0), V(x, y + h, color, 0, 1), V(x + w, y + h, color, 1, 1)};
         ASSERT_EQ(device->DrawPrimitive(PrimitiveType::TriangleStrip, D3DFVF_TLVERTEX, quad, 4, 0), DD_OK);
     }
+    // The same rectangle as a fan, corner after corner.
+    void Fan(float x, float y, float w, float h, Surface* texture)
+    {
+        device->SetTexture(0, texture);
+        const TLVertex quad[4] = {V(x, y, 0xFFFFFFFF, 0, 0), V(x + w, y, 0xFFFFFFFF, 1, 0),
+            V(x + w, y + h, 0xFFFFFFFF, 1, 1), V(x, y + h, 0xFFFFFFFF, 0, 1)};
+        ASSERT_EQ(device->DrawPrimitive(PrimitiveType::TriangleFan, D3DFVF_TLVERTEX, quad, 4, 0), DD_OK);
+    }
     void Triangle(const TLVertex& a, const TLVertex& b, const TLVertex& c, Surface* texture)
     {
         device->SetTexture(0, texture);
@@ -154,6 +162,24 @@ const std::vector<TwoScenes>& Cases()
         // Without a background the sprite blends onto what the last scene left: drawn again, it
         // gives another picture.
         {"TranslucentSpriteOverNothingOfItsScene", [](Scene& s, int) { s.Sprite(12, 12, 32, 32, s.faded, 0xA0FFFFFF); },
+            nullptr},
+        // Opaque tiles on half pixels, as the game lays its pictures: a sprite across them blends
+        // onto pixels they set.
+        {"SpriteMovedOverTiles",
+            [](Scene& s, int n) {
+                for (int i = 0; i < 4; ++i)
+                    s.Fan(-0.5f + (i % 2) * 48, -0.5f + (i / 2) * 32, 48, 32, s.opaque);
+                s.Sprite(n == 1 ? 30.0f : 34.0f, 20, 32, 24, s.faded, 0xC0FFFFFF);
+            },
+            nullptr},
+        // A column between two tiles (the last of a tile of the damage grid) is set by neither: the sprite over it
+        // blends onto it again.
+        {"SpriteOverAColumnNoTileSets",
+            [](Scene& s, int) {
+                s.Fan(-0.5f, -0.5f, 47, kHeight, s.opaque);
+                s.Sprite(47.5f, -0.5f, 48, kHeight, s.opaque);
+                s.Sprite(30, 20, 32, 24, s.faded, 0xC0FFFFFF);
+            },
             nullptr},
         {"TextureRewrittenWithinTheScene",
             [](Scene& s, int n) {
