@@ -6,8 +6,10 @@
 #include "platform/Direct3DSurfaceNotes.h"
 #include "platform/DirectDrawInternal.h"
 
+#include <cstdint>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 namespace platform::dd {
 
@@ -142,11 +144,21 @@ void Device3D::DrawScene()
         return;
     }
     const TLVertex* vertices = mScene->vertices.data();
-    if (!mLastValid || writtenAll) {
+    std::vector<RasterClip> damage;
+    bool whole = !mLastValid || writtenAll;
+    if (!whole) {
+        damage = SceneDamage(*mLast, *mScene, written, mTarget->mWidth, mTarget->mHeight);
+        // Drawn whole (which a scene always may be), a scene damaged over most of the target
+        // costs less than its commands cut into many rectangles.
+        int64_t area = 0;
+        for (const RasterClip& r : damage)
+            area += int64_t(r.right - r.left) * (r.bottom - r.top);
+        whole = area * 2 > int64_t(mTarget->mWidth) * mTarget->mHeight;
+    }
+    if (whole) {
         for (const SceneCommand& c : mScene->commands)
             Rasterise(c, vertices + c.first, c.clip);
     } else {
-        const std::vector<RasterClip> damage = SceneDamage(*mLast, *mScene, written, mTarget->mWidth, mTarget->mHeight);
         for (const SceneCommand& c : mScene->commands)
             for (const RasterClip& r : damage)
                 if (!IsEmpty(Intersect(c.bounds, r)))
