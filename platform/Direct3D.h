@@ -12,8 +12,14 @@
 //   min(255, (s * fs + d * fd + 127) / 255) per channel;
 // - a line steps along its major axis between its rounded end points and leaves the last pixel out.
 // Every operation is counted, logged and can be made to fail (platform/DirectDrawEnvironment.h).
+//
+// A scene is drawn when it ends (or as soon as something reads or changes a surface it draws
+// with): after a scene drawn on the same target, only where the two scenes differ.
 #include "platform/Direct3DTypes.h"
 #include "platform/DirectDraw.h"
+
+#include <memory>
+#include <mutex>
 
 namespace platform::dd {
 
@@ -22,6 +28,9 @@ namespace platform::dd {
 enum class DeviceKind { HAL };
 
 class Device3D;
+struct SceneCommand;
+struct SceneFrame;
+struct RasterClip;
 
 class Direct3D final : public RefCounted {
 public:
@@ -80,20 +89,44 @@ public:
     // Makes the texture's sampling form now, as the first draw with it would.
     void PrepareTexture(Surface* texture);
     bool InScene() const { return mInScene; }
+    // How many times a command was rasterised, once for each rectangle it was drawn within: a
+    // scene like the one before adds none.
+    uint64_t RasterisedCommands() const { return mRasterised; }
 
 private:
     friend class Direct3D;
+    friend void FinishPendingDrawing(const Surface& surface);
     explicit Device3D(Surface* target);
     ~Device3D() override;
     // The texels as 0xAARRGGBB and their runs, remade only after the texture or its palette
     // changed (the caller holds the texture's lock). True when the stored rows are sampled where
     // they are: 0xAARRGGBB rows without gaps, of which only the runs are made.
     static bool RefreshTexels(Surface& texture);
+    // Whether every texel of the texture is opaque (the caller holds the texture's lock).
+    static bool OpaqueTexels(Surface& texture, uint64_t paletteStamp);
+
+    // Keeps a command of the scene, or draws it at once where the scene is drawn as it goes.
+    void Record(SceneCommand& command);
+    // Draws the part of the command within `within` onto the target.
+    void Rasterise(const SceneCommand& command, const TLVertex* vertices, const RasterClip& within);
+    // Draws the scene recorded so far, and the rest of it as it comes: something reads or
+    // changes a surface it draws with before it ends.
+    void FinishPending();
+    // Draws the ended scene where it differs from the one before, or whole.
+    void DrawScene();
+    // Gives back the textures of the recorded commands.
+    void ReleaseRecorded();
 
     Surface* mTarget; // owned reference
     Surface* mTexture = nullptr; // owned reference
     bool mInScene = false;
     DeviceState mState;
+    std::mutex mSceneMutex; // over the scenes and the flags below
+    std::unique_ptr<SceneFrame> mScene; // the commands of the scene under way
+    std::unique_ptr<SceneFrame> mLast; // the last scene drawn, as the target holds it
+    bool mLastValid = false; // false: the next scene is drawn whole
+    bool mImmediate = false; // the scene under way is drawn as it comes
+    uint64_t mRasterised = 0;
 };
 
 // The Direct3D 8 object, used only to identify the display adapter.

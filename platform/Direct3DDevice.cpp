@@ -1,5 +1,8 @@
 #include "platform/Direct3D.h"
 #include "platform/Direct3DRaster.h"
+#include "platform/Direct3DScene.h"
+#include "platform/Direct3DShade.h"
+#include "platform/Direct3DSurfaceNotes.h"
 #include "platform/DirectDrawEnvironment.h"
 #include "platform/DirectDrawInternal.h"
 #include "platform/Folders.h"
@@ -134,15 +137,21 @@ Result Direct3D::CreateDevice(DeviceKind, Surface* target, Device3D** out)
     return DD_OK;
 }
 
-Device3D::Device3D(Surface* target) : mTarget(target)
+Device3D::Device3D(Surface* target)
+    : mTarget(target), mScene(std::make_unique<SceneFrame>()), mLast(std::make_unique<SceneFrame>())
 {
     mTarget->AddRef();
+    WatchWrites(*mTarget);
     mState.viewport.dwWidth = static_cast<uint32_t>(target->Width());
     mState.viewport.dwHeight = static_cast<uint32_t>(target->Height());
 }
 
 Device3D::~Device3D()
 {
+    {
+        std::lock_guard<std::mutex> scene(mSceneMutex);
+        ReleaseRecorded();
+    }
     if (mTexture)
         mTexture->Release();
     mTarget->Release();
@@ -192,6 +201,13 @@ Result Device3D::SetRenderTarget(Surface* target, uint32_t)
         return DDERR_INVALIDPARAMS;
     if (!(target->Caps() & DDSCAPS_3DDEVICE))
         return DDERR_INVALIDCAPS;
+    if (target == mTarget)
+        return DD_OK;
+    // What was recorded for the old target is drawn there; the new one holds no scene of ours.
+    FinishPending();
+    std::lock_guard<std::mutex> scene(mSceneMutex);
+    mLastValid = false;
+    WatchWrites(*target);
     target->AddRef();
     mTarget->Release();
     mTarget = target;
@@ -213,6 +229,7 @@ Result Device3D::BeginScene()
         return r;
     if (mInScene)
         return D3DERR_SCENE_IN_SCENE;
+    std::lock_guard<std::mutex> scene(mSceneMutex);
     mInScene = true;
     return DD_OK;
 }
@@ -223,7 +240,9 @@ Result Device3D::EndScene()
         return r;
     if (!mInScene)
         return D3DERR_SCENE_NOT_IN_SCENE;
+    std::lock_guard<std::mutex> scene(mSceneMutex);
     mInScene = false;
+    DrawScene();
     return DD_OK;
 }
 
@@ -250,21 +269,26 @@ Result Device3D::Clear(uint32_t count, const D3DRect* rects, uint32_t flags, uin
         return DDERR_INVALIDPARAMS;
     if (!(flags & D3DCLEAR_TARGET))
         return DD_OK;
-    std::lock_guard<std::mutex> lock(mTarget->mMutex);
-    if (mTarget->mLocked)
+    if (mTarget->IsLocked())
         return DDERR_SURFACEBUSY;
-    RasterTarget target{mTarget->mPixels.data(), mTarget->mPitch, mTarget->mWidth, mTarget->mHeight, mTarget->mFormat};
-    RasterClip whole = ViewportClip(mState.viewport, mTarget->mWidth, mTarget->mHeight);
-    if (count == 0) {
-        RasterFill(target, whole, color);
-    } else {
-        for (uint32_t i = 0; i < count; ++i) {
-            RasterClip part{std::max(rects[i].x1, whole.left), std::max(rects[i].y1, whole.top),
-                std::min(rects[i].x2, whole.right), std::min(rects[i].y2, whole.bottom)};
-            RasterFill(target, part, color);
-        }
+    std::lock_guard<std::mutex> scene(mSceneMutex);
+    if (!mInScene) {
+        // Outside a scene the clear is done at once, and the next scene has nothing to go by.
+        mImmediate = true;
+        mLastValid = false;
     }
-    mTarget->mStamp = NextStamp();
+    const RasterClip whole = ViewportClip(mState.viewport, mTarget->mWidth, mTarget->mHeight);
+    for (uint32_t i = 0; i < std::max(count, 1u); ++i) {
+        SceneCommand fill;
+        fill.fill = true;
+        fill.color = color;
+        fill.clip = count == 0 ? whole : Intersect({rects[i].x1, rects[i].y1, rects[i].x2, rects[i].y2}, whole);
+        fill.bounds = fill.clip;
+        fill.cover = fill.clip;
+        Record(fill);
+    }
+    if (!mInScene)
+        mImmediate = false;
     return DD_OK;
 }
 
@@ -411,59 +435,54 @@ Result Device3D::DrawPrimitive(
         return D3DERR_SCENE_NOT_IN_SCENE;
     const TLVertex* v = static_cast<const TLVertex*>(vertices);
 
-    RasterSetup setup;
-    setup.state = mState;
-    setup.faults = GetDevice3DConfig();
-    RasterTexture texture;
-    std::unique_lock<std::mutex> textureLock;
+    std::lock_guard<std::mutex> scene(mSceneMutex);
+    SceneCommand command;
+    command.type = type;
+    command.state = mState;
+    command.faults = GetDevice3DConfig();
+    command.clip = ViewportClip(mState.viewport, mTarget->mWidth, mTarget->mHeight);
+    bool opaqueTexels = true;
     if (mTexture && mTexture != mTarget) {
-        // The texels as 0xAARRGGBB, remade only after the texture or its palette changed.
-        textureLock = std::unique_lock<std::mutex>(mTexture->mMutex);
+        std::lock_guard<std::mutex> lock(mTexture->mMutex);
         if (mTexture->mLocked)
             return DDERR_SURFACEBUSY;
-        Surface& t = *mTexture;
-        const bool asStored = RefreshTexels(t);
-        const uint32_t* stored = reinterpret_cast<const uint32_t*>(t.mPixels.data());
-        texture = {asStored ? stored : t.mTexels.data(), t.mWidth, t.mHeight};
-        setup.texture = &texture;
+        command.texture = mTexture;
+        command.textureStamp = mTexture->mStamp;
+        command.paletteStamp = mTexture->mPalette ? mTexture->mPalette->Stamp() : 0;
+        opaqueTexels = OpaqueTexels(*mTexture, command.paletteStamp);
     }
-
-    std::lock_guard<std::mutex> lock(mTarget->mMutex);
-    if (mTarget->mLocked)
+    if (mTarget->IsLocked())
         return DDERR_SURFACEBUSY;
-    setup.target = {mTarget->mPixels.data(), mTarget->mPitch, mTarget->mWidth, mTarget->mHeight, mTarget->mFormat};
-    setup.clip = ViewportClip(mState.viewport, mTarget->mWidth, mTarget->mHeight);
-    switch (type) {
-    case PrimitiveType::TriangleList:
-        for (uint32_t i = 0; i + 2 < count; i += 3)
-            RasterTriangle(setup, v[i], v[i + 1], v[i + 2]);
-        break;
-    case PrimitiveType::TriangleStrip:
-        if (count == 4 && RasterAxisQuad(setup, v))
-            break;
-        for (uint32_t i = 0; i + 2 < count; ++i) {
-            if (i % 2 == 0)
-                RasterTriangle(setup, v[i], v[i + 1], v[i + 2]);
-            else
-                RasterTriangle(setup, v[i + 1], v[i], v[i + 2]);
-        }
-        break;
-    case PrimitiveType::TriangleFan:
-        for (uint32_t i = 1; i + 1 < count; ++i)
-            RasterTriangle(setup, v[0], v[i], v[i + 1]);
-        break;
-    case PrimitiveType::LineStrip:
-        for (uint32_t i = 0; i + 1 < count; ++i)
-            RasterLine(setup, v[i], v[i + 1]);
-        break;
-    case PrimitiveType::LineList:
-        for (uint32_t i = 0; i + 1 < count; i += 2)
-            RasterLine(setup, v[i], v[i + 1]);
-        break;
-    default:
+    if (type == PrimitiveType::PointList
+        || static_cast<uint32_t>(type) > static_cast<uint32_t>(PrimitiveType::TriangleFan)
+        || static_cast<uint32_t>(type) == 0)
         return D3DERR_INVALIDPRIMITIVETYPE;
+    command.first = static_cast<uint32_t>(mScene->vertices.size());
+    command.count = count;
+    mScene->vertices.insert(mScene->vertices.end(), v, v + count);
+    command.bounds = PrimitiveBounds(v, count, command.clip, command.faults);
+
+    // Whether the pixels it writes depend on the ones below: not when it replaces them, nor when
+    // it blends a source that is opaque everywhere over them.
+    RasterSetup setup;
+    setup.state = mState;
+    setup.faults = command.faults;
+    const BlendKind kind = BlendKindOf(setup);
+    bool diffuseOpaque = true;
+    for (uint32_t i = 0; i < count; ++i)
+        diffuseOpaque = diffuseOpaque && (v[i].color >> 24) == 0xFF;
+    bool sourceOpaque = diffuseOpaque;
+    if (command.texture) {
+        const uint32_t alphaOp = EffectiveOps(setup).alpha;
+        sourceOpaque = alphaOp == D3DTOP_MODULATE ? opaqueTexels && diffuseOpaque
+            : alphaOp == D3DTOP_SELECTARG2        ? diffuseOpaque
+                                                  : opaqueTexels;
     }
-    mTarget->mStamp = NextStamp();
+    command.readsTarget = !(kind == BlendKind::Replace || (kind == BlendKind::AlphaInvAlpha && sourceOpaque));
+    const bool quad = count == 4 && (type == PrimitiveType::TriangleStrip || type == PrimitiveType::TriangleFan);
+    if (!command.readsTarget && quad && mState.cullMode == D3DCULL_NONE && !command.faults.brokenClipEdge)
+        command.cover = QuadRectangle(v, type == PrimitiveType::TriangleFan, command.clip);
+    Record(command);
     return DD_OK;
 }
 

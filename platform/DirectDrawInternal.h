@@ -25,6 +25,16 @@ struct DeviceCore {
 // A number never handed out before, for the change stamps of surfaces and palettes.
 uint64_t NextStamp();
 
+// What the 3-D device notes about surfaces beside their pixels.
+// Has the device whose pending scene draws with or onto `surface` draw it now, before the surface
+// is read or changed.
+void FinishPendingDrawing(const Surface& surface);
+// Notes that `rect` of `surface` (null: anything) was written from outside the 3-D device, when
+// the surface is a device's target.
+void NoteWrite(const Surface& surface, const DDRect* rect);
+// Forgets all notes of a surface that is going.
+void ForgetSurface(const Surface& surface);
+
 // Channel conversion between a surface format and 0xAARRGGBB. A channel narrower than 8 bits
 // widens to the nearest 8-bit value and narrows by dropping its low bits, so a pixel converted
 // there and back is the same pixel.

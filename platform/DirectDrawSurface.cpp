@@ -18,6 +18,7 @@ Surface::Surface(std::shared_ptr<DeviceCore> core, int width, int height, const 
 
 Surface::~Surface()
 {
+    ForgetSurface(*this);
     if (mBackBuffer) {
         mBackBuffer->mFrontOf = nullptr;
         mBackBuffer->Release();
@@ -142,18 +143,26 @@ static Result LockInto(Surface& s, std::mutex& mutex, bool& locked, PixelVector<
     return DD_OK;
 }
 
-Result Surface::Lock(const DDRect* rect, SurfaceDesc* desc, uint32_t, void*)
+Result Surface::Lock(const DDRect* rect, SurfaceDesc* desc, uint32_t flags, void*)
 {
     if (Result r = EnterCall("Lock", LockDetail(mCaps)); Failed(r))
         return r;
-    return LockInto(*this, mMutex, mLocked, mPixels, mHasSrcKey, mSrcKey, rect, desc);
+    FinishPendingDrawing(*this);
+    Result r = LockInto(*this, mMutex, mLocked, mPixels, mHasSrcKey, mSrcKey, rect, desc);
+    if (r == DD_OK && !(flags & DDLOCK_READONLY))
+        NoteWrite(*this, nullptr);
+    return r;
 }
 
-Result Surface::Lock(const DDRect* rect, SurfaceDesc2* desc, uint32_t, void*)
+Result Surface::Lock(const DDRect* rect, SurfaceDesc2* desc, uint32_t flags, void*)
 {
     if (Result r = EnterCall("Lock", LockDetail(mCaps)); Failed(r))
         return r;
-    return LockInto(*this, mMutex, mLocked, mPixels, mHasSrcKey, mSrcKey, rect, desc);
+    FinishPendingDrawing(*this);
+    Result r = LockInto(*this, mMutex, mLocked, mPixels, mHasSrcKey, mSrcKey, rect, desc);
+    if (r == DD_OK && !(flags & DDLOCK_READONLY))
+        NoteWrite(*this, nullptr);
+    return r;
 }
 
 Result Surface::Unlock(const DDRect*)
@@ -244,6 +253,9 @@ Result Surface::Blt(const DDRect* destRect, Surface* src, const DDRect* srcRect,
         return DDERR_INVALIDPARAMS;
     if (fill)
         src = this;
+    FinishPendingDrawing(*this);
+    if (src != this)
+        FinishPendingDrawing(*src);
 
     std::unique_lock<std::mutex> ownLock(mMutex, std::defer_lock);
     std::unique_lock<std::mutex> srcLock(src->mMutex, std::defer_lock);
@@ -345,6 +357,7 @@ Result Surface::Blt(const DDRect* destRect, Surface* src, const DDRect* srcRect,
         }
     }
     mStamp = NextStamp();
+    NoteWrite(*this, &clipped);
     bool visible = IsPrimary();
     ownLock.unlock();
     if (srcLock.owns_lock())
@@ -360,6 +373,8 @@ Result Surface::Flip(Surface* target, uint32_t)
         return r;
     if (!mBackBuffer || (target && target != mBackBuffer))
         return DDERR_NOTFLIPPABLE;
+    FinishPendingDrawing(*this);
+    FinishPendingDrawing(*mBackBuffer);
     {
         std::scoped_lock lock(mMutex, mBackBuffer->mMutex);
         if (mLocked || mBackBuffer->mLocked)
@@ -367,6 +382,8 @@ Result Surface::Flip(Surface* target, uint32_t)
         mPixels.swap(mBackBuffer->mPixels);
         mStamp = NextStamp();
         mBackBuffer->mStamp = NextStamp();
+        NoteWrite(*this, nullptr);
+        NoteWrite(*mBackBuffer, nullptr);
     }
     NotifyPresented();
     return DD_OK;
@@ -403,6 +420,7 @@ Result Surface::SetPalette(Palette* palette)
 {
     if (Result r = EnterCall("SetPalette"); Failed(r))
         return r;
+    FinishPendingDrawing(*this);
     std::lock_guard<std::mutex> lock(mMutex);
     if (!(mFormat.dwFlags & DDPF_PALETTEINDEXED8))
         return DDERR_NOTPALETTIZED;
@@ -416,6 +434,7 @@ Result Surface::SetPalette(Palette* palette)
 
 bool Surface::ReadRaw(std::vector<uint32_t>& raw) const
 {
+    FinishPendingDrawing(*this);
     std::lock_guard<std::mutex> lock(mMutex);
     if (mLocked)
         return false;
@@ -428,6 +447,7 @@ bool Surface::ReadRaw(std::vector<uint32_t>& raw) const
 
 bool Surface::ReadPixels(std::vector<uint32_t>& argb) const
 {
+    FinishPendingDrawing(*this);
     std::lock_guard<std::mutex> lock(mMutex);
     if (mLocked)
         return false;
@@ -446,6 +466,7 @@ bool Surface::ReadPixels(std::vector<uint32_t>& argb) const
 
 bool Surface::ReadRect(const DDRect& rect, FrameBuffer& out) const
 {
+    FinishPendingDrawing(*this);
     std::lock_guard<std::mutex> lock(mMutex);
     if (mLocked || rect.left < 0 || rect.top < 0 || rect.right > mWidth || rect.bottom > mHeight || rect.Width() <= 0
         || rect.Height() <= 0)

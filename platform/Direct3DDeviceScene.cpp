@@ -1,0 +1,173 @@
+// The software device's scenes: kept as commands while they are under way, drawn when they end,
+// only where they differ from the scene before.
+#include "platform/Direct3D.h"
+#include "platform/Direct3DRaster.h"
+#include "platform/Direct3DScene.h"
+#include "platform/Direct3DSurfaceNotes.h"
+#include "platform/DirectDrawInternal.h"
+
+#include <cstdint>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace platform::dd {
+
+bool Device3D::OpaqueTexels(Surface& t, uint64_t paletteStamp)
+{
+    bool known = false;
+    if (KnownOpaque(t, t.mStamp, paletteStamp, known))
+        return known;
+    const bool asStored = RefreshTexels(t);
+    const uint32_t* texels = asStored ? reinterpret_cast<const uint32_t*>(t.mPixels.data()) : t.mTexels.data();
+    uint32_t all = 0xFF000000u;
+    const size_t count = static_cast<size_t>(t.mWidth) * t.mHeight;
+    for (size_t i = 0; i < count; ++i)
+        all &= texels[i];
+    const bool opaque = (all >> 24) == 0xFF;
+    NoteOpaque(t, t.mStamp, paletteStamp, opaque);
+    return opaque;
+}
+
+void Device3D::Record(SceneCommand& command)
+{
+    if (mImmediate) {
+        Rasterise(command, command.fill ? nullptr : mScene->vertices.data() + command.first, command.clip);
+        mScene->vertices.resize(command.first);
+        return;
+    }
+    if (command.texture) {
+        command.texture->AddRef();
+        MarkPending(*command.texture, this);
+    }
+    MarkPending(*mTarget, this);
+    mScene->commands.push_back(command);
+}
+
+void Device3D::Rasterise(const SceneCommand& c, const TLVertex* v, const RasterClip& within)
+{
+    RasterSetup setup;
+    setup.state = c.state;
+    setup.faults = c.faults;
+    RasterTexture texture;
+    std::unique_lock<std::mutex> textureLock;
+    if (c.texture) {
+        textureLock = std::unique_lock<std::mutex>(c.texture->mMutex);
+        Surface& t = *c.texture;
+        const bool asStored = RefreshTexels(t);
+        const uint32_t* stored = reinterpret_cast<const uint32_t*>(t.mPixels.data());
+        texture = {asStored ? stored : t.mTexels.data(), t.mWidth, t.mHeight};
+        setup.texture = &texture;
+    }
+    std::lock_guard<std::mutex> lock(mTarget->mMutex);
+    if (mTarget->mLocked)
+        return;
+    setup.target = {mTarget->mPixels.data(), mTarget->mPitch, mTarget->mWidth, mTarget->mHeight, mTarget->mFormat};
+    setup.clip = Intersect(c.clip, within);
+    if (IsEmpty(setup.clip))
+        return;
+    ++mRasterised;
+    mTarget->mStamp = NextStamp();
+    if (c.fill) {
+        RasterFill(setup.target, setup.clip, c.color);
+        return;
+    }
+    const uint32_t count = c.count;
+    switch (c.type) {
+    case PrimitiveType::TriangleList:
+        for (uint32_t i = 0; i + 2 < count; i += 3)
+            RasterTriangle(setup, v[i], v[i + 1], v[i + 2]);
+        break;
+    case PrimitiveType::TriangleStrip:
+        if (count == 4 && RasterAxisQuad(setup, v))
+            break;
+        for (uint32_t i = 0; i + 2 < count; ++i) {
+            if (i % 2 == 0)
+                RasterTriangle(setup, v[i], v[i + 1], v[i + 2]);
+            else
+                RasterTriangle(setup, v[i + 1], v[i], v[i + 2]);
+        }
+        break;
+    case PrimitiveType::TriangleFan:
+        for (uint32_t i = 1; i + 1 < count; ++i)
+            RasterTriangle(setup, v[0], v[i], v[i + 1]);
+        break;
+    case PrimitiveType::LineStrip:
+        for (uint32_t i = 0; i + 1 < count; ++i)
+            RasterLine(setup, v[i], v[i + 1]);
+        break;
+    case PrimitiveType::LineList:
+        for (uint32_t i = 0; i + 1 < count; i += 2)
+            RasterLine(setup, v[i], v[i + 1]);
+        break;
+    case PrimitiveType::PointList:
+        break;
+    }
+}
+
+void Device3D::ReleaseRecorded()
+{
+    for (SceneCommand& c : mScene->commands) {
+        if (!c.texture)
+            continue;
+        UnmarkPending(*c.texture, this);
+        c.texture->Release();
+        c.texture = nullptr;
+    }
+    UnmarkPending(*mTarget, this);
+}
+
+void Device3D::FinishPending()
+{
+    std::lock_guard<std::mutex> scene(mSceneMutex);
+    if (!mInScene || mImmediate)
+        return;
+    for (const SceneCommand& c : mScene->commands)
+        Rasterise(c, mScene->vertices.data() + c.first, c.clip);
+    ReleaseRecorded();
+    mScene->Clear();
+    mImmediate = true;
+    mLastValid = false;
+}
+
+void Device3D::DrawScene()
+{
+    std::vector<DDRect> writes;
+    const bool writtenAll = !TakeWrites(*mTarget, writes);
+    std::vector<RasterClip> written;
+    for (const DDRect& r : writes)
+        written.push_back({r.left, r.top, r.right, r.bottom});
+    if (mImmediate) {
+        mImmediate = false;
+        mLastValid = false;
+        mScene->Clear();
+        return;
+    }
+    const TLVertex* vertices = mScene->vertices.data();
+    std::vector<RasterClip> damage;
+    bool whole = !mLastValid || writtenAll;
+    if (!whole) {
+        damage = SceneDamage(*mLast, *mScene, written, mTarget->mWidth, mTarget->mHeight);
+        // Drawn whole (which a scene always may be), a scene damaged over most of the target
+        // costs less than its commands cut into many rectangles.
+        int64_t area = 0;
+        for (const RasterClip& r : damage)
+            area += int64_t(r.right - r.left) * (r.bottom - r.top);
+        whole = area * 2 > int64_t(mTarget->mWidth) * mTarget->mHeight;
+    }
+    if (whole) {
+        for (const SceneCommand& c : mScene->commands)
+            Rasterise(c, vertices + c.first, c.clip);
+    } else {
+        for (const SceneCommand& c : mScene->commands)
+            for (const RasterClip& r : damage)
+                if (!IsEmpty(Intersect(c.bounds, r)))
+                    Rasterise(c, vertices + c.first, r);
+    }
+    ReleaseRecorded();
+    std::swap(mLast, mScene);
+    mScene->Clear();
+    mLastValid = true;
+}
+
+} // namespace platform::dd

@@ -1,0 +1,269 @@
+#include "platform/Direct3DScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace platform::dd {
+
+RasterClip Intersect(const RasterClip& a, const RasterClip& b)
+{
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
+
+namespace {
+
+bool SameClip(const RasterClip& a, const RasterClip& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// A coordinate as a whole pixel, kept far inside int's range.
+int PixelOf(double value) { return static_cast<int>(std::clamp(value, -1.0e7, 1.0e7)); }
+
+// Which tiles are damaged, and the rectangles they make.
+class TileMarks {
+public:
+    static constexpr int kTile = 16;
+
+    TileMarks(int width, int height)
+        : mWidth(width), mHeight(height), mColumns((width + kTile - 1) / kTile), mRows((height + kTile - 1) / kTile),
+          mMarks(static_cast<size_t>(mColumns) * mRows, 0)
+    {
+    }
+
+    void Add(const RasterClip& r)
+    {
+        const RasterClip c = Intersect(r, {0, 0, mWidth, mHeight});
+        if (IsEmpty(c))
+            return;
+        for (int ty = c.top / kTile; ty <= (c.bottom - 1) / kTile; ++ty)
+            std::fill_n(mMarks.begin() + static_cast<ptrdiff_t>(ty) * mColumns + c.left / kTile,
+                (c.right - 1) / kTile - c.left / kTile + 1, 1);
+    }
+
+    // Each row's runs of marked tiles, a run continuing the one of the row above that spans the
+    // same columns.
+    std::vector<RasterClip> Rects() const
+    {
+        std::vector<RasterClip> done, open, next;
+        for (int ty = 0; ty < mRows; ++ty) {
+            next.clear();
+            const uint8_t* row = mMarks.data() + static_cast<size_t>(ty) * mColumns;
+            for (int tx = 0; tx < mColumns;) {
+                if (!row[tx]) {
+                    ++tx;
+                    continue;
+                }
+                const int start = tx;
+                while (tx < mColumns && row[tx])
+                    ++tx;
+                const RasterClip run{
+                    start * kTile, ty * kTile, std::min(tx * kTile, mWidth), std::min((ty + 1) * kTile, mHeight)};
+                auto above = std::find_if(open.begin(), open.end(),
+                    [&run](const RasterClip& r) { return r.left == run.left && r.right == run.right; });
+                if (above != open.end()) {
+                    above->bottom = run.bottom;
+                    next.push_back(*above);
+                    above->right = above->left; // taken
+                } else {
+                    next.push_back(run);
+                }
+            }
+            for (const RasterClip& r : open)
+                if (r.right > r.left)
+                    done.push_back(r);
+            open.swap(next);
+        }
+        done.insert(done.end(), open.begin(), open.end());
+        return done;
+    }
+
+private:
+    int mWidth, mHeight, mColumns, mRows;
+    std::vector<uint8_t> mMarks;
+};
+
+// The tiles a scene has set wholly so far, whatever lay below them: a later blend within them
+// gives the same pixels every time the scene is drawn.
+class CoveredTiles {
+public:
+    static constexpr int kTile = 16;
+
+    CoveredTiles(int width, int height)
+        : mWidth(width), mHeight(height), mColumns((width + kTile - 1) / kTile), mRows((height + kTile - 1) / kTile),
+          mCovered(static_cast<size_t>(mColumns) * mRows, 0)
+    {
+    }
+
+    // The tiles `r` holds whole (a tile at the target's edge as far as the target reaches).
+    void Add(const RasterClip& r)
+    {
+        const RasterClip c = Intersect(r, {0, 0, mWidth, mHeight});
+        if (IsEmpty(c))
+            return;
+        const int firstColumn = (c.left + kTile - 1) / kTile, firstRow = (c.top + kTile - 1) / kTile;
+        const int endColumn = c.right == mWidth ? mColumns : c.right / kTile;
+        const int endRow = c.bottom == mHeight ? mRows : c.bottom / kTile;
+        for (int ty = firstRow; ty < endRow; ++ty)
+            for (int tx = firstColumn; tx < endColumn; ++tx)
+                mCovered[static_cast<size_t>(ty) * mColumns + tx] = 1;
+    }
+    bool Hold(const RasterClip& r) const
+    {
+        const RasterClip c = Intersect(r, {0, 0, mWidth, mHeight});
+        if (IsEmpty(c))
+            return true;
+        for (int ty = c.top / kTile; ty <= (c.bottom - 1) / kTile; ++ty)
+            for (int tx = c.left / kTile; tx <= (c.right - 1) / kTile; ++tx)
+                if (!mCovered[static_cast<size_t>(ty) * mColumns + tx])
+                    return false;
+        return true;
+    }
+
+private:
+    int mWidth, mHeight, mColumns, mRows;
+    std::vector<uint8_t> mCovered;
+};
+
+} // namespace
+
+bool SameState(const DeviceState& a, const DeviceState& b)
+{
+    const Viewport7 &va = a.viewport, &vb = b.viewport;
+    return a.alphaBlend == b.alphaBlend && a.srcBlend == b.srcBlend && a.destBlend == b.destBlend
+        && a.cullMode == b.cullMode && a.lighting == b.lighting && a.dither == b.dither && a.specular == b.specular
+        && a.zWrite == b.zWrite && a.zTest == b.zTest && a.colorOp == b.colorOp && a.alphaOp == b.alphaOp
+        && a.addressU == b.addressU && a.addressV == b.addressV && a.magFilter == b.magFilter
+        && a.minFilter == b.minFilter && a.mipFilter == b.mipFilter && va.dwX == vb.dwX && va.dwY == vb.dwY
+        && va.dwWidth == vb.dwWidth && va.dwHeight == vb.dwHeight && va.dvMinZ == vb.dvMinZ && va.dvMaxZ == vb.dvMaxZ;
+}
+
+bool SameFaults(const Device3DConfig& a, const Device3DConfig& b)
+{
+    return a.brokenAlphaBlend == b.brokenAlphaBlend && a.brokenAdditiveBlend == b.brokenAdditiveBlend
+        && a.brokenAlphaAddBlend == b.brokenAlphaAddBlend && a.brokenModulatedAlpha == b.brokenModulatedAlpha
+        && a.brokenClipEdge == b.brokenClipEdge;
+}
+
+bool SameCommand(const SceneFrame& a, const SceneCommand& ca, const SceneFrame& b, const SceneCommand& cb)
+{
+    if (ca.fill != cb.fill || !SameClip(ca.bounds, cb.bounds) || !SameClip(ca.clip, cb.clip))
+        return false;
+    if (ca.fill)
+        return ca.color == cb.color;
+    return ca.type == cb.type && ca.count == cb.count && SameFaults(ca.faults, cb.faults)
+        && ca.textureStamp == cb.textureStamp && ca.paletteStamp == cb.paletteStamp && SameState(ca.state, cb.state)
+        && std::memcmp(a.vertices.data() + ca.first, b.vertices.data() + cb.first, size_t(ca.count) * sizeof(TLVertex))
+        == 0;
+}
+
+RasterClip PrimitiveBounds(const TLVertex* v, uint32_t count, const RasterClip& clip, const Device3DConfig& faults)
+{
+    if (count == 0)
+        return {};
+    float minX = v[0].sx, maxX = v[0].sx, minY = v[0].sy, maxY = v[0].sy;
+    for (uint32_t i = 1; i < count; ++i) {
+        minX = std::min(minX, v[i].sx);
+        maxX = std::max(maxX, v[i].sx);
+        minY = std::min(minY, v[i].sy);
+        maxY = std::max(maxY, v[i].sy);
+    }
+    if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) || !std::isfinite(maxY))
+        return clip;
+    if (faults.brokenClipEdge) {
+        // Vertices beyond the top or left edge are moved onto it.
+        minX = std::max(minX, 0.0f);
+        maxX = std::max(maxX, 0.0f);
+        minY = std::max(minY, 0.0f);
+        maxY = std::max(maxY, 0.0f);
+    }
+    // Positions snap to sixteenths and a line's ends round to pixels: a pixel's margin holds both.
+    const RasterClip reach{PixelOf(std::floor(minX)) - 1, PixelOf(std::floor(minY)) - 1, PixelOf(std::ceil(maxX)) + 2,
+        PixelOf(std::ceil(maxY)) + 2};
+    return Intersect(reach, clip);
+}
+
+RasterClip QuadRectangle(const TLVertex* v, bool fan, const RasterClip& clip)
+{
+    // The two triangles share a diagonal: from 1 to 2 in a strip (0 and 3 the other corners),
+    // from 0 to 2 in a fan (1 and 3): the rectangle is whole when the four are its corners.
+    const TLVertex& a = v[0];
+    const TLVertex& b = fan ? v[2] : v[3];
+    const TLVertex& c = v[1];
+    const TLVertex& d = fan ? v[3] : v[2];
+    if (a.sx == b.sx || a.sy == b.sy)
+        return {};
+    const bool cFirst = c.sx == a.sx && c.sy == b.sy && d.sx == b.sx && d.sy == a.sy;
+    const bool dFirst = d.sx == a.sx && d.sy == b.sy && c.sx == b.sx && c.sy == a.sy;
+    if (!cFirst && !dFirst)
+        return {};
+    const float x0 = a.sx, y0 = a.sy, x3 = b.sx, y3 = b.sy;
+    const float minX = std::min(x0, x3), maxX = std::max(x0, x3), minY = std::min(y0, y3), maxY = std::max(y0, y3);
+    if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) || !std::isfinite(maxY))
+        return {};
+    // The edges snap to sixteenths as the triangles' do; a centre on the left or top edge is
+    // inside, one on the right or bottom edge is not.
+    auto snapped = [](float coordinate) { return std::floor(coordinate * 16.0f + 0.5f) / 16.0f; };
+    const RasterClip inside{PixelOf(std::ceil(snapped(minX))), PixelOf(std::ceil(snapped(minY))),
+        PixelOf(std::ceil(snapped(maxX))), PixelOf(std::ceil(snapped(maxY)))};
+    return Intersect(inside, clip);
+}
+
+std::vector<RasterClip> SceneDamage(const SceneFrame& previous, const SceneFrame& current,
+    const std::vector<RasterClip>& written, int width, int height)
+{
+    TileMarks marks(width, height);
+    for (const RasterClip& r : written)
+        marks.Add(r);
+
+    // A blend onto pixels the scene did not set itself gives another picture every time it is
+    // drawn again: it is drawn every scene.
+    CoveredTiles covers(width, height);
+    for (const SceneCommand& c : current.commands) {
+        if (c.readsTarget && !covers.Hold(c.bounds))
+            marks.Add(c.bounds);
+        covers.Add(c.cover);
+    }
+
+    // The commands both scenes have, in the same order; the others are damage. A command that
+    // does not match is looked for a little ahead in the other list, so that one added or
+    // removed does not unsettle all the ones after it.
+    constexpr size_t kLookAhead = 64;
+    const std::vector<SceneCommand>& now = current.commands;
+    const std::vector<SceneCommand>& before = previous.commands;
+    auto same = [&](size_t i, size_t j) { return SameCommand(current, now[i], previous, before[j]); };
+    size_t i = 0, j = 0;
+    while (i < now.size() && j < before.size()) {
+        if (same(i, j)) {
+            ++i;
+            ++j;
+            continue;
+        }
+        bool resumed = false;
+        for (size_t d = 1; d <= kLookAhead && !resumed; ++d) {
+            if (i + d < now.size() && same(i + d, j)) {
+                for (size_t k = i; k < i + d; ++k)
+                    marks.Add(now[k].bounds);
+                i += d;
+                resumed = true;
+            } else if (j + d < before.size() && same(i, j + d)) {
+                for (size_t k = j; k < j + d; ++k)
+                    marks.Add(before[k].bounds);
+                j += d;
+                resumed = true;
+            }
+        }
+        if (!resumed) {
+            marks.Add(now[i++].bounds);
+            marks.Add(before[j++].bounds);
+        }
+    }
+    for (; i < now.size(); ++i)
+        marks.Add(now[i].bounds);
+    for (; j < before.size(); ++j)
+        marks.Add(before[j].bounds);
+    return marks.Rects();
+}
+
+} // namespace platform::dd

@@ -1,0 +1,29 @@
+#pragma once
+// What the software 3-D device keeps about surfaces beside their pixels: which device's pending
+// scene draws with a surface, what was written into a device's target from outside it, and
+// whether a texture's texels are all opaque. Not for callers outside the layer.
+#include "platform/DirectDrawTypes.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace platform::dd {
+
+class Device3D;
+class Surface;
+
+// Marks `surface` as read or written by `device`'s pending scene, or no longer (null): one whose
+// mark is `device` now.
+void MarkPending(const Surface& surface, Device3D* device);
+void UnmarkPending(const Surface& surface, const Device3D* device);
+
+// Makes `surface` a target whose writes from outside the device are noted, with none so far.
+void WatchWrites(const Surface& surface);
+// The writes noted since the last call: false when anything may have been written.
+bool TakeWrites(const Surface& surface, std::vector<DDRect>& rects);
+
+// Whether every texel was opaque when the texture had the stamps given; false when not known.
+bool KnownOpaque(const Surface& texture, uint64_t stamp, uint64_t paletteStamp, bool& opaque);
+void NoteOpaque(const Surface& texture, uint64_t stamp, uint64_t paletteStamp, bool opaque);
+
+} // namespace platform::dd

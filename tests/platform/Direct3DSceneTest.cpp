@@ -1,0 +1,342 @@
+// The software 3-D device draws a scene only where it differs from the one before: each second
+// scene must come out exactly as a whole redraw of it over the first one's picture.
+#include "platform/Direct3D.h"
+#include "platform/DirectDrawEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace platform::dd;
+
+namespace {
+
+constexpr int kWidth = 96;
+constexpr int kHeight = 64;
+
+TLVertex V(float x, float y, uint32_t color, float u = 0, float v = 0) { return TLVertex{x, y, 0, 1, color, 0, u, v}; }
+
+// What a scene draws with, and the device it draws on.
+struct Scene {
+    Device3D* device = nullptr;
+    Surface* opaque = nullptr; // 16 x 16, every texel opaque
+    Surface* faded = nullptr; // 16 x 16, alpha across it
+
+    void Sprite(float x, float y, float w, float h, Surface* texture, uint32_t color = 0xFFFFFFFF)
+    {
+        device->SetTexture(0, texture);
+        const TLVertex quad[4]
+            = {V(x, y, color, 0, 0), V(x + w, y, color, 1, 0), V(x, y + h, color, 0, 1), V(x + w, y + h, color, 1, 1)};
+        ASSERT_EQ(device->DrawPrimitive(PrimitiveType::TriangleStrip, D3DFVF_TLVERTEX, quad, 4, 0), DD_OK);
+    }
+    // The same rectangle as a fan, corner after corner.
+    void Fan(float x, float y, float w, float h, Surface* texture)
+    {
+        device->SetTexture(0, texture);
+        const TLVertex quad[4] = {V(x, y, 0xFFFFFFFF, 0, 0), V(x + w, y, 0xFFFFFFFF, 1, 0),
+            V(x + w, y + h, 0xFFFFFFFF, 1, 1), V(x, y + h, 0xFFFFFFFF, 0, 1)};
+        ASSERT_EQ(device->DrawPrimitive(PrimitiveType::TriangleFan, D3DFVF_TLVERTEX, quad, 4, 0), DD_OK);
+    }
+    void Triangle(const TLVertex& a, const TLVertex& b, const TLVertex& c, Surface* texture)
+    {
+        device->SetTexture(0, texture);
+        const TLVertex list[3] = {a, b, c};
+        ASSERT_EQ(device->DrawPrimitive(PrimitiveType::TriangleList, D3DFVF_TLVERTEX, list, 3, 0), DD_OK);
+    }
+    // The frame's own background: opaque over the whole target.
+    void Background() { Sprite(0, 0, kWidth, kHeight, opaque); }
+};
+
+void Fill(Surface* surface, const std::function<uint32_t(int, int)>& texel)
+{
+    SurfaceDesc2 desc;
+    ASSERT_EQ(surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+    const int bytes = static_cast<int>(desc.ddpfPixelFormat.dwRGBBitCount / 8);
+    for (int y = 0; y < surface->Height(); ++y)
+        for (int x = 0; x < surface->Width(); ++x) {
+            const uint32_t value = texel(x, y);
+            std::memcpy(static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch + x * bytes, &value,
+                static_cast<size_t>(bytes));
+        }
+    surface->Unlock(nullptr);
+}
+
+struct TwoScenes {
+    const char* name;
+    // Draws scene 1 or 2.
+    std::function<void(Scene&, int)> draw;
+    // Done between the scenes (to the textures or the target).
+    std::function<void(Scene&, Surface* target)> between;
+};
+
+const std::vector<TwoScenes>& Cases()
+{
+    static const std::vector<TwoScenes> cases = {
+        {"SpriteMoved",
+            [](Scene& s, int n) {
+                s.Background();
+                s.Sprite(n == 1 ? 5.0f : 40.5f, n == 1 ? 4.0f : 30.25f, 16, 16, s.faded);
+            },
+            nullptr},
+        {"AlphaChanged",
+            [](Scene& s, int n) {
+                s.Background();
+                s.Sprite(10, 10, 16, 16, s.opaque, n == 1 ? 0x80FFFFFF : 0x30FFFFFF);
+            },
+            nullptr},
+        {"TextureRelockedWithNewPixels",
+            [](Scene& s, int) {
+                s.Background();
+                s.Sprite(20, 8, 32, 32, s.faded);
+            },
+            [](Scene& s, Surface*) {
+                Fill(s.faded, [](int x, int y) { return uint32_t(x * 16) << 24 | 0x00FF0000u | uint32_t(y * 15); });
+            }},
+        {"CommandRemoved",
+            [](Scene& s, int n) {
+                s.Background();
+                s.Sprite(6, 6, 16, 16, s.faded);
+                if (n == 1)
+                    s.Sprite(50, 20, 16, 16, s.faded);
+                s.Sprite(70, 40, 16, 16, s.faded);
+            },
+            nullptr},
+        {"CommandAdded",
+            [](Scene& s, int n) {
+                s.Background();
+                s.Sprite(6, 6, 16, 16, s.faded);
+                if (n == 2)
+                    s.Sprite(50, 20, 16, 16, s.faded);
+                s.Sprite(70, 40, 16, 16, s.faded);
+            },
+            nullptr},
+        {"OverlappingTranslucentSprites",
+            [](Scene& s, int n) {
+                s.Background();
+                s.Sprite(20, 20, 24, 24, s.faded, 0xC0FFFFFF);
+                s.Sprite(n == 1 ? 30.0f : 33.0f, 26, 24, 24, s.faded, 0x90FF80FF);
+                s.Sprite(26, 14, 24, 24, s.opaque, 0x60FFFFFF);
+            },
+            nullptr},
+        {"FilteredTrianglesChanged",
+            [](Scene& s, int n) {
+                s.Background();
+                s.device->SetTextureStageState(0, TextureStageState::MagFilter, D3DTFG_LINEAR);
+                const float shift = n == 1 ? 0.0f : 3.3f;
+                s.Triangle(V(10 + shift, 5, 0xFFFFFFFF, 0.1f, 0.0f), V(60, 12 + shift, 0xC0FF8040, 0.9f, 0.2f),
+                    V(25, 55, 0x80FFFFFF, 0.3f, 1.0f), s.faded);
+                s.Triangle(
+                    V(50, 40, 0xFFFFFFFF, 0, 0), V(90, 45, 0xFFFFFFFF, 1, 0), V(70, 62, 0xFFFFFFFF, 0.5f, 1), s.opaque);
+                s.device->SetTextureStageState(0, TextureStageState::MagFilter, D3DTFG_POINT);
+            },
+            nullptr},
+        {"ClearOfARect",
+            [](Scene& s, int n) {
+                s.Background();
+                s.Sprite(30, 10, 24, 24, s.faded);
+                if (n == 2) {
+                    const D3DRect rect{35, 15, 60, 40};
+                    ASSERT_EQ(s.device->Clear(1, &rect, D3DCLEAR_TARGET, 0xFF2040C0, 1, 0), DD_OK);
+                }
+                s.Sprite(40, 20, 16, 16, s.faded);
+            },
+            nullptr},
+        {"BackBufferLockedByTheCaller",
+            [](Scene& s, int) {
+                s.Sprite(4, 4, 40, 40, s.opaque);
+                s.Sprite(30, 20, 32, 32, s.faded);
+            },
+            [](Scene&, Surface* target) { Fill(target, [](int x, int y) { return uint32_t(x * 2 + y * 512); }); }},
+        {"BackBufferBlittedIntoByTheCaller",
+            [](Scene& s, int) {
+                s.Background();
+                s.Sprite(30, 20, 32, 32, s.faded);
+            },
+            [](Scene& s, Surface* target) {
+                const DDRect to{34, 24, 50, 40};
+                ASSERT_EQ(target->Blt(&to, s.opaque, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+            }},
+        // Without a background the sprite blends onto what the last scene left: drawn again, it
+        // gives another picture.
+        {"TranslucentSpriteOverNothingOfItsScene", [](Scene& s, int) { s.Sprite(12, 12, 32, 32, s.faded, 0xA0FFFFFF); },
+            nullptr},
+        // Opaque tiles on half pixels, as the game lays its pictures: a sprite across them blends
+        // onto pixels they set.
+        {"SpriteMovedOverTiles",
+            [](Scene& s, int n) {
+                for (int i = 0; i < 4; ++i)
+                    s.Fan(-0.5f + (i % 2) * 48, -0.5f + (i / 2) * 32, 48, 32, s.opaque);
+                s.Sprite(n == 1 ? 30.0f : 34.0f, 20, 32, 24, s.faded, 0xC0FFFFFF);
+            },
+            nullptr},
+        // A column between two tiles (the last of a tile of the damage grid) is set by neither: the sprite over it
+        // blends onto it again.
+        {"SpriteOverAColumnNoTileSets",
+            [](Scene& s, int) {
+                s.Fan(-0.5f, -0.5f, 47, kHeight, s.opaque);
+                s.Sprite(47.5f, -0.5f, 48, kHeight, s.opaque);
+                s.Sprite(30, 20, 32, 24, s.faded, 0xC0FFFFFF);
+            },
+            nullptr},
+        {"TextureRewrittenWithinTheScene",
+            [](Scene& s, int n) {
+                s.Background();
+                s.Sprite(4, 4, 16, 16, s.faded);
+                if (n == 2)
+                    Fill(s.faded, [](int x, int) { return 0x8000FF00u | uint32_t(x * 8); });
+                s.Sprite(40, 30, 16, 16, s.faded);
+            },
+            nullptr},
+    };
+    return cases;
+}
+
+class Device3DSceneTest : public testing::TestWithParam<std::tuple<Layout, size_t>> {
+protected:
+    void SetUp() override
+    {
+        ResetDisplayEnvironment();
+        ASSERT_EQ(DirectDrawCreateEx(nullptr, &mDD, InterfaceId::DirectDraw7, nullptr), DD_OK);
+        ASSERT_EQ(mDD->QueryInterface(InterfaceId::Direct3D7, &mD3D), DD_OK);
+        mScene.opaque = MakeSurface(16, 16, DDSCAPS_TEXTURE, TextureFormat(kTextureFormatA8R8G8B8));
+        mScene.faded = MakeSurface(16, 16, DDSCAPS_TEXTURE, TextureFormat(kTextureFormatA8R8G8B8));
+        Fill(mScene.opaque,
+            [](int x, int y) { return 0xFF000000u | uint32_t(x * 16) << 16 | uint32_t(y * 16) << 8 | 0x40; });
+        Fill(mScene.faded, [](int x, int y) { return uint32_t((x + y) * 8) << 24 | 0x00FFC000u | uint32_t(x * 16); });
+    }
+    void TearDown() override
+    {
+        mScene.opaque->Release();
+        mScene.faded->Release();
+        mD3D->Release();
+        mDD->Release();
+        ResetDisplayEnvironment();
+    }
+    Surface* MakeSurface(int width, int height, uint32_t caps, const PixelFormat& format)
+    {
+        SurfaceDesc2 desc;
+        desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
+        desc.dwWidth = static_cast<uint32_t>(width);
+        desc.dwHeight = static_cast<uint32_t>(height);
+        desc.ddsCaps.dwCaps = caps;
+        desc.ddpfPixelFormat = format;
+        Surface* surface = nullptr;
+        EXPECT_EQ(mDD->CreateSurface(&desc, &surface, nullptr), DD_OK);
+        return surface;
+    }
+    Surface* MakeTarget()
+    {
+        return MakeSurface(
+            kWidth, kHeight, DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE, MakePixelFormat(std::get<0>(GetParam())));
+    }
+    Device3D* MakeDevice(Surface* target)
+    {
+        Device3D* device = nullptr;
+        EXPECT_EQ(mD3D->CreateDevice(DeviceKind::HAL, target, &device), DD_OK);
+        return device;
+    }
+    // One scene with the state the game's renderer sets.
+    void Draw(Device3D* device, const std::function<void(Scene&, int)>& draw, int n)
+    {
+        ASSERT_EQ(device->BeginScene(), DD_OK);
+        device->SetRenderState(RenderState::AlphaBlendEnable, 1);
+        device->SetRenderState(RenderState::SrcBlend, D3DBLEND_SRCALPHA);
+        device->SetRenderState(RenderState::DestBlend, D3DBLEND_INVSRCALPHA);
+        device->SetRenderState(RenderState::CullMode, D3DCULL_NONE);
+        device->SetTextureStageState(0, TextureStageState::AlphaOp, D3DTOP_MODULATE);
+        device->SetTextureStageState(0, TextureStageState::AddressU, D3DTADDRESS_CLAMP);
+        device->SetTextureStageState(0, TextureStageState::AddressV, D3DTADDRESS_CLAMP);
+        mScene.device = device;
+        draw(mScene, n);
+        ASSERT_EQ(device->EndScene(), DD_OK);
+    }
+    static std::vector<uint32_t> Raw(Surface* target)
+    {
+        std::vector<uint32_t> raw;
+        EXPECT_TRUE(target->ReadRaw(raw));
+        return raw;
+    }
+
+    DirectDraw* mDD = nullptr;
+    Direct3D* mD3D = nullptr;
+    Scene mScene;
+};
+
+TEST_P(Device3DSceneTest, SecondSceneEqualsItsWholeRedrawOverTheFirstOnesPicture)
+{
+    const TwoScenes& c = Cases()[std::get<1>(GetParam())];
+    Surface* target = MakeTarget();
+    Fill(target, [](int x, int y) { return uint32_t(x * 0x10203 + y * 0x30201); });
+    Device3D* device = MakeDevice(target);
+    Draw(device, c.draw, 1);
+    if (c.between)
+        c.between(mScene, target);
+    const std::vector<uint32_t> before = Raw(target);
+    Draw(device, c.draw, 2);
+    const std::vector<uint32_t> damaged = Raw(target);
+
+    // The reference: a new device, which has no scene to go by, on what the first one's target
+    // held before the second scene. (A scene that rewrites a texture is reset to its first form.)
+    if (std::string(c.name) == "TextureRewrittenWithinTheScene")
+        Fill(mScene.faded, [](int x, int y) { return uint32_t((x + y) * 8) << 24 | 0x00FFC000u | uint32_t(x * 16); });
+    Surface* fresh = MakeTarget();
+    Fill(fresh, [&](int x, int y) { return before[static_cast<size_t>(y) * kWidth + x]; });
+    Device3D* whole = MakeDevice(fresh);
+    Draw(whole, c.draw, 2);
+    const std::vector<uint32_t> reference = Raw(fresh);
+
+    size_t differing = 0;
+    for (size_t i = 0; i < reference.size(); ++i)
+        differing += damaged[i] != reference[i];
+    EXPECT_EQ(differing, 0u) << c.name;
+    whole->Release();
+    fresh->Release();
+    device->Release();
+    target->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, Device3DSceneTest,
+    testing::Combine(testing::Values(Layout::XRGB8888, Layout::RGB565), testing::Range<size_t>(0, Cases().size())),
+    [](const testing::TestParamInfo<std::tuple<Layout, size_t>>& info) {
+        return std::string(std::get<0>(info.param) == Layout::XRGB8888 ? "Xrgb_" : "Rgb565_")
+            + Cases()[std::get<1>(info.param)].name;
+    });
+
+class Device3DUnchangedSceneTest : public Device3DSceneTest { };
+
+TEST_P(Device3DUnchangedSceneTest, AnUnchangedSceneRasterisesNothingAndAChangeOnlyWhatItTouches)
+{
+    Surface* target = MakeTarget();
+    Device3D* device = MakeDevice(target);
+    int moved = 0;
+    const auto draw = [&moved](Scene& s, int) {
+        s.Background();
+        for (int i = 0; i < 12; ++i)
+            s.Sprite(static_cast<float>((i % 6) * 15 + (i == 0 ? moved : 0)), static_cast<float>((i / 6) * 32), 12, 12,
+                s.faded, 0xC0FFFFFF);
+    };
+    Draw(device, draw, 1);
+    const std::vector<uint32_t> first = Raw(target);
+    const uint64_t afterFirst = device->RasterisedCommands();
+    EXPECT_EQ(afterFirst, 13u);
+    Draw(device, draw, 1);
+    EXPECT_EQ(device->RasterisedCommands(), afterFirst);
+    EXPECT_EQ(Raw(target), first);
+
+    // A sprite in the top left corner moved: the background and that sprite, not the far ones.
+    moved = 2;
+    Draw(device, draw, 1);
+    const uint64_t drawn = device->RasterisedCommands() - afterFirst;
+    EXPECT_GE(drawn, 2u);
+    EXPECT_LT(drawn, 6u);
+    device->Release();
+    target->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, Device3DUnchangedSceneTest,
+    testing::Combine(testing::Values(Layout::XRGB8888), testing::Values<size_t>(0)));
+
+} // namespace
