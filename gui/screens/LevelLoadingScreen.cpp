@@ -21,7 +21,7 @@ namespace tovak::brakken::gui {
 
 namespace {
 
-constexpr const char* kRoot = "menu/LevelLoadingScreen";
+constexpr const char* kLoadingRoot = "menu/LevelLoadingScreen";
 
 std::mutex& hooks_lock()
 {
@@ -104,9 +104,9 @@ void LevelLoadingScreen::loading_thread(LevelLoadingData* data)
 }
 
 LevelLoadingScreen::LevelLoadingScreen(ScreenSystem& system, Renderers renderers)
-    : BasicScreen(system, kRoot), m_data(std::make_shared<LevelLoadingData>(std::move(renderers)))
+    : BasicScreen(system, kLoadingRoot), m_data(std::make_shared<LevelLoadingData>(std::move(renderers)))
 {
-    m_progress = std::make_unique<tovak::ui::StaticImage>(control(), std::string(kRoot) + "/progress");
+    m_progress = std::make_unique<tovak::ui::StaticImage>(control(), std::string(kLoadingRoot) + "/progress");
     if (thread_start_fails) {
         error_log << "The level-loading thread could not be started (test)" << std::endl;
         return;
