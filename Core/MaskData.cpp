@@ -15,7 +15,7 @@
 namespace tovak::brakken::core {
 
 namespace {
-Factory<MaskData> g_factory("class tovak::brakken::core::MaskData");
+Factory<MaskData> g_mask_data_factory("class tovak::brakken::core::MaskData");
 }
 
 MaskData::MaskData(

@@ -5,6 +5,11 @@ target_compile_options(brakken_options INTERFACE
   -Wall -Wextra -ffp-contract=off -fno-fast-math
   $<$<CXX_COMPILER_ID:GNU>:-msse2>)
 target_include_directories(brakken_options INTERFACE ${PROJECT_SOURCE_DIR})
+if(CMAKE_UNITY_BUILD)
+  # GCC takes a source put into a batch for a header, and a test fixture of a source's anonymous
+  # namespace for one a header would share between sources.
+  target_compile_options(brakken_options INTERFACE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+endif()
 if(BRAKKEN_SANITIZE)
   target_compile_options(brakken_options INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

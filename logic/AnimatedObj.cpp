@@ -17,7 +17,7 @@
 namespace tovak::brakken::logic {
 
 namespace {
-tovak::Factory<AnimatedObj> g_factory("class tovak::brakken::logic::AnimatedObj");
+tovak::Factory<AnimatedObj> g_animated_obj_factory("class tovak::brakken::logic::AnimatedObj");
 }
 
 void AnimatedObj::write(io::OStream& stream) const

@@ -13,7 +13,7 @@
 namespace tovak::brakken::logic {
 
 namespace {
-tovak::Factory<CompoundObj> g_factory("class tovak::brakken::logic::CompoundObj");
+tovak::Factory<CompoundObj> g_compound_obj_factory("class tovak::brakken::logic::CompoundObj");
 }
 
 void CompoundObj::write(io::OStream& stream) const

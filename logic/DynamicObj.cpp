@@ -14,7 +14,7 @@ namespace tovak::brakken::logic {
 
 namespace {
 
-tovak::Factory<DynamicObj> g_factory("class tovak::brakken::logic::DynamicObj");
+tovak::Factory<DynamicObj> g_dynamic_obj_factory("class tovak::brakken::logic::DynamicObj");
 
 // A continuation kept by the game field until its effect or the mini-game ends: bound to the
 // object weakly, so that it does nothing once the level was left or restored meanwhile.

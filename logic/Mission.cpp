@@ -10,7 +10,7 @@
 namespace tovak::brakken::logic {
 
 namespace {
-tovak::Factory<Mission> g_factory("class tovak::brakken::logic::Mission");
+tovak::Factory<Mission> g_mission_factory("class tovak::brakken::logic::Mission");
 }
 
 void Mission::write(io::OStream& stream) const

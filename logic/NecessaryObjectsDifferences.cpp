@@ -15,7 +15,8 @@ namespace tovak::brakken::logic {
 
 namespace {
 
-Factory<NecessaryObjectsDifferences> g_factory("class tovak::brakken::logic::NecessaryObjectsDifferences");
+Factory<NecessaryObjectsDifferences> g_necessary_objects_differences_factory(
+    "class tovak::brakken::logic::NecessaryObjectsDifferences");
 
 // A random free place first, then a random pool object fitting it; places no object fits leave the
 // list of free places.

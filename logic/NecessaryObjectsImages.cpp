@@ -15,7 +15,8 @@ namespace tovak::brakken::logic {
 
 namespace {
 
-Factory<NecessaryObjectsImages> g_factory("class tovak::brakken::logic::NecessaryObjectsImages");
+Factory<NecessaryObjectsImages> g_necessary_objects_images_factory(
+    "class tovak::brakken::logic::NecessaryObjectsImages");
 
 } // namespace
 

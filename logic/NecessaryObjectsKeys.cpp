@@ -18,7 +18,7 @@ namespace tovak::brakken::logic {
 
 namespace {
 
-Factory<NecessaryObjectsKeys> g_factory("class tovak::brakken::logic::NecessaryObjectsKeys");
+Factory<NecessaryObjectsKeys> g_necessary_objects_keys_factory("class tovak::brakken::logic::NecessaryObjectsKeys");
 
 // Places up to `remaining` objects of the group at random into the free places they fit: every
 // object of the pass is drawn once before any is drawn again, and those already standing on the

@@ -15,7 +15,7 @@ namespace tovak::brakken::logic {
 
 namespace {
 
-Factory<NecessaryObjectsPairs> g_factory("class tovak::brakken::logic::NecessaryObjectsPairs");
+Factory<NecessaryObjectsPairs> g_necessary_objects_pairs_factory("class tovak::brakken::logic::NecessaryObjectsPairs");
 
 constexpr int kFillTrials = 20;
 

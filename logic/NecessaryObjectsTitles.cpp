@@ -20,7 +20,8 @@ namespace tovak::brakken::logic {
 
 namespace {
 
-tovak::Factory<NecessaryObjectsTitles> g_factory("class tovak::brakken::logic::NecessaryObjectsTitles");
+tovak::Factory<NecessaryObjectsTitles> g_necessary_objects_titles_factory(
+    "class tovak::brakken::logic::NecessaryObjectsTitles");
 
 } // namespace
 

@@ -9,7 +9,7 @@
 namespace tovak::brakken::logic {
 
 namespace {
-tovak::Factory<StaticObj> g_factory("class tovak::brakken::logic::StaticObj");
+tovak::Factory<StaticObj> g_static_obj_factory("class tovak::brakken::logic::StaticObj");
 }
 
 StaticObj::StaticObj(const ObjPlacement& placement)

@@ -11,7 +11,7 @@ namespace tovak::brakken::logic {
 
 namespace {
 
-Factory<TasksListDifferences> g_factory("class tovak::brakken::logic::TasksListDifferences");
+Factory<TasksListDifferences> g_tasks_list_differences_factory("class tovak::brakken::logic::TasksListDifferences");
 
 MaterialObj* static_material(const boost::shared_ptr<Obj>& obj)
 {

@@ -12,7 +12,7 @@
 namespace tovak::brakken::logic {
 
 namespace {
-Factory<TasksListGroups> g_factory("class tovak::brakken::logic::TasksListGroups");
+Factory<TasksListGroups> g_tasks_list_groups_factory("class tovak::brakken::logic::TasksListGroups");
 }
 
 void TasksListGroups::write(io::OStream& stream) const

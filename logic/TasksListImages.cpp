@@ -10,7 +10,7 @@
 namespace tovak::brakken::logic {
 
 namespace {
-Factory<TasksListImages> g_factory("class tovak::brakken::logic::TasksListImages");
+Factory<TasksListImages> g_tasks_list_images_factory("class tovak::brakken::logic::TasksListImages");
 }
 
 TasksListImages::Task TasksListImages::Task::on_place(const std::string& presentation_name, const Place& place)

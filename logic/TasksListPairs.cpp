@@ -12,7 +12,7 @@ namespace tovak::brakken::logic {
 
 namespace {
 
-Factory<TasksListPairs> g_factory("class tovak::brakken::logic::TasksListPairs");
+Factory<TasksListPairs> g_tasks_list_pairs_factory("class tovak::brakken::logic::TasksListPairs");
 
 using Pair = std::pair<MaterialObj*, MaterialObj*>;
 

@@ -11,7 +11,7 @@ namespace tovak::brakken::logic {
 
 namespace {
 
-tovak::Factory<TasksListTitles> g_factory("class tovak::brakken::logic::TasksListTitles");
+tovak::Factory<TasksListTitles> g_tasks_list_titles_factory("class tovak::brakken::logic::TasksListTitles");
 
 } // namespace
 

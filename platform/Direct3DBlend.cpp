@@ -11,8 +11,6 @@
 namespace platform::dd {
 namespace {
 
-constexpr uint32_t Channel(uint32_t argb, int shift) { return (argb >> shift) & 0xFF; }
-
 uint32_t Factor(uint32_t blend, uint32_t source, int shift)
 {
     switch (blend) {

@@ -9,6 +9,9 @@
 
 namespace platform::dd {
 
+// One 8-bit channel of an A8R8G8B8 colour, SHIFT bits up.
+constexpr uint32_t Channel(uint32_t argb, int shift) { return (argb >> shift) & 0xFF; }
+
 // The blend factor pairs with a loop of their own; Other takes BlendPixel pixel by pixel.
 enum class BlendKind { Replace, AlphaInvAlpha, AlphaOne, ZeroSrcColor, Other };
 

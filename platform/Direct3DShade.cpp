@@ -13,8 +13,6 @@
 namespace platform::dd {
 namespace {
 
-constexpr uint32_t Channel(uint32_t argb, int shift) { return (argb >> shift) & 0xFF; }
-
 // The coordinate in texels; wrapping keeps its fraction first.
 float Scaled(float coordinate, int size, uint32_t address)
 {

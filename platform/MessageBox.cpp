@@ -8,7 +8,7 @@
 namespace platform {
 namespace {
 
-std::atomic<MessageBoxService*> gService{nullptr};
+std::atomic<MessageBoxService*> gMessageBoxService{nullptr};
 
 int FirstButton(MessageButtons buttons)
 {
@@ -51,11 +51,11 @@ MessageBoxSink& GetHeadlessMessageBoxSink()
 
 MessageBoxService& GetMessageBoxService()
 {
-    MessageBoxService* service = gService.load();
+    MessageBoxService* service = gMessageBoxService.load();
     return service ? *service : GetHeadlessMessageBoxSink();
 }
 
-void SetMessageBoxService(MessageBoxService* service) { gService.store(service); }
+void SetMessageBoxService(MessageBoxService* service) { gMessageBoxService.store(service); }
 
 int ShowMessageBox(const std::wstring& caption, const std::wstring& text, MessageButtons buttons, MessageIcon icon)
 {

@@ -5,7 +5,7 @@
 namespace platform {
 namespace {
 
-std::atomic<PlayerDialogService*> gService{nullptr};
+std::atomic<PlayerDialogService*> gDialogService{nullptr};
 
 } // namespace
 
@@ -65,10 +65,10 @@ ScriptedPlayerDialogs& GetScriptedPlayerDialogs()
 
 PlayerDialogService& GetPlayerDialogs()
 {
-    PlayerDialogService* service = gService.load();
+    PlayerDialogService* service = gDialogService.load();
     return service ? *service : GetScriptedPlayerDialogs();
 }
 
-void SetPlayerDialogs(PlayerDialogService* service) { gService.store(service); }
+void SetPlayerDialogs(PlayerDialogService* service) { gDialogService.store(service); }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 // Demo files: reading and writing ".dmo" files, and the numbered demos of the command line.
 #include "engine/app/AppBase.h"
+#include "engine/app/DemoFileFormat.h"
 #include "engine/toolbox/DataFolders.h"
 #include "engine/toolbox/DirectoryTree.h"
 #include "engine/toolbox/MersenneTwister.h"
@@ -16,9 +17,6 @@
 namespace Engine {
 
 namespace {
-
-constexpr uint32_t kDemoSignature = 0x42BEEF78;
-constexpr int32_t kDemoVersion = 2;
 
 // Little-endian fields of the file, read with a check of what is left.
 class FileReader {
@@ -177,7 +175,7 @@ void AppBase::WriteDemoFile()
         return;
     std::string out;
     PutUInt32(out, kDemoSignature);
-    PutUInt32(out, static_cast<uint32_t>(kDemoVersion));
+    PutUInt32(out, kDemoVersion);
     PutUInt32(out, static_cast<uint32_t>(mRandomSeed));
     out += static_cast<char>(mProductVersion.size() & 0xFF);
     out += static_cast<char>((mProductVersion.size() >> 8) & 0xFF);

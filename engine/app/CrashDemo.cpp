@@ -3,14 +3,13 @@
 // buffer, never in the growing demo buffer.
 #include "engine/app/AppBase.h"
 #include "engine/app/CrashHandler.h"
+#include "engine/app/DemoFileFormat.h"
 #include "platform/crash/SafeIo.h"
 
 namespace Engine {
 
 namespace {
 
-constexpr uint32_t kDemoSignature = 0x42BEEF78;
-constexpr uint32_t kDemoVersion = 2;
 constexpr uint32_t kCrashCode = 31;
 
 class LittleEndianOut {

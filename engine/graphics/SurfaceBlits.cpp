@@ -512,7 +512,7 @@ void DDImage::ColorRunBlit(
         run(AddWhite{s});
     } else {
         std::array<uint32_t, 3> f = TintFactors(color);
-        run(AddTinted{s, {f[0], f[1], f[2]}});
+        run(SurfaceKernels::AddTinted{s, {f[0], f[1], f[2]}});
     }
 }
 

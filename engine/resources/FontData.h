@@ -53,4 +53,7 @@ private:
     FontLayer* AddLayer(const std::wstring& name, const FontLayer* copyOf);
 };
 
+// A font's measures come to whole pixels by truncation toward zero.
+inline int TruncToPixels(double value) { return static_cast<int>(value); }
+
 } // namespace Engine

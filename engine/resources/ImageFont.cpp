@@ -12,8 +12,6 @@ namespace Engine {
 
 namespace {
 
-int Trunc(double value) { return static_cast<int>(value); }
-
 // The pages of a layer in order, with their characters in code order.
 template <class Fn>
 void ForEachChar(const FontLayer& layer, Fn fn)
@@ -132,8 +130,8 @@ void ImageFont::PrepareLayers()
             ForEachChar(layer, [&](int page, int i, const CharData& c) {
                 if (!active.mScaledCharImageRects[page])
                     active.mScaledCharImageRects[page] = std::make_unique<Rect[]>(256);
-                const int w = Trunc((1.0 / p) * (c.mImageRect.mWidth * s));
-                const int h = Trunc((1.0 / p) * (s * c.mImageRect.mHeight));
+                const int w = TruncToPixels((1.0 / p) * (c.mImageRect.mWidth * s));
+                const int h = TruncToPixels((1.0 / p) * (s * c.mImageRect.mHeight));
                 active.mScaledCharImageRects[page][i] = Rect(x, 0, w, h);
                 x += w;
                 tallest = std::max(tallest, h);
@@ -163,12 +161,12 @@ void ImageFont::PrepareLayers()
             });
         }
         const double k = 1.0 / p;
-        mAscent = std::max(mAscent, Trunc(k * (layer.mAscent * s)));
-        mHeight = std::max(mHeight, Trunc(k * (s * layer.mDefaultHeight)));
-        const int padding = Trunc(k * (layer.mAscentPadding * s));
+        mAscent = std::max(mAscent, TruncToPixels(k * (layer.mAscent * s)));
+        mHeight = std::max(mHeight, TruncToPixels(k * (s * layer.mDefaultHeight)));
+        const int padding = TruncToPixels(k * (layer.mAscentPadding * s));
         if (first || padding < mAscentPadding)
             mAscentPadding = padding;
-        const int lineOffset = Trunc(k * (layer.mLineSpacingOffset * s));
+        const int lineOffset = TruncToPixels(k * (layer.mLineSpacingOffset * s));
         if (first || lineOffset > mLineSpacingOffset)
             mLineSpacingOffset = lineOffset;
         first = false;
@@ -197,7 +195,7 @@ int ImageFont::GetCharWidthKerned(wchar_t c, wchar_t previous)
             continue; // neither its page nor page 0: no width
         const double f = mPointSize * mScale;
         auto scaled = [&](int value) {
-            return layer.mPointSize != 0 ? Trunc(value * f / layer.mPointSize) : Trunc(value * mScale);
+            return layer.mPointSize != 0 ? TruncToPixels(value * f / layer.mPointSize) : TruncToPixels(value * mScale);
         };
         int extra = 0;
         if (previous != 0) {

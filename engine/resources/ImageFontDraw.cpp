@@ -57,8 +57,6 @@ GlyphQueue& Queue()
     return queue;
 }
 
-int Trunc(double value) { return static_cast<int>(value); }
-
 // Multiply then add, kept to 0..255 so that no component spills into its neighbour.
 int Tint(int multiply, int component, int add) { return std::clamp(multiply * component / 255 + add, 0, 255); }
 
@@ -107,10 +105,10 @@ void ImageFont::DrawStringWithRects(Graphics* g, int x, int y, const std::wstrin
                 advance = entry->mWidth;
                 extra = next != 0 ? layer.mSpacing + kerning : 0;
             } else {
-                glyphX = pen + Trunc(scale * (layer.mOffsetX + entry->mOffsetX));
-                glyphY = y - Trunc(scale * (layer.mAscent - entry->mOffsetY - layer.mOffsetY));
-                advance = Trunc(scale * entry->mWidth);
-                extra = next != 0 ? Trunc(scale * (layer.mSpacing + kerning)) : 0;
+                glyphX = pen + TruncToPixels(scale * (layer.mOffsetX + entry->mOffsetX));
+                glyphY = y - TruncToPixels(scale * (layer.mAscent - entry->mOffsetY - layer.mOffsetY));
+                advance = TruncToPixels(scale * entry->mWidth);
+                extra = next != 0 ? TruncToPixels(scale * (layer.mSpacing + kerning)) : 0;
             }
             const Color tinted(Tint(layer.mColorMult.mRed, color.mRed, layer.mColorAdd.mRed),
                 Tint(layer.mColorMult.mGreen, color.mGreen, layer.mColorAdd.mGreen),

@@ -21,13 +21,13 @@ struct Destination {
     std::vector<JOCTET> buffer;
 };
 
-struct ErrorManager {
+struct WriteErrorManager {
     jpeg_error_mgr base;
     jmp_buf exit;
 };
 
-void ErrorExit(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->exit, 1); }
-void SilentMessage(j_common_ptr) { }
+void WriteErrorExit(j_common_ptr info) { std::longjmp(reinterpret_cast<WriteErrorManager*>(info->err)->exit, 1); }
+void WriteSilentMessage(j_common_ptr) { }
 
 void InitDestination(j_compress_ptr info)
 {
@@ -52,7 +52,7 @@ void TermDestination(j_compress_ptr info)
         reinterpret_cast<const char*>(dest->buffer.data()), dest->buffer.size() - dest->base.free_in_buffer);
 }
 
-bool Encode(jpeg_compress_struct& info, ErrorManager& errors, const Image* image, std::vector<JSAMPLE>& row)
+bool Encode(jpeg_compress_struct& info, WriteErrorManager& errors, const Image* image, std::vector<JSAMPLE>& row)
 {
     if (setjmp(errors.exit))
         return false;
@@ -85,10 +85,10 @@ bool EncodeJPEGImage(const Image* image, std::string& bytes)
     if (image == nullptr || image->mBits == nullptr || image->mWidth <= 0 || image->mHeight <= 0)
         return false;
     jpeg_compress_struct info;
-    ErrorManager errors;
+    WriteErrorManager errors;
     info.err = jpeg_std_error(&errors.base);
-    errors.base.error_exit = ErrorExit;
-    errors.base.output_message = SilentMessage;
+    errors.base.error_exit = WriteErrorExit;
+    errors.base.output_message = WriteSilentMessage;
     jpeg_create_compress(&info);
     Destination dest;
     dest.base.init_destination = InitDestination;

@@ -18,8 +18,8 @@ void AppendBytes(png_structp png, png_bytep data, png_size_t length)
 
 void NoFlush(png_structp) { }
 
-void ErrorExit(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void IgnoreWarning(png_structp, png_const_charp) { }
+void WriteErrorExit(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void WriteIgnoreWarning(png_structp, png_const_charp) { }
 
 bool Encode(png_structp png, png_infop info, const Image* image, std::string& bytes)
 {
@@ -46,7 +46,7 @@ bool EncodePNGImage(const Image* image, std::string& bytes)
     bytes.clear();
     if (image == nullptr || image->mBits == nullptr || image->mWidth <= 0 || image->mHeight <= 0)
         return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, ErrorExit, IgnoreWarning);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, WriteErrorExit, WriteIgnoreWarning);
     if (png == nullptr)
         return false;
     png_infop info = png_create_info_struct(png);

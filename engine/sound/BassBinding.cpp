@@ -7,7 +7,7 @@
 namespace Engine {
 namespace {
 
-SharedBinding<BASS_INSTANCE> gShared;
+SharedBinding<BASS_INSTANCE> gBass;
 
 class Binder {
 public:
@@ -45,7 +45,7 @@ private:
     bool mOk = true;
 };
 
-bool BindAll(BASS_INSTANCE& b)
+bool BindAllBass(BASS_INSTANCE& b)
 {
     Binder bind(b);
     bind.Find(b.BASS_SetConfig, "BASS_SetConfig");
@@ -112,8 +112,8 @@ bool BindAll(BASS_INSTANCE& b)
 
 } // namespace
 
-BASS_INSTANCE* GetBassInstance() { return gShared.Acquire(".\\bass.dll", "Can't find bass.dll.", BindAll); }
+BASS_INSTANCE* GetBassInstance() { return gBass.Acquire(".\\bass.dll", "Can't find bass.dll.", BindAllBass); }
 
-void ReleaseBassInstance() { gShared.Release(); }
+void ReleaseBassInstance() { gBass.Release(); }
 
 } // namespace Engine

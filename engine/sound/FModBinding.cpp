@@ -7,7 +7,7 @@
 namespace Engine {
 namespace {
 
-SharedBinding<FMOD_INSTANCE> gShared;
+SharedBinding<FMOD_INSTANCE> gFMod;
 
 template <typename Pointer>
 bool Bind(FMOD_INSTANCE& binding, Pointer& slot, const char* exportedName)
@@ -24,7 +24,7 @@ bool Bind(FMOD_INSTANCE& binding, Pointer& slot, const char* exportedName)
     return true;
 }
 
-bool BindAll(FMOD_INSTANCE& b)
+bool BindAllFMod(FMOD_INSTANCE& b)
 {
     return Bind(b, b.FSOUND_SetBufferSize, "_FSOUND_SetBufferSize@4") && Bind(b, b.FSOUND_SetHWND, "_FSOUND_SetHWND@4")
         && Bind(b, b.FSOUND_Init, "_FSOUND_Init@12") && Bind(b, b.FSOUND_Close, "_FSOUND_Close@0")
@@ -52,8 +52,8 @@ bool BindAll(FMOD_INSTANCE& b)
 
 } // namespace
 
-FMOD_INSTANCE* GetFModInstance() { return gShared.Acquire("fmod.dll", "Can't find fmod.dll.", BindAll); }
+FMOD_INSTANCE* GetFModInstance() { return gFMod.Acquire("fmod.dll", "Can't find fmod.dll.", BindAllFMod); }
 
-void ReleaseFModInstance() { gShared.Release(); }
+void ReleaseFModInstance() { gFMod.Release(); }
 
 } // namespace Engine

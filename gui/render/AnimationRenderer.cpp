@@ -12,7 +12,7 @@
 namespace tovak::brakken::gui {
 
 namespace {
-Logger g_log("Brakken.AnimationRenderer", Logger::info);
+Logger g_animation_log("Brakken.AnimationRenderer", Logger::info);
 }
 
 boost::shared_ptr<AnimationRenderer> AnimationRenderer::make(

@@ -22,7 +22,7 @@
 namespace tovak::brakken::gui {
 
 namespace {
-Logger g_log("Brakken.ObjDrawer", Logger::info);
+Logger g_drawer_log("Brakken.ObjDrawer", Logger::info);
 
 // A field shows one picture with the same parameters many times over (a tree, a row of
 // apples): the drawers of such objects share one built picture instead of each building

@@ -28,7 +28,7 @@ namespace tovak::brakken::gui {
 
 namespace {
 
-Logger g_log("Brakken.ObjRenderer", Logger::info);
+Logger g_obj_log("Brakken.ObjRenderer", Logger::info);
 
 bool is_dynamic(const logic::MaterialObj& obj)
 {

@@ -11,7 +11,7 @@
 namespace tovak::brakken::gui {
 
 namespace {
-Logger g_log("Brakken.PlaceRenderer", Logger::info);
+Logger g_place_log("Brakken.PlaceRenderer", Logger::info);
 }
 
 PlaceRenderer::PlaceRenderer(FieldServices* desktop, logic::Place* place)

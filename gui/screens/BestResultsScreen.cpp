@@ -15,7 +15,7 @@ namespace tovak::brakken::gui {
 
 namespace {
 
-const std::string root = "menu/best-results";
+const std::string kBestResultsRoot = "menu/best-results";
 constexpr size_t shown_rows = 10;
 
 std::wstring two_digits(int value) { return (value < 10 ? L"0" : L"") + std::to_wstring(value); }
@@ -41,7 +41,8 @@ std::wstring result_time_text(int seconds)
 }
 
 BestResultsScreen::BestResultsScreen(ScreenSystem& system)
-    : BasicScreen(system, root), m_cancel(control(), root + "/cancel"), m_clear(control(), root + "/clear")
+    : BasicScreen(system, kBestResultsRoot), m_cancel(control(), kBestResultsRoot + "/cancel"),
+      m_clear(control(), kBestResultsRoot + "/clear")
 {
     m_cancel.set_callback([this] { on_escape_key(); });
     m_clear.set_callback([this] { on_clear(); });
@@ -63,16 +64,16 @@ void BestResultsScreen::on_activated()
     if (rows.empty())
         return;
     ui::Skin& skin = *ui::skin();
-    math::Point2<int> name_place = skin.position(root + "/name");
-    math::Point2<int> time_place = skin.position(root + "/time");
-    const math::Point2<int> name_step = skin.offset(root + "/name");
-    const math::Point2<int> time_step = skin.offset(root + "/time");
+    math::Point2<int> name_place = skin.position(kBestResultsRoot + "/name");
+    math::Point2<int> time_place = skin.position(kBestResultsRoot + "/time");
+    const math::Point2<int> name_step = skin.offset(kBestResultsRoot + "/name");
+    const math::Point2<int> time_step = skin.offset(kBestResultsRoot + "/time");
     for (const core::ResultEntry& row : rows) {
         const auto* time = dynamic_cast<const core::PlayResult*>(row.result.get());
         if (time == nullptr)
             continue;
-        m_rows.push_back(row_text(skin, root + "/name", to_wide_string(row.name), name_place));
-        m_rows.push_back(row_text(skin, root + "/time", result_time_text(time->value()), time_place));
+        m_rows.push_back(row_text(skin, kBestResultsRoot + "/name", to_wide_string(row.name), name_place));
+        m_rows.push_back(row_text(skin, kBestResultsRoot + "/time", result_time_text(time->value()), time_place));
         name_place = {name_place.x + name_step.x, name_place.y + name_step.y};
         time_place = {time_place.x + time_step.x, time_place.y + time_step.y};
     }

@@ -39,10 +39,10 @@ namespace tovak::brakken::gui {
 
 namespace {
 
-constexpr const char* kRoot = "menu/campaign";
+constexpr const char* kCampaignRoot = "menu/campaign";
 constexpr float kFirstPlaneFade = 127.5f; // alpha per second
 
-std::string path(const std::string& sub) { return kRoot + sub; }
+std::string campaign_path(const std::string& sub) { return kCampaignRoot + sub; }
 
 // The quests of "dialogs.xml", read by the first campaign screen of the run.
 struct QuestStore {
@@ -62,9 +62,10 @@ bool profile_report_pending = true;
 } // namespace
 
 CampaignScreen::CampaignScreen(ScreenSystem& system, bool resume)
-    : BasicScreen(system, kRoot), m_resume(resume), m_runner(*this, m_chapter, m_group, m_refresh, m_group_from_dialog)
+    : BasicScreen(system, kCampaignRoot), m_resume(resume),
+      m_runner(*this, m_chapter, m_group, m_refresh, m_group_from_dialog)
 {
-    m_back = std::make_unique<tovak::ui::ImageTextPushButton>(control(), path("/back"));
+    m_back = std::make_unique<tovak::ui::ImageTextPushButton>(control(), campaign_path("/back"));
     m_back->set_callback([this] { on_back(); });
 
     QuestStore& store = quests();
@@ -83,13 +84,13 @@ CampaignScreen::CampaignScreen(ScreenSystem& system, bool resume)
         set_controls_visible(false);
 
     tovak::ui::Skin& skin = *tovak::ui::skin();
-    const std::string choose = path("/text_choose_level");
+    const std::string choose = campaign_path("/text_choose_level");
     // Without its fonts (data that lacks the map) the texts stay empty rather than end the game.
     m_choose_level_text.set_font(skin.find_font(choose));
     m_choose_level_text.set_color(skin.color(choose));
     m_choose_level_text.set_text(skin.text(choose));
     center_text(m_choose_level_text, "/text_choose_level");
-    const std::string chosen = path("/choosed_level");
+    const std::string chosen = campaign_path("/choosed_level");
     m_chosen_level_text.set_font(skin.find_font(chosen));
     m_chosen_level_text.set_color(skin.color(chosen));
 }
@@ -145,7 +146,7 @@ void CampaignScreen::center_text(tovak::ui::TextSpot& spot, const std::string& s
 {
     spot.set_dimensions(800, 600);
     spot.fit_to_text();
-    const math::Point2<int> at = tovak::ui::skin()->position(path(skin_path + "/position_center_by_x"));
+    const math::Point2<int> at = tovak::ui::skin()->position(campaign_path(skin_path + "/position_center_by_x"));
     spot.set_position({at.x - spot.dimensions().width / 2, at.y});
 }
 
@@ -239,7 +240,7 @@ void CampaignScreen::on_calculate()
         // Of overlapping buttons the first is named, not the one on top that has the hover.
         if (!button->is_activated() && !(button->is_available() && button->hit_test(mouse)))
             continue;
-        m_chosen_level_text.set_text(tovak::ui::skin()->text(path("/levels/" + button->look().m_name)));
+        m_chosen_level_text.set_text(tovak::ui::skin()->text(campaign_path("/levels/" + button->look().m_name)));
         center_text(m_chosen_level_text, "/choosed_level");
         break;
     }
@@ -397,7 +398,8 @@ std::string CampaignScreen::level_button_skin_path(int32_t chapter, const std::s
 {
     tovak::ui::Skin& skin = *tovak::ui::skin();
     for (int n = 0;; ++n) {
-        const std::string at = path("/level-button/chapter" + std::to_string(chapter) + "/button" + std::to_string(n));
+        const std::string at
+            = campaign_path("/level-button/chapter" + std::to_string(chapter) + "/button" + std::to_string(n));
         if (!skin.value_exist(at, "id")) {
             error_log << "Could not find button_skin_path for chapter = " << chapter << " button_id = " << button_id
                       << std::endl;

@@ -16,19 +16,20 @@ namespace tovak::brakken::gui {
 
 namespace {
 
-const std::string root = "menu/comics";
+const std::string kComicsRoot = "menu/comics";
 
 } // namespace
 
 ComicsScreen::ComicsScreen(ScreenSystem& system, const std::string& images_folder, const std::string& fragments_path,
     boost::function<void()> done)
-    : BasicScreen(system, root), m_next(control(), root + "/next"), m_text(control(), root + "/text"),
-      m_done(std::move(done))
+    : BasicScreen(system, kComicsRoot), m_next(control(), kComicsRoot + "/next"),
+      m_text(control(), kComicsRoot + "/text"), m_done(std::move(done))
 {
     ProfileTimeMeasure scope("ComicsScreen::ComicsScreen()");
     m_next.set_callback([this] { on_next(); });
     ui::Skin* common = ui::common_skin();
-    const float step = common != nullptr ? common->value<float>(root + "/text", "char_appear_speed", true, 0.0f) : 0.0f;
+    const float step
+        = common != nullptr ? common->value<float>(kComicsRoot + "/text", "char_appear_speed", true, 0.0f) : 0.0f;
     m_text.set_typing(1, step);
     m_text.spot().set_line_centering(true);
     ui::Skin& skin = *ui::skin();
@@ -56,7 +57,7 @@ void ComicsScreen::show_fragment(size_t index)
     m_current = index;
     m_stage = showing;
     m_alpha = 0;
-    m_text.set_dimensions(ui::skin()->dimensions(root + "/text"));
+    m_text.set_dimensions(ui::skin()->dimensions(kComicsRoot + "/text"));
     m_text.set_text(m_fragments[index].text);
 }
 
@@ -151,7 +152,7 @@ void ComicsScreen::on_screen_control_draw(Engine::Graphics& g)
     const int cell_w = picture->GetCelWidth();
     const int cell_h = picture->GetCelHeight();
     ui::Skin* common = ui::common_skin();
-    const int y0 = common != nullptr ? common->int_value(root, "position_y") : 0;
+    const int y0 = common != nullptr ? common->int_value(kComicsRoot, "position_y") : 0;
     const int x0 = (w - cell_w) / 2;
     const Engine::Rect whole(0, 0, cell_w, cell_h);
     if (m_stage == showing) {

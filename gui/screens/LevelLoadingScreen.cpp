@@ -21,8 +21,8 @@ namespace tovak::brakken::gui {
 
 namespace {
 
-constexpr const char* kRoot = "menu/LevelLoadingScreen";
-constexpr const char* kProgress = "menu/LevelLoadingScreen/progress";
+constexpr const char* kLoadingRoot = "menu/LevelLoadingScreen";
+constexpr const char* kLoadingProgress = "menu/LevelLoadingScreen/progress";
 
 std::mutex& hooks_lock()
 {
@@ -105,9 +105,9 @@ void LevelLoadingScreen::loading_thread(LevelLoadingData* data)
 }
 
 LevelLoadingScreen::LevelLoadingScreen(ScreenSystem& system, Renderers renderers)
-    : BasicScreen(system, kRoot), m_data(std::make_shared<LevelLoadingData>(std::move(renderers)))
+    : BasicScreen(system, kLoadingRoot), m_data(std::make_shared<LevelLoadingData>(std::move(renderers)))
 {
-    m_progress = std::make_unique<tovak::ui::StaticImage>(control(), kProgress);
+    m_progress = std::make_unique<tovak::ui::StaticImage>(control(), kLoadingProgress);
     if (thread_start_fails) {
         error_log << "The level-loading thread could not be started (test)" << std::endl;
         return;

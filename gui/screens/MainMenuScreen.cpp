@@ -38,12 +38,12 @@ namespace tovak::brakken::gui {
 
 namespace {
 
-constexpr const char* kRoot = "menu/main";
+constexpr const char* kMainMenuRoot = "menu/main";
 constexpr int kKeyD = 0x44;
 
-std::string path(const char* sub) { return std::string(kRoot) + sub; }
+std::string main_menu_path(const char* sub) { return std::string(kMainMenuRoot) + sub; }
 
-// An emblem: the image resource of the path, placed and scaled by the skin.
+// An emblem: the image resource of the main_menu_path, placed and scaled by the skin.
 void place_logo(tovak::ui::ImageSpot& spot, const std::string& skin_path)
 {
     tovak::ui::Skin& skin = *tovak::ui::skin();
@@ -62,10 +62,10 @@ boost::shared_ptr<core::CampaignPlayer> progress_of(core::Session& session)
 
 } // namespace
 
-MainMenuScreen::MainMenuScreen(ScreenSystem& system) : BasicScreen(system, kRoot)
+MainMenuScreen::MainMenuScreen(ScreenSystem& system) : BasicScreen(system, kMainMenuRoot)
 {
     const auto make = [this](const char* sub, void (MainMenuScreen::*action)()) {
-        auto button = std::make_unique<tovak::ui::ImageTextPushButton>(control(), path(sub));
+        auto button = std::make_unique<tovak::ui::ImageTextPushButton>(control(), main_menu_path(sub));
         button->set_callback([this, action] { (this->*action)(); });
         return button;
     };
@@ -76,11 +76,11 @@ MainMenuScreen::MainMenuScreen(ScreenSystem& system) : BasicScreen(system, kRoot
     m_logoff = make("/logoff", &MainMenuScreen::on_logoff);
 
     tovak::ui::Skin& skin = *tovak::ui::skin();
-    m_welcome.set_font(skin.font_of(path("/welcome/font")));
-    m_welcome.set_color(skin.color(path("/welcome")));
+    m_welcome.set_font(skin.font_of(main_menu_path("/welcome/font")));
+    m_welcome.set_color(skin.color(main_menu_path("/welcome")));
     m_welcome.set_angle(0.0f);
-    place_logo(m_publisher, path("/publisher"));
-    place_logo(m_developer, path("/developer"));
+    place_logo(m_publisher, main_menu_path("/publisher"));
+    place_logo(m_developer, main_menu_path("/developer"));
 }
 
 MainMenuScreen::~MainMenuScreen() = default;
@@ -127,10 +127,10 @@ void MainMenuScreen::on_activated()
 
     tovak::ui::Skin& skin = *tovak::ui::skin();
     const std::map<std::wstring, std::wstring> name{{L"%name%", to_wide_string(profile->name())}};
-    m_welcome.set_text(tovak::ui::replace_tokens(skin.text(path("/welcome")), name));
+    m_welcome.set_text(tovak::ui::replace_tokens(skin.text(main_menu_path("/welcome")), name));
     const math::Dimensions2<int> size = m_welcome.text_size();
     m_welcome.set_dimensions(size.width, size.height);
-    const math::Point2<int> at = skin.position(path("/welcome"));
+    const math::Point2<int> at = skin.position(main_menu_path("/welcome"));
     m_welcome.set_position({at.x - size.width / 2, at.y});
 
     if (settings::open_single_mode.value()) {
@@ -285,12 +285,12 @@ void MainMenuScreen::on_screen_control_draw(Engine::Graphics& g)
     m_developer.draw(g);
 
     tovak::ui::Skin* common = tovak::ui::common_skin();
-    if (Engine::Font* font = common != nullptr ? common->find_font(path("/version/font")) : nullptr) {
+    if (Engine::Font* font = common != nullptr ? common->find_font(main_menu_path("/version/font")) : nullptr) {
         const std::wstring version = to_wide_string(Engine::gApplication->mProductVersion);
         g.SetFont(font);
-        g.SetColor(common->color(path("/version")));
-        g.DrawString(
-            version, core::screen_width.value() - font->GetStringWidth(version), common->position(path("/version")).y);
+        g.SetColor(common->color(main_menu_path("/version")));
+        g.DrawString(version, core::screen_width.value() - font->GetStringWidth(version),
+            common->position(main_menu_path("/version")).y);
     }
 
     const tovak::ui::ImageTextPushButton* framed[] = {m_play.get(), m_options.get(), m_results.get(), m_exit.get()};

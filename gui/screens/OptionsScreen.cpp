@@ -18,16 +18,17 @@ namespace tovak::brakken::gui {
 
 namespace {
 
-const std::string root = "menu/options-screen";
+const std::string kOptionsRoot = "menu/options-screen";
 
 } // namespace
 
 OptionsScreen::OptionsScreen(ScreenSystem& system)
-    : BasicModalScreen(system, root), m_model(system), m_ok(control(), root + "/ok"),
-      m_cancel(control(), root + "/cancel"), m_credits(control(), root + "/credits"),
-      m_music(control().widget(), root + "/music"), m_sound(control().widget(), root + "/sound"),
-      m_full_screen(control(), root + "/full-screen"), m_acceleration(control(), root + "/acceleration"),
-      m_custom_cursors(control(), root + "/custom-cursors")
+    : BasicModalScreen(system, kOptionsRoot), m_model(system), m_ok(control(), kOptionsRoot + "/ok"),
+      m_cancel(control(), kOptionsRoot + "/cancel"), m_credits(control(), kOptionsRoot + "/credits"),
+      m_music(control().widget(), kOptionsRoot + "/music"), m_sound(control().widget(), kOptionsRoot + "/sound"),
+      m_full_screen(control(), kOptionsRoot + "/full-screen"),
+      m_acceleration(control(), kOptionsRoot + "/acceleration"),
+      m_custom_cursors(control(), kOptionsRoot + "/custom-cursors")
 {
     m_ok.set_callback([this] { answer(ok); });
     m_cancel.set_callback([this] { answer(cancel); });
@@ -67,7 +68,7 @@ void OptionsScreen::on_sound_volume(int percent)
 {
     m_model.set_sound_volume(percent);
     if (!m_sound.mDragging)
-        tovak::ui::play_sound(ui::skin()->file_path(root + "/measuring-sound"), false);
+        tovak::ui::play_sound(ui::skin()->file_path(kOptionsRoot + "/measuring-sound"), false);
     m_model.apply();
 }
 
@@ -109,24 +110,24 @@ tovak::ui::PushScreenEffect* OptionsScreen::create_push_effect() { return new Wa
 void OptionsScreen::on_screen_control_draw(Engine::Graphics& g)
 {
     ui::Skin& skin = *ui::skin();
-    g.SetFont(skin.font(root + "/volumes_titles/font"));
+    g.SetFont(skin.font(kOptionsRoot + "/volumes_titles/font"));
     for (const char* name : {"/sound", "/music"}) {
-        const std::string title = root + name + "/title";
+        const std::string title = kOptionsRoot + name + "/title";
         const math::Point2<int> place = skin.position(title);
         g.SetColor(skin.color(title));
-        g.DrawString(skin.text(root + name), place.x, place.y);
+        g.DrawString(skin.text(kOptionsRoot + name), place.x, place.y);
     }
-    Engine::Font* font = skin.font(root + "/check_boxes_titles/font");
+    Engine::Font* font = skin.font(kOptionsRoot + "/check_boxes_titles/font");
     g.SetFont(font);
-    g.SetColor(skin.color(root + "/check_boxes_titles"));
-    const int x = skin.int_value(root + "/check_boxes_titles", "x");
+    g.SetColor(skin.color(kOptionsRoot + "/check_boxes_titles"));
+    const int x = skin.int_value(kOptionsRoot + "/check_boxes_titles", "x");
     const struct {
         const tovak::ui::ImageCheckButton* box;
         const char* text;
     } titles[] = {{&m_full_screen, "/full-screen"}, {&m_acceleration, "/acceleration_3d"},
         {&m_custom_cursors, "/custom_cursors"}};
     for (const auto& t : titles)
-        g.DrawString(skin.text(root + t.text), x, t.box->position().y + font->GetLineSpacing());
+        g.DrawString(skin.text(kOptionsRoot + t.text), x, t.box->position().y + font->GetLineSpacing());
 }
 
 } // namespace tovak::brakken::gui

@@ -17,10 +17,10 @@ namespace tovak::orvane {
 
 namespace {
 
-constexpr const char* kRoot = "menu/quest_dialog";
-constexpr float kFadeTime = 0.25f;
+constexpr const char* kQuestDialogRoot = "menu/quest_dialog";
+constexpr float kQuestFadeTime = 0.25f;
 
-std::string path(const std::string& sub) { return kRoot + sub; }
+std::string quest_path(const std::string& sub) { return kQuestDialogRoot + sub; }
 
 } // namespace
 
@@ -30,9 +30,9 @@ QuestDialogScreen::DialogPage::DialogPage(
     QuestDialogScreen& screen, const tovak::ui::quests::QuestDialog* entries, DialogPage* parent)
     : m_parent(parent), m_screen(screen), m_entries(entries)
 {
-    m_next = std::make_unique<tovak::ui::ImagePushButton>(screen.control(), path("/next"));
+    m_next = std::make_unique<tovak::ui::ImagePushButton>(screen.control(), quest_path("/next"));
     m_next->set_callback([this] { show_next(); });
-    m_previous = std::make_unique<tovak::ui::ImagePushButton>(screen.control(), path("/prev"));
+    m_previous = std::make_unique<tovak::ui::ImagePushButton>(screen.control(), quest_path("/prev"));
     m_previous->set_callback([this] { show_previous(); });
 }
 
@@ -53,26 +53,26 @@ void QuestDialogScreen::DialogPage::show_talker(const std::string& talker, const
         m_talker.set_dimensions(picture->GetWidth(), picture->GetHeight());
     else
         m_talker.set_dimensions(0, 0);
-    m_talker.set_position(skin.position(path("/talker")));
+    m_talker.set_position(skin.position(quest_path("/talker")));
 
     m_text.set_font(skin.font("root/quests/font"));
-    m_text.set_color(skin.color(path("/text")));
-    const math::Dimensions2<int> size = skin.dimensions(path("/text"));
+    m_text.set_color(skin.color(quest_path("/text")));
+    const math::Dimensions2<int> size = skin.dimensions(quest_path("/text"));
     m_text.set_dimensions(size.width, size.height);
     m_text.set_text(text);
     m_text.fit_to_text();
-    m_text.set_position(skin.position(path("/text")));
+    m_text.set_position(skin.position(quest_path("/text")));
 }
 
 boost::shared_ptr<tovak::ui::ImageTextPushButton> QuestDialogScreen::DialogPage::make_ok_button()
 {
     tovak::ui::Skin& skin = *tovak::ui::skin();
     boost::shared_ptr<tovak::ui::ImageTextPushButton> ok(
-        new tovak::ui::ImageTextPushButton(m_screen.control(), path("/ok")));
+        new tovak::ui::ImageTextPushButton(m_screen.control(), quest_path("/ok")));
     ok->set_text(skin.text("menu/buttons/ok"));
     QuestDialogScreen* screen = &m_screen;
     ok->set_callback([screen] { screen->finish(); });
-    const math::Point2<int> line = skin.position(path("/buttons_down_line"));
+    const math::Point2<int> line = skin.position(quest_path("/buttons_down_line"));
     const tovak::ui::Size size = ok->dimensions();
     ok->set_position({line.x - size.width / 2, line.y - size.height});
     return ok;
@@ -91,18 +91,18 @@ void QuestDialogScreen::DialogPage::fill_answers(const tovak::ui::quests::QuestD
 {
     show_talker(question.m_talker, question.m_text);
     {
-        tovak::ui::TableLayout table(tovak::ui::SkinSettings::skin_file(), path("/talk_table"));
+        tovak::ui::TableLayout table(tovak::ui::SkinSettings::skin_file(), quest_path("/talk_table"));
         table.place(m_text, "text");
     }
     m_buttons.clear();
     tovak::ui::Skin& skin = *tovak::ui::skin();
-    const math::Point2<int> start = skin.position(path("/answers"));
-    const math::Point2<int> step = skin.offset(path("/answers"));
+    const math::Point2<int> start = skin.position(quest_path("/answers"));
+    const math::Point2<int> step = skin.offset(quest_path("/answers"));
     for (const boost::shared_ptr<tovak::ui::quests::QuestDialogAnswer>& answer : question.m_answers) {
         if (!answer->check_conditions(m_screen.m_events))
             continue;
         boost::shared_ptr<tovak::ui::ImageTextPushButton> button(
-            new tovak::ui::ImageTextPushButton(m_screen.control(), path("/answer")));
+            new tovak::ui::ImageTextPushButton(m_screen.control(), quest_path("/answer")));
         button->set_text(answer->m_text);
         const tovak::ui::quests::QuestDialogAnswer* picked = answer.get();
         button->set_callback([this, picked] { on_answer(*picked); });
@@ -203,7 +203,7 @@ void QuestDialogScreen::DialogPage::draw(Engine::Graphics& g)
 
 QuestDialogScreen::QuestDialogScreen(brakken::gui::ScreenSystem& system, tovak::ui::quests::SubQuest& dialog,
     tovak::ui::quests::QuestsEvents& events, ChoiceCallback on_choice)
-    : BasicScreen(system, kRoot), m_events(events), m_dialog(dialog), m_on_choice(std::move(on_choice))
+    : BasicScreen(system, kQuestDialogRoot), m_events(events), m_dialog(dialog), m_on_choice(std::move(on_choice))
 {
     m_root = boost::shared_ptr<DialogPage>(new DialogPage(*this, dialog.dialog(), nullptr));
     m_root->show_entry(0);
@@ -213,7 +213,7 @@ QuestDialogScreen::~QuestDialogScreen() = default;
 
 tovak::ui::PushScreenEffect* QuestDialogScreen::create_push_effect()
 {
-    return new FaderPushScreenEffect(this, screen_system().application(), kFadeTime);
+    return new FaderPushScreenEffect(this, screen_system().application(), kQuestFadeTime);
 }
 
 void QuestDialogScreen::finish()

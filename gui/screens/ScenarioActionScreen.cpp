@@ -16,10 +16,10 @@ namespace tovak::orvane {
 
 namespace {
 
-constexpr const char* kRoot = "menu/scenario-action";
-constexpr float kFadeTime = 0.25f;
+constexpr const char* kScenarioRoot = "menu/scenario-action";
+constexpr float kScenarioFadeTime = 0.25f;
 
-std::string path(const std::string& sub) { return kRoot + sub; }
+std::string scenario_path(const std::string& sub) { return kScenarioRoot + sub; }
 
 } // namespace
 
@@ -27,7 +27,7 @@ ScenarioActionScreen::DialogPage::DialogPage(
     ScenarioActionScreen& screen, const tovak::ui::quests::QuestDialog* entries, std::string picture)
     : m_picture_name(std::move(picture)), m_screen(screen), m_entries(entries)
 {
-    m_next = std::make_unique<tovak::ui::ImagePushButton>(screen.control(), path("/next"));
+    m_next = std::make_unique<tovak::ui::ImagePushButton>(screen.control(), scenario_path("/next"));
     ScenarioActionScreen* owner = &screen;
     m_next->set_callback([owner] { owner->finish(); });
     m_next->set_visible(true);
@@ -51,8 +51,8 @@ void ScenarioActionScreen::DialogPage::fill_phrase(const tovak::ui::quests::Ques
     tovak::ui::Skin& skin = *tovak::ui::skin();
     m_text.set_font(skin.font("DebugFont"));
     m_text.set_color(Engine::Color(0, 0, 0));
-    m_text.set_position(skin.position(path("/text")));
-    const math::Dimensions2<int> size = skin.dimensions(path("/text"));
+    m_text.set_position(skin.position(scenario_path("/text")));
+    const math::Dimensions2<int> size = skin.dimensions(scenario_path("/text"));
     m_text.set_dimensions(size.width, size.height);
     m_text.set_text(phrase.m_text);
     m_text.fit_to_text();
@@ -66,7 +66,7 @@ void ScenarioActionScreen::DialogPage::draw(Engine::Graphics& g)
 
 ScenarioActionScreen::ScenarioActionScreen(brakken::gui::ScreenSystem& system, tovak::ui::quests::SubQuest& dialog,
     tovak::ui::quests::QuestsEvents& events, const std::string& picture)
-    : BasicScreen(system, kRoot), m_events(events), m_dialog(dialog)
+    : BasicScreen(system, kScenarioRoot), m_events(events), m_dialog(dialog)
 {
     m_page = boost::shared_ptr<DialogPage>(new DialogPage(*this, dialog.dialog(), picture));
     if (dialog.dialog() != nullptr)
@@ -77,7 +77,7 @@ ScenarioActionScreen::~ScenarioActionScreen() = default;
 
 tovak::ui::PushScreenEffect* ScenarioActionScreen::create_push_effect()
 {
-    return new FaderPushScreenEffect(this, screen_system().application(), kFadeTime);
+    return new FaderPushScreenEffect(this, screen_system().application(), kScenarioFadeTime);
 }
 
 void ScenarioActionScreen::finish()

@@ -7,12 +7,12 @@
 namespace platform::audio {
 namespace {
 
-mpg123_ssize_t ReadMemory(void* source, void* out, size_t count)
+mpg123_ssize_t ReadMp3Memory(void* source, void* out, size_t count)
 {
     return static_cast<mpg123_ssize_t>(static_cast<MemoryFile*>(source)->Read(out, count));
 }
 
-off_t SeekMemory(void* source, off_t offset, int whence)
+off_t SeekMp3Memory(void* source, off_t offset, int whence)
 {
     return static_cast<off_t>(static_cast<MemoryFile*>(source)->Seek(offset, whence));
 }
@@ -40,7 +40,7 @@ public:
         mpg123_format_none(mHandle);
         for (long rate : {8000L, 11025L, 12000L, 16000L, 22050L, 24000L, 32000L, 44100L, 48000L})
             mpg123_format(mHandle, rate, MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
-        if (mpg123_replace_reader_handle(mHandle, &ReadMemory, &SeekMemory, nullptr) != MPG123_OK
+        if (mpg123_replace_reader_handle(mHandle, &ReadMp3Memory, &SeekMp3Memory, nullptr) != MPG123_OK
             || mpg123_open_handle(mHandle, &mFile) != MPG123_OK)
             return Fail(error, "not an MP3 stream");
         long rate = 0;

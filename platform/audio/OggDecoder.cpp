@@ -7,7 +7,7 @@
 namespace platform::audio {
 namespace {
 
-size_t ReadMemory(void* out, size_t size, size_t count, void* source)
+size_t ReadOggMemory(void* out, size_t size, size_t count, void* source)
 {
     auto* file = static_cast<MemoryFile*>(source);
     if (size == 0)
@@ -15,12 +15,12 @@ size_t ReadMemory(void* out, size_t size, size_t count, void* source)
     return file->Read(out, std::min(count, file->Left() / size) * size) / size;
 }
 
-int SeekMemory(void* source, ogg_int64_t offset, int whence)
+int SeekOggMemory(void* source, ogg_int64_t offset, int whence)
 {
     return static_cast<MemoryFile*>(source)->Seek(offset, whence) < 0 ? -1 : 0;
 }
 
-long TellMemory(void* source) { return static_cast<long>(static_cast<MemoryFile*>(source)->position); }
+long TellOggMemory(void* source) { return static_cast<long>(static_cast<MemoryFile*>(source)->position); }
 
 class OggDecoder final : public Decoder {
 public:
@@ -33,7 +33,7 @@ public:
 
     bool Open(std::string* error)
     {
-        const ov_callbacks callbacks{&ReadMemory, &SeekMemory, nullptr, &TellMemory};
+        const ov_callbacks callbacks{&ReadOggMemory, &SeekOggMemory, nullptr, &TellOggMemory};
         if (ov_open_callbacks(&mFile, &mVorbis, nullptr, 0, callbacks) < 0) {
             if (error != nullptr)
                 *error = "not an Ogg Vorbis stream";

@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kBarThickness = 16;
 constexpr int kTextIndent = 2;
-constexpr int kWheelLines = 3;
+constexpr int kListWheelLines = 3;
 
 } // namespace
 
@@ -76,7 +76,7 @@ void SdlListDialog::Select(int index)
 
 void SdlListDialog::OnButtonUp(const SDL_MouseButtonEvent&) { mDrag = Drag::None; }
 
-void SdlListDialog::OnWheel(int steps) { ScrollTo(mTop - steps * kWheelLines, mLeft); }
+void SdlListDialog::OnWheel(int steps) { ScrollTo(mTop - steps * kListWheelLines, mLeft); }
 
 void SdlListDialog::OnKey(const SDL_KeyboardEvent& key)
 {

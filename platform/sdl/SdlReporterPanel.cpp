@@ -10,7 +10,7 @@ namespace platform::sdl {
 namespace {
 
 constexpr int kScrollBarWidth = 17;
-constexpr int kWheelLines = 3;
+constexpr int kReportWheelLines = 3;
 
 std::unique_ptr<SystemFont> CreateControlFont(const crash::ControlFont& font)
 {
@@ -303,7 +303,7 @@ void SdlReporterPanel::OnWheel(int steps)
             break;
     }
     if (target != nullptr)
-        ScrollTo(*target, target->topLine - steps * kWheelLines);
+        ScrollTo(*target, target->topLine - steps * kReportWheelLines);
 }
 
 void SdlReporterPanel::Press(size_t index)

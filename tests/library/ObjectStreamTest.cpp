@@ -29,13 +29,13 @@ using tovak::test::write_file;
 
 namespace {
 
-constexpr int kMask = io::state_bad | io::state_fail | io::state_object_lost;
+constexpr int kFailMask = io::state_bad | io::state_fail | io::state_object_lost;
 
 std::string global_log() { return TestSupport::OwnLogText(); }
 
 // Reads a hand-made file and answers the failure text, or "" when none was raised.
 template <class Reader>
-std::string failure_of(const std::string& path, Reader reader, int mask = kMask)
+std::string failure_of(const std::string& path, Reader reader, int mask = kFailMask)
 {
     try {
         io::IFStream stream(path.c_str(), tovak::mode_in, mask);
@@ -51,13 +51,13 @@ TEST(ObjectStream, EmptyFileIsTheHeaderAlone)
     TestFolder folder;
     std::string path = folder / "saves/empty.dat";
     io::OFStream stream;
-    stream.open_with_folders(path.c_str(), tovak::mode_out | tovak::mode_trunc, kMask);
+    stream.open_with_folders(path.c_str(), tovak::mode_out | tovak::mode_trunc, kFailMask);
     ASSERT_TRUE(stream.is_open());
     EXPECT_EQ(stream.header_length(), 21);
     stream.close();
     EXPECT_EQ(read_file(path), std::string("tovak::io::Stream\x02\0\0\0", 21));
 
-    io::IFStream in(path.c_str(), tovak::mode_in, kMask);
+    io::IFStream in(path.c_str(), tovak::mode_in, kFailMask);
     EXPECT_EQ(in.header_length(), 21);
     EXPECT_EQ(in.flags(), io::flag_object_lengths);
     EXPECT_TRUE(in.good());
@@ -69,7 +69,7 @@ TEST(ObjectStream, ObjectsOfOneClassNameTheFactoryOnceThenByIndex)
     std::string path = folder / "items.dat";
     Item a(10), b(20), c(30);
     {
-        io::OFStream out(path.c_str(), tovak::mode_out | tovak::mode_trunc, kMask);
+        io::OFStream out(path.c_str(), tovak::mode_out | tovak::mode_trunc, kFailMask);
         out.write_object(&a);
         out.write_object(&b);
         out.write_object(&c);
@@ -99,7 +99,7 @@ TEST(ObjectStream, ObjectsOfOneClassNameTheFactoryOnceThenByIndex)
     EXPECT_EQ(fixture, expected) << "the fixture file";
     EXPECT_EQ(read_file(path), expected);
 
-    io::IFStream in(path.c_str(), tovak::mode_in, kMask);
+    io::IFStream in(path.c_str(), tovak::mode_in, kFailMask);
     std::vector<io::Object*> read;
     for (int i = 0; i < 5; ++i)
         read.push_back(in.read_object());
@@ -237,7 +237,7 @@ TEST(ObjectStream, HeaderDecidesLegacyStreamsAndBodyLengths)
         SCOPED_TRACE(c.bytes);
         std::string path = folder / "header.dat";
         write_file(path, c.bytes);
-        io::IFStream in(path.c_str(), tovak::mode_in, kMask);
+        io::IFStream in(path.c_str(), tovak::mode_in, kFailMask);
         EXPECT_EQ(in.rdstate(), 0) << "the probe leaves no state";
         EXPECT_EQ(in.flags(), c.flags);
         EXPECT_EQ(in.header_length(), c.legacy ? 0 : 21);
@@ -268,7 +268,7 @@ TEST(ObjectStream, LegacyStreamsUseTheOldFactoryCodingAndCannotSkip)
             .text("class tovak::test::Gone")
             .i32(0)
             .data);
-    io::IFStream in(path.c_str(), tovak::mode_in, kMask);
+    io::IFStream in(path.c_str(), tovak::mode_in, kFailMask);
     io::Object* a = in.read_object();
     io::Object* b = in.read_object();
     ASSERT_NE(a, nullptr);

@@ -1,4 +1,5 @@
 // Cutting the picture along the mask's colour regions.
+#include "tests/puzzle/PuzzleColours.h"
 #include "tests/puzzle/PuzzleFixture.h"
 
 #include <random>
@@ -9,7 +10,7 @@ namespace {
 using namespace puzzletest;
 using tovak::math::Dimensions2i;
 
-constexpr uint32_t R = 0xFFFF0000, G = 0xFF00FF00, B = 0xFF0000FF, K = 0xFF000000;
+using namespace PuzzleColours;
 constexpr uint32_t r0 = 0x00FF0000, k0 = 0x00000000; // the same colours with alpha 0
 
 struct Cut {

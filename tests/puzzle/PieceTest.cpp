@@ -1,5 +1,6 @@
 // A piece in the hand: taking, the snap home, the glide and the cursor it asks for.
 #include "puzzle/PuzzleSounds.h"
+#include "tests/puzzle/PuzzleColours.h"
 #include "tests/puzzle/PuzzleFixture.h"
 
 namespace {
@@ -7,7 +8,7 @@ namespace {
 using namespace puzzletest;
 namespace sounds = tovak::puzzle::sounds;
 
-constexpr uint32_t R = 0xFFFF0000;
+using namespace PuzzleColours;
 
 class PieceTest : public PuzzleTest {
 protected:

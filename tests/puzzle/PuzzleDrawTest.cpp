@@ -1,6 +1,7 @@
 // What the puzzle draws: the picture's place, the fixed part and the pieces gliding home over the
 // loose ones' shadows.
 #include "engine/graphics/Graphics.h"
+#include "tests/puzzle/PuzzleColours.h"
 #include "tests/puzzle/PuzzleFixture.h"
 #include "tests/support/GoldenImage.h"
 
@@ -8,7 +9,7 @@ namespace {
 
 using namespace puzzletest;
 
-constexpr uint32_t R = 0xFFFF0000, G = 0xFF00FF00, B = 0xFF0000FF, Y = 0xFFFFFF00, K = 0xFF000000;
+using namespace PuzzleColours;
 
 class PuzzleDrawTest : public PuzzleTest {
 protected:

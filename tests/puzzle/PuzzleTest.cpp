@@ -1,6 +1,7 @@
 // The puzzle: where the loose pieces start, which piece a press takes, and when it is complete.
 #include "engine/toolbox/RuntimeRandom.h"
 #include "puzzle/PuzzleSounds.h"
+#include "tests/puzzle/PuzzleColours.h"
 #include "tests/puzzle/PuzzleFixture.h"
 #include "tests/support/OwnLog.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 using namespace puzzletest;
 
-constexpr uint32_t R = 0xFFFF0000, G = 0xFF00FF00, K = 0xFF000000;
+using namespace PuzzleColours;
 
 class PuzzleGameTest : public PuzzleTest {
 protected:

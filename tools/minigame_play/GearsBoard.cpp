@@ -80,7 +80,7 @@ private:
     tovak::gears::Gears m_game;
 };
 
-std::unique_ptr<PlayedBoard> make(
+std::unique_ptr<PlayedBoard> make_gears_board(
     const tovak::ui::XmlFile&, const std::string& file, const std::string& node, const PlayHost& host)
 {
     return std::make_unique<GearsBoard>(file, node, host);
@@ -88,6 +88,6 @@ std::unique_ptr<PlayedBoard> make(
 
 } // namespace
 
-extern const BoardType kGearsBoard{"gears", &make};
+extern const BoardType kGearsBoard{"gears", &make_gears_board};
 
 } // namespace minigameplay

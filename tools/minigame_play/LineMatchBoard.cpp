@@ -59,7 +59,7 @@ private:
     tovak::linematch::LineMatch m_game;
 };
 
-std::unique_ptr<PlayedBoard> make(
+std::unique_ptr<PlayedBoard> make_line_match_board(
     const tovak::ui::XmlFile& document, const std::string&, const std::string& node, const PlayHost& host)
 {
     return std::make_unique<LineMatchBoard>(document, node, host);
@@ -67,6 +67,6 @@ std::unique_ptr<PlayedBoard> make(
 
 } // namespace
 
-extern const BoardType kLineMatchBoard{"linematch", &make};
+extern const BoardType kLineMatchBoard{"linematch", &make_line_match_board};
 
 } // namespace minigameplay

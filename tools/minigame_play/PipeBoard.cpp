@@ -58,7 +58,7 @@ private:
     tovak::pipe::PipeConnection m_game;
 };
 
-std::unique_ptr<PlayedBoard> make(
+std::unique_ptr<PlayedBoard> make_pipe_board(
     const tovak::ui::XmlFile& document, const std::string&, const std::string& node, const PlayHost& host)
 {
     return std::make_unique<PipeBoard>(document, node, host);
@@ -66,6 +66,6 @@ std::unique_ptr<PlayedBoard> make(
 
 } // namespace
 
-extern const BoardType kPipeBoard{"pipe", &make};
+extern const BoardType kPipeBoard{"pipe", &make_pipe_board};
 
 } // namespace minigameplay

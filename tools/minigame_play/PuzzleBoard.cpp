@@ -57,7 +57,7 @@ private:
     std::vector<tovak::math::Box2> m_covered;
 };
 
-std::unique_ptr<PlayedBoard> make(
+std::unique_ptr<PlayedBoard> make_puzzle_board(
     const tovak::ui::XmlFile& document, const std::string&, const std::string& node, const PlayHost& host)
 {
     return std::make_unique<PuzzleBoard>(document, node, host);
@@ -65,6 +65,6 @@ std::unique_ptr<PlayedBoard> make(
 
 } // namespace
 
-extern const BoardType kPuzzleBoard{"puzzle", &make};
+extern const BoardType kPuzzleBoard{"puzzle", &make_puzzle_board};
 
 } // namespace minigameplay

@@ -27,30 +27,30 @@ public:
 
 namespace {
 
-using Registry = WidgetRegistry<EditBox, impl::EBListener>;
+using EditBoxRegistry = WidgetRegistry<EditBox, impl::EBListener>;
 
-Registry& TheRegistry()
+EditBoxRegistry& TheEditBoxes()
 {
-    static Registry registry;
+    static EditBoxRegistry registry;
     return registry;
 }
 
 } // namespace
 
-EditBox* EditBox::find(int id) { return TheRegistry().find(id); }
+EditBox* EditBox::find(int id) { return TheEditBoxes().find(id); }
 
-Engine::EditListener& EditBox::listener() { return TheRegistry().listener; }
+Engine::EditListener& EditBox::listener() { return TheEditBoxes().listener; }
 
 EditBox::EditBox(Engine::WidgetContainer& parent, const std::string& skin_path)
-    : Engine::EditWidget(++TheRegistry().last_id, &TheRegistry().listener), m_skin_path(skin_path), m_parent(&parent)
+    : Engine::EditWidget(++TheEditBoxes().last_id, &TheEditBoxes().listener), m_skin_path(skin_path), m_parent(&parent)
 {
-    TheRegistry().enrol(mId, this, [this] { read_skin(); });
+    TheEditBoxes().enrol(mId, this, [this] { read_skin(); });
     parent.AddWidget(this);
 }
 
 EditBox::~EditBox()
 {
-    TheRegistry().boxes.erase(mId);
+    TheEditBoxes().boxes.erase(mId);
     if (m_parent != nullptr && m_parent->HasWidget(this))
         m_parent->RemoveWidget(this);
 }

@@ -12,7 +12,7 @@ namespace tovak::ui {
 
 namespace {
 
-enum State { Normal = 0, Active = 1, Selected = 2, Disabled = 3 };
+enum State { kNormal = 0, kActive = 1, kSelected = 2, kDisabled = 3 };
 const char* const kStateNames[] = {"normal", "active", "selected", "disabled"};
 
 struct StateLook {
@@ -25,7 +25,7 @@ struct StateLook {
 
 struct ImageTextPushButton::Impl {
     std::array<StateLook, 4> states;
-    int current = Normal;
+    int current = kNormal;
     std::wstring caption;
     bool auto_size = false;
     Point centre;
@@ -96,7 +96,7 @@ void ImageTextPushButton::on_draw(Engine::Graphics& g)
     }
     const Size size = dimensions();
     const StateLook& current = m_impl->states[static_cast<size_t>(m_impl->current)];
-    const StateLook& disabled = m_impl->states[Disabled];
+    const StateLook& disabled = m_impl->states[kDisabled];
     if (Engine::Image* image = this->image(); image != nullptr)
         g.DrawImage(image, 0, 0, size.width, size.height);
     if (m_impl->caption.empty())
@@ -114,28 +114,28 @@ void ImageTextPushButton::on_draw(Engine::Graphics& g)
 void ImageTextPushButton::on_selected()
 {
     BasicButton::on_selected();
-    m_impl->current = Selected;
+    m_impl->current = kSelected;
     mark_dirty();
 }
 
 void ImageTextPushButton::on_deselected()
 {
     BasicButton::on_deselected();
-    m_impl->current = is_activated() ? Active : Normal;
+    m_impl->current = is_activated() ? kActive : kNormal;
     mark_dirty();
 }
 
 void ImageTextPushButton::on_activated()
 {
     BasicButton::on_activated();
-    m_impl->current = is_selected() ? Selected : Active;
+    m_impl->current = is_selected() ? kSelected : kActive;
     mark_dirty();
 }
 
 void ImageTextPushButton::on_deactivated()
 {
     BasicButton::on_deactivated();
-    m_impl->current = Normal;
+    m_impl->current = kNormal;
     mark_dirty();
 }
 
@@ -146,7 +146,7 @@ int ImageTextPushButton::current_state() const { return m_impl->current; }
 Engine::Image* ImageTextPushButton::image() const
 {
     const auto& states = m_impl->states;
-    return is_enabled() ? states[static_cast<size_t>(m_impl->current)].image : states[Disabled].image;
+    return is_enabled() ? states[static_cast<size_t>(m_impl->current)].image : states[kDisabled].image;
 }
 
 } // namespace tovak::ui

@@ -37,11 +37,11 @@ public:
 
 namespace {
 
-using Registry = WidgetRegistry<ListBox, impl::LBListener>;
+using ListBoxRegistry = WidgetRegistry<ListBox, impl::LBListener>;
 
-Registry& TheRegistry()
+ListBoxRegistry& TheListBoxes()
 {
-    static Registry registry;
+    static ListBoxRegistry registry;
     return registry;
 }
 
@@ -50,21 +50,21 @@ constexpr int kTextMargin = 30;
 
 } // namespace
 
-ListBox* ListBox::find(int id) { return TheRegistry().find(id); }
+ListBox* ListBox::find(int id) { return TheListBoxes().find(id); }
 
-Engine::ListListener& ListBox::listener() { return TheRegistry().listener; }
+Engine::ListListener& ListBox::listener() { return TheListBoxes().listener; }
 
 ListBox::ListBox(Engine::WidgetContainer& parent, const std::string& skin_path)
-    : Engine::ListWidget(++TheRegistry().last_id, nullptr, &TheRegistry().listener), m_skin_path(skin_path),
+    : Engine::ListWidget(++TheListBoxes().last_id, nullptr, &TheListBoxes().listener), m_skin_path(skin_path),
       m_parent(&parent)
 {
-    TheRegistry().enrol(mId, this, [this] { read_skin(); });
+    TheListBoxes().enrol(mId, this, [this] { read_skin(); });
     parent.AddWidget(this);
 }
 
 ListBox::~ListBox()
 {
-    TheRegistry().boxes.erase(mId);
+    TheListBoxes().boxes.erase(mId);
     if (m_parent != nullptr && m_parent->HasWidget(this))
         m_parent->RemoveWidget(this);
     m_scroll_bar.reset();

@@ -143,4 +143,10 @@ protected:
     std::unique_ptr<TestApp> mApp;
 };
 
+// A message sent to the application's window procedure, as the system sends it.
+inline intptr_t Send(TestApp& app, uint32_t message, uintptr_t wparam = 0, intptr_t lparam = 0)
+{
+    return Engine::AppBase::WindowProc(app.mHWnd, message, wparam, lparam);
+}
+
 } // namespace apptest

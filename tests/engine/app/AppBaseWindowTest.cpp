@@ -36,11 +36,6 @@ namespace {
 
 using namespace platform;
 
-intptr_t Send(TestApp& app, uint32_t message, uintptr_t wparam = 0, intptr_t lparam = 0)
-{
-    return Engine::AppBase::WindowProc(app.mHWnd, message, wparam, lparam);
-}
-
 class InputWidget : public Engine::Widget {
 public:
     void MouseLeave() override { ++mLeaves; }

@@ -2,6 +2,7 @@
 // reporter program sends to a loopback listener.
 #include "../../platform/ScratchFolder.h"
 #include "LoopbackServer.h"
+#include "tests/support/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -25,14 +26,6 @@ struct ProbeRun {
     int signal = 0; // the signal that ended it (0 when it exited)
     std::string report; // crash.txt
 };
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 // Runs the probe in `folder` and waits at most a minute for it.
 ProbeRun RunProbe(const std::string& mode, const ScratchFolder& folder, const std::string& host = "",
@@ -71,7 +64,7 @@ ProbeRun RunProbe(const std::string& mode, const ScratchFolder& folder, const st
         waitpid(child, &status, 0);
     }
     run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    run.report = ReadFile(folder / "crash.txt");
+    run.report = TestSupport::ReadFileBytes(folder / "crash.txt");
     return run;
 }
 
@@ -97,7 +90,7 @@ TEST(CrashProbe, NullReadIsReportedAndUploaded)
     ASSERT_NE(primary, std::string::npos) << run.report;
     EXPECT_EQ(FirstLine(run.report.substr(inThread + 11)), FirstLine(run.report.substr(primary + 18))) << run.report;
 
-    const std::string demo = ReadFile(folder / "probe.dmo");
+    const std::string demo = TestSupport::ReadFileBytes(folder / "probe.dmo");
     ASSERT_GE(demo.size(), 4u);
     EXPECT_EQ(demo.substr(0, 4), std::string("\x78\xEF\xBE\x42", 4));
 
@@ -140,7 +133,7 @@ TEST(CrashProbe, EachFaultGivesItsLine)
     };
     for (const Case& c : cases) {
         ScratchFolder folder;
-        folder.Put("crash_probe.map", ReadFile(BRAKKEN_CRASH_PROBE ".map"));
+        folder.Put("crash_probe.map", TestSupport::ReadFileBytes(BRAKKEN_CRASH_PROBE ".map"));
         const ProbeRun run = RunProbe(c.mode, folder);
         ASSERT_TRUE(run.ended) << c.mode;
         EXPECT_EQ(run.signal, c.signal) << c.mode;
@@ -163,7 +156,7 @@ TEST(CrashProbe, HeldAllocatorLockAndSecondFaultStillGiveOneReport)
         EXPECT_EQ(lines, 1u) << mode;
         // The demo closed with the crash record: after the recorded 10 bits, a filler of 15
         // updates and the crash record 5 updates later.
-        const std::string demo = ReadFile(folder / "probe.dmo");
+        const std::string demo = TestSupport::ReadFileBytes(folder / "probe.dmo");
         const size_t bitsStart = 4 + 4 + 4 + 2 + 3 + 4 + 4 + 4; // header, "1.0", empty markers, update count
         ASSERT_EQ(demo.size(), bitsStart + 4) << mode; // 10 + 10 + 10 bits
         EXPECT_EQ(demo.substr(bitsStart - 4, 4), std::string("\x14\0\0\0", 4)); // 20 updates

@@ -9,6 +9,7 @@
 #include "platform/Clipboard.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
+#include "tests/support/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -23,14 +24,6 @@ namespace {
 using platform::crash::GetScriptedReporterWindows;
 using platform::crash::WindowAnswer;
 using platform::test::ScratchFolder;
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 TEST(CrashReportText, ExceptionLines)
 {
@@ -243,11 +236,12 @@ TEST_F(CrashReporterTest, WithoutHostOnlyCloseNowAndTheClipboardHoldsTheFile)
     EXPECT_EQ(std::make_tuple(window.x, window.y, window.width, window.height), std::make_tuple(64, 64, 400, 300));
     ASSERT_EQ(window.controls.size(), 3u);
     EXPECT_EQ(window.controls[0].text, L"An unexpected error has occured!");
-    EXPECT_EQ(window.controls[1].text, platform::Cp1251ToWide(ReadFile(mFolder / "crash.txt")));
+    EXPECT_EQ(window.controls[1].text, platform::Cp1251ToWide(TestSupport::ReadFileBytes(mFolder / "crash.txt")));
     const platform::crash::WindowControl& close = window.controls[2];
     EXPECT_EQ(close.text, L"Close Now");
     EXPECT_EQ(std::make_tuple(close.x, close.y, close.width, close.height), std::make_tuple(8, 268, 384, 24));
-    EXPECT_EQ(platform::WideToCp1251(platform::GetClipboard().GetText()), ReadFile(mFolder / "crash.txt"));
+    EXPECT_EQ(
+        platform::WideToCp1251(platform::GetClipboard().GetText()), TestSupport::ReadFileBytes(mFolder / "crash.txt"));
 }
 
 TEST_F(CrashReporterTest, ButtonsWithHostAndWithoutApplication)
@@ -304,7 +298,8 @@ TEST_F(CrashReporterTest, MapFileNamesRewriteTheFileButNotTheClipboard)
     mFolder.Put("program.map", kMapFixture);
     mOptions.showWindow = false;
     Engine::RunCrashReporter(mOptions);
-    EXPECT_EQ(ReadFile(mFolder / "crash.txt"), "Logical Address: _main+0x4\r\n    C:\\src\\Main.cpp line 15 +0xE4\r\n");
+    EXPECT_EQ(TestSupport::ReadFileBytes(mFolder / "crash.txt"),
+        "Logical Address: _main+0x4\r\n    C:\\src\\Main.cpp line 15 +0xE4\r\n");
     EXPECT_EQ(platform::GetClipboard().GetText(), L"Logical Address: 0001:00000204\r\n");
 }
 
@@ -346,7 +341,7 @@ TEST(CrashUpload, RequestBytesForFixedInputs)
     const std::string request = Engine::BuildCrashReportRequest(upload);
     if (std::getenv("BRAKKEN_UPDATE_GOLDEN") != nullptr)
         std::ofstream(golden, std::ios::binary) << request;
-    EXPECT_EQ(request, ReadFile(golden));
+    EXPECT_EQ(request, TestSupport::ReadFileBytes(golden));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/Folders.h"
 #include "platform/PlayerDialogs.h"
 #include "platform/WindowsMessages.h"
+#include "tests/support/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -25,12 +26,6 @@ public:
     using AppBase::RecordDeferredMessage;
     using AppBase::WriteDemoMessage;
 };
-
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 void WriteFile(const std::filesystem::path& path, const std::string& bytes)
 {
@@ -105,7 +100,7 @@ TEST_F(DemoFileTest, RecordedFileStartsWithTheSignatureAndVersionTwo)
         app.Init();
         mDemo.reset();
     }
-    const std::string bytes = ReadFile(mFolder / "take.dmo");
+    const std::string bytes = TestSupport::ReadFileBytes(mFolder / "take.dmo");
     ASSERT_GE(bytes.size(), 8u);
     EXPECT_EQ(bytes.substr(0, 8), std::string("\x78\xEF\xBE\x42\x02\x00\x00\x00", 8));
     EXPECT_EQ(bytes.substr(12, 7),

@@ -5,6 +5,7 @@
 #include "../../platform/ScratchFolder.h"
 #include "engine/app/LeakReport.h"
 #include "platform/MessageBox.h"
+#include "tests/support/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -26,14 +27,6 @@ __attribute__((used)) const char kReadOnlySite[] = "\x01\0\0\0\0"
                                                    "ENGINEMODVAL"
                                                    "modval_other.cpp"
                                                    "4,20";
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 TEST(TunableConstants, SplitTrailingNumbers)
 {
@@ -182,7 +175,7 @@ TEST(LeakReport, EmptyAndWithRecords)
     ScratchFolder folder;
     CurrentFolderScope inside(folder.Path());
     Engine::WriteLeakReport();
-    std::string text = ReadFile(folder / "mem_leaks.txt");
+    std::string text = TestSupport::ReadFileBytes(folder / "mem_leaks.txt");
     EXPECT_EQ(text.rfind("Memory Leak Report for ", 0), 0u);
     const std::string hyphens(59, '-');
     EXPECT_EQ(text.substr(text.find('\n') + 1), hyphens + "\nTotal Unfreed: 0 bytes (0KB)\n\n");
@@ -193,7 +186,7 @@ TEST(LeakReport, EmptyAndWithRecords)
     tracker.Add(&a, 1, "a.cpp", 3);
     tracker.Add(b, 3072, "b.cpp", 9);
     tracker.WriteReport();
-    text = ReadFile(folder / "mem_leaks.txt");
+    text = TestSupport::ReadFileBytes(folder / "mem_leaks.txt");
     const std::string first = &a < b ? "a.cpp(3) : Leak 1 byte\n" : "b.cpp(9) : Leak 3072 bytes\n";
     const std::string second = &a < b ? "b.cpp(9) : Leak 3072 bytes\n" : "a.cpp(3) : Leak 1 byte\n";
     EXPECT_EQ(text.substr(text.find('\n') + 1), first + second + hyphens + "\nTotal Unfreed: 3073 bytes (3KB)\n\n");

@@ -1,4 +1,5 @@
 #include "engine/graphics/MemoryImage.h"
+#include "tests/engine/graphics/MemoryImages.h"
 
 #include <gtest/gtest.h>
 
@@ -8,20 +9,10 @@
 #include <vector>
 
 using namespace Engine;
+using TestSupport::ImageOf;
+using TestSupport::UniformImage;
 
 namespace {
-
-MemoryImage Make(int width, int height, const std::vector<uint32_t>& pixels)
-{
-    MemoryImage image;
-    image.SetBits(pixels.data(), width, height);
-    return MemoryImage(image);
-}
-
-MemoryImage Uniform(int width, int height, uint32_t pixel)
-{
-    return Make(width, height, std::vector<uint32_t>(static_cast<size_t>(width * height), pixel));
-}
 
 // Source over destination for an untinted blit, channel by channel: red and
 // green round their weighted sum once, blue truncates each term.
@@ -90,11 +81,11 @@ TEST(MemoryImageBlitTest, TintedBlitsAgreeWithTheReferenceOnRandomPixels)
                 for (size_t i = 0; i < pixels.size(); ++i)
                     pixels[i] = src[i % 97];
             }
-            MemoryImage source = Make(w, h, pixels);
+            MemoryImage source = ImageOf(w, h, pixels);
             if (palettised) {
                 ASSERT_TRUE(source.ConvertToPalette());
             }
-            MemoryImage dest = Make(w, h, dst);
+            MemoryImage dest = ImageOf(w, h, dst);
             dest.Blit(&source, 0, 0, Rect(0, 0, w, h), color, DRAWMODE_NORMAL);
             for (size_t i = 0; i < pixels.size(); ++i)
                 ASSERT_EQ(dest.GetBits()[i], ReferenceTinted(pixels[i], dst[i], color))
@@ -126,8 +117,8 @@ TEST(MemoryImageBlitTest, NormalBlitPathsByTint)
         {"tint of alpha 0 draws nothing", 0xFFFFFFFF, 0xFF000000, false, Color(255, 0, 0, 0), 0xFF000000},
     };
     for (const Case& c : cases) {
-        MemoryImage source = Uniform(2, 2, c.source);
-        MemoryImage dest = Uniform(3, 3, c.dest);
+        MemoryImage source = UniformImage(2, 2, c.source);
+        MemoryImage dest = UniformImage(3, 3, c.dest);
         if (c.destTranslucent)
             dest.SetAlphaFlags(false, true);
         dest.Blit(&source, 1, 1, Rect(0, 0, 2, 2), c.color, DRAWMODE_NORMAL);
@@ -157,9 +148,9 @@ TEST(MemoryImageBlitTest, FastAndGeneralPathsAgreeWithTheReferenceOnRandomPixels
             src[i] = (alpha << 24) | static_cast<uint32_t>(random() & 0xFFFFFF);
             dst[i] = 0xFF000000u | static_cast<uint32_t>(random() & 0xFFFFFF);
         }
-        MemoryImage source = Make(w, h, src);
-        MemoryImage fast = Make(w, h, dst);
-        MemoryImage general = Make(w, h, dst);
+        MemoryImage source = ImageOf(w, h, src);
+        MemoryImage fast = ImageOf(w, h, dst);
+        MemoryImage general = ImageOf(w, h, dst);
         general.SetAlphaFlags(false, true);
         fast.Blit(&source, 0, 0, Rect(0, 0, w, h), Color::White, DRAWMODE_NORMAL);
         general.Blit(&source, 0, 0, Rect(0, 0, w, h), Color::White, DRAWMODE_NORMAL);
@@ -171,7 +162,7 @@ TEST(MemoryImageBlitTest, FastAndGeneralPathsAgreeWithTheReferenceOnRandomPixels
         }
 
         // Additive: clamp(D + S) without translucent pixels, clamp(D + (S * a) >> 8) with them.
-        MemoryImage added = Make(w, h, dst);
+        MemoryImage added = ImageOf(w, h, dst);
         added.Blit(&source, 0, 0, Rect(0, 0, w, h), Color::White, DRAWMODE_ADDITIVE);
         for (size_t i = 0; i < src.size(); ++i) {
             uint32_t expected = dst[i] & 0xFF000000u;
@@ -186,11 +177,11 @@ TEST(MemoryImageBlitTest, FastAndGeneralPathsAgreeWithTheReferenceOnRandomPixels
     }
 
     // A palettised source draws the same as its bits.
-    MemoryImage palettised = Make(4, 1, {0x80FF0000, 0xFF00FF00, 0x00FFFFFF, 0x400000FF});
+    MemoryImage palettised = ImageOf(4, 1, {0x80FF0000, 0xFF00FF00, 0x00FFFFFF, 0x400000FF});
     MemoryImage direct(palettised);
     ASSERT_TRUE(palettised.ConvertToPalette());
     for (int mode : {DRAWMODE_NORMAL, DRAWMODE_ADDITIVE}) {
-        MemoryImage fromPalette = Make(4, 1, {0xFF808080, 0xFF808080, 0xFF808080, 0xFF808080});
+        MemoryImage fromPalette = ImageOf(4, 1, {0xFF808080, 0xFF808080, 0xFF808080, 0xFF808080});
         MemoryImage fromBits(fromPalette);
         fromPalette.Blit(&palettised, 0, 0, Rect(0, 0, 4, 1), Color::White, mode);
         fromBits.Blit(&direct, 0, 0, Rect(0, 0, 4, 1), Color::White, mode);
@@ -199,8 +190,8 @@ TEST(MemoryImageBlitTest, FastAndGeneralPathsAgreeWithTheReferenceOnRandomPixels
     }
 
     // An opaque source is copied row by row, also into the middle of a larger image.
-    MemoryImage opaque = Make(2, 2, {0xFF010203, 0xFF040506, 0xFF070809, 0xFF0A0B0C});
-    MemoryImage target = Make(3, 3, std::vector<uint32_t>(9, 0xFF000000));
+    MemoryImage opaque = ImageOf(2, 2, {0xFF010203, 0xFF040506, 0xFF070809, 0xFF0A0B0C});
+    MemoryImage target = ImageOf(3, 3, std::vector<uint32_t>(9, 0xFF000000));
     target.Blit(&opaque, 1, 1, Rect(0, 0, 2, 2), Color::White, DRAWMODE_NORMAL);
     EXPECT_EQ(std::vector<uint32_t>(target.GetBits(), target.GetBits() + 9),
         (std::vector<uint32_t>{0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF010203, 0xFF040506, 0xFF000000,
@@ -226,22 +217,22 @@ TEST(MemoryImageBlitTest, AdditiveBlitAddsAndKeepsTheDestinationAlpha)
         {"tinted and translucent", {0x80FFFFFF, 0xFFFFFFFF}, 0xFF000000, Color(0, 255, 255, 255), 0xFF007F7F},
     };
     for (const Case& c : cases) {
-        MemoryImage source = Make(2, 1, c.source);
-        MemoryImage dest = Uniform(2, 1, c.dest);
+        MemoryImage source = ImageOf(2, 1, c.source);
+        MemoryImage dest = UniformImage(2, 1, c.dest);
         dest.Blit(&source, 0, 0, Rect(0, 0, 2, 1), c.color, DRAWMODE_ADDITIVE);
         EXPECT_EQ(dest.GetBits()[0], c.expected) << c.name;
     }
 
-    MemoryImage source = Uniform(1, 1, 0xFFFFFFFF);
-    MemoryImage dest = Uniform(1, 1, 0xFF000000);
+    MemoryImage source = UniformImage(1, 1, 0xFFFFFFFF);
+    MemoryImage dest = UniformImage(1, 1, 0xFF000000);
     dest.Blit(&source, 0, 0, Rect(0, 0, 1, 1), Color::White, 7); // unknown mode
     EXPECT_EQ(dest.GetBits()[0], 0xFF000000u);
 }
 
 TEST(MemoryImageBlitTest, SourceAndDestinationAreClippedToTheImages)
 {
-    MemoryImage source = Make(3, 2, {0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004, 0xFF000005, 0xFF000006});
-    MemoryImage dest = Uniform(4, 3, 0xFF000000);
+    MemoryImage source = ImageOf(3, 2, {0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004, 0xFF000005, 0xFF000006});
+    MemoryImage dest = UniformImage(4, 3, 0xFF000000);
     // Source rect starting left of and above the source: only the part inside is read,
     // landing where it would have landed.
     dest.Blit(&source, 0, 0, Rect(-1, -1, 3, 3), Color::White, DRAWMODE_NORMAL);
@@ -252,7 +243,7 @@ TEST(MemoryImageBlitTest, SourceAndDestinationAreClippedToTheImages)
     // Destination positions outside the image are cut, in every mode and tint.
     for (int mode : {DRAWMODE_NORMAL, DRAWMODE_ADDITIVE})
         for (const Color& color : {Color::White, Color(10, 20, 30, 128)}) {
-            MemoryImage small = Uniform(2, 2, 0xFF000000);
+            MemoryImage small = UniformImage(2, 2, 0xFF000000);
             small.Blit(&source, -2, 1, Rect(0, 0, 3, 2), color, mode);
             small.Blit(&source, 1, -1, Rect(0, 0, 3, 2), color, mode);
             EXPECT_EQ(small.GetBits()[4], MemoryImage::GuardWord);
@@ -262,7 +253,7 @@ TEST(MemoryImageBlitTest, SourceAndDestinationAreClippedToTheImages)
     Image plain;
     plain.mWidth = 2;
     plain.mHeight = 2;
-    MemoryImage target = Uniform(2, 2, 0xFF000000);
+    MemoryImage target = UniformImage(2, 2, 0xFF000000);
     target.Blit(&plain, 0, 0, Rect(0, 0, 2, 2), Color::White, DRAWMODE_NORMAL);
     EXPECT_TRUE(plain.mDrawn);
     EXPECT_EQ(target.GetBits()[0], 0xFF000000u);
@@ -272,8 +263,8 @@ TEST(MemoryImageBlitTest, SourceAndDestinationAreClippedToTheImages)
 // the source's, rounded, the destination's alpha kept; clipped like every blit.
 TEST(MemoryImageMultiplyTest, TheSourceColourScalesTheDestination)
 {
-    MemoryImage target = Make(3, 1, {0xFF808080u, 0x80FF4000u, 0xFFFFFFFFu});
-    MemoryImage light = Make(2, 1, {0xFF20FF00u, 0x00FF8040u});
+    MemoryImage target = ImageOf(3, 1, {0xFF808080u, 0x80FF4000u, 0xFFFFFFFFu});
+    MemoryImage light = ImageOf(2, 1, {0xFF20FF00u, 0x00FF8040u});
     target.Blit(&light, 0, 0, Rect(0, 0, 2, 1), Color::White, DRAWMODE_MULTIPLY);
     EXPECT_EQ(target.GetBits()[0], 0xFF108000u);
     EXPECT_EQ(target.GetBits()[1], 0x80FF2000u);

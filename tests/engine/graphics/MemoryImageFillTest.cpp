@@ -1,4 +1,5 @@
 #include "engine/graphics/MemoryImage.h"
+#include "tests/engine/graphics/MemoryImages.h"
 
 #include <gtest/gtest.h>
 
@@ -7,16 +8,10 @@
 #include <vector>
 
 using namespace Engine;
+using TestSupport::ImageOf;
+using TestSupport::UniformImage;
 
 namespace {
-
-MemoryImage Make(int width, int height, uint32_t pixel)
-{
-    MemoryImage image;
-    std::vector<uint32_t> pixels(static_cast<size_t>(width * height), pixel);
-    image.SetBits(pixels.data(), width, height);
-    return MemoryImage(image);
-}
 
 std::set<std::pair<int, int>> Changed(MemoryImage& image, uint32_t background)
 {
@@ -46,7 +41,7 @@ TEST(MemoryImageFillTest, FillComposesOverTheDestination)
         {0x80000000, Color(200, 100, 0, 64), 0x9F4F2700},
     };
     for (const Case& c : cases) {
-        MemoryImage image = Make(2, 2, c.dest);
+        MemoryImage image = UniformImage(2, 2, c.dest);
         image.FillRect(Rect(0, 0, 1, 2), c.color, DRAWMODE_ADDITIVE); // the draw mode is ignored
         EXPECT_EQ(image.GetBits()[0], c.expected);
         EXPECT_EQ(image.GetBits()[2], c.expected);
@@ -73,7 +68,7 @@ TEST(MemoryImageFillTest, FillComposesOverTheDestination)
     }
 
     // A rectangle reaching outside is cut to the image.
-    MemoryImage image = Make(2, 2, 0);
+    MemoryImage image = UniformImage(2, 2, 0);
     image.FillRect(Rect(-5, 1, 100, 100), Color(1, 2, 3), 0);
     EXPECT_EQ(Changed(image, 0), (std::set<std::pair<int, int>>{{0, 1}, {1, 1}}));
     EXPECT_EQ(image.GetBits()[4], MemoryImage::GuardWord);
@@ -82,7 +77,7 @@ TEST(MemoryImageFillTest, FillComposesOverTheDestination)
 TEST(MemoryImageFillTest, LinesStepLikeBresenhamAndShadeByMode)
 {
     // Opaque white: each channel (255 * 255 + 127) >> 8 = 254.
-    MemoryImage image = Make(12, 5, 0);
+    MemoryImage image = UniformImage(12, 5, 0);
     image.DrawLine(0, 0, 10, 3, Color::White, DRAWMODE_NORMAL);
     std::set<std::pair<int, int>> expected
         = {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 2}, {7, 2}, {8, 2}, {9, 3}, {10, 3}};
@@ -90,12 +85,12 @@ TEST(MemoryImageFillTest, LinesStepLikeBresenhamAndShadeByMode)
     EXPECT_EQ(image.GetBits()[0], 0xFFFEFEFEu);
 
     // Drawn from the other end the same pixels are plotted.
-    MemoryImage reverse = Make(12, 5, 0);
+    MemoryImage reverse = UniformImage(12, 5, 0);
     reverse.DrawLine(10, 3, 0, 0, Color::White, DRAWMODE_NORMAL);
     EXPECT_EQ(Changed(reverse, 0), expected);
 
     // Steep lines walk along y.
-    MemoryImage steep = Make(5, 12, 0);
+    MemoryImage steep = UniformImage(5, 12, 0);
     steep.DrawLine(0, 0, 3, 10, Color::White, DRAWMODE_NORMAL);
     std::set<std::pair<int, int>> steepExpected;
     for (auto [x, y] : expected)
@@ -103,18 +98,18 @@ TEST(MemoryImageFillTest, LinesStepLikeBresenhamAndShadeByMode)
     EXPECT_EQ(Changed(steep, 0), steepExpected);
 
     // Translucent: K = (((c * v + 128) >> 8) * 255 + 127) >> 8 plus the destination share.
-    MemoryImage translucent = Make(12, 5, 0xFF000000);
+    MemoryImage translucent = UniformImage(12, 5, 0xFF000000);
     translucent.DrawLine(0, 0, 10, 3, Color(255, 0, 0, 128), DRAWMODE_NORMAL);
     EXPECT_EQ(translucent.GetBits()[0], 0xFF7F0000u);
 
     // Additive: clamp(D + C * alpha / 255), alpha 255.
-    MemoryImage additive = Make(12, 5, 0x00F01010);
+    MemoryImage additive = UniformImage(12, 5, 0x00F01010);
     additive.DrawLine(0, 0, 10, 3, Color(100, 20, 0, 255), DRAWMODE_ADDITIVE);
     EXPECT_EQ(additive.GetBits()[0], 0xFFFF2410u);
     EXPECT_EQ(Changed(additive, 0x00F01010), expected);
 
     // Other modes draw nothing but horizontal and vertical lines, which are fills.
-    MemoryImage other = Make(12, 5, 0);
+    MemoryImage other = UniformImage(12, 5, 0);
     other.DrawLine(0, 0, 10, 3, Color::White, 5);
     EXPECT_TRUE(Changed(other, 0).empty());
     other.DrawLine(0.5, 0.5, 10.5, 0.5, Color::White, 5);
@@ -126,7 +121,7 @@ TEST(MemoryImageFillTest, LinesStepLikeBresenhamAndShadeByMode)
 
 TEST(MemoryImageFillTest, AntiAliasedLineSplitsCoverageBetweenNeighbours)
 {
-    MemoryImage image = Make(8, 8, 0xFF000000);
+    MemoryImage image = UniformImage(8, 8, 0xFF000000);
     image.DrawAntiAliasedLine(0, 0, 6, 3, Color::White, DRAWMODE_NORMAL);
     const uint32_t* bits = image.GetBits();
     EXPECT_EQ(bits[0], 0xFFFEFEFEu); // starts exactly on a pixel corner: full coverage, (255 * 255) >> 8
@@ -138,12 +133,12 @@ TEST(MemoryImageFillTest, AntiAliasedLineSplitsCoverageBetweenNeighbours)
         EXPECT_NEAR(sum, 255, 2) << x;
     }
 
-    MemoryImage additive = Make(8, 8, 0xFF000000);
+    MemoryImage additive = UniformImage(8, 8, 0xFF000000);
     additive.DrawAntiAliasedLine(0, 0, 6, 3, Color::White, DRAWMODE_ADDITIVE);
     EXPECT_TRUE(Changed(additive, 0xFF000000).empty());
 
     // A line leaving the image never writes outside it.
-    MemoryImage edge = Make(4, 4, 0);
+    MemoryImage edge = UniformImage(4, 4, 0);
     edge.DrawAntiAliasedLine(3, 0, 3.9, 3, Color::White, DRAWMODE_NORMAL);
     edge.DrawAntiAliasedLine(0, 3, 3, 3.5, Color::White, DRAWMODE_NORMAL);
     EXPECT_EQ(edge.GetBits()[16], MemoryImage::GuardWord);
@@ -151,7 +146,7 @@ TEST(MemoryImageFillTest, AntiAliasedLineSplitsCoverageBetweenNeighbours)
 
 TEST(MemoryImageFillTest, CoverageSpansWeighTheColourByCoverage)
 {
-    MemoryImage image = Make(4, 3, 0xFF000000);
+    MemoryImage image = UniformImage(4, 3, 0xFF000000);
     const unsigned char coverage[] = {255, 127, 0, 0, 255, 255};
     Span spans[] = {{1, 1, 3}, {2, 1, 2}};
     // Coverage origin (1, 1), pitch 3: span pixel (x, y) reads coverage[(y - 1) * 3 - 1 + x].

@@ -1,24 +1,15 @@
 #include "engine/graphics/MemoryImage.h"
+#include "tests/engine/graphics/MemoryImages.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 using namespace Engine;
+using TestSupport::ImageOf;
+using TestSupport::UniformImage;
 
 namespace {
-
-MemoryImage Make(int width, int height, const std::vector<uint32_t>& pixels)
-{
-    MemoryImage image;
-    image.SetBits(pixels.data(), width, height);
-    return MemoryImage(image);
-}
-
-MemoryImage Uniform(int width, int height, uint32_t pixel)
-{
-    return Make(width, height, std::vector<uint32_t>(static_cast<size_t>(width * height), pixel));
-}
 
 uint32_t Channel(uint32_t p, int shift) { return (p >> shift) & 0xFF; }
 
@@ -46,8 +37,8 @@ TEST(MemoryImageResampleTest, BlitAtFloatOnWholePixelsDropsTheLastColumnAndRow)
     std::vector<uint32_t> pixels;
     for (int i = 0; i < w * h; ++i)
         pixels.push_back(0xFF000000u | static_cast<uint32_t>(i * 0x070503 + 0x102030));
-    MemoryImage source = Make(w, h, pixels);
-    MemoryImage dest = Uniform(32, 32, 0xFF000000);
+    MemoryImage source = ImageOf(w, h, pixels);
+    MemoryImage dest = UniformImage(32, 32, 0xFF000000);
     dest.BlitAtFloat(&source, 10.0f, 10.0f, Rect(0, 0, w, h), Rect(0, 0, 32, 32), Color::White, DRAWMODE_NORMAL);
 
     const uint32_t* bits = dest.GetBits();
@@ -76,12 +67,12 @@ TEST(MemoryImageResampleTest, RotationStaysInsideTheSourceRectAndTheClip)
     for (int y = 1; y <= size; ++y)
         for (int x = 1; x <= size; ++x)
             pixels[static_cast<size_t>(y * framed + x)] = 0xFFFF0000u;
-    MemoryImage source = Make(framed, framed, pixels);
+    MemoryImage source = ImageOf(framed, framed, pixels);
     const Rect clip(20, 15, 60, 70);
 
     for (double angle : {0.5, -0.5, 1.0, 2.0, 3.14159, -2.5, 4.0, 0.0, 1.5707963}) {
         for (int mode : {DRAWMODE_NORMAL, DRAWMODE_ADDITIVE}) {
-            MemoryImage dest = Uniform(100, 100, 0xFF000000);
+            MemoryImage dest = UniformImage(100, 100, 0xFF000000);
             dest.BlitRotated(
                 &source, 20.25f, 18.5f, Rect(1, 1, size, size), clip, Color::White, mode, angle, 32.0f, 32.0f);
             const uint32_t* bits = dest.GetBits();
@@ -103,7 +94,7 @@ TEST(MemoryImageResampleTest, RotationStaysInsideTheSourceRectAndTheClip)
     }
 
     // The whole image as the source rect, at the image's edges: nothing outside is read (ASan).
-    MemoryImage dest = Uniform(100, 100, 0xFF000000);
+    MemoryImage dest = UniformImage(100, 100, 0xFF000000);
     for (double angle = 0.0; angle < 6.3; angle += 0.37)
         dest.BlitRotated(&source, 10.0f, 10.0f, Rect(0, 0, framed, framed), Rect(0, 0, 100, 100), Color::White,
             DRAWMODE_NORMAL, angle, 33.0f, 33.0f);
@@ -115,9 +106,9 @@ TEST(MemoryImageResampleTest, RotationStaysInsideTheSourceRectAndTheClip)
 
 TEST(MemoryImageResampleTest, RotatedPathsByModeAndTint)
 {
-    MemoryImage source = Uniform(8, 8, 0xFF808080);
+    MemoryImage source = UniformImage(8, 8, 0xFF808080);
     auto draw = [&](uint32_t background, const Color& color, int mode) {
-        MemoryImage dest = Uniform(16, 16, background);
+        MemoryImage dest = UniformImage(16, 16, background);
         dest.BlitRotated(&source, 4.0f, 4.0f, Rect(0, 0, 8, 8), Rect(0, 0, 16, 16), color, mode, 0.0, 0.0f, 0.0f);
         return dest.GetBits()[8 * 16 + 8];
     };
@@ -140,8 +131,8 @@ TEST(MemoryImageResampleTest, NearestStretchRepeatsPixelsAndTintsLikeTheBlit)
 {
     const uint32_t blues[4] = {0x40, 0x80, 0xC0, 0xFF};
     MemoryImage source
-        = Make(2, 2, {0xFF000000 | blues[0], 0xFF000000 | blues[1], 0xFF000000 | blues[2], 0xFF000000 | blues[3]});
-    MemoryImage dest = Uniform(4, 4, 0xFF000000);
+        = ImageOf(2, 2, {0xFF000000 | blues[0], 0xFF000000 | blues[1], 0xFF000000 | blues[2], 0xFF000000 | blues[3]});
+    MemoryImage dest = UniformImage(4, 4, 0xFF000000);
     dest.BlitStretched(&source, Rect(0, 0, 4, 4), Rect(0, 0, 2, 2), Rect(0, 0, 4, 4), Color::White, 0, true);
     const uint32_t* bits = dest.GetBits();
     for (int y = 0; y < 4; ++y)
@@ -151,16 +142,16 @@ TEST(MemoryImageResampleTest, NearestStretchRepeatsPixelsAndTintsLikeTheBlit)
     // Untinted, each channel's two terms are truncated apart: 0x80 blue over 0xC1 blue
     // gives (0xC1 * 127 >> 8) + (0x80 * 129 >> 8) = 95 + 64, where one rounding of the
     // sum would give 160.
-    MemoryImage half = Make(1, 1, {0x81000080});
-    MemoryImage over = Uniform(1, 1, 0xFFC1C1C1);
+    MemoryImage half = ImageOf(1, 1, {0x81000080});
+    MemoryImage over = UniformImage(1, 1, 0xFFC1C1C1);
     over.BlitStretched(&half, Rect(0, 0, 1, 1), Rect(0, 0, 1, 1), Rect(0, 0, 1, 1), Color::White, 0, true);
     EXPECT_EQ(over.GetBits()[0], 0xFF5F5F9Fu);
 
     // At scale 1 a tinted nearest stretch equals the tinted normal blit.
-    MemoryImage art = Make(3, 1, {0xFFFF8040, 0x80FFFFFF, 0x00FFFFFF});
+    MemoryImage art = ImageOf(3, 1, {0xFFFF8040, 0x80FFFFFF, 0x00FFFFFF});
     for (const Color& tint : {Color(255, 255, 255, 128), Color(200, 200, 200, 255), Color(255, 0, 0, 90)}) {
-        MemoryImage stretched = Uniform(3, 1, 0xFF204060);
-        MemoryImage blitted = Uniform(3, 1, 0xFF204060);
+        MemoryImage stretched = UniformImage(3, 1, 0xFF204060);
+        MemoryImage blitted = UniformImage(3, 1, 0xFF204060);
         stretched.BlitStretched(&art, Rect(0, 0, 3, 1), Rect(0, 0, 3, 1), Rect(0, 0, 3, 1), tint, 0, true);
         blitted.SetAlphaFlags(false, true); // general path, like the stretch
         blitted.Blit(&art, 0, 0, Rect(0, 0, 3, 1), tint, DRAWMODE_NORMAL);
@@ -174,8 +165,8 @@ TEST(MemoryImageResampleTest, NearestStretchRepeatsPixelsAndTintsLikeTheBlit)
         row.push_back(std::vector<uint32_t>{0x00u, 0xFFu, 0x80u, 0x11u}[(i * 7) % 4] << 24 | (i * 0x0A0B0C + 0x7F));
         under.push_back(((i % 9 == 4) ? 0x30000000u : 0xFF000000u) | (i * 0x030201 + 0xC1C1));
     }
-    MemoryImage wideSource = Make(29, 1, row);
-    MemoryImage wideStretched = Make(29, 1, under);
+    MemoryImage wideSource = ImageOf(29, 1, row);
+    MemoryImage wideStretched = ImageOf(29, 1, under);
     wideStretched.BlitStretched(
         &wideSource, Rect(0, 0, 29, 1), Rect(0, 0, 29, 1), Rect(0, 0, 29, 1), Color::White, 0, true);
     for (int i = 0; i < 29; ++i)
@@ -183,7 +174,7 @@ TEST(MemoryImageResampleTest, NearestStretchRepeatsPixelsAndTintsLikeTheBlit)
             << i;
 
     // Outside the clip nothing is drawn; a source rect starting outside the image reads only inside it.
-    MemoryImage clipped = Uniform(4, 4, 0xFF000000);
+    MemoryImage clipped = UniformImage(4, 4, 0xFF000000);
     clipped.BlitStretched(&source, Rect(10, 10, 4, 4), Rect(0, 0, 2, 2), Rect(0, 0, 4, 4), Color::White, 0, true);
     clipped.BlitStretched(&source, Rect(10, 10, 4, 4), Rect(0, 0, 2, 2), Rect(0, 0, 4, 4), Color::White, 0, false);
     for (int i = 0; i < 16; ++i)
@@ -196,8 +187,8 @@ TEST(MemoryImageResampleTest, NearestStretchRepeatsPixelsAndTintsLikeTheBlit)
 TEST(MemoryImageResampleTest, FilteredStretchAveragesAndHonoursTheTint)
 {
     // Enlarging a uniform image keeps its colour (weight 255 over the destination: 254).
-    MemoryImage white = Uniform(2, 2, 0xFFFFFFFF);
-    MemoryImage up = Uniform(5, 5, 0xFF000000);
+    MemoryImage white = UniformImage(2, 2, 0xFFFFFFFF);
+    MemoryImage up = UniformImage(5, 5, 0xFF000000);
     up.BlitStretched(&white, Rect(0, 0, 5, 5), Rect(0, 0, 2, 2), Rect(0, 0, 5, 5), Color::White, 0, false);
     for (int i = 0; i < 25; ++i)
         EXPECT_EQ(up.GetBits()[i], 0xFFFEFEFEu) << i;
@@ -207,24 +198,24 @@ TEST(MemoryImageResampleTest, FilteredStretchAveragesAndHonoursTheTint)
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
             checker.push_back(((x + y) & 1) ? 0xFFFFFFFFu : 0xFF000000u);
-    MemoryImage source = Make(8, 8, checker);
-    MemoryImage down = Uniform(2, 2, 0xFF000000);
+    MemoryImage source = ImageOf(8, 8, checker);
+    MemoryImage down = UniformImage(2, 2, 0xFF000000);
     down.BlitStretched(&source, Rect(0, 0, 2, 2), Rect(0, 0, 8, 8), Rect(0, 0, 2, 2), Color::White, 0, false);
     for (int i = 0; i < 4; ++i)
         EXPECT_NEAR(static_cast<int>(Channel(down.GetBits()[i], 16)), 127, 2) << i;
 
     // The lamp glow: colour (255, 255, 255, s * 255) dims as well as shrinks.
-    MemoryImage glow = Uniform(3, 3, 0xFF000000);
+    MemoryImage glow = UniformImage(3, 3, 0xFF000000);
     glow.BlitStretched(
         &white, Rect(0, 0, 3, 3), Rect(0, 0, 2, 2), Rect(0, 0, 3, 3), Color(255, 255, 255, 128), 0, false);
     for (int i = 0; i < 9; ++i)
         EXPECT_NEAR(static_cast<int>(Channel(glow.GetBits()[i], 16)), 127, 2) << i;
-    MemoryImage tinted = Uniform(3, 3, 0xFF000000);
+    MemoryImage tinted = UniformImage(3, 3, 0xFF000000);
     tinted.BlitStretched(&white, Rect(0, 0, 3, 3), Rect(0, 0, 2, 2), Rect(0, 0, 3, 3), Color(255, 0, 0, 255), 0, false);
     EXPECT_EQ(tinted.GetBits()[4], 0xFFFE0000u);
 
     // Clipped: only the part inside the clip changes, and it matches the unclipped draw.
-    MemoryImage full = Uniform(6, 6, 0xFF000000), part = Uniform(6, 6, 0xFF000000);
+    MemoryImage full = UniformImage(6, 6, 0xFF000000), part = UniformImage(6, 6, 0xFF000000);
     full.BlitStretched(&source, Rect(0, 0, 6, 6), Rect(0, 0, 8, 8), Rect(0, 0, 6, 6), Color::White, 0, false);
     part.BlitStretched(&source, Rect(0, 0, 6, 6), Rect(0, 0, 8, 8), Rect(2, 2, 4, 4), Color::White, 0, false);
     for (int y = 0; y < 6; ++y)
@@ -247,7 +238,7 @@ TEST(MemoryImageResampleTest, PalettisedSourcesResampleLikeTheirBits)
                                  : i % 3 == 0 ? 0x80000000u
                                               : 0xFF000000u)
             | static_cast<uint32_t>(i * 0x060504));
-    MemoryImage direct = Make(6, 6, pixels);
+    MemoryImage direct = ImageOf(6, 6, pixels);
     MemoryImage palettised(direct);
     ASSERT_TRUE(palettised.ConvertToPalette());
 
@@ -272,7 +263,7 @@ TEST(MemoryImageResampleTest, PalettisedSourcesResampleLikeTheirBits)
         },
     };
     for (Draw draw : draws) {
-        MemoryImage fromBits = Uniform(12, 12, 0xFF336699), fromPalette = Uniform(12, 12, 0xFF336699);
+        MemoryImage fromBits = UniformImage(12, 12, 0xFF336699), fromPalette = UniformImage(12, 12, 0xFF336699);
         draw(fromBits, direct);
         draw(fromPalette, palettised);
         EXPECT_EQ(std::vector<uint32_t>(fromBits.GetBits(), fromBits.GetBits() + 144),

@@ -13,7 +13,7 @@ using Engine::Raster::FetchBilinear;
 using Engine::Raster::TexelSource;
 
 // 7 x 5 texels of every alpha from clear to opaque, colours unlike their neighbours'.
-std::vector<uint32_t> Texels()
+std::vector<uint32_t> SampleTexels()
 {
     std::vector<uint32_t> texels(35);
     for (uint32_t i = 0; i < texels.size(); ++i)
@@ -44,7 +44,7 @@ const Span kSpans[] = {
 
 TEST(BilinearSamples, ManyAtATimeEqualOneAtATime)
 {
-    const std::vector<uint32_t> texels = Texels();
+    const std::vector<uint32_t> texels = SampleTexels();
     TexelSource source;
     source.bits = texels.data();
     source.width = 7;

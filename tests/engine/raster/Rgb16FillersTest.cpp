@@ -10,11 +10,11 @@ using namespace RasterTest;
 
 namespace {
 
-const std::vector<uint32_t> kWhite4x4(16, 0xFFFFFFFF);
+const std::vector<uint32_t> kWhite4x4Rgb16(16, 0xFFFFFFFF);
 constexpr Engine::SoftwareTriangleColor kWhite{255, 255, 255, 255};
 constexpr Engine::SoftwareTriangleColor kHalf{128, 255, 255, 255};
 
-struct Case {
+struct Rgb16Case {
     const char* name;
     int index;
     uint32_t texel;
@@ -41,7 +41,7 @@ void Check(const SampleCase* cases, size_t count)
         SCOPED_TRACE(c.name);
         OnePixel p;
         p.index = c.index;
-        p.texels = kWhite4x4;
+        p.texels = kWhite4x4Rgb16;
         p.textureWidth = 4;
         p.u = p.v = c.u;
         p.tint = c.tint;
@@ -64,7 +64,7 @@ uint32_t DrawBeyondTheTexture(int index)
 
 TEST(Rgb16OpaqueFillers, PixelExamples)
 {
-    const Case cases[] = {
+    const Rgb16Case cases[] = {
         {"80: opaque white", 80, 0xFFFFFFFF, kWhite, 0, 0xFFFF},
         {"80: transparent white alike", 80, 0x00FFFFFF, kWhite, 0, 0xFFFF},
         {"112: transparent white alike", 112, 0x00FFFFFF, kWhite, 0xFFFF, 0x7FFF},
@@ -110,7 +110,7 @@ TEST(Rgb16OpaqueFillers, PixelExamples)
 
 TEST(Rgb16BlendedFillers, PixelExamples)
 {
-    const Case cases[] = {
+    const Rgb16Case cases[] = {
         {"88: half texel over white", 88, 0x80102030, kWhite, 0xFFFF, Fields565(15, 33, 17)},
         {"120: half texel over white", 120, 0x80102030, kWhite, 0x7FFF, Fields555(15, 16, 17)},
         {"122: tint", 122, 0xFF808080, {100, 255, 128, 64}, 0, Fields555(6, 3, 1)},

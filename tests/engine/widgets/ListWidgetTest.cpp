@@ -20,7 +20,7 @@ public:
     Font* Duplicate() override { return new TallFont(); }
 };
 
-class Listener : public ListListener {
+class ListRecorder : public ListListener {
 public:
     std::vector<std::string> mLog;
     void OnListClick(int id, int line, int clicks) override
@@ -45,7 +45,7 @@ std::string Lines(const ListWidget& list)
 // Two chained columns: names (head) and scores (child).
 struct Table {
     TestFont font;
-    Listener listener;
+    ListRecorder listener;
     ListWidget names{1, &font, &listener};
     ListWidget scores{2, &font, &listener};
 
@@ -127,7 +127,7 @@ TEST(ListWidget, SortingByChainedKeys)
 TEST(ListWidget, PageSizeWheelAndScrolling)
 {
     TallFont font;
-    Listener listener;
+    ListRecorder listener;
     ListWidget list(1, &font, &listener);
     ListWidget column(2, &font, &listener);
     list.mChildList = &column;
@@ -207,7 +207,7 @@ TEST(ListWidget, HighlightFollowsTheMouseAndClicksReportIt)
     WidgetManager manager(&app);
     manager.SetMouseRects(Rect(0, 0, 400, 400), Rect(0, 0, 400, 400));
     TestFont font;
-    Listener listener;
+    ListRecorder listener;
     ListWidget list(3, &font, &listener);
     for (const wchar_t* line : {L"a", L"b", L"c"})
         list.AddLine(line, false);

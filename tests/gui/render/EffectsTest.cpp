@@ -15,14 +15,14 @@
 namespace rendertest {
 namespace {
 
-uint32_t opaque(int, int) { return 0xFFFFFFFFu; }
+uint32_t opaque_white(int, int) { return 0xFFFFFFFFu; }
 
 class EffectsTest : public RenderTest {
 protected:
     void SetUp() override
     {
         RenderTest::SetUp();
-        m_star = painted(4, 4, opaque);
+        m_star = painted(4, 4, opaque_white);
         Engine::SeedRuntimeRand(1);
     }
     gui::EffectStars stars() { return {m_star.get(), m_star.get()}; }
@@ -51,7 +51,7 @@ TEST_F(EffectsTest, StarsAreSpacedByTheIntervalOrByTheCap)
     };
     // About 1000 px of outline: 200 stars every 5 px; about 100 px: a star every pixel.
     for (const Case c : {Case{252, 5.0f}, Case{26, 1.0f}}) {
-        const auto image = painted(c.side, c.side, opaque);
+        const auto image = painted(c.side, c.side, opaque_white);
         const float length = outline_length(image);
         const auto effect
             = gui::make_take_obj_effect(m_field.get(), stars(), image, {100, 50}, placed(0, 0, fitted(c.side, c.side)));
@@ -71,7 +71,7 @@ TEST_F(EffectsTest, ATakeEffectFadesForASecondWhileTheFieldCountsIt)
 {
     field();
     auto effect = gui::make_take_obj_effect(
-        m_field.get(), stars(), painted(20, 20, opaque), {10, 10}, placed(10, 10, fitted(20, 20)));
+        m_field.get(), stars(), painted(20, 20, opaque_white), {10, 10}, placed(10, 10, fitted(20, 20)));
     EXPECT_EQ(m_field->m_take_effects, 1);
     EXPECT_EQ(effect->plane(), -1);
     EXPECT_EQ(effect->draw_level(), 5000);
@@ -94,7 +94,7 @@ TEST_F(EffectsTest, WithoutItsStarATakeEffectStillFades)
 {
     field();
     auto effect
-        = gui::make_take_obj_effect(m_field.get(), painted(20, 20, opaque), {0, 0}, placed(0, 0, fitted(20, 20)));
+        = gui::make_take_obj_effect(m_field.get(), painted(20, 20, opaque_white), {0, 0}, placed(0, 0, fitted(20, 20)));
     EXPECT_TRUE(simple(effect).particles().empty());
     EXPECT_TRUE(m_log.contains("effect_take_obj")) << m_log.text();
     EXPECT_FALSE(effect->is_finished());
@@ -106,7 +106,7 @@ TEST_F(EffectsTest, AnOpenEffectStartsItsStarsAndSparklesAndContinuesOnceAtTheEn
 {
     field();
     int continued = 0;
-    auto effect = gui::make_open_obj_effect(m_field.get(), stars(), painted(300, 300, opaque), {100, 100},
+    auto effect = gui::make_open_obj_effect(m_field.get(), stars(), painted(300, 300, opaque_white), {100, 100},
         placed(100, 100, fitted(300, 300)), [&] { ++continued; });
     const auto& particles = simple(effect).particles();
     size_t outline = 0;
@@ -146,15 +146,15 @@ TEST_F(EffectsTest, AnOpenEffectDroppedEarlyOrFinishedAheadStillContinuesOnce)
 {
     field();
     int continued = 0;
-    auto effect = gui::make_open_obj_effect(
-        m_field.get(), stars(), painted(10, 10, opaque), {0, 0}, placed(0, 0, fitted(10, 10)), [&] { ++continued; });
+    auto effect = gui::make_open_obj_effect(m_field.get(), stars(), painted(10, 10, opaque_white), {0, 0},
+        placed(0, 0, fitted(10, 10)), [&] { ++continued; });
     effect->update(0.1f);
     effect.reset();
     EXPECT_EQ(continued, 1) << "dropped with its stars alive";
 
     continued = 0;
-    effect = gui::make_open_obj_effect(
-        m_field.get(), stars(), painted(10, 10, opaque), {0, 0}, placed(0, 0, fitted(10, 10)), [&] { ++continued; });
+    effect = gui::make_open_obj_effect(m_field.get(), stars(), painted(10, 10, opaque_white), {0, 0},
+        placed(0, 0, fitted(10, 10)), [&] { ++continued; });
     dynamic_cast<gui::OpenObjRenderer&>(*effect).finish_opening();
     EXPECT_EQ(continued, 1) << "finished ahead, as before a save";
     for (int i = 0; i < 15; ++i)
@@ -166,7 +166,7 @@ TEST_F(EffectsTest, AnOpenEffectDroppedEarlyOrFinishedAheadStillContinuesOnce)
 
 TEST_F(EffectsTest, TipStarsFollowTheirObjectAndDriftOutward)
 {
-    object("cup", painted(20, 20, opaque));
+    object("cup", painted(20, 20, opaque_white));
     field();
     const auto cup = put("cup", placed(100, 100, fitted(20, 20)));
     auto renderer = boost::make_shared<gui::ObjRenderer>(m_field.get(), cup);
@@ -198,7 +198,7 @@ TEST_F(EffectsTest, TipStarsFollowTheirObjectAndDriftOutward)
 
 TEST_F(EffectsTest, ATipMakesThreeEffectsOneASecond)
 {
-    object("cup", painted(10, 10, opaque));
+    object("cup", painted(10, 10, opaque_white));
     field();
     const auto renderer
         = boost::make_shared<gui::ObjRenderer>(m_field.get(), put("cup", placed(50, 50, fitted(10, 10))));

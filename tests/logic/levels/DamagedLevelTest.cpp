@@ -7,7 +7,7 @@
 namespace leveltest {
 namespace {
 
-const std::string kHeader("tovak::io::Stream\x02\0\0\0", 21);
+const std::string kDamagedHeader("tovak::io::Stream\x02\0\0\0", 21);
 const std::string kDoor
     = "<dyn_obj0 id=\"door\"><name value=\"door\"/>"
       "<state0 plane_index=\"0\" position=\"1;2\" level=\"5\"><presentation file_name=\"a.png\"/></state0>"
@@ -26,7 +26,7 @@ std::string places_file(const std::vector<Place>& places, int32_t count, bool le
         out.put32(5); // the level file's level of the door
         out.put32(0); // but no edited level for it
     }
-    return kHeader + buffer.str();
+    return kDamagedHeader + buffer.str();
 }
 
 class DamagedLevelTest : public LevelTest { };

@@ -8,7 +8,7 @@
 namespace leveltest {
 namespace {
 
-const std::string kDoor
+const std::string kLockedDoor
     = "<dyn_obj0 id=\"door\" locked=\"true\" key_name=\"key\"><name value=\"door\"/>"
       "<mini_game type=\"puzzle\" id=\"p1\"/>"
       "<state0 plane_index=\"0\" position=\"10;20\" level=\"5\"><presentation file_name=\"door_shut.png\"/></state0>"
@@ -24,7 +24,7 @@ class LevelLayoutTest : public LevelTest { };
 
 TEST_F(LevelLayoutTest, ReadsObjectsWithRankedLevelsAndAsksTheCreatorInOrder)
 {
-    write_level(by_title("") + kOneWindow + kDoor + kPlain);
+    write_level(by_title("") + kOneWindow + kLockedDoor + kPlain);
     LevelMarking& layout = start().level_marking();
 
     ASSERT_EQ(layout.m_objs.size(), 3u);
@@ -65,7 +65,7 @@ TEST_F(LevelLayoutTest, DifferencesListDynamicObjectsPerPictureAndPlainObjectsIn
     write_level("<play_params play_mode=\"search_differences\"/>"
                 "<window0 position=\"0;0\" dimensions=\"400;600\"/><window1 position=\"400;0\" dimensions=\"400;600\"/>"
                 "<plane0 dimensions=\"400;600\"/>"
-        + kDoor + kPlain);
+        + kLockedDoor + kPlain);
     LevelMarking& layout = start().level_marking();
     std::vector<std::pair<std::string, int32_t>> records;
     for (const DynObjPlacement& record : layout.m_objs)
@@ -92,7 +92,7 @@ TEST_F(LevelLayoutTest, EveryStartLeavesTheDynamicRecordsAsTheFirstStartMadeThem
     for (const Case& c : cases) {
         m_creator->m_level_name = (m_folder / c.file).string();
         std::ofstream(m_creator->m_level_name + ".xml")
-            << "<file><level>" << c.layout << kDoor << kPlain << "</level></file>";
+            << "<file><level>" << c.layout << kLockedDoor << kPlain << "</level></file>";
         for (int round = 0; round < 3; ++round) {
             SCOPED_TRACE(c.file + " start " + std::to_string(round));
             start();

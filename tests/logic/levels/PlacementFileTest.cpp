@@ -10,9 +10,9 @@ namespace {
 
 using tovak::io::OStream;
 
-const std::string kHeader("tovak::io::Stream\x02\0\0\0", 21);
+const std::string kStreamHeader("tovak::io::Stream\x02\0\0\0", 21);
 // One dynamic object whose two states the level file puts at levels 5 and 3 (ranked 1 and 0).
-const std::string kDoor
+const std::string kTwoStateDoor
     = "<dyn_obj0 id=\"door\"><name value=\"door\"/>"
       "<state0 plane_index=\"0\" position=\"10;20\" level=\"5\"><presentation file_name=\"a.png\"/></state0>"
       "<state1 plane_index=\"0\" position=\"10;20\" level=\"3\"><presentation file_name=\"b.png\"/></state1>"
@@ -48,7 +48,7 @@ struct Body {
             word(value);
         return *this;
     }
-    std::string bytes() const { return kHeader + buffer.str(); }
+    std::string bytes() const { return kStreamHeader + buffer.str(); }
 };
 
 class PlacementFileTest : public LevelTest {
@@ -56,7 +56,7 @@ protected:
     void SetUp() override
     {
         LevelTest::SetUp();
-        write_level(by_title("") + kOneWindow + kDoor);
+        write_level(by_title("") + kOneWindow + kTwoStateDoor);
     }
     std::string dat() const { return level_name() + ".dat"; }
 };
@@ -66,7 +66,7 @@ TEST_F(PlacementFileTest, AnEmptyLayoutWritesHeaderVersionAndThreeEmptyLists)
     LevelMarking layout;
     layout.m_name = level_name();
     layout.write_places();
-    EXPECT_EQ(read_bytes(dat()), kHeader + std::string("\x02\0\0\0\0\0\0\0\0\0\0\0\0", 13));
+    EXPECT_EQ(read_bytes(dat()), kStreamHeader + std::string("\x02\0\0\0\0\0\0\0\0\0\0\0\0", 13));
 }
 
 TEST_F(PlacementFileTest, VersionsDecideWhichLevelsTheObjectsKeep)

@@ -12,7 +12,7 @@ namespace {
 using uitest::Log;
 using uitest::ScreenTest;
 
-constexpr uint32_t kKeyDown = 256, kMouseMove = 512, kLeftDown = 513;
+constexpr uint32_t kEffectKeyDown = 256, kEffectMouseMove = 512, kEffectLeftDown = 513;
 
 // An effect that runs for a given number of drawn frames.
 class CountedEffect : public tovak::ui::PushScreenEffect {
@@ -63,9 +63,9 @@ TEST_F(ScreenTest, ControlsStayHiddenUntilTheEffectEndsAndInputReachesNoneOfThem
         system->calculate();
         EXPECT_FALSE(screen.control().is_visible());
     }
-    input(kKeyDown, 27);
-    input(kMouseMove, 0, at(5, 5));
-    input(kLeftDown, 0, at(5, 5));
+    input(kEffectKeyDown, 27);
+    input(kEffectMouseMove, 0, at(5, 5));
+    input(kEffectLeftDown, 0, at(5, 5));
     draw_frame();
     system->calculate();
     EXPECT_TRUE(screen.control().is_visible());
@@ -167,8 +167,8 @@ TEST_F(LogoTest, AClickDuringTheSecondLogoEndsTheSequence)
         frame();
     ASSERT_EQ(screen.logo_count(), 2u);
     ASSERT_EQ(screen.phase(), tovak::ui::LogoFaderScreen::holding);
-    input(kMouseMove, 0, at(10, 10));
-    input(kLeftDown, 0, at(10, 10));
+    input(kEffectMouseMove, 0, at(10, 10));
+    input(kEffectLeftDown, 0, at(10, 10));
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(screen.logo_count(), 0u);
     draw_frame();
