@@ -17,7 +17,10 @@ namespace {
 constexpr int kWidth = 96;
 constexpr int kHeight = 64;
 
-TLVertex V(float x, float y, uint32_t color, float u = 0, float v = 0) { return TLVertex{x, y, 0, 1, color, 0, u, v}; }
+TLVertex SceneVertex(float x, float y, uint32_t color, float u = 0, float v = 0)
+{
+    return TLVertex{x, y, 0, 1, color, 0, u, v};
+}
 
 // What a scene draws with, and the device it draws on.
 struct Scene {
@@ -28,16 +31,16 @@ struct Scene {
     void Sprite(float x, float y, float w, float h, Surface* texture, uint32_t color = 0xFFFFFFFF)
     {
         device->SetTexture(0, texture);
-        const TLVertex quad[4]
-            = {V(x, y, color, 0, 0), V(x + w, y, color, 1, 0), V(x, y + h, color, 0, 1), V(x + w, y + h, color, 1, 1)};
+        const TLVertex quad[4] = {SceneVertex(x, y, color, 0, 0), SceneVertex(x + w, y, color, 1, 0),
+            SceneVertex(x, y + h, color, 0, 1), SceneVertex(x + w, y + h, color, 1, 1)};
         ASSERT_EQ(device->DrawPrimitive(PrimitiveType::TriangleStrip, D3DFVF_TLVERTEX, quad, 4, 0), DD_OK);
     }
     // The same rectangle as a fan, corner after corner.
     void Fan(float x, float y, float w, float h, Surface* texture)
     {
         device->SetTexture(0, texture);
-        const TLVertex quad[4] = {V(x, y, 0xFFFFFFFF, 0, 0), V(x + w, y, 0xFFFFFFFF, 1, 0),
-            V(x + w, y + h, 0xFFFFFFFF, 1, 1), V(x, y + h, 0xFFFFFFFF, 0, 1)};
+        const TLVertex quad[4] = {SceneVertex(x, y, 0xFFFFFFFF, 0, 0), SceneVertex(x + w, y, 0xFFFFFFFF, 1, 0),
+            SceneVertex(x + w, y + h, 0xFFFFFFFF, 1, 1), SceneVertex(x, y + h, 0xFFFFFFFF, 0, 1)};
         ASSERT_EQ(device->DrawPrimitive(PrimitiveType::TriangleFan, D3DFVF_TLVERTEX, quad, 4, 0), DD_OK);
     }
     void Triangle(const TLVertex& a, const TLVertex& b, const TLVertex& c, Surface* texture)
@@ -126,10 +129,11 @@ const std::vector<TwoScenes>& Cases()
                 s.Background();
                 s.device->SetTextureStageState(0, TextureStageState::MagFilter, D3DTFG_LINEAR);
                 const float shift = n == 1 ? 0.0f : 3.3f;
-                s.Triangle(V(10 + shift, 5, 0xFFFFFFFF, 0.1f, 0.0f), V(60, 12 + shift, 0xC0FF8040, 0.9f, 0.2f),
-                    V(25, 55, 0x80FFFFFF, 0.3f, 1.0f), s.faded);
-                s.Triangle(
-                    V(50, 40, 0xFFFFFFFF, 0, 0), V(90, 45, 0xFFFFFFFF, 1, 0), V(70, 62, 0xFFFFFFFF, 0.5f, 1), s.opaque);
+                s.Triangle(SceneVertex(10 + shift, 5, 0xFFFFFFFF, 0.1f, 0.0f),
+                    SceneVertex(60, 12 + shift, 0xC0FF8040, 0.9f, 0.2f), SceneVertex(25, 55, 0x80FFFFFF, 0.3f, 1.0f),
+                    s.faded);
+                s.Triangle(SceneVertex(50, 40, 0xFFFFFFFF, 0, 0), SceneVertex(90, 45, 0xFFFFFFFF, 1, 0),
+                    SceneVertex(70, 62, 0xFFFFFFFF, 0.5f, 1), s.opaque);
                 s.device->SetTextureStageState(0, TextureStageState::MagFilter, D3DTFG_POINT);
             },
             nullptr},
