@@ -21,16 +21,27 @@ bool SameClip(const RasterClip& a, const RasterClip& b)
 // A coordinate as a whole pixel, kept far inside int's range.
 int PixelOf(double value) { return static_cast<int>(std::clamp(value, -1.0e7, 1.0e7)); }
 
-// Which tiles are damaged, and the rectangles they make.
-class TileMarks {
+// A target cut into square tiles (the last column and row as far as the target reaches), with a
+// flag for each tile.
+class TileGrid {
 public:
     static constexpr int kTile = 16;
 
-    TileMarks(int width, int height)
+    TileGrid(int width, int height)
         : mWidth(width), mHeight(height), mColumns((width + kTile - 1) / kTile), mRows((height + kTile - 1) / kTile),
-          mMarks(static_cast<size_t>(mColumns) * mRows, 0)
+          mFlags(static_cast<size_t>(mColumns) * mRows, 0)
     {
     }
+
+protected:
+    int mWidth, mHeight, mColumns, mRows;
+    std::vector<uint8_t> mFlags;
+};
+
+// Which tiles are damaged, and the rectangles they make.
+class TileMarks : public TileGrid {
+public:
+    using TileGrid::TileGrid;
 
     void Add(const RasterClip& r)
     {
@@ -38,7 +49,7 @@ public:
         if (IsEmpty(c))
             return;
         for (int ty = c.top / kTile; ty <= (c.bottom - 1) / kTile; ++ty)
-            std::fill_n(mMarks.begin() + static_cast<ptrdiff_t>(ty) * mColumns + c.left / kTile,
+            std::fill_n(mFlags.begin() + static_cast<ptrdiff_t>(ty) * mColumns + c.left / kTile,
                 (c.right - 1) / kTile - c.left / kTile + 1, 1);
     }
 
@@ -49,7 +60,7 @@ public:
         std::vector<RasterClip> done, open, next;
         for (int ty = 0; ty < mRows; ++ty) {
             next.clear();
-            const uint8_t* row = mMarks.data() + static_cast<size_t>(ty) * mColumns;
+            const uint8_t* row = mFlags.data() + static_cast<size_t>(ty) * mColumns;
             for (int tx = 0; tx < mColumns;) {
                 if (!row[tx]) {
                     ++tx;
@@ -78,23 +89,13 @@ public:
         done.insert(done.end(), open.begin(), open.end());
         return done;
     }
-
-private:
-    int mWidth, mHeight, mColumns, mRows;
-    std::vector<uint8_t> mMarks;
 };
 
 // The tiles a scene has set wholly so far, whatever lay below them: a later blend within them
 // gives the same pixels every time the scene is drawn.
-class CoveredTiles {
+class CoveredTiles : public TileGrid {
 public:
-    static constexpr int kTile = 16;
-
-    CoveredTiles(int width, int height)
-        : mWidth(width), mHeight(height), mColumns((width + kTile - 1) / kTile), mRows((height + kTile - 1) / kTile),
-          mCovered(static_cast<size_t>(mColumns) * mRows, 0)
-    {
-    }
+    using TileGrid::TileGrid;
 
     // The tiles `r` holds whole (a tile at the target's edge as far as the target reaches).
     void Add(const RasterClip& r)
@@ -107,7 +108,7 @@ public:
         const int endRow = c.bottom == mHeight ? mRows : c.bottom / kTile;
         for (int ty = firstRow; ty < endRow; ++ty)
             for (int tx = firstColumn; tx < endColumn; ++tx)
-                mCovered[static_cast<size_t>(ty) * mColumns + tx] = 1;
+                mFlags[static_cast<size_t>(ty) * mColumns + tx] = 1;
     }
     bool Hold(const RasterClip& r) const
     {
@@ -116,14 +117,10 @@ public:
             return true;
         for (int ty = c.top / kTile; ty <= (c.bottom - 1) / kTile; ++ty)
             for (int tx = c.left / kTile; tx <= (c.right - 1) / kTile; ++tx)
-                if (!mCovered[static_cast<size_t>(ty) * mColumns + tx])
+                if (!mFlags[static_cast<size_t>(ty) * mColumns + tx])
                     return false;
         return true;
     }
-
-private:
-    int mWidth, mHeight, mColumns, mRows;
-    std::vector<uint8_t> mCovered;
 };
 
 } // namespace

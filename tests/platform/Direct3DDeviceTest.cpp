@@ -3,6 +3,7 @@
 #include "platform/Direct3D.h"
 #include "platform/Direct3DRaster.h"
 #include "platform/DirectDrawEnvironment.h"
+#include "tests/platform/SurfaceMaker.h"
 
 #include <gtest/gtest.h>
 
@@ -52,15 +53,7 @@ protected:
     }
     Surface* MakeSurface(int width, int height, uint32_t caps, const PixelFormat& format)
     {
-        SurfaceDesc2 desc;
-        desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
-        desc.dwWidth = static_cast<uint32_t>(width);
-        desc.dwHeight = static_cast<uint32_t>(height);
-        desc.ddsCaps.dwCaps = caps;
-        desc.ddpfPixelFormat = format;
-        Surface* surface = nullptr;
-        EXPECT_EQ(mDD->CreateSurface(&desc, &surface, nullptr), DD_OK);
-        return surface;
+        return MakeTestSurface(mDD, width, height, caps, format);
     }
     // A 32-bit texture holding `texels` (width x height).
     Surface* MakeTexture(int width, int height, const std::vector<uint32_t>& texels)
