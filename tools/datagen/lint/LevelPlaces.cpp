@@ -10,6 +10,7 @@
 #include "tools/datagen/lint/DataLint.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <exception>
 #include <map>
@@ -41,6 +42,7 @@ void ReadCatalogueFile(const fs::path& data, const std::string& rel, std::map<st
     std::map<std::string, StandingPicture> pictures; // record -> first presentation
     std::map<std::string, std::string> groups;
     std::map<std::string, bool> randomable;
+    std::map<std::string, bool> items;
     Engine::XMLElement e;
     while (parser.NextElement(&e)) {
         if (e.mType != Engine::XMLElement::TYPE_START)
@@ -59,10 +61,18 @@ void ReadCatalogueFile(const fs::path& data, const std::string& rel, std::map<st
             groups[record] = attribute("value");
         else if (tag == "randomable" && section == "objects/" + record)
             randomable[record] = attribute("value") == "true";
+        else if (tag == "item" && section == "objects/" + record)
+            items[record] = attribute("value") == "true";
         else if (tag == "presentation" && !pictures.count(record)) {
             StandingPicture picture;
             picture.file_name = attribute("file_name");
             picture.key = attribute("key0");
+            picture.title = attribute("title_key");
+            // As the catalogue reads it: true when absent, else only "true" in any letter case.
+            std::string takeable = attribute("takeable");
+            std::transform(takeable.begin(), takeable.end(), takeable.begin(),
+                [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            picture.takeable = takeable.empty() || takeable == "true";
             if (std::sscanf(attribute("junction_point").c_str(), "%f ; %f", &picture.junction_x, &picture.junction_y)
                 != 2)
                 picture.junction_x = picture.junction_y = 0.0f;
@@ -74,6 +84,7 @@ void ReadCatalogueFile(const fs::path& data, const std::string& rel, std::map<st
             StandingPicture& entry = out[name] = picture->second;
             entry.group = groups[record];
             entry.randomable = randomable[record];
+            entry.item = items[record];
         }
     }
 }
