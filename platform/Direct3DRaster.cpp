@@ -418,6 +418,9 @@ void RasterTriangle(const RasterSetup& s, const TLVertex& va, const TLVertex& vb
         && s.state.addressV != D3DTADDRESS_WRAP && PlaneOnTexelGrid(pu, s.texture->width, true, fx[0], fy[0])
         && PlaneOnTexelGrid(pv, s.texture->height, false, fx[0], fy[0]);
     const ShadeSpan shade = ChooseShadeSpan(s, ops, flat, v[0].color, onTexelGrid);
+    // Its texels as they are, where it keeps them: rows on texel centres are read from the
+    // texture in place.
+    const bool texelsInPlace = onTexelGrid && flat && CombineOf(ops, v[0].color == 0xFFFFFFFFu) == Combine::Texel;
     const BlendKind blendKind = BlendKindOf(s);
     SpanPlanes planes;
     planes.originX = fx[0];
@@ -457,18 +460,22 @@ void RasterTriangle(const RasterSetup& s, const TLVertex& va, const TLVertex& vb
         const int iy = static_cast<int>(py), end = static_cast<int>(runEnd) + 1;
         for (int ix = static_cast<int>(runStart); ix < end; ix += kChunk) {
             const int count = std::min(kChunk, end - ix);
-            shade(s, ops, planes, ix, count, sources);
+            const uint32_t* made = texelsInPlace ? GridCentreTexels(*s.texture, planes, ix, count) : nullptr;
+            if (!made) {
+                shade(s, ops, planes, ix, count, sources);
+                made = sources;
+            }
             if (xrgb) {
-                BlendSources(s, blendKind, reinterpret_cast<uint32_t*>(pixels.At(ix, iy)), count, sources);
+                BlendSources(s, blendKind, reinterpret_cast<uint32_t*>(pixels.At(ix, iy)), count, made);
                 continue;
             }
             if (pixels.rowsAsXrgb) {
-                BlendOnConverted(pixels, blendKind, ix, iy, count, sources, converted,
+                BlendOnConverted(pixels, blendKind, ix, iy, count, made, converted,
                     [&](uint32_t* words, const uint32_t* from, int n) { BlendSources(s, blendKind, words, n, from); });
                 continue;
             }
             for (int i = 0; i < count; ++i) {
-                const uint32_t source = sources[i];
+                const uint32_t source = made[i];
                 pixels.Put(ix + i, iy, s.state.alphaBlend ? BlendPixel(s, source, pixels.Get(ix + i, iy)) : source);
             }
         }

@@ -388,6 +388,16 @@ void LinearGridRow(const RasterTexture& t, const SpanPlanes& p, int x, int count
         edge(k);
 }
 
+const uint32_t* GridCentreTexels(const RasterTexture& t, const SpanPlanes& p, int x, int count)
+{
+    // The first pixel's coordinates as LinearGridRow works them out; on the centres both are whole.
+    const double f0 = static_cast<double>(p.u) * t.width - 0.5 + (static_cast<double>(x) - p.originX);
+    const double g = static_cast<double>(p.v) * t.height - 0.5;
+    if (f0 != std::floor(f0) || g != std::floor(g) || f0 < 0 || f0 + count > t.width || g < 0 || g >= t.height)
+        return nullptr;
+    return t.texels + static_cast<size_t>(g) * t.width + static_cast<size_t>(f0);
+}
+
 uint32_t LinearClampSample(const RasterTexture& t, float u, float v)
 {
     return ClampedLinear(t.texels, t.width, t.height, static_cast<float>(t.width), static_cast<float>(t.height), u, v);

@@ -84,6 +84,11 @@ using ShadeSpan
 // row, from neighbouring texels without coordinates a pixel.
 void LinearGridRow(const RasterTexture& texture, const SpanPlanes& planes, int x, int count, uint32_t* out);
 
+// Where a row on the texel grid samples texel centres and every pixel's texel lies on the
+// texture, the texel of pixel x, followed by those of the next count - 1 pixels: the samples
+// LinearGridRow gives for it, without copying them. Null for any other row.
+const uint32_t* GridCentreTexels(const RasterTexture& texture, const SpanPlanes& planes, int x, int count);
+
 // `flat`: the corners share one colour, `flatColor`. `onTexelGrid`: every row of the triangle
 // keeps to the texel grid (as LinearGridRow needs), as a sprite drawn upright one texel to a
 // pixel does.

@@ -163,6 +163,14 @@ void MiniGameScreen::Impl_::apply_cursor()
     owner.screen_system().cursor_manager().set_cursor(mini_game_cursor(kind, type_name == "puzzle"));
 }
 
+void MiniGameScreen::Impl_::restore_pointer()
+{
+    if (applied_cursor == -1)
+        return;
+    applied_cursor = -1;
+    owner.screen_system().cursor_manager().set_cursor(CursorManager::pointer);
+}
+
 void MiniGameScreen::Impl_::trace_board()
 {
     if (!parts.board_state || !platform::TraceEnabled())
@@ -270,6 +278,9 @@ void MiniGameScreen::on_calculate()
 void MiniGameScreen::on_popped()
 {
     BasicScreen::on_popped();
+    // The screen below sets no cursor when it comes back on top: the game's hand or grip would
+    // stay over it.
+    m_impl->restore_pointer();
     if (m_impl->on_close_request)
         m_impl->on_close_request();
 }

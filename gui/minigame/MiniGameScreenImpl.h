@@ -51,6 +51,8 @@ struct MiniGameScreen::Impl_ {
     void on_pause_closed();
     void on_shuffle_accepted();
     void apply_cursor();
+    // The pointer again, once the game has set a cursor of its own.
+    void restore_pointer();
     void add_play_time(float dt) const;
     // Writes the board's state to the run's trace when it changed (tracing on).
     void trace_board();

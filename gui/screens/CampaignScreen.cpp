@@ -30,8 +30,10 @@
 #include "library/ui/SkinSettings.h"
 #include "library/ui/gui/ImageTextPushButton.h"
 #include "library/ui/gui/ScreenControl.h"
+#include "platform/Trace.h"
 
 #include <ostream>
+#include <string>
 
 namespace tovak::brakken::gui {
 
@@ -363,8 +365,16 @@ void CampaignScreen::rebuild_level_buttons()
     const uint32_t count
         = campaign().chapter(static_cast<uint32_t>(m_chapter)).group(static_cast<uint32_t>(m_group)).num_levels();
     for (uint32_t i = 0; i < count; ++i)
-        if (boost::shared_ptr<LevelButton> button = make_level_button(i))
+        if (boost::shared_ptr<LevelButton> button = make_level_button(i)) {
             m_level_buttons.push_back(button);
+            // Where a level's medallion stands, for the tools that click it as a player would.
+            if (platform::TraceEnabled()) {
+                const tovak::ui::Point at = button->absolute_position();
+                const tovak::ui::Size size = button->dimensions();
+                platform::TraceLine("level button " + std::to_string(i) + " at " + std::to_string(at.x + size.width / 2)
+                    + " " + std::to_string(at.y + size.height / 2));
+            }
+        }
 }
 
 boost::shared_ptr<LevelButton> CampaignScreen::make_level_button(uint32_t index)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -143,6 +144,73 @@ TEST(Direct3DSamples, SamplesWeighFourTexelsByTheirShares)
         for (uint32_t sample : row)
             EXPECT_EQ(sample, c.sample);
     }
+}
+
+// A sprite drawn upright one texel to a pixel samples every pixel the same fraction of a texel
+// past a texel's centre, and its rows are sampled from neighbouring texels without coordinates a
+// pixel: on the centres that is the texels themselves, anywhere else (half a texel off, as a
+// sprite placed on whole pixels without the half-pixel shift is) still the four texels weighed,
+// exactly as one sample at a time gives them, over rows of every length the wide loops split.
+// Rows on the centres wholly on the texture are read from it in place.
+TEST(Direct3DSamples, GridRowsGiveTheSamplesOfEachPixelAlone)
+{
+    constexpr int kSide = 64;
+    const std::vector<uint32_t> texels = Texels(kSide, kSide, 7);
+    const RasterTexture texture{texels.data(), kSide, kSide};
+    struct Case {
+        const char* name;
+        float column, row; // the first pixel's sample, in texels
+        int count;
+        bool inPlace; // the texels can be read from the texture as they are
+    } const cases[] = {
+        {"on texel centres", 3.5f, 5.5f, 40, true},
+        {"on centres to the last column and row", 40.5f, 63.5f, 24, true},
+        {"on centres from the first column", 0.5f, 0.5f, 64, true},
+        {"on centres one past the last column", 40.5f, 3.5f, 25, false},
+        {"on centres left of the first column", -0.5f, 3.5f, 9, false},
+        {"on centres below the last row", 3.5f, 64.5f, 9, false},
+        {"half a texel right and down", 3.0f, 5.0f, 40, false},
+        {"half a texel right", 3.0f, 5.5f, 33, false},
+        {"half a texel down", 3.5f, 5.0f, 17, false},
+        {"a sixteenth past the centres", 3.5625f, 5.5625f, 9, false},
+        {"a sixteenth before the centres", 3.4375f, 5.4375f, 8, false},
+        {"one pixel", 10.0f, 10.0f, 1, false},
+        {"seven pixels", 10.0f, 10.25f, 7, false},
+        {"from before the first column", -2.25f, 0.0f, 19, false},
+        {"past the last column and row", 50.0f, 63.75f, 23, false},
+        {"the whole width and more", -1.0f, 31.0f, 66, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpanPlanes planes;
+        planes.originX = 0.0f;
+        planes.u = c.column / kSide;
+        planes.du = 1.0f / kSide;
+        planes.v = c.row / kSide;
+        planes.dv = 0.0f;
+        std::vector<uint32_t> out(static_cast<size_t>(c.count) + 1, 0xDEADBEEFu);
+        LinearGridRow(texture, planes, 0, c.count, out.data());
+        std::vector<uint32_t> expected(out.size(), 0xDEADBEEFu);
+        for (int i = 0; i < c.count; ++i)
+            expected[static_cast<size_t>(i)]
+                = LinearClampSample(texture, planes.u + planes.du * static_cast<float>(i), planes.v);
+        ASSERT_EQ(out, expected);
+        const uint32_t* inPlace = GridCentreTexels(texture, planes, 0, c.count);
+        ASSERT_EQ(inPlace != nullptr, c.inPlace);
+        if (inPlace)
+            EXPECT_TRUE(std::equal(inPlace, inPlace + c.count, out.begin()));
+    }
+    // The shortcut on the centres gives the texels as they are; half a texel off it does not.
+    SpanPlanes centres;
+    centres.u = 3.5f / kSide;
+    centres.du = 1.0f / kSide;
+    centres.v = 5.5f / kSide;
+    uint32_t row[8];
+    LinearGridRow(texture, centres, 0, 8, row);
+    EXPECT_TRUE(std::equal(row, row + 8, texels.begin() + 5 * kSide + 3));
+    centres.u = 3.0f / kSide;
+    LinearGridRow(texture, centres, 0, 8, row);
+    EXPECT_FALSE(std::equal(row, row + 8, texels.begin() + 5 * kSide + 3));
 }
 
 } // namespace

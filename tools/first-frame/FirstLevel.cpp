@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <thread>
@@ -14,11 +15,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Where the game's 800 x 600 window is clicked: the new-player dialog's name field, the main
-// menu's play button and the map's first medallion.
+// Where the game's 800 x 600 picture is clicked: the new-player dialog's name field and the main
+// menu's play button. The map's medallions are clicked where the game's trace says they stand.
 constexpr int kNameX = 400, kNameY = 288;
 constexpr int kPlayX = 400, kPlayY = 284;
-constexpr int kMedallionX = 152, kMedallionY = 182;
 // The sanitized builds take long to reach their first dialog.
 constexpr auto kPatience = std::chrono::seconds(120);
 // A screen coming in (its wave, the medallions' fade) drops the input given meanwhile, and a slow
@@ -65,8 +65,47 @@ bool Shown(const std::vector<TraceEntry>& trace, const std::string& screen, size
     return false;
 }
 
+// The centre of the map's medallion for its group's first level, from the trace's last
+// "level button 0 at X Y" line; false when there is none.
+bool FirstMedallion(const std::vector<TraceEntry>& trace, int& x, int& y)
+{
+    static const std::string head = "level button 0 at ";
+    bool found = false;
+    for (const TraceEntry& entry : trace)
+        if (entry.text.compare(0, head.size(), head) == 0)
+            found = std::sscanf(entry.text.c_str() + head.size(), "%d %d", &x, &y) == 2;
+    return found;
+}
+
+struct WindowPoint {
+    int x, y;
+};
+
+// The point of the window showing the game's 800 x 600 picture (x, y): the game fills a full
+// screen window with the picture scaled to fit, centred between bars, as the player sees it.
+// `geometry` is xdotool's "--shell" description of the window.
+WindowPoint ToWindow(const std::string& geometry, int x, int y)
+{
+    auto value = [&](const std::string& name) {
+        const size_t at = geometry.find(name + "=");
+        return at == std::string::npos ? 0L : std::atol(geometry.c_str() + at + name.size() + 1);
+    };
+    constexpr long kWidth = 800, kHeight = 600;
+    const long width = value("WIDTH"), height = value("HEIGHT");
+    if (width <= 0 || height <= 0)
+        return {x, y};
+    long box_width = width, box_height = height;
+    if (width * kHeight <= height * kWidth)
+        box_height = (kHeight * width + kWidth / 2) / kWidth;
+    else
+        box_width = (kWidth * height + kHeight / 2) / kHeight;
+    const long left = (width - box_width) / 2, top = (height - box_height) / 2;
+    return {static_cast<int>(left + ((2 * x + 1) * box_width) / (2 * kWidth)),
+        static_cast<int>(top + ((2 * y + 1) * box_height) / (2 * kHeight))};
+}
+
 // The game's window gets the keyboard (no window manager may give it) and the pointer goes to
-// (x, y) of it; then the given xdotool commands, by XTest, as a player's input. The window is
+// (x, y) of its picture; then the given xdotool commands, by XTest, as a player's input. The window is
 // found by a command of its own: after a search in the same command, xdotool sends the clicks to
 // the window found as made-up events, which the game does not take as a player's.
 bool Input(pid_t game, int x, int y, const std::vector<std::string>& then)
@@ -77,8 +116,12 @@ bool Input(pid_t game, int x, int y, const std::vector<std::string>& then)
     const std::string window = found.substr(0, found.find('\n'));
     if (window.empty() || RunAndWait({"xdotool", "windowfocus", "--sync", window}) != 0)
         return false;
+    std::string geometry;
+    if (RunAndWait({"xdotool", "getwindowgeometry", "--shell", window}, &geometry) != 0)
+        return false;
+    const WindowPoint at = ToWindow(geometry, x, y);
     std::vector<std::string> command
-        = {"xdotool", "mousemove", "--window", window, std::to_string(x), std::to_string(y)};
+        = {"xdotool", "mousemove", "--window", window, std::to_string(at.x), std::to_string(at.y)};
     command.insert(command.end(), then.begin(), then.end());
     return RunAndWait(command) == 0;
 }
@@ -156,8 +199,12 @@ double TimeFirstLevel(const GameFolder& folder)
         map_shown = trace.size();
         return Shown(trace, "CampaignScreen");
     });
+    step = ready ? "the first medallion's place in the trace" : step;
+    int medallion_x = 0, medallion_y = 0;
+    ready
+        = ready && WaitFor(folder, [&](const auto& trace) { return FirstMedallion(trace, medallion_x, medallion_y); });
     step = ready ? "the level's start after its medallion's click" : step;
-    ready = ready && InputUntil(folder, game, kMedallionX, kMedallionY, {kClick}, [&](const auto& trace) {
+    ready = ready && InputUntil(folder, game, medallion_x, medallion_y, {kClick}, [&](const auto& trace) {
         for (size_t i = map_shown > 0 ? map_shown - 1 : 0; i < trace.size(); ++i)
             if (trace[i].text == "level start")
                 return true;

@@ -1,5 +1,6 @@
 // The jigsaw puzzle in the play tool: the solver drags the topmost loose piece home, once the
-// piece before it has arrived. A given state is each piece's position.
+// piece before it has arrived. A given state is each piece's position; a piece at its home is
+// placed.
 #include "BoardType.h"
 #include "PuzzleSolver.h"
 #include "puzzle/Piece.h"
@@ -37,8 +38,16 @@ public:
         const auto positions = state_numbers(text);
         if (!positions || positions->size() != 2 * pieces.size())
             return false;
-        for (size_t i = 0; i < pieces.size(); ++i)
-            pieces[i]->set_position((*positions)[2 * i], (*positions)[2 * i + 1]);
+        const tovak::math::Point2i image = m_game.image_pos();
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            const int x = (*positions)[2 * i];
+            const int y = (*positions)[2 * i + 1];
+            pieces[i]->set_position(x, y);
+            // A piece let go that near its home would have glided there and stayed: one at home
+            // is placed, and the game takes it no more.
+            if (x == image.x + pieces[i]->home().x && y == image.y + pieces[i]->home().y)
+                pieces[i]->set_placed();
+        }
         return true;
     }
 

@@ -4,6 +4,7 @@
 // making by type name and each game's event.
 #include "gui/minigame/MiniGameScreen.h"
 
+#include "Core/CursorManager.h"
 #include "Core/GameActionListeners.h"
 #include "Core/ObjsSettings.h"
 #include "Core/PlaySession.h"
@@ -337,6 +338,32 @@ TEST_F(MiniGameScreenTest, TheGamesCursorKindsMapToTheCursorManagers)
     for (const Case& c : {Case{1, 11, 11}, Case{2, 12, 12}, Case{3, 6, 0}, Case{11, -1, -1}, Case{5, 0, 0}}) {
         EXPECT_EQ(gui::mini_game_cursor(c.game, true), c.puzzle) << c.game;
         EXPECT_EQ(gui::mini_game_cursor(c.game, false), c.other) << c.game;
+    }
+}
+
+// The game's hand stays the game's: whichever way the screen goes, the screen below gets the
+// pointer back (with custom cursors, the pictures the player sees).
+TEST_F(MiniGameScreenTest, TheGamesCursorGoesWithItsScreen)
+{
+    for (const bool completed : {false, true}) {
+        SCOPED_TRACE(completed ? "completed" : "closed");
+        if (!app)
+            start_as_player({{"screen/@custom_cursors", "true"}});
+        ASSERT_TRUE(screens().cursor_manager().custom_cursors());
+        auto screen = open("gears");
+        game->cursor = 1;
+        step(3);
+        ASSERT_EQ(screens().cursor_manager().kind(), CursorManager::hand);
+        if (completed) {
+            game->complete = true;
+            ASSERT_TRUE(step_until_top<gui::LevelCompleteScreen>());
+            accept_completion();
+        } else {
+            click_control(screen->close_button());
+        }
+        ASSERT_TRUE(step_until_top<gui::MainMenuScreen>());
+        step(3);
+        EXPECT_EQ(screens().cursor_manager().kind(), CursorManager::pointer);
     }
 }
 

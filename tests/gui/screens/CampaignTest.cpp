@@ -7,8 +7,12 @@
 #include "gui/screens/MainMenuScreen.h"
 #include "gui/screens/QuestDialogScreen.h"
 #include "gui/screens/ScenarioActionScreen.h"
+#include "platform/Trace.h"
 #include "tests/Core/LogCapture.h"
 #include "tests/gui/screens/CampaignFixture.h"
+#include "tests/platform/ScratchFolder.h"
+
+#include <sstream>
 
 namespace gametest {
 namespace {
@@ -74,6 +78,46 @@ TEST_F(CampaignTest, APlayedLevelLosesItsButton)
     EXPECT_FALSE(passed(0, 0, 0));
     EXPECT_EQ(button_ids(), (std::vector<std::string>{"level1"}));
     EXPECT_EQ(player().current().level, LevelID(0, 0, -1));
+}
+
+// The trace turned on for a test's life.
+struct TraceOn {
+    explicit TraceOn(const std::string& folder) { platform::SetTraceFolder(folder, false); }
+    ~TraceOn() { platform::SetTraceFolder(""); }
+};
+
+// The centre the trace's last "level button N at X Y" line gives; (-1, -1) when there is none.
+tovak::ui::Point traced_medallion(const std::string& trace, int index)
+{
+    const std::string head = " level button " + std::to_string(index) + " at ";
+    const size_t at = trace.rfind(head);
+    tovak::ui::Point centre{-1, -1};
+    if (at != std::string::npos)
+        std::istringstream(trace.substr(at + head.size())) >> centre.x >> centre.y;
+    return centre;
+}
+
+// The tools that time the game click a medallion where the trace says it stands.
+TEST_F(CampaignTest, TheTraceTellsWhereEachMedallionStandsAndAClickThereHitsIt)
+{
+    const platform::test::ScratchFolder folder;
+    const TraceOn tracing(folder.Path());
+    std::string text = "<chapter0 background=\"chapter1\"><group0 num_tips=\"3\" num_fouls=\"4\">";
+    campaign(text + dialog_level(0, "level1") + dialog_level(1, "level2") + "</group0></chapter0>\n");
+    open_campaign({{"debug/@skip_dialogs", "true"}});
+    const std::string opened = read(folder / "trace.txt");
+    const tovak::ui::Point first = traced_medallion(opened, 0), second = traced_medallion(opened, 1);
+    EXPECT_TRUE(map().level_buttons()[0]->hit_test(first)) << opened;
+    ASSERT_TRUE(map().level_buttons()[1]->hit_test(second)) << opened;
+    EXPECT_FALSE(map().level_buttons()[0]->hit_test(second));
+
+    click(second.x, second.y);
+    step(3);
+    EXPECT_TRUE(passed(0, 0, 1));
+    // The map's buttons made again: the played level's medallion is gone from the trace too.
+    const std::string after = read(folder / "trace.txt").substr(opened.size());
+    EXPECT_EQ(traced_medallion(after, 0), first) << after;
+    EXPECT_EQ(traced_medallion(after, 1), (tovak::ui::Point{-1, -1})) << after;
 }
 
 TEST_F(CampaignTest, CheatingPassesTheChaptersAndGroupsBeforeTheStartAndOpensThere)

@@ -1,6 +1,6 @@
 #pragma once
-// Plays the jigsaw puzzle from outside: it takes the topmost loose piece by one of its opaque
-// pixels and drops it so that the piece lands on its home.
+// Plays the jigsaw puzzle from outside: it takes the topmost loose piece by an opaque pixel near
+// its middle and drops it so that the piece lands on its home.
 #include "library/Geometry.h"
 
 #include <optional>
@@ -17,8 +17,8 @@ struct PuzzleMove {
 };
 
 // The next piece to drag home, none when no loose piece is left. The press lies on a pixel of
-// alpha 10 or more of the last loose piece in the list, which no loose piece covers; the release
-// lies the way from the piece's place to its home further on.
+// alpha 10 or more, sought from the middle out, of the last loose piece in the list, which no
+// loose piece covers; the release lies the way from the piece's place to its home further on.
 std::optional<PuzzleMove> next_puzzle_move(const tovak::puzzle::Puzzle& game);
 
 } // namespace minigametest
