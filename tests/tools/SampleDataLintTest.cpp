@@ -467,12 +467,15 @@ struct DifferencePlace {
     float angle, scale;
 };
 
-void WriteDifferencesLevel(const fs::path& data, int num, const std::vector<DifferencePlace>& spots)
+// `scenery_picture`: the picture the scenery draws, that of a difference when it shares one.
+void WriteDifferencesLevel(
+    const fs::path& data, int num, const std::vector<DifferencePlace>& spots, const std::string& scenery_picture)
 {
     namespace logic = tovak::brakken::logic;
     fs::create_directories(data / "logic/objects");
     std::ofstream(data / "logic/objects/static.xml")
-        << "<objects>\n  <obj0>\n    <name value=\"s\" />\n    <presentation file_name=\"s\" takeable=\"False\" />\n"
+        << "<objects>\n  <obj0>\n    <name value=\"s\" />\n    <presentation file_name=\"" << scenery_picture
+        << "\" takeable=\"False\" />\n"
            "  </obj0>\n  <obj1>\n    <name value=\"d\" />\n    <presentation file_name=\"d\" />\n  </obj1>\n"
            "  <obj2>\n    <name value=\"i\" />\n    <item value=\"true\" />\n    <presentation file_name=\"i\" />\n"
            "  </obj2>\n</objects>\n";
@@ -520,9 +523,16 @@ TEST_F(SampleDataLintTest, ADifferencesLevelWhoseStartMakesOtherOrAlikeDifferenc
         int num;
         std::vector<DifferencePlace> places;
         const char* problem; // empty: no finding
+        const char* scenery_picture = "s";
     };
     const Case cases[] = {
         {"laid out", 5, Joined(scenery, laid_out), ""},
+        // The catalogue keeps one presentation a picture: the difference's makes the scenery
+        // takeable, and the start may make it a difference in place of one laid out.
+        {"scenery drawing a difference's picture", 5,
+            Joined(
+                {{"i", 200, 300, 0, 1}, {"s", 40, 100, 0, 1}, {"s", 300, 120, 0, 1}, {"s", 60, 500, 0, 1}}, laid_out),
+            "8 object(s) that may differ, for 5", "d"},
         {"more asked than laid out", 6, Joined(scenery, laid_out), "5 object(s) that may differ, for 6"},
         {"scenery after a difference", 5, Joined(laid_out, scenery), "scenery after a difference"},
         {"a free place", 5, Joined(Joined(scenery, {{"", 100, 100, 0, 1}}), laid_out), "filled at random"},
@@ -533,7 +543,7 @@ TEST_F(SampleDataLintTest, ADifferencesLevelWhoseStartMakesOtherOrAlikeDifferenc
         SCOPED_TRACE(c.name);
         fs::remove_all(mFolder);
         fs::create_directories(mFolder / "logic/levels");
-        WriteDifferencesLevel(mFolder, c.num, c.places);
+        WriteDifferencesLevel(mFolder, c.num, c.places, c.scenery_picture);
         const auto findings = datalint::CheckLevelRules(mFolder, {"a"});
         if (!*c.problem) {
             EXPECT_TRUE(findings.empty()) << All(findings);

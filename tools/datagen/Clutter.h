@@ -43,12 +43,14 @@ inline constexpr Kind kKinds[] = {
     {"horseshoe", "horseshoe", 118, "Things", true, true, "", "Horseshoe", "A pair of horseshoes"},
     {"spoon", "spoon", 112, "Things", true, true, "tableware", "Spoon", "A pair of spoons"},
     {"magnifier", "magnifier", 118, "Things", true, true, "", "Magnifying glass", "A pair of magnifying glasses"},
-    // The differences of the twin halls: each stands in one of the two pictures only.
-    {"loose_apple", "apple", 116, "Differences", false, true, "", nullptr},
-    {"loose_book", "book_blue", 118, "Differences", false, true, "", nullptr},
+    // The differences of the twin halls: each stands in one of the two pictures only. Each draws a
+    // picture of its own, even where it looks like scenery: the catalogue keeps one presentation
+    // a picture, so scenery sharing one would be taken by a click and could be made a difference.
+    {"loose_apple", "loose_apple", 116, "Differences", false, true, "", nullptr},
+    {"loose_book", "loose_book", 118, "Differences", false, true, "", nullptr},
     {"vase_red", "vase_red", 122, "Differences", false, true, "", nullptr},
-    {"plate_turned", "wall_plate", 124, "Differences", false, true, "", nullptr},
-    {"bottle_grown", "bottle_green", 122, "Differences", false, true, "", nullptr},
+    {"plate_turned", "plate_turned", 124, "Differences", false, true, "", nullptr},
+    {"bottle_grown", "bottle_grown", 122, "Differences", false, true, "", nullptr},
     {"candle_moved", "candle_moved", 120, "Differences", false, true, "", nullptr},
 };
 

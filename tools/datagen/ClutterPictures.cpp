@@ -252,8 +252,10 @@ void PaintClutterPictures(Area& area)
     const std::map<std::string, std::function<void(Painting&)>> painters = {
         {"book_green", [](Painting& p) { Book(p, 0x2E5A34, 0x1E3E24, 541); }},
         {"book_blue", [](Painting& p) { Book(p, 0x2E4A7A, 0x1E3058, 545); }},
+        {"loose_book", [](Painting& p) { Book(p, 0x2E4A7A, 0x1E3058, 545); }},
         {"apple_green", [](Painting& p) { Fruit(p, 0x9AC040, 0x4E7A20, false, 551); }},
         {"bottle_green", [](Painting& p) { Bottle(p, 0x2E6A3A, 561); }},
+        {"bottle_grown", [](Painting& p) { Bottle(p, 0x2E6A3A, 561); }},
         {"bottle_amber", [](Painting& p) { Bottle(p, 0x9A5A1A, 565); }},
         {"plate", Plate},
         {"coins", Coins},
@@ -262,6 +264,7 @@ void PaintClutterPictures(Area& area)
         {"vase", [](Painting& p) { Vase(p, 0x4E78C0, 0x243C6A, 571); }},
         {"vase_red", [](Painting& p) { Vase(p, 0xC84A3A, 0x6A1E16, 575); }},
         {"wall_plate", WallPlate},
+        {"plate_turned", WallPlate},
         {"jar", Jar},
         {"spool", Spool},
         {"bell", Bell},

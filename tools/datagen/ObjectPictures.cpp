@@ -285,6 +285,8 @@ void PaintObjectPictures(Area& area)
         "gui/objects/chest_open", [] { return Paint(kChestWidth, kChestHeight, [](Painting& p) { Chest(p, true); }); });
     area.Picture("gui/objects/book", [] { return Paint(n, n, Book); });
     area.Picture("gui/objects/apple", [] { return Paint(n, n, Apple); });
+    // The twin halls' loose apple: the apple's look, on a picture of its own.
+    area.Picture("gui/objects/loose_apple", [] { return Paint(n, n, Apple); });
     area.Picture("gui/objects/inkwell", [] { return Paint(n, n, Inkwell); });
     area.Picture("gui/objects/pine", [] { return Paint(n, n, Pine); });
     area.Picture("gui/objects/torch", [] { return Paint(n, n, Torch); });
