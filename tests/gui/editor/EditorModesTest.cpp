@@ -23,13 +23,15 @@ protected:
         return e.document().places().end();
     }
     // The brass key's place selected, in the texture-corners mode; null when the editor was not
-    // reached.
+    // reached. The panel docks at the right: at the left it covers the key's handles, and a press
+    // there would go to its controls too.
     LevelEditor* key_in_corners_mode()
     {
         enter_editor();
         if (HasFatalFailure())
             return nullptr;
         LevelEditor& e = editor();
+        e.show_at_right();
         e.select_place(place_at(kKeyX, kKeyY));
         key('T');
         step(2);
@@ -201,7 +203,13 @@ TEST_F(EditorModesTest, RaisingAPlaceThatOverlapsNothingAboveChangesNoLevel)
 {
     enter_editor();
     LevelEditor& e = editor();
-    e.select_place(place_at(kKeyX, kKeyY));
+    // A teacup high above the shelf, below most places by its level: of the plane's pictures it
+    // overlaps the study's alone.
+    e.create_place({400.0f, 200.0f});
+    const auto made = std::prev(e.document().places().end());
+    made->m_obj_name = "teacup";
+    made->m_presentations.at(0).m_level = 50;
+    e.select_place(made);
     std::vector<int32_t> before;
     for (const logic::Place& place : e.document().places())
         before.push_back(place.m_presentations.at(0).m_level);

@@ -444,13 +444,8 @@ TEST_F(GameFieldTest, InTheDifferencesModeTheMouseIsMirroredIntoTheOtherPicture)
 TEST_F(GameFieldTest, TheBreakMenusExitSavesTheLevelAndTheNextPlayContinuesFromTheSave)
 {
     reach_first_level();
-    // The teacup is taken; the candlestick is left.
-    for (logic::MaterialObj* obj : logicplay::next_targets(desktop().game()))
-        if (obj->m_name == "teacup") {
-            float x = 0.0f, y = 0.0f;
-            ASSERT_TRUE(logicplay::click_point(*obj, x, y));
-            click(static_cast<int>(x), static_cast<int>(y));
-        }
+    // The teacup is taken; the other tasks are left.
+    click_object("teacup");
     step(3);
     ASSERT_EQ(desktop().game().tasks_list()->open_tasks(), 4);
     // Escape opens the break menu over the paused level; its exit goes back to the main menu.
