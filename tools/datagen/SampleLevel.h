@@ -51,12 +51,18 @@ inline constexpr PlaceSpec kPlaces[] = {
     {330, 498, 105, "teacup", -0.35f},
     {90, 500, 106, "brass_key"},
     // Their neighbours, of their colour and size, just below them: a plate by the teacup, coins and
-    // a thimble about the key, candle stubs beside the candlestick.
+    // a thimble about the key, candle stubs beside the candlestick; on the sill, where no row of
+    // clutter runs, one on either side of each free place, at the size of the shelf's clutter, so
+    // that what is drawn there stands among things too.
     {344, 512, 90, "plate"},
     {52, 514, 91, "coins"},
     {130, 512, 92, "thimble"},
     {112, 336, 93, "candle_stub"},
     {194, 336, 94, "candle_stub"},
+    {264, 336, 95, "jar", 0.0f, 0.5f},
+    {338, 338, 96, "book_blue", 0.0f, 0.5f},
+    {436, 336, 97, "bottle_green", 0.0f, 0.5f},
+    {504, 338, 98, "apple", 0.0f, 0.5f},
 };
 // Besides the two titles, the level asks for this many drawn from the spare objects.
 inline constexpr int kFurtherTasks = 3;

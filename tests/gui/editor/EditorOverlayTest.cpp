@@ -133,7 +133,8 @@ TEST_F(EditorOverlayTest, CornersLabelsEdgesAndStrips)
     test_fonts = true;
     enter_editor();
     LevelEditor& e = editor();
-    e.select_place(place_at(90.0f, 500.0f));
+    // The teacup, clear of the panel docked at the left.
+    e.select_place(place_at(330.0f, 498.0f));
     key('T');
     move(420, 300);
     step(3);
@@ -153,6 +154,9 @@ TEST_F(EditorOverlayTest, TheLeftButtonRaisesTheMaskAndTheRightLowersIt)
 {
     enter_editor();
     LevelEditor& e = editor();
+    // The panel hidden (F6): docked at the left it covers the key, whose picture the mask takes.
+    key(0x75);
+    step(2);
     e.select_place(place_at(300.0f, 330.0f));
     key('S');
     move(90, 500);
