@@ -50,9 +50,9 @@ TEST_F(SampleLevelTest, TheFirstLevelLoadsAndEveryStartDrawsFurtherTasksAmongThe
     ASSERT_EQ(chest.m_states.size(), 2u);
     // The placement file's levels apply: it was written for this level file.
     EXPECT_EQ(layout.collect_levels(), (std::vector<int32_t>{200, 200}));
-    // Seven for the task objects, the key and the free places, five in front of them, 92 for the
+    // Seven for the task objects, the key and the free places, nine beside them, 92 for the
     // clutter, two for the backdrops.
-    EXPECT_EQ(layout.m_places.size(), 106u);
+    EXPECT_EQ(layout.m_places.size(), 110u);
     EXPECT_TRUE(layout.can_fill(game));
 
     const std::set<std::string> spare = {"bell", "horseshoe", "jug", "magnifier", "mug", "pear", "scroll", "spoon"};
@@ -69,8 +69,8 @@ TEST_F(SampleLevelTest, TheFirstLevelLoadsAndEveryStartDrawsFurtherTasksAmongThe
         }
         // The named places hold the same objects at every start; the four free ones are filled
         // from the spare objects, three of them for the further tasks.
-        EXPECT_EQ(result.placements.size(), 106u);
-        for (const char* name : {"brass_key", "candlestick", "study", "teacup", "valley", "plate"})
+        EXPECT_EQ(result.placements.size(), 110u);
+        for (const char* name : {"brass_key", "candlestick", "study", "teacup", "valley"})
             EXPECT_EQ(names.count(name), 1u) << name;
         EXPECT_EQ(names.count("pine"), 20u);
         size_t drawn = 0;
