@@ -59,7 +59,7 @@ TEST_F(SampleCatalogueTest, TheCatalogueAndTheCursorsLoadWithoutAnError)
     coretest::LogCapture log;
     core::ObjsDataReader reader;
     reader.reload(true);
-    EXPECT_EQ(reader.objects().data().objects.size(), 19u);
+    EXPECT_EQ(reader.objects().data().objects.size(), 47u);
     EXPECT_TRUE(reader.objects().presentation("candlestick")->m_light_source);
     EXPECT_EQ(reader.objects().presentation("wall_candle")->m_light_source->m_lighting_image, "lights/candle_glow");
     for (const auto& [name, object] : reader.objects().data().objects) {

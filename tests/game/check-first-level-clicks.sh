@@ -170,8 +170,8 @@ close_tooltip() {
   done
   fail "the tooltip over the level did not close at ($point)"
 }
-# The listed objects where they lie: the teacup and the candlestick, then the key that opens the
-# chest, the last task. The game writes each take (and the chest's opening) to the trace: a point
+# The listed objects where they lie: the teacup and the candlestick, the three drawn at the start,
+# then the key that opens the chest, the last task. The game writes each take (and the chest's opening) to the trace: a point
 # is clicked until its object went. A tooltip that came up around a click may have taken it, and
 # the lessons that come with game time come more often on a slow machine; each is closed before
 # the next try (a click where the object had gone after all is one harmless miss).
@@ -190,7 +190,35 @@ take_at() {
   done
   fail "nothing was taken at ($1, $2)"
 }
-for point in "328 384" "150 286" "678 152" "599 386"; do
+for point in "338 452" "150 281"; do
+  # shellcheck disable=SC2086
+  take_at $point
+done
+# The three further tasks, drawn at the start into three of the four free places; the fourth holds
+# a spare object, whose click is a miss. Each free place is clicked once a round until it gave
+# its object; the spare one is known once every task's object went.
+further_left=3
+# Low in the middle of each free place, where each of the spare objects is drawn.
+free_places=("300 316" "470 316" "200 486" "470 486")
+for _ in $(seq 3); do
+  for i in "${!free_places[@]}"; do
+    [ "$further_left" -gt 0 ] || break
+    before=$(takes)
+    close_tooltip
+    # shellcheck disable=SC2086
+    click ${free_places[$i]}
+    for _ in $(seq 15); do
+      [ "$(takes)" -gt "$before" ] && break
+      sleep 0.2
+    done
+    if [ "$(takes)" -gt "$before" ]; then
+      further_left=$((further_left - 1))
+      unset 'free_places[i]'
+    fi
+  done
+done
+[ "$further_left" -eq 0 ] || fail "$further_left of the further tasks' objects were not taken"
+for point in "90 482" "599 386"; do
   # shellcheck disable=SC2086
   take_at $point
 done

@@ -348,23 +348,28 @@ TEST_F(SampleDataLintTest, APlaceNotFittedToItsPictureIsFoundByFileAndPlace)
     }
 }
 
-// A level's search: a catalogue of sixteen kinds (the first two carrying the key "cup") and two
-// rooms, and levels of a given mode, places and kinds.
+// A level's search: a catalogue of sixteen kinds (the first two carrying the key "cup"), four
+// spare ones a task may ask for (randomable, titled "t16" to "t19") and two rooms, and levels of a
+// given mode, named places of given kinds and free places.
 struct SearchLevel {
     std::string name;
     std::string play_params; // the play_params element's attributes and children
-    int places; // on plane 0, besides the backdrop
+    int places; // named, on plane 0, besides the backdrop
     int kinds; // cycled through
     const char* room;
+    int free = 2; // free places after the named ones
 };
 
 std::string SearchCatalogue()
 {
     std::string objects = "<objects>\n";
-    for (int i = 0; i < 16; ++i)
-        objects += "  <obj" + std::to_string(i) + ">\n    <name value=\"o" + std::to_string(i)
-            + "\" />\n    <presentation file_name=\"o" + std::to_string(i) + "\" junction_point=\"2; 3\""
-            + (i < 2 ? " key0=\"cup\"" : "") + " />\n  </obj" + std::to_string(i) + ">\n";
+    for (int i = 0; i < 20; ++i) {
+        const std::string n = std::to_string(i);
+        objects += "  <obj" + n + ">\n    <name value=\"o" + n + "\" />\n"
+            + (i >= 16 ? "    <randomable value=\"true\" />\n" : "") + "    <presentation file_name=\"o" + n
+            + "\" junction_point=\"2; 3\"" + (i < 2 ? " key0=\"cup\"" : "")
+            + (i >= 16 ? " title_key=\"t" + n + "\"" : "") + " />\n  </obj" + n + ">\n";
+    }
     for (const char* room : {"room", "hall"})
         objects += std::string("  <") + room + ">\n    <name value=\"" + room
             + "\" />\n    <group value=\"Backdrops\" />\n    <presentation file_name=\"" + room
@@ -382,9 +387,9 @@ void WriteSearchLevel(const fs::path& data, const SearchLevel& level)
     logic::Place room(logic::Presentation(0, 0, {400.0f, 300.0f}, 0, true));
     room.m_obj_name = level.room;
     places.push_back(room);
-    for (int i = 0; i < level.places; ++i) {
+    for (int i = 0; i < level.places + level.free; ++i) {
         logic::Place place(logic::Presentation(0, 0, {float(i * 10), 100.0f}, i + 1, true));
-        place.m_obj_name = "o" + std::to_string(i % level.kinds);
+        place.m_obj_name = i < level.places ? "o" + std::to_string(i % level.kinds) : "";
         places.push_back(place);
     }
     logic::LevelMarking layout;
@@ -395,8 +400,11 @@ void WriteSearchLevel(const fs::path& data, const SearchLevel& level)
 
 TEST_F(SampleDataLintTest, ALevelWithTooLittleToSearchIsFoundForItsOwnReason)
 {
-    const std::string titles
-        = "play_mode=\"by_title\">\n<necessary_objects num=\"2\" obj0=\"a\" obj1=\"b\" obj2=\"c\" />\n";
+    // Asks for the two titles it names and one drawn from the four spare ones.
+    auto titles = [](int num) {
+        return "play_mode=\"by_title\">\n<necessary_objects num=\"" + std::to_string(num)
+            + "\" obj0=\"a\" obj1=\"b\" />\n";
+    };
     struct Case {
         const char* name;
         std::vector<SearchLevel> levels;
@@ -404,26 +412,29 @@ TEST_F(SampleDataLintTest, ALevelWithTooLittleToSearchIsFoundForItsOwnReason)
         const char* problem;
     };
     const Case cases[] = {
-        {"a search", {{"a/one", titles, 40, 15, "room"}}, "", ""},
-        {"39 objects", {{"a/one", titles, 39, 15, "room"}}, "logic/levels/a/one.dat", "39 placed object(s)"},
-        {"14 kinds", {{"a/one", titles, 40, 14, "room"}}, "logic/levels/a/one.dat", "14 kind(s)"},
-        {"as many titles asked as offered",
-            {{"a/one", "play_mode=\"by_title\">\n<necessary_objects num=\"2\" obj0=\"a\" obj1=\"b\" />\n", 40, 15,
-                "room"}},
-            "logic/levels/a/one.xml", "every start gives the same list"},
+        {"a search", {{"a/one", titles(3), 40, 15, "room"}}, "", ""},
+        {"39 objects", {{"a/one", titles(3), 37, 15, "room"}}, "logic/levels/a/one.dat", "39 placed object(s)"},
+        {"14 kinds (the free places add the four spare ones)", {{"a/one", titles(3), 40, 10, "room"}},
+            "logic/levels/a/one.dat", "14 kind(s)"},
+        {"no task beyond the titles named", {{"a/one", titles(2), 40, 15, "room"}}, "logic/levels/a/one.xml",
+            "every start gives the same list"},
+        {"as many further tasks as spare titles", {{"a/one", titles(6), 40, 15, "room", 4}}, "logic/levels/a/one.xml",
+            "4 further task(s) from 4 candidate(s)"},
+        {"a spare title standing on the level is no candidate", {{"a/one", titles(5), 40, 17, "room", 3}},
+            "logic/levels/a/one.xml", "3 further task(s) from 3 candidate(s)"},
+        {"fewer free places than further tasks", {{"a/one", titles(4), 40, 15, "room", 1}}, "logic/levels/a/one.xml",
+            "into 1 free place(s)"},
         {"as many keyed objects asked as placed",
             {{"a/one",
                 "play_mode=\"by_keys\">\n<necessary_objects output_group=\"1\">\n"
                 "<group0 title=\"t\" num=\"2\" key0=\"cup\" />\n</necessary_objects>\n",
                 40, 15, "room"}},
             "logic/levels/a/one.xml", "carrying \"cup\""},
-        {"the same room twice", {{"a/one", titles, 40, 15, "room"}, {"a/two", titles, 40, 15, "room"}},
+        {"the same room twice", {{"a/one", titles(3), 40, 15, "room"}, {"a/two", titles(3), 40, 15, "room"}},
             "logic/levels/a/two.dat", "the room of a/one again"},
         {"four differences",
             {{"a/one", "play_mode=\"search_differences\">\n<necessary_objects num=\"4\" />\n", 10, 5, "room"}},
             "logic/levels/a/one.xml", "4 difference(s)"},
-        {"five differences",
-            {{"a/one", "play_mode=\"search_differences\">\n<necessary_objects num=\"5\" />\n", 10, 5, "room"}}, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -442,6 +453,104 @@ TEST_F(SampleDataLintTest, ALevelWithTooLittleToSearchIsFoundForItsOwnReason)
         }
         ASSERT_EQ(findings.size(), 1u) << All(findings);
         EXPECT_EQ(findings[0].file, c.file);
+        EXPECT_NE(findings[0].problem.find(c.problem), std::string::npos) << All(findings);
+    }
+}
+
+namespace {
+
+// A differences level: scenery "s" in both pictures (not taken by a click), an item "i", and the
+// differences "d" the start makes, each on its place (beside scenery, turned or scaled, or alone).
+struct DifferencePlace {
+    const char* object; // "" for a free place
+    float x, y;
+    float angle, scale;
+};
+
+// `scenery_picture`: the picture the scenery draws, that of a difference when it shares one.
+void WriteDifferencesLevel(
+    const fs::path& data, int num, const std::vector<DifferencePlace>& spots, const std::string& scenery_picture)
+{
+    namespace logic = tovak::brakken::logic;
+    fs::create_directories(data / "logic/objects");
+    std::ofstream(data / "logic/objects/static.xml")
+        << "<objects>\n  <obj0>\n    <name value=\"s\" />\n    <presentation file_name=\"" << scenery_picture
+        << "\" takeable=\"False\" />\n"
+           "  </obj0>\n  <obj1>\n    <name value=\"d\" />\n    <presentation file_name=\"d\" />\n  </obj1>\n"
+           "  <obj2>\n    <name value=\"i\" />\n    <item value=\"true\" />\n    <presentation file_name=\"i\" />\n"
+           "  </obj2>\n</objects>\n";
+    std::ofstream(data / "logic/levels/a.xml")
+        << "<file>\n  <level>\n    <play_params play_mode=\"search_differences\">\n      <necessary_objects num=\""
+        << num << "\" />\n    </play_params>\n    <window0 position=\"0; 0\" dimensions=\"400; 600\" />\n"
+        << "  </level>\n</file>\n";
+    std::list<tovak::brakken::logic::Place> places;
+    int level = 1;
+    for (const DifferencePlace& spot : spots) {
+        logic::Place place(logic::Presentation(0, 0, {spot.x, spot.y}, level++, true));
+        place.m_obj_name = spot.object;
+        if (!place.m_presentations[0].m_params.set_angle(spot.angle)
+            || !place.m_presentations[0].m_params.set_scale(spot.scale))
+            ADD_FAILURE() << "cannot turn or scale a place";
+        places.push_back(place);
+    }
+    logic::LevelMarking layout;
+    layout.m_name = (data / "logic/levels/a").string();
+    layout.set_places(places);
+    layout.write_places();
+}
+
+std::vector<DifferencePlace> Joined(std::vector<DifferencePlace> first, const std::vector<DifferencePlace>& then)
+{
+    first.insert(first.end(), then.begin(), then.end());
+    return first;
+}
+
+} // namespace
+
+TEST_F(SampleDataLintTest, ADifferencesLevelWhoseStartMakesOtherOrAlikeDifferencesIsFound)
+{
+    const std::vector<DifferencePlace> scenery
+        = {{"s", 40, 100, 0, 1}, {"s", 300, 120, 0, 1}, {"i", 200, 300, 0, 1}, {"s", 60, 500, 0, 1}};
+    // Five of four kinds over the whole picture: the first changes the scenery at (300, 120).
+    const std::vector<DifferencePlace> laid_out = {{"d", 301, 120, 0, 1}, {"d", 40, 200, 1.5f, 1},
+        {"d", 350, 550, 0, 1.3f}, {"d", 60, 560, 0, 1}, {"d", 200, 400, 0, 1}};
+    const std::vector<DifferencePlace> alike = {
+        {"d", 20, 20, 0, 1}, {"d", 380, 20, 0, 1}, {"d", 20, 580, 0, 1}, {"d", 380, 580, 0, 1}, {"d", 200, 310, 0, 1}};
+    const std::vector<DifferencePlace> huddled = {{"d", 301, 120, 0, 1}, {"d", 320, 140, 1.5f, 1},
+        {"d", 340, 160, 0, 1.3f}, {"d", 360, 180, 0, 1}, {"d", 380, 200, 0, 1}};
+    struct Case {
+        const char* name;
+        int num;
+        std::vector<DifferencePlace> places;
+        const char* problem; // empty: no finding
+        const char* scenery_picture = "s";
+    };
+    const Case cases[] = {
+        {"laid out", 5, Joined(scenery, laid_out), ""},
+        // The catalogue keeps one presentation a picture: the difference's makes the scenery
+        // takeable, and the start may make it a difference in place of one laid out.
+        {"scenery drawing a difference's picture", 5,
+            Joined(
+                {{"i", 200, 300, 0, 1}, {"s", 40, 100, 0, 1}, {"s", 300, 120, 0, 1}, {"s", 60, 500, 0, 1}}, laid_out),
+            "8 object(s) that may differ, for 5", "d"},
+        {"more asked than laid out", 6, Joined(scenery, laid_out), "5 object(s) that may differ, for 6"},
+        {"scenery after a difference", 5, Joined(laid_out, scenery), "scenery after a difference"},
+        {"a free place", 5, Joined(Joined(scenery, {{"", 100, 100, 0, 1}}), laid_out), "filled at random"},
+        {"all of one kind", 5, Joined(scenery, alike), "1 kind(s) of difference"},
+        {"huddled in a corner", 5, Joined(scenery, huddled), "not spread"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(mFolder);
+        fs::create_directories(mFolder / "logic/levels");
+        WriteDifferencesLevel(mFolder, c.num, c.places, c.scenery_picture);
+        const auto findings = datalint::CheckLevelRules(mFolder, {"a"});
+        if (!*c.problem) {
+            EXPECT_TRUE(findings.empty()) << All(findings);
+            continue;
+        }
+        ASSERT_EQ(findings.size(), 1u) << All(findings);
+        EXPECT_EQ(findings[0].file, "logic/levels/a.dat");
         EXPECT_NE(findings[0].problem.find(c.problem), std::string::npos) << All(findings);
     }
 }

@@ -20,8 +20,9 @@ const std::vector<FontSpec>& FontTable();
 // The description file of a font of the table, as a manifest path below data/.
 std::string FontPath(const std::string& id);
 
-// The play parameters, windows and first plane of a level that plays the given way.
-void SetLevelPlayMode(XmlNode& level, const std::string& play_mode);
+// The play parameters, windows and first plane of a level that plays the given way, with
+// `further` tasks drawn at each start besides those its list names.
+void SetLevelPlayMode(XmlNode& level, const std::string& play_mode, int further);
 // A by-title level in the study: the play parameters and the valley's plane behind its window.
 void SetStudyLevel(XmlNode& level);
 
@@ -46,6 +47,8 @@ void GenerateCampaign(Area& area); // the map, level loading, quest dialogs, sce
 void GenerateFieldPictures(Area& area); // effects' stars, fairy, ghosts, dark levels' lights
 void GenerateGameField(Area& area); // the first level's backdrops, the field's sounds
 void GenerateModeBackdrops(Area& area); // the further hidden-object levels' rooms
+// The room behind a further level, by its backdrop's name, as its picture shows it.
+Canvas ModeBackdrop(const std::string& backdrop);
 void GenerateInterfacePanel(Area& area); // the in-game panel, the ghosts' and the fairy's sounds
 void GenerateEditor(Area& area); // the level editor's panel and a dialog level for its levels list
 

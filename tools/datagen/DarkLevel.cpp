@@ -1,6 +1,6 @@
-// The campaign's dark level: its level file (the first level's study and valley by night, the
-// darkening named), the darkness its light map starts from, the candle on the wall and its glow,
-// and the level's title. Its places are written by the placement tool (places/).
+// The campaign's dark level: its level file (the attic by night, the darkening named), the darkness its light map
+// starts from, the candle on the wall and its glow, and the level's title. Its places are written by the placement tool
+// (places/).
 #include "tools/datagen/DarkLevel.h"
 
 #include "tools/datagen/Areas.h"
@@ -19,7 +19,7 @@ std::string DarkLevelFile()
     XmlNode root;
     root.name = "file";
     XmlNode& level = root.At("level");
-    SetStudyLevel(level);
+    SetLevelPlayMode(level, "by_title", dark_level::kFurtherTasks);
     level.Set("darkening", "file_name", dark_level::kDarkness);
     return WriteXmlDocument(root);
 }

@@ -11,8 +11,9 @@ namespace datagen {
 
 // The play parameters, windows and plane of a level of the given way of playing: the teacup and
 // the candlestick are what every mode asks for, by their titles, their look, the key they share,
-// as a pair or among the differences.
-void SetLevelPlayMode(XmlNode& level, const std::string& play_mode)
+// as a pair or among the differences; by title, by image and in pairs `further` more tasks are
+// drawn from the spare objects at each start.
+void SetLevelPlayMode(XmlNode& level, const std::string& play_mode, int further)
 {
     using namespace sample_level;
     level.Set("play_params", "play_mode", play_mode);
@@ -25,20 +26,20 @@ void SetLevelPlayMode(XmlNode& level, const std::string& play_mode)
         level.Set(std::string(objects) + "/group0", "key0", "tableware");
     } else if (play_mode == "by_image") {
         level.Set("play_params", "image_type", "icon");
-        level.Set(objects, "num", "2");
+        level.Set(objects, "num", std::to_string(2 + further));
         level.Set(objects, "output_group", "2");
         level.Set(objects, "obj0", "teacup");
         level.Set(objects, "obj1", "candlestick");
     } else if (play_mode == "search_pairs") {
         level.Set("play_params", "task_mode", "titles");
-        level.Set(objects, "num", "1");
+        level.Set(objects, "num", std::to_string(1 + further));
         level.Set(objects, "output_group", "1");
         level.Set(objects, "obj0", "objects/teacup");
     } else if (play_mode == "search_differences") {
-        level.Set(objects, "num", "2");
+        level.Set(objects, "num", std::to_string(kNumDifferences));
         level.Set(objects, "output_group", "1");
     } else {
-        level.Set(objects, "num", std::to_string(std::size(kTitles)));
+        level.Set(objects, "num", std::to_string(std::size(kTitles) + static_cast<size_t>(further)));
         level.Set(objects, "output_group", std::to_string(kOutputGroup));
         for (size_t i = 0; i < std::size(kTitles); ++i)
             level.Set(objects, "obj" + std::to_string(i), kTitles[i]);
@@ -59,7 +60,7 @@ void SetLevelPlayMode(XmlNode& level, const std::string& play_mode)
 
 void SetStudyLevel(XmlNode& level)
 {
-    SetLevelPlayMode(level, "by_title");
+    SetLevelPlayMode(level, "by_title", sample_level::kFurtherTasks);
     level.Set("plane1", "dimensions", Pair(sample_level::kValleyWidth, sample_level::kScreenHeight));
 }
 
@@ -105,7 +106,7 @@ std::string ModeLevelFile(const sample_level::ModeLevel& mode)
     XmlNode root;
     root.name = "file";
     XmlNode& level = root.At("level");
-    SetLevelPlayMode(level, mode.play_mode);
+    SetLevelPlayMode(level, mode.play_mode, mode.further);
     if (std::string(mode.name) == kPipeChestLevel) {
         XmlNode& chest = AddChest(level);
         chest.Set("mini_game", "type", kPipeChestBoardType);

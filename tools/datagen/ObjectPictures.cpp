@@ -6,6 +6,8 @@
 // at the size it lies under those objects.
 #include "tools/datagen/ObjectPictures.h"
 
+#include "tools/datagen/Painting.h"
+
 #include <cmath>
 #include <functional>
 #include <string>
@@ -14,51 +16,6 @@
 namespace datagen {
 
 namespace {
-
-constexpr int kS = 3; // painted 3 x 3 supersampled
-
-// A picture of w x h pixels being painted supersampled, in the picture's own units.
-class Painting {
-public:
-    Painting(int width, int height) : mCanvas(width * kS, height * kS) { }
-
-    // A lit shape; the material's bevel and painted colours are given in picture units.
-    void Shape(const std::function<float(float, float)>& sdf, Material m)
-    {
-        m.bevel *= kS;
-        if (m.paint) {
-            auto paint = m.paint;
-            m.paint = [paint](float x, float y) { return paint(x / kS, y / kS); };
-        }
-        DrawShape(
-            mCanvas, [&sdf](float x, float y) { return sdf(x / kS, y / kS) * kS; }, m);
-    }
-    void Shadow(const std::function<float(float, float)>& sdf, float dy, float blur, float opacity)
-    {
-        DrawShadow(
-            mCanvas, [&sdf](float x, float y) { return sdf(x / kS, y / kS) * kS; }, 0, dy * kS, blur * kS, opacity);
-    }
-    void Glow(float cx, float cy, float radius, const Rgba& color, float strength)
-    {
-        AddGlow(mCanvas, cx * kS, cy * kS, radius * kS, color, strength);
-    }
-    Canvas Done() const { return mCanvas.Downsample(kS); }
-
-private:
-    Canvas mCanvas;
-};
-
-Material Plain(uint32_t color, float bevel, uint32_t seed, float gloss = 0.25f)
-{
-    Material m;
-    m.base = Hex(color);
-    m.bevel = bevel;
-    m.seed = seed;
-    m.gloss = gloss;
-    return m;
-}
-
-float Ring(float d, float half_width) { return std::fabs(d) - half_width; }
 
 void Teacup(Painting& p)
 {
@@ -94,6 +51,7 @@ Canvas FlameCel(int cel)
 {
     const float sway[] = {0.0f, 1.5f, -1.0f, 0.8f};
     const float height[] = {28.0f, 31.0f, 26.0f, 29.5f};
+    constexpr int kS = Painting::kS;
     Canvas c(24 * kS, 40 * kS);
     c.ForEach([&](int ix, int iy, Rgba& px) {
         const float x = (ix + 0.5f) / kS, y = (iy + 0.5f) / kS;
@@ -295,13 +253,6 @@ void Torch(Painting& p)
     p.Shape([](float x, float y) { return SdEllipse(x, y, 64, 34, 5, 9); }, Plain(0xFFF0C0, 2, 124, 0.1f));
 }
 
-Canvas Paint(int width, int height, const std::function<void(Painting&)>& paint)
-{
-    Painting p(width, height);
-    paint(p);
-    return p.Done();
-}
-
 } // namespace
 
 void PaintObjectPictures(Area& area)
@@ -334,6 +285,8 @@ void PaintObjectPictures(Area& area)
         "gui/objects/chest_open", [] { return Paint(kChestWidth, kChestHeight, [](Painting& p) { Chest(p, true); }); });
     area.Picture("gui/objects/book", [] { return Paint(n, n, Book); });
     area.Picture("gui/objects/apple", [] { return Paint(n, n, Apple); });
+    // The twin halls' loose apple: the apple's look, on a picture of its own.
+    area.Picture("gui/objects/loose_apple", [] { return Paint(n, n, Apple); });
     area.Picture("gui/objects/inkwell", [] { return Paint(n, n, Inkwell); });
     area.Picture("gui/objects/pine", [] { return Paint(n, n, Pine); });
     area.Picture("gui/objects/torch", [] { return Paint(n, n, Torch); });

@@ -14,5 +14,7 @@ inline constexpr int kChestWidth = 176, kChestHeight = 136;
 inline constexpr const char* kChestJunction = "88; 130";
 
 void PaintObjectPictures(Area& area);
+// The levels' clutter, the things a task may ask for and the differences (tools/datagen/Clutter.h).
+void PaintClutterPictures(Area& area);
 
 } // namespace datagen

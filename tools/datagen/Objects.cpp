@@ -3,10 +3,14 @@
 // shadow, each presentation a picture in gui/objects (ObjectPictures.cpp); also the looks of the levels' own objects
 // (the chest of the first level), the first level's clutter and the rooms behind the further levels.
 #include "tools/datagen/Areas.h"
+#include "tools/datagen/Clutter.h"
+#include "tools/datagen/DarkLevel.h"
 #include "tools/datagen/ObjectPictures.h"
 #include "tools/datagen/SampleLevel.h"
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace datagen {
 
@@ -14,16 +18,50 @@ namespace {
 
 std::string Flat(const std::string& body) { return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n" + body; }
 
-// The further levels' rooms, numbered on from `first`: backdrops like the study.
+// The further levels' rooms and the dark level's, numbered on from `first`: backdrops like the
+// study.
+std::vector<std::string> RoomNames()
+{
+    std::vector<std::string> rooms;
+    for (const sample_level::ModeLevel& mode : sample_level::kModeLevels)
+        rooms.push_back(mode.backdrop);
+    rooms.push_back(dark_level::kRoom);
+    return rooms;
+}
+
 std::string ModeBackdropObjects(int first)
 {
     std::string objects;
     int index = first;
-    for (const sample_level::ModeLevel& mode : sample_level::kModeLevels) {
+    for (const std::string& room : RoomNames()) {
         const std::string tag = "obj" + std::to_string(index++);
-        objects += "  <" + tag + ">\n    <name value=\"" + mode.backdrop
-            + "\" />\n    <group value=\"Backdrops\" />\n    <presentation file_name=\"" + mode.backdrop
+        objects += "  <" + tag + ">\n    <name value=\"" + room
+            + "\" />\n    <group value=\"Backdrops\" />\n    <presentation file_name=\"" + room
             + "\" takeable=\"false\" junction_point=\"400; 300\" />\n  </" + tag + ">\n";
+    }
+    return objects;
+}
+
+// The clutter, the things a task may ask for and the differences, numbered on from `first`.
+std::string ClutterObjects(int first)
+{
+    std::string objects;
+    int index = first;
+    for (const clutter::Kind& kind : clutter::kKinds) {
+        const std::string tag = "obj" + std::to_string(index++);
+        objects += "  <" + tag + ">\n    <name value=\"" + kind.name + "\" />\n    <group value=\"" + kind.group
+            + "\" />\n";
+        if (kind.randomable)
+            objects += "    <randomable value=\"true\" />\n";
+        objects += std::string("    <presentation file_name=\"") + kind.picture + "\"";
+        if (kind.title)
+            objects += std::string(" title_key=\"objects/") + kind.name + "\"";
+        if (!kind.takeable)
+            objects += " takeable=\"false\"";
+        objects += " junction_point=\"64; " + std::to_string(kind.junction_y) + "\"";
+        if (*kind.key)
+            objects += std::string(" key0=\"") + kind.key + "\"";
+        objects += " />\n  </" + tag + ">\n";
     }
     return objects;
 }
@@ -33,8 +71,17 @@ std::string ModeBackdropObjects(int first)
 void GenerateObjects(Area& area)
 {
     PaintObjectPictures(area);
+    PaintClutterPictures(area);
+    for (const clutter::Kind& kind : clutter::kKinds) {
+        if (kind.title)
+            area.texts.SetText(std::string("objs/objects/") + kind.name, kind.title);
+        if (kind.pair)
+            area.texts.SetText(std::string("objs/objects/") + kind.name + "/pair", kind.pair);
+    }
+    area.texts.SetText("objs/objects/candlestick/pair", "A pair of candlesticks");
 
-    area.File("logic/objects/static.xml", Flat(R"(<objects>
+    area.File("logic/objects/static.xml",
+        Flat(R"(<objects>
   <obj0>
     <name value="brass_key" />
     <group value="Keys" />
@@ -71,17 +118,17 @@ void GenerateObjects(Area& area)
   <obj6>
     <name value="book" />
     <group value="Clutter" />
-    <presentation file_name="book" junction_point="64; 118" />
+    <presentation file_name="book" takeable="false" junction_point="64; 118" />
   </obj6>
   <obj7>
     <name value="apple" />
     <group value="Clutter" />
-    <presentation file_name="apple" junction_point="64; 116" />
+    <presentation file_name="apple" takeable="false" junction_point="64; 116" />
   </obj7>
   <obj8>
     <name value="inkwell" />
     <group value="Clutter" />
-    <presentation file_name="inkwell" junction_point="64; 118" />
+    <presentation file_name="inkwell" takeable="false" junction_point="64; 118" />
   </obj8>
   <obj9>
     <name value="pine" />
@@ -101,7 +148,8 @@ void GenerateObjects(Area& area)
     <item value="true" />
     <presentation file_name="torch" takeable="false" junction_point="64; 124" />
   </obj11>
-)" + ModeBackdropObjects(12) + "</objects>\n"));
+)" + ModeBackdropObjects(12)
+            + ClutterObjects(12 + static_cast<int>(RoomNames().size())) + "</objects>\n"));
     area.File("logic/objects/animated.xml", Flat(R"(<objects>
   <obj0>
     <name value="clock" />

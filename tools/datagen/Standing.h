@@ -3,6 +3,9 @@
 // object stands), as the objects catalogue gives them. The placement tool writes every place in
 // the form the level editor keeps (the picture's size, the junction as the anchor, the corners
 // for the size drawn), and the data check holds the catalogue and the placement files to it.
+#include "tools/datagen/Clutter.h"
+
+#include <optional>
 #include <string_view>
 
 namespace datagen::standing {
@@ -30,14 +33,18 @@ inline constexpr Picture kPictures[] = {
     {"dining_room", 800, 600, 400, 300},
     {"twin_halls", 800, 600, 400, 300},
     {"clock_room", 800, 600, 400, 300},
+    {"attic", 800, 600, 400, 300},
 };
 
-constexpr const Picture* Find(std::string_view object)
+// A picture of the table, or of the clutter (tools/datagen/Clutter.h); none for another name.
+constexpr std::optional<Picture> Find(std::string_view object)
 {
     for (const Picture& picture : kPictures)
         if (object == picture.object)
-            return &picture;
-    return nullptr;
+            return picture;
+    if (const clutter::Kind* kind = clutter::Find(object))
+        return Picture{kind->name, 128, 128, 64, static_cast<float>(kind->junction_y)};
+    return std::nullopt;
 }
 
 } // namespace datagen::standing

@@ -3,6 +3,7 @@
 #include "Session.h"
 #include "Targets.h"
 #include "logic/Mission.h"
+#include "logic/TasksList.h"
 
 namespace logicplay {
 
@@ -16,6 +17,12 @@ void play_by_itself(Session& session, int frames)
         if (!game.mission() || game.mission()->state() != Mission::running)
             return;
         session.finish(true);
+        // The panel shows the next tasks once those it showed are done; without a panel the
+        // player asks for them as it does.
+        if (TasksList* tasks = game.tasks_list().get()) {
+            tasks->request_refill();
+            tasks->shown_tasks();
+        }
         // One round of clicks a frame; a taken object leaves at the next update.
         for (MaterialObj* obj : next_targets(game)) {
             float x = 0.0f;

@@ -225,6 +225,9 @@ TEST_F(EditorTest, RereadingTheObjectsFitsThePlacesToTheirChangedPictures)
     const tovak::ui::Point reread = e.button("/reread-objs").absolute_position();
     click(reread.x + 4, reread.y + 4);
     step(3);
+    // The panel hidden (F6), which docked at the left covers the key.
+    key(0x75);
+    step(2);
     const logic::ObjDrawingParams& fitted = key_place->m_presentations.at(0).m_params;
     EXPECT_FLOAT_EQ(fitted.m_size.width, 200.0f);
     EXPECT_FLOAT_EQ(fitted.m_size.height, 150.0f);
@@ -232,8 +235,9 @@ TEST_F(EditorTest, RereadingTheObjectsFitsThePlacesToTheirChangedPictures)
     // The key's point is its junction (64, 96) of the picture: right and below it is the new blue,
     // under the scene's light.
     const TestSupport::Picture shot = picture();
-    const auto* row = reinterpret_cast<const uint8_t*>(shot.pixels) + static_cast<size_t>(170 + 30) * shot.pitch;
-    const uint32_t pixel = reinterpret_cast<const uint32_t*>(row)[700 + 80];
+    const auto point = key_place->m_presentations.at(0).m_point;
+    const auto* row = reinterpret_cast<const uint8_t*>(shot.pixels) + static_cast<size_t>(point.y + 30) * shot.pitch;
+    const uint32_t pixel = reinterpret_cast<const uint32_t*>(row)[static_cast<size_t>(point.x + 80)];
     for (const int shift : {16, 8, 0})
         EXPECT_NEAR(static_cast<int>((pixel >> shift) & 255), static_cast<int>((0x3060F0u >> shift) & 255), 12)
             << "channel at bit " << shift;

@@ -7,8 +7,8 @@
 namespace editortest {
 namespace {
 
-// The sample level's free place at (310, 170) and the brass key's place at (700, 170).
-constexpr float kFreeX = 310.0f, kFreeY = 170.0f, kKeyX = 700.0f, kKeyY = 170.0f;
+// The sample level's free place at (300, 330) and the brass key's place at (90, 500).
+constexpr float kFreeX = 300.0f, kFreeY = 330.0f, kKeyX = 90.0f, kKeyY = 500.0f;
 
 class EditorModesTest : public EditorTest {
 protected:
@@ -23,13 +23,15 @@ protected:
         return e.document().places().end();
     }
     // The brass key's place selected, in the texture-corners mode; null when the editor was not
-    // reached.
+    // reached. The panel docks at the right: at the left it covers the key's handles, and a press
+    // there would go to its controls too.
     LevelEditor* key_in_corners_mode()
     {
         enter_editor();
         if (HasFatalFailure())
             return nullptr;
         LevelEditor& e = editor();
+        e.show_at_right();
         e.select_place(place_at(kKeyX, kKeyY));
         key('T');
         step(2);
@@ -48,8 +50,8 @@ TEST_F(EditorModesTest, TheDefaultRadiusPicksUpToSixUnitsAndTheFirstOfEquallyNea
     enter_editor();
     LevelEditor& e = editor();
     const auto free = place_at(kFreeX, kFreeY);
-    EXPECT_EQ(nearest_at(316, 170), free);
-    EXPECT_EQ(nearest_at(317, 170), e.document().places().end());
+    EXPECT_EQ(nearest_at(306, 330), free);
+    EXPECT_EQ(nearest_at(307, 330), e.document().places().end());
 
     e.create_place({420.0f, 360.0f});
     e.create_place({430.0f, 360.0f});
@@ -62,8 +64,8 @@ TEST_F(EditorModesTest, ALargerRadiusPicksFartherAway)
     extra_config = {{"editor/@place_radius", "10"}};
     enter_editor();
     LevelEditor& e = editor();
-    EXPECT_EQ(nearest_at(320, 170), place_at(kFreeX, kFreeY));
-    EXPECT_EQ(nearest_at(321, 170), e.document().places().end());
+    EXPECT_EQ(nearest_at(310, 330), place_at(kFreeX, kFreeY));
+    EXPECT_EQ(nearest_at(311, 330), e.document().places().end());
 }
 
 TEST_F(EditorModesTest, SelectModeOnABarePixelKeepsTheSelection)
@@ -101,13 +103,13 @@ TEST_F(EditorModesTest, OutsideWindowZeroNothingIsPickedOrMade)
     e.choose_level(differences);
     ASSERT_TRUE(step_until_within([this] { return top_as<gui::GameScreen>() != nullptr && screens().queue_empty(); }));
     ASSERT_EQ(game().windows().size(), 2u);
-    // Seen through window 0, the place at (280, 150) of the plane is picked at its point.
-    EXPECT_NE(nearest_at(280, 150), e.document().places().end());
-    const auto kept = nearest_at(280, 150);
+    // Seen through window 0, the wall plate's place at (200, 200) of the plane is picked at its point.
+    EXPECT_NE(nearest_at(200, 200), e.document().places().end());
+    const auto kept = nearest_at(200, 200);
     e.select_place(kept);
     const size_t count = e.document().places().size();
     // The same point of the plane seen through window 1.
-    const int x = 280 + static_cast<int>(game().windows()[1].m_position.x), y = 150;
+    const int x = 200 + static_cast<int>(game().windows()[1].m_position.x), y = 200;
     for (const int key_of_mode : {'D', 'E'}) {
         key(key_of_mode);
         step();
@@ -201,7 +203,13 @@ TEST_F(EditorModesTest, RaisingAPlaceThatOverlapsNothingAboveChangesNoLevel)
 {
     enter_editor();
     LevelEditor& e = editor();
-    e.select_place(place_at(kKeyX, kKeyY));
+    // A teacup high above the shelf, below most places by its level: of the plane's pictures it
+    // overlaps the study's alone.
+    e.create_place({400.0f, 200.0f});
+    const auto made = std::prev(e.document().places().end());
+    made->m_obj_name = "teacup";
+    made->m_presentations.at(0).m_level = 50;
+    e.select_place(made);
     std::vector<int32_t> before;
     for (const logic::Place& place : e.document().places())
         before.push_back(place.m_presentations.at(0).m_level);

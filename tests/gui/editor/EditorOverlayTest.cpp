@@ -5,6 +5,8 @@
 #include "Core/ObjsDataReader.h"
 #include "EditorFixture.h"
 #include "library/ui/Skin.h"
+#include "logic/MaterialObj.h"
+#include "logic/Shape.h"
 #include "tests/support/GoldenImage.h"
 
 namespace editortest {
@@ -58,6 +60,15 @@ TEST_F(EditorOverlayTest, EnteringTheEditorChangesNoDrawnPixelOfTheField)
     const TestSupport::Picture first = picture();
     const int width = first.width, height = first.height;
     const std::vector<uint32_t> played = copy(first);
+    // What the level's start drew on its free places: the editor shows those places empty.
+    struct Drawn {
+        tovak::math::Point2<float> point;
+        logic::FieldRect rect;
+    };
+    std::vector<Drawn> drawn;
+    for (const auto& entry : game().objs())
+        if (const auto* obj = dynamic_cast<const logic::MaterialObj*>(entry.get()); obj && obj->m_shape)
+            drawn.push_back({obj->m_presentation.m_point, obj->m_shape->drawn_rect()});
     key(platform::VK_F4);
     step(2);
     ASSERT_EQ(game().marking_mode(), 1);
@@ -72,9 +83,16 @@ TEST_F(EditorOverlayTest, EnteringTheEditorChangesNoDrawnPixelOfTheField)
     };
     for (const logic::Place& place : editor().document().places()) {
         const logic::Presentation& at = place.m_presentations.at(0);
-        if (at.m_plane == 0)
-            mark(static_cast<int>(at.m_point.x) - 8, static_cast<int>(at.m_point.y) - 8,
-                static_cast<int>(at.m_point.x) + 9, static_cast<int>(at.m_point.y) + 9);
+        if (at.m_plane != 0)
+            continue;
+        mark(static_cast<int>(at.m_point.x) - 8, static_cast<int>(at.m_point.y) - 8, static_cast<int>(at.m_point.x) + 9,
+            static_cast<int>(at.m_point.y) + 9);
+        if (!place.m_obj_name.empty())
+            continue;
+        for (const Drawn& filled : drawn)
+            if (filled.point == at.m_point)
+                mark(static_cast<int>(filled.rect.left), static_cast<int>(filled.rect.top),
+                    static_cast<int>(filled.rect.right) + 1, static_cast<int>(filled.rect.bottom) + 1);
     }
     mark(596, 486, 660, 520); // the count of places
     // The game's panel, which the editor takes away: the field below its top is seen only there.
@@ -98,16 +116,16 @@ TEST_F(EditorOverlayTest, TheSelectedPlacesOutlineAndTheMarkers)
 {
     enter_editor();
     LevelEditor& e = editor();
-    e.select_place(place_at(310.0f, 170.0f));
+    e.select_place(place_at(300.0f, 330.0f));
     move(420, 300);
     step(2);
     const TestSupport::Picture shot = picture();
-    EXPECT_EQ(pixel_at(shot, 305, 165), (Rgb{0, 0, 0})) << "the outline's corner at (x - 5, y - 5)";
-    EXPECT_EQ(pixel_at(shot, 315, 175), (Rgb{0, 0, 0})) << "the outline covers one pixel more";
-    EXPECT_EQ(pixel_at(shot, 307, 167), (Rgb{255, 0, 0})) << "the red square at (x - 3, y - 3)";
-    EXPECT_EQ(pixel_at(shot, 312, 172), (Rgb{255, 0, 0}));
-    EXPECT_EQ(pixel_at(shot, 507, 167), (Rgb{255, 0, 0})) << "every place of the plane has its marker";
-    EXPECT_NE(pixel_at(shot, 505, 165), (Rgb{0, 0, 0})) << "only the selected one an outline";
+    EXPECT_EQ(pixel_at(shot, 295, 325), (Rgb{0, 0, 0})) << "the outline's corner at (x - 5, y - 5)";
+    EXPECT_EQ(pixel_at(shot, 305, 335), (Rgb{0, 0, 0})) << "the outline covers one pixel more";
+    EXPECT_EQ(pixel_at(shot, 297, 327), (Rgb{255, 0, 0})) << "the red square at (x - 3, y - 3)";
+    EXPECT_EQ(pixel_at(shot, 302, 332), (Rgb{255, 0, 0}));
+    EXPECT_EQ(pixel_at(shot, 467, 327), (Rgb{255, 0, 0})) << "every place of the plane has its marker";
+    EXPECT_NE(pixel_at(shot, 465, 325), (Rgb{0, 0, 0})) << "only the selected one an outline";
 }
 
 TEST_F(EditorOverlayTest, CornersLabelsEdgesAndStrips)
@@ -115,7 +133,8 @@ TEST_F(EditorOverlayTest, CornersLabelsEdgesAndStrips)
     test_fonts = true;
     enter_editor();
     LevelEditor& e = editor();
-    e.select_place(place_at(700.0f, 170.0f));
+    // The teacup, clear of the panel docked at the left.
+    e.select_place(place_at(330.0f, 498.0f));
     key('T');
     move(420, 300);
     step(3);
@@ -128,16 +147,19 @@ TEST_F(EditorOverlayTest, CornersLabelsEdgesAndStrips)
     step(2);
     const TestSupport::Picture hidden = picture();
     EXPECT_NE(pixel_at(hidden, strip.x, strip.y + 2), (Rgb{255, 0, 0}));
-    EXPECT_EQ(pixel_at(hidden, 507, 167), (Rgb{255, 0, 0}));
+    EXPECT_EQ(pixel_at(hidden, 467, 327), (Rgb{255, 0, 0}));
 }
 
 TEST_F(EditorOverlayTest, TheLeftButtonRaisesTheMaskAndTheRightLowersIt)
 {
     enter_editor();
     LevelEditor& e = editor();
-    e.select_place(place_at(310.0f, 170.0f));
+    // The panel hidden (F6): docked at the left it covers the key, whose picture the mask takes.
+    key(0x75);
+    step(2);
+    e.select_place(place_at(300.0f, 330.0f));
     key('S');
-    move(700, 170);
+    move(90, 500);
     step();
     e.mode_action();
     const boost::shared_ptr<core::MaskData> mask
@@ -151,26 +173,26 @@ TEST_F(EditorOverlayTest, TheLeftButtonRaisesTheMaskAndTheRightLowersIt)
     key('M');
     step();
     // A still pointer: one stamp of the 5-pixel brush, 219 at its centre.
-    press(710, 180);
+    press(100, 510);
     step(2);
-    release(710, 180);
+    release(100, 510);
     step();
     EXPECT_GE(coverage(10, 10), 219);
     // A drag paints every pixel step between the frames' pointers.
-    press(710, 200);
+    press(100, 530);
     step();
-    move(720, 200);
+    move(110, 530);
     step();
-    release(720, 200);
+    release(110, 530);
     step();
     for (int x = 10; x <= 20; ++x)
         EXPECT_GE(coverage(x, 30), 219) << "x " << x;
     // The right button lowers to 255 minus the brush's alpha: the centre to 36.
-    move(710, 180);
+    move(100, 510);
     step();
-    post(window().Input().MouseButtonEvent(platform::MouseButton::Right, true, 1, 710, 180));
+    post(window().Input().MouseButtonEvent(platform::MouseButton::Right, true, 1, 100, 510));
     step(2);
-    post(window().Input().MouseButtonEvent(platform::MouseButton::Right, false, 1, 710, 180));
+    post(window().Input().MouseButtonEvent(platform::MouseButton::Right, false, 1, 100, 510));
     step();
     EXPECT_LE(coverage(10, 10), 36);
 }

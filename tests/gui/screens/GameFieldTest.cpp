@@ -53,7 +53,8 @@ TEST_F(GameFieldTest, ThePlayButtonLeadsToTheFirstLevelsSceneObjectsAndTaskLines
     reach_first_level();
     move(400, 300);
     step(2);
-    EXPECT_EQ(desktop().interface().task_elements_count(), 2);
+    EXPECT_EQ(desktop().interface().task_elements_count(), 5)
+        << "the teacup, the candlestick and three drawn at the start";
     EXPECT_TRUE(TestSupport::MatchesGolden("game/field-first-level", picture()));
 }
 
@@ -144,12 +145,12 @@ TEST_F(GameFieldTest, WhileAnyGhostLivesClicksDoNotReachTheGame)
     EXPECT_FALSE(desktop().ghost_free());
     click_object("teacup");
     step(3);
-    EXPECT_EQ(desktop().game().tasks_list()->open_tasks(), 2) << "a click reached the scene under a ghost";
+    EXPECT_EQ(desktop().game().tasks_list()->open_tasks(), 5) << "a click reached the scene under a ghost";
     desktop().set_ghost_free(true);
     EXPECT_TRUE(desktop().ghost_free());
     click_object("teacup");
     step(3);
-    EXPECT_EQ(desktop().game().tasks_list()->open_tasks(), 1);
+    EXPECT_EQ(desktop().game().tasks_list()->open_tasks(), 4);
 }
 
 TEST_F(GameFieldTest, AnObjectWithoutRendererHasNoShape)
@@ -443,15 +444,10 @@ TEST_F(GameFieldTest, InTheDifferencesModeTheMouseIsMirroredIntoTheOtherPicture)
 TEST_F(GameFieldTest, TheBreakMenusExitSavesTheLevelAndTheNextPlayContinuesFromTheSave)
 {
     reach_first_level();
-    // The teacup is taken; the candlestick is left.
-    for (logic::MaterialObj* obj : logicplay::next_targets(desktop().game()))
-        if (obj->m_name == "teacup") {
-            float x = 0.0f, y = 0.0f;
-            ASSERT_TRUE(logicplay::click_point(*obj, x, y));
-            click(static_cast<int>(x), static_cast<int>(y));
-        }
+    // The teacup is taken; the other tasks are left.
+    click_object("teacup");
     step(3);
-    ASSERT_EQ(desktop().game().tasks_list()->open_tasks(), 1);
+    ASSERT_EQ(desktop().game().tasks_list()->open_tasks(), 4);
     // Escape opens the break menu over the paused level; its exit goes back to the main menu.
     key(platform::VK_ESCAPE);
     ASSERT_TRUE(step_until_top<GameBreakScreen>());
@@ -485,7 +481,7 @@ TEST_F(GameFieldTest, TheBreakMenusExitSavesTheLevelAndTheNextPlayContinuesFromT
         if (auto* game = dynamic_cast<GameScreen*>(screen.get()))
             restored = game;
     ASSERT_NE(restored, nullptr);
-    EXPECT_EQ(restored->desktop().game().tasks_list()->open_tasks(), 1) << "the teacup stays taken";
+    EXPECT_EQ(restored->desktop().game().tasks_list()->open_tasks(), 4) << "the teacup stays taken";
 }
 
 } // namespace

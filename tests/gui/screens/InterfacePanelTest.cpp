@@ -70,7 +70,7 @@ TEST_F(InterfacePanelTest, TheFirstLevelShowsItsButtonsClockTaskLinesAndOneSmall
     const tovak::brakken::logic::Game& game = desktop().game();
     EXPECT_TRUE(panel().tip_button().is_visible());
     EXPECT_FALSE(panel().tip_progress_visible());
-    EXPECT_EQ(panel().task_elements_count(), 2);
+    EXPECT_EQ(panel().task_elements_count(), 5) << "the teacup, the candlestick and three drawn at the start";
     EXPECT_EQ(panel().task_element_alpha(0), 255);
     EXPECT_EQ(panel().fouls_counter().ghosts().size(), static_cast<size_t>(game.lives()));
     EXPECT_GE(panel().clock_time(), 0.0f);

@@ -19,6 +19,7 @@
 #include "logic/Game.h"
 #include "logic/MaterialObj.h"
 #include "logic/Shape.h"
+#include "logic/TasksList.h"
 #include "tests/gui/screens/GameScreenFixture.h"
 
 #include <boost/pointer_cast.hpp>
@@ -146,11 +147,17 @@ TEST_F(TutorFieldTest, TheTaskObjectLessonPointsAtTheChestOnceItIsTheTaskAndIsTa
 {
     reach_first_level_to_learn(12, {{"tutor_lesson_dyn_obj/@time_to_teach", "0.5"}});
     ASSERT_TRUE(step_until_playing());
-    // The chest is the closing action: it becomes the task once both listed objects are taken.
+    // The chest is the closing action: it becomes the task once every listed object is taken (the
+    // level's two and the three drawn at its start).
     step(60);
     EXPECT_EQ(overlay(), nullptr) << "the chest is not the task yet";
     click_object("teacup");
     click_object("candlestick");
+    for (int round = 0; round < 10 && overlay() == nullptr; ++round) {
+        logic::Game& game = desktop_under().game();
+        for (logic::MaterialObj* obj : game.tasks_list()->task_objs(game.objs()))
+            click_object(obj->m_name);
+    }
     ASSERT_TRUE(step_until_top<gui::EmptyScreen>(300));
     gui::TutorTooltip& tooltip = the_tooltip();
     EXPECT_EQ(tooltip.text(), tovak::ui::skin()->text("menu/tutor/dyn_obj"));

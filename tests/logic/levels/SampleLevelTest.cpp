@@ -37,7 +37,7 @@ protected:
     std::filesystem::path m_previous;
 };
 
-TEST_F(SampleLevelTest, TheFirstLevelLoadsAndEveryStartPlacesItsTaskObjectsAmongTheClutter)
+TEST_F(SampleLevelTest, TheFirstLevelLoadsAndEveryStartDrawsFurtherTasksAmongTheClutter)
 {
     Game& game = start();
     LevelMarking& layout = game.level_marking();
@@ -50,10 +50,13 @@ TEST_F(SampleLevelTest, TheFirstLevelLoadsAndEveryStartPlacesItsTaskObjectsAmong
     ASSERT_EQ(chest.m_states.size(), 2u);
     // The placement file's levels apply: it was written for this level file.
     EXPECT_EQ(layout.collect_levels(), (std::vector<int32_t>{200, 200}));
-    // Six for the task objects, the key and the free places, 92 for the clutter, two for the backdrops.
-    EXPECT_EQ(layout.m_places.size(), 100u);
+    // Seven for the task objects, the key and the free places, nine beside them, 92 for the
+    // clutter, two for the backdrops.
+    EXPECT_EQ(layout.m_places.size(), 110u);
     EXPECT_TRUE(layout.can_fill(game));
 
+    const std::set<std::string> spare = {"bell", "horseshoe", "jug", "magnifier", "mug", "pear", "scroll", "spoon"};
+    std::set<std::vector<std::string>> lists;
     for (uint32_t seed = 1; seed <= 20; ++seed) {
         SCOPED_TRACE(seed);
         Engine::SeedRuntimeRand(seed);
@@ -64,21 +67,31 @@ TEST_F(SampleLevelTest, TheFirstLevelLoadsAndEveryStartPlacesItsTaskObjectsAmong
             names.insert(placement.m_name);
             points.insert({placement.m_presentation.m_point.x, placement.m_presentation.m_point.y});
         }
-        // The pre-filled places hold the same objects at every start; nothing is left for the free ones.
-        EXPECT_EQ(result.placements.size(), 97u);
+        // The named places hold the same objects at every start; the four free ones are filled
+        // from the spare objects, three of them for the further tasks.
+        EXPECT_EQ(result.placements.size(), 110u);
         for (const char* name : {"brass_key", "candlestick", "study", "teacup", "valley"})
             EXPECT_EQ(names.count(name), 1u) << name;
         EXPECT_EQ(names.count("pine"), 20u);
-        EXPECT_EQ(names.count("book") + names.count("apple") + names.count("inkwell"), 72u);
+        size_t drawn = 0;
+        for (const std::string& name : spare)
+            drawn += names.count(name);
+        EXPECT_EQ(drawn, 4u);
         EXPECT_EQ(points.size(), result.placements.size()) << "two objects in one place";
 
         auto* tasks = dynamic_cast<TasksListTitles*>(result.tasks_list.get());
         ASSERT_TRUE(tasks);
-        EXPECT_EQ(tasks->m_titles, (std::vector<std::string>{"objects/teacup", "objects/candlestick"}));
-        EXPECT_EQ(tasks->shown_tasks().size(), 2u); // both titles at once
+        ASSERT_EQ(tasks->m_titles.size(), 5u);
+        EXPECT_EQ(tasks->m_titles[0], "objects/teacup");
+        EXPECT_EQ(tasks->m_titles[1], "objects/candlestick");
+        for (size_t i = 2; i < 5; ++i)
+            EXPECT_TRUE(spare.count(tasks->m_titles[i].substr(std::string("objects/").size()))) << tasks->m_titles[i];
+        lists.insert(tasks->m_titles);
+        EXPECT_EQ(tasks->shown_tasks().size(), 5u); // every title at once
         EXPECT_EQ(tasks->necessary_action().dyn_obj_id, "chest");
         EXPECT_EQ(tasks->necessary_action().title_key, "open_chest");
     }
+    EXPECT_GT(lists.size(), 1u) << "every start asks for the same objects";
 }
 
 // The game looks a held item up in the catalogue by name (the light keys, the dark levels' torch):

@@ -64,7 +64,10 @@ struct StandingPicture {
     std::string file_name;
     std::string group; // the catalogue's group ("Backdrops", "Clutter", ...)
     std::string key; // the first key the presentation carries
+    std::string title; // the presentation's title key
     bool randomable = false;
+    bool takeable = true; // the presentation's "takeable"
+    bool item = false;
     int width = 0, height = 0;
     float junction_x = 0.0f, junction_y = 0.0f;
 };
@@ -80,11 +83,14 @@ std::vector<Finding> CheckLevelPlaces(const std::filesystem::path& data);
 // What makes a level of the campaign a search (below logic/levels, without extension, as the
 // campaign names it): enough placed objects of enough kinds around the task objects, a room of
 // its own, task lists drawn from more candidates than they ask for (so that two starts differ),
-// and enough differences. The levels' rooms are compared across the given levels.
+// and enough differences: every one made at each start, of several kinds, spread over the
+// picture. The levels' rooms are compared across the given levels.
 struct LevelRules {
     size_t min_objects = 40;
     size_t min_kinds = 15;
     size_t min_differences = 5;
+    size_t min_difference_kinds = 3; // added or missing, changed in place, turned, scaled
+    float min_difference_spread = 0.5f; // of the picture's width and of its height
 };
 std::vector<Finding> CheckLevelRules(
     const std::filesystem::path& data, const std::vector<std::string>& levels, const LevelRules& rules = {});

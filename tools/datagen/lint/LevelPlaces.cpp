@@ -10,6 +10,7 @@
 #include "tools/datagen/lint/DataLint.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <exception>
 #include <map>
@@ -29,8 +30,10 @@ std::string Number(float value)
 }
 
 // The object names of a catalogue file, each with its first presentation: the one a place draws.
+// The catalogue keeps one presentation for each picture, the last one read: `takeable` gets each
+// picture's latest word on being taken.
 void ReadCatalogueFile(const fs::path& data, const std::string& rel, std::map<std::string, StandingPicture>& out,
-    std::vector<Finding>& findings)
+    std::map<std::string, bool>& takeable_by_picture, std::vector<Finding>& findings)
 {
     Engine::XMLParser parser;
     if (!parser.OpenFile((data / rel).string())) {
@@ -41,6 +44,7 @@ void ReadCatalogueFile(const fs::path& data, const std::string& rel, std::map<st
     std::map<std::string, StandingPicture> pictures; // record -> first presentation
     std::map<std::string, std::string> groups;
     std::map<std::string, bool> randomable;
+    std::map<std::string, bool> items;
     Engine::XMLElement e;
     while (parser.NextElement(&e)) {
         if (e.mType != Engine::XMLElement::TYPE_START)
@@ -59,10 +63,20 @@ void ReadCatalogueFile(const fs::path& data, const std::string& rel, std::map<st
             groups[record] = attribute("value");
         else if (tag == "randomable" && section == "objects/" + record)
             randomable[record] = attribute("value") == "true";
-        else if (tag == "presentation" && !pictures.count(record)) {
+        else if (tag == "item" && section == "objects/" + record)
+            items[record] = attribute("value") == "true";
+        else if (tag == "presentation") {
+            // As the catalogue reads it: true when absent, else only "true" in any letter case.
+            std::string takeable = attribute("takeable");
+            std::transform(takeable.begin(), takeable.end(), takeable.begin(),
+                [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            takeable_by_picture[attribute("file_name")] = takeable.empty() || takeable == "true";
+            if (pictures.count(record))
+                continue;
             StandingPicture picture;
             picture.file_name = attribute("file_name");
             picture.key = attribute("key0");
+            picture.title = attribute("title_key");
             if (std::sscanf(attribute("junction_point").c_str(), "%f ; %f", &picture.junction_x, &picture.junction_y)
                 != 2)
                 picture.junction_x = picture.junction_y = 0.0f;
@@ -74,6 +88,7 @@ void ReadCatalogueFile(const fs::path& data, const std::string& rel, std::map<st
             StandingPicture& entry = out[name] = picture->second;
             entry.group = groups[record];
             entry.randomable = randomable[record];
+            entry.item = items[record];
         }
     }
 }
@@ -83,9 +98,13 @@ void ReadCatalogueFile(const fs::path& data, const std::string& rel, std::map<st
 std::map<std::string, StandingPicture> ReadStandingPictures(const fs::path& data, std::vector<Finding>& findings)
 {
     std::map<std::string, StandingPicture> pictures;
+    std::map<std::string, bool> takeable_by_picture;
     for (const char* rel : {"logic/objects/static.xml", "logic/objects/animated.xml", "logic/objects/compound.xml"})
-        ReadCatalogueFile(data, rel, pictures, findings);
+        ReadCatalogueFile(data, rel, pictures, takeable_by_picture, findings);
     for (auto& [name, picture] : pictures) {
+        // Objects drawing one picture share its presentation: scenery drawing a picture that a
+        // takeable object draws too is taken by a click, and may be made a difference.
+        picture.takeable = takeable_by_picture[picture.file_name];
         for (const char* extension : {".png", ".jpg"}) {
             const fs::path file = data / "gui/objects" / (picture.file_name + extension);
             if (!fs::is_regular_file(file))

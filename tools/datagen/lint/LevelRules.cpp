@@ -7,6 +7,9 @@
 #include "platform/CodePage.h"
 #include "tools/datagen/lint/DataLint.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <set>
@@ -47,13 +50,140 @@ std::string Get(const std::map<std::string, std::string>& keys, const std::strin
     return found == keys.end() ? std::string() : found->second;
 }
 
-// How many of key + "0", key + "1", ... there are.
-size_t CountList(const std::map<std::string, std::string>& keys, const std::string& prefix, const std::string& suffix)
+// The first window's dimensions: the picture a differences level shows twice.
+std::pair<float, float> PictureSize(const std::map<std::string, std::string>& keys)
 {
-    size_t n = 0;
-    while (keys.count(prefix + std::to_string(n) + suffix))
-        ++n;
-    return n;
+    float w = 0.0f, h = 0.0f;
+    if (std::sscanf(Get(keys, "level/window0/@dimensions").c_str(), "%f ; %f", &w, &h) != 2)
+        w = h = 0.0f;
+    return {w, h};
+}
+
+// What a difference does to the picture it stands in: stands there alone, changes the scenery
+// it stands on (as good as at its point), or is turned or scaled by its place.
+std::string DifferenceKind(
+    const tovak::brakken::logic::Place& difference, const std::vector<const tovak::brakken::logic::Place*>& scenery)
+{
+    const auto& at = difference.m_presentations[0];
+    if (at.m_params.m_angle != 0.0f)
+        return "turned";
+    if (at.m_params.m_scale != 1.0f)
+        return "scaled";
+    for (const auto* place : scenery) {
+        const auto& other = place->m_presentations[0];
+        if (other.m_plane == at.m_plane && std::fabs(other.m_point.x - at.m_point.x) <= 2.0f
+            && std::fabs(other.m_point.y - at.m_point.y) <= 2.0f)
+            return "changed";
+    }
+    return "added";
+}
+
+// The differences a level's start makes: the filled places whose object may differ (taken by a
+// click, no item), chosen among the filled places in order, each with the chance of those still
+// needed among those still to come. Every one is made at each start only when there are as many
+// as asked and none comes before a place of scenery; a free place is filled at random.
+void CheckDifferences(const std::string& dat, const tovak::brakken::logic::LevelMarking& layout,
+    const std::map<std::string, StandingPicture>& pictures, int num, std::pair<float, float> picture,
+    const LevelRules& rules, std::vector<Finding>& findings)
+{
+    namespace logic = tovak::brakken::logic;
+    std::vector<const logic::Place*> differences, scenery;
+    bool free_place = false, scenery_after = false;
+    for (const logic::Place& place : layout.m_places) {
+        if (place.m_presentations.empty())
+            continue;
+        if (place.m_obj_name.empty()) {
+            free_place = true;
+            continue;
+        }
+        const auto found = pictures.find(place.m_obj_name);
+        if (found == pictures.end())
+            continue; // the start places nothing for it
+        if (found->second.takeable && !found->second.item) {
+            differences.push_back(&place);
+        } else {
+            if (!differences.empty() && !scenery_after)
+                findings.push_back({dat, "place \"" + place.m_obj_name + "\"",
+                    "scenery after a difference: the start may pass over a difference and make this one fewer"});
+            scenery_after = scenery_after || !differences.empty();
+            scenery.push_back(&place);
+        }
+    }
+    if (free_place)
+        findings.push_back(
+            {dat, "free place", "a free place is filled at random: the differences are not the ones laid out"});
+    if (static_cast<int>(differences.size()) != num) {
+        findings.push_back({dat, "plane 0",
+            std::to_string(differences.size()) + " object(s) that may differ, for " + std::to_string(num)
+                + " difference(s) asked: each start makes other ones"});
+        return;
+    }
+    std::set<std::string> kinds;
+    float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+    for (const logic::Place* difference : differences) {
+        kinds.insert(DifferenceKind(*difference, scenery));
+        const auto& point = difference->m_presentations[0].m_point;
+        x0 = std::min(x0, point.x);
+        x1 = std::max(x1, point.x);
+        y0 = std::min(y0, point.y);
+        y1 = std::max(y1, point.y);
+    }
+    if (kinds.size() < rules.min_difference_kinds)
+        findings.push_back({dat, "plane 0",
+            std::to_string(kinds.size()) + " kind(s) of difference, fewer than "
+                + std::to_string(rules.min_difference_kinds)});
+    if (x1 - x0 < rules.min_difference_spread * picture.first || y1 - y0 < rules.min_difference_spread * picture.second)
+        findings.push_back({dat, "plane 0",
+            "the differences lie within " + std::to_string(static_cast<int>(x1 - x0)) + " x "
+                + std::to_string(static_cast<int>(y1 - y0)) + " of the "
+                + std::to_string(static_cast<int>(picture.first)) + " x "
+                + std::to_string(static_cast<int>(picture.second)) + " picture: they are not spread over it"});
+}
+
+// By title, by image and in pairs, a level asks for every object its list names, the same at
+// each start; what varies are the further tasks, up to "num", drawn from the spare objects (the
+// randomable ones that are no items, neither named by the list nor standing on the level) into
+// its free places: one place each, two for a pair. The start varies only when there are more
+// candidates (titles, or pictures by image) than further tasks, and places for them.
+void CheckFurtherTasks(const std::string& xml, const std::map<std::string, std::string>& keys,
+    const tovak::brakken::logic::LevelMarking& layout, const std::map<std::string, StandingPicture>& pictures,
+    const std::string& mode, std::vector<Finding>& findings)
+{
+    const std::string kObjects = "level/play_params/necessary_objects";
+    const bool by_image = mode == "by_image";
+    std::set<std::string> listed;
+    for (size_t n = 0; keys.count(kObjects + "/@obj" + std::to_string(n)); ++n)
+        listed.insert(Get(keys, kObjects + "/@obj" + std::to_string(n)));
+    const int further = std::atoi(Get(keys, kObjects + "/@num").c_str()) - static_cast<int>(listed.size());
+    if (further <= 0) {
+        findings.push_back({xml, kObjects + "/@num",
+            "asks for no task beyond the " + std::to_string(listed.size())
+                + " its list names: every start gives the same list"});
+        return;
+    }
+    std::set<std::string> standing;
+    size_t free_places = 0;
+    for (const auto& place : layout.m_places) {
+        if (place.m_obj_name.empty())
+            ++free_places;
+        else
+            standing.insert(place.m_obj_name);
+    }
+    std::set<std::string> candidates;
+    for (const auto& [name, picture] : pictures) {
+        const std::string task = by_image ? picture.file_name : picture.title;
+        if (picture.randomable && !picture.item && !standing.count(name) && !task.empty() && !listed.count(task))
+            candidates.insert(task);
+    }
+    const size_t per_task = mode == "search_pairs" ? 2 : 1;
+    if (candidates.size() <= static_cast<size_t>(further))
+        findings.push_back({xml, kObjects + "/@num",
+            "draws " + std::to_string(further) + " further task(s) from " + std::to_string(candidates.size())
+                + " candidate(s): every start gives the same list"});
+    else if (free_places < per_task * static_cast<size_t>(further))
+        findings.push_back({xml, kObjects + "/@num",
+            "draws " + std::to_string(further) + " further task(s) into " + std::to_string(free_places)
+                + " free place(s): the list comes out shorter"});
 }
 
 } // namespace
@@ -116,6 +246,8 @@ std::vector<Finding> CheckLevelRules(
                 findings.push_back({xml, kObjects + "/@num",
                     std::to_string(differences) + " difference(s), fewer than "
                         + std::to_string(rules.min_differences)});
+            else
+                CheckDifferences(dat, layout, pictures, differences, PictureSize(keys), rules, findings);
             continue;
         }
         if (objects < rules.min_objects)
@@ -138,12 +270,7 @@ std::vector<Finding> CheckLevelRules(
                             + " object(s) carrying \"" + key + "\": every start gives the same list"});
             }
         } else if (mode == "by_title" || mode == "by_image" || mode == "search_pairs") {
-            const size_t candidates = CountList(keys, kObjects + "/@obj", "");
-            const int num = std::atoi(Get(keys, kObjects + "/@num").c_str());
-            if (static_cast<int>(candidates) <= num)
-                findings.push_back({xml, kObjects + "/@num",
-                    "asks for " + std::to_string(num) + " of " + std::to_string(candidates)
-                        + " candidate(s): every start gives the same list"});
+            CheckFurtherTasks(xml, keys, layout, pictures, mode, findings);
         }
     }
     return findings;

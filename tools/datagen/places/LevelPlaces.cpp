@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <exception>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -40,7 +41,7 @@ logic::DynObjPlacement Chest()
 logic::Presentation Standing(const std::string& object, int plane, tovak::math::Point2<float> point, int level,
     tovak::math::Dimensions2<float> drawn)
 {
-    const datagen::standing::Picture* picture = datagen::standing::Find(object);
+    const std::optional<datagen::standing::Picture> picture = datagen::standing::Find(object);
     if (!picture)
         throw std::runtime_error("no picture size and junction for \"" + object + "\"");
     const float width = static_cast<float>(picture->width), height = static_cast<float>(picture->height);
@@ -60,16 +61,18 @@ logic::Place BackdropPlace(const Backdrop& backdrop)
     return place;
 }
 
-// The first level's clutter rows and its backdrops, which the dark level shares.
-void AddStudy(std::list<logic::Place>& places)
+// Rows of clutter, each object a level above the one before, cycling through the given kinds
+// where a row names none.
+template <size_t R, size_t K>
+void AddClutter(std::list<logic::Place>& places, const ClutterRow (&rows)[R], const char* const (&kinds)[K])
 {
     size_t cycle = 0;
     int level = kClutterLevel;
-    for (const ClutterRow& row : kClutterRows) {
+    for (const ClutterRow& row : rows) {
         const float shrink = 1.0f - static_cast<float>(row.size) / 128.0f;
-        const tovak::math::Vector2<float> moved{kClutterJunctionX * shrink, kClutterJunctionY * shrink};
         for (int x = row.x0; x <= row.x1; x += row.step) {
-            const std::string object = row.object ? row.object : kClutter[cycle++ % std::size(kClutter)];
+            const std::string object = row.object ? row.object : kinds[cycle++ % K];
+            const tovak::math::Vector2<float> moved{kClutterJunctionX * shrink, kClutterJunctionY * shrink};
             const float side = static_cast<float>(row.size);
             logic::Presentation at = Standing(object, row.plane,
                 {static_cast<float>(x) + moved.x, static_cast<float>(row.y) + moved.y}, level++, {side, side});
@@ -83,6 +86,12 @@ void AddStudy(std::list<logic::Place>& places)
             places.push_back(place);
         }
     }
+}
+
+// The first level's clutter rows and its backdrops, which the dark level shares.
+void AddStudy(std::list<logic::Place>& places)
+{
+    AddClutter(places, kClutterRows, kClutter);
     for (const Backdrop& backdrop : kBackdrops)
         places.push_back(BackdropPlace(backdrop));
 }
@@ -95,6 +104,9 @@ logic::Place SpecPlace(const PlaceSpec& spec)
     logic::Place place(*spec.object ? Standing(spec.object, 0, at, spec.level, {128.0f, 128.0f})
                                     : logic::Presentation(0, 0, at, spec.level, true));
     place.m_obj_name = spec.object;
+    logic::ObjDrawingParams& params = place.m_presentations[0].m_params;
+    if (!params.set_angle(spec.angle) || !params.set_scale(spec.scale))
+        throw std::runtime_error(std::string("cannot turn or scale the place of \"") + spec.object + "\"");
     return place;
 }
 
@@ -124,6 +136,18 @@ std::list<logic::Place> SpecPlaces(const PlaceSpec* specs, int num_specs)
     return places;
 }
 
+// The twin halls: the scenery both pictures show, then the differences, each one on its own
+// place, turned or scaled as it asks.
+std::list<logic::Place> TwinHalls()
+{
+    std::list<logic::Place> places = SpecPlaces(kDifferencesPlaces, static_cast<int>(std::size(kDifferencesPlaces)));
+    AddClutter(places, kDifferencesRows, kDifferencesClutter);
+    places.push_back(BackdropPlace({kTwinHalls, 0, kScreenWidth, kScreenHeight}));
+    for (const PlaceSpec& difference : kDifferences)
+        places.push_back(SpecPlace(difference));
+    return places;
+}
+
 int WriteAll(const std::string& levels)
 {
     std::list<logic::Place> first = SpecPlaces(kPlaces, static_cast<int>(std::size(kPlaces)));
@@ -132,18 +156,24 @@ int WriteAll(const std::string& levels)
         return 1;
     for (const ModeLevel& mode : kModeLevels) {
         std::list<logic::Place> places = SpecPlaces(mode.places, mode.num_places);
-        places.push_back(BackdropPlace({mode.backdrop, 0, kScreenWidth, kScreenHeight}));
+        if (mode.places == kDifferencesPlaces) {
+            places = TwinHalls();
+        } else {
+            AddClutter(places, kRoomRows, kRoomClutter);
+            places.push_back(BackdropPlace({mode.backdrop, 0, kScreenWidth, kScreenHeight}));
+        }
         if (!WriteLevel(levels + mode.name, places, std::string(mode.name) == kPipeChestLevel))
             return 1;
     }
-    // The study by night: its candles, one of them burning, among the first level's clutter.
+    // The attic by night: its candles, one of them burning, among its clutter.
     std::list<logic::Place> dark;
     for (const datagen::dark_level::LitPlace& lit : datagen::dark_level::kPlaces) {
         logic::Place place = SpecPlace(lit.place);
         place.m_lit = lit.lit;
         dark.push_back(place);
     }
-    AddStudy(dark);
+    AddClutter(dark, kRoomRows, kRoomClutter);
+    dark.push_back(BackdropPlace({datagen::dark_level::kRoom, 0, kScreenWidth, kScreenHeight}));
     if (!WriteLevel(levels + datagen::dark_level::kName, dark, false))
         return 1;
     // The study behind the elder's dialog: the first level's clutter and backdrops, no chest.
