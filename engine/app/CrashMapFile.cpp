@@ -17,7 +17,7 @@ namespace Engine {
 
 namespace {
 
-constexpr size_t kMaxLine = 4096;
+constexpr size_t kMaxMapLine = 4096;
 
 // Every character of [text, text + count) a hexadecimal digit.
 bool ParseHex(const char* text, size_t count, uint64_t& value)
@@ -87,13 +87,13 @@ void ParseMapLine(const char* line, size_t length, std::string& currentFile, Sin
 }
 
 // The line of `length` characters before a line feed, less a carriage return before it, and at
-// most kMaxLine characters of it.
+// most kMaxMapLine characters of it.
 template <class Sink>
 void ParseMapLineOf(const char* line, size_t length, std::string& currentFile, Sink& sink)
 {
     if (length > 0 && line[length - 1] == '\r')
         --length;
-    ParseMapLine(line, std::min(length, kMaxLine), currentFile, sink);
+    ParseMapLine(line, std::min(length, kMaxMapLine), currentFile, sink);
 }
 
 // Every line of the text.
@@ -120,10 +120,10 @@ bool ParseMapFile(const std::string& path, Sink& sink)
         return false;
     constexpr size_t kBlock = 1 << 16;
     // A block, and before it the start of a line the last block did not end.
-    std::unique_ptr<char[]> buffer(new char[kMaxLine + 2 + kBlock]);
+    std::unique_ptr<char[]> buffer(new char[kMaxMapLine + 2 + kBlock]);
     std::string currentFile;
     size_t held = 0; // the unfinished line's characters at the buffer's start
-    bool skipping = false; // the rest of a line past its kMaxLine characters comes first
+    bool skipping = false; // the rest of a line past its kMaxMapLine characters comes first
     bool ok = true;
     for (;;) {
         const int64_t got = platform::ReadFileDescriptor(file, buffer.get() + held, kBlock);
@@ -151,9 +151,9 @@ bool ParseMapFile(const std::string& path, Sink& sink)
                 ParseMapLineOf(start, held, currentFile, sink);
             break;
         }
-        if (held > kMaxLine + 1) {
-            // Only the line's first kMaxLine characters count (and no carriage return ends them).
-            ParseMapLine(start, kMaxLine, currentFile, sink);
+        if (held > kMaxMapLine + 1) {
+            // Only the line's first kMaxMapLine characters count (and no carriage return ends them).
+            ParseMapLine(start, kMaxMapLine, currentFile, sink);
             skipping = true;
             held = 0;
         }

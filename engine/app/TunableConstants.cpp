@@ -22,7 +22,7 @@ namespace {
 const char kMarker[] = "ENGINEMODVAL";
 constexpr size_t kMarkerLength = sizeof(kMarker) - 1;
 constexpr size_t kSlotSize = 5;
-constexpr size_t kMaxLine = 8192;
+constexpr size_t kMaxTunableLine = 8192;
 constexpr uint64_t kFileTimeOf1970 = 116444736000000000ULL;
 
 struct Site {
@@ -95,7 +95,7 @@ bool ParseFile(const std::string& path, FileEntry& entry)
         size_t end = text.find('\n', start);
         if (end == std::string::npos)
             end = text.size();
-        std::string line = text.substr(start, std::min(end - start, kMaxLine));
+        std::string line = text.substr(start, std::min(end - start, kMaxTunableLine));
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         start = end + 1;

@@ -54,7 +54,7 @@ std::vector<uint32_t> Picture(const Pattern& pattern, int width, int height, std
     return pixels;
 }
 
-NativeDisplay Layout(uint32_t red, uint32_t green, uint32_t blue, int bits)
+NativeDisplay DisplayOf(uint32_t red, uint32_t green, uint32_t blue, int bits)
 {
     NativeDisplay d;
     d.SetPixelFormat(bits, red, green, blue);
@@ -68,8 +68,9 @@ struct LayoutCase {
 
 std::vector<LayoutCase> Layouts()
 {
-    return {{"8-8-8", Layout(0xFF0000, 0xFF00, 0xFF, 32)}, {"8-8-8 blue high", Layout(0xFF, 0xFF00, 0xFF0000, 32)},
-        {"5-6-5", Layout(0xF800, 0x07E0, 0x001F, 16)}, {"5-5-5", Layout(0x7C00, 0x03E0, 0x001F, 16)}};
+    return {{"8-8-8", DisplayOf(0xFF0000, 0xFF00, 0xFF, 32)},
+        {"8-8-8 blue high", DisplayOf(0xFF, 0xFF00, 0xFF0000, 32)}, {"5-6-5", DisplayOf(0xF800, 0x07E0, 0x001F, 16)},
+        {"5-5-5", DisplayOf(0x7C00, 0x03E0, 0x001F, 16)}};
 }
 
 void ForEachTable(const std::function<void(const PixelKernels::Table&)>& check)
@@ -158,7 +159,7 @@ TEST(PixelKernelsTest, ColourRunsEqualTheOnePixelForm)
 TEST(PixelKernelsTest, CopiesAndRunWalksEqualTheOnePixelForms)
 {
     std::mt19937 random(5);
-    const NativeDisplay layout = Layout(0xFF0000, 0xFF00, 0xFF, 32);
+    const NativeDisplay layout = DisplayOf(0xFF0000, 0xFF00, 0xFF, 32);
     constexpr int kSourceWidth = 300, kSourceHeight = 4, kPitch = 320;
     ForEachTable([&](const PixelKernels::Table& table) {
         for (const Pattern& pattern : kPatterns) {

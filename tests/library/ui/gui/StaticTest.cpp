@@ -10,18 +10,18 @@ using namespace tovak::ui;
 
 using StaticTest = guitest::GuiTest;
 
-const char* const kSkin = "<menu>"
-                          "<title dimensions=\"100; 30\" color=\"1; 2; 3\"><font id=\"title_font\"/></title>"
-                          "<plain dimensions=\"50; 20\"/>"
-                          "<broken dimensions=\"50; 20\"><font id=\"no_such_font\"/></broken>"
-                          "<picture position=\"5; 5\" dimensions=\"4; 4\"/>"
-                          "</menu>";
+const char* const kStaticSkin = "<menu>"
+                                "<title dimensions=\"100; 30\" color=\"1; 2; 3\"><font id=\"title_font\"/></title>"
+                                "<plain dimensions=\"50; 20\"/>"
+                                "<broken dimensions=\"50; 20\"><font id=\"no_such_font\"/></broken>"
+                                "<picture position=\"5; 5\" dimensions=\"4; 4\"/>"
+                                "</menu>";
 
 TEST_F(StaticTest, TextsFontsAndColoursComeFromTheSkin)
 {
     Engine::TestFont* title_font = mResources.AddFont("title_font");
     Engine::TestFont* own_font = mResources.AddFont("menu/plain/font");
-    MakeSkin(kSkin, "<menu><title>Hello</title></menu>");
+    MakeSkin(kStaticSkin, "<menu><title>Hello</title></menu>");
     Control root;
     StaticText title(root, "menu/title");
     EXPECT_EQ(title.text(), L"Hello");
@@ -132,7 +132,7 @@ TEST_F(StaticTest, FittingToTheTextSizesTheControl)
 TEST_F(StaticTest, ImagesComeFromTheSkinAndKeepTheSizeOnNull)
 {
     Engine::MemoryImage* resource = mResources.AddImage("menu/picture", 3, 3);
-    MakeSkin(kSkin);
+    MakeSkin(kStaticSkin);
     StaticImage picture("menu/picture");
     EXPECT_EQ(picture.image_size(), Size(3, 3));
     EXPECT_EQ(picture.dimensions(), Size(4, 4)); // not resized to the image
