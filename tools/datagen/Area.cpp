@@ -151,6 +151,27 @@ void WritePng(const fs::path& file, const Canvas& canvas)
     std::fclose(f);
 }
 
+Canvas ReadPng(const fs::path& file)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, file.c_str()))
+        throw std::runtime_error("cannot read " + file.string() + ": " + image.message);
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+        png_image_free(&image);
+        throw std::runtime_error("cannot read " + file.string() + ": " + image.message);
+    }
+    Canvas canvas(int(image.width), int(image.height));
+    for (int y = 0; y < canvas.Height(); ++y)
+        for (int x = 0; x < canvas.Width(); ++x) {
+            const uint8_t* p = &pixels[(size_t(y) * canvas.Width() + x) * 4];
+            canvas.At(x, y) = {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+        }
+    return canvas;
+}
+
 void WriteJpeg(const fs::path& file, const Canvas& canvas)
 {
     FILE* f = std::fopen(file.c_str(), "wb");

@@ -53,6 +53,7 @@ private:
 
 // Image files with fixed settings and no time stamps, so the same picture gives the same bytes.
 void WritePng(const std::filesystem::path& file, const Canvas& canvas);
+Canvas ReadPng(const std::filesystem::path& file);
 void WriteJpeg(const std::filesystem::path& file, const Canvas& canvas);
 void WriteWav(const std::filesystem::path& file, const std::vector<float>& samples, int rate, int channels);
 

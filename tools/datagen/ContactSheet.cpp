@@ -47,4 +47,30 @@ void WriteContactSheet(
     WritePng(file, sheet);
 }
 
+void WriteSheetWithScenes(
+    const std::filesystem::path& file, const std::vector<LevelScene>& scenes, const Canvas& pictures)
+{
+    // As wide as the sheet allows, yet never so small that a scene's objects cannot be told apart.
+    const int gap = 8, labelH = 22;
+    const int count = std::max(1, int(scenes.size()));
+    const int w = std::clamp((pictures.Width() - gap) / count - gap, 240, 400);
+    int h = 0;
+    for (const LevelScene& s : scenes)
+        h = std::max(h, s.screen.Height() * w / std::max(1, s.screen.Width()));
+    const int band = scenes.empty() ? 0 : gap + h + labelH + gap;
+    const int width = std::max(pictures.Width(), gap + count * (w + gap));
+    Canvas sheet(width, band + pictures.Height(), Hex(0x1A1C24));
+    Face label(FaceName::Sans, 12);
+    for (size_t i = 0; i < scenes.size(); ++i) {
+        const LevelScene& s = scenes[i];
+        const int x = gap + int(i) * (w + gap);
+        const int sh = s.screen.Height() * w / std::max(1, s.screen.Width());
+        sheet.Draw(s.screen.Resized(w, std::max(1, sh)), x, gap);
+        std::u32string text = Utf8ToUtf32(s.label);
+        DrawText(sheet, label, text, float(x + (w - TextWidth(label, text)) / 2), float(gap + h + 16), Hex(0xF0D8A0));
+    }
+    sheet.Draw(pictures, 0, band);
+    WritePng(file, sheet);
+}
+
 } // namespace datagen

@@ -2,6 +2,12 @@
 // made here, and a contact sheet of all pictures. Runs at build time (target sample_data).
 //
 //   datagen --data <build>/data --work <build>/datagen-work --contact <build>/data-contact.png
+//
+// Once the levels can be played, the sheet is written again with their opening screens first:
+//
+//   datagen --contact <build>/data-contact.png --pictures SHEET.png [--scene LABEL=SCREEN.png]...
+//
+// SHEET is a sheet the first form wrote; the scenes come in the order given.
 #include "tools/datagen/Areas.h"
 #include "tools/datagen/ContactSheet.h"
 
@@ -12,6 +18,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
@@ -42,11 +49,31 @@ void ClearDataFolder(const fs::path& data)
     fs::create_directories(data);
 }
 
+int RewriteSheet(const fs::path& contact, const fs::path& pictures, const std::vector<std::string>& scenes)
+{
+    try {
+        std::vector<LevelScene> shown;
+        for (const std::string& scene : scenes) {
+            size_t equals = scene.find('=');
+            if (equals == std::string::npos)
+                throw std::runtime_error("a scene is LABEL=FILE.png, not " + scene);
+            shown.push_back({scene.substr(0, equals), ReadPng(scene.substr(equals + 1))});
+        }
+        WriteSheetWithScenes(contact, shown, ReadPng(pictures));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "datagen: %s\n", e.what());
+        return 1;
+    }
+    std::printf("datagen: contact sheet with %zu level scenes\n", scenes.size());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    fs::path data, work, contact;
+    fs::path data, work, contact, pictures;
+    std::vector<std::string> scenes;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string key = argv[i];
         if (key == "--data")
@@ -55,9 +82,17 @@ int main(int argc, char** argv)
             work = argv[i + 1];
         if (key == "--contact")
             contact = argv[i + 1];
+        if (key == "--pictures")
+            pictures = argv[i + 1];
+        if (key == "--scene")
+            scenes.emplace_back(argv[i + 1]);
     }
+    if (!pictures.empty() && !contact.empty())
+        return RewriteSheet(contact, pictures, scenes);
     if (data.empty() || work.empty()) {
-        std::fprintf(stderr, "usage: datagen --data DIR --work DIR [--contact FILE.png]\n");
+        std::fprintf(stderr,
+            "usage: datagen --data DIR --work DIR [--contact FILE.png]\n"
+            "       datagen --contact FILE.png --pictures SHEET.png [--scene LABEL=SCREEN.png]...\n");
         return 2;
     }
     auto start = std::chrono::steady_clock::now();
