@@ -6,12 +6,14 @@
 #include "logic/LevelMarking.h"
 #include "platform/CodePage.h"
 #include "tools/datagen/lint/DataLint.h"
+#include "tools/datagen/lint/TaskSurroundings.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <set>
 
 namespace datalint {
@@ -186,6 +188,25 @@ void CheckFurtherTasks(const std::string& xml, const std::map<std::string, std::
                 + " free place(s): the list comes out shorter"});
 }
 
+// Whether the level's list may ask for the object: by its key in a search by keys, else by the
+// title (or by image, the picture) the list names.
+std::function<bool(const StandingPicture&)> AskedFor(
+    const std::map<std::string, std::string>& keys, const std::string& mode)
+{
+    const std::string kObjects = "level/play_params/necessary_objects";
+    std::set<std::string> asked;
+    if (mode == "by_keys") {
+        for (size_t g = 0; keys.count(kObjects + "/group" + std::to_string(g) + "/@key0"); ++g)
+            asked.insert(Get(keys, kObjects + "/group" + std::to_string(g) + "/@key0"));
+        return [asked](const StandingPicture& picture) { return asked.count(picture.key) != 0; };
+    }
+    for (size_t n = 0; keys.count(kObjects + "/@obj" + std::to_string(n)); ++n)
+        asked.insert(Get(keys, kObjects + "/@obj" + std::to_string(n)));
+    if (mode == "by_image")
+        return [asked](const StandingPicture& picture) { return asked.count(picture.file_name) != 0; };
+    return [asked](const StandingPicture& picture) { return asked.count(picture.title) != 0; };
+}
+
 } // namespace
 
 std::vector<Finding> CheckLevelRules(
@@ -250,6 +271,7 @@ std::vector<Finding> CheckLevelRules(
                 CheckDifferences(dat, layout, pictures, differences, PictureSize(keys), rules, findings);
             continue;
         }
+        CheckTaskSurroundings(dat, layout, pictures, AskedFor(keys, mode), rules, findings);
         if (objects < rules.min_objects)
             findings.push_back({dat, "plane 0",
                 std::to_string(objects) + " placed object(s), fewer than " + std::to_string(rules.min_objects)});
