@@ -488,6 +488,52 @@ TEST_F(SampleDataLintTest, ALevelWithTooLittleToSearchIsFoundForItsOwnReason)
     }
 }
 
+// A search by image of icons or parts shows each task as the picture of its presentation's name
+// in that representation's folder: the two it names (o0 and o1) and the four spare ones its
+// further tasks are drawn from (o16 to o19) each need one; by contour the object's own does.
+TEST_F(SampleDataLintTest, ASearchByImageNeedsARepresentationForEveryTaskItMayAskFor)
+{
+    const std::vector<std::string> asked = {"o0", "o1", "o16", "o17", "o18", "o19"};
+    struct Case {
+        const char* name;
+        const char* image_type;
+        const char* folder; // where the pictures are written
+        const char* left_out; // the one not written, or ""
+        const char* problem; // empty: no finding
+    };
+    const Case cases[] = {
+        {"every icon there", "icon", "icons", "", ""},
+        {"a spare one's icon missing", "icon", "icons", "o18", "representations/icons/o18 for the task \"o18\""},
+        {"a named one's icon missing", "icon", "icons", "o0", "representations/icons/o0 for the task \"o0\""},
+        {"parts looked for in their own folder", "part", "parts", "o1", "representations/parts/o1"},
+        {"no icons by contour", "contour", "none", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(mFolder);
+        fs::create_directories(mFolder / "logic/objects");
+        std::ofstream(mFolder / "logic/objects/static.xml") << SearchCatalogue();
+        WriteSearchLevel(mFolder,
+            {"a/one",
+                std::string("play_mode=\"by_image\" image_type=\"") + c.image_type
+                    + "\">\n<necessary_objects num=\"4\" obj0=\"o0\" obj1=\"o1\" />\n",
+                40, 15, "room"});
+        const fs::path folder = mFolder / "gui/objects/representations" / c.folder;
+        fs::create_directories(folder);
+        for (const std::string& name : asked)
+            if (name != c.left_out)
+                std::ofstream(folder / (name + ".png"), std::ios::binary) << PngHeader(8, 8);
+        const auto findings = datalint::CheckLevelRules(mFolder, {"a/one"});
+        if (!*c.problem) {
+            EXPECT_TRUE(findings.empty()) << All(findings);
+            continue;
+        }
+        ASSERT_EQ(findings.size(), 1u) << All(findings);
+        EXPECT_EQ(findings[0].file, "logic/levels/a/one.xml");
+        EXPECT_NE(findings[0].problem.find(c.problem), std::string::npos) << All(findings);
+    }
+}
+
 // The field draws a picture shrunk onto smaller upright corners with its full-size junction point
 // at the place's point: clutter so placed stands where the picture is drawn, not where its
 // corners lie. A free place at (400, 300) draws a spare picture of 128 by 128 standing on its

@@ -188,6 +188,38 @@ void CheckFurtherTasks(const std::string& xml, const std::map<std::string, std::
                 + " free place(s): the list comes out shorter"});
 }
 
+// A search by image whose list shows icons or parts draws every task from the picture of the
+// presentation's name in the representations' folder: a task without one shows nothing in the
+// list and cannot be found by looking. Those it may ask for are the ones its list names and the
+// spare ones its further tasks are drawn from.
+void CheckTaskPictures(const fs::path& data, const std::string& xml, const std::map<std::string, std::string>& keys,
+    const tovak::brakken::logic::LevelMarking& layout, const std::map<std::string, StandingPicture>& pictures,
+    std::vector<Finding>& findings)
+{
+    const std::string type = Get(keys, "level/play_params/@image_type");
+    const char* folder = type == "icon" ? "gui/objects/representations/icons/"
+        : type == "part"                ? "gui/objects/representations/parts/"
+                                        : nullptr;
+    if (folder == nullptr)
+        return;
+    const std::string kObjects = "level/play_params/necessary_objects";
+    std::set<std::string> asked;
+    for (size_t n = 0; keys.count(kObjects + "/@obj" + std::to_string(n)); ++n)
+        asked.insert(Get(keys, kObjects + "/@obj" + std::to_string(n)));
+    std::set<std::string> standing;
+    for (const auto& place : layout.m_places)
+        standing.insert(place.m_obj_name);
+    for (const auto& [name, picture] : pictures)
+        if (picture.randomable && !picture.item && !standing.count(name) && !picture.file_name.empty())
+            asked.insert(picture.file_name);
+    for (const std::string& name : asked) {
+        const std::string file = folder + name;
+        if (!fs::is_regular_file(data / (file + ".png")) && !fs::is_regular_file(data / (file + ".jpg")))
+            findings.push_back({xml, "level/play_params/@image_type",
+                "no picture " + file + " for the task \"" + name + "\": the list shows nothing for it"});
+    }
+}
+
 // Whether the level's list may ask for the object: by its key in a search by keys, else by the
 // title (or by image, the picture) the list names.
 std::function<bool(const StandingPicture&)> AskedFor(
@@ -294,6 +326,8 @@ std::vector<Finding> CheckLevelRules(
         } else if (mode == "by_title" || mode == "by_image" || mode == "search_pairs") {
             CheckFurtherTasks(xml, keys, layout, pictures, mode, findings);
         }
+        if (mode == "by_image")
+            CheckTaskPictures(data, xml, keys, layout, pictures, findings);
     }
     return findings;
 }
