@@ -2,6 +2,7 @@
 // fails for its own reason, naming the file and the key; likewise a placement file.
 #include "logic/LevelMarking.h"
 #include "tools/datagen/lint/DataLint.h"
+#include "tools/datagen/lint/TaskSurroundings.h"
 
 #include <gtest/gtest.h>
 
@@ -350,7 +351,12 @@ TEST_F(SampleDataLintTest, APlaceNotFittedToItsPictureIsFoundByFileAndPlace)
 
 // A level's search: a catalogue of sixteen kinds (the first two carrying the key "cup"), four
 // spare ones a task may ask for (randomable, titled "t16" to "t19") and two rooms, and levels of a
-// given mode, named places of given kinds and free places.
+// given mode, named places of given kinds and free places, each drawn over the box of 128 by 128
+// around its point (the catalogue has no pictures), all of them close together; and places apart.
+struct Spot {
+    const char* object; // "" for a free place
+    float x, y;
+};
 struct SearchLevel {
     std::string name;
     std::string play_params; // the play_params element's attributes and children
@@ -358,6 +364,7 @@ struct SearchLevel {
     int kinds; // cycled through
     const char* room;
     int free = 2; // free places after the named ones
+    std::vector<Spot> apart = {};
 };
 
 std::string SearchCatalogue()
@@ -392,6 +399,11 @@ void WriteSearchLevel(const fs::path& data, const SearchLevel& level)
         place.m_obj_name = i < level.places ? "o" + std::to_string(i % level.kinds) : "";
         places.push_back(place);
     }
+    for (const Spot& spot : level.apart) {
+        logic::Place place(logic::Presentation(0, 0, {spot.x, spot.y}, 90, true));
+        place.m_obj_name = spot.object;
+        places.push_back(place);
+    }
     logic::LevelMarking layout;
     layout.m_name = (data / "logic/levels" / level.name).string();
     layout.set_places(places);
@@ -409,7 +421,7 @@ TEST_F(SampleDataLintTest, ALevelWithTooLittleToSearchIsFoundForItsOwnReason)
         const char* name;
         std::vector<SearchLevel> levels;
         const char* file; // empty: no finding
-        const char* problem;
+        const char* problem; // in the finding's key and problem
     };
     const Case cases[] = {
         {"a search", {{"a/one", titles(3), 40, 15, "room"}}, "", ""},
@@ -432,6 +444,25 @@ TEST_F(SampleDataLintTest, ALevelWithTooLittleToSearchIsFoundForItsOwnReason)
             "logic/levels/a/one.xml", "carrying \"cup\""},
         {"the same room twice", {{"a/one", titles(3), 40, 15, "room"}, {"a/two", titles(3), 40, 15, "room"}},
             "logic/levels/a/two.dat", "the room of a/one again"},
+        // The places close together lie at y = 100; the box of a place at y = 500 is 272 below.
+        {"a free place apart, among two",
+            {{"a/one", titles(3), 40, 15, "room", 2, {{"", 600, 500}, {"o1", 744, 500}, {"o2", 600, 372}}}}, "", ""},
+        {"a free place apart", {{"a/one", titles(3), 40, 15, "room", 2, {{"", 600, 500}}}}, "logic/levels/a/one.dat",
+            "free place 43 at (600, 500): 0 other object(s)"},
+        {"a free place apart beside one, the other 17 off",
+            {{"a/one", titles(3), 40, 15, "room", 2, {{"", 600, 500}, {"o1", 744, 500}, {"o2", 600, 355}}}},
+            "logic/levels/a/one.dat", "free place 43 at (600, 500): 1 other object(s) drawn over it or within 16"},
+        {"an object the list names apart",
+            {{"a/one", "play_mode=\"by_title\">\n<necessary_objects num=\"3\" obj0=\"a\" obj1=\"t19\" />\n", 40, 15,
+                "room", 2, {{"o19", 600, 500}}}},
+            "logic/levels/a/one.dat", "place 43 \"o19\" at (600, 500): 0 other object(s)"},
+        {"an object carrying the key asked for apart",
+            {{"a/one",
+                "play_mode=\"by_keys\">\n<necessary_objects output_group=\"1\">\n"
+                "<group0 title=\"t\" num=\"1\" key0=\"cup\" />\n</necessary_objects>\n",
+                40, 15, "room", 2, {{"o1", 600, 500}}}},
+            "logic/levels/a/one.dat", "place 43 \"o1\" at (600, 500): 0 other object(s)"},
+        {"scenery apart hides no task", {{"a/one", titles(3), 40, 15, "room", 2, {{"o5", 600, 500}}}}, "", ""},
         {"four differences",
             {{"a/one", "play_mode=\"search_differences\">\n<necessary_objects num=\"4\" />\n", 10, 5, "room"}},
             "logic/levels/a/one.xml", "4 difference(s)"},
@@ -453,7 +484,99 @@ TEST_F(SampleDataLintTest, ALevelWithTooLittleToSearchIsFoundForItsOwnReason)
         }
         ASSERT_EQ(findings.size(), 1u) << All(findings);
         EXPECT_EQ(findings[0].file, c.file);
+        EXPECT_NE((findings[0].key + ": " + findings[0].problem).find(c.problem), std::string::npos) << All(findings);
+    }
+}
+
+// A search by image of icons or parts shows each task as the picture of its presentation's name
+// in that representation's folder: the two it names (o0 and o1) and the four spare ones its
+// further tasks are drawn from (o16 to o19) each need one; by contour the object's own does.
+TEST_F(SampleDataLintTest, ASearchByImageNeedsARepresentationForEveryTaskItMayAskFor)
+{
+    const std::vector<std::string> asked = {"o0", "o1", "o16", "o17", "o18", "o19"};
+    struct Case {
+        const char* name;
+        const char* image_type;
+        const char* folder; // where the pictures are written
+        const char* left_out; // the one not written, or ""
+        const char* problem; // empty: no finding
+    };
+    const Case cases[] = {
+        {"every icon there", "icon", "icons", "", ""},
+        {"a spare one's icon missing", "icon", "icons", "o18", "representations/icons/o18 for the task \"o18\""},
+        {"a named one's icon missing", "icon", "icons", "o0", "representations/icons/o0 for the task \"o0\""},
+        {"parts looked for in their own folder", "part", "parts", "o1", "representations/parts/o1"},
+        {"no icons by contour", "contour", "none", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(mFolder);
+        fs::create_directories(mFolder / "logic/objects");
+        std::ofstream(mFolder / "logic/objects/static.xml") << SearchCatalogue();
+        WriteSearchLevel(mFolder,
+            {"a/one",
+                std::string("play_mode=\"by_image\" image_type=\"") + c.image_type
+                    + "\">\n<necessary_objects num=\"4\" obj0=\"o0\" obj1=\"o1\" />\n",
+                40, 15, "room"});
+        const fs::path folder = mFolder / "gui/objects/representations" / c.folder;
+        fs::create_directories(folder);
+        for (const std::string& name : asked)
+            if (name != c.left_out)
+                std::ofstream(folder / (name + ".png"), std::ios::binary) << PngHeader(8, 8);
+        const auto findings = datalint::CheckLevelRules(mFolder, {"a/one"});
+        if (!*c.problem) {
+            EXPECT_TRUE(findings.empty()) << All(findings);
+            continue;
+        }
+        ASSERT_EQ(findings.size(), 1u) << All(findings);
+        EXPECT_EQ(findings[0].file, "logic/levels/a/one.xml");
         EXPECT_NE(findings[0].problem.find(c.problem), std::string::npos) << All(findings);
+    }
+}
+
+// The field draws a picture shrunk onto smaller upright corners with its full-size junction point
+// at the place's point: clutter so placed stands where the picture is drawn, not where its
+// corners lie. A free place at (400, 300) draws a spare picture of 128 by 128 standing on its
+// junction (64, 118), over y 182 to 310; clutter drawn at 52 by 52 with its foot at a spot
+// (its place 38 right of and 70 below that spot) covers y - 48 to y + 4 there, its corners y + 22
+// to y + 74.
+TEST(TaskSurroundingsTest, ShrunkClutterCountsWhereTheFieldDrawsIt)
+{
+    namespace logic = tovak::brakken::logic;
+    datalint::StandingPicture picture;
+    picture.width = picture.height = 128;
+    picture.junction_x = 64.0f;
+    picture.junction_y = 118.0f;
+    std::map<std::string, datalint::StandingPicture> pictures{{"clutter", picture}, {"spare", picture}};
+    pictures["spare"].randomable = true;
+    struct Case {
+        const char* name;
+        float spot_y; // both pieces of clutter, at x 340 and 460
+        size_t found;
+    };
+    const Case cases[] = {
+        {"drawn 2 below the place's picture, their corners 72 below", 360.0f, 0},
+        {"drawn 92 below it", 450.0f, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        logic::LevelMarking layout;
+        layout.m_places.emplace_back(logic::Presentation(0, 0, {400.0f, 300.0f}, 10, true));
+        for (const float x : {340.0f, 460.0f}) {
+            logic::Presentation at(0, 0, {x + 38.0f, c.spot_y + 70.0f}, 1, true);
+            at.m_params.m_size = {128.0f, 128.0f};
+            at.m_params.m_anchor = {0.5f, 118.0f / 128.0f};
+            at.m_params.m_corners = logic::default_corners({52.0f, 52.0f}, at.m_params.m_anchor);
+            layout.m_places.emplace_back(at);
+            layout.m_places.back().m_obj_name = "clutter";
+        }
+        std::vector<datalint::Finding> findings;
+        datalint::CheckTaskSurroundings(
+            "a.dat", layout, pictures, [](const datalint::StandingPicture&) { return false; }, {}, findings);
+        ASSERT_EQ(findings.size(), c.found) << All(findings);
+        if (c.found) {
+            EXPECT_EQ(findings[0].key, "free place 0 at (400, 300)");
+        }
     }
 }
 

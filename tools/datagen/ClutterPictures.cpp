@@ -278,6 +278,11 @@ void PaintClutterPictures(Area& area)
     };
     for (const auto& entry : painters)
         area.Picture("gui/objects/" + entry.first, [paint = entry.second] { return Paint(n, n, paint); });
+    // The further tasks of a search by image are drawn from these.
+    for (const clutter::Kind& kind : clutter::kKinds)
+        if (kind.randomable)
+            area.Picture(TaskIconPath(kind.picture),
+                [paint = painters.at(kind.picture)] { return TaskIcon(Paint(n, n, paint)); });
     area.Picture("gui/objects/candle_moved", [] { return CandleMoved(); });
 }
 

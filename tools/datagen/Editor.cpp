@@ -6,6 +6,8 @@
 #include "tools/datagen/Areas.h"
 #include "tools/datagen/Paint.h"
 
+#include <cstdlib>
+#include <set>
 #include <string>
 
 namespace datagen {
@@ -14,6 +16,11 @@ namespace {
 
 const std::string kRoot = "editor-interface";
 const char* const kButtonStates[] = {"normal", "active", "selected", "disabled"};
+// A list's scroll bar: as wide as its arrows are high; its three looks (normal, hovered,
+// pressed) those of the editor's buttons.
+constexpr int kScrollWidth = 12, kScrollThumb = 16;
+const char* const kScrollStates[] = {"normal", "active", "selected"};
+const uint32_t kScrollFills[] = {0xD8C8A0, 0xE8D8B0, 0xB8A880};
 const char* const kCheckLooks[] = {"normal", "active", "selected", "disabled", "checked-normal", "checked-active",
     "checked-selected", "checked-disabled"};
 
@@ -37,6 +44,18 @@ Canvas CheckLook(int look, bool checked)
             if (x >= 3 && x <= 10 && (x == y || x == 13 - y))
                 px = Hex(0x202020);
         });
+    return c;
+}
+
+// An arrow of a list's scroll bar: a button's box with a small dark triangle pointing up or down.
+Canvas ScrollArrow(int state, bool up)
+{
+    Canvas c = Box(kScrollWidth, kScrollWidth, kScrollFills[state], 0x303030);
+    c.ForEach([up](int x, int y, Rgba& px) {
+        const int row = up ? y - 3 : kScrollWidth - 4 - y; // 0 at the point
+        if (row >= 0 && row <= 3 && std::abs(2 * x - (kScrollWidth - 1)) <= 2 * row + 1)
+            px = Hex(0x202020);
+    });
     return c;
 }
 
@@ -85,6 +104,13 @@ void GenerateEditor(Area& area)
     for (int look = 0; look < 8; ++look)
         area.Picture(std::string("gui/editor/editor-check-") + kCheckLooks[look],
             [look] { return CheckLook(look % 4, look >= 4); });
+    for (int i = 0; i < 3; ++i) {
+        const std::string state = kScrollStates[i];
+        area.Picture("gui/editor/editor-scroll-thumb-" + state,
+            [i] { return Box(kScrollWidth, kScrollThumb, kScrollFills[i], 0x303030); });
+        area.Picture("gui/editor/editor-scroll-up-" + state, [i] { return ScrollArrow(i, true); });
+        area.Picture("gui/editor/editor-scroll-down-" + state, [i] { return ScrollArrow(i, false); });
+    }
 
     skin.Set(kRoot, "position", "0; 0");
     skin.Set(kRoot, "dimensions", "244; 560");
@@ -113,6 +139,7 @@ void GenerateEditor(Area& area)
         for (const char* look : kCheckLooks)
             image(P(suffix) + "/" + look, std::string("gui/editor/editor-check-") + look);
     };
+    std::set<int> tracks; // the heights whose track is painted
     auto list = [&](const char* suffix, int x, int y, int w, int h) {
         place(P(suffix), x, y, w, h);
         image(P(suffix) + "/background", "gui/editor/editor-list");
@@ -121,6 +148,20 @@ void GenerateEditor(Area& area)
         skin.Set(P(suffix) + "/select", "color", ColorText(90, 110, 180));
         skin.Set(P(suffix) + "/select_text", "color", ColorText(255, 255, 255));
         font(P(suffix) + "/font");
+        // A list longer than its box shows a scroll bar down its right side, its track as high as
+        // the list.
+        const std::string bar = P(suffix) + "/scrollbar";
+        skin.Set(bar, "dimensions", Pair(kScrollWidth, h));
+        skin.Set(bar + "/thumb", "dimensions", Pair(kScrollWidth, kScrollThumb));
+        const std::string track = "gui/editor/editor-scroll-track-" + std::to_string(h);
+        if (tracks.insert(h).second)
+            area.Picture(track, [h] { return Box(kScrollWidth, h, 0xE8E4D8, 0x606060); });
+        image(bar + "/background", track);
+        for (const char* state : kScrollStates) {
+            image(bar + "/thumb_" + state, std::string("gui/editor/editor-scroll-thumb-") + state);
+            image(bar + "/buttons/up/" + state, std::string("gui/editor/editor-scroll-up-") + state);
+            image(bar + "/buttons/down/" + state, std::string("gui/editor/editor-scroll-down-") + state);
+        }
     };
     auto row = [&](const char* suffix, int y) {
         const std::string slider = P(suffix) + "/slidebar";

@@ -260,6 +260,9 @@ void PaintObjectPictures(Area& area)
     constexpr int n = kPlaceSize;
     area.Picture("gui/objects/teacup", [] { return Paint(n, n, Teacup); });
     area.Picture("gui/objects/candlestick", [] { return Paint(n, n, Candlestick); });
+    // What every search by image asks for.
+    area.Picture(TaskIconPath("teacup"), [] { return TaskIcon(Paint(n, n, Teacup)); });
+    area.Picture(TaskIconPath("candlestick"), [] { return TaskIcon(Paint(n, n, Candlestick)); });
     area.Picture("gui/objects/candle_flame", [] {
         std::vector<Canvas> cels;
         for (int i = 0; i < kFlameCels; ++i)

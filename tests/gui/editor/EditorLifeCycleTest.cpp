@@ -7,7 +7,9 @@
 #include "library/MemBuf.h"
 #include "library/OStream.h"
 #include "library/ui/gui/ListBox.h"
+#include "library/ui/gui/ScrollBar.h"
 #include "logic/LevelMarking.h"
+#include "tests/support/OwnLog.h"
 
 #include <algorithm>
 #include <csignal>
@@ -310,6 +312,39 @@ TEST_F(EditorTest, TheLevelsListHoldsTheCampaignsGameLevelsThenTheDialogLevels)
     const logic::Place* first = &e.document().places().front();
     e.choose_level(0);
     EXPECT_EQ(&e.document().places().front(), first);
+}
+
+// The sample's lists of levels, of groups and of a group's objects are longer than their boxes:
+// each shows its skinned scroll bar, and entering the editor and choosing a group asks the skin
+// for no picture it lacks.
+TEST_F(EditorTest, TheListsShowTheirScrollBarsAndEnteringFindsEveryPictureThePanelAsksFor)
+{
+    reach_first_level();
+    ASSERT_FALSE(HasFatalFailure());
+    const size_t log_before = TestSupport::OwnLogText().size();
+    key(platform::VK_F4);
+    step(2);
+    ASSERT_EQ(game().marking_mode(), logic::Game::kMarkingEdit);
+    // The objects of a group are listed once the group is chosen.
+    tovak::ui::ListBox& groups = editor().list("/groups-list");
+    int clutter = -1;
+    for (int i = 0; i < groups.line_count(); ++i)
+        if (groups.item_text(i) == L"Clutter")
+            clutter = i;
+    ASSERT_GE(clutter, 0);
+    groups.on_line_clicked(clutter);
+    step(2);
+    const std::string log = TestSupport::OwnLogText().substr(log_before);
+    EXPECT_EQ(log.find("not found"), std::string::npos) << log;
+    for (const char* name : {"/levels", "/groups-list", "/group-list"}) {
+        SCOPED_TRACE(name);
+        tovak::ui::ListBox& list = editor().list(name);
+        const tovak::ui::ScrollBar* bar = list.scroll_bar();
+        ASSERT_NE(bar, nullptr) << list.line_count() << " lines";
+        EXPECT_NE(bar->current_thumb_image(), nullptr);
+        EXPECT_EQ(bar->mHeight, list.mHeight);
+        EXPECT_EQ(bar->mX + bar->mWidth, list.mWidth) << "down the list's right side";
+    }
 }
 
 TEST_F(EditorTest, ADamagedSnapshotIsLoggedAndTheGameRunsOn)

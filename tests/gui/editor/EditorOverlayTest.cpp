@@ -150,6 +150,38 @@ TEST_F(EditorOverlayTest, CornersLabelsEdgesAndStrips)
     EXPECT_EQ(pixel_at(hidden, 467, 327), (Rgb{255, 0, 0}));
 }
 
+// The frame of the corners mode runs from corner to corner, each edge in its colour, whatever
+// shape the corners take. (Turning a place keeps its corners an upright box, that of the turned
+// picture, so the teacup's frame is upright; slanted corners show the edges' course.)
+TEST_F(EditorOverlayTest, TheCornerFrameRunsFromCornerToCorner)
+{
+    enter_editor();
+    LevelEditor& e = editor();
+    // A free place on the sill: no picture, so its corners are offsets from its point.
+    e.select_place(place_at(470.0f, 330.0f));
+    ASSERT_NE(e.selected(), e.document().places().end());
+    auto& corners = e.selected()->m_presentations.at(0).m_params.m_corners;
+    corners = {{{-64.0f, -64.0f}, {64.0f, -40.0f}, {50.0f, 70.0f}, {-70.0f, 60.0f}}};
+    key('T');
+    move(700, 100);
+    step(3);
+    const TestSupport::Picture shot = picture();
+    const Rgb colours[4] = {{255, 255, 255}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+    for (int i = 0; i < 4; ++i) {
+        const auto& from = corners[static_cast<size_t>(i)];
+        const auto& to = corners[static_cast<size_t>((i + 1) % 4)];
+        for (const float t : {0.25f, 0.75f}) {
+            const int x = static_cast<int>(470.0f + from.x + t * (to.x - from.x));
+            const int y = static_cast<int>(330.0f + from.y + t * (to.y - from.y));
+            bool on_line = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    on_line |= pixel_at(shot, x + dx, y + dy) == colours[i];
+            EXPECT_TRUE(on_line) << "edge " << i << " at (" << x << ", " << y << ")";
+        }
+    }
+}
+
 TEST_F(EditorOverlayTest, TheLeftButtonRaisesTheMaskAndTheRightLowersIt)
 {
     enter_editor();

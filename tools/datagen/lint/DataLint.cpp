@@ -379,8 +379,9 @@ private:
         mFindings.push_back({file, key, problem});
     }
 
-    // Every file: lower-case names, unique base names of pictures and of sounds, no picture name
-    // that the image loader would take for an alpha picture; the XML writer rules.
+    // Every file: lower-case names, unique base names of pictures (but for the objects'
+    // representations) and of sounds, no picture name that the image loader would take for an
+    // alpha picture; the XML writer rules.
     void ScanFiles()
     {
         std::map<std::string, std::string> pictures, sounds;
@@ -400,7 +401,10 @@ private:
             if (picture) {
                 if (!stem.empty() && (stem.front() == '_' || stem.back() == '_'))
                     Report(rel, "", "picture name starts or ends with \"_\" (read as an alpha picture)");
-                auto [it, added] = pictures.emplace(stem, rel);
+                // An object's icon or part is named after its presentation, whose picture has
+                // that name too.
+                const bool representation = rel.rfind("gui/objects/representations/", 0) == 0;
+                auto [it, added] = representation ? std::pair(pictures.end(), true) : pictures.emplace(stem, rel);
                 if (!added)
                     Report(rel, "", "picture base name also used by " + it->second);
             }

@@ -84,13 +84,17 @@ std::vector<Finding> CheckLevelPlaces(const std::filesystem::path& data);
 // campaign names it): enough placed objects of enough kinds around the task objects, a room of
 // its own, task lists drawn from more candidates than they ask for (so that two starts differ),
 // and enough differences: every one made at each start, of several kinds, spread over the
-// picture. The levels' rooms are compared across the given levels.
+// picture. The levels' rooms are compared across the given levels. In a search no place that may
+// hold a task object (a free place, or one whose object the list may ask for) stands alone: other
+// objects are drawn over it or close beside it.
 struct LevelRules {
     size_t min_objects = 40;
     size_t min_kinds = 15;
     size_t min_differences = 5;
     size_t min_difference_kinds = 3; // added or missing, changed in place, turned, scaled
     float min_difference_spread = 0.5f; // of the picture's width and of its height
+    size_t min_clutter = 2; // other objects drawn over or beside a place that may hold a task object
+    float clutter_reach = 16.0f; // how far apart (across and down) two drawn pictures count as beside
 };
 std::vector<Finding> CheckLevelRules(
     const std::filesystem::path& data, const std::vector<std::string>& levels, const LevelRules& rules = {});

@@ -6,12 +6,14 @@
 #include "logic/LevelMarking.h"
 #include "platform/CodePage.h"
 #include "tools/datagen/lint/DataLint.h"
+#include "tools/datagen/lint/TaskSurroundings.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <set>
 
 namespace datalint {
@@ -186,6 +188,57 @@ void CheckFurtherTasks(const std::string& xml, const std::map<std::string, std::
                 + " free place(s): the list comes out shorter"});
 }
 
+// A search by image whose list shows icons or parts draws every task from the picture of the
+// presentation's name in the representations' folder: a task without one shows nothing in the
+// list and cannot be found by looking. Those it may ask for are the ones its list names and the
+// spare ones its further tasks are drawn from.
+void CheckTaskPictures(const fs::path& data, const std::string& xml, const std::map<std::string, std::string>& keys,
+    const tovak::brakken::logic::LevelMarking& layout, const std::map<std::string, StandingPicture>& pictures,
+    std::vector<Finding>& findings)
+{
+    const std::string type = Get(keys, "level/play_params/@image_type");
+    const char* folder = type == "icon" ? "gui/objects/representations/icons/"
+        : type == "part"                ? "gui/objects/representations/parts/"
+                                        : nullptr;
+    if (folder == nullptr)
+        return;
+    const std::string kObjects = "level/play_params/necessary_objects";
+    std::set<std::string> asked;
+    for (size_t n = 0; keys.count(kObjects + "/@obj" + std::to_string(n)); ++n)
+        asked.insert(Get(keys, kObjects + "/@obj" + std::to_string(n)));
+    std::set<std::string> standing;
+    for (const auto& place : layout.m_places)
+        standing.insert(place.m_obj_name);
+    for (const auto& [name, picture] : pictures)
+        if (picture.randomable && !picture.item && !standing.count(name) && !picture.file_name.empty())
+            asked.insert(picture.file_name);
+    for (const std::string& name : asked) {
+        const std::string file = folder + name;
+        if (!fs::is_regular_file(data / (file + ".png")) && !fs::is_regular_file(data / (file + ".jpg")))
+            findings.push_back({xml, "level/play_params/@image_type",
+                "no picture " + file + " for the task \"" + name + "\": the list shows nothing for it"});
+    }
+}
+
+// Whether the level's list may ask for the object: by its key in a search by keys, else by the
+// title (or by image, the picture) the list names.
+std::function<bool(const StandingPicture&)> AskedFor(
+    const std::map<std::string, std::string>& keys, const std::string& mode)
+{
+    const std::string kObjects = "level/play_params/necessary_objects";
+    std::set<std::string> asked;
+    if (mode == "by_keys") {
+        for (size_t g = 0; keys.count(kObjects + "/group" + std::to_string(g) + "/@key0"); ++g)
+            asked.insert(Get(keys, kObjects + "/group" + std::to_string(g) + "/@key0"));
+        return [asked](const StandingPicture& picture) { return asked.count(picture.key) != 0; };
+    }
+    for (size_t n = 0; keys.count(kObjects + "/@obj" + std::to_string(n)); ++n)
+        asked.insert(Get(keys, kObjects + "/@obj" + std::to_string(n)));
+    if (mode == "by_image")
+        return [asked](const StandingPicture& picture) { return asked.count(picture.file_name) != 0; };
+    return [asked](const StandingPicture& picture) { return asked.count(picture.title) != 0; };
+}
+
 } // namespace
 
 std::vector<Finding> CheckLevelRules(
@@ -250,6 +303,7 @@ std::vector<Finding> CheckLevelRules(
                 CheckDifferences(dat, layout, pictures, differences, PictureSize(keys), rules, findings);
             continue;
         }
+        CheckTaskSurroundings(dat, layout, pictures, AskedFor(keys, mode), rules, findings);
         if (objects < rules.min_objects)
             findings.push_back({dat, "plane 0",
                 std::to_string(objects) + " placed object(s), fewer than " + std::to_string(rules.min_objects)});
@@ -272,6 +326,8 @@ std::vector<Finding> CheckLevelRules(
         } else if (mode == "by_title" || mode == "by_image" || mode == "search_pairs") {
             CheckFurtherTasks(xml, keys, layout, pictures, mode, findings);
         }
+        if (mode == "by_image")
+            CheckTaskPictures(data, xml, keys, layout, pictures, findings);
     }
     return findings;
 }
