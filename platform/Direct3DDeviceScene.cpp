@@ -6,6 +6,7 @@
 #include "platform/Direct3DSurfaceNotes.h"
 #include "platform/DirectDrawInternal.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <mutex>
 #include <utility>
@@ -34,6 +35,7 @@ void Device3D::Record(SceneCommand& command)
     if (mImmediate) {
         Rasterise(command, command.fill ? nullptr : mScene->vertices.data() + command.first, command.clip);
         mScene->vertices.resize(command.first);
+        NoteDrawn(Intersect(command.bounds, command.clip));
         return;
     }
     if (command.texture) {
@@ -42,6 +44,28 @@ void Device3D::Record(SceneCommand& command)
     }
     MarkPending(*mTarget, this);
     mScene->commands.push_back(command);
+}
+
+void Device3D::NoteDrawn(const RasterClip& r)
+{
+    std::lock_guard<std::mutex> lock(mTarget->mMutex);
+    mTarget->mDamage.Add({r.left, r.top, r.right, r.bottom});
+}
+
+void Device3D::NoteDrawn(const std::vector<RasterClip>& damage)
+{
+    // Many small rectangles would crowd the target's log out: then their bounding box stands for them.
+    constexpr size_t kMostNoted = 8;
+    if (damage.size() <= kMostNoted) {
+        for (const RasterClip& r : damage)
+            NoteDrawn(r);
+        return;
+    }
+    RasterClip box = damage.front();
+    for (const RasterClip& r : damage)
+        box = {std::min(box.left, r.left), std::min(box.top, r.top), std::max(box.right, r.right),
+            std::max(box.bottom, r.bottom)};
+    NoteDrawn(box);
 }
 
 void Device3D::Rasterise(const SceneCommand& c, const TLVertex* v, const RasterClip& within)
@@ -117,6 +141,27 @@ void Device3D::ReleaseRecorded()
     UnmarkPending(*mTarget, this);
 }
 
+void Device3D::FinishPendingWith(const Palette& palette)
+{
+    {
+        std::lock_guard<std::mutex> scene(mSceneMutex);
+        if (!mInScene || mImmediate)
+            return;
+        bool uses = false;
+        for (const SceneCommand& c : mScene->commands) {
+            if (c.texture) {
+                std::lock_guard<std::mutex> lock(c.texture->mMutex);
+                uses = c.texture->mPalette == &palette;
+            }
+            if (uses)
+                break;
+        }
+        if (!uses)
+            return;
+    }
+    FinishPending();
+}
+
 void Device3D::FinishPending()
 {
     std::lock_guard<std::mutex> scene(mSceneMutex);
@@ -124,6 +169,7 @@ void Device3D::FinishPending()
         return;
     for (const SceneCommand& c : mScene->commands)
         Rasterise(c, mScene->vertices.data() + c.first, c.clip);
+    NoteDrawn({0, 0, mTarget->mWidth, mTarget->mHeight});
     ReleaseRecorded();
     mScene->Clear();
     mImmediate = true;
@@ -158,11 +204,13 @@ void Device3D::DrawScene()
     if (whole) {
         for (const SceneCommand& c : mScene->commands)
             Rasterise(c, vertices + c.first, c.clip);
+        NoteDrawn({0, 0, mTarget->mWidth, mTarget->mHeight});
     } else {
         for (const SceneCommand& c : mScene->commands)
             for (const RasterClip& r : damage)
                 if (!IsEmpty(Intersect(c.bounds, r)))
                     Rasterise(c, vertices + c.first, r);
+        NoteDrawn(damage);
     }
     ReleaseRecorded();
     std::swap(mLast, mScene);

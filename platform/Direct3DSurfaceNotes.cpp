@@ -3,6 +3,7 @@
 #include "platform/Direct3D.h"
 #include "platform/DirectDrawInternal.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <unordered_map>
@@ -64,6 +65,21 @@ void FinishPendingDrawing(const Surface& surface)
     }
     if (device)
         device->FinishPending();
+}
+
+void FinishDrawingWithPalette(const Palette& palette)
+{
+    if (gPending.load() == 0)
+        return;
+    std::vector<Device3D*> devices;
+    {
+        std::lock_guard<std::mutex> lock(gMutex);
+        for (const auto& [surface, notes] : gNotes)
+            if (notes.pending && std::find(devices.begin(), devices.end(), notes.pending) == devices.end())
+                devices.push_back(notes.pending);
+    }
+    for (Device3D* device : devices)
+        device->FinishPendingWith(palette);
 }
 
 void WatchWrites(const Surface& surface)
