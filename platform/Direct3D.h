@@ -106,6 +106,8 @@ private:
     // Whether every texel of the texture is opaque (the caller holds the texture's lock).
     static bool OpaqueTexels(Surface& texture, uint64_t paletteStamp);
 
+    // Settles whether the recorded commands that blend a texture read the target.
+    void SettleOpacity();
     // Keeps a command of the scene, or draws it at once where the scene is drawn as it goes.
     void Record(SceneCommand& command);
     // Draws the part of the command within `within` onto the target.

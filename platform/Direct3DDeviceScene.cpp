@@ -30,6 +30,20 @@ bool Device3D::OpaqueTexels(Surface& t, uint64_t paletteStamp)
     return opaque;
 }
 
+void Device3D::SettleOpacity()
+{
+    for (SceneCommand& c : mScene->commands) {
+        if (!c.opacityPending)
+            continue;
+        c.opacityPending = false;
+        // A texture changed within the scene has had it drawn at once: the texels are as recorded.
+        std::lock_guard<std::mutex> lock(c.texture->mMutex);
+        c.readsTarget = !OpaqueTexels(*c.texture, c.paletteStamp);
+        if (c.readsTarget)
+            c.cover = {};
+    }
+}
+
 void Device3D::Record(SceneCommand& command)
 {
     if (mImmediate) {
@@ -193,6 +207,7 @@ void Device3D::DrawScene()
     std::vector<RasterClip> damage;
     bool whole = !mLastValid || writtenAll;
     if (!whole) {
+        SettleOpacity();
         damage = SceneDamage(*mLast, *mScene, written, mTarget->mWidth, mTarget->mHeight);
         // Drawn whole (which a scene always may be), a scene damaged over most of the target
         // costs less than its commands cut into many rectangles.

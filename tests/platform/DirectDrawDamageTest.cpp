@@ -33,8 +33,8 @@ void Write(Surface* surface, const DDRect* rect, const std::function<uint32_t(in
     for (int y = 0; y < area.Height(); ++y)
         for (int x = 0; x < area.Width(); ++x) {
             const uint32_t v = value(area.left + x, area.top + y);
-            std::memcpy(static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch + x * bytes, &v,
-                static_cast<size_t>(bytes));
+            std::memcpy(
+                static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch + x * bytes, &v, static_cast<size_t>(bytes));
         }
     surface->Unlock(nullptr);
 }
@@ -84,8 +84,7 @@ struct Rig {
     void Quad(float x, float y, float w, float h, Surface* texture)
     {
         device->SetTexture(0, texture);
-        const TLVertex quad[4]
-            = {At(x, y, 0, 0), At(x + w, y, 1, 0), At(x, y + h, 0, 1), At(x + w, y + h, 1, 1)};
+        const TLVertex quad[4] = {At(x, y, 0, 0), At(x + w, y, 1, 0), At(x, y + h, 0, 1), At(x + w, y + h, 1, 1)};
         ASSERT_EQ(device->DrawPrimitive(PrimitiveType::TriangleStrip, D3DFVF_TLVERTEX, quad, 4, 0), DD_OK);
     }
     // The frame to the window, as the display's redraw does.
@@ -116,8 +115,8 @@ const std::vector<TwoFrames>& Cases()
     static const std::vector<TwoFrames> cases = {
         {"SpriteMoved", Layout::XRGB8888, false,
             [](Rig& r, int n) { r.Scene(n == 1 ? 4.0f : 40.5f, n == 1 ? 3.0f : 28.25f); }, nullptr},
-        {"SpriteMovedOnSixteenBits", Layout::RGB565, false,
-            [](Rig& r, int n) { r.Scene(n == 1 ? 4.0f : 30.0f, 10); }, nullptr},
+        {"SpriteMovedOnSixteenBits", Layout::RGB565, false, [](Rig& r, int n) { r.Scene(n == 1 ? 4.0f : 30.0f, 10); },
+            nullptr},
         {"BlitIntoTheFrame", Layout::XRGB8888, false,
             [](Rig& r, int n) {
                 r.Scene(4, 3);
@@ -213,8 +212,8 @@ protected:
             ASSERT_EQ(mRig.dd->SetDisplayMode(kWidth, kHeight, 16, 0, 0), DD_OK);
         }
         mRig.MakePrimary(c.flipping);
-        mRig.frame = MakeTestSurface(mRig.dd, kWidth, kHeight, DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE,
-            MakePixelFormat(c.frameLayout));
+        mRig.frame = MakeTestSurface(
+            mRig.dd, kWidth, kHeight, DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE, MakePixelFormat(c.frameLayout));
         if (c.frameLayout == Layout::P8) {
             PaletteEntry entries[256] = {};
             for (int i = 0; i < 256; ++i)
@@ -226,7 +225,8 @@ protected:
         mRig.tile = MakeTestSurface(mRig.dd, 16, 16, DDSCAPS_TEXTURE, TextureFormat(kTextureFormatA8R8G8B8));
         mRig.sprite = MakeTestSurface(mRig.dd, 16, 16, DDSCAPS_TEXTURE, TextureFormat(kTextureFormatA8R8G8B8));
         Write(mRig.tile, nullptr, [](int x, int y) { return 0xFF000000u | uint32_t(x * 16) << 16 | uint32_t(y * 16); });
-        Write(mRig.sprite, nullptr, [](int x, int y) { return uint32_t((x + y) * 8) << 24 | 0x00FFC000u | uint32_t(x); });
+        Write(
+            mRig.sprite, nullptr, [](int x, int y) { return uint32_t((x + y) * 8) << 24 | 0x00FFC000u | uint32_t(x); });
         ASSERT_EQ(mRig.d3d->CreateDevice(DeviceKind::HAL, mRig.frame, &mRig.device), DD_OK);
     }
     // Draws, copies and presents frame n.
@@ -281,8 +281,8 @@ TEST_P(DirectDrawStillFrameTest, AStillFrameConvertsNoRowAndAMovedSpriteOnlyItsO
     platform::HeadlessPresenter presenter;
     PrimaryPresentation presentation(presenter);
     int x = 4;
-    const TwoFrames still{"Still", c.frameLayout, false, [&x](Rig& r, int) { r.Scene(static_cast<float>(x), 3); },
-        nullptr};
+    const TwoFrames still{
+        "Still", c.frameLayout, false, [&x](Rig& r, int) { r.Scene(static_cast<float>(x), 3); }, nullptr};
     Frame(still, presentation, 1);
     EXPECT_EQ(presentation.ConvertedRows(), uint64_t{kHeight});
     const uint64_t drawn = mRig.device->RasterisedCommands();
