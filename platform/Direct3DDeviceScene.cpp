@@ -16,9 +16,8 @@ namespace platform::dd {
 
 bool Device3D::OpaqueTexels(Surface& t, uint64_t paletteStamp)
 {
-    bool known = false;
-    if (KnownOpaque(t, t.mStamp, paletteStamp, known))
-        return known;
+    if (t.mOpaqueStamp == t.mStamp && t.mOpaquePaletteStamp == paletteStamp)
+        return t.mOpaque;
     const bool asStored = RefreshTexels(t);
     const uint32_t* texels = asStored ? reinterpret_cast<const uint32_t*>(t.mPixels.data()) : t.mTexels.data();
     uint32_t all = 0xFF000000u;
@@ -26,7 +25,9 @@ bool Device3D::OpaqueTexels(Surface& t, uint64_t paletteStamp)
     for (size_t i = 0; i < count; ++i)
         all &= texels[i];
     const bool opaque = (all >> 24) == 0xFF;
-    NoteOpaque(t, t.mStamp, paletteStamp, opaque);
+    t.mOpaque = opaque;
+    t.mOpaqueStamp = t.mStamp;
+    t.mOpaquePaletteStamp = paletteStamp;
     return opaque;
 }
 
@@ -52,11 +53,14 @@ void Device3D::Record(SceneCommand& command)
         NoteDrawn(Intersect(command.bounds, command.clip));
         return;
     }
+    // A surface is marked once for a run of commands with it (tiles of one picture).
+    if (mScene->commands.empty())
+        MarkPending(*mTarget, this);
     if (command.texture) {
         command.texture->AddRef();
-        MarkPending(*command.texture, this);
+        if (mScene->commands.empty() || mScene->commands.back().texture != command.texture)
+            MarkPending(*command.texture, this);
     }
-    MarkPending(*mTarget, this);
     mScene->commands.push_back(command);
 }
 
@@ -145,10 +149,13 @@ void Device3D::Rasterise(const SceneCommand& c, const TLVertex* v, const RasterC
 
 void Device3D::ReleaseRecorded()
 {
+    const Surface* unmarked = nullptr;
     for (SceneCommand& c : mScene->commands) {
         if (!c.texture)
             continue;
-        UnmarkPending(*c.texture, this);
+        if (c.texture != unmarked)
+            UnmarkPending(*c.texture, this);
+        unmarked = c.texture;
         c.texture->Release();
         c.texture = nullptr;
     }

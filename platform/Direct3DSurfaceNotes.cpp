@@ -16,9 +16,6 @@ struct Notes {
     bool watched = false;
     bool writtenAll = false;
     std::vector<DDRect> written;
-    bool opaque = false;
-    uint64_t opaqueStamp = 0; // stamps start at 1: none noted
-    uint64_t opaquePaletteStamp = 0;
 };
 
 // Beyond a few rectangles the device draws its next scene whole anyway.
@@ -122,25 +119,6 @@ bool TakeWrites(const Surface& surface, std::vector<DDRect>& rects)
     rects.swap(notes.written);
     notes.writtenAll = false;
     return known;
-}
-
-bool KnownOpaque(const Surface& texture, uint64_t stamp, uint64_t paletteStamp, bool& opaque)
-{
-    std::lock_guard<std::mutex> lock(gMutex);
-    auto found = gNotes.find(&texture);
-    if (found == gNotes.end() || found->second.opaqueStamp != stamp || found->second.opaquePaletteStamp != paletteStamp)
-        return false;
-    opaque = found->second.opaque;
-    return true;
-}
-
-void NoteOpaque(const Surface& texture, uint64_t stamp, uint64_t paletteStamp, bool opaque)
-{
-    std::lock_guard<std::mutex> lock(gMutex);
-    Notes& notes = gNotes[&texture];
-    notes.opaque = opaque;
-    notes.opaqueStamp = stamp;
-    notes.opaquePaletteStamp = paletteStamp;
 }
 
 void ForgetSurface(const Surface& surface)

@@ -169,6 +169,10 @@ private:
     std::vector<uint32_t> mTexels;
     uint64_t mTexelsStamp = 0;
     uint64_t mTexelsPaletteStamp = 0;
+    // Whether every texel was opaque when the pixels and palette had these stamps (none at first).
+    bool mOpaque = false;
+    uint64_t mOpaqueStamp = 0;
+    uint64_t mOpaquePaletteStamp = 0;
 };
 
 class DirectDraw final : public RefCounted {
