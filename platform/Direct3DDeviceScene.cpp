@@ -72,18 +72,28 @@ void Device3D::NoteDrawn(const RasterClip& r)
 
 void Device3D::NoteDrawn(const std::vector<RasterClip>& damage)
 {
-    // Many small rectangles would crowd the target's log out: then their bounding box stands for them.
-    constexpr size_t kMostNoted = 8;
+    // Many small rectangles would crowd the target's log out: then those sharing rows (tiles of
+    // one row of the damage grid) are noted as one band each.
+    constexpr size_t kMostNoted = 12;
     if (damage.size() <= kMostNoted) {
         for (const RasterClip& r : damage)
             NoteDrawn(r);
         return;
     }
-    RasterClip box = damage.front();
-    for (const RasterClip& r : damage)
-        box = {std::min(box.left, r.left), std::min(box.top, r.top), std::max(box.right, r.right),
-            std::max(box.bottom, r.bottom)};
-    NoteDrawn(box);
+    std::vector<RasterClip> bands = damage;
+    std::sort(bands.begin(), bands.end(), [](const RasterClip& a, const RasterClip& b) { return a.top < b.top; });
+    size_t kept = 0;
+    for (const RasterClip& r : bands) {
+        RasterClip& last = bands[kept == 0 ? 0 : kept - 1];
+        if (kept > 0 && r.top < last.bottom)
+            last = {
+                std::min(last.left, r.left), last.top, std::max(last.right, r.right), std::max(last.bottom, r.bottom)};
+        else
+            bands[kept++] = r;
+    }
+    bands.resize(kept);
+    for (const RasterClip& r : bands)
+        NoteDrawn(r);
 }
 
 void Device3D::Rasterise(const SceneCommand& c, const TLVertex* v, const RasterClip& within)

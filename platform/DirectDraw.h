@@ -155,7 +155,8 @@ private:
     uint64_t mStamp;
     // Where the pixels were written, for readers that copy them on.
     DamageLog mDamage;
-    // The last plain copy of another surface into this one, and the logs' points just after it.
+    // The last plain copies of other surfaces into this one (a frame may come in two halves), and
+    // the logs' points just after each.
     struct CopyMemo {
         uint64_t source = 0; // none
         uint64_t sourceSince = 0;
@@ -163,7 +164,11 @@ private:
         uint64_t palette = 0;
         DDRect from;
         DDRect dest;
-    } mCopied;
+    };
+    CopyMemo mCopied[2];
+    uint32_t mNextMemo = 0;
+    // The memo of a copy of `from` of `src` to `dest`; null when there is none.
+    const CopyMemo* FindCopy(const Surface& src, const DDRect& from, const DDRect& dest) const;
     // The pixels as 0xAARRGGBB, made when the 3-D device first samples them after a change
     // (left empty where the pixels are such words already).
     std::vector<uint32_t> mTexels;

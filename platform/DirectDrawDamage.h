@@ -23,7 +23,7 @@ public:
     bool Since(uint64_t since, std::vector<DDRect>& out) const;
 
 private:
-    static constexpr uint64_t kKept = 32;
+    static constexpr uint64_t kKept = 64;
     uint64_t mCount = 0;
     uint64_t mAllAt = 0; // the count just after the last write of everything
     std::array<DDRect, kKept> mRects{};

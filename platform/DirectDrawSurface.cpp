@@ -374,10 +374,10 @@ Result Surface::Blt(const DDRect* destRect, Surface* src, const DDRect* srcRect,
     };
     // A copy of the same part of another surface to the same place as last time writes only what
     // changed on either side since: a still frame copies nothing.
-    const bool memo = !fill && !keyed && src != this && from.Width() == dest.Width() && from.Height() == dest.Height()
-        && clipped == dest;
+    const bool memoable = !fill && !keyed && src != this && from.Width() == dest.Width()
+        && from.Height() == dest.Height() && clipped == dest;
     std::vector<DDRect> parts;
-    if (memo && CopyDamage(*src, from, dest, parts)) {
+    if (memoable && CopyDamage(*src, from, dest, parts)) {
         for (const DDRect& part : parts) {
             write(part);
             mDamage.Add(part);
@@ -391,8 +391,11 @@ Result Surface::Blt(const DDRect* destRect, Surface* src, const DDRect* srcRect,
         mStamp = NextStamp();
         NoteWrite(*this, &clipped);
     }
-    if (memo)
-        mCopied = {src->mId, src->mDamage.Now(), mDamage.Now(), src->PaletteStamp(), from, dest};
+    if (memoable) {
+        const CopyMemo* found = FindCopy(*src, from, dest);
+        CopyMemo& memo = found ? mCopied[found - mCopied] : mCopied[mNextMemo++ % std::size(mCopied)];
+        memo = {src->mId, src->mDamage.Now(), mDamage.Now(), src->PaletteStamp(), from, dest};
+    }
     bool visible = IsPrimary();
     ownLock.unlock();
     if (srcLock.owns_lock())
@@ -471,16 +474,24 @@ Result Surface::SetPalette(Palette* palette)
     return DD_OK;
 }
 
+const Surface::CopyMemo* Surface::FindCopy(const Surface& src, const DDRect& from, const DDRect& dest) const
+{
+    for (const CopyMemo& memo : mCopied)
+        if (memo.source == src.mId && memo.from == from && memo.dest == dest && memo.palette == src.PaletteStamp())
+            return &memo;
+    return nullptr;
+}
+
 bool Surface::CopyDamage(const Surface& src, const DDRect& from, const DDRect& dest, std::vector<DDRect>& parts) const
 {
     parts.clear();
-    if (mCopied.source != src.mId || !(mCopied.from == from) || !(mCopied.dest == dest)
-        || mCopied.palette != src.PaletteStamp())
+    const CopyMemo* memo = FindCopy(src, from, dest);
+    if (!memo)
         return false;
-    if (!mDamage.Since(mCopied.since, parts))
+    if (!mDamage.Since(memo->since, parts))
         return false;
     const size_t own = parts.size();
-    if (!src.mDamage.Since(mCopied.sourceSince, parts))
+    if (!src.mDamage.Since(memo->sourceSince, parts))
         return false;
     for (size_t i = own; i < parts.size(); ++i) {
         DDRect& r = parts[i];

@@ -53,6 +53,7 @@ struct Rig {
     Surface* sprite = nullptr; // alpha across it
     Palette* palette = nullptr; // of an 8-bit frame
     DDRect client{8, 4, 8 + kWidth, 4 + kHeight};
+    bool halves = false; // the frame copied in two halves
 
     void MakePrimary(bool flipping)
     {
@@ -94,6 +95,15 @@ struct Rig {
         if (secondary) {
             ASSERT_EQ(secondary->Blt(&whole, frame, &whole, DDBLT_WAIT, nullptr), DD_OK);
             ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+        } else if (halves) {
+            // As the redraw that waits for the beam does: the top half, then the bottom one.
+            const int half = kHeight / 2;
+            const DDRect top{client.left, client.top, client.right, client.top + half};
+            const DDRect bottom{client.left, client.top + half, client.right, client.bottom};
+            const DDRect fromTop{0, 0, kWidth, half};
+            const DDRect fromBottom{0, half, kWidth, kHeight};
+            ASSERT_EQ(primary->Blt(&top, frame, &fromTop, DDBLT_WAIT, nullptr), DD_OK);
+            ASSERT_EQ(primary->Blt(&bottom, frame, &fromBottom, DDBLT_WAIT, nullptr), DD_OK);
         } else {
             ASSERT_EQ(primary->Blt(&client, frame, &whole, DDBLT_WAIT, nullptr), DD_OK);
         }
@@ -173,6 +183,12 @@ const std::vector<TwoFrames>& Cases()
                     const PaletteEntry green{0x10, 0xE0, 0x20, 0};
                     ASSERT_EQ(r.palette->SetEntries(0, 2, 1, &green), DD_OK);
                 }
+            },
+            nullptr},
+        {"SpriteMovedCopiedInHalves", Layout::XRGB8888, false,
+            [](Rig& r, int n) {
+                r.halves = true;
+                r.Scene(n == 1 ? 4.0f : 40.0f, n == 1 ? 3.0f : 50.0f);
             },
             nullptr},
         {"Flipped", Layout::RGB565, true, [](Rig& r, int n) { r.Scene(n == 1 ? 4.0f : 20.0f, 3); }, nullptr},
@@ -298,6 +314,7 @@ TEST_P(DirectDrawStillFrameTest, AStillFrameConvertsNoRowAndAMovedSpriteOnlyItsO
     EXPECT_LT(rows, uint64_t{kHeight});
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, DirectDrawStillFrameTest, testing::Values<size_t>(0));
+INSTANTIATE_TEST_SUITE_P(Frames, DirectDrawStillFrameTest, testing::Values<size_t>(0, 9),
+    [](const testing::TestParamInfo<size_t>& info) { return std::string(Cases()[info.param].name); });
 
 } // namespace frame_damage
