@@ -165,10 +165,12 @@ private:
         DDRect from;
         DDRect dest;
     };
-    CopyMemo mCopied[2];
+    static constexpr size_t kCopyMemos = 2;
+    CopyMemo mCopied[kCopyMemos];
     uint32_t mNextMemo = 0;
     // The memo of a copy of `from` of `src` to `dest`; null when there is none.
     const CopyMemo* FindCopy(const Surface& src, const DDRect& from, const DDRect& dest) const;
+    const CopyMemo* FindCopy(const CopyMemo& like) const;
     // The pixels as 0xAARRGGBB, made when the 3-D device first samples them after a change
     // (left empty where the pixels are such words already).
     std::vector<uint32_t> mTexels;
@@ -178,6 +180,16 @@ private:
     bool mOpaque = false;
     uint64_t mOpaqueStamp = 0;
     uint64_t mOpaquePaletteStamp = 0;
+    // For a flipping primary's back buffer filled whole by a plain copy: where its pixels may
+    // differ from the primary's (`mFlipKnown`), as of the logs' points `mFlipAt` (its own) and
+    // `mFlipFrontAt` (the primary's), and the primary's memo of the same copy.
+    bool mFlipKnown = false;
+    std::vector<DDRect> mFlipDiff;
+    uint64_t mFlipAt = 0;
+    uint64_t mFlipFrontAt = 0;
+    CopyMemo mFlipFrontMemo;
+    // Notes after a whole plain copy into a back buffer where it may differ from its primary.
+    void NoteFlipDiff(const Surface& src, const CopyMemo& memo);
 };
 
 class DirectDraw final : public RefCounted {

@@ -393,8 +393,11 @@ Result Surface::Blt(const DDRect* destRect, Surface* src, const DDRect* srcRect,
     }
     if (memoable) {
         const CopyMemo* found = FindCopy(*src, from, dest);
-        CopyMemo& memo = found ? mCopied[found - mCopied] : mCopied[mNextMemo++ % std::size(mCopied)];
+        CopyMemo& memo = found ? mCopied[found - mCopied] : mCopied[mNextMemo++ % kCopyMemos];
         memo = {src->mId, src->mDamage.Now(), mDamage.Now(), src->PaletteStamp(), from, dest};
+        NoteFlipDiff(*src, memo);
+    } else {
+        mFlipKnown = false;
     }
     bool visible = IsPrimary();
     ownLock.unlock();
@@ -417,14 +420,49 @@ Result Surface::Flip(Surface* target, uint32_t)
         std::scoped_lock lock(mMutex, mBackBuffer->mMutex);
         if (mLocked || mBackBuffer->mLocked)
             return DDERR_SURFACEBUSY;
-        mPixels.swap(mBackBuffer->mPixels);
+        Surface& back = *mBackBuffer;
+        // Both pictures copies of one frame surface, they differ only where it changed between
+        // the copies and where either was written after its copy: the presentation converts that.
+        std::vector<DDRect> differ = back.mFlipDiff;
+        const DDRect whole{0, 0, mWidth, mHeight};
+        const bool known = back.mFlipKnown && FindCopy(back.mFlipFrontMemo) && back.mWidth == mWidth
+            && back.mHeight == mHeight && back.mDamage.Since(back.mFlipAt, differ)
+            && mDamage.Since(back.mFlipFrontAt, differ) && LimitDamage(differ, whole);
+        // The memos of copies go with the pictures, with what was written after each copy.
+        CopyMemo toFront[kCopyMemos], toBack[kCopyMemos];
+        std::vector<DDRect> frontOwn, backOwn;
+        for (size_t i = 0; i < kCopyMemos; ++i) {
+            if (back.mCopied[i].source && back.mDamage.Since(back.mCopied[i].since, backOwn))
+                toFront[i] = back.mCopied[i];
+            if (mCopied[i].source && mDamage.Since(mCopied[i].since, frontOwn))
+                toBack[i] = mCopied[i];
+        }
+        mPixels.swap(back.mPixels);
         mStamp = NextStamp();
-        mBackBuffer->mStamp = NextStamp();
+        back.mStamp = NextStamp();
         NoteWrite(*this, nullptr);
-        NoteWrite(*mBackBuffer, nullptr);
-        // The pictures changed places: what each shows now is told by neither log.
-        mDamage.AddAll();
-        mBackBuffer->mDamage.AddAll();
+        NoteWrite(back, nullptr);
+        back.mFlipKnown = false;
+        if (known) {
+            for (const DDRect& r : differ) {
+                mDamage.Add(r);
+                back.mDamage.Add(r);
+            }
+        } else {
+            // The pictures changed places: what each shows now is told by neither log.
+            mDamage.AddAll();
+            back.mDamage.AddAll();
+        }
+        for (size_t i = 0; i < kCopyMemos; ++i) {
+            mCopied[i] = toFront[i];
+            mCopied[i].since = mDamage.Now();
+            back.mCopied[i] = toBack[i];
+            back.mCopied[i].since = back.mDamage.Now();
+        }
+        for (const DDRect& r : backOwn)
+            mDamage.Add(r);
+        for (const DDRect& r : frontOwn)
+            back.mDamage.Add(r);
     }
     NotifyPresented();
     return DD_OK;
@@ -474,12 +512,42 @@ Result Surface::SetPalette(Palette* palette)
     return DD_OK;
 }
 
+const Surface::CopyMemo* Surface::FindCopy(const CopyMemo& like) const
+{
+    for (const CopyMemo& memo : mCopied)
+        if (memo.source == like.source && memo.from == like.from && memo.dest == like.dest
+            && memo.palette == like.palette)
+            return &memo;
+    return nullptr;
+}
+
 const Surface::CopyMemo* Surface::FindCopy(const Surface& src, const DDRect& from, const DDRect& dest) const
 {
     for (const CopyMemo& memo : mCopied)
         if (memo.source == src.mId && memo.from == from && memo.dest == dest && memo.palette == src.PaletteStamp())
             return &memo;
     return nullptr;
+}
+
+void Surface::NoteFlipDiff(const Surface& src, const CopyMemo& memo)
+{
+    mFlipKnown = false;
+    Surface* front = mFrontOf;
+    if (!front || front == &src || !(memo.dest == DDRect{0, 0, mWidth, mHeight}))
+        return;
+    // The primary may be busy on the cursor's thread: then nothing is known, which is always right.
+    std::unique_lock<std::mutex> frontLock(front->mMutex, std::try_to_lock);
+    if (!frontLock.owns_lock())
+        return;
+    const CopyMemo* frontMemo = front->FindCopy(memo);
+    mFlipDiff.clear();
+    if (!frontMemo || !src.mDamage.Since(frontMemo->sourceSince, mFlipDiff)
+        || !front->mDamage.Since(frontMemo->since, mFlipDiff))
+        return;
+    mFlipKnown = true;
+    mFlipAt = mDamage.Now();
+    mFlipFrontAt = front->mDamage.Now();
+    mFlipFrontMemo = *frontMemo;
 }
 
 bool Surface::CopyDamage(const Surface& src, const DDRect& from, const DDRect& dest, std::vector<DDRect>& parts) const

@@ -312,9 +312,12 @@ TEST_P(DirectDrawStillFrameTest, AStillFrameConvertsNoRowAndAMovedSpriteOnlyItsO
     const uint64_t rows = presentation.ConvertedRows() - kHeight;
     EXPECT_GT(rows, 0u);
     EXPECT_LT(rows, uint64_t{kHeight});
+    platform::FrameBuffer whole;
+    ASSERT_TRUE(mRig.primary->ReadRect(mRig.client, whole));
+    EXPECT_TRUE(presenter.LastFrame().pixels == whole.pixels);
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, DirectDrawStillFrameTest, testing::Values<size_t>(0, 9),
+INSTANTIATE_TEST_SUITE_P(Frames, DirectDrawStillFrameTest, testing::Values<size_t>(0, 9, 10),
     [](const testing::TestParamInfo<size_t>& info) { return std::string(Cases()[info.param].name); });
 
 } // namespace frame_damage
