@@ -96,6 +96,7 @@ public:
 private:
     friend class Direct3D;
     friend void FinishPendingDrawing(const Surface& surface);
+    friend void FinishDrawingWithPalette(const Palette& palette);
     explicit Device3D(Surface* target);
     ~Device3D() override;
     // The texels as 0xAARRGGBB and their runs, remade only after the texture or its palette
@@ -105,13 +106,20 @@ private:
     // Whether every texel of the texture is opaque (the caller holds the texture's lock).
     static bool OpaqueTexels(Surface& texture, uint64_t paletteStamp);
 
+    // Settles whether the recorded commands that blend a texture read the target.
+    void SettleOpacity();
     // Keeps a command of the scene, or draws it at once where the scene is drawn as it goes.
     void Record(SceneCommand& command);
     // Draws the part of the command within `within` onto the target.
     void Rasterise(const SceneCommand& command, const TLVertex* vertices, const RasterClip& within);
+    // Logs what the device drew on its target, for the readers that copy the target on.
+    void NoteDrawn(const RasterClip& drawn);
+    void NoteDrawn(const std::vector<RasterClip>& drawn);
     // Draws the scene recorded so far, and the rest of it as it comes: something reads or
     // changes a surface it draws with before it ends.
     void FinishPending();
+    // The same when the pending scene draws with or onto a surface of `palette`.
+    void FinishPendingWith(const Palette& palette);
     // Draws the ended scene where it differs from the one before, or whole.
     void DrawScene();
     // Gives back the textures of the recorded commands.

@@ -441,7 +441,6 @@ Result Device3D::DrawPrimitive(
     command.state = mState;
     command.faults = GetDevice3DConfig();
     command.clip = ViewportClip(mState.viewport, mTarget->mWidth, mTarget->mHeight);
-    bool opaqueTexels = true;
     if (mTexture && mTexture != mTarget) {
         std::lock_guard<std::mutex> lock(mTexture->mMutex);
         if (mTexture->mLocked)
@@ -449,7 +448,6 @@ Result Device3D::DrawPrimitive(
         command.texture = mTexture;
         command.textureStamp = mTexture->mStamp;
         command.paletteStamp = mTexture->mPalette ? mTexture->mPalette->Stamp() : 0;
-        opaqueTexels = OpaqueTexels(*mTexture, command.paletteStamp);
     }
     if (mTarget->IsLocked())
         return DDERR_SURFACEBUSY;
@@ -471,16 +469,19 @@ Result Device3D::DrawPrimitive(
     bool diffuseOpaque = true;
     for (uint32_t i = 0; i < count; ++i)
         diffuseOpaque = diffuseOpaque && (v[i].color >> 24) == 0xFF;
+    // Whether the texels are all opaque is asked only when a scene is drawn by its damage (a pass
+    // over a texture rewritten since): until then such a blend counts as reading the target.
     bool sourceOpaque = diffuseOpaque;
     if (command.texture) {
         const uint32_t alphaOp = EffectiveOps(setup).alpha;
-        sourceOpaque = alphaOp == D3DTOP_MODULATE ? opaqueTexels && diffuseOpaque
-            : alphaOp == D3DTOP_SELECTARG2        ? diffuseOpaque
-                                                  : opaqueTexels;
+        sourceOpaque = alphaOp == D3DTOP_SELECTARG2 && diffuseOpaque;
+        command.opacityPending = kind == BlendKind::AlphaInvAlpha && alphaOp != D3DTOP_SELECTARG2
+            && (alphaOp != D3DTOP_MODULATE || diffuseOpaque);
     }
     command.readsTarget = !(kind == BlendKind::Replace || (kind == BlendKind::AlphaInvAlpha && sourceOpaque));
     const bool quad = count == 4 && (type == PrimitiveType::TriangleStrip || type == PrimitiveType::TriangleFan);
-    if (!command.readsTarget && quad && mState.cullMode == D3DCULL_NONE && !command.faults.brokenClipEdge)
+    if ((!command.readsTarget || command.opacityPending) && quad && mState.cullMode == D3DCULL_NONE
+        && !command.faults.brokenClipEdge)
         command.cover = QuadRectangle(v, type == PrimitiveType::TriangleFan, command.clip);
     Record(command);
     return DD_OK;

@@ -6,6 +6,7 @@
 #include "platform/Direct3DSurfaceNotes.h"
 #include "platform/DirectDrawInternal.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <mutex>
 #include <utility>
@@ -15,9 +16,8 @@ namespace platform::dd {
 
 bool Device3D::OpaqueTexels(Surface& t, uint64_t paletteStamp)
 {
-    bool known = false;
-    if (KnownOpaque(t, t.mStamp, paletteStamp, known))
-        return known;
+    if (t.mOpaqueStamp == t.mStamp && t.mOpaquePaletteStamp == paletteStamp)
+        return t.mOpaque;
     const bool asStored = RefreshTexels(t);
     const uint32_t* texels = asStored ? reinterpret_cast<const uint32_t*>(t.mPixels.data()) : t.mTexels.data();
     uint32_t all = 0xFF000000u;
@@ -25,8 +25,24 @@ bool Device3D::OpaqueTexels(Surface& t, uint64_t paletteStamp)
     for (size_t i = 0; i < count; ++i)
         all &= texels[i];
     const bool opaque = (all >> 24) == 0xFF;
-    NoteOpaque(t, t.mStamp, paletteStamp, opaque);
+    t.mOpaque = opaque;
+    t.mOpaqueStamp = t.mStamp;
+    t.mOpaquePaletteStamp = paletteStamp;
     return opaque;
+}
+
+void Device3D::SettleOpacity()
+{
+    for (SceneCommand& c : mScene->commands) {
+        if (!c.opacityPending)
+            continue;
+        c.opacityPending = false;
+        // A texture changed within the scene has had it drawn at once: the texels are as recorded.
+        std::lock_guard<std::mutex> lock(c.texture->mMutex);
+        c.readsTarget = !OpaqueTexels(*c.texture, c.paletteStamp);
+        if (c.readsTarget)
+            c.cover = {};
+    }
 }
 
 void Device3D::Record(SceneCommand& command)
@@ -34,14 +50,50 @@ void Device3D::Record(SceneCommand& command)
     if (mImmediate) {
         Rasterise(command, command.fill ? nullptr : mScene->vertices.data() + command.first, command.clip);
         mScene->vertices.resize(command.first);
+        NoteDrawn(Intersect(command.bounds, command.clip));
         return;
     }
+    // A surface is marked once for a run of commands with it (tiles of one picture).
+    if (mScene->commands.empty())
+        MarkPending(*mTarget, this);
     if (command.texture) {
         command.texture->AddRef();
-        MarkPending(*command.texture, this);
+        if (mScene->commands.empty() || mScene->commands.back().texture != command.texture)
+            MarkPending(*command.texture, this);
     }
-    MarkPending(*mTarget, this);
     mScene->commands.push_back(command);
+}
+
+void Device3D::NoteDrawn(const RasterClip& r)
+{
+    std::lock_guard<std::mutex> lock(mTarget->mMutex);
+    mTarget->mDamage.Add({r.left, r.top, r.right, r.bottom});
+}
+
+void Device3D::NoteDrawn(const std::vector<RasterClip>& damage)
+{
+    // Many small rectangles would crowd the target's log out: then those sharing rows (tiles of
+    // one row of the damage grid) are noted as one band each.
+    constexpr size_t kMostNoted = 12;
+    if (damage.size() <= kMostNoted) {
+        for (const RasterClip& r : damage)
+            NoteDrawn(r);
+        return;
+    }
+    std::vector<RasterClip> bands = damage;
+    std::sort(bands.begin(), bands.end(), [](const RasterClip& a, const RasterClip& b) { return a.top < b.top; });
+    size_t kept = 0;
+    for (const RasterClip& r : bands) {
+        RasterClip& last = bands[kept == 0 ? 0 : kept - 1];
+        if (kept > 0 && r.top < last.bottom)
+            last = {
+                std::min(last.left, r.left), last.top, std::max(last.right, r.right), std::max(last.bottom, r.bottom)};
+        else
+            bands[kept++] = r;
+    }
+    bands.resize(kept);
+    for (const RasterClip& r : bands)
+        NoteDrawn(r);
 }
 
 void Device3D::Rasterise(const SceneCommand& c, const TLVertex* v, const RasterClip& within)
@@ -107,14 +159,38 @@ void Device3D::Rasterise(const SceneCommand& c, const TLVertex* v, const RasterC
 
 void Device3D::ReleaseRecorded()
 {
+    const Surface* unmarked = nullptr;
     for (SceneCommand& c : mScene->commands) {
         if (!c.texture)
             continue;
-        UnmarkPending(*c.texture, this);
+        if (c.texture != unmarked)
+            UnmarkPending(*c.texture, this);
+        unmarked = c.texture;
         c.texture->Release();
         c.texture = nullptr;
     }
     UnmarkPending(*mTarget, this);
+}
+
+void Device3D::FinishPendingWith(const Palette& palette)
+{
+    {
+        std::lock_guard<std::mutex> scene(mSceneMutex);
+        if (!mInScene || mImmediate)
+            return;
+        bool uses = false;
+        for (const SceneCommand& c : mScene->commands) {
+            if (c.texture) {
+                std::lock_guard<std::mutex> lock(c.texture->mMutex);
+                uses = c.texture->mPalette == &palette;
+            }
+            if (uses)
+                break;
+        }
+        if (!uses)
+            return;
+    }
+    FinishPending();
 }
 
 void Device3D::FinishPending()
@@ -124,6 +200,7 @@ void Device3D::FinishPending()
         return;
     for (const SceneCommand& c : mScene->commands)
         Rasterise(c, mScene->vertices.data() + c.first, c.clip);
+    NoteDrawn({0, 0, mTarget->mWidth, mTarget->mHeight});
     ReleaseRecorded();
     mScene->Clear();
     mImmediate = true;
@@ -147,6 +224,7 @@ void Device3D::DrawScene()
     std::vector<RasterClip> damage;
     bool whole = !mLastValid || writtenAll;
     if (!whole) {
+        SettleOpacity();
         damage = SceneDamage(*mLast, *mScene, written, mTarget->mWidth, mTarget->mHeight);
         // Drawn whole (which a scene always may be), a scene damaged over most of the target
         // costs less than its commands cut into many rectangles.
@@ -158,11 +236,13 @@ void Device3D::DrawScene()
     if (whole) {
         for (const SceneCommand& c : mScene->commands)
             Rasterise(c, vertices + c.first, c.clip);
+        NoteDrawn({0, 0, mTarget->mWidth, mTarget->mHeight});
     } else {
         for (const SceneCommand& c : mScene->commands)
             for (const RasterClip& r : damage)
                 if (!IsEmpty(Intersect(c.bounds, r)))
                     Rasterise(c, vertices + c.first, r);
+        NoteDrawn(damage);
     }
     ReleaseRecorded();
     std::swap(mLast, mScene);

@@ -37,6 +37,9 @@ struct SceneCommand {
     bool readsTarget = false;
     // A rectangle whose every pixel it writes whatever lay below; empty when it has none.
     RasterClip cover;
+    // Blending its texture over the target, it reads the target unless every texel is opaque,
+    // which is not known yet: `readsTarget` holds and `cover` applies only once they are.
+    bool opacityPending = false;
 };
 
 struct SceneFrame {

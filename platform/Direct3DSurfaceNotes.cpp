@@ -3,6 +3,7 @@
 #include "platform/Direct3D.h"
 #include "platform/DirectDrawInternal.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <unordered_map>
@@ -15,9 +16,6 @@ struct Notes {
     bool watched = false;
     bool writtenAll = false;
     std::vector<DDRect> written;
-    bool opaque = false;
-    uint64_t opaqueStamp = 0; // stamps start at 1: none noted
-    uint64_t opaquePaletteStamp = 0;
 };
 
 // Beyond a few rectangles the device draws its next scene whole anyway.
@@ -66,6 +64,21 @@ void FinishPendingDrawing(const Surface& surface)
         device->FinishPending();
 }
 
+void FinishDrawingWithPalette(const Palette& palette)
+{
+    if (gPending.load() == 0)
+        return;
+    std::vector<Device3D*> devices;
+    {
+        std::lock_guard<std::mutex> lock(gMutex);
+        for (const auto& [surface, notes] : gNotes)
+            if (notes.pending && std::find(devices.begin(), devices.end(), notes.pending) == devices.end())
+                devices.push_back(notes.pending);
+    }
+    for (Device3D* device : devices)
+        device->FinishPendingWith(palette);
+}
+
 void WatchWrites(const Surface& surface)
 {
     std::lock_guard<std::mutex> lock(gMutex);
@@ -106,25 +119,6 @@ bool TakeWrites(const Surface& surface, std::vector<DDRect>& rects)
     rects.swap(notes.written);
     notes.writtenAll = false;
     return known;
-}
-
-bool KnownOpaque(const Surface& texture, uint64_t stamp, uint64_t paletteStamp, bool& opaque)
-{
-    std::lock_guard<std::mutex> lock(gMutex);
-    auto found = gNotes.find(&texture);
-    if (found == gNotes.end() || found->second.opaqueStamp != stamp || found->second.opaquePaletteStamp != paletteStamp)
-        return false;
-    opaque = found->second.opaque;
-    return true;
-}
-
-void NoteOpaque(const Surface& texture, uint64_t stamp, uint64_t paletteStamp, bool opaque)
-{
-    std::lock_guard<std::mutex> lock(gMutex);
-    Notes& notes = gNotes[&texture];
-    notes.opaque = opaque;
-    notes.opaqueStamp = stamp;
-    notes.opaquePaletteStamp = paletteStamp;
 }
 
 void ForgetSurface(const Surface& surface)

@@ -1,7 +1,7 @@
 #pragma once
 // What the software 3-D device keeps about surfaces beside their pixels: which device's pending
-// scene draws with a surface, what was written into a device's target from outside it, and
-// whether a texture's texels are all opaque. Not for callers outside the layer.
+// scene draws with a surface and what was written into a device's target from outside it. Not for
+// callers outside the layer.
 #include "platform/DirectDrawTypes.h"
 
 #include <cstdint>
@@ -21,9 +21,5 @@ void UnmarkPending(const Surface& surface, const Device3D* device);
 void WatchWrites(const Surface& surface);
 // The writes noted since the last call: false when anything may have been written.
 bool TakeWrites(const Surface& surface, std::vector<DDRect>& rects);
-
-// Whether every texel was opaque when the texture had the stamps given; false when not known.
-bool KnownOpaque(const Surface& texture, uint64_t stamp, uint64_t paletteStamp, bool& opaque);
-void NoteOpaque(const Surface& texture, uint64_t stamp, uint64_t paletteStamp, bool opaque);
 
 } // namespace platform::dd

@@ -2,6 +2,7 @@
 // A DirectDraw-shaped display: reference-counted surfaces in memory, a clipper, palettes and the
 // device that makes them. Every operation returns a Result as DirectDraw does, can be made to fail
 // through fault injection and is written to the call log (platform/DirectDrawEnvironment.h).
+#include "platform/DirectDrawDamage.h"
 #include "platform/DirectDrawTypes.h"
 #include "platform/FrameBuffer.h"
 #include "platform/PixelMemory.h"
@@ -66,6 +67,15 @@ private:
     PaletteEntry mEntries[256];
 };
 
+// What a reader converted last time from which surface, so that the next reading of the same part
+// converts only what changed since.
+struct ReadMark {
+    uint64_t surface = 0; // none
+    uint64_t since = 0;
+    uint64_t palette = 0;
+    DDRect rect;
+};
+
 class Surface final : public RefCounted {
 public:
     // The same surface through another of its interfaces (the seventh surface interface).
@@ -103,6 +113,10 @@ public:
     // Copy the part `rect` (inside the surface) as 0x00RRGGBB words into `out` (resized). False
     // while the surface is locked or when `rect` is empty or reaches outside.
     bool ReadRect(const DDRect& rect, FrameBuffer& out) const;
+    // The same, where `out` holds what was read with `mark` before: only what changed since is
+    // converted, and `changed` gets those rectangles of `out` (all of it when the mark does not
+    // fit or the surface cannot tell). The mark is updated.
+    bool ReadRect(const DDRect& rect, FrameBuffer& out, ReadMark& mark, std::vector<DDRect>& changed) const;
 
 private:
     friend class DirectDraw;
@@ -113,9 +127,16 @@ private:
     void Put(int x, int y, uint32_t value);
     uint32_t ConvertFrom(const Surface& src, uint32_t value) const;
     void NotifyPresented();
+    // A lock for writing: `rect` (null: all) may be written.
+    void NoteLockedWrite(const DDRect* rect);
+    uint64_t PaletteStamp() const { return mPalette ? mPalette->Stamp() : 0; }
+    // The rectangles of `dest` a plain copy of `from` of `src` must write when the last such copy
+    // left them equal (none when nothing changed on either side since); false: all of `dest`.
+    bool CopyDamage(const Surface& src, const DDRect& from, const DDRect& dest, std::vector<DDRect>& parts) const;
 
     std::shared_ptr<DeviceCore> mCore;
     mutable std::mutex mMutex;
+    const uint64_t mId; // never another surface's
     int mWidth;
     int mHeight;
     int mPitch;
@@ -132,11 +153,43 @@ private:
     uint32_t mVideoBytes = 0; // video memory taken from the device's budget
     // A number no other pixel state had: renewed by every unlock and every blit into the surface.
     uint64_t mStamp;
+    // Where the pixels were written, for readers that copy them on.
+    DamageLog mDamage;
+    // The last plain copies of other surfaces into this one (a frame may come in two halves), and
+    // the logs' points just after each.
+    struct CopyMemo {
+        uint64_t source = 0; // none
+        uint64_t sourceSince = 0;
+        uint64_t since = 0;
+        uint64_t palette = 0;
+        DDRect from;
+        DDRect dest;
+    };
+    static constexpr size_t kCopyMemos = 2;
+    CopyMemo mCopied[kCopyMemos];
+    uint32_t mNextMemo = 0;
+    // The memo of a copy of `from` of `src` to `dest`; null when there is none.
+    const CopyMemo* FindCopy(const Surface& src, const DDRect& from, const DDRect& dest) const;
+    const CopyMemo* FindCopy(const CopyMemo& like) const;
     // The pixels as 0xAARRGGBB, made when the 3-D device first samples them after a change
     // (left empty where the pixels are such words already).
     std::vector<uint32_t> mTexels;
     uint64_t mTexelsStamp = 0;
     uint64_t mTexelsPaletteStamp = 0;
+    // Whether every texel was opaque when the pixels and palette had these stamps (none at first).
+    bool mOpaque = false;
+    uint64_t mOpaqueStamp = 0;
+    uint64_t mOpaquePaletteStamp = 0;
+    // For a flipping primary's back buffer filled whole by a plain copy: where its pixels may
+    // differ from the primary's (`mFlipKnown`), as of the logs' points `mFlipAt` (its own) and
+    // `mFlipFrontAt` (the primary's), and the primary's memo of the same copy.
+    bool mFlipKnown = false;
+    std::vector<DDRect> mFlipDiff;
+    uint64_t mFlipAt = 0;
+    uint64_t mFlipFrontAt = 0;
+    CopyMemo mFlipFrontMemo;
+    // Notes after a whole plain copy into a back buffer where it may differ from its primary.
+    void NoteFlipDiff(const Surface& src, const CopyMemo& memo);
 };
 
 class DirectDraw final : public RefCounted {

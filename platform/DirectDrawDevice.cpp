@@ -33,6 +33,8 @@ Result Palette::SetEntries(uint32_t, uint32_t base, uint32_t count, const Palett
 {
     if (!entries || base > 256 || count > 256 - base)
         return DDERR_INVALIDPARAMS;
+    // A scene under way that draws with these entries draws with them as they are now.
+    FinishDrawingWithPalette(*this);
     std::memcpy(mEntries + base, entries, count * sizeof(PaletteEntry));
     mStamp = NextStamp();
     return DD_OK;

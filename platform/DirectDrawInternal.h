@@ -9,6 +9,7 @@
 
 namespace platform::dd {
 
+class Palette;
 class Surface;
 
 struct DeviceCore {
@@ -29,6 +30,9 @@ uint64_t NextStamp();
 // Has the device whose pending scene draws with or onto `surface` draw it now, before the surface
 // is read or changed.
 void FinishPendingDrawing(const Surface& surface);
+// The same for every device whose pending scene draws with a surface of `palette`, before its
+// entries change.
+void FinishDrawingWithPalette(const Palette& palette);
 // Notes that `rect` of `surface` (null: anything) was written from outside the 3-D device, when
 // the surface is a device's target.
 void NoteWrite(const Surface& surface, const DDRect* rect);

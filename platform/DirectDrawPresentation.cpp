@@ -43,9 +43,23 @@ bool PrimaryPresentation::PresentSurface(Surface* surface, const DDRect* source)
     if (!surface)
         return false;
     const DDRect rect = source ? *source : DDRect{0, 0, surface->Width(), surface->Height()};
-    if (!surface->ReadRect(rect, mFrame))
+    if (!surface->ReadRect(rect, mFrame, mMark, mChanged))
         return false;
-    return mPresenter.Present(mFrame.View());
+    mParts.clear();
+    // Shown by someone else in between, the presenter holds another picture: all of this one goes.
+    if (mPresenter.PresentedFrames() != mShownAt)
+        mParts.push_back({0, 0, mFrame.width, mFrame.height});
+    else
+        for (const DDRect& r : mChanged)
+            mParts.push_back({r.left, r.top, r.Width(), r.Height()});
+    for (const DDRect& r : mChanged)
+        mConvertedRows += static_cast<uint64_t>(r.Height());
+    if (!mPresenter.PresentChanged(mFrame.View(), mParts)) {
+        mShownAt = ~uint64_t{0}; // whatever the presenter holds now, the next frame goes whole
+        return false;
+    }
+    mShownAt = mPresenter.PresentedFrames();
+    return true;
 }
 
 void ConfigureDisplayFromBackend()

@@ -4,16 +4,18 @@
 // platform back end. Blits to the primary and flips may happen on any thread (the software
 // cursor draws on the primary from its own thread): they only mark the picture as changed. The
 // main thread presents, copying the visible part in the window's layout, so the window system is
-// only ever called from the main thread. Pixel layouts are converted by the layer's formats.
+// only ever called from the main thread. Pixel layouts are converted by the layer's formats, only
+// where the picture changed since the last presentation.
+#include "platform/DirectDraw.h"
 #include "platform/DirectDrawTypes.h"
 #include "platform/FrameBuffer.h"
 #include "platform/Presenter.h"
 
 #include <atomic>
+#include <cstdint>
+#include <vector>
 
 namespace platform::dd {
-
-class Surface;
 
 class PrimaryPresentation {
 public:
@@ -35,6 +37,8 @@ public:
     // Presents the part `source` of `surface` (all of it when null); false as for Present.
     bool PresentSurface(Surface* surface, const DDRect* source);
     const FrameBuffer& LastFrame() const { return mFrame; }
+    // How many rows (of any width) were converted for the window so far.
+    uint64_t ConvertedRows() const { return mConvertedRows; }
     Presenter& GetPresenter() { return mPresenter; }
 
 private:
@@ -43,6 +47,12 @@ private:
     bool mWhole = true;
     DDRect mSource;
     FrameBuffer mFrame;
+    // What mFrame was read from, and the presenter's count when it last showed mFrame.
+    ReadMark mMark;
+    uint64_t mShownAt = 0;
+    std::vector<DDRect> mChanged;
+    std::vector<PixelRect> mParts;
+    uint64_t mConvertedRows = 0;
 };
 
 // Gives the layer the desktop of the back end in use (size, colour depth and refresh rate),

@@ -9,7 +9,8 @@
 namespace platform::dd {
 
 Surface::Surface(std::shared_ptr<DeviceCore> core, int width, int height, const PixelFormat& format, uint32_t caps)
-    : mCore(std::move(core)), mWidth(width), mHeight(height), mCaps(caps), mFormat(format), mStamp(NextStamp())
+    : mCore(std::move(core)), mId(NextStamp()), mWidth(width), mHeight(height), mCaps(caps), mFormat(format),
+      mStamp(NextStamp())
 {
     // The padding makes a caller that steps rows by width instead of pitch visibly wrong.
     mPitch = width * BytesPerPixel(format) + 16;
@@ -150,7 +151,7 @@ Result Surface::Lock(const DDRect* rect, SurfaceDesc* desc, uint32_t flags, void
     FinishPendingDrawing(*this);
     Result r = LockInto(*this, mMutex, mLocked, mPixels, mHasSrcKey, mSrcKey, rect, desc);
     if (r == DD_OK && !(flags & DDLOCK_READONLY))
-        NoteWrite(*this, nullptr);
+        NoteLockedWrite(rect);
     return r;
 }
 
@@ -161,8 +162,18 @@ Result Surface::Lock(const DDRect* rect, SurfaceDesc2* desc, uint32_t flags, voi
     FinishPendingDrawing(*this);
     Result r = LockInto(*this, mMutex, mLocked, mPixels, mHasSrcKey, mSrcKey, rect, desc);
     if (r == DD_OK && !(flags & DDLOCK_READONLY))
-        NoteWrite(*this, nullptr);
+        NoteLockedWrite(rect);
     return r;
+}
+
+void Surface::NoteLockedWrite(const DDRect* rect)
+{
+    NoteWrite(*this, nullptr);
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (rect)
+        mDamage.Add(*rect);
+    else
+        mDamage.AddAll();
 }
 
 Result Surface::Unlock(const DDRect*)
@@ -287,77 +298,107 @@ Result Surface::Blt(const DDRect* destRect, Surface* src, const DDRect* srcRect,
 
     const bool keyed = !fill && (flags & DDBLT_KEYSRC) != 0 && src->mHasSrcKey;
     const size_t bytesPerPixel = static_cast<size_t>(BytesPerPixel(mFormat));
-    const size_t rowBytes = static_cast<size_t>(clipped.Width()) * bytesPerPixel;
-    if (fill && mFormat.dwRGBBitCount == 32) {
-        for (int y = clipped.top; y < clipped.bottom; ++y) {
-            uint8_t* row = mPixels.data() + static_cast<size_t>(y) * mPitch + clipped.left * bytesPerPixel;
-            for (size_t i = 0; i < rowBytes; i += 4)
-                std::memcpy(row + i, &fx->dwFillColor, 4);
-        }
-    } else if (fill) {
-        for (int y = clipped.top; y < clipped.bottom; ++y)
-            for (int x = clipped.left; x < clipped.right; ++x)
-                Put(x, y, fx->dwFillColor);
-    } else if (!keyed && src->mFormat == mFormat && from.Width() == dest.Width() && from.Height() == dest.Height()) {
-        // Same format, same size: each row is a plain copy. Within one surface the rows go in the
-        // order that reads every source row before it is overwritten, and memmove takes care of
-        // the overlap inside a row.
-        const int dx = clipped.left - dest.left;
-        const int dy = clipped.top - dest.top;
-        const int rows = clipped.Height();
-        const bool upward = src == this && clipped.top > from.top + dy;
-        for (int i = 0; i < rows; ++i) {
-            const int r = upward ? rows - 1 - i : i;
-            const uint8_t* from_row = src->mPixels.data() + static_cast<size_t>(from.top + dy + r) * src->mPitch
-                + static_cast<size_t>(from.left + dx) * bytesPerPixel;
-            uint8_t* to_row = mPixels.data() + static_cast<size_t>(clipped.top + r) * mPitch
-                + static_cast<size_t>(clipped.left) * bytesPerPixel;
-            std::memmove(to_row, from_row, rowBytes);
-        }
-    } else {
-        // A blit within one surface reads from a copy, so overlapping rectangles stay correct. The
-        // copy lives for this call only: the heap reuses its memory where fresh large pages would
-        // be zeroed by the system every time.
-        std::vector<uint8_t> copy;
-        if (src == this)
-            copy.assign(mPixels.begin(), mPixels.end());
-        uint32_t low = src->mSrcKey.dwColorSpaceLowValue;
-        uint32_t high = std::max(low, src->mSrcKey.dwColorSpaceHighValue);
-        for (int y = clipped.top; y < clipped.bottom; ++y) {
-            int sy = from.top + static_cast<int>(static_cast<int64_t>(y - dest.top) * from.Height() / dest.Height());
-            for (int x = clipped.left; x < clipped.right; ++x) {
-                int sx
-                    = from.left + static_cast<int>(static_cast<int64_t>(x - dest.left) * from.Width() / dest.Width());
-                uint32_t value;
-                if (src == this) {
-                    const uint8_t* p = copy.data() + static_cast<size_t>(sy) * mPitch;
-                    switch (mFormat.dwRGBBitCount) {
-                    case 32:
-                        std::memcpy(&value, p + sx * 4, 4);
-                        break;
-                    case 16: {
-                        uint16_t v;
-                        std::memcpy(&v, p + sx * 2, 2);
-                        value = v;
-                        break;
+    // A blit within one surface that is not a plain copy reads from a copy, so overlapping
+    // rectangles stay correct. The copy lives for this call only: the heap reuses its memory where
+    // fresh large pages would be zeroed by the system every time.
+    std::vector<uint8_t> copy;
+    const bool plain
+        = !keyed && src->mFormat == mFormat && from.Width() == dest.Width() && from.Height() == dest.Height();
+    if (!fill && src == this && !plain)
+        copy.assign(mPixels.begin(), mPixels.end());
+    auto write = [&](const DDRect& area) {
+        const size_t rowBytes = static_cast<size_t>(area.Width()) * bytesPerPixel;
+        if (fill && mFormat.dwRGBBitCount == 32) {
+            for (int y = area.top; y < area.bottom; ++y) {
+                uint8_t* row = mPixels.data() + static_cast<size_t>(y) * mPitch + area.left * bytesPerPixel;
+                for (size_t i = 0; i < rowBytes; i += 4)
+                    std::memcpy(row + i, &fx->dwFillColor, 4);
+            }
+        } else if (fill) {
+            for (int y = area.top; y < area.bottom; ++y)
+                for (int x = area.left; x < area.right; ++x)
+                    Put(x, y, fx->dwFillColor);
+        } else if (plain) {
+            // Same format, same size: each row is a plain copy. Within one surface the rows go in the
+            // order that reads every source row before it is overwritten, and memmove takes care of
+            // the overlap inside a row.
+            const int dx = area.left - dest.left;
+            const int dy = area.top - dest.top;
+            const int rows = area.Height();
+            const bool upward = src == this && area.top > from.top + dy;
+            for (int i = 0; i < rows; ++i) {
+                const int r = upward ? rows - 1 - i : i;
+                const uint8_t* from_row = src->mPixels.data() + static_cast<size_t>(from.top + dy + r) * src->mPitch
+                    + static_cast<size_t>(from.left + dx) * bytesPerPixel;
+                uint8_t* to_row = mPixels.data() + static_cast<size_t>(area.top + r) * mPitch
+                    + static_cast<size_t>(area.left) * bytesPerPixel;
+                std::memmove(to_row, from_row, rowBytes);
+            }
+        } else {
+            uint32_t low = src->mSrcKey.dwColorSpaceLowValue;
+            uint32_t high = std::max(low, src->mSrcKey.dwColorSpaceHighValue);
+            for (int y = area.top; y < area.bottom; ++y) {
+                int sy
+                    = from.top + static_cast<int>(static_cast<int64_t>(y - dest.top) * from.Height() / dest.Height());
+                for (int x = area.left; x < area.right; ++x) {
+                    int sx = from.left
+                        + static_cast<int>(static_cast<int64_t>(x - dest.left) * from.Width() / dest.Width());
+                    uint32_t value;
+                    if (src == this) {
+                        const uint8_t* p = copy.data() + static_cast<size_t>(sy) * mPitch;
+                        switch (mFormat.dwRGBBitCount) {
+                        case 32:
+                            std::memcpy(&value, p + sx * 4, 4);
+                            break;
+                        case 16: {
+                            uint16_t v;
+                            std::memcpy(&v, p + sx * 2, 2);
+                            value = v;
+                            break;
+                        }
+                        case 24:
+                            value = p[sx * 3] | p[sx * 3 + 1] << 8 | p[sx * 3 + 2] << 16;
+                            break;
+                        default:
+                            value = p[sx];
+                        }
+                    } else {
+                        value = src->Get(sx, sy);
                     }
-                    case 24:
-                        value = p[sx * 3] | p[sx * 3 + 1] << 8 | p[sx * 3 + 2] << 16;
-                        break;
-                    default:
-                        value = p[sx];
-                    }
-                } else {
-                    value = src->Get(sx, sy);
+                    if (keyed && value >= low && value <= high)
+                        continue;
+                    Put(x, y, ConvertFrom(*src, value));
                 }
-                if (keyed && value >= low && value <= high)
-                    continue;
-                Put(x, y, ConvertFrom(*src, value));
             }
         }
+    };
+    // A copy of the same part of another surface to the same place as last time writes only what
+    // changed on either side since: a still frame copies nothing.
+    const bool memoable = !fill && !keyed && src != this && from.Width() == dest.Width()
+        && from.Height() == dest.Height() && clipped == dest;
+    std::vector<DDRect> parts;
+    if (memoable && CopyDamage(*src, from, dest, parts)) {
+        for (const DDRect& part : parts) {
+            write(part);
+            mDamage.Add(part);
+            NoteWrite(*this, &part);
+        }
+        if (!parts.empty())
+            mStamp = NextStamp();
+    } else {
+        write(clipped);
+        mDamage.Add(clipped);
+        mStamp = NextStamp();
+        NoteWrite(*this, &clipped);
     }
-    mStamp = NextStamp();
-    NoteWrite(*this, &clipped);
+    if (memoable) {
+        const CopyMemo* found = FindCopy(*src, from, dest);
+        CopyMemo& memo = found ? mCopied[found - mCopied] : mCopied[mNextMemo++ % kCopyMemos];
+        memo = {src->mId, src->mDamage.Now(), mDamage.Now(), src->PaletteStamp(), from, dest};
+        NoteFlipDiff(*src, memo);
+    } else {
+        mFlipKnown = false;
+    }
     bool visible = IsPrimary();
     ownLock.unlock();
     if (srcLock.owns_lock())
@@ -379,11 +420,49 @@ Result Surface::Flip(Surface* target, uint32_t)
         std::scoped_lock lock(mMutex, mBackBuffer->mMutex);
         if (mLocked || mBackBuffer->mLocked)
             return DDERR_SURFACEBUSY;
-        mPixels.swap(mBackBuffer->mPixels);
+        Surface& back = *mBackBuffer;
+        // Both pictures copies of one frame surface, they differ only where it changed between
+        // the copies and where either was written after its copy: the presentation converts that.
+        std::vector<DDRect> differ = back.mFlipDiff;
+        const DDRect whole{0, 0, mWidth, mHeight};
+        const bool known = back.mFlipKnown && FindCopy(back.mFlipFrontMemo) && back.mWidth == mWidth
+            && back.mHeight == mHeight && back.mDamage.Since(back.mFlipAt, differ)
+            && mDamage.Since(back.mFlipFrontAt, differ) && LimitDamage(differ, whole);
+        // The memos of copies go with the pictures, with what was written after each copy.
+        CopyMemo toFront[kCopyMemos], toBack[kCopyMemos];
+        std::vector<DDRect> frontOwn, backOwn;
+        for (size_t i = 0; i < kCopyMemos; ++i) {
+            if (back.mCopied[i].source && back.mDamage.Since(back.mCopied[i].since, backOwn))
+                toFront[i] = back.mCopied[i];
+            if (mCopied[i].source && mDamage.Since(mCopied[i].since, frontOwn))
+                toBack[i] = mCopied[i];
+        }
+        mPixels.swap(back.mPixels);
         mStamp = NextStamp();
-        mBackBuffer->mStamp = NextStamp();
+        back.mStamp = NextStamp();
         NoteWrite(*this, nullptr);
-        NoteWrite(*mBackBuffer, nullptr);
+        NoteWrite(back, nullptr);
+        back.mFlipKnown = false;
+        if (known) {
+            for (const DDRect& r : differ) {
+                mDamage.Add(r);
+                back.mDamage.Add(r);
+            }
+        } else {
+            // The pictures changed places: what each shows now is told by neither log.
+            mDamage.AddAll();
+            back.mDamage.AddAll();
+        }
+        for (size_t i = 0; i < kCopyMemos; ++i) {
+            mCopied[i] = toFront[i];
+            mCopied[i].since = mDamage.Now();
+            back.mCopied[i] = toBack[i];
+            back.mCopied[i].since = back.mDamage.Now();
+        }
+        for (const DDRect& r : backOwn)
+            mDamage.Add(r);
+        for (const DDRect& r : frontOwn)
+            back.mDamage.Add(r);
     }
     NotifyPresented();
     return DD_OK;
@@ -429,7 +508,65 @@ Result Surface::SetPalette(Palette* palette)
     if (mPalette)
         mPalette->Release();
     mPalette = palette;
+    mDamage.AddAll(); // every pixel looks different now
     return DD_OK;
+}
+
+const Surface::CopyMemo* Surface::FindCopy(const CopyMemo& like) const
+{
+    for (const CopyMemo& memo : mCopied)
+        if (memo.source == like.source && memo.from == like.from && memo.dest == like.dest
+            && memo.palette == like.palette)
+            return &memo;
+    return nullptr;
+}
+
+const Surface::CopyMemo* Surface::FindCopy(const Surface& src, const DDRect& from, const DDRect& dest) const
+{
+    for (const CopyMemo& memo : mCopied)
+        if (memo.source == src.mId && memo.from == from && memo.dest == dest && memo.palette == src.PaletteStamp())
+            return &memo;
+    return nullptr;
+}
+
+void Surface::NoteFlipDiff(const Surface& src, const CopyMemo& memo)
+{
+    mFlipKnown = false;
+    Surface* front = mFrontOf;
+    if (!front || front == &src || !(memo.dest == DDRect{0, 0, mWidth, mHeight}))
+        return;
+    // The primary may be busy on the cursor's thread: then nothing is known, which is always right.
+    std::unique_lock<std::mutex> frontLock(front->mMutex, std::try_to_lock);
+    if (!frontLock.owns_lock())
+        return;
+    const CopyMemo* frontMemo = front->FindCopy(memo);
+    mFlipDiff.clear();
+    if (!frontMemo || !src.mDamage.Since(frontMemo->sourceSince, mFlipDiff)
+        || !front->mDamage.Since(frontMemo->since, mFlipDiff))
+        return;
+    mFlipKnown = true;
+    mFlipAt = mDamage.Now();
+    mFlipFrontAt = front->mDamage.Now();
+    mFlipFrontMemo = *frontMemo;
+}
+
+bool Surface::CopyDamage(const Surface& src, const DDRect& from, const DDRect& dest, std::vector<DDRect>& parts) const
+{
+    parts.clear();
+    const CopyMemo* memo = FindCopy(src, from, dest);
+    if (!memo)
+        return false;
+    if (!mDamage.Since(memo->since, parts))
+        return false;
+    const size_t own = parts.size();
+    if (!src.mDamage.Since(memo->sourceSince, parts))
+        return false;
+    for (size_t i = own; i < parts.size(); ++i) {
+        DDRect& r = parts[i];
+        r = {r.left - from.left + dest.left, r.top - from.top + dest.top, r.right - from.left + dest.left,
+            r.bottom - from.top + dest.top};
+    }
+    return LimitDamage(parts, dest);
 }
 
 bool Surface::ReadRaw(std::vector<uint32_t>& raw) const
@@ -466,24 +603,44 @@ bool Surface::ReadPixels(std::vector<uint32_t>& argb) const
 
 bool Surface::ReadRect(const DDRect& rect, FrameBuffer& out) const
 {
+    ReadMark none;
+    std::vector<DDRect> changed;
+    return ReadRect(rect, out, none, changed);
+}
+
+bool Surface::ReadRect(const DDRect& rect, FrameBuffer& out, ReadMark& mark, std::vector<DDRect>& changed) const
+{
     FinishPendingDrawing(*this);
     std::lock_guard<std::mutex> lock(mMutex);
+    changed.clear();
     if (mLocked || rect.left < 0 || rect.top < 0 || rect.right > mWidth || rect.bottom > mHeight || rect.Width() <= 0
         || rect.Height() <= 0)
         return false;
-    uint32_t palette[256];
     const bool indexed = (mFormat.dwFlags & DDPF_PALETTEINDEXED8) != 0;
+    const uint64_t paletteStamp = indexed ? PaletteStamp() : 0;
+    const bool fits = mark.surface == mId && mark.rect == rect && mark.palette == paletteStamp
+        && out.width == rect.Width() && out.height == rect.Height();
+    if (!fits || !mDamage.Since(mark.since, changed) || !LimitDamage(changed, rect)) {
+        changed.assign(1, rect);
+        if (out.width != rect.Width() || out.height != rect.Height())
+            out = FrameBuffer(rect.Width(), rect.Height());
+    }
+    mark = {mId, mDamage.Now(), paletteStamp, rect};
+    if (changed.empty())
+        return true;
+    uint32_t palette[256];
     if (indexed && mPalette)
         for (int i = 0; i < 256; ++i)
             palette[i] = mPalette->Argb(static_cast<uint8_t>(i));
-    if (out.width != rect.Width() || out.height != rect.Height())
-        out = FrameBuffer(rect.Width(), rect.Height());
     const int bytes = static_cast<int>(mFormat.dwRGBBitCount / 8);
-    for (int y = 0; y < rect.Height(); ++y) {
-        const uint8_t* src
-            = mPixels.data() + static_cast<size_t>(rect.top + y) * mPitch + static_cast<size_t>(rect.left) * bytes;
-        ConvertRowToXrgb(src, out.pixels.data() + static_cast<size_t>(y) * out.width, out.width, mFormat,
-            indexed && mPalette ? palette : nullptr);
+    for (DDRect& part : changed) {
+        for (int y = part.top; y < part.bottom; ++y) {
+            const uint8_t* src
+                = mPixels.data() + static_cast<size_t>(y) * mPitch + static_cast<size_t>(part.left) * bytes;
+            uint32_t* dst = out.pixels.data() + static_cast<size_t>(y - rect.top) * out.width + (part.left - rect.left);
+            ConvertRowToXrgb(src, dst, part.Width(), mFormat, indexed && mPalette ? palette : nullptr);
+        }
+        part = {part.left - rect.left, part.top - rect.top, part.right - rect.left, part.bottom - rect.top};
     }
     return true;
 }

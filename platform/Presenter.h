@@ -2,8 +2,10 @@
 // Puts finished frames on the screen. The SDL back end shows them through a streaming texture;
 // the headless one keeps the last frame in memory.
 #include "platform/FrameBuffer.h"
+#include "platform/Letterbox.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace platform {
 
@@ -12,6 +14,13 @@ public:
     virtual ~Presenter() = default;
     // Shows `frame` (its size may change from frame to frame). False when it could not be shown.
     virtual bool Present(const FrameView& frame) = 0;
+    // Shows `frame`, which differs from the one presented last only within `changed` (rectangles
+    // of it; none: the same picture again). A presenter that keeps no copy shows it whole.
+    virtual bool PresentChanged(const FrameView& frame, const std::vector<PixelRect>& changed)
+    {
+        (void)changed;
+        return Present(frame);
+    }
     virtual uint64_t PresentedFrames() const = 0;
     // Whether presenting waits for the display's vertical blank (off by default).
     virtual void SetVSync(bool on) = 0;

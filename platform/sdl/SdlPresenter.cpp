@@ -4,9 +4,16 @@
 
 namespace platform::sdl {
 
-bool SdlPresenter::Present(const FrameView& frame)
+bool SdlPresenter::Present(const FrameView& frame) { return Show(frame, nullptr); }
+
+bool SdlPresenter::PresentChanged(const FrameView& frame, const std::vector<PixelRect>& changed)
 {
-    if (mAlive.expired() || !mWindow->PresentFrame(frame))
+    return Show(frame, &changed);
+}
+
+bool SdlPresenter::Show(const FrameView& frame, const std::vector<PixelRect>* changed)
+{
+    if (mAlive.expired() || !mWindow->PresentFrame(frame, changed))
         return false;
     if (++mCount == 1)
         NoteFirstFrame();

@@ -13,11 +13,15 @@ public:
     explicit SdlPresenter(SdlWindow& window) : mWindow(&window), mAlive(window.AliveToken()) { }
     // False when the frame is invalid, SDL fails or the window is gone.
     bool Present(const FrameView& frame) override;
+    // Updates only the changed parts of the window's texture.
+    bool PresentChanged(const FrameView& frame, const std::vector<PixelRect>& changed) override;
     uint64_t PresentedFrames() const override { return mCount; }
     void SetVSync(bool on) override;
     bool VSync() const override { return mVSync; }
 
 private:
+    bool Show(const FrameView& frame, const std::vector<PixelRect>* changed);
+
     SdlWindow* mWindow;
     std::weak_ptr<void> mAlive;
     uint64_t mCount = 0;

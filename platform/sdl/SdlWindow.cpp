@@ -446,11 +446,12 @@ void SdlWindow::HandleWindowEvent(const SDL_WindowEvent& event)
 
 bool SdlWindow::SetVSync(bool on) { return mRenderer && SDL_RenderSetVSync(mRenderer, on ? 1 : 0) == 0; }
 
-bool SdlWindow::PresentFrame(const FrameView& frame)
+bool SdlWindow::PresentFrame(const FrameView& frame, const std::vector<PixelRect>* changed)
 {
     if (!frame.IsValid() || !mRenderer)
         return false;
     if (!mTexture || mTextureWidth != frame.width || mTextureHeight != frame.height) {
+        changed = nullptr; // a new texture holds nothing yet
         if (mTexture)
             SDL_DestroyTexture(mTexture);
         mTexture = SDL_CreateTexture(
@@ -460,8 +461,18 @@ bool SdlWindow::PresentFrame(const FrameView& frame)
         if (!mTexture)
             return false;
     }
-    if (SDL_UpdateTexture(mTexture, nullptr, frame.pixels, frame.pitch) != 0)
-        return false;
+    if (!changed) {
+        if (SDL_UpdateTexture(mTexture, nullptr, frame.pixels, frame.pitch) != 0)
+            return false;
+    } else {
+        for (const PixelRect& part : *changed) {
+            const SDL_Rect area{part.x, part.y, part.width, part.height};
+            if (SDL_UpdateTexture(mTexture, &area, frame.Row(part.y) + part.x, frame.pitch) != 0) {
+                mTextureWidth = 0; // the texture's content is unknown now: the next frame remakes it
+                return false;
+            }
+        }
+    }
     const WindowSize output = OutputSize();
     if (output.width <= 0 || output.height <= 0)
         return false;

@@ -49,7 +49,9 @@ public:
     // tests may hand it made-up events.
     void HandleEvent(const SDL_Event& event);
     // Shows a frame letterboxed in the window; false when SDL fails.
-    bool PresentFrame(const FrameView& frame);
+    // Shows `frame`; with `changed`, the window's texture still holds the frame before, which
+    // differs only there.
+    bool PresentFrame(const FrameView& frame, const std::vector<PixelRect>* changed = nullptr);
     // Makes presenting wait for the vertical blank, or not; false when SDL cannot.
     bool SetVSync(bool on);
     // Whether SDL asked the program to end (a signal such as SIGTERM; posted as WM_ENDSESSION).

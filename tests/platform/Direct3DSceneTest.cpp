@@ -333,6 +333,36 @@ TEST_P(Device3DUnchangedSceneTest, AnUnchangedSceneRasterisesNothingAndAChangeOn
     target->Release();
 }
 
+// Entries of a texture's palette changed within a scene: what was drawn before keeps the old ones.
+TEST_P(Device3DUnchangedSceneTest, PaletteEntriesChangedWithinTheSceneLeaveWhatWasDrawnBefore)
+{
+    Surface* target = MakeTarget();
+    Device3D* device = MakeDevice(target);
+    Surface* texture = MakeSurface(16, 16, DDSCAPS_TEXTURE, TextureFormat(kTextureFormatP8));
+    PaletteEntry entries[256] = {};
+    entries[1] = {0xFF, 0x00, 0x00, 0};
+    Palette* palette = nullptr;
+    ASSERT_EQ(mDD->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &palette, nullptr), DD_OK);
+    ASSERT_EQ(texture->SetPalette(palette), DD_OK);
+    Fill(texture, [](int, int) { return 1u; });
+    Draw(
+        device,
+        [&](Scene& s, int) {
+            s.Sprite(0, 0, 16, 16, texture);
+            const PaletteEntry blue{0x00, 0x00, 0xFF, 0};
+            ASSERT_EQ(palette->SetEntries(0, 1, 1, &blue), DD_OK);
+            s.Sprite(32, 0, 16, 16, texture);
+        },
+        1);
+    const std::vector<uint32_t> raw = Raw(target);
+    EXPECT_EQ(raw[8 * kWidth + 8] & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(raw[8 * kWidth + 40] & 0xFFFFFF, 0x0000FFu);
+    palette->Release();
+    texture->Release();
+    device->Release();
+    target->Release();
+}
+
 INSTANTIATE_TEST_SUITE_P(Targets, Device3DUnchangedSceneTest,
     testing::Combine(testing::Values(Layout::XRGB8888), testing::Values<size_t>(0)));
 

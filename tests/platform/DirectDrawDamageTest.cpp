@@ -1,0 +1,323 @@
+// A frame reaches the window converting and copying only what changed since the last one: each
+// second frame must come out exactly as a whole conversion of what the primary shows.
+#include "platform/Direct3D.h"
+#include "platform/DirectDrawEnvironment.h"
+#include "platform/DirectDrawPresentation.h"
+#include "platform/HeadlessPresenter.h"
+#include "tests/platform/SurfaceMaker.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace platform::dd;
+
+namespace frame_damage {
+
+constexpr int kDesktopWidth = 160;
+constexpr int kDesktopHeight = 120;
+constexpr int kWidth = 128;
+constexpr int kHeight = 96;
+
+TLVertex At(float x, float y, float u, float v) { return TLVertex{x, y, 0, 1, 0xFFFFFFFF, 0, u, v}; }
+
+void Write(Surface* surface, const DDRect* rect, const std::function<uint32_t(int, int)>& value)
+{
+    SurfaceDesc2 desc;
+    ASSERT_EQ(surface->Lock(rect, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+    const DDRect area = rect ? *rect : DDRect{0, 0, surface->Width(), surface->Height()};
+    const int bytes = BytesPerPixel(desc.ddpfPixelFormat);
+    for (int y = 0; y < area.Height(); ++y)
+        for (int x = 0; x < area.Width(); ++x) {
+            const uint32_t v = value(area.left + x, area.top + y);
+            std::memcpy(
+                static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch + x * bytes, &v, static_cast<size_t>(bytes));
+        }
+    surface->Unlock(nullptr);
+}
+
+// The display as the game keeps it: a frame drawn (by the 3-D device where it can) on a surface
+// of its own, copied to the window's place on the primary (or to the back buffer, then flipped),
+// and presented.
+struct Rig {
+    DirectDraw* dd = nullptr;
+    Direct3D* d3d = nullptr;
+    Surface* primary = nullptr;
+    Surface* secondary = nullptr; // a flipping primary's back buffer
+    Surface* frame = nullptr;
+    Device3D* device = nullptr;
+    Surface* tile = nullptr; // opaque
+    Surface* sprite = nullptr; // alpha across it
+    Palette* palette = nullptr; // of an 8-bit frame
+    DDRect client{8, 4, 8 + kWidth, 4 + kHeight};
+    bool halves = false; // the frame copied in two halves
+
+    void MakePrimary(bool flipping)
+    {
+        SurfaceDesc2 desc;
+        desc.dwFlags = DDSD_CAPS | (flipping ? DDSD_BACKBUFFERCOUNT : 0);
+        desc.dwBackBufferCount = flipping ? 1 : 0;
+        desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | (flipping ? DDSCAPS_FLIP | DDSCAPS_COMPLEX : 0);
+        ASSERT_EQ(dd->CreateSurface(&desc, &primary, nullptr), DD_OK);
+        if (flipping) {
+            SurfaceCaps caps{DDSCAPS_BACKBUFFER};
+            ASSERT_EQ(primary->GetAttachedSurface(&caps, &secondary), DD_OK);
+            client = {0, 0, kWidth, kHeight};
+        }
+    }
+    void Scene(float spriteX, float spriteY)
+    {
+        ASSERT_EQ(device->BeginScene(), DD_OK);
+        device->SetRenderState(RenderState::AlphaBlendEnable, 1);
+        device->SetRenderState(RenderState::SrcBlend, D3DBLEND_SRCALPHA);
+        device->SetRenderState(RenderState::DestBlend, D3DBLEND_INVSRCALPHA);
+        device->SetRenderState(RenderState::CullMode, D3DCULL_NONE);
+        device->SetTextureStageState(0, TextureStageState::AlphaOp, D3DTOP_MODULATE);
+        device->SetTextureStageState(0, TextureStageState::AddressU, D3DTADDRESS_CLAMP);
+        device->SetTextureStageState(0, TextureStageState::AddressV, D3DTADDRESS_CLAMP);
+        Quad(-0.5f, -0.5f, kWidth, kHeight, tile); // on half pixels, as the game lays its pictures
+        Quad(spriteX, spriteY, 16, 16, sprite);
+        ASSERT_EQ(device->EndScene(), DD_OK);
+    }
+    void Quad(float x, float y, float w, float h, Surface* texture)
+    {
+        device->SetTexture(0, texture);
+        const TLVertex quad[4] = {At(x, y, 0, 0), At(x + w, y, 1, 0), At(x, y + h, 0, 1), At(x + w, y + h, 1, 1)};
+        ASSERT_EQ(device->DrawPrimitive(PrimitiveType::TriangleStrip, D3DFVF_TLVERTEX, quad, 4, 0), DD_OK);
+    }
+    // The frame to the window, as the display's redraw does.
+    void Copy()
+    {
+        const DDRect whole{0, 0, kWidth, kHeight};
+        if (secondary) {
+            ASSERT_EQ(secondary->Blt(&whole, frame, &whole, DDBLT_WAIT, nullptr), DD_OK);
+            ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+        } else if (halves) {
+            // As the redraw that waits for the beam does: the top half, then the bottom one.
+            const int half = kHeight / 2;
+            const DDRect top{client.left, client.top, client.right, client.top + half};
+            const DDRect bottom{client.left, client.top + half, client.right, client.bottom};
+            const DDRect fromTop{0, 0, kWidth, half};
+            const DDRect fromBottom{0, half, kWidth, kHeight};
+            ASSERT_EQ(primary->Blt(&top, frame, &fromTop, DDBLT_WAIT, nullptr), DD_OK);
+            ASSERT_EQ(primary->Blt(&bottom, frame, &fromBottom, DDBLT_WAIT, nullptr), DD_OK);
+        } else {
+            ASSERT_EQ(primary->Blt(&client, frame, &whole, DDBLT_WAIT, nullptr), DD_OK);
+        }
+    }
+};
+
+struct TwoFrames {
+    const char* name;
+    Layout frameLayout;
+    bool flipping;
+    // Draws frame 1 or 2 before it is copied to the primary.
+    std::function<void(Rig&, int)> draw;
+    // Done to the primary after the copy, before the presentation (may be null).
+    std::function<void(Rig&, int)> after;
+};
+
+const std::vector<TwoFrames>& Cases()
+{
+    static const std::vector<TwoFrames> cases = {
+        {"SpriteMoved", Layout::XRGB8888, false,
+            [](Rig& r, int n) { r.Scene(n == 1 ? 4.0f : 40.5f, n == 1 ? 3.0f : 28.25f); }, nullptr},
+        {"SpriteMovedOnSixteenBits", Layout::RGB565, false, [](Rig& r, int n) { r.Scene(n == 1 ? 4.0f : 30.0f, 10); },
+            nullptr},
+        {"BlitIntoTheFrame", Layout::XRGB8888, false,
+            [](Rig& r, int n) {
+                r.Scene(4, 3);
+                if (n == 2) {
+                    const DDRect to{30, 20, 46, 36};
+                    ASSERT_EQ(r.frame->Blt(&to, r.tile, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+                }
+            },
+            nullptr},
+        {"LockOfTheFrame", Layout::XRGB8888, false,
+            [](Rig& r, int n) {
+                r.Scene(4, 3);
+                if (n == 2)
+                    Write(r.frame, nullptr, [](int x, int y) { return x == 50 && y < 40 ? 0x00FF00FFu : 0x00102030u; });
+            },
+            nullptr},
+        {"LockOfPartOfTheFrame", Layout::XRGB8888, false,
+            [](Rig& r, int n) {
+                r.Scene(4, 3);
+                const DDRect part{40, 30, 52, 41};
+                if (n == 2)
+                    Write(r.frame, &part, [](int x, int y) { return uint32_t(x * 0x030507 + y * 0x0A0000); });
+            },
+            nullptr},
+        // A cursor drawn on the primary over the window's picture goes with the next frame.
+        {"BlitIntoThePrimary", Layout::XRGB8888, false, [](Rig& r, int) { r.Scene(4, 3); },
+            [](Rig& r, int n) {
+                const DDRect cursor{r.client.left + 20, r.client.top + 10, r.client.left + 36, r.client.top + 26};
+                if (n == 1) {
+                    ASSERT_EQ(r.primary->Blt(&cursor, r.sprite, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+                }
+            }},
+        {"WindowMoved", Layout::XRGB8888, false,
+            [](Rig& r, int n) {
+                r.Scene(4, 3);
+                if (n == 2)
+                    r.client = {20, 12, 20 + kWidth, 12 + kHeight};
+            },
+            nullptr},
+        {"PrimaryMadeAgain", Layout::XRGB8888, false,
+            [](Rig& r, int n) {
+                r.Scene(n == 1 ? 4.0f : 6.0f, 3);
+                if (n == 2) {
+                    r.primary->Release();
+                    r.MakePrimary(false);
+                }
+            },
+            nullptr},
+        {"PaletteEntriesChanged", Layout::P8, false,
+            [](Rig& r, int n) {
+                if (n == 1) {
+                    Write(r.frame, nullptr, [](int x, int y) { return uint32_t((x + y) % 4); });
+                } else {
+                    const PaletteEntry green{0x10, 0xE0, 0x20, 0};
+                    ASSERT_EQ(r.palette->SetEntries(0, 2, 1, &green), DD_OK);
+                }
+            },
+            nullptr},
+        {"SpriteMovedCopiedInHalves", Layout::XRGB8888, false,
+            [](Rig& r, int n) {
+                r.halves = true;
+                r.Scene(n == 1 ? 4.0f : 40.0f, n == 1 ? 3.0f : 50.0f);
+            },
+            nullptr},
+        {"Flipped", Layout::RGB565, true, [](Rig& r, int n) { r.Scene(n == 1 ? 4.0f : 20.0f, 3); }, nullptr},
+    };
+    return cases;
+}
+
+class DirectDrawDamageTest : public testing::TestWithParam<size_t> {
+protected:
+    void SetUp() override
+    {
+        DisplayConfig config;
+        config.desktopWidth = kDesktopWidth;
+        config.desktopHeight = kDesktopHeight;
+        config.desktopLayout = Layout::XRGB8888;
+        ResetDisplayEnvironment(config);
+        ASSERT_EQ(DirectDrawCreateEx(nullptr, &mRig.dd, InterfaceId::DirectDraw7, nullptr), DD_OK);
+        ASSERT_EQ(mRig.dd->QueryInterface(InterfaceId::Direct3D7, &mRig.d3d), DD_OK);
+    }
+    void TearDown() override
+    {
+        for (Surface* s : {mRig.frame, mRig.tile, mRig.sprite, mRig.secondary, mRig.primary})
+            if (s)
+                s->Release();
+        if (mRig.device)
+            mRig.device->Release();
+        if (mRig.palette)
+            mRig.palette->Release();
+        mRig.d3d->Release();
+        mRig.dd->Release();
+        ResetDisplayEnvironment();
+    }
+    void Make(const TwoFrames& c)
+    {
+        if (c.flipping) {
+            ASSERT_EQ(mRig.dd->SetCooperativeLevel(nullptr, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
+            ASSERT_EQ(mRig.dd->SetDisplayMode(kWidth, kHeight, 16, 0, 0), DD_OK);
+        }
+        mRig.MakePrimary(c.flipping);
+        mRig.frame = MakeTestSurface(
+            mRig.dd, kWidth, kHeight, DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE, MakePixelFormat(c.frameLayout));
+        if (c.frameLayout == Layout::P8) {
+            PaletteEntry entries[256] = {};
+            for (int i = 0; i < 256; ++i)
+                entries[i] = {uint8_t(i * 40), uint8_t(255 - i * 30), uint8_t(i * 7), 0};
+            ASSERT_EQ(mRig.dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &mRig.palette, nullptr), DD_OK);
+            ASSERT_EQ(mRig.frame->SetPalette(mRig.palette), DD_OK);
+            return;
+        }
+        mRig.tile = MakeTestSurface(mRig.dd, 16, 16, DDSCAPS_TEXTURE, TextureFormat(kTextureFormatA8R8G8B8));
+        mRig.sprite = MakeTestSurface(mRig.dd, 16, 16, DDSCAPS_TEXTURE, TextureFormat(kTextureFormatA8R8G8B8));
+        Write(mRig.tile, nullptr, [](int x, int y) { return 0xFF000000u | uint32_t(x * 16) << 16 | uint32_t(y * 16); });
+        Write(
+            mRig.sprite, nullptr, [](int x, int y) { return uint32_t((x + y) * 8) << 24 | 0x00FFC000u | uint32_t(x); });
+        ASSERT_EQ(mRig.d3d->CreateDevice(DeviceKind::HAL, mRig.frame, &mRig.device), DD_OK);
+    }
+    // Draws, copies and presents frame n.
+    void Frame(const TwoFrames& c, PrimaryPresentation& presentation, int n)
+    {
+        c.draw(mRig, n);
+        mRig.Copy();
+        if (c.after)
+            c.after(mRig, n);
+        presentation.SetSourceRect(&mRig.client);
+        ASSERT_TRUE(presentation.Present(true));
+    }
+
+    Rig mRig;
+};
+
+TEST_P(DirectDrawDamageTest, SecondFrameShowsWhatAWholeConversionOfThePrimaryShows)
+{
+    const TwoFrames& c = Cases()[GetParam()];
+    Make(c);
+    platform::HeadlessPresenter presenter;
+    PrimaryPresentation presentation(presenter);
+    Frame(c, presentation, 1);
+    Frame(c, presentation, 2);
+
+    platform::FrameBuffer whole;
+    ASSERT_TRUE(mRig.primary->ReadRect(mRig.client, whole));
+    const platform::FrameBuffer& shown = presenter.LastFrame();
+    ASSERT_EQ(shown.width, whole.width);
+    ASSERT_EQ(shown.height, whole.height);
+    size_t differing = 0;
+    for (size_t i = 0; i < whole.pixels.size(); ++i)
+        differing += shown.pixels[i] != whole.pixels[i];
+    EXPECT_EQ(differing, 0u) << c.name;
+    // And the primary holds what a whole copy of the frame gives.
+    platform::FrameBuffer frame;
+    ASSERT_TRUE(mRig.frame->ReadRect({0, 0, kWidth, kHeight}, frame));
+    if (!c.after) {
+        EXPECT_TRUE(frame.pixels == whole.pixels) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, DirectDrawDamageTest, testing::Range<size_t>(0, Cases().size()),
+    [](const testing::TestParamInfo<size_t>& info) { return std::string(Cases()[info.param].name); });
+
+class DirectDrawStillFrameTest : public DirectDrawDamageTest { };
+
+TEST_P(DirectDrawStillFrameTest, AStillFrameConvertsNoRowAndAMovedSpriteOnlyItsOwn)
+{
+    const TwoFrames& c = Cases()[GetParam()];
+    Make(c);
+    platform::HeadlessPresenter presenter;
+    PrimaryPresentation presentation(presenter);
+    int x = 4;
+    const TwoFrames still{
+        "Still", c.frameLayout, false, [&x](Rig& r, int) { r.Scene(static_cast<float>(x), 3); }, nullptr};
+    Frame(still, presentation, 1);
+    EXPECT_EQ(presentation.ConvertedRows(), uint64_t{kHeight});
+    const uint64_t drawn = mRig.device->RasterisedCommands();
+    Frame(still, presentation, 2);
+    EXPECT_EQ(mRig.device->RasterisedCommands(), drawn);
+    EXPECT_EQ(presentation.ConvertedRows(), uint64_t{kHeight});
+    EXPECT_EQ(presenter.PresentedFrames(), 2u);
+
+    x = 6;
+    Frame(still, presentation, 3);
+    const uint64_t rows = presentation.ConvertedRows() - kHeight;
+    EXPECT_GT(rows, 0u);
+    EXPECT_LT(rows, uint64_t{kHeight});
+    platform::FrameBuffer whole;
+    ASSERT_TRUE(mRig.primary->ReadRect(mRig.client, whole));
+    EXPECT_TRUE(presenter.LastFrame().pixels == whole.pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, DirectDrawStillFrameTest, testing::Values<size_t>(0, 9, 10),
+    [](const testing::TestParamInfo<size_t>& info) { return std::string(Cases()[info.param].name); });
+
+} // namespace frame_damage
