@@ -2,6 +2,7 @@
 // scene must come out exactly as a whole redraw of it over the first one's picture.
 #include "platform/Direct3D.h"
 #include "platform/DirectDrawEnvironment.h"
+#include "tests/platform/GameRenderStates.h"
 #include "tests/platform/SurfaceMaker.h"
 
 #include <gtest/gtest.h>
@@ -239,13 +240,7 @@ protected:
     void Draw(Device3D* device, const std::function<void(Scene&, int)>& draw, int n)
     {
         ASSERT_EQ(device->BeginScene(), DD_OK);
-        device->SetRenderState(RenderState::AlphaBlendEnable, 1);
-        device->SetRenderState(RenderState::SrcBlend, D3DBLEND_SRCALPHA);
-        device->SetRenderState(RenderState::DestBlend, D3DBLEND_INVSRCALPHA);
-        device->SetRenderState(RenderState::CullMode, D3DCULL_NONE);
-        device->SetTextureStageState(0, TextureStageState::AlphaOp, D3DTOP_MODULATE);
-        device->SetTextureStageState(0, TextureStageState::AddressU, D3DTADDRESS_CLAMP);
-        device->SetTextureStageState(0, TextureStageState::AddressV, D3DTADDRESS_CLAMP);
+        SetGameRenderStates(device);
         mScene.device = device;
         draw(mScene, n);
         ASSERT_EQ(device->EndScene(), DD_OK);

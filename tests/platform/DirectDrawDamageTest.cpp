@@ -4,6 +4,7 @@
 #include "platform/DirectDrawEnvironment.h"
 #include "platform/DirectDrawPresentation.h"
 #include "platform/HeadlessPresenter.h"
+#include "tests/platform/GameRenderStates.h"
 #include "tests/platform/SurfaceMaker.h"
 
 #include <gtest/gtest.h>
@@ -71,13 +72,7 @@ struct Rig {
     void Scene(float spriteX, float spriteY)
     {
         ASSERT_EQ(device->BeginScene(), DD_OK);
-        device->SetRenderState(RenderState::AlphaBlendEnable, 1);
-        device->SetRenderState(RenderState::SrcBlend, D3DBLEND_SRCALPHA);
-        device->SetRenderState(RenderState::DestBlend, D3DBLEND_INVSRCALPHA);
-        device->SetRenderState(RenderState::CullMode, D3DCULL_NONE);
-        device->SetTextureStageState(0, TextureStageState::AlphaOp, D3DTOP_MODULATE);
-        device->SetTextureStageState(0, TextureStageState::AddressU, D3DTADDRESS_CLAMP);
-        device->SetTextureStageState(0, TextureStageState::AddressV, D3DTADDRESS_CLAMP);
+        SetGameRenderStates(device);
         Quad(-0.5f, -0.5f, kWidth, kHeight, tile); // on half pixels, as the game lays its pictures
         Quad(spriteX, spriteY, 16, 16, sprite);
         ASSERT_EQ(device->EndScene(), DD_OK);
