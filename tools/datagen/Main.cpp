@@ -72,7 +72,7 @@ int RewriteSheet(const fs::path& contact, const fs::path& pictures, const std::v
 
 int main(int argc, char** argv)
 {
-    fs::path data, work, contact, pictures;
+    fs::path data, work, contact, picture_sheet;
     std::vector<std::string> scenes;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string key = argv[i];
@@ -83,12 +83,12 @@ int main(int argc, char** argv)
         if (key == "--contact")
             contact = argv[i + 1];
         if (key == "--pictures")
-            pictures = argv[i + 1];
+            picture_sheet = argv[i + 1];
         if (key == "--scene")
             scenes.emplace_back(argv[i + 1]);
     }
-    if (!pictures.empty() && !contact.empty())
-        return RewriteSheet(contact, pictures, scenes);
+    if (!picture_sheet.empty() && !contact.empty())
+        return RewriteSheet(contact, picture_sheet, scenes);
     if (data.empty() || work.empty()) {
         std::fprintf(stderr,
             "usage: datagen --data DIR --work DIR [--contact FILE.png]\n"

@@ -11,6 +11,7 @@ namespace datagen {
 namespace {
 
 constexpr int kIconSize = 64;
+constexpr float kBadgeCentre = kIconSize / 2.0f;
 constexpr int kIconRoom = 48; // the object's longer side on the badge
 
 // The smallest box holding every pixel the picture draws; the whole picture when it draws none.
@@ -40,12 +41,12 @@ std::string TaskIconPath(const std::string& presentation) { return kTaskIconsFol
 
 Canvas TaskIcon(const Canvas& picture)
 {
-    constexpr float c = kIconSize / 2.0f;
-    Canvas icon = Paint(kIconSize, kIconSize, [c](Painting& p) {
-        auto badge = [c](float x, float y) { return SdCircle(x, y, c, c, c - 3.0f); };
+    constexpr float c = kBadgeCentre;
+    Canvas icon = Paint(kIconSize, kIconSize, [](Painting& p) {
+        auto badge = [](float x, float y) { return SdCircle(x, y, c, c, c - 3.0f); };
         p.Shadow(badge, 1.5f, 2.0f, 0.45f);
         p.Shape(badge, Plain(0xB08A3C, 3, 611, 0.5f));
-        p.Shape([c](float x, float y) { return SdCircle(x, y, c, c, c - 7.0f); }, Plain(0xF1E4C4, 2, 613, 0.15f));
+        p.Shape([](float x, float y) { return SdCircle(x, y, c, c, c - 7.0f); }, Plain(0xF1E4C4, 2, 613, 0.15f));
     });
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     DrawnBox(picture, x0, y0, x1, y1);
