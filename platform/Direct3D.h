@@ -124,6 +124,9 @@ private:
     void DrawScene();
     // Gives back the textures of the recorded commands.
     void ReleaseRecorded();
+    // The device's faults as the display's configuration has them now (the caller holds the
+    // scene's lock).
+    const Device3DConfig& Faults();
 
     Surface* mTarget; // owned reference
     Surface* mTexture = nullptr; // owned reference
@@ -135,6 +138,9 @@ private:
     bool mLastValid = false; // false: the next scene is drawn whole
     bool mImmediate = false; // the scene under way is drawn as it comes
     uint64_t mRasterised = 0;
+    // The configuration's device part as of its generation `mConfigGeneration` (0: never read).
+    Device3DConfig mConfig;
+    uint64_t mConfigGeneration = 0;
 };
 
 // The Direct3D 8 object, used only to identify the display adapter.

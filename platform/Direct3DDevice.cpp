@@ -142,12 +142,14 @@ Device3D::Device3D(Surface* target)
 {
     mTarget->AddRef();
     WatchWrites(*mTarget);
+    RegisterDevice(this);
     mState.viewport.dwWidth = static_cast<uint32_t>(target->Width());
     mState.viewport.dwHeight = static_cast<uint32_t>(target->Height());
 }
 
 Device3D::~Device3D()
 {
+    UnregisterDevice(this);
     {
         std::lock_guard<std::mutex> scene(mSceneMutex);
         ReleaseRecorded();
@@ -384,10 +386,12 @@ Result Device3D::SetTextureStageState(uint32_t stage, TextureStageState state, u
 
 Result Device3D::SetTexture(uint32_t stage, Surface* texture)
 {
-    if (Result r = EnterCall("SetTexture", DescribeTexture(texture)); Failed(r))
+    if (Result r = EnterCall("SetTexture", CallLogEnabled() ? DescribeTexture(texture) : std::string()); Failed(r))
         return r;
     if (stage != 0 || (texture && !(texture->Caps() & DDSCAPS_TEXTURE)))
         return DDERR_INVALIDPARAMS;
+    if (texture == mTexture)
+        return DD_OK;
     if (texture)
         texture->AddRef();
     if (mTexture)
@@ -420,6 +424,16 @@ void Device3D::PrepareTexture(Surface* texture)
         RefreshTexels(*texture);
 }
 
+const Device3DConfig& Device3D::Faults()
+{
+    const uint64_t generation = DisplayConfigGeneration();
+    if (generation != mConfigGeneration) {
+        mConfig = GetDevice3DConfig();
+        mConfigGeneration = generation;
+    }
+    return mConfig;
+}
+
 Result Device3D::DrawPrimitive(
     PrimitiveType type, uint32_t vertexFormat, const void* vertices, uint32_t count, uint32_t)
 {
@@ -439,7 +453,7 @@ Result Device3D::DrawPrimitive(
     SceneCommand command;
     command.type = type;
     command.state = mState;
-    command.faults = GetDevice3DConfig();
+    command.faults = Faults();
     command.clip = ViewportClip(mState.viewport, mTarget->mWidth, mTarget->mHeight);
     if (mTexture && mTexture != mTarget) {
         std::lock_guard<std::mutex> lock(mTexture->mMutex);

@@ -6,74 +6,56 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
-#include <unordered_map>
 
 namespace platform::dd {
 namespace {
 
-struct Notes {
-    Device3D* pending = nullptr;
-    bool watched = false;
-    bool writtenAll = false;
-    std::vector<DDRect> written;
-};
-
 // Beyond a few rectangles the device draws its next scene whole anyway.
 constexpr size_t kMostWrites = 16;
 
+// Over the written rectangles of every surface and the list of devices.
 std::mutex gMutex;
-std::unordered_map<const Surface*, Notes> gNotes;
-// How many surfaces are pending or watched: blits, locks and reads of other surfaces look no
-// further while there are none.
-std::atomic<int> gPending{0};
-std::atomic<int> gWatched{0};
+std::vector<Device3D*> gDevices;
 
 } // namespace
 
-void MarkPending(const Surface& surface, Device3D* device)
+void RegisterDevice(Device3D* device)
 {
     std::lock_guard<std::mutex> lock(gMutex);
-    Notes& notes = gNotes[&surface];
-    if (!notes.pending)
-        ++gPending;
-    notes.pending = device;
+    gDevices.push_back(device);
+}
+
+void UnregisterDevice(const Device3D* device)
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    gDevices.erase(std::remove(gDevices.begin(), gDevices.end(), device), gDevices.end());
+}
+
+void MarkPending(const Surface& surface, Device3D* device)
+{
+    surface.DeviceNotes().pending.store(device, std::memory_order_release);
 }
 
 void UnmarkPending(const Surface& surface, const Device3D* device)
 {
-    std::lock_guard<std::mutex> lock(gMutex);
-    auto found = gNotes.find(&surface);
-    if (found != gNotes.end() && found->second.pending == device) {
-        found->second.pending = nullptr;
-        --gPending;
-    }
+    std::atomic<Device3D*>& pending = surface.DeviceNotes().pending;
+    Device3D* expected = const_cast<Device3D*>(device);
+    if (pending.load(std::memory_order_relaxed) == expected)
+        pending.compare_exchange_strong(expected, nullptr);
 }
 
 void FinishPendingDrawing(const Surface& surface)
 {
-    if (gPending.load() == 0)
-        return;
-    Device3D* device = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(gMutex);
-        auto found = gNotes.find(&surface);
-        if (found != gNotes.end())
-            device = found->second.pending;
-    }
-    if (device)
+    if (Device3D* device = surface.DeviceNotes().pending.load(std::memory_order_acquire))
         device->FinishPending();
 }
 
 void FinishDrawingWithPalette(const Palette& palette)
 {
-    if (gPending.load() == 0)
-        return;
     std::vector<Device3D*> devices;
     {
         std::lock_guard<std::mutex> lock(gMutex);
-        for (const auto& [surface, notes] : gNotes)
-            if (notes.pending && std::find(devices.begin(), devices.end(), notes.pending) == devices.end())
-                devices.push_back(notes.pending);
+        devices = gDevices;
     }
     for (Device3D* device : devices)
         device->FinishPendingWith(palette);
@@ -81,10 +63,8 @@ void FinishDrawingWithPalette(const Palette& palette)
 
 void WatchWrites(const Surface& surface)
 {
+    SurfaceDeviceNotes& notes = surface.DeviceNotes();
     std::lock_guard<std::mutex> lock(gMutex);
-    Notes& notes = gNotes[&surface];
-    if (!notes.watched)
-        ++gWatched;
     notes.watched = true;
     notes.writtenAll = false;
     notes.written.clear();
@@ -92,13 +72,12 @@ void WatchWrites(const Surface& surface)
 
 void NoteWrite(const Surface& surface, const DDRect* rect)
 {
-    if (gWatched.load() == 0)
+    SurfaceDeviceNotes& notes = surface.DeviceNotes();
+    if (!notes.watched.load())
         return;
     std::lock_guard<std::mutex> lock(gMutex);
-    auto found = gNotes.find(&surface);
-    if (found == gNotes.end() || !found->second.watched || found->second.writtenAll)
+    if (notes.writtenAll)
         return;
-    Notes& notes = found->second;
     if (!rect || notes.written.size() == kMostWrites) {
         notes.writtenAll = true;
         notes.written.clear();
@@ -109,12 +88,11 @@ void NoteWrite(const Surface& surface, const DDRect* rect)
 
 bool TakeWrites(const Surface& surface, std::vector<DDRect>& rects)
 {
+    SurfaceDeviceNotes& notes = surface.DeviceNotes();
     std::lock_guard<std::mutex> lock(gMutex);
     rects.clear();
-    auto found = gNotes.find(&surface);
-    if (found == gNotes.end() || !found->second.watched)
+    if (!notes.watched.load())
         return false;
-    Notes& notes = found->second;
     const bool known = !notes.writtenAll;
     rects.swap(notes.written);
     notes.writtenAll = false;
@@ -123,15 +101,11 @@ bool TakeWrites(const Surface& surface, std::vector<DDRect>& rects)
 
 void ForgetSurface(const Surface& surface)
 {
+    SurfaceDeviceNotes& notes = surface.DeviceNotes();
+    notes.pending = nullptr;
     std::lock_guard<std::mutex> lock(gMutex);
-    auto found = gNotes.find(&surface);
-    if (found == gNotes.end())
-        return;
-    if (found->second.pending)
-        --gPending;
-    if (found->second.watched)
-        --gWatched;
-    gNotes.erase(found);
+    notes.watched = false;
+    notes.written.clear();
 }
 
 } // namespace platform::dd

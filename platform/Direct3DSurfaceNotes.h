@@ -12,6 +12,10 @@ namespace platform::dd {
 class Device3D;
 class Surface;
 
+// Keeps the list of devices that palette changes ask to draw their pending scenes first.
+void RegisterDevice(Device3D* device);
+void UnregisterDevice(const Device3D* device);
+
 // Marks `surface` as read or written by `device`'s pending scene, or no longer (null): one whose
 // mark is `device` now.
 void MarkPending(const Surface& surface, Device3D* device);

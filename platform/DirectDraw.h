@@ -67,6 +67,18 @@ private:
     PaletteEntry mEntries[256];
 };
 
+// What the software 3-D device notes about a surface beside its pixels (platform/Direct3DSurfaceNotes.h):
+// kept in the surface, so that a note costs no look-up.
+struct SurfaceDeviceNotes {
+    // The device whose pending scene draws with or onto the surface, or none.
+    std::atomic<Device3D*> pending{nullptr};
+    // A device's target: writes from outside the device are noted.
+    std::atomic<bool> watched{false};
+    // Under the notes' lock: anything may have been written, or the rectangles written.
+    bool writtenAll = false;
+    std::vector<DDRect> written;
+};
+
 // What a reader converted last time from which surface, so that the next reading of the same part
 // converts only what changed since.
 struct ReadMark {
@@ -117,6 +129,8 @@ public:
     // converted, and `changed` gets those rectangles of `out` (all of it when the mark does not
     // fit or the surface cannot tell). The mark is updated.
     bool ReadRect(const DDRect& rect, FrameBuffer& out, ReadMark& mark, std::vector<DDRect>& changed) const;
+    // For the layer's 3-D device only.
+    SurfaceDeviceNotes& DeviceNotes() const { return mDeviceNotes; }
 
 private:
     friend class DirectDraw;
@@ -174,6 +188,7 @@ private:
     // The pixels as 0xAARRGGBB, made when the 3-D device first samples them after a change
     // (left empty where the pixels are such words already).
     std::vector<uint32_t> mTexels;
+    mutable SurfaceDeviceNotes mDeviceNotes;
     uint64_t mTexelsStamp = 0;
     uint64_t mTexelsPaletteStamp = 0;
     // Whether every texel was opaque when the pixels and palette had these stamps (none at first).

@@ -1,6 +1,7 @@
 #include "platform/DirectDrawEnvironment.h"
 
 #include "platform/DirectDraw.h"
+#include "platform/DirectDrawCallCounts.h"
 
 #include <atomic>
 #include <map>
@@ -18,10 +19,9 @@ struct Fault {
 struct Environment {
     std::mutex mutex;
     DisplayConfig config;
-    // Looked up by the caller's literal without making a string of it: the 3-D device enters a
-    // call for every state change and primitive of a frame.
-    std::map<std::string, int, std::less<>> counts;
     std::multimap<std::string, Fault, std::less<>> faults;
+    // Whether `faults` holds any: without, a call is counted and logged and nothing else.
+    std::atomic<bool> faulted{false};
     std::atomic<bool> logging{false};
     std::vector<std::string> log;
     Surface* primary = nullptr;
@@ -36,6 +36,9 @@ Environment& Env()
     return env;
 }
 
+// Bumped by every change of the configuration, for readers that keep a copy.
+std::atomic<uint64_t> gConfigGeneration{1};
+
 } // namespace
 
 void ResetDisplayEnvironment(const DisplayConfig& config)
@@ -43,8 +46,10 @@ void ResetDisplayEnvironment(const DisplayConfig& config)
     Environment& env = Env();
     std::lock_guard<std::mutex> lock(env.mutex);
     env.config = config;
-    env.counts.clear();
+    ++gConfigGeneration;
+    ResetCallCounts();
     env.faults.clear();
+    env.faulted = false;
     env.log.clear();
     env.videoUsed = 0;
     env.scanIndex = 0;
@@ -56,6 +61,8 @@ DisplayConfig GetDisplayConfig()
     std::lock_guard<std::mutex> lock(env.mutex);
     return env.config;
 }
+
+uint64_t DisplayConfigGeneration() { return gConfigGeneration.load(std::memory_order_acquire); }
 
 Device3DConfig GetDevice3DConfig()
 {
@@ -78,6 +85,7 @@ void InjectFault(const std::string& name, int nth, Result code)
     Environment& env = Env();
     std::lock_guard<std::mutex> lock(env.mutex);
     env.faults.emplace(name, Fault{nth > 0 ? nth - 1 : 0, code});
+    env.faulted = true;
 }
 
 void ClearFaults()
@@ -85,17 +93,17 @@ void ClearFaults()
     Environment& env = Env();
     std::lock_guard<std::mutex> lock(env.mutex);
     env.faults.clear();
+    env.faulted = false;
 }
 
 Result EnterCall(const char* name, const std::string& detail)
 {
     Environment& env = Env();
+    CountCall(name);
+    if (!env.faulted.load(std::memory_order_acquire) && !env.logging.load(std::memory_order_acquire))
+        return DD_OK;
     std::lock_guard<std::mutex> lock(env.mutex);
     const std::string_view key(name);
-    if (auto counted = env.counts.find(key); counted != env.counts.end())
-        ++counted->second;
-    else
-        env.counts.emplace(key, 1);
     if (env.logging)
         env.log.push_back(detail.empty() ? std::string(name) : std::string(name) + " " + detail);
     Result result = DD_OK;
@@ -114,6 +122,7 @@ Result EnterCall(const char* name, const std::string& detail)
         }
         ++it;
     }
+    env.faulted = !env.faults.empty();
     return result;
 }
 
@@ -133,13 +142,7 @@ std::vector<std::string> TakeCallLog()
     return out;
 }
 
-int CallCount(const std::string& name)
-{
-    Environment& env = Env();
-    std::lock_guard<std::mutex> lock(env.mutex);
-    auto it = env.counts.find(name);
-    return it == env.counts.end() ? 0 : it->second;
-}
+int CallCount(const std::string& name) { return CountedCalls(name); }
 
 Surface* AcquirePrimary()
 {

@@ -45,6 +45,9 @@ void ResetDisplayEnvironment(const DisplayConfig& config = DisplayConfig());
 DisplayConfig GetDisplayConfig();
 // The 3-D device's part of it, without copying the rest.
 Device3DConfig GetDevice3DConfig();
+// A number that changes with every change of the configuration: a reader that keeps a copy reads
+// it again only then.
+uint64_t DisplayConfigGeneration();
 
 struct DesktopMetrics {
     int width = 0;
@@ -65,7 +68,8 @@ DesktopMetrics GetDesktopMetrics();
 // "Direct3DCreate8", "GetAdapterIdentifier".
 void InjectFault(const std::string& name, int nth, Result code);
 void ClearFaults();
-// Used by the layer: counts the call, logs it with `detail`, and returns the injected failure or DD_OK.
+// Used by the layer: counts the call of `name` (a string literal), logs it with `detail`, and
+// returns the injected failure or DD_OK.
 Result EnterCall(const char* name, const std::string& detail = std::string());
 
 // The call log: one line per call, the operation name followed by a space and details when given.

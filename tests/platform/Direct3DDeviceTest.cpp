@@ -364,6 +364,33 @@ TEST_F(Device3DTest, DescriptionFormatsAndIdentityFollowTheConfiguration)
     EXPECT_EQ(year, 2010);
 }
 
+// A primitive is drawn with the device faults the configuration has when it is drawn, also after
+// the configuration changed while the device lived.
+TEST_F(Device3DTest, FaultsFollowTheConfigurationWhileTheDeviceLives)
+{
+    mDevice->SetRenderState(RenderState::AlphaBlendEnable, 1);
+    mDevice->SetRenderState(RenderState::SrcBlend, D3DBLEND_SRCALPHA);
+    mDevice->SetRenderState(RenderState::DestBlend, D3DBLEND_INVSRCALPHA);
+    auto halfWhiteOverBlack = [this](bool brokenAlphaBlend) {
+        DisplayConfig config;
+        config.device3D.brokenAlphaBlend = brokenAlphaBlend;
+        ResetDisplayEnvironment(config);
+        mDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1, 0);
+        Draw(PrimitiveType::TriangleStrip,
+            {V(-0.5f, -0.5f, 0x80FFFFFF), V(-0.5f, 7.5f, 0x80FFFFFF), V(7.5f, -0.5f, 0x80FFFFFF),
+                V(7.5f, 7.5f, 0x80FFFFFF)});
+        EXPECT_EQ(mDevice->EndScene(), DD_OK);
+        const uint32_t pixel = Pixels()[3 * 32 + 3];
+        EXPECT_EQ(mDevice->BeginScene(), DD_OK);
+        return pixel;
+    };
+    const uint32_t blended = halfWhiteOverBlack(false);
+    EXPECT_NE(blended, 0xFFFFFFFFu);
+    EXPECT_NE(blended, 0xFF000000u);
+    EXPECT_EQ(halfWhiteOverBlack(true), 0xFFFFFFFFu); // the broken blend draws the source as it is
+    EXPECT_EQ(halfWhiteOverBlack(false), blended);
+}
+
 TEST_F(Device3DTest, CallsAreLoggedCanFailAndCheckTheirSurfaces)
 {
     Surface* plain = MakeSurface(8, 8, DDSCAPS_OFFSCREENPLAIN, MakePixelFormat(Layout::XRGB8888));

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 using namespace platform::dd;
 
 namespace {
@@ -107,6 +110,33 @@ TEST_F(DirectDrawDeviceTest, InjectedFaultHitsTheNthCallOnceAndIsLogged)
     EXPECT_EQ(CallCount("CreateClipper"), 3);
     EXPECT_EQ(TakeCallLog(), (std::vector<std::string>{"CreateClipper", "CreateClipper", "CreateClipper"}));
     EnableCallLog(false);
+}
+
+// Every thread's calls count, also those of a thread that has ended; a reset clears them all.
+TEST_F(DirectDrawDeviceTest, CallsOfEveryThreadAreCountedAndResetTogether)
+{
+    DirectDraw* draw = Create(true);
+    auto makeClippers = [draw](int count) {
+        for (int i = 0; i < count; ++i) {
+            Clipper* clipper = nullptr;
+            ASSERT_EQ(draw->CreateClipper(0, &clipper, nullptr), DD_OK);
+            clipper->Release();
+        }
+    };
+    makeClippers(2);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back(makeClippers, 50);
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(CallCount("CreateClipper"), 202);
+
+    ResetDisplayEnvironment();
+    EXPECT_EQ(CallCount("CreateClipper"), 0);
+    std::thread(makeClippers, 3).join();
+    makeClippers(1);
+    EXPECT_EQ(CallCount("CreateClipper"), 4);
+    EXPECT_EQ(CallCount("CreatePalette"), 0);
 }
 
 TEST_F(DirectDrawDeviceTest, RefreshScanLineAndVerticalBlank)
