@@ -108,6 +108,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(int width, int height, const std::w
             *error = std::string("cannot create a renderer for the window: ") + SDL_GetError();
         return nullptr;
     }
+    SDL_RendererInfo info;
+    window->mSurfaceKeepsPicture
+        = SDL_GetRendererInfo(window->mRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     SDL_StartTextInput();
     return window;
 }
@@ -175,6 +178,7 @@ bool SdlWindow::SetFullScreen(bool on)
     }
     // The mouse maps through the window's real size from now on, not through the one it had.
     mOutput = {};
+    mWholeCopyDue = true;
     return true;
 }
 
@@ -406,6 +410,11 @@ void SdlWindow::HandleEvent(const SDL_Event& event)
 void SdlWindow::HandleWindowEvent(const SDL_WindowEvent& event)
 {
     switch (event.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_HIDDEN:
+    case SDL_WINDOWEVENT_RESIZED:
+        mWholeCopyDue = true; // the window's surface may have been made anew
+        break;
     case SDL_WINDOWEVENT_CLOSE:
         PostMessage(WM_CLOSE, 0, 0);
         break;
@@ -419,21 +428,26 @@ void SdlWindow::HandleWindowEvent(const SDL_WindowEvent& event)
         PostActivation(false);
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
+        mWholeCopyDue = true;
         PostMessage(WM_SIZE, SIZE_MINIMIZED, 0);
         break;
     case SDL_WINDOWEVENT_MAXIMIZED:
+        mWholeCopyDue = true;
         PostMessage(WM_SIZE, SIZE_MAXIMIZED, MakeLParam(mSize.width, mSize.height));
         break;
     case SDL_WINDOWEVENT_RESTORED:
+        mWholeCopyDue = true;
         PostMessage(WM_SIZE, SIZE_RESTORED, MakeLParam(mSize.width, mSize.height));
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         mOutput = {};
+        mWholeCopyDue = true;
         break;
     case SDL_WINDOWEVENT_MOVED:
         PostMessage(WM_MOVE, 0, MakeLParam(event.data1, event.data2));
         break;
     case SDL_WINDOWEVENT_EXPOSED:
+        mWholeCopyDue = true;
         PostUnlessQueued(WM_PAINT);
         break;
     case SDL_WINDOWEVENT_LEAVE:
@@ -476,16 +490,30 @@ bool SdlWindow::PresentFrame(const FrameView& frame, const std::vector<PixelRect
     const WindowSize output = OutputSize();
     if (output.width <= 0 || output.height <= 0)
         return false;
-    mOutput = output;
     const PixelRect box = LetterboxRect(output, {frame.width, frame.height});
-    const SDL_Rect target{box.x, box.y, box.width, box.height};
-    // The bars of a letterbox are black; a frame that covers the whole window (an opaque
-    // texture) leaves nothing to clear, which spares a window-sized fill on every frame.
-    if (box != PixelRect{0, 0, output.width, output.height}) {
-        SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
-        SDL_RenderClear(mRenderer);
+    const bool covers = box == PixelRect{0, 0, output.width, output.height};
+    // The software renderer draws onto the window's own surface, which keeps what the last
+    // present left there: a picture shown one to one over the whole window, where it was shown
+    // last, needs only its changed parts copied again.
+    const bool onlyChanged = changed && mSurfaceKeepsPicture && !mWholeCopyDue && covers && output == mOutput
+        && box.width == frame.width && box.height == frame.height;
+    mOutput = output;
+    if (onlyChanged) {
+        for (const PixelRect& part : *changed) {
+            const SDL_Rect area{part.x, part.y, part.width, part.height};
+            SDL_RenderCopy(mRenderer, mTexture, &area, &area);
+        }
+    } else {
+        // The bars of a letterbox are black; a frame that covers the whole window (an opaque
+        // texture) leaves nothing to clear, which spares a window-sized fill on every frame.
+        if (!covers) {
+            SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
+            SDL_RenderClear(mRenderer);
+        }
+        const SDL_Rect target{box.x, box.y, box.width, box.height};
+        SDL_RenderCopy(mRenderer, mTexture, nullptr, &target);
+        mWholeCopyDue = false;
     }
-    SDL_RenderCopy(mRenderer, mTexture, nullptr, &target);
     SDL_RenderPresent(mRenderer);
     return true;
 }

@@ -87,6 +87,10 @@ private:
     WindowSize mSize;
     // What the last frame was letterboxed into; none until a frame is shown or after a change.
     mutable WindowSize mOutput;
+    // The renderer draws onto the window's surface, which keeps the last picture between presents.
+    bool mSurfaceKeepsPicture = false;
+    // The next present copies the whole frame: the window's surface may hold something else.
+    bool mWholeCopyDue = true;
     std::wstring mTitle;
     bool mFullScreen = false;
     bool mCapture = false;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 namespace platform::sdl {
@@ -371,6 +372,52 @@ TEST_F(SdlBackendTest, ALargerWindowLetterboxesAndKeepsPictureCoordinates)
         (std::vector<MessageRecord>{{WM_MOUSEMOVE, 0, MakeLParam(0, 0)}, {WM_MOUSEMOVE, 0, MakeLParam(799, 599)},
             {WM_MOUSEMOVE, 0, MakeLParam(400, 300)}, {WM_MOUSEMOVE, 0, MakeLParam(-1, 10)},
             {WM_MOUSEMOVE, 0, MakeLParam(800, 10)}}));
+}
+
+// The colour the window shows at (x, y).
+uint32_t Shown(SdlWindow& window, int x, int y)
+{
+    uint32_t pixel = 0xDEADBEEF;
+    const SDL_Rect one{x, y, 1, 1};
+    EXPECT_EQ(SDL_RenderReadPixels(SDL_GetRenderer(window.Handle()), &one, SDL_PIXELFORMAT_RGB888, &pixel, 4), 0)
+        << SDL_GetError();
+    return pixel & 0xFFFFFF;
+}
+
+// A frame that changed in part shows whole: its changed part over what the window showed, and
+// all of it again after the window's surface was made anew.
+TEST_F(SdlBackendTest, AFrameChangedInPartShowsWholeAlsoAfterTheWindowChanged)
+{
+    std::string error;
+    auto window = SdlWindow::Create(800, 600, L"parts", &error);
+    ASSERT_NE(window, nullptr) << error;
+    window->SetMaximizeBox(true);
+    window->Show(ShowCommand::Show);
+    PumpUntilSize(*window, 800, 600);
+    FrameBuffer frame(800, 600, 0x808080);
+    ASSERT_TRUE(window->PresentFrame(frame.View()));
+    for (int y = 100; y < 150; ++y)
+        for (int x = 100; x < 150; ++x)
+            frame.At(x, y) = 0x00FF00;
+    const std::vector<PixelRect> part{{100, 100, 50, 50}}, none;
+    ASSERT_TRUE(window->PresentFrame(frame.View(), &part));
+    EXPECT_EQ(Shown(*window, 120, 120), 0x00FF00u);
+    EXPECT_EQ(Shown(*window, 400, 300), 0x808080u);
+    EXPECT_EQ(Shown(*window, 99, 99), 0x808080u);
+
+    // Larger, the window letterboxes the picture; back at its size, it shows it whole again.
+    SDL_SetWindowSize(window->Handle(), 1000, 600);
+    PumpUntilSize(*window, 1000, 600);
+    ASSERT_TRUE(window->PresentFrame(frame.View(), &none));
+    EXPECT_EQ(Shown(*window, 50, 300), 0x000000u);
+    EXPECT_EQ(Shown(*window, 220, 120), 0x00FF00u);
+    EXPECT_EQ(Shown(*window, 500, 300), 0x808080u);
+    SDL_SetWindowSize(window->Handle(), 800, 600);
+    PumpUntilSize(*window, 800, 600);
+    ASSERT_TRUE(window->PresentFrame(frame.View(), &none));
+    for (auto [x, y, expected] : {std::tuple{120, 120, 0x00FF00u}, std::tuple{400, 300, 0x808080u},
+             std::tuple{799, 599, 0x808080u}, std::tuple{0, 0, 0x808080u}})
+        EXPECT_EQ(Shown(*window, x, y), expected) << "at " << x << ", " << y;
 }
 
 TEST_F(SdlBackendTest, AudioDevicePullsFromTheMixer)
