@@ -111,6 +111,7 @@ AppBase::~AppBase()
     // Destroyed away from the main thread, Shutdown only asked: the cursor thread stops here,
     // before anything it reads goes.
     mShutdown = true;
+    WakeCursorThread(true);
     if (mCursorThread.joinable())
         mCursorThread.join();
     // Loading work still running reaches the managers and images deleted below: it ends first.
@@ -325,6 +326,7 @@ void AppBase::FatalExit(int code)
     // The cursor thread must not outlive the process's static objects.
     if (mCursorThread.joinable() && mCursorThread.get_id() != std::this_thread::get_id()) {
         mShutdown = true;
+        WakeCursorThread(true);
         mCursorThread.join();
     }
     platform::ExitProcess(code);
@@ -346,6 +348,7 @@ void AppBase::Shutdown()
     }
     mExitToTop = true;
     mShutdown = true;
+    WakeCursorThread(true);
 
     BeforeShutdown();
 

@@ -19,10 +19,12 @@
 #include "engine/widgets/WidgetSeams.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -514,11 +516,23 @@ protected:
     // One pass of the cursor thread: the display's cursor follows the pointer (the recorded one
     // while a demo plays), at once between frames, else with the next frame.
     void MoveCursorOnce();
+    // Whether the cursor thread has nothing to do until the pointer moves: the pointer rests where
+    // the display last drew the cursor (or nothing was presented yet). Never while a demo plays.
+    bool CursorAtRest() const;
+    // The cursor thread's pause between its looks: 10 ms, and beyond that while the cursor is at
+    // rest, until the main thread wakes it.
+    void WaitForCursorWork();
+    // The main thread's side: wakes the resting cursor thread when the cursor is no longer at rest,
+    // or at once with `always` (shutting down).
+    void WakeCursorThread(bool always);
 
     std::unique_ptr<platform::Window> mWindow;
     std::unique_ptr<platform::Presenter> mPresenter;
     std::unique_ptr<platform::dd::PrimaryPresentation> mPresentation; // the one way frames reach the window
     std::thread mCursorThread;
+    std::mutex mCursorWakeMutex;
+    std::condition_variable mCursorWake;
+    std::atomic<bool> mCursorResting{false};
     std::thread mLoadingThread;
     char mInvisibleWindow = 0; // the invisible window is only a handle: its address
 

@@ -127,6 +127,7 @@ bool AppBase::RunStep(bool& updated)
         }
         PlayDemoMessages();
         HandleDeferredMessages(true);
+        WakeCursorThread(false);
         if (mDeferredMessages.empty())
             mStepState = 1;
     } else if (mFrameStepMode == 0) {
@@ -513,12 +514,49 @@ double AppBase::GetLoadingProgress()
 void AppBase::CursorThreadProc()
 {
     while (!mShutdown) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        WaitForCursorWork();
         if (mShutdown)
             break;
         MoveCursorOnce();
     }
     mCursorThreadRunning = false;
+}
+
+bool AppBase::CursorAtRest() const
+{
+    if (mPlaying)
+        return false;
+    if (!mWindow || mDDInterface == nullptr || mDrawCount.load() == 0)
+        return true;
+    const intptr_t packed = mWindow->LastMousePosition();
+    return platform::GetXLParam(packed) == mDDInterface->mCursorX.load()
+        && platform::GetYLParam(packed) == mDDInterface->mCursorY.load();
+}
+
+void AppBase::WaitForCursorWork()
+{
+    std::unique_lock<std::mutex> lock(mCursorWakeMutex);
+    mCursorWake.wait_for(lock, std::chrono::milliseconds(10), [this] { return mShutdown.load(); });
+    // A wake-up every 10 ms that finds nothing to do costs a still frame more than its drawing
+    // on some systems: at rest the thread waits for the main thread, which looks every step. The
+    // flag is up before the look, so that a move after it finds the thread resting and wakes it.
+    while (!mShutdown) {
+        mCursorResting = true;
+        if (!CursorAtRest())
+            break;
+        mCursorWake.wait_for(lock, std::chrono::milliseconds(250));
+    }
+    mCursorResting = false;
+}
+
+void AppBase::WakeCursorThread(bool always)
+{
+    if (!always && (!mCursorResting.load() || CursorAtRest()))
+        return;
+    {
+        std::lock_guard<std::mutex> lock(mCursorWakeMutex);
+    }
+    mCursorWake.notify_all();
 }
 
 void AppBase::MoveCursorOnce()

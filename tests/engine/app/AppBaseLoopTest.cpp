@@ -10,6 +10,8 @@
 #include "platform/Window.h"
 #include "platform/WindowsMessages.h"
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace apptest {
@@ -299,8 +301,46 @@ TEST_F(AppBaseTest, StartRunsUntilCloseWithThreadsAndReturns)
 
 class CursorApp : public TestApp {
 public:
+    using Engine::AppBase::CursorAtRest;
     using Engine::AppBase::MoveCursorOnce;
+    using Engine::AppBase::WaitForCursorWork;
+    using Engine::AppBase::WakeCursorThread;
 };
+
+// While the pointer rests where the display drew the cursor the cursor thread has nothing to do
+// and waits; the main thread wakes it once the pointer moved, and only then.
+TEST_F(AppBaseTest, TheCursorThreadRestsUntilThePointerMoves)
+{
+    auto app = std::make_unique<CursorApp>();
+    app->Init();
+    Engine::DDInterface& display = *app->mDDInterface;
+    const int x = display.mCursorX.load(), y = display.mCursorY.load();
+    EXPECT_TRUE(app->CursorAtRest()); // nothing presented yet
+    app->mDrawCount = 1;
+    app->GetWindow()->Input().MouseMove(x + 7, y);
+    EXPECT_FALSE(app->CursorAtRest());
+    app->GetWindow()->Input().MouseMove(x, y);
+    EXPECT_TRUE(app->CursorAtRest());
+    app->mPlaying = true; // a demo's pointer is looked at every 10 ms
+    EXPECT_FALSE(app->CursorAtRest());
+    app->mPlaying = false;
+
+    std::atomic<bool> woke{false};
+    std::thread cursor([&] {
+        app->WaitForCursorWork();
+        woke = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+    app->WakeCursorThread(false); // still at rest: it keeps waiting
+    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+    EXPECT_FALSE(woke.load());
+    app->GetWindow()->Input().MouseMove(x + 3, y + 2);
+    app->WakeCursorThread(false);
+    for (int i = 0; i < 200 && !woke.load(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(woke.load());
+    cursor.join();
+}
 
 TEST_F(AppBaseTest, TheCursorThreadFollowsThePointerOrThePlayingDemo)
 {
