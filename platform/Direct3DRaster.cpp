@@ -576,21 +576,22 @@ bool RasterSpriteQuad(const RasterSetup& s, const TLVertex* v)
     // top), (left, bottom), (right, bottom), as a renderer lists a sprite's: the first half keeps
     // its top and left edges and the second its right and bottom ones, and the diagonal falls to
     // the second, so every pixel centre of the rectangle is drawn once.
+    //
+    // Drawn in one pass only where the two halves give every pixel the same colour and the rows
+    // of the target need not be cut where the halves meet: a 16-bit target whose every bit is
+    // colour, whose pixels come back from 32-bit words as they were wherever a row's runs begin
+    // and end, and both halves on the texel grid, one texel to a pixel at the same offset.
+    if (!FullSixteenBits(s.target.format) || s.faults.brokenClipEdge || s.state.cullMode != D3DCULL_NONE || !s.texture)
+        return false;
     auto same = [](const TLVertex& a, const TLVertex& b) { return std::memcmp(&a, &b, sizeof(TLVertex)) == 0; };
     const TLVertex &a = v[0], &b = v[1], &c = v[2], &d = v[5];
-    if (!same(v[3], b) || !same(v[4], c) || s.faults.brokenClipEdge || s.state.cullMode != D3DCULL_NONE || !s.texture)
+    if (!same(v[3], b) || !same(v[4], c))
         return false;
     if (a.color != b.color || a.color != c.color || a.color != d.color)
         return false;
     const int64_t left = Snap(a.sx), top = Snap(a.sy), right = Snap(b.sx), bottom = Snap(c.sy);
     if (Snap(c.sx) != left || Snap(b.sy) != top || Snap(d.sx) != right || Snap(d.sy) != bottom || left >= right
         || top >= bottom)
-        return false;
-    // Drawn in one pass only where the two halves give every pixel the same colour and the rows
-    // of the target need not be cut where the halves meet: both on the texel grid, one texel to
-    // a pixel at the same offset, and a 16-bit target whose every bit is colour, whose pixels
-    // come back from 32-bit words as they were wherever a row's runs begin and end.
-    if (!FullSixteenBits(s.target.format))
         return false;
     const int64_t x1[3] = {left, right, left}, y1[3] = {top, top, bottom};
     const int64_t x2[3] = {right, left, right}, y2[3] = {top, bottom, bottom};
