@@ -102,6 +102,10 @@ inline void AlphaInvAlphaRow(uint32_t* row, int count, Source source)
         row[i] = AlphaInvAlpha(source(i), row[i]);
 }
 
+// AlphaOne of each source over its pixel, several at a time; the spare bytes cleared. The rows
+// never overlap.
+void AlphaOneSpan(uint32_t* to, const uint32_t* from, int count);
+
 // Source-alpha blending of one colour `p` over a row: its share of every channel is worked out once.
 void AlphaInvAlphaFill(uint32_t* row, int count, uint32_t p);
 
@@ -153,6 +157,8 @@ inline void BlendSources(const RasterSetup& s, BlendKind kind, uint32_t* row, in
         blend::AlphaInvAlphaTexels(row, sources, count);
     else if (kind == BlendKind::Replace)
         blend::CopyRgb(row, sources, count);
+    else if (kind == BlendKind::AlphaOne)
+        blend::AlphaOneSpan(row, sources, count);
     else
         BlendRow(s, kind, row, count, [sources](int i) { return sources[i]; });
 }

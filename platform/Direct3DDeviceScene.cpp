@@ -127,8 +127,12 @@ void Device3D::Rasterise(const SceneCommand& c, const TLVertex* v, const RasterC
     const uint32_t count = c.count;
     switch (c.type) {
     case PrimitiveType::TriangleList:
-        for (uint32_t i = 0; i + 2 < count; i += 3)
-            RasterTriangle(setup, v[i], v[i + 1], v[i + 2]);
+        for (uint32_t i = 0; i + 2 < count; i += 3) {
+            if (i + 5 < count && RasterSpriteQuad(setup, v + i))
+                i += 3;
+            else
+                RasterTriangle(setup, v[i], v[i + 1], v[i + 2]);
+        }
         break;
     case PrimitiveType::TriangleStrip:
         if (count == 4 && RasterAxisQuad(setup, v))

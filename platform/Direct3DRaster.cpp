@@ -340,6 +340,138 @@ void BlendOnConverted(const PixelAccess& pixels, BlendKind kind, int x, int y, i
     }
 }
 
+// A 16-bit format without alpha whose every bit belongs to a colour channel.
+bool FullSixteenBits(const PixelFormat& format)
+{
+    return format.dwRGBBitCount == 16 && (format.dwFlags & DDPF_PALETTEINDEXED8) == 0 && format.dwRGBAlphaBitMask == 0
+        && (format.dwRBitMask | format.dwGBitMask | format.dwBBitMask) == 0xFFFFu;
+}
+
+// The planes of a triangle's attributes through its snapped corners, in float.
+struct TrianglePlanes {
+    float fx[3], fy[3];
+    Plane pu, pv, pc[4];
+    bool flat;
+    uint32_t color; // the first corner's
+};
+
+TrianglePlanes MakeTrianglePlanes(const TLVertex* v, const int64_t* x, const int64_t* y)
+{
+    TrianglePlanes t;
+    for (int i = 0; i < 3; ++i) {
+        t.fx[i] = static_cast<float>(x[i]) / 16.0f;
+        t.fy[i] = static_cast<float>(y[i]) / 16.0f;
+    }
+    const float ex1 = t.fx[1] - t.fx[0], ey1 = t.fy[1] - t.fy[0], ex2 = t.fx[2] - t.fx[0], ey2 = t.fy[2] - t.fy[0];
+    const float farea = ex1 * ey2 - ex2 * ey1;
+    t.pu = MakePlane(v[0].tu, v[1].tu, v[2].tu, ex1, ey1, ex2, ey2, farea);
+    t.pv = MakePlane(v[0].tv, v[1].tv, v[2].tv, ex1, ey1, ex2, ey2, farea);
+    t.flat = v[0].color == v[1].color && v[0].color == v[2].color;
+    for (int i = 0; i < 4; ++i)
+        t.pc[i] = MakePlane(
+            ChannelOf(v[0].color, i), ChannelOf(v[1].color, i), ChannelOf(v[2].color, i), ex1, ey1, ex2, ey2, farea);
+    t.color = v[0].color;
+    return t;
+}
+
+// Whether a sprite drawn upright one texel to a pixel weighs the same texels alike at every
+// pixel (on whole pixels, its texels alone), so that its rows need no coordinates a pixel.
+bool OnTexelGrid(const RasterSetup& s, const TrianglePlanes& t)
+{
+    return s.texture && s.state.magFilter == D3DTFG_LINEAR && s.state.addressU != D3DTADDRESS_WRAP
+        && s.state.addressV != D3DTADDRESS_WRAP && PlaneOnTexelGrid(t.pu, s.texture->width, true, t.fx[0], t.fy[0])
+        && PlaneOnTexelGrid(t.pv, s.texture->height, false, t.fx[0], t.fy[0]);
+}
+
+// Draws rows top to bottom of a shape with the planes `t`: `runs(py, start, end)` is asked for
+// every row in turn and gives the row's covered pixels from start to end (inclusive), false
+// for none.
+template <class Runs>
+void DrawRows(const RasterSetup& s, const TrianglePlanes& t, int64_t top, int64_t bottom, Runs&& runs)
+{
+    // The state is looked at once a shape: each row is shaded by the span made for it, a chunk
+    // at a time, and blended by the loop made for the blend factors.
+    const TexelOps ops = EffectiveOps(s);
+    const bool onTexelGrid = OnTexelGrid(s, t);
+    const ShadeSpan shade = ChooseShadeSpan(s, ops, t.flat, t.color, onTexelGrid);
+    // Its texels as they are, where it keeps them: rows on texel centres are read from the
+    // texture in place.
+    const bool texelsInPlace = onTexelGrid && t.flat && CombineOf(ops, t.color == 0xFFFFFFFFu) == Combine::Texel;
+    const BlendKind blendKind = BlendKindOf(s);
+    PixelAccess pixels(s.target);
+    const bool xrgb = pixels.xrgb;
+    // A clear texel gives a clear source unless the alpha is the diffuse colour's; under these
+    // blends a clear source leaves its pixel as it is, and the rows of a target of another format
+    // leave such pixels at the ends of a run unread and unwritten. So a row of a sprite with clear
+    // margins is drawn from its first pixel with some alpha to its last, in the same chunks.
+    const bool clearKept = onTexelGrid && ops.alpha != D3DTOP_SELECTARG2 && pixels.rowsAsXrgb
+        && (blendKind == BlendKind::AlphaInvAlpha || blendKind == BlendKind::AlphaOne);
+    // On a 16-bit target whose every bit is colour a pixel comes back from a word as it was: a
+    // short run is read, blended and written whole, for less than finding the pixels it leaves
+    // as they are would cost.
+    constexpr int kShortRun = 32;
+    const bool wholeShortRuns = pixels.rowsAsXrgb && FullSixteenBits(s.target.format);
+    SpanPlanes planes;
+    planes.originX = t.fx[0];
+    planes.du = t.pu.dx;
+    planes.dv = t.pv.dx;
+    for (int i = 0; i < 4; ++i)
+        planes.dc[i] = t.pc[i].dx;
+    planes.flatColor = t.color;
+    constexpr int kChunk = 256;
+    uint32_t sources[kChunk];
+    // A row of a target of another format in 32-bit words; pixels covered wholly are blended on
+    // whatever the words hold, so they hold values from the start.
+    thread_local uint32_t converted[kChunk] = {};
+    for (int64_t py = top; py <= bottom; ++py) {
+        int64_t runStart = 0, runEnd = 0;
+        if (!runs(py, runStart, runEnd))
+            continue;
+        const float fpy = static_cast<float>(py);
+        planes.u = t.pu.Row(fpy, t.fy[0]);
+        planes.v = t.pv.Row(fpy, t.fy[0]);
+        for (int i = 0; i < 4; ++i)
+            planes.c[i] = t.pc[i].Row(fpy, t.fy[0]);
+        const int iy = static_cast<int>(py), chunks = static_cast<int>(runStart);
+        int start = chunks, end = static_cast<int>(runEnd) + 1;
+        if (clearKept) {
+            int from = 0, to = 0;
+            GridRowReach(*s.texture, planes, start, end - start, from, to);
+            if (from == to)
+                continue;
+            end = start + to;
+            start += from;
+        }
+        for (int ix = start; ix < end;) {
+            const int count = std::min(chunks + ((ix - chunks) / kChunk + 1) * kChunk, end) - ix;
+            const uint32_t* made = texelsInPlace ? GridCentreTexels(*s.texture, planes, ix, count) : nullptr;
+            if (!made) {
+                shade(s, ops, planes, ix, count, sources);
+                made = sources;
+            }
+            if (xrgb) {
+                BlendSources(s, blendKind, reinterpret_cast<uint32_t*>(pixels.At(ix, iy)), count, made);
+            } else if (wholeShortRuns && count <= kShortRun) {
+                pixels.ReadRow(ix, iy, count, converted);
+                BlendSources(s, blendKind, converted, count, made);
+                pixels.WriteRow(ix, iy, count, converted);
+            } else if (pixels.rowsAsXrgb) {
+                BlendOnConverted(pixels, blendKind, ix, iy, count, made, converted,
+                    [&](uint32_t* words, const uint32_t* from, int n) { BlendSources(s, blendKind, words, n, from); });
+            } else {
+                for (int i = 0; i < count; ++i) {
+                    const uint32_t source = made[i];
+                    pixels.Put(ix + i, iy, s.state.alphaBlend ? BlendPixel(s, source, pixels.Get(ix + i, iy)) : source);
+                }
+            }
+            ix += count;
+        }
+    }
+}
+
+int64_t CeilDiv16(int64_t value) { return value >= 0 ? (value + 15) / 16 : -((-value) / 16); }
+int64_t FloorDiv16(int64_t value) { return value >= 0 ? value / 16 : -((-value + 15) / 16); }
+
 } // namespace
 
 void RasterTriangle(const RasterSetup& s, const TLVertex& va, const TLVertex& vb, const TLVertex& vc)
@@ -376,110 +508,113 @@ void RasterTriangle(const RasterSetup& s, const TLVertex& va, const TLVertex& vb
         e.bias = topLeft ? 0 : -1;
     }
 
-    // Attribute planes from the snapped positions, in float.
-    float fx[3], fy[3];
-    for (int i = 0; i < 3; ++i) {
-        fx[i] = static_cast<float>(x[i]) / 16.0f;
-        fy[i] = static_cast<float>(y[i]) / 16.0f;
-    }
-    float ex1 = fx[1] - fx[0], ey1 = fy[1] - fy[0], ex2 = fx[2] - fx[0], ey2 = fy[2] - fy[0];
-    float farea = ex1 * ey2 - ex2 * ey1;
-    Plane pu = MakePlane(v[0].tu, v[1].tu, v[2].tu, ex1, ey1, ex2, ey2, farea);
-    Plane pv = MakePlane(v[0].tv, v[1].tv, v[2].tv, ex1, ey1, ex2, ey2, farea);
-    bool flat = v[0].color == v[1].color && v[0].color == v[2].color;
-    Plane pc[4];
-    for (int i = 0; i < 4; ++i)
-        pc[i] = MakePlane(
-            ChannelOf(v[0].color, i), ChannelOf(v[1].color, i), ChannelOf(v[2].color, i), ex1, ey1, ex2, ey2, farea);
-
+    const TrianglePlanes planes = MakeTrianglePlanes(v, x, y);
     int64_t minX = std::min({x[0], x[1], x[2]}), maxX = std::max({x[0], x[1], x[2]});
     int64_t minY = std::min({y[0], y[1], y[2]}), maxY = std::max({y[0], y[1], y[2]});
-    auto ceilDiv16 = [](int64_t value) { return value >= 0 ? (value + 15) / 16 : -((-value) / 16); };
-    auto floorDiv16 = [](int64_t value) { return value >= 0 ? value / 16 : -((-value + 15) / 16); };
-    int64_t left = std::max<int64_t>(ceilDiv16(minX), s.clip.left);
-    int64_t right = std::min<int64_t>(floorDiv16(maxX), s.clip.right - 1);
-    int64_t top = std::max<int64_t>(ceilDiv16(minY), s.clip.top);
-    int64_t bottom = std::min<int64_t>(floorDiv16(maxY), s.clip.bottom - 1);
+    int64_t left = std::max<int64_t>(CeilDiv16(minX), s.clip.left);
+    int64_t right = std::min<int64_t>(FloorDiv16(maxX), s.clip.right - 1);
+    int64_t top = std::max<int64_t>(CeilDiv16(minY), s.clip.top);
+    int64_t bottom = std::min<int64_t>(FloorDiv16(maxY), s.clip.bottom - 1);
     if (left > right || top > bottom)
         return;
 
     // Each edge passes where c - 16 * dy * x >= 0, c depending on the row only: the covered run
-    // of a row is where all three pass.
+    // of a row is where all three pass. Its bound floor(c / (16 |dy|)) is carried from row to
+    // row as a quotient and a remainder, c growing by 16 dx a row, rather than divided anew.
     auto floorDiv = [](int64_t n, int64_t d) {
         int64_t q = n / d;
         return (n % d != 0 && ((n < 0) != (d < 0))) ? q - 1 : q;
     };
-    // The state is looked at once a triangle: each row is shaded by the span made for it, a
-    // chunk at a time, and blended by the loop made for the blend factors.
-    const TexelOps ops = EffectiveOps(s);
-    // A sprite drawn upright one texel to a pixel weighs the same texels alike at every pixel (on
-    // whole pixels, its texels alone): its rows need no coordinates a pixel.
-    const bool onTexelGrid = s.texture && s.state.magFilter == D3DTFG_LINEAR && s.state.addressU != D3DTADDRESS_WRAP
-        && s.state.addressV != D3DTADDRESS_WRAP && PlaneOnTexelGrid(pu, s.texture->width, true, fx[0], fy[0])
-        && PlaneOnTexelGrid(pv, s.texture->height, false, fx[0], fy[0]);
-    const ShadeSpan shade = ChooseShadeSpan(s, ops, flat, v[0].color, onTexelGrid);
-    // Its texels as they are, where it keeps them: rows on texel centres are read from the
-    // texture in place.
-    const bool texelsInPlace = onTexelGrid && flat && CombineOf(ops, v[0].color == 0xFFFFFFFFu) == Combine::Texel;
-    const BlendKind blendKind = BlendKindOf(s);
-    SpanPlanes planes;
-    planes.originX = fx[0];
-    planes.du = pu.dx;
-    planes.dv = pv.dx;
-    for (int i = 0; i < 4; ++i)
-        planes.dc[i] = pc[i].dx;
-    planes.flatColor = v[0].color;
-    PixelAccess pixels(s.target);
-    const bool xrgb = pixels.xrgb;
-    constexpr int kChunk = 256;
-    uint32_t sources[kChunk];
-    // A row of a target of another format in 32-bit words; pixels covered wholly are blended on
-    // whatever the words hold, so they hold values from the start.
-    uint32_t converted[kChunk] = {};
-    for (int64_t py = top; py <= bottom; ++py) {
-        const int64_t y16 = py * 16;
-        int64_t runStart = left, runEnd = right;
-        for (const Edge& e : edges) {
-            const int64_t c = e.dx * (y16 - e.ay) + e.dy * e.ax + e.bias;
-            if (e.dy == 0) {
-                if (c < 0)
-                    runEnd = runStart - 1;
-            } else if (e.dy > 0) {
-                runEnd = std::min(runEnd, floorDiv(c, 16 * e.dy));
-            } else {
-                runStart = std::max(runStart, -floorDiv(c, -16 * e.dy));
-            }
-        }
-        if (runStart > runEnd)
-            continue;
-        const float fpy = static_cast<float>(py);
-        planes.u = pu.Row(fpy, fy[0]);
-        planes.v = pv.Row(fpy, fy[0]);
-        for (int i = 0; i < 4; ++i)
-            planes.c[i] = pc[i].Row(fpy, fy[0]);
-        const int iy = static_cast<int>(py), end = static_cast<int>(runEnd) + 1;
-        for (int ix = static_cast<int>(runStart); ix < end; ix += kChunk) {
-            const int count = std::min(kChunk, end - ix);
-            const uint32_t* made = texelsInPlace ? GridCentreTexels(*s.texture, planes, ix, count) : nullptr;
-            if (!made) {
-                shade(s, ops, planes, ix, count, sources);
-                made = sources;
-            }
-            if (xrgb) {
-                BlendSources(s, blendKind, reinterpret_cast<uint32_t*>(pixels.At(ix, iy)), count, made);
-                continue;
-            }
-            if (pixels.rowsAsXrgb) {
-                BlendOnConverted(pixels, blendKind, ix, iy, count, made, converted,
-                    [&](uint32_t* words, const uint32_t* from, int n) { BlendSources(s, blendKind, words, n, from); });
-                continue;
-            }
-            for (int i = 0; i < count; ++i) {
-                const uint32_t source = made[i];
-                pixels.Put(ix + i, iy, s.state.alphaBlend ? BlendPixel(s, source, pixels.Get(ix + i, iy)) : source);
-            }
+    struct EdgeWalk {
+        int64_t c, step; // c at the row, and its growth a row
+        int64_t divisor, quotient, remainder, quotientStep, remainderStep; // of c by 16 |dy|
+        int sign; // of dy
+    } walks[3];
+    for (int i = 0; i < 3; ++i) {
+        const Edge& e = edges[i];
+        EdgeWalk& w = walks[i];
+        w.c = e.dx * (top * 16 - e.ay) + e.dy * e.ax + e.bias;
+        w.step = 16 * e.dx;
+        w.sign = e.dy > 0 ? 1 : e.dy < 0 ? -1 : 0;
+        w.divisor = 16 * (e.dy < 0 ? -e.dy : e.dy);
+        w.quotient = w.remainder = w.quotientStep = w.remainderStep = 0;
+        if (w.sign != 0) {
+            w.quotient = floorDiv(w.c, w.divisor);
+            w.remainder = w.c - w.quotient * w.divisor;
+            w.quotientStep = floorDiv(w.step, w.divisor);
+            w.remainderStep = w.step - w.quotientStep * w.divisor;
         }
     }
+    DrawRows(s, planes, top, bottom, [&](int64_t, int64_t& runStart, int64_t& runEnd) {
+        runStart = left;
+        runEnd = right;
+        for (EdgeWalk& w : walks) {
+            if (w.sign == 0) {
+                if (w.c < 0)
+                    runEnd = runStart - 1;
+                w.c += w.step;
+                continue;
+            }
+            if (w.sign > 0)
+                runEnd = std::min(runEnd, w.quotient);
+            else
+                runStart = std::max(runStart, -w.quotient);
+            w.quotient += w.quotientStep;
+            w.remainder += w.remainderStep;
+            if (w.remainder >= w.divisor) {
+                w.remainder -= w.divisor;
+                ++w.quotient;
+            }
+        }
+        return runStart <= runEnd;
+    });
+}
+
+bool RasterSpriteQuad(const RasterSetup& s, const TLVertex* v)
+{
+    // The halves of an upright rectangle, (left, top), (right, top), (left, bottom) and (right,
+    // top), (left, bottom), (right, bottom), as a renderer lists a sprite's: the first half keeps
+    // its top and left edges and the second its right and bottom ones, and the diagonal falls to
+    // the second, so every pixel centre of the rectangle is drawn once.
+    //
+    // Drawn in one pass only where the two halves give every pixel the same colour and the rows
+    // of the target need not be cut where the halves meet: a 16-bit target whose every bit is
+    // colour, whose pixels come back from 32-bit words as they were wherever a row's runs begin
+    // and end, and both halves on the texel grid, one texel to a pixel at the same offset.
+    if (!FullSixteenBits(s.target.format) || s.faults.brokenClipEdge || s.state.cullMode != D3DCULL_NONE || !s.texture)
+        return false;
+    auto same = [](const TLVertex& a, const TLVertex& b) { return std::memcmp(&a, &b, sizeof(TLVertex)) == 0; };
+    const TLVertex &a = v[0], &b = v[1], &c = v[2], &d = v[5];
+    if (!same(v[3], b) || !same(v[4], c))
+        return false;
+    if (a.color != b.color || a.color != c.color || a.color != d.color)
+        return false;
+    const int64_t left = Snap(a.sx), top = Snap(a.sy), right = Snap(b.sx), bottom = Snap(c.sy);
+    if (Snap(c.sx) != left || Snap(b.sy) != top || Snap(d.sx) != right || Snap(d.sy) != bottom || left >= right
+        || top >= bottom)
+        return false;
+    const int64_t x1[3] = {left, right, left}, y1[3] = {top, top, bottom};
+    const int64_t x2[3] = {right, left, right}, y2[3] = {top, bottom, bottom};
+    const TLVertex second[3] = {b, c, d};
+    const TrianglePlanes first = MakeTrianglePlanes(v, x1, y1), other = MakeTrianglePlanes(second, x2, y2);
+    if (!OnTexelGrid(s, first) || !OnTexelGrid(s, other) || a.tv != b.tv)
+        return false;
+    // u in texels less x is the same along both halves (every term exact on the grid).
+    const double width = s.texture->width;
+    if (static_cast<double>(a.tu) * width - first.fx[0] != static_cast<double>(b.tu) * width - other.fx[0])
+        return false;
+    const int64_t x0 = std::max<int64_t>(CeilDiv16(left), s.clip.left);
+    const int64_t xEnd = std::min<int64_t>(CeilDiv16(right), s.clip.right);
+    const int64_t y0 = std::max<int64_t>(CeilDiv16(top), s.clip.top);
+    const int64_t yEnd = std::min<int64_t>(CeilDiv16(bottom), s.clip.bottom);
+    if (x0 >= xEnd || y0 >= yEnd)
+        return true;
+    DrawRows(s, first, y0, yEnd - 1, [x0, xEnd](int64_t, int64_t& runStart, int64_t& runEnd) {
+        runStart = x0;
+        runEnd = xEnd - 1;
+        return true;
+    });
+    return true;
 }
 
 bool RasterAxisQuad(const RasterSetup& s, const TLVertex* v)

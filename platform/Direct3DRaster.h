@@ -44,6 +44,10 @@ void RasterTriangle(const RasterSetup& setup, const TLVertex& a, const TLVertex&
 // one to one under point sampling, drawn row by row with the same results as its two
 // triangles. False (nothing drawn) for any other strip.
 bool RasterAxisQuad(const RasterSetup& setup, const TLVertex* strip);
+// Six vertices of a triangle list that are the two halves of an upright sprite drawn linearly
+// one texel to a pixel, drawn row by row with the same results as its two triangles. False
+// (nothing drawn) for any others, or where the target would not come out byte for byte the same.
+bool RasterSpriteQuad(const RasterSetup& setup, const TLVertex* list);
 // Every pixel of the line but the last.
 void RasterLine(const RasterSetup& setup, const TLVertex& a, const TLVertex& b);
 void RasterFill(const RasterTarget& target, const RasterClip& clip, uint32_t argb);

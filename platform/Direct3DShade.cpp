@@ -386,6 +386,52 @@ void LinearGridRow(const RasterTexture& t, const SpanPlanes& p, int x, int count
         edge(k);
 }
 
+void GridRowReach(const RasterTexture& t, const SpanPlanes& p, int x, int count, int& from, int& to)
+{
+    // The two rows about v, as LinearGridRow finds them, and the first and last of their columns
+    // with a texel of some alpha.
+    const int width = t.width, height = t.height;
+    const double g = static_cast<double>(p.v) * height - 0.5;
+    const double j = std::floor(g);
+    auto clampRow = [height](double r) { return r < 0 ? 0 : r >= height - 1 ? height - 1 : static_cast<int>(r); };
+    const uint32_t* rowA = t.texels + static_cast<size_t>(clampRow(j)) * width;
+    const uint32_t* rowB = t.texels + static_cast<size_t>(clampRow(j + 1)) * width;
+    auto clear = [rowA, rowB](int c) { return ((rowA[c] | rowB[c]) >> 24) == 0; };
+    int low = 0;
+#if defined(__SSE2__)
+    auto clearFour = [rowA, rowB](int c) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rowA + c));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rowB + c));
+        const __m128i alpha = _mm_srli_epi32(_mm_or_si128(a, b), 24);
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF;
+    };
+    while (low + 4 <= width && clearFour(low))
+        low += 4;
+#endif
+    while (low < width && clear(low))
+        ++low;
+    if (low == width) {
+        from = to = 0;
+        return;
+    }
+    int high = width - 1;
+#if defined(__SSE2__)
+    while (high - 3 > low && clearFour(high - 3))
+        high -= 4;
+#endif
+    while (clear(high))
+        --high;
+    // Pixel k weighs columns first + k and first + k + 1, each clamped onto the texture: clear
+    // ones alone left of column `low` (unless that is the first) and right of `high` (unless the
+    // last).
+    const double f0 = static_cast<double>(p.u) * width - 0.5 + (static_cast<double>(x) - p.originX);
+    const double first = std::floor(f0);
+    from = low == 0 ? 0 : static_cast<int>(std::clamp(low - 1 - first, 0.0, static_cast<double>(count)));
+    to = high == width - 1 ? count : static_cast<int>(std::clamp(high + 1 - first, 0.0, static_cast<double>(count)));
+    if (from >= to)
+        from = to = 0;
+}
+
 const uint32_t* GridCentreTexels(const RasterTexture& t, const SpanPlanes& p, int x, int count)
 {
     // The first pixel's coordinates as LinearGridRow works them out; on the centres both are whole.

@@ -84,6 +84,11 @@ using ShadeSpan
 // row, from neighbouring texels without coordinates a pixel.
 void LinearGridRow(const RasterTexture& texture, const SpanPlanes& planes, int x, int count, uint32_t* out);
 
+// Of a row on the texel grid, the pixels LinearGridRow gives a sample of some alpha for: pixels
+// x + from to x + to - 1 hold all of them (from == to where there is none); every pixel outside
+// weighs clear texels alone, whose sample is clear.
+void GridRowReach(const RasterTexture& texture, const SpanPlanes& planes, int x, int count, int& from, int& to);
+
 // Where a row on the texel grid samples texel centres and every pixel's texel lies on the
 // texture, the texel of pixel x, followed by those of the next count - 1 pixels: the samples
 // LinearGridRow gives for it, without copying them. Null for any other row.

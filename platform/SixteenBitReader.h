@@ -96,13 +96,25 @@ struct SixteenBitReader {
 #if defined(__SSE2__)
         const __m128i top = _mm_set1_epi16(static_cast<short>(alpha << 8));
         const Lane red = lanes[0], green = lanes[1], blue = lanes[2];
-        for (; i + 8 <= count; i += 8) {
-            const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 2 * i));
+        auto eight = [&](const uint8_t* in, uint32_t* to) {
+            const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
             // Blue and green, red and alpha: each pixel's bytes in order.
             const __m128i blueGreen = _mm_or_si128(Channel(raw, blue), _mm_slli_epi16(Channel(raw, green), 8));
             const __m128i redAlpha = _mm_or_si128(Channel(raw, red), top);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi16(blueGreen, redAlpha));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4), _mm_unpackhi_epi16(blueGreen, redAlpha));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi16(blueGreen, redAlpha));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4), _mm_unpackhi_epi16(blueGreen, redAlpha));
+        };
+        for (; i + 8 <= count; i += 8)
+            eight(from + 2 * i, out + i);
+        if (usable && i + 1 < count) {
+            // The last few through a block of eight too: a look-up in the table a pixel would
+            // mostly wait for memory, the table being larger than the nearest caches.
+            uint8_t in[16] = {};
+            uint32_t words[8];
+            std::memcpy(in, from + 2 * i, 2 * static_cast<size_t>(count - i));
+            eight(in, words);
+            std::memcpy(out + i, words, 4 * static_cast<size_t>(count - i));
+            return;
         }
 #endif
         for (; i < count; ++i) {

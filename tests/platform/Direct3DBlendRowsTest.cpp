@@ -35,16 +35,37 @@ TEST(Direct3DBlendRows, SpansGiveThePixelsOfTheOnePixelFormulas)
         for (uint32_t& d : row)
             d = static_cast<uint32_t>(random());
         // The pixel past the row stays as it is.
-        std::vector<uint32_t> blended = row, copied = row, expectedBlend = row, expectedCopy = row;
+        std::vector<uint32_t> blended = row, copied = row, added = row, expectedBlend = row, expectedCopy = row,
+                              expectedAdd = row;
         for (int i = 0; i < count; ++i) {
-            expectedBlend[static_cast<size_t>(i)]
-                = blend::AlphaInvAlpha(sources[static_cast<size_t>(i)], row[static_cast<size_t>(i)]);
-            expectedCopy[static_cast<size_t>(i)] = sources[static_cast<size_t>(i)] & blend::kRgb;
+            const size_t k = static_cast<size_t>(i);
+            expectedBlend[k] = blend::AlphaInvAlpha(sources[k], row[k]);
+            expectedCopy[k] = sources[k] & blend::kRgb;
+            expectedAdd[k] = blend::AlphaOne(sources[k], row[k]);
         }
         blend::AlphaInvAlphaSpan(blended.data(), sources.data(), count);
         blend::CopyRgb(copied.data(), sources.data(), count);
+        blend::AlphaOneSpan(added.data(), sources.data(), count);
         EXPECT_EQ(blended, expectedBlend);
         EXPECT_EQ(copied, expectedCopy);
+        EXPECT_EQ(added, expectedAdd);
+    }
+}
+
+// Every channel value under every alpha, over pixels dark and bright: the additive span's
+// division and saturation against the one-pixel formula.
+TEST(Direct3DBlendRows, AdditiveSpansGiveEveryChannelUnderEveryAlpha)
+{
+    std::vector<uint32_t> sources;
+    for (uint32_t a = 0; a < 256; ++a)
+        for (uint32_t c = 0; c < 256; ++c)
+            sources.push_back(a << 24 | c << 16 | (255 - c) << 8 | (c * 7 & 0xFFu));
+    for (const uint32_t pixel : {0x00000000u, 0xFF102030u, 0x00FFFFFFu, 0x7F808080u}) {
+        std::vector<uint32_t> row(sources.size(), pixel), expected(sources.size());
+        for (size_t i = 0; i < sources.size(); ++i)
+            expected[i] = blend::AlphaOne(sources[i], pixel);
+        blend::AlphaOneSpan(row.data(), sources.data(), static_cast<int>(row.size()));
+        EXPECT_EQ(row, expected) << std::hex << pixel;
     }
 }
 

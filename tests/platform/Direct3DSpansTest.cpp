@@ -328,6 +328,130 @@ TEST_P(Direct3DSpans, LinearSpritesAsTrianglesGiveThePixelsOfTheRules)
     }
 }
 
+TEST_P(Direct3DSpans, SpritesWithClearMarginsGiveThePixelsOfTheRules)
+{
+    // Sparkles as the title's stars are: a cell of a 32 x 64 texture clear but for a blob, drawn
+    // a sixteenth of a pixel off the grid as the two triangles of its rectangle, as a sprite quad
+    // where the device takes it as one. Rows are drawn only between their first and last pixel
+    // with some alpha: a blob at the texture's edge reaches every pixel past that edge, and where
+    // the alpha is the diffuse colour's, nothing is clear. The quad gives the bytes its two
+    // triangles give.
+    struct Case {
+        int left, top, right, bottom; // the blob's texels, the right and bottom ones excluded
+        int ox, oy, w, h; // the sprite's texels
+        float dx, dy; // its place past x = 20.5, y = 4.5
+        uint32_t srcBlend, destBlend, alphaOp, color;
+    };
+    const Case cases[] = {
+        {12, 10, 20, 22, 0, 0, 32, 32, 0.0625f, 0.5f, D3DBLEND_SRCALPHA, D3DBLEND_ONE, D3DTOP_MODULATE, 0xFFFFFFFFu},
+        {12, 10, 20, 22, 0, 0, 32, 32, 0.9375f, 0.0f, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DTOP_MODULATE,
+            0xC0FF8040u},
+        {15, 16, 16, 17, 0, 0, 32, 32, 0.5f, 0.25f, D3DBLEND_SRCALPHA, D3DBLEND_ONE, D3DTOP_SELECTARG1, 0xFFFFFFFFu},
+        {12, 10, 20, 22, 0, 0, 32, 32, 0.0f, 0.0f, D3DBLEND_SRCALPHA, D3DBLEND_ONE, D3DTOP_MODULATE, 0xFFFFFFFFu},
+        // Past the texture's left and right edges, the blob on the edge column.
+        {0, 4, 6, 40, -8, 0, 48, 48, 0.3125f, 0.125f, D3DBLEND_SRCALPHA, D3DBLEND_ONE, D3DTOP_MODULATE, 0xFFFFFFFFu},
+        {26, 4, 32, 40, -8, 0, 48, 48, 0.3125f, 0.125f, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DTOP_MODULATE,
+            0xFFFFFFFFu},
+        {26, 4, 32, 40, 8, 20, 30, 40, 0.75f, 0.875f, D3DBLEND_SRCALPHA, D3DBLEND_ONE, D3DTOP_MODULATE, 0xFFFFFFFFu},
+        // The blob off the cell drawn: every row clear.
+        {4, 40, 28, 60, 0, 0, 32, 32, 0.5f, 0.5f, D3DBLEND_SRCALPHA, D3DBLEND_ONE, D3DTOP_MODULATE, 0xFFFFFFFFu},
+        // The diffuse colour's alpha: clear texels give no clear sources.
+        {12, 10, 20, 22, 0, 0, 32, 32, 0.0625f, 0.5f, D3DBLEND_SRCALPHA, D3DBLEND_ONE, D3DTOP_SELECTARG2, 0x80FFFFFFu},
+        // Rows longer than a shading chunk, the blob past the first chunk.
+        {30, 0, 31, 64, -300, 0, 330, 20, 0.5f, 0.0f, D3DBLEND_SRCALPHA, D3DBLEND_ONE, D3DTOP_MODULATE, 0xFFFFFFFFu},
+        // Between sixteenths of a pixel: the corners snap to the nearest.
+        {12, 10, 20, 22, 0, 0, 32, 32, 0.3f, 0.5f, D3DBLEND_SRCALPHA, D3DBLEND_ONE, D3DTOP_MODULATE, 0xFFFFFFFFu},
+    };
+    int quads = 0;
+    std::mt19937 random(47);
+    constexpr int kTw = 32, kTh = 64;
+    for (size_t n = 0; n < std::size(cases); ++n) {
+        const Case& c = cases[n];
+        SCOPED_TRACE(testing::Message() << "case " << n);
+        std::vector<uint32_t> texels(kTw * kTh);
+        for (int y = 0; y < kTh; ++y)
+            for (int x = 0; x < kTw; ++x) {
+                const bool blob = x >= c.left && x < c.right && y >= c.top && y < c.bottom;
+                // Clear texels keep colours of their own, as pictures often do.
+                texels[y * kTw + x] = (blob ? (1 + random() % 255) << 24 : 0) | (random() & 0xFFFFFFu);
+            }
+        const RasterTexture texture{texels.data(), kTw, kTh};
+        RasterSetup s;
+        s.state.cullMode = D3DCULL_NONE;
+        s.state.magFilter = s.state.minFilter = D3DTFG_LINEAR;
+        s.state.addressU = s.state.addressV = D3DTADDRESS_CLAMP;
+        s.state.alphaBlend = true;
+        s.state.srcBlend = c.srcBlend;
+        s.state.destBlend = c.destBlend;
+        s.state.alphaOp = c.alphaOp;
+        s.texture = &texture;
+        Target mine(GetParam(), 400, 60), reference(GetParam(), 400, 60), halves(GetParam(), 400, 60);
+        for (size_t i = 0; i < mine.pixels.size(); ++i)
+            mine.pixels[i] = reference.pixels[i] = halves.pixels[i] = static_cast<uint8_t>(random());
+        s.clip = {0, 0, 400, 60};
+        const float x0 = 20.5f + c.dx, y0 = 4.5f + c.dy, x1 = x0 + static_cast<float>(c.w),
+                    y1 = y0 + static_cast<float>(c.h);
+        const float u0 = static_cast<float>(c.ox) / kTw, u1 = static_cast<float>(c.ox + c.w) / kTw;
+        const float v0 = static_cast<float>(c.oy) / kTh, v1 = static_cast<float>(c.oy + c.h) / kTh;
+        const TLVertex quad[6] = {{x0, y0, 0, 1, c.color, 0, u0, v0}, {x1, y0, 0, 1, c.color, 0, u1, v0},
+            {x0, y1, 0, 1, c.color, 0, u0, v1}, {x1, y0, 0, 1, c.color, 0, u1, v0}, {x0, y1, 0, 1, c.color, 0, u0, v1},
+            {x1, y1, 0, 1, c.color, 0, u1, v1}};
+        s.target = halves.Raster();
+        for (int i = 0; i < 6; i += 3) {
+            RasterTriangle(s, quad[i], quad[i + 1], quad[i + 2]);
+            ReferenceTriangle(s, quad[i], quad[i + 1], quad[i + 2], reference);
+        }
+        s.target = mine.Raster();
+        if (RasterSpriteQuad(s, quad)) {
+            ++quads;
+        } else {
+            RasterTriangle(s, quad[0], quad[1], quad[2]);
+            RasterTriangle(s, quad[3], quad[4], quad[5]);
+        }
+        ASSERT_EQ(halves.Colors(), reference.Colors());
+        ASSERT_EQ(mine.pixels, halves.pixels);
+    }
+    // The quad is taken on a 16-bit target whose every bit is colour, for every case on the grid.
+    EXPECT_EQ(quads, GetParam() == Layout::RGB565 ? static_cast<int>(std::size(cases)) : 0);
+}
+
+TEST_P(Direct3DSpans, SpriteQuadsAreOnlyUprightHalvesOnTheGrid)
+{
+    // Six vertices the device must not take as one rectangle: each drawn as its two triangles.
+    const std::vector<uint32_t> texels(32 * 32, 0x80FF8040u);
+    const RasterTexture texture{texels.data(), 32, 32};
+    RasterSetup s;
+    s.state.cullMode = D3DCULL_NONE;
+    s.state.magFilter = s.state.minFilter = D3DTFG_LINEAR;
+    s.state.addressU = s.state.addressV = D3DTADDRESS_CLAMP;
+    s.state.alphaBlend = true;
+    s.state.srcBlend = D3DBLEND_SRCALPHA;
+    s.state.destBlend = D3DBLEND_ONE;
+    s.texture = &texture;
+    Target target(GetParam(), 64, 64);
+    s.target = target.Raster();
+    s.clip = {0, 0, 64, 64};
+    const uint32_t white = 0xFFFFFFFFu;
+    auto sprite = [&](float x0, float y0, float x1, float y1) {
+        return std::vector<TLVertex>{{x0, y0, 0, 1, white, 0, 0, 0}, {x1, y0, 0, 1, white, 0, 1, 0},
+            {x0, y1, 0, 1, white, 0, 0, 1}, {x1, y0, 0, 1, white, 0, 1, 0}, {x0, y1, 0, 1, white, 0, 0, 1},
+            {x1, y1, 0, 1, white, 0, 1, 1}};
+    };
+    std::vector<std::vector<TLVertex>> refused;
+    refused.push_back(sprite(32.5f, 4.5f, 0.5f, 36.5f)); // mirrored
+    refused.push_back(sprite(4.5f, 36.5f, 36.5f, 4.5f)); // upside down
+    refused.push_back(sprite(4.5f, 4.5f, 36.5f, 36.5f));
+    refused.back()[5].tu = 0.96875f; // the second half one texel short
+    refused.push_back(sprite(4.5f, 4.5f, 36.5f, 36.5f));
+    refused.back()[3].color = 0xFFFFFFFEu; // shared corners that differ
+    refused.push_back(sprite(4.5f, 4.5f, 36.5f, 36.5f));
+    refused.back()[2].sx = 5.5f; // no rectangle
+    for (size_t i = 0; i < refused.size(); ++i)
+        EXPECT_FALSE(RasterSpriteQuad(s, refused[i].data())) << "refused " << i;
+    s.state.cullMode = D3DCULL_CCW; // one half would be culled
+    EXPECT_FALSE(RasterSpriteQuad(s, sprite(4.5f, 4.5f, 36.5f, 36.5f).data()));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Targets, Direct3DSpans, testing::Values(Layout::XRGB8888, Layout::RGB565, Layout::XRGB1555, Layout::XBGR8888));
 

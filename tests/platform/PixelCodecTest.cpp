@@ -72,3 +72,25 @@ TEST(PixelCodec, SixteenBitRowsConvertAsTheCodecReads)
 }
 
 } // namespace
+
+// Short rows, as the 3-D device reads between the clear pixels of a sprite: a row of every length
+// up to two blocks, read to its last pixel and not a word past it.
+TEST(PixelCodec, ShortSixteenBitRowsConvertAsTheCodecReads)
+{
+    for (Layout layout : {Layout::RGB565, Layout::XRGB1555}) {
+        const PixelFormat format = MakePixelFormat(layout);
+        const PixelCodec codec(format);
+        std::vector<uint16_t> raw(18);
+        for (size_t i = 0; i < raw.size(); ++i)
+            raw[i] = static_cast<uint16_t>(0x9E37u * (i + 1));
+        for (int count = 0; count <= 17; ++count) {
+            SCOPED_TRACE(testing::Message() << "layout " << static_cast<int>(layout) << ", " << count << " pixels");
+            std::vector<uint32_t> out(18, 0xDEADBEEFu);
+            ConvertRowToXrgb(reinterpret_cast<const uint8_t*>(raw.data() + 1), out.data(), count, format, nullptr);
+            for (int i = 0; i < count; ++i)
+                EXPECT_EQ(out[i], codec.ToArgb(raw[i + 1]) & 0x00FFFFFFu) << i;
+            for (int i = count; i < 18; ++i)
+                EXPECT_EQ(out[i], 0xDEADBEEFu) << i;
+        }
+    }
+}
