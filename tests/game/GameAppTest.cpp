@@ -117,6 +117,25 @@ TEST_F(GameAppTest, APlaylistIsLoadedAndStartedOnlyWhenItChanges)
     EXPECT_EQ(music.playlist_path(), "data/music/b.txt");
 }
 
+TEST_F(GameAppTest, TheStartsMusicIsReadOnceTheFirstFrameIsShownUnlessAScreenChoseOtherMusic)
+{
+    std::ofstream(program() / "data/music/playlist.txt") << "data/music/one.ogg\n";
+    std::ofstream(program() / "data/music/b.txt") << "data/music/three.ogg\n";
+    for (const bool other : {false, true}) {
+        SCOPED_TRACE(other ? "a screen's own music first" : "the start's music");
+        start();
+        tovak::ui::MusicPlayer& music = app->music_player();
+        EXPECT_EQ(music.playlist_path(), "") << "nothing read before the first frame";
+        if (other)
+            app->set_playlist("data/music/b.txt", false);
+        ASSERT_TRUE(step_until([this] { return app->mRedrawCount > 0; }));
+        step();
+        EXPECT_EQ(music.playlist_path(), other ? "data/music/b.txt" : "Data/Music/playlist.txt");
+        EXPECT_EQ(music.current_index(), 0) << "started";
+        app.reset();
+    }
+}
+
 TEST_F(GameAppTest, ThreeDDrawingIsOnWhereTheTestPassesUnlessThePlayerTurnedItOff)
 {
     struct Case {
