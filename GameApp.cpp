@@ -224,8 +224,10 @@ const platform::FrameBuffer& GameApp::presented_frame() const
 bool GameApp::UpdateUntilFrame()
 {
     App::UpdateUntilFrame();
-    if (!m_start_playlist.empty() && mRedrawCount > 0)
-        set_playlist(m_start_playlist, false);
+    if (!m_start_playlist.empty() && mRedrawCount > 0) {
+        const std::string playlist = m_start_playlist; // set_playlist clears the member
+        set_playlist(playlist, false);
+    }
     m_music.update();
     platform::GetClock().Sleep(m_sleep ? 10 : 0);
     trace_top_screen();
