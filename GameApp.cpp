@@ -141,8 +141,29 @@ void GameApp::Init()
     ui::set_music_volume(g_music_volume.value());
     m_music.set_fadein_speed(g_fadein_speed.value());
     m_music.set_fadeout_speed(g_fadeout_speed.value());
-    set_playlist(g_music_playlist.value(), false);
+    // Reading and decoding the first track would hold the first frame back: the music starts
+    // once that frame is on the screen.
+    m_start_playlist = g_music_playlist.value();
     Engine::InitSoftwareTriangleFillers();
+}
+
+void GameApp::BeforeWindowSetUp()
+{
+    App::BeforeWindowSetUp();
+    // The window is made in the player's screen mode at once: made in the other one, switching
+    // after it set the display up a second time before the first frame. A demo sets its own mode.
+    const bool windowed = !g_full_screen.value() && !mForceFullScreen;
+    if (mPlaying || windowed == mIsWindowed)
+        return;
+    if (mIsWindowed) {
+        // A window of the last run's mode that would not fit forces full screen, as it did when
+        // that window was made first.
+        int x = 0, y = 0, width = 0, height = 0;
+        GetWorkArea(x, y, width, height);
+        if (mWidth >= width || mHeight >= height)
+            mForceFullScreen = true;
+    }
+    mIsWindowed = windowed;
 }
 
 void GameApp::load_properties()
@@ -203,6 +224,10 @@ const platform::FrameBuffer& GameApp::presented_frame() const
 bool GameApp::UpdateUntilFrame()
 {
     App::UpdateUntilFrame();
+    if (!m_start_playlist.empty() && mRedrawCount > 0) {
+        const std::string playlist = m_start_playlist; // set_playlist clears the member
+        set_playlist(playlist, false);
+    }
     m_music.update();
     platform::GetClock().Sleep(m_sleep ? 10 : 0);
     trace_top_screen();
@@ -266,6 +291,8 @@ void GameApp::quit()
 
 void GameApp::set_playlist(const std::string& path, bool shuffled)
 {
+    // A screen's own music before the first frame replaces the start's.
+    m_start_playlist.clear();
     bool loaded = false;
     if (m_music.playlist_path() != path) {
         m_music.stop();

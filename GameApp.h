@@ -33,6 +33,8 @@ public:
 
     // The start-up; every failure is an exception.
     void Init() override;
+    // The window's first screen mode is the player's (full screen unless chosen otherwise).
+    void BeforeWindowSetUp() override;
     // Also records the mode in the player's settings when the player chose it (Alt+Enter), so
     // that the options and the next start show the screen as it is.
     void SwitchScreenMode(bool want_windowed, bool want_3d, bool force) override;
@@ -41,6 +43,7 @@ public:
     void FocusLost() override;
     // Draws the custom cursor over the frame, then presents it.
     void Redraw(const Engine::Rect* dirty_rect) override;
+    // Also starts the start's playlist once the first frame is shown.
     bool UpdateUntilFrame() override;
     bool is_finished() override;
     tovak::ui::ScreenSystem* create_screen_system() override;
@@ -77,6 +80,8 @@ private:
     core::Profiles m_profiles;
     gui::ScreenSystem* m_screen_system = nullptr; // owned by the interface layer's application
     tovak::ui::MusicPlayer m_music;
+    // The playlist the start plays, until the first frame is shown.
+    std::string m_start_playlist;
     bool m_sleep = false;
     GameTrace m_trace;
 };

@@ -31,6 +31,9 @@ public:
     // Headless: pull what the clock says has been played since the last pump. A real device pulls
     // on its own, and does nothing here.
     virtual void Pump() { }
+    // There is something to play. A device that puts its opening off until then (finding a sound
+    // driver costs processor time the first frame should not wait for) opens now.
+    virtual void Needed() { }
     // Frames pulled from the callback so far.
     virtual uint64_t FramesPulled() const = 0;
 };

@@ -20,6 +20,9 @@ namespace platform {
 namespace {
 
 constexpr size_t kLargePage = size_t{2} << 20;
+constexpr size_t kSmallPage = 4096;
+// From this size on a block is worth a mapping of its own (a 16-bit screen of 800 x 600 is 0.9 MiB).
+constexpr size_t kSystemBlock = size_t{512} << 10;
 
 size_t RoundUp(size_t bytes, size_t unit) { return (bytes + unit - 1) / unit * unit; }
 
@@ -32,10 +35,25 @@ bool UsesLargePages(size_t bytes)
         && RoundUp(bytes, kLargePage) - bytes <= bytes / 4;
 }
 
+bool FromSystem(size_t bytes)
+{
+    return UsesLargePages(bytes) || (bytes >= kSystemBlock && bytes <= static_cast<size_t>(-1) - kSmallPage);
+}
+
 void* AllocatePixelMemory(size_t bytes)
 {
-    if (!UsesLargePages(bytes))
+    if (!FromSystem(bytes))
         return ::operator new(bytes);
+    if (!UsesLargePages(bytes)) {
+        const size_t rounded = RoundUp(bytes, kSmallPage);
+        void* block = mmap(nullptr, rounded, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (block == MAP_FAILED)
+            throw std::bad_alloc();
+#ifdef BRAKKEN_POISON_SLACK
+        ASAN_POISON_MEMORY_REGION(static_cast<char*>(block) + bytes, rounded - bytes);
+#endif
+        return block;
+    }
     const size_t rounded = RoundUp(bytes, kLargePage);
     // One large page more than needed, so an aligned run fits; the ends are given back.
     void* raw = mmap(nullptr, rounded + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -74,11 +92,11 @@ void FreePixelMemory(void* block, size_t bytes)
 {
     if (block == nullptr)
         return;
-    if (!UsesLargePages(bytes)) {
+    if (!FromSystem(bytes)) {
         ::operator delete(block);
         return;
     }
-    const size_t rounded = RoundUp(bytes, kLargePage);
+    const size_t rounded = RoundUp(bytes, UsesLargePages(bytes) ? kLargePage : kSmallPage);
 #ifdef BRAKKEN_POISON_SLACK
     ASAN_UNPOISON_MEMORY_REGION(block, rounded);
 #endif

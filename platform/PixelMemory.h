@@ -3,7 +3,9 @@
 // is touched page by page on its first fill; where the system charges much for each small page
 // that first fill of the screen-sized surfaces dominated the start-up. Blocks that fill at least
 // four fifths of whole large pages come straight from the system, aligned to and advised as large
-// pages; smaller ones come from the ordinary heap.
+// pages; other blocks of half a megabyte or more come from the system in small pages (zero already,
+// so a picture's pages nobody draws on are never touched: a desktop of 1024 x 768 fits large pages
+// badly); smaller ones come from the ordinary heap.
 #include <cstddef>
 #include <cstring>
 #include <new>
@@ -17,6 +19,9 @@ void* AllocatePixelMemory(size_t bytes);
 void FreePixelMemory(void* block, size_t bytes);
 // True when a block of `bytes` is taken whole from the system in large pages.
 bool UsesLargePages(size_t bytes);
+// True when a block of `bytes` comes from the system (in large pages or small ones): zero until
+// written.
+bool FromSystem(size_t bytes);
 
 // A block of the C library's heap (std::free and std::realloc take it), aligned to and advised as
 // large pages when `bytes` would use them: for memory handed to code that frees it itself. Not
@@ -72,7 +77,7 @@ void AssignZeroPixels(PixelVector<T>& pixels, size_t count)
     PixelVector<T> fresh;
     fresh.reserve(count);
     fresh.resize(count);
-    if (count > 0 && !UsesLargePages(fresh.capacity() * sizeof(T)))
+    if (count > 0 && !FromSystem(fresh.capacity() * sizeof(T)))
         std::memset(static_cast<void*>(fresh.data()), 0, count * sizeof(T));
     pixels.swap(fresh);
 }

@@ -26,14 +26,19 @@ LogoScreen::LogoScreen(ScreenSystem& system, std::function<void()> on_finished)
 {
     set_step(static_cast<float>(system.update_interval()) * 0.001f);
     set_finished_callback([this] { m_finished = true; });
-    static const char* const kLogos[] = {"data//logo//publisher", "data//logo//publisher2", "data//logo//developer"};
-    for (int i = 0; i < 3; ++i) {
-        m_logos[i] = boost::dynamic_pointer_cast<Engine::MemoryImage>(tovak::ui::skin()->load_image_file(kLogos[i]));
-        if (m_logos[i])
-            add_image(m_logos[i]);
-    }
-    if (settings::skip_logo.value())
+    // Logos that are skipped are not even read: decoding them held the first frame back.
+    if (settings::skip_logo.value()) {
         m_finished = true;
+    } else {
+        static const char* const kLogos[]
+            = {"data//logo//publisher", "data//logo//publisher2", "data//logo//developer"};
+        for (int i = 0; i < 3; ++i) {
+            m_logos[i]
+                = boost::dynamic_pointer_cast<Engine::MemoryImage>(tovak::ui::skin()->load_image_file(kLogos[i]));
+            if (m_logos[i])
+                add_image(m_logos[i]);
+        }
+    }
     if (platform::Window* window = system.application().GetWindow())
         window->ShowCursor(false);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The logos shown at start: the publisher's, the second publisher's and the developer's, each
 // faded in and out by the interface layer's logo fader. The screen pops itself when they have
-// been shown (at once with "debug/@skip_logo") and then tells its caller.
+// been shown (at once with "debug/@skip_logo", which leaves the pictures unread) and then tells
+// its caller.
 #include "library/ui/gui/LogoFader.h"
 
 #include <boost/shared_ptr.hpp>

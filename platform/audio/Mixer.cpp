@@ -28,6 +28,8 @@ void Mixer::Add(const std::shared_ptr<MixerInput>& input)
     std::lock_guard<std::recursive_mutex> hold(mLock);
     if (!Contains(input.get()))
         mInputs.push_back(input);
+    if (mDevice != nullptr)
+        mDevice->Needed();
 }
 
 void Mixer::Remove(const MixerInput* input)

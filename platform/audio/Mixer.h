@@ -25,7 +25,8 @@ public:
 
 class Mixer {
 public:
-    // `device` may be null (nothing pulls; tests render by hand). The device is opened here.
+    // `device` may be null (nothing pulls; tests render by hand). The device is opened here, and
+    // told it is needed when the first input comes.
     explicit Mixer(std::unique_ptr<AudioDevice> device);
     ~Mixer();
     Mixer(const Mixer&) = delete;

@@ -21,8 +21,16 @@ bool SdlAudioDevice::Open(AudioCallback callback, std::string* error)
         mPaused = false;
         mOpenError.clear();
     }
-    mOpener = std::thread([this] { OpenOnThread(); });
+    mOpenPending = true;
     return true;
+}
+
+void SdlAudioDevice::Needed()
+{
+    if (!mOpenPending)
+        return;
+    mOpenPending = false;
+    mOpener = std::thread([this] { OpenOnThread(); });
 }
 
 void SdlAudioDevice::OpenOnThread()
@@ -58,6 +66,7 @@ void SdlAudioDevice::OpenOnThread()
 
 bool SdlAudioDevice::WaitUntilOpened()
 {
+    Needed();
     if (mOpener.joinable())
         mOpener.join();
     return IsOpen();
@@ -71,6 +80,8 @@ std::string SdlAudioDevice::OpenError() const
 
 void SdlAudioDevice::Close()
 {
+    // A device never needed is never opened.
+    mOpenPending = false;
     WaitUntilOpened();
     const SDL_AudioDeviceID device = mDevice.exchange(0);
     if (device != 0)

@@ -3,9 +3,10 @@
 // if the hardware wants another format), pulled from the callback on SDL's audio thread.
 //
 // Finding a sound driver (a sound server, then the sound cards, then the fallbacks) takes tens of
-// milliseconds, a long wait when nothing answers, so Open only starts it: the device is opened on
-// a thread of its own while the program goes on drawing its first frame. Until it is open, and
-// when no output is found, nothing pulls. Pausing and locking are honoured either way.
+// milliseconds of processor time, a long wait when nothing answers, so Open only takes the
+// callback: the device is opened on a thread of its own once something is to be played (Needed,
+// or a wait for the opening), while the program goes on drawing. Until it is open, and when no
+// output is found, nothing pulls. Pausing and locking are honoured either way.
 #include "platform/AudioDevice.h"
 
 #include <SDL.h>
@@ -19,8 +20,10 @@ namespace platform::sdl {
 class SdlAudioDevice final : public AudioDevice {
 public:
     ~SdlAudioDevice() override { Close(); }
-    // True once the opening has started; false only when no callback is given.
+    // True once the callback is taken; false only when no callback is given.
     bool Open(AudioCallback callback, std::string* error = nullptr) override;
+    // Starts the opening, once.
+    void Needed() override;
     void Close() override;
     bool IsOpen() const override { return mDevice.load() != 0; }
     void SetPaused(bool paused) override;
@@ -29,8 +32,8 @@ public:
     void Unlock() override;
     uint64_t FramesPulled() const override { return mFramesPulled.load(); }
 
-    // Waits until the opening has ended; true when the output is open. What went wrong, if
-    // anything, is kept for `OpenError`.
+    // Starts the opening unless it has started, and waits until it has ended; true when the output
+    // is open. What went wrong, if anything, is kept for `OpenError`.
     bool WaitUntilOpened();
     std::string OpenError() const;
 
@@ -42,6 +45,9 @@ private:
     // Unlock), so a device that comes up meanwhile cannot start pulling under a lock holder.
     mutable std::mutex mState;
     std::thread mOpener;
+    // Open has taken a callback and no opening has started yet (Open, Needed and Close are called
+    // from the same thread).
+    bool mOpenPending = false;
     std::atomic<SDL_AudioDeviceID> mDevice{0};
     bool mSubsystemStarted = false;
     bool mPaused = false;

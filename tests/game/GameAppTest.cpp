@@ -117,6 +117,26 @@ TEST_F(GameAppTest, APlaylistIsLoadedAndStartedOnlyWhenItChanges)
     EXPECT_EQ(music.playlist_path(), "data/music/b.txt");
 }
 
+TEST_F(GameAppTest, TheStartsMusicIsReadOnceTheFirstFrameIsShownUnlessAScreenChoseOtherMusic)
+{
+    std::ofstream(program() / "data/music/start.txt") << "data/music/one.ogg\n";
+    std::ofstream(program() / "data/music/b.txt") << "data/music/three.ogg\n";
+    configure({{"data/@music_playlist", "data/music/start.txt"}});
+    for (const bool other : {false, true}) {
+        SCOPED_TRACE(other ? "a screen's own music first" : "the start's music");
+        start();
+        tovak::ui::MusicPlayer& music = app->music_player();
+        EXPECT_EQ(music.playlist_path(), "") << "nothing read before the first frame";
+        if (other)
+            app->set_playlist("data/music/b.txt", false);
+        ASSERT_TRUE(step_until([this] { return app->mRedrawCount > 0; }));
+        step();
+        EXPECT_EQ(music.playlist_path(), other ? "data/music/b.txt" : "data/music/start.txt");
+        EXPECT_EQ(music.current_index(), 0) << "started";
+        app.reset();
+    }
+}
+
 TEST_F(GameAppTest, ThreeDDrawingIsOnWhereTheTestPassesUnlessThePlayerTurnedItOff)
 {
     struct Case {

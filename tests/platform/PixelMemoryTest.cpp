@@ -37,6 +37,25 @@ TEST(PixelMemory, OnlyBlocksThatFillMostOfWholeLargePagesTakeThem)
         EXPECT_EQ(UsesLargePages(c.bytes), c.large) << c.bytes << " bytes";
 }
 
+TEST(PixelMemory, BlocksOfHalfAMegabyteOrMoreComeFromTheSystem)
+{
+    struct Case {
+        size_t bytes;
+        bool system;
+    };
+    const Case cases[] = {
+        {0, false},
+        {kMiB / 2 - 1, false},
+        {kMiB / 2, true}, // in small pages
+        {(800 * 2 + 16) * 600, true}, // a 16-bit screen
+        {(1024 * 4 + 16) * 768, true}, // a desktop of 1024 x 768, which fits large pages badly
+        {800 * 600 * 4, true}, // in large pages
+        {static_cast<size_t>(-1), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FromSystem(c.bytes), c.system) << c.bytes << " bytes";
+}
+
 TEST(PixelMemory, LargeBlocksAreAlignedZeroedAndWritableToTheirEnd)
 {
     const size_t bytes = 800 * 600 * 4;
@@ -84,15 +103,16 @@ size_t ResidentPages(const void* block, size_t bytes)
     return count;
 }
 
-TEST(PixelMemory, ZeroPicturesAreZeroAndLeaveFreshLargeBlocksUntouched)
+TEST(PixelMemory, ZeroPicturesAreZeroAndLeaveFreshSystemBlocksUntouched)
 {
-    for (const size_t count : {size_t{0}, size_t{100}, size_t{800 * 600}, size_t{1280 * 1024}}) {
+    const size_t desktop = (1024 * 4 + 16) * 768 / 4; // not in large pages
+    for (const size_t count : {size_t{0}, size_t{100}, size_t{800 * 600}, size_t{1280 * 1024}, desktop}) {
         PixelVector<uint32_t> picture(16, 5u); // a block with other pixels is never reused
         AssignZeroPixels(picture, count);
         ASSERT_EQ(picture.size(), count);
         if (count == 0)
             continue;
-        if (UsesLargePages(count * 4)) { // nothing has touched it: the system's zeroes are enough
+        if (FromSystem(count * 4)) { // nothing has touched it: the system's zeroes are enough
             EXPECT_EQ(ResidentPages(picture.data(), count * 4), 0u) << count;
         }
         EXPECT_EQ(picture.front() | picture[count / 2] | picture.back(), 0u) << count;
@@ -104,12 +124,13 @@ TEST(PixelMemory, ZeroPicturesAreZeroAndLeaveFreshLargeBlocksUntouched)
 }
 
 #if defined(__SANITIZE_ADDRESS__)
-TEST(PixelMemoryDeathTest, AWritePastTheEndOfALargeBlockStopsASanitizedBuild)
+TEST(PixelMemoryDeathTest, AWritePastTheEndOfASystemBlockStopsASanitizedBuild)
 {
-    const size_t bytes = 800 * 600 * 4;
-    auto* block = static_cast<volatile uint8_t*>(AllocatePixelMemory(bytes));
-    EXPECT_DEATH(block[bytes] = 1, "use-after-poison");
-    FreePixelMemory(const_cast<uint8_t*>(block), bytes);
+    for (const size_t bytes : {size_t{800 * 600 * 4}, kMiB / 2 + 100}) { // large pages, small ones
+        auto* block = static_cast<volatile uint8_t*>(AllocatePixelMemory(bytes));
+        EXPECT_DEATH(block[bytes] = 1, "use-after-poison") << bytes;
+        FreePixelMemory(const_cast<uint8_t*>(block), bytes);
+    }
 }
 #endif
 

@@ -1,5 +1,5 @@
-// The SDL sound output opens in the background: the program goes on at once, and what it asks
-// of the device meanwhile (pause, lock, close) holds when the device comes up.
+// The SDL sound output opens in the background once it is needed: the program goes on at once,
+// and what it asks of the device meanwhile (pause, lock, close) holds when the device comes up.
 #include "platform/sdl/SdlAudioDevice.h"
 
 #include <gtest/gtest.h>
@@ -47,10 +47,25 @@ TEST_F(SdlAudioDeviceTest, APauseAskedWhileOpeningHoldsOnceTheDeviceIsUp)
     EXPECT_GT(device.FramesPulled(), 0u);
 }
 
+TEST_F(SdlAudioDeviceTest, NothingIsOpenedUntilTheDeviceIsNeeded)
+{
+    SdlAudioDevice device;
+    ASSERT_TRUE(device.Open(Counter()));
+    std::this_thread::sleep_for(150ms);
+    EXPECT_FALSE(device.IsOpen());
+    EXPECT_EQ(mFrames.load(), 0u);
+
+    device.Needed();
+    EXPECT_TRUE(PulledWithin(10s));
+    device.Needed(); // once is enough
+    EXPECT_TRUE(device.IsOpen());
+}
+
 TEST_F(SdlAudioDeviceTest, ALockTakenWhileOpeningKeepsTheCallbackOutUntilUnlocked)
 {
     SdlAudioDevice device;
     ASSERT_TRUE(device.Open(Counter()));
+    device.Needed();
     device.Lock();
     std::this_thread::sleep_for(200ms);
     EXPECT_EQ(mFrames.load(), 0u);
@@ -63,6 +78,7 @@ TEST_F(SdlAudioDeviceTest, ClosingRightAfterOpeningWaitsForTheOpeningAndStopsThe
 {
     SdlAudioDevice device;
     ASSERT_TRUE(device.Open(Counter()));
+    device.Needed();
     device.Close();
     EXPECT_FALSE(device.IsOpen());
     const uint64_t after = mFrames.load();

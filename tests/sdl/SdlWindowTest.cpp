@@ -432,6 +432,7 @@ TEST_F(SdlBackendTest, AudioDevicePullsFromTheMixer)
         },
         &error))
         << error;
+    device->Needed(); // as the mixer tells it once it has something to play
     // Wait (generously) until the device has asked for sound at least once.
     for (int i = 0; i < 1000 && frames.load() == 0; ++i)
         SDL_Delay(10);

@@ -23,13 +23,15 @@ TEST_F(GameAppTest, TheLogoComesInTheSecondFrameAndWithoutItTheLoadingInTheThird
     step();
     EXPECT_EQ(top(), nullptr);
     step();
-    EXPECT_NE(top_as<LogoScreen>(), nullptr);
+    ASSERT_NE(top_as<LogoScreen>(), nullptr);
+    EXPECT_EQ(top_as<LogoScreen>()->logo_count(), 2u) << "the publisher's and the developer's";
     app.reset();
 
     configure({{"debug/@skip_logo", "true"}});
     start();
     step(2);
-    EXPECT_NE(top_as<LogoScreen>(), nullptr);
+    ASSERT_NE(top_as<LogoScreen>(), nullptr);
+    EXPECT_EQ(top_as<LogoScreen>()->logo_count(), 0u) << "skipped logos are not read";
     step();
     EXPECT_NE(top_as<LoadingScreen>(), nullptr);
 }

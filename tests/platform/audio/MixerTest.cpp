@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace platform::audio {
@@ -80,6 +81,36 @@ TEST_F(MixerTest, EightBitStereoSamplesAreCentredOn128)
     voice->SetPlaying(true);
     mixer.Add(voice);
     EXPECT_EQ(Render(mixer, 2), (std::vector<int16_t>{0, 127 << 8, -128 << 8, 0}));
+}
+
+// A device that counts what the mixer asks of it.
+class CountingDevice final : public AudioDevice {
+public:
+    CountingDevice(int& opened, int& needed) : mOpened(opened), mNeeded(needed) { }
+    bool Open(AudioCallback, std::string*) override { return ++mOpened > 0; }
+    void Close() override { }
+    bool IsOpen() const override { return mOpened > 0; }
+    void SetPaused(bool) override { }
+    bool IsPaused() const override { return false; }
+    void Lock() override { }
+    void Unlock() override { }
+    void Needed() override { ++mNeeded; }
+    uint64_t FramesPulled() const override { return 0; }
+
+private:
+    int& mOpened;
+    int& mNeeded;
+};
+
+TEST(MixerDeviceTest, TheDeviceIsOpenedWithTheMixerAndNeededFromItsFirstInputOn)
+{
+    int opened = 0, needed = 0;
+    Mixer mixer(std::make_unique<CountingDevice>(opened, needed));
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(needed, 0) << "nothing to play yet";
+    auto voice = std::make_shared<Voice>(Block16({1, 2}), PcmFormat{1, 16, 44100});
+    mixer.Add(voice);
+    EXPECT_GE(needed, 1);
 }
 
 } // namespace
