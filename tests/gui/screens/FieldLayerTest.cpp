@@ -10,6 +10,7 @@
 #include "logic/StaticObj.h"
 #include "tests/gui/screens/SampleLevelFixture.h"
 
+#include <algorithm>
 #include <boost/make_shared.hpp>
 #include <string>
 #include <vector>
@@ -19,7 +20,16 @@ namespace {
 
 using namespace tovak::brakken;
 
-enum class LayerChange { ObjectTaken, ObjectMoved, ObjectFaded, ObjectAdded, ObjectsMadeAnew, GamePaused, EditorMarking, CandleLit };
+enum class LayerChange {
+    ObjectTaken,
+    ObjectMoved,
+    ObjectFaded,
+    ObjectAdded,
+    ObjectsMadeAnew,
+    GamePaused,
+    EditorMarking,
+    CandleLit
+};
 
 struct LayerCase {
     const char* name;
@@ -60,14 +70,22 @@ protected:
         return differing;
     }
 
-    logic::StaticObj* some_static_object(size_t skip)
+    // The shown static object of the front plane drawn `above` places over its bottom one (the
+    // room's backdrop): in the kept pixels, and not hidden behind the room as the view through
+    // the window is.
+    logic::StaticObj* low_static_object(size_t above)
     {
+        std::vector<logic::StaticObj*> objects;
         for (const boost::shared_ptr<logic::Obj>& obj : desktop().game().objs()) {
             auto* object = dynamic_cast<logic::StaticObj*>(obj.get());
-            if (object != nullptr && object->m_presentation.m_shown && object->m_carrier.expired() && skip-- == 0)
-                return object;
+            if (object != nullptr && object->m_presentation.m_shown && object->m_carrier.expired()
+                && object->m_presentation.m_plane == 0)
+                objects.push_back(object);
         }
-        return nullptr;
+        std::stable_sort(objects.begin(), objects.end(), [](const logic::StaticObj* a, const logic::StaticObj* b) {
+            return a->m_presentation.m_level < b->m_presentation.m_level;
+        });
+        return above < objects.size() ? objects[above] : nullptr;
     }
 
     void apply(LayerChange change)
@@ -83,19 +101,19 @@ protected:
             break;
         }
         case LayerChange::ObjectMoved: {
-            logic::StaticObj* object = some_static_object(3);
+            logic::StaticObj* object = low_static_object(1);
             ASSERT_NE(object, nullptr);
             object->m_presentation.m_point.x += 7.0f;
             break;
         }
         case LayerChange::ObjectFaded: {
-            logic::StaticObj* object = some_static_object(5);
+            logic::StaticObj* object = low_static_object(2);
             ASSERT_NE(object, nullptr);
             object->m_presentation.m_params.m_alpha *= 0.5f;
             break;
         }
         case LayerChange::ObjectAdded: {
-            logic::StaticObj* original = some_static_object(2);
+            logic::StaticObj* original = low_static_object(1);
             ASSERT_NE(original, nullptr);
             auto copy = boost::make_shared<logic::StaticObj>(*original);
             copy->m_game = nullptr;
