@@ -81,8 +81,7 @@ bool LayerPixels::take(Engine::Image& image, const Engine::Rect& rect)
     m_bytes.resize(row_bytes * static_cast<size_t>(cut.mHeight));
     for (int y = 0; y < cut.mHeight; ++y)
         std::memcpy(&m_bytes[static_cast<size_t>(y) * row_bytes],
-            rows.first + static_cast<size_t>(cut.mY + y) * rows.pitch
-                + static_cast<size_t>(cut.mX) * rows.pixel_bytes,
+            rows.first + static_cast<size_t>(cut.mY + y) * rows.pitch + static_cast<size_t>(cut.mX) * rows.pixel_bytes,
             row_bytes);
     m_runs.clear();
     for (int y = 0; y < cut.mHeight; ++y)
@@ -148,8 +147,8 @@ bool LayerPixels::keep_drawn(Engine::Image& image, const LayerPixels& under)
     const size_t row_bytes = static_cast<size_t>(m_rect.mWidth) * pixel;
     m_runs.clear();
     for (int y = 0; y < m_rect.mHeight; ++y) {
-        const uint8_t* now = rows.first + static_cast<size_t>(m_rect.mY + y) * rows.pitch
-            + static_cast<size_t>(m_rect.mX) * pixel;
+        const uint8_t* now
+            = rows.first + static_cast<size_t>(m_rect.mY + y) * rows.pitch + static_cast<size_t>(m_rect.mX) * pixel;
         const uint8_t* drawn = &m_bytes[static_cast<size_t>(y) * row_bytes];
         const uint8_t* below = &under.m_bytes[static_cast<size_t>(y) * row_bytes];
         if (std::memcmp(now, drawn, row_bytes) == 0) {
