@@ -5,6 +5,7 @@
 #include "Core/GameSettingsConfig.h"
 #include "Core/ObjsSettings.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/graphics/Image.h"
 #include "gui/field/EditorInterface.h"
 #include "gui/field/FieldHost.h"
 #include "gui/field/FieldSettings.h"
