@@ -26,6 +26,8 @@
 #include "library/ui/Skin.h"
 #include "library/ui/UiPropertyManager.h"
 #include "library/ui/gui/ScreenSystem.h"
+#include "logic/Game.h"
+#include "logic/StaticObj.h"
 #include "platform/DirectDrawEnvironment.h"
 
 #include <algorithm>
@@ -110,6 +112,9 @@ struct SampleField {
             return true;
         }();
         (void)environment_ready;
+        // The display takes its size from the application.
+        app.mWidth = kWidth;
+        app.mHeight = kHeight;
         app.mDDInterface = std::make_unique<Engine::DDInterface>(&app);
         app.mDDInterface->mIs3D = three_d;
         if (app.mDDInterface->Init(nullptr, true) != 0 || app.mDDInterface->mIs3D != three_d) {
@@ -144,6 +149,8 @@ struct SampleField {
             before_start(*session);
         Engine::SeedRuntimeRand(1);
         desktop = std::make_unique<gui::GameDesktop>(root, *host, level);
+        // As the game screen sizes it: the whole screen.
+        desktop->set_dimensions({kWidth, kHeight});
         desktop->prepare_game();
         if (desktop->renderers().size() < 50) {
             std::fprintf(
@@ -167,6 +174,46 @@ struct SampleField {
             app.mDDInterface->mD3DInterface->EndScene();
     }
 };
+
+// Copies of the field's objects spread over the level until it has about `renderers`
+// renderers: every shown static object whose picture is smaller than a quarter of the screen (so
+// the backdrops stay single) in turn, each copy moved by up to 300 x 200 pixels on its own
+// plane, its draw level kept. The pictures are built and drawn once.
+inline void copy_objects(SampleField& field, size_t renderers)
+{
+    field.draw_frame();
+    gui::GameDesktop& desktop = *field.desktop;
+    std::vector<boost::shared_ptr<logic::StaticObj>> originals;
+    for (const boost::shared_ptr<gui::BasicRenderer>& renderer : desktop.renderers()) {
+        const auto object = boost::dynamic_pointer_cast<gui::ObjRenderer>(renderer);
+        const boost::shared_ptr<Engine::MemoryImage> picture = object ? object->drawer().image() : nullptr;
+        if (!picture || picture->GetWidth() * picture->GetHeight() >= kWidth * kHeight / 4)
+            continue;
+        auto original = boost::dynamic_pointer_cast<logic::StaticObj>(object->obj().lock());
+        if (original && original->m_presentation.m_shown && original->m_carrier.expired())
+            originals.push_back(original);
+    }
+    if (originals.empty()) {
+        std::fprintf(stderr, "the sample level has no objects to copy\n");
+        std::exit(1);
+    }
+    uint32_t seed = 12345;
+    auto next = [&seed](int range) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(static_cast<int>((seed >> 8) % static_cast<uint32_t>(2 * range + 1)) - range);
+    };
+    logic::Game& game = desktop.game();
+    for (size_t i = 0; desktop.renderers().size() < renderers; ++i) {
+        auto copy = boost::make_shared<logic::StaticObj>(*originals[i % originals.size()]);
+        copy->m_game = nullptr;
+        copy->m_shape.reset();
+        tovak::math::Point2<float>& point = copy->m_presentation.m_point;
+        point.x = std::clamp(point.x + next(300), 0.0f, static_cast<float>(kWidth));
+        point.y = std::clamp(point.y + next(200), 0.0f, static_cast<float>(kHeight));
+        game.add_obj(copy);
+    }
+    field.draw_frame();
+}
 
 // A memcpy replay of the rectangles a frame drew, copied from a picture-sized buffer into a
 // screen-sized one, clipped to the screen.

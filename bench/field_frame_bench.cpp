@@ -6,6 +6,11 @@
 // a memcpy replay of every rectangle the frame drew (each object's picture and shadow at its place
 // and the panel's strip), recorded once. Goal: the frame within 2 x the replay. The allocations
 // made while drawing, once the pictures are built, are counted ("allocs" per frame).
+//
+// A big level: the same level with copies of its objects (the backdrops left single) spread over
+// it, about 1,500 renderers in all, drawn still on each path beside the first level's still frame
+// in turns. Goal: a still frame's cost grows with what changes, not with what the level holds, so
+// the big level's frame within 3 x the first level's ("x_level").
 #include "AllocationCounter.h"
 #include "RunWithRatios.h"
 #include "SampleFieldFrame.h"
@@ -13,22 +18,30 @@
 
 #include <benchmark/benchmark.h>
 #include <boost/make_shared.hpp>
+#include <cstdint>
 
 namespace {
 
 using namespace tovak::brakken;
 using benchfield::SampleField;
 
-// The field on the 2-D path (argument 0) or through the 3-D device (1), each with a sample of
-// its own.
-void BM_FieldFrame(benchmark::State& state)
+// The first level's field on each path, one per path for every case here.
+SampleField& level_field(bool three_d)
 {
-    const bool three_d = state.range(0) != 0;
     static SampleField* samples[2] = {nullptr, nullptr};
     SampleField*& sample = samples[three_d ? 1 : 0];
     if (sample == nullptr)
         sample
             = new SampleField({boost::make_shared<gui::LevelInfo>("data/logic/levels/chapter1/level1")}, {}, three_d);
+    return *sample;
+}
+
+// The field on the 2-D path (argument 0) or through the 3-D device (1), each with a sample of
+// its own.
+void BM_FieldFrame(benchmark::State& state)
+{
+    const bool three_d = state.range(0) != 0;
+    SampleField* sample = &level_field(three_d);
     state.SetLabel(three_d ? "3-D" : "2-D");
     gui::GameDesktop& desktop = *sample->desktop;
     auto frame = [&] { sample->draw_frame(); };
@@ -55,7 +68,28 @@ void BM_FieldFrame(benchmark::State& state)
     state.counters["allocs"] = per_frame;
 }
 
+void BM_FieldFrameBigLevel(benchmark::State& state)
+{
+    const bool three_d = state.range(0) != 0;
+    static SampleField* bigs[2] = {nullptr, nullptr};
+    SampleField*& big = bigs[three_d ? 1 : 0];
+    if (big == nullptr) {
+        big = new SampleField({boost::make_shared<gui::LevelInfo>("data/logic/levels/chapter1/level1")}, {}, three_d);
+        benchfield::copy_objects(*big, 1500);
+    }
+    SampleField& level = level_field(three_d);
+    state.SetLabel(three_d ? "3-D" : "2-D");
+    auto big_frame = [&] { big->draw_frame(); };
+    auto level_frame = [&] { level.draw_frame(); };
+    big_frame();
+    level_frame();
+    Bench::Contest(state, {{"big", big_frame}, {"level", level_frame}}, {{"level", 3.0}});
+    state.counters["renderers"] = static_cast<double>(big->desktop->renderers().size());
+    state.counters["level_renderers"] = static_cast<double>(level.desktop->renderers().size());
+}
+
 BENCHMARK(BM_FieldFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FieldFrameBigLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -5,12 +5,14 @@
 #include "Core/GameSettingsConfig.h"
 #include "Core/ObjsSettings.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/graphics/Image.h"
 #include "gui/field/EditorInterface.h"
 #include "gui/field/FieldHost.h"
 #include "gui/field/FieldSettings.h"
 #include "gui/field/GameDesktopImpl.h"
 #include "gui/field/MirrorCursor.h"
 #include "gui/render/BasicRenderer.h"
+#include "gui/render/DrawKey.h"
 #include "gui/render/PlaceRenderer.h"
 #include "library/ProfileTimeMeasure.h"
 #include "library/ui/Skin.h"
@@ -64,6 +66,10 @@ void GameDesktop::on_draw(Engine::Graphics& g)
         m_impl->draw(g);
 }
 
+void GameDesktop::set_layer_cache(bool on) { m_impl->layer_cache = on; }
+
+size_t GameDesktop::kept_layer_entries() const { return m_impl->layer.kept(); }
+
 void GameDesktop::Impl_::draw(Engine::Graphics& g)
 {
     ProfileTimeMeasure scope("GameDesktop::Impl_::draw()");
@@ -94,18 +100,42 @@ void GameDesktop::Impl_::draw(Engine::Graphics& g)
         ++it;
     }
     // A stable order by plane and level; the list order breaks ties, so the sort needs no buffer
-    // of its own every frame.
-    std::sort(entries.begin(), entries.end(), [](const DrawEntry& a, const DrawEntry& b) {
+    // of its own every frame. A frame whose entries fall in the last frame's order is not sorted.
+    const auto before = [](const DrawEntry& a, const DrawEntry& b) {
         if (a.plane != b.plane)
             return a.plane > b.plane;
         return a.level != b.level ? a.level < b.level : a.order < b.order;
-    });
+    };
+    if (!in_last_order(before))
+        std::sort(entries.begin(), entries.end(), before);
+    last_order.resize(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        last_order[i] = entries[i].order;
     const boost::shared_ptr<logic::DynamicObj> separate = game.dyn_obj_in_separate_window().lock();
     const size_t first_pass_end = static_cast<size_t>(
         std::find_if(entries.begin(), entries.end(), [](const DrawEntry& e) { return e.plane < 0; }) - entries.begin());
+    FieldLayer::Plan plan;
+    if (layer_cache && layer_usable(g, separate != nullptr)) {
+        DrawKey& key = layer.begin();
+        add_field_words(g, key);
+        layer.close_context();
+        for (size_t i = 0; i < first_pass_end; ++i) {
+            if (!entries[i].renderer->still_key(key)) {
+                layer.drop_open_entry();
+                break;
+            }
+            layer.close_entry();
+        }
+        plan = layer.plan(g, [this, first_pass_end](size_t i) {
+            return i == 0 || i >= first_pass_end || entries[i].plane != entries[i - 1].plane
+                || entries[i].level != entries[i - 1].level;
+        });
+    } else if (layer_cache) {
+        layer.forget();
+    }
     bool lighting_drawn = false;
     size_t separate_index = entries.size();
-    draw_groups(g, entries, 0, first_pass_end, [&](const DrawEntry& entry) {
+    const auto draw_entry = [&](const DrawEntry& entry) {
         if (separate && entry.renderer->obj().lock().get() == separate.get()) {
             lighting.draw(g);
             const Engine::Color previous = g.GetColor();
@@ -117,7 +147,14 @@ void GameDesktop::Impl_::draw(Engine::Graphics& g)
             separate_index = std::min(separate_index, static_cast<size_t>(&entry - entries.data()));
         }
         entry.renderer->draw(g);
-    });
+    };
+    size_t drawn = plan.from;
+    if (plan.take_at > drawn) {
+        layer.draw_and_take(
+            g, drawn, plan.take_at, [&](size_t begin, size_t end) { draw_groups(g, entries, begin, end, draw_entry); });
+        drawn = plan.take_at;
+    }
+    draw_groups(g, entries, drawn, first_pass_end, draw_entry);
     if (core::settings::cheating.value() && host->screens().input().is_key_down(kInfoKey)) {
         const size_t from = lighting_drawn ? separate_index : 0;
         for (size_t i = from; i < first_pass_end; ++i)
@@ -148,6 +185,41 @@ void GameDesktop::Impl_::draw(Engine::Graphics& g)
         const std::string& name = level_info.name();
         g.DrawString(std::wstring(name.begin(), name.end()), 0, 20);
     }
+}
+
+bool GameDesktop::Impl_::layer_usable(Engine::Graphics& g, bool separate_open) const
+{
+    if (editor || separate_open || g.mIs3D || !g.mDestImage || !LayerPixels::can_copy(*g.mDestImage))
+        return false;
+    // What lies outside the field but inside the clip would not be kept.
+    const ui::Size size = desktop->dimensions();
+    const Engine::Rect field(static_cast<int>(g.mTransX), static_cast<int>(g.mTransY), size.width, size.height);
+    const Engine::Rect& clip = g.mClipRect;
+    return clip.mX >= field.mX && clip.mY >= field.mY && clip.mX + clip.mWidth <= field.mX + field.mWidth
+        && clip.mY + clip.mHeight <= field.mY + field.mHeight;
+}
+
+void GameDesktop::Impl_::add_field_words(Engine::Graphics& g, DrawKey& key) const
+{
+    key.add(static_cast<const void*>(g.mDestImage));
+    key.add(g.mDestImage->GetWidth());
+    key.add(g.mDestImage->GetHeight());
+    key.add(g.mTransX, g.mTransY);
+    key.add(g.mScaleX, g.mScaleY);
+    key.add(g.mScaleOrigX, g.mScaleOrigY);
+    key.add(g.mClipRect.mX);
+    key.add(g.mClipRect.mY);
+    key.add(g.mClipRect.mWidth);
+    key.add(g.mClipRect.mHeight);
+    key.add(static_cast<uint64_t>(g.mColor.ToInt()));
+    key.add(g.mDrawMode);
+    key.add(g.mColorizeImages);
+    key.add(g.mFastStretch);
+    key.add(g.mLinearBlend);
+    key.add(game.marking_mode());
+    key.add(core::screen_width.value());
+    key.add(core::screen_height.value());
+    key.add(desktop->acceleration_3d());
 }
 
 void GameDesktop::Impl_::draw_shapes(Engine::Graphics& g)

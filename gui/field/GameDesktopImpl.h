@@ -4,6 +4,7 @@
 // the game's events.
 #include "Core/ImageCache.h"
 #include "gui/field/FieldInput.h"
+#include "gui/field/FieldLayer.h"
 #include "gui/field/GameDesktop.h"
 #include "gui/field/GameEventAnswers.h"
 #include "gui/field/Interface.h"
@@ -49,6 +50,12 @@ struct GameDesktop::Impl_ {
     void select_cursor(int32_t kind);
     void update_tips_tooltip();
     void draw(Engine::Graphics& g);
+    // Whether this frame may keep and put back the still bottom of the first pass: a picture
+    // whose pixels can be copied, the field covering what is drawn, no editor, no object open in
+    // its separate window.
+    bool layer_usable(Engine::Graphics& g, bool separate_open) const;
+    // The words of the whole field: the picture drawn on, the field's place, the drawing modes.
+    void add_field_words(Engine::Graphics& g, DrawKey& key) const;
     void draw_shapes(Engine::Graphics& g);
 
     void autosave();
@@ -103,6 +110,34 @@ struct GameDesktop::Impl_ {
         size_t order;
     };
     std::vector<DrawEntry> entries;
+    // The list places of the last frame's entries in drawing order, and room to put this
+    // frame's entries in that order.
+    std::vector<size_t> last_order;
+    std::vector<DrawEntry> reordered;
+    // Puts the entries in the last frame's order when that order is still the sorted one; false
+    // (entries untouched) otherwise.
+    template <class Before>
+    bool in_last_order(Before before)
+    {
+        const size_t count = entries.size();
+        if (last_order.size() != count)
+            return false;
+        reordered.resize(count);
+        for (size_t i = 0; i < count; ++i) {
+            if (last_order[i] >= count)
+                return false;
+            reordered[i] = entries[last_order[i]];
+            // Strictly ascending in an order with no ties: each entry taken once, and sorted.
+            if (i > 0 && !before(reordered[i - 1], reordered[i]))
+                return false;
+        }
+        entries.swap(reordered);
+        return true;
+    }
+    // The still bottom of the first pass, kept as pixels; `layer_cache` off draws every entry
+    // and leaves what is kept alone.
+    FieldLayer layer;
+    bool layer_cache = true;
 };
 
 // "data/gui/images/" and the level file's "level/darkening/@file_name"; "" without one.

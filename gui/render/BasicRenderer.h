@@ -17,6 +17,7 @@ class MaterialObj;
 
 namespace tovak::brakken::gui {
 
+class DrawKey;
 class FieldServices;
 
 class BasicRenderer {
@@ -39,6 +40,11 @@ public:
     virtual boost::weak_ptr<logic::MaterialObj> obj() const { return {}; }
     // While the game is paused, renderers answering false stay in the list undrawn.
     virtual bool visible_when_paused() const = 0;
+    // Called after update: adds to the key everything the next draw_shadow and draw depend on, so
+    // that a frame adding the same words draws the same pixels; false when the renderer cannot
+    // tell (it moves or animates by itself), and the field then draws it, and all drawn after
+    // it, anew every frame.
+    virtual bool still_key(DrawKey& /*key*/) { return false; }
 
     int32_t plane() const { return m_plane; }
     int32_t draw_level() const { return m_draw_level; }

@@ -3,6 +3,7 @@
 #include "Core/ImageCache.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
+#include "gui/render/DrawKey.h"
 #include "gui/render/Effects.h"
 #include "gui/render/FieldServices.h"
 #include "gui/render/ImageContours.h"
@@ -39,7 +40,7 @@ bool is_dynamic(const logic::MaterialObj& obj)
 } // namespace
 
 ObjRenderer::ObjRenderer(FieldServices* desktop, const boost::shared_ptr<logic::MaterialObj>& obj)
-    : BasicObjRenderer(desktop, obj), m_drawer(desktop)
+    : BasicObjRenderer(desktop, obj), m_drawer(desktop), m_revision(DrawKey::next_revision())
 {
 }
 
@@ -47,19 +48,32 @@ ObjRenderer::~ObjRenderer() = default;
 
 void ObjRenderer::update(float dt)
 {
-    BasicObjRenderer::update(dt);
-    ProfileTimeMeasure profile("ObjRenderer::update");
+    // The object is locked once for the plane and level and for the rest.
     const boost::shared_ptr<logic::MaterialObj> obj = m_obj.lock();
+    if (obj)
+        follow(*obj);
+    ProfileTimeMeasure profile("ObjRenderer::update");
     if (!obj)
         return;
     const std::string name = obj->presentation_name();
+    bool same = obj->m_presentation == m_presentation;
     // A dynamic object's state shows a picture of its own size, anchored at its junction point.
-    if (!(obj->m_presentation == m_presentation) && is_dynamic(*obj))
+    if (!same && is_dynamic(*obj)) {
         fit_to_picture(*m_desktop, name, obj->m_presentation.m_params);
-    if (name != m_presentation_name || !(obj->m_presentation == m_presentation)) {
+        same = obj->m_presentation == m_presentation;
+    }
+    if (name != m_presentation_name || !same) {
         m_presentation_name = name;
         m_presentation = obj->m_presentation;
         renew_light_spot(*obj);
+        m_revision = DrawKey::next_revision();
+    }
+    // What else the drawing takes from the object: a new revision when it changes.
+    if (obj->m_shadow_name != m_shadow_name || !(obj->m_shadow_offset == m_shadow_offset) || obj->m_lit != m_lit) {
+        m_shadow_name = obj->m_shadow_name;
+        m_shadow_offset = obj->m_shadow_offset;
+        m_lit = obj->m_lit;
+        m_revision = DrawKey::next_revision();
     }
     if (m_light_spot && obj->m_lit)
         place_light_spot(*obj, dt);
@@ -156,6 +170,37 @@ void ObjRenderer::draw(Engine::Graphics& g)
         }
         g.SetColor(previous);
     }
+}
+
+bool ObjRenderer::still_key(DrawKey& key)
+{
+    if (settings::draw_images_contours.value() || settings::draw_image_visible_box.value())
+        return false;
+    if (m_light_spot && m_lit && m_presentation.m_shown)
+        return false; // the fire burns
+    // The revision stands for this renderer with the presentation, its name, the shadow and the
+    // lit flag as update found them; its lowest bit for the pair's outline.
+    logic::Game& game = m_desktop->game();
+    const bool outlined = game.play_mode() == logic::PlayParams::search_pairs && game.selected().lock() == m_obj.lock();
+    key.add((m_revision << 1) | (outlined ? 1u : 0u));
+    if (!m_presentation.m_shown || m_presentation_name.empty())
+        return true; // nothing drawn
+    // Where the planes and windows put it.
+    const math::Point2<float> position = game.field_position(m_presentation);
+    key.add(position.x, position.y);
+    // The pictures the last draw used, with their builds and pixel changes: a picture rebuilt or
+    // written in place draws anew.
+    const PresentationCache* drawn = m_drawer.current();
+    const Engine::MemoryImage* picture = drawn ? drawn->m_drawn_image.get() : nullptr;
+    key.add(static_cast<const void*>(picture));
+    const Engine::MemoryImage* shadow = m_drawer.shadow_image().get();
+    key.add(static_cast<const void*>(shadow));
+    const auto word = [](int32_t high, int32_t low) {
+        return static_cast<uint64_t>(static_cast<uint32_t>(high)) << 32 | static_cast<uint32_t>(low);
+    };
+    key.add(word(drawn ? drawn->m_version : -1, picture ? picture->mBitsChangedCount : -1));
+    key.add(word(shadow ? shadow->mBitsChangedCount : -1, 0));
+    return true;
 }
 
 void ObjRenderer::draw_shadow(Engine::Graphics& g)

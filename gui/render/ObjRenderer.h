@@ -32,6 +32,7 @@ public:
     void draw(Engine::Graphics& g) override;
     void draw_shadow(Engine::Graphics& g) override;
     void update(float dt) override;
+    bool still_key(DrawKey& key) override;
 
     // A new shape on the drawer, for the logic's object.
     boost::shared_ptr<ObjShape> shape() { return m_drawer.make_shape(); }
@@ -64,6 +65,12 @@ private:
     logic::Presentation m_presentation;
     boost::shared_ptr<ui::AnimationSpot> m_light_spot;
     core::SharedImage m_light_image; // what the fire spot draws
+    // The shadow the object cast and whether it was lit at the last update.
+    std::string m_shadow_name;
+    math::Vector2<float> m_shadow_offset;
+    bool m_lit = false;
+    // Taken anew whenever the presentation, its name or the shadow changes.
+    uint64_t m_revision;
     uint32_t m_tips_lights_left = 0;
     float m_next_tip_light_time = std::numeric_limits<float>::infinity();
 };

@@ -1,0 +1,98 @@
+#include "gui/field/FieldLayer.h"
+
+#include "engine/graphics/Graphics.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tovak::brakken::gui {
+
+namespace {
+
+bool same_words(const uint64_t* a, const uint64_t* b, size_t count)
+{
+    return count == 0 || std::memcmp(a, b, count * sizeof(uint64_t)) == 0;
+}
+
+} // namespace
+
+DrawKey& FieldLayer::begin()
+{
+    m_current = 1 - m_current;
+    m_keys[m_current].clear();
+    m_ends[m_current].clear();
+    m_context_size = 0;
+    return m_keys[m_current];
+}
+
+void FieldLayer::drop_open_entry()
+{
+    const std::vector<size_t>& ends = m_ends[m_current];
+    m_keys[m_current].resize(ends.empty() ? m_context_size : ends.back());
+}
+
+bool FieldLayer::same_entry(size_t index) const
+{
+    const int last = 1 - m_current;
+    const size_t begin_now = index == 0 ? m_context_size : m_ends[m_current][index - 1];
+    const size_t begin_then = index == 0 ? m_context_sizes[last] : m_ends[last][index - 1];
+    const size_t size = m_ends[m_current][index] - begin_now;
+    return size == m_ends[last][index] - begin_then
+        && same_words(m_keys[m_current].data() + begin_now, m_keys[last].data() + begin_then, size);
+}
+
+size_t FieldLayer::count_same()
+{
+    const int last = 1 - m_current;
+    m_context_sizes[m_current] = m_context_size;
+    size_t same = 0;
+    if (m_context_size == m_context_sizes[last]
+        && same_words(m_keys[m_current].data(), m_keys[last].data(), m_context_size)) {
+        const std::vector<size_t>& now = m_ends[m_current];
+        const std::vector<size_t>& then = m_ends[last];
+        // A still frame: every word and every entry's end as before, compared at once.
+        if (now == then && same_words(m_keys[m_current].data(), m_keys[last].data(), m_keys[m_current].size()))
+            return now.size();
+        const size_t most = std::min(now.size(), then.size());
+        while (same < most && same_entry(same))
+            ++same;
+    }
+    return same;
+}
+
+FieldLayer::Plan FieldLayer::settle(Engine::Graphics& g, size_t same, size_t whole, bool kept_whole)
+{
+    Plan plan;
+    if (kept_whole && m_count <= same && m_pixels.put(*g.mDestImage)) {
+        plan.from = m_count;
+        plan.take_at = whole > m_count ? whole : 0;
+        return plan;
+    }
+    m_count = 0;
+    m_pixels.clear();
+    plan.take_at = whole;
+    return plan;
+}
+
+Engine::Image* FieldLayer::graphics_image(Engine::Graphics& g) { return g.mDestImage; }
+
+const Engine::Rect& FieldLayer::graphics_clip(Engine::Graphics& g) { return g.mClipRect; }
+
+void FieldLayer::take(Engine::Graphics& g, size_t count)
+{
+    m_count = m_pixels.take(*g.mDestImage, g.mClipRect) ? count : 0;
+}
+
+void FieldLayer::forget()
+{
+    m_count = 0;
+    m_pixels.clear();
+    for (int i = 0; i < 2; ++i) {
+        m_keys[i].clear();
+        m_ends[i].clear();
+        m_context_sizes[i] = 0;
+    }
+    m_context_size = 0;
+}
+
+} // namespace tovak::brakken::gui

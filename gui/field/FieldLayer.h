@@ -1,0 +1,102 @@
+#pragma once
+// The unchanged bottom of the field's drawing kept as pixels. Every frame each entry of the
+// first pass, bottom up, says what its drawing depends on (DrawKey) until one cannot tell; the
+// entries whose words equal the last frame's, cut back to a whole group of plane and level, are
+// the still bottom. Once drawn, the still bottom's pixels are copied; while the next frames find
+// the same entries still, the copy is put back in their place and drawing starts above them.
+// Anything that changes an entry, or the words of the whole field (the picture drawn on, the
+// field's place, the drawing modes), ends the copy's use from that entry up.
+#include "gui/field/LayerPixels.h"
+#include "gui/render/DrawKey.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace Engine {
+class Graphics;
+class Image;
+} // namespace Engine
+
+namespace tovak::brakken::gui {
+
+class FieldLayer {
+public:
+    // Starts a frame's words: those of the whole field are added to the key returned, then each
+    // entry's, each closed by close_entry.
+    DrawKey& begin();
+    // Ends the field's words; the entries' follow.
+    void close_context() { m_context_size = m_keys[m_current].size(); }
+    void close_entry() { m_ends[m_current].push_back(m_keys[m_current].size()); }
+    // Drops the words of an entry that could not tell.
+    void drop_open_entry();
+
+    struct Plan {
+        size_t from = 0; // the first entry to draw: those below come from the copy, put back
+        size_t take_at = 0; // copy the picture once the entries below this one are drawn; 0: none
+    };
+    // Compares the frame's words with the last frame's and puts the copy back when it holds.
+    // `group_starts(i)` tells whether entry i begins a group (true for 0 and the pass end).
+    template <class GroupStarts>
+    Plan plan(Engine::Graphics& g, GroupStarts group_starts)
+    {
+        const size_t same = count_same();
+        size_t whole = same;
+        while (whole > 0 && !group_starts(whole))
+            --whole;
+        return settle(g, same, whole, m_count > 0 && group_starts(m_count));
+    }
+    // Draws the entries from `from` up to `count` with `draw` and copies the picture as they left
+    // it. Drawn from the bottom, they are drawn once more over the flipped pixels of what lay
+    // under them: the pixels they set alike both times are kept, those they left alone are not
+    // put back; when some pixel shows part of what lay under it, nothing is kept, since such a
+    // picture differs from frame to frame.
+    template <class Draw>
+    void draw_and_take(Engine::Graphics& g, size_t from, size_t count, Draw draw)
+    {
+        Engine::Image& image = *graphics_image(g);
+        if (from > 0 || !m_under.take(image, graphics_clip(g))) {
+            draw(from, count);
+            take(g, count);
+            return;
+        }
+        draw(from, count);
+        take(g, count);
+        if (m_count == 0 || !m_under.put_flipped(image))
+            return;
+        draw(from, count);
+        const bool kept = m_pixels.keep_drawn(image, m_under);
+        m_pixels.put(image, true);
+        if (!kept) {
+            m_pixels.clear();
+            m_count = 0;
+        }
+    }
+    // Forgets the copy and the last frame's words.
+    void forget();
+    // How many entries the copy holds; 0 without one.
+    size_t kept() const { return m_count; }
+
+private:
+    void take(Engine::Graphics& g, size_t count);
+    static Engine::Image* graphics_image(Engine::Graphics& g);
+    static const Engine::Rect& graphics_clip(Engine::Graphics& g);
+    bool same_entry(size_t index) const;
+    // The entries whose words equal the last frame's, from the bottom; keeps this frame's words.
+    size_t count_same();
+    // Puts the copy back when it holds `kept_whole`: its entries are among the `same`, and it
+    // ends at a group's start.
+    Plan settle(Engine::Graphics& g, size_t same, size_t whole, bool kept_whole);
+
+    // This frame's words and the last frame's, with each entry's end; swapped every frame.
+    DrawKey m_keys[2];
+    std::vector<size_t> m_ends[2];
+    size_t m_context_sizes[2] = {0, 0};
+    size_t m_context_size = 0;
+    int m_current = 0;
+    LayerPixels m_pixels;
+    // What lay under the entries when they were drawn from the bottom.
+    LayerPixels m_under;
+    size_t m_count = 0;
+};
+
+} // namespace tovak::brakken::gui

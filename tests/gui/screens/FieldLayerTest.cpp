@@ -1,0 +1,172 @@
+// The field keeps the pixels of the still bottom of its drawing and puts them back instead of
+// drawing it again: every frame it draws so equals, pixel for pixel, the frame drawn in full,
+// whatever changed between them.
+#include "Targets.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/MemoryImage.h"
+#include "gui/field/GameDesktop.h"
+#include "logic/Game.h"
+#include "logic/MaterialObj.h"
+#include "logic/StaticObj.h"
+#include "tests/gui/screens/SampleLevelFixture.h"
+
+#include <algorithm>
+#include <boost/make_shared.hpp>
+#include <string>
+#include <vector>
+
+namespace gametest {
+namespace {
+
+using namespace tovak::brakken;
+
+enum class LayerChange {
+    ObjectTaken,
+    ObjectMoved,
+    ObjectFaded,
+    ObjectAdded,
+    ObjectsMadeAnew,
+    GamePaused,
+    EditorMarking,
+    CandleLit
+};
+
+struct LayerCase {
+    const char* name;
+    const char* level; // below the levels folder
+    int place; // in the chapter's first group
+    // Whether its still frames keep pixels: not on the dark level, whose backdrop lets a column of
+    // what lay under it show through at its left edge.
+    bool keeps;
+    LayerChange change;
+};
+
+class FieldLayerTest : public SampleLevelTest, public ::testing::WithParamInterface<LayerCase> {
+protected:
+    void draw(Engine::MemoryImage& screen, bool layer)
+    {
+        if (screen.GetWidth() == 0)
+            screen.Create(800, 600);
+        desktop().set_layer_cache(layer);
+        {
+            Engine::Graphics g(&screen);
+            desktop().on_draw(g);
+        }
+        desktop().set_layer_cache(false);
+    }
+    // A game frame (whose own drawing leaves the kept layer alone), then the field drawn in full
+    // and with its layer; the number of pixels that differ.
+    long differing_after_frame()
+    {
+        desktop().set_layer_cache(false);
+        step(1);
+        draw(m_full, false);
+        draw(m_kept, true);
+        long differing = 0;
+        const uint32_t* full = m_full.GetBits();
+        const uint32_t* kept = m_kept.GetBits();
+        for (int i = 0; i < 800 * 600; ++i)
+            differing += full[i] != kept[i] ? 1 : 0;
+        return differing;
+    }
+
+    // The shown static object of the front plane drawn `above` places over its bottom one (the
+    // room's backdrop): in the kept pixels, and not hidden behind the room as the view through
+    // the window is.
+    logic::StaticObj* low_static_object(size_t above)
+    {
+        std::vector<logic::StaticObj*> objects;
+        for (const boost::shared_ptr<logic::Obj>& obj : desktop().game().objs()) {
+            auto* object = dynamic_cast<logic::StaticObj*>(obj.get());
+            if (object != nullptr && object->m_presentation.m_shown && object->m_carrier.expired()
+                && object->m_presentation.m_plane == 0)
+                objects.push_back(object);
+        }
+        std::stable_sort(objects.begin(), objects.end(), [](const logic::StaticObj* a, const logic::StaticObj* b) {
+            return a->m_presentation.m_level < b->m_presentation.m_level;
+        });
+        return above < objects.size() ? objects[above] : nullptr;
+    }
+
+    void apply(LayerChange change)
+    {
+        logic::Game& game = desktop().game();
+        switch (change) {
+        case LayerChange::ObjectTaken: {
+            const std::vector<logic::MaterialObj*> targets = logicplay::next_targets(game);
+            ASSERT_FALSE(targets.empty());
+            float x = 0.0f, y = 0.0f;
+            ASSERT_TRUE(logicplay::click_point(*targets.front(), x, y));
+            click(static_cast<int>(x), static_cast<int>(y));
+            break;
+        }
+        case LayerChange::ObjectMoved: {
+            logic::StaticObj* object = low_static_object(1);
+            ASSERT_NE(object, nullptr);
+            object->m_presentation.m_point.x += 7.0f;
+            break;
+        }
+        case LayerChange::ObjectFaded: {
+            logic::StaticObj* object = low_static_object(2);
+            ASSERT_NE(object, nullptr);
+            object->m_presentation.m_params.m_alpha *= 0.5f;
+            break;
+        }
+        case LayerChange::ObjectAdded: {
+            logic::StaticObj* original = low_static_object(1);
+            ASSERT_NE(original, nullptr);
+            auto copy = boost::make_shared<logic::StaticObj>(*original);
+            copy->m_game = nullptr;
+            copy->m_shape.reset();
+            copy->m_presentation.m_point.x += 40.0f;
+            game.add_obj(copy);
+            break;
+        }
+        case LayerChange::ObjectsMadeAnew:
+            game.create_level_objs();
+            break;
+        case LayerChange::GamePaused:
+            game.pause();
+            break;
+        case LayerChange::EditorMarking:
+            game.set_marking_mode(logic::Game::kMarkingEdit);
+            break;
+        case LayerChange::CandleLit:
+            click(110, 222);
+            break;
+        }
+    }
+
+    Engine::MemoryImage m_full, m_kept;
+};
+
+const LayerCase kLayerCases[] = {
+    {"ObjectTaken", "chapter1/level1", 0, true, LayerChange::ObjectTaken},
+    {"ObjectMoved", "chapter1/level1", 0, true, LayerChange::ObjectMoved},
+    {"ObjectFaded", "chapter1/level1", 0, true, LayerChange::ObjectFaded},
+    {"ObjectAdded", "chapter1/level1", 0, true, LayerChange::ObjectAdded},
+    {"ObjectsMadeAnew", "chapter1/level1", 0, true, LayerChange::ObjectsMadeAnew},
+    {"GamePaused", "chapter1/level1", 0, true, LayerChange::GamePaused},
+    {"EditorsMarkingShown", "chapter1/level1", 0, true, LayerChange::EditorMarking},
+    {"CandleLitOnTheDarkLevel", "chapter1/level7", 9, false, LayerChange::CandleLit},
+};
+
+TEST_P(FieldLayerTest, FramesDrawnWithTheKeptLayerEqualFramesDrawnInFull)
+{
+    const LayerCase& c = GetParam();
+    open_level(c.level, c.place);
+    move(400, 300);
+    // Still frames: the layer is kept, then put back.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(differing_after_frame(), 0) << "still frame " << i;
+    EXPECT_EQ(desktop().kept_layer_entries() > 0, c.keeps) << "the still bottom kept";
+    apply(c.change);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(differing_after_frame(), 0) << "frame " << i << " after the change";
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, FieldLayerTest, ::testing::ValuesIn(kLayerCases),
+    [](const ::testing::TestParamInfo<LayerCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace gametest
