@@ -41,6 +41,9 @@ protected:
         reach_map(settings, lesson);
         click_middle(*top_as<gui::CampaignScreen>()->level_buttons()[0]);
         ASSERT_TRUE(step_until_within([this] { return top_as<gui::GameScreen>() != nullptr; }));
+        // The level loads on a worker thread at the machine's pace: the lessons' frame counts
+        // start once the field plays (or a lesson already came up over it).
+        ASSERT_TRUE(step_until_within([this] { return playing() || overlay() != nullptr; }));
     }
     gui::EmptyScreen* overlay() const { return top_as<gui::EmptyScreen>(); }
     gui::TutorTooltip& the_tooltip() const { return *overlay()->tooltips().at(0); }
