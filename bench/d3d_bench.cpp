@@ -5,7 +5,9 @@
 // antialiased edges and opaque interiors, fills, a tinted and an additive blit and a stretch,
 // drawn through Graphics onto the screen image. Textures are built in the warm-up. Further
 // cases: the frame with every sprite's pixels changed before each draw (re-upload), a rotated
-// and a linear-filtered blit, and 250 textured triangles.
+// and a linear-filtered blit, and 250 textured triangles. Last, the title's stars of the main
+// menu as the device rasterises them: small additive sprites between whole pixels over a 16-bit
+// target, taken as rectangles beside the same sprites as two triangles each.
 
 #include "RunWithRatios.h"
 #include "ScreenDisplay.h"
@@ -16,7 +18,9 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
 #include "engine/raster/SoftwareTriangleFillers.h"
+#include "platform/Direct3DRaster.h"
 #include "platform/DirectDrawEnvironment.h"
+#include "platform/DirectDrawTypes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -191,6 +195,57 @@ void BM_Triangles(benchmark::State& state)
     });
 }
 
+// 150 stars of 32 x 32 texels, cells of a 32 x 256 texture clear but for a soft disc, at places
+// between whole pixels, added onto an 800 x 600 RGB 565 target.
+void BM_Stars(benchmark::State& state)
+{
+    using namespace platform::dd;
+    constexpr int kCell = 32, kCells = 8;
+    std::vector<uint32_t> texels(size_t(kCell) * kCell * kCells);
+    for (int y = 0; y < kCell * kCells; ++y)
+        for (int x = 0; x < kCell; ++x) {
+            const double dx = x + 0.5 - kCell / 2.0, dy = y % kCell + 0.5 - kCell / 2.0;
+            const double r = std::sqrt(dx * dx + dy * dy) / (4.0 + y / kCell);
+            const uint32_t alpha = r < 1.0 ? uint32_t(255 * (1.0 - r)) : 0;
+            texels[size_t(y) * kCell + x] = alpha << 24 | 0xFFE0A0u;
+        }
+    // The texture keeps its rows' reaches, as the device's textures do.
+    std::vector<int32_t> reach(2 * kCell * kCells, -1);
+    const RasterTexture texture{texels.data(), kCell, kCell * kCells, reach.data()};
+    std::vector<uint16_t> pixels(size_t(kWidth) * kHeight, 0x2104);
+    RasterSetup s;
+    s.target
+        = {reinterpret_cast<uint8_t*>(pixels.data()), kWidth * 2, kWidth, kHeight, MakePixelFormat(Layout::RGB565)};
+    s.clip = {0, 0, kWidth, kHeight};
+    s.texture = &texture;
+    s.state.cullMode = D3DCULL_NONE;
+    s.state.magFilter = s.state.minFilter = D3DTFG_LINEAR;
+    s.state.addressU = s.state.addressV = D3DTADDRESS_CLAMP;
+    s.state.alphaBlend = true;
+    s.state.srcBlend = D3DBLEND_SRCALPHA;
+    s.state.destBlend = D3DBLEND_ONE;
+    std::vector<TLVertex> stars;
+    std::mt19937 random(5);
+    for (int i = 0; i < 150; ++i) {
+        const float x0 = float(random() % 7000) / 10.0f + 20, y0 = float(random() % 2000) / 10.0f + 20;
+        const float x1 = x0 + kCell, y1 = y0 + kCell;
+        const float v0 = float(i % kCells) / kCells, v1 = float(i % kCells + 1) / kCells;
+        const uint32_t white = 0xFFFFFFFFu;
+        stars.insert(stars.end(),
+            {{x0, y0, 0, 1, white, 0, 0, v0}, {x1, y0, 0, 1, white, 0, 1, v0}, {x0, y1, 0, 1, white, 0, 0, v1},
+                {x1, y0, 0, 1, white, 0, 1, v0}, {x0, y1, 0, 1, white, 0, 0, v1}, {x1, y1, 0, 1, white, 0, 1, v1}});
+    }
+    auto draw = [&](bool quads) {
+        for (size_t i = 0; i < stars.size(); i += 6)
+            if (!quads || !RasterSpriteQuad(s, &stars[i])) {
+                RasterTriangle(s, stars[i], stars[i + 1], stars[i + 2]);
+                RasterTriangle(s, stars[i + 3], stars[i + 4], stars[i + 5]);
+            }
+        benchmark::DoNotOptimize(pixels.data());
+    };
+    Bench::Contest(state, {{"quads", [&] { draw(true); }}, {"triangles", [&] { draw(false); }}});
+}
+
 void Configure(benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMicrosecond); }
 
 BENCHMARK(BM_Frame)->Apply(Configure);
@@ -198,6 +253,7 @@ BENCHMARK(BM_FrameReupload)->Apply(Configure);
 BENCHMARK(BM_Rotated)->Apply(Configure);
 BENCHMARK(BM_LinearFiltered)->Apply(Configure);
 BENCHMARK(BM_Triangles)->Apply(Configure);
+BENCHMARK(BM_Stars)->Apply(Configure);
 
 } // namespace
 

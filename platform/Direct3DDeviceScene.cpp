@@ -109,6 +109,13 @@ void Device3D::Rasterise(const SceneCommand& c, const TLVertex* v, const RasterC
         const bool asStored = RefreshTexels(t);
         const uint32_t* stored = reinterpret_cast<const uint32_t*>(t.mPixels.data());
         texture = {asStored ? stored : t.mTexels.data(), t.mWidth, t.mHeight};
+        const uint64_t paletteStamp = t.mPalette ? t.mPalette->Stamp() : 0;
+        if (t.mRowReachStamp != t.mStamp || t.mRowReachPaletteStamp != paletteStamp) {
+            t.mRowReach.assign(2 * static_cast<size_t>(t.mHeight), -1);
+            t.mRowReachStamp = t.mStamp;
+            t.mRowReachPaletteStamp = paletteStamp;
+        }
+        texture.rowReach = t.mRowReach.data();
         setup.texture = &texture;
     }
     std::lock_guard<std::mutex> lock(mTarget->mMutex);

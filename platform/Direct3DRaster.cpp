@@ -394,9 +394,9 @@ void DrawRows(const RasterSetup& s, const TrianglePlanes& t, int64_t top, int64_
     const TexelOps ops = EffectiveOps(s);
     const bool onTexelGrid = OnTexelGrid(s, t);
     const ShadeSpan shade = ChooseShadeSpan(s, ops, t.flat, t.color, onTexelGrid);
-    // Its texels as they are, where it keeps them: rows on texel centres are read from the
-    // texture in place.
-    const bool texelsInPlace = onTexelGrid && t.flat && CombineOf(ops, t.color == 0xFFFFFFFFu) == Combine::Texel;
+    // Its texels as they are, where it keeps them: its samples are those of the grid row alone,
+    // found once a row, and rows on texel centres are read from the texture in place.
+    const bool gridTexels = onTexelGrid && t.flat && CombineOf(ops, t.color == 0xFFFFFFFFu) == Combine::Texel;
     const BlendKind blendKind = BlendKindOf(s);
     PixelAccess pixels(s.target);
     const bool xrgb = pixels.xrgb;
@@ -423,6 +423,9 @@ void DrawRows(const RasterSetup& s, const TrianglePlanes& t, int64_t top, int64_
     // A row of a target of another format in 32-bit words; pixels covered wholly are blended on
     // whatever the words hold, so they hold values from the start.
     thread_local uint32_t converted[kChunk] = {};
+    GridRow gridFirst;
+    int64_t gridTop = 0;
+    bool gridKnown = false;
     for (int64_t py = top; py <= bottom; ++py) {
         int64_t runStart = 0, runEnd = 0;
         if (!runs(py, runStart, runEnd))
@@ -432,11 +435,18 @@ void DrawRows(const RasterSetup& s, const TrianglePlanes& t, int64_t top, int64_
         planes.v = t.pv.Row(fpy, t.fy[0]);
         for (int i = 0; i < 4; ++i)
             planes.c[i] = t.pc[i].Row(fpy, t.fy[0]);
+        // On the grid the first row drawn gives every other.
+        if (onTexelGrid && !gridKnown) {
+            gridFirst = GridRowOf(*s.texture, planes);
+            gridTop = py;
+            gridKnown = true;
+        }
+        const GridRow grid = onTexelGrid ? GridRowBelow(*s.texture, gridFirst, py - gridTop) : GridRow();
         const int iy = static_cast<int>(py), chunks = static_cast<int>(runStart);
         int start = chunks, end = static_cast<int>(runEnd) + 1;
         if (clearKept) {
             int from = 0, to = 0;
-            GridRowReach(*s.texture, planes, start, end - start, from, to);
+            GridRowReach(*s.texture, grid, start, end - start, from, to);
             if (from == to)
                 continue;
             end = start + to;
@@ -444,11 +454,13 @@ void DrawRows(const RasterSetup& s, const TrianglePlanes& t, int64_t top, int64_
         }
         for (int ix = start; ix < end;) {
             const int count = std::min(chunks + ((ix - chunks) / kChunk + 1) * kChunk, end) - ix;
-            const uint32_t* made = texelsInPlace ? GridCentreTexels(*s.texture, planes, ix, count) : nullptr;
-            if (!made) {
+            const uint32_t* made = sources;
+            if (!gridTexels)
                 shade(s, ops, planes, ix, count, sources);
-                made = sources;
-            }
+            else if (const uint32_t* inPlace = GridCentreTexels(*s.texture, grid, ix, count))
+                made = inPlace;
+            else
+                LinearGridRow(*s.texture, grid, ix, count, sources);
             if (xrgb) {
                 BlendSources(s, blendKind, reinterpret_cast<uint32_t*>(pixels.At(ix, iy)), count, made);
             } else if (wholeShortRuns && count <= kShortRun) {

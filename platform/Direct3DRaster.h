@@ -20,6 +20,10 @@ struct RasterTexture {
     const uint32_t* texels = nullptr;
     int width = 0;
     int height = 0;
+    // Where the texture keeps them, two words a row: the row's first and last column with a
+    // texel of some alpha, learnt as rows are drawn (a negative first: not known yet). Null: rows
+    // are looked at anew every time.
+    int32_t* rowReach = nullptr;
 };
 
 // Pixels from left to right - 1 and top to bottom - 1 may be written.

@@ -344,21 +344,55 @@ uint32_t PointClampSample(const RasterTexture& t, float u, float v)
     return t.texels[static_cast<size_t>(y) * t.width + x];
 }
 
-void LinearGridRow(const RasterTexture& t, const SpanPlanes& p, int x, int count, uint32_t* out)
+namespace {
+
+// `row` with its rows j and j + 1 clamped onto the texture: rows past an edge are the edge's;
+// where both texels of a pair are one, the fraction has no effect.
+GridRow WithRows(const RasterTexture& t, GridRow row)
 {
-    // On the grid every sum below is exact in double as it is in the row loops' floats: the first
-    // pixel's coordinate less half a texel, then one texel a pixel.
-    const int width = t.width, height = t.height;
-    const double f0 = static_cast<double>(p.u) * width - 0.5 + (static_cast<double>(x) - p.originX);
-    const double g = static_cast<double>(p.v) * height - 0.5;
-    const double i0 = std::floor(f0), j = std::floor(g);
-    const uint32_t fu = static_cast<uint32_t>((f0 - i0) * 256.0), fv = static_cast<uint32_t>((g - j) * 256.0);
-    // Rows (and columns) past an edge are the edge's; where both texels of a pair are one, the
-    // fraction has no effect.
-    auto clampRow = [height](double r) { return r < 0 ? 0 : r >= height - 1 ? height - 1 : static_cast<int>(r); };
-    const uint32_t* rowA = t.texels + static_cast<size_t>(clampRow(j)) * width;
-    const uint32_t* rowB = t.texels + static_cast<size_t>(clampRow(j + 1)) * width;
-    const int64_t first = static_cast<int64_t>(i0);
+    const int height = t.height;
+    auto clampRow = [height](int64_t r) { return r < 0 ? 0 : r >= height - 1 ? height - 1 : static_cast<int>(r); };
+    row.a = clampRow(row.j);
+    row.b = clampRow(row.j + 1);
+    row.rowOnTexture = row.j >= 0 && row.j < height;
+    row.rowA = t.texels + static_cast<size_t>(row.a) * t.width;
+    row.rowB = t.texels + static_cast<size_t>(row.b) * t.width;
+    return row;
+}
+
+} // namespace
+
+GridRow GridRowOf(const RasterTexture& t, const SpanPlanes& p)
+{
+    // On the grid every sum below is exact in double as it is in the row loops' floats: pixel x's
+    // coordinate less half a texel is x plus `c`, so its column is x + floor(c) and its fraction
+    // the one of c.
+    const double c = static_cast<double>(p.u) * t.width - 0.5 - static_cast<double>(p.originX);
+    const double g = static_cast<double>(p.v) * t.height - 0.5;
+    const double i = std::floor(c), j = std::floor(g);
+    GridRow row;
+    // On the grid j is well within 2^20; the bounds only keep the conversion defined elsewhere.
+    constexpr double kFar = 1099511627776.0; // 2^40
+    row.j = static_cast<int64_t>(std::clamp(j, -kFar, kFar));
+    row.shift = static_cast<int64_t>(i);
+    row.fu = static_cast<uint32_t>((c - i) * 256.0);
+    row.fv = static_cast<uint32_t>((g - j) * 256.0);
+    return WithRows(t, row);
+}
+
+GridRow GridRowBelow(const RasterTexture& t, const GridRow& row, int64_t rows)
+{
+    GridRow below = row;
+    below.j = row.j + rows;
+    return WithRows(t, below);
+}
+
+void LinearGridRow(const RasterTexture& t, const GridRow& r, int x, int count, uint32_t* out)
+{
+    const int width = t.width;
+    const uint32_t *rowA = r.rowA, *rowB = r.rowB;
+    const uint32_t fu = r.fu, fv = r.fv;
+    const int64_t first = x + r.shift;
     auto column = [width](int64_t c) { return c < 0 ? 0 : c >= width - 1 ? width - 1 : static_cast<int>(c); };
     // The pixels whose pair lies wholly on the texture: columns first + k and first + k + 1.
     const int64_t insideFrom = std::clamp<int64_t>(-first, 0, count);
@@ -386,60 +420,94 @@ void LinearGridRow(const RasterTexture& t, const SpanPlanes& p, int x, int count
         edge(k);
 }
 
-void GridRowReach(const RasterTexture& t, const SpanPlanes& p, int x, int count, int& from, int& to)
+void LinearGridRow(const RasterTexture& t, const SpanPlanes& p, int x, int count, uint32_t* out)
 {
-    // The two rows about v, as LinearGridRow finds them, and the first and last of their columns
-    // with a texel of some alpha.
-    const int width = t.width, height = t.height;
-    const double g = static_cast<double>(p.v) * height - 0.5;
-    const double j = std::floor(g);
-    auto clampRow = [height](double r) { return r < 0 ? 0 : r >= height - 1 ? height - 1 : static_cast<int>(r); };
-    const uint32_t* rowA = t.texels + static_cast<size_t>(clampRow(j)) * width;
-    const uint32_t* rowB = t.texels + static_cast<size_t>(clampRow(j + 1)) * width;
-    auto clear = [rowA, rowB](int c) { return ((rowA[c] | rowB[c]) >> 24) == 0; };
-    int low = 0;
+    LinearGridRow(t, GridRowOf(t, p), x, count, out);
+}
+
+namespace {
+
+// The first and last column of texture row `r` with a texel of some alpha (first == width, last
+// == -1 where there is none), scanned once for as long as the texture keeps the reaches it knows.
+void RowReach(const RasterTexture& t, int r, int& low, int& high)
+{
+    int32_t* known = t.rowReach ? t.rowReach + 2 * static_cast<size_t>(r) : nullptr;
+    if (known && known[0] >= 0) {
+        low = known[0];
+        high = known[1];
+        return;
+    }
+    const int width = t.width;
+    const uint32_t* row = t.texels + static_cast<size_t>(r) * width;
+    low = 0;
 #if defined(__SSE2__)
-    auto clearFour = [rowA, rowB](int c) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rowA + c));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rowB + c));
-        const __m128i alpha = _mm_srli_epi32(_mm_or_si128(a, b), 24);
+    auto clearFour = [row](int c) {
+        const __m128i alpha = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + c)), 24);
         return _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF;
     };
     while (low + 4 <= width && clearFour(low))
         low += 4;
 #endif
-    while (low < width && clear(low))
+    while (low < width && (row[low] >> 24) == 0)
         ++low;
+    high = width - 1;
+    if (low == width) {
+        high = -1;
+    } else {
+#if defined(__SSE2__)
+        while (high - 3 > low && clearFour(high - 3))
+            high -= 4;
+#endif
+        while ((row[high] >> 24) == 0)
+            --high;
+    }
+    if (known) {
+        known[0] = low;
+        known[1] = high;
+    }
+}
+
+} // namespace
+
+void GridRowReach(const RasterTexture& t, const GridRow& r, int x, int count, int& from, int& to)
+{
+    // The first and last columns of the two rows with a texel of some alpha.
+    const int width = t.width;
+    int lowA, highA, lowB, highB;
+    RowReach(t, r.a, lowA, highA);
+    RowReach(t, r.b, lowB, highB);
+    const int low = std::min(lowA, lowB), high = std::max(highA, highB);
     if (low == width) {
         from = to = 0;
         return;
     }
-    int high = width - 1;
-#if defined(__SSE2__)
-    while (high - 3 > low && clearFour(high - 3))
-        high -= 4;
-#endif
-    while (clear(high))
-        --high;
     // Pixel k weighs columns first + k and first + k + 1, each clamped onto the texture: clear
     // ones alone left of column `low` (unless that is the first) and right of `high` (unless the
     // last).
-    const double f0 = static_cast<double>(p.u) * width - 0.5 + (static_cast<double>(x) - p.originX);
-    const double first = std::floor(f0);
-    from = low == 0 ? 0 : static_cast<int>(std::clamp(low - 1 - first, 0.0, static_cast<double>(count)));
-    to = high == width - 1 ? count : static_cast<int>(std::clamp(high + 1 - first, 0.0, static_cast<double>(count)));
+    const int64_t first = x + r.shift;
+    from = low == 0 ? 0 : static_cast<int>(std::clamp<int64_t>(low - 1 - first, 0, count));
+    to = high == width - 1 ? count : static_cast<int>(std::clamp<int64_t>(high + 1 - first, 0, count));
     if (from >= to)
         from = to = 0;
 }
 
+void GridRowReach(const RasterTexture& t, const SpanPlanes& p, int x, int count, int& from, int& to)
+{
+    GridRowReach(t, GridRowOf(t, p), x, count, from, to);
+}
+
+const uint32_t* GridCentreTexels(const RasterTexture& t, const GridRow& r, int x, int count)
+{
+    // On the grid a fraction is a multiple of 1/16: naught on the centres.
+    const int64_t first = x + r.shift;
+    if (r.fu != 0 || r.fv != 0 || !r.rowOnTexture || first < 0 || first + count > t.width)
+        return nullptr;
+    return r.rowA + first;
+}
+
 const uint32_t* GridCentreTexels(const RasterTexture& t, const SpanPlanes& p, int x, int count)
 {
-    // The first pixel's coordinates as LinearGridRow works them out; on the centres both are whole.
-    const double f0 = static_cast<double>(p.u) * t.width - 0.5 + (static_cast<double>(x) - p.originX);
-    const double g = static_cast<double>(p.v) * t.height - 0.5;
-    if (f0 != std::floor(f0) || g != std::floor(g) || f0 < 0 || f0 + count > t.width || g < 0 || g >= t.height)
-        return nullptr;
-    return t.texels + static_cast<size_t>(g) * t.width + static_cast<size_t>(f0);
+    return GridCentreTexels(t, GridRowOf(t, p), x, count);
 }
 
 uint32_t LinearClampSample(const RasterTexture& t, float u, float v)

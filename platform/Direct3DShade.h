@@ -78,20 +78,39 @@ uint32_t PointClampSample(const RasterTexture& texture, float u, float v);
 // Writes the source colours of pixels x to x + count - 1 of the row.
 using ShadeSpan
     = void (*)(const RasterSetup& s, const TexelOps& ops, const SpanPlanes& planes, int x, int count, uint32_t* out);
-// The linear samples, both axes clamped, of a row whose samples keep to the texel grid: u steps
-// one texel a pixel, v stays, and every coordinate (in texels) is exact in sixteenths, so that
-// every pixel of the row weighs its four texels alike. The texels LinearClampRow gives for such a
-// row, from neighbouring texels without coordinates a pixel.
+// Where a row whose samples keep to the texel grid samples the texture: u steps one texel a
+// pixel, v stays, and every coordinate (in texels) is exact in sixteenths, so that every pixel of
+// the row weighs its four texels alike. Found once a row: pixel x weighs columns x + shift and
+// x + shift + 1 of rows a and b (each clamped onto the texture) by the fractions fu and fv.
+struct GridRow {
+    const uint32_t* rowA = nullptr;
+    const uint32_t* rowB = nullptr;
+    int64_t j = 0; // the row above v, which may lie off the texture
+    int a = 0, b = 0; // j and j + 1 clamped onto it
+    bool rowOnTexture = false; // row a is j, not an edge's in its place
+    int64_t shift = 0;
+    uint32_t fu = 0, fv = 0;
+};
+GridRow GridRowOf(const RasterTexture& texture, const SpanPlanes& planes);
+// The grid row `rows` rows below `row`: v grows by one texel a row, exactly, on the grid.
+GridRow GridRowBelow(const RasterTexture& texture, const GridRow& row, int64_t rows);
+
+// The linear samples, both axes clamped, of pixels x to x + count - 1 of a row on the texel grid:
+// the texels LinearClampRow gives for such a row, from neighbouring texels without coordinates a
+// pixel.
+void LinearGridRow(const RasterTexture& texture, const GridRow& row, int x, int count, uint32_t* out);
 void LinearGridRow(const RasterTexture& texture, const SpanPlanes& planes, int x, int count, uint32_t* out);
 
 // Of a row on the texel grid, the pixels LinearGridRow gives a sample of some alpha for: pixels
 // x + from to x + to - 1 hold all of them (from == to where there is none); every pixel outside
 // weighs clear texels alone, whose sample is clear.
+void GridRowReach(const RasterTexture& texture, const GridRow& row, int x, int count, int& from, int& to);
 void GridRowReach(const RasterTexture& texture, const SpanPlanes& planes, int x, int count, int& from, int& to);
 
 // Where a row on the texel grid samples texel centres and every pixel's texel lies on the
 // texture, the texel of pixel x, followed by those of the next count - 1 pixels: the samples
 // LinearGridRow gives for it, without copying them. Null for any other row.
+const uint32_t* GridCentreTexels(const RasterTexture& texture, const GridRow& row, int x, int count);
 const uint32_t* GridCentreTexels(const RasterTexture& texture, const SpanPlanes& planes, int x, int count);
 
 // `flat`: the corners share one colour, `flatColor`. `onTexelGrid`: every row of the triangle

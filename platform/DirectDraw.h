@@ -195,6 +195,11 @@ private:
     bool mOpaque = false;
     uint64_t mOpaqueStamp = 0;
     uint64_t mOpaquePaletteStamp = 0;
+    // The 3-D device's reaches of the texel rows it has drawn from (see RasterTexture), as of
+    // these stamps of the pixels and palette.
+    std::vector<int32_t> mRowReach;
+    uint64_t mRowReachStamp = 0;
+    uint64_t mRowReachPaletteStamp = 0;
     // For a flipping primary's back buffer filled whole by a plain copy: where its pixels may
     // differ from the primary's (`mFlipKnown`), as of the logs' points `mFlipAt` (its own) and
     // `mFlipFrontAt` (the primary's), and the primary's memo of the same copy.

@@ -3,6 +3,7 @@
 #include "platform/Direct3D.h"
 #include "platform/Direct3DRaster.h"
 #include "platform/DirectDrawEnvironment.h"
+#include "platform/DirectDrawInternal.h"
 #include "tests/platform/SurfaceMaker.h"
 
 #include <gtest/gtest.h>
@@ -321,6 +322,68 @@ TEST_F(Device3DTest, SixteenBitTargetsTakeTheBlendedColours)
     ASSERT_TRUE(mTarget->ReadRaw(raw));
     // (128, 0, 127) packed 5-6-5 by truncation.
     EXPECT_EQ(raw[0], uint32_t(128 >> 3 << 11 | 127 >> 3));
+}
+
+TEST_F(Device3DTest, SpritesOfAChangedTextureTakeItsNewClearMargins)
+{
+    // An additive sparkle on a 16-bit target, drawn only where its texel rows have some alpha, as
+    // the device keeps them for the texture: once the texels change, it must not keep the old.
+    Make(Layout::RGB565, 48, 40);
+    mDevice->SetTextureStageState(0, TextureStageState::MagFilter, D3DTFG_LINEAR);
+    mDevice->SetTextureStageState(0, TextureStageState::AddressU, D3DTADDRESS_CLAMP);
+    mDevice->SetTextureStageState(0, TextureStageState::AddressV, D3DTADDRESS_CLAMP);
+    mDevice->SetRenderState(RenderState::AlphaBlendEnable, 1);
+    mDevice->SetRenderState(RenderState::SrcBlend, D3DBLEND_SRCALPHA);
+    mDevice->SetRenderState(RenderState::DestBlend, D3DBLEND_ONE);
+    auto blob = [](int from, int to) {
+        std::vector<uint32_t> texels(32 * 32, 0x00FFFFFFu);
+        for (int y = 4; y < 28; ++y)
+            for (int x = from; x < to; ++x)
+                texels[size_t(y) * 32 + size_t(x)] = uint32_t(40 + 7 * x) << 24 | 0xFFC080u;
+        return texels;
+    };
+    const std::vector<TLVertex> sprite
+        = {V(5.3f, 3.7f, 0xFFFFFFFF, 0, 0), V(37.3f, 3.7f, 0xFFFFFFFF, 1, 0), V(5.3f, 35.7f, 0xFFFFFFFF, 0, 1),
+            V(37.3f, 3.7f, 0xFFFFFFFF, 1, 0), V(5.3f, 35.7f, 0xFFFFFFFF, 0, 1), V(37.3f, 35.7f, 0xFFFFFFFF, 1, 1)};
+    constexpr uint32_t kBackground = 0xFF102030;
+    Surface* texture = MakeTexture(32, 32, blob(2, 9));
+    mDevice->SetTexture(0, texture);
+    auto drawn = [&] {
+        mDevice->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1, 0);
+        Draw(PrimitiveType::TriangleList, sprite);
+        return Pixels();
+    };
+    const std::vector<uint32_t> before = drawn();
+    const std::vector<uint32_t> moved = blob(20, 31);
+    SurfaceDesc2 desc;
+    ASSERT_EQ(texture->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+    for (int y = 0; y < 32; ++y)
+        std::memcpy(static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch, moved.data() + y * 32, 32 * 4);
+    texture->Unlock(nullptr);
+    const std::vector<uint32_t> after = drawn();
+    // The rules on a target of the same format, the new texels looked at anew.
+    const PixelFormat format = MakePixelFormat(Layout::RGB565);
+    std::vector<uint16_t> raw(48 * 40, static_cast<uint16_t>(ArgbToRaw(kBackground, format)));
+    const RasterTexture fresh{moved.data(), 32, 32};
+    RasterSetup s;
+    s.target = {reinterpret_cast<uint8_t*>(raw.data()), 48 * 2, 48, 40, format};
+    s.clip = {0, 0, 48, 40};
+    s.texture = &fresh;
+    s.state.cullMode = D3DCULL_NONE;
+    s.state.magFilter = D3DTFG_LINEAR;
+    s.state.addressU = s.state.addressV = D3DTADDRESS_CLAMP;
+    s.state.alphaBlend = true;
+    s.state.srcBlend = D3DBLEND_SRCALPHA;
+    s.state.destBlend = D3DBLEND_ONE;
+    for (size_t i = 0; i < sprite.size(); i += 3)
+        RasterTriangle(s, sprite[i], sprite[i + 1], sprite[i + 2]);
+    std::vector<uint32_t> expected;
+    for (uint16_t pixel : raw)
+        expected.push_back(RawToArgb(pixel, format));
+    EXPECT_NE(before, after);
+    EXPECT_EQ(after, expected);
+    mDevice->SetTexture(0, nullptr);
+    texture->Release();
 }
 
 TEST_F(Device3DTest, DescriptionFormatsAndIdentityFollowTheConfiguration)

@@ -335,7 +335,7 @@ TEST_P(Direct3DSpans, SpritesWithClearMarginsGiveThePixelsOfTheRules)
     // where the device takes it as one. Rows are drawn only between their first and last pixel
     // with some alpha: a blob at the texture's edge reaches every pixel past that edge, and where
     // the alpha is the diffuse colour's, nothing is clear. The quad gives the bytes its two
-    // triangles give.
+    // triangles give, also from the reaches of the rows a texture has kept.
     struct Case {
         int left, top, right, bottom; // the blob's texels, the right and bottom ones excluded
         int ox, oy, w, h; // the sprite's texels
@@ -400,6 +400,16 @@ TEST_P(Direct3DSpans, SpritesWithClearMarginsGiveThePixelsOfTheRules)
         for (int i = 0; i < 6; i += 3) {
             RasterTriangle(s, quad[i], quad[i + 1], quad[i + 2]);
             ReferenceTriangle(s, quad[i], quad[i + 1], quad[i + 2], reference);
+        }
+        // The quad draws from the rows' reaches as a texture keeps them, learnt by a draw before.
+        std::vector<int32_t> reach(2 * kTh, -1);
+        const RasterTexture kept{texels.data(), kTw, kTh, reach.data()};
+        s.texture = &kept;
+        Target scratch(GetParam(), 400, 60);
+        s.target = scratch.Raster();
+        if (!RasterSpriteQuad(s, quad)) {
+            RasterTriangle(s, quad[0], quad[1], quad[2]);
+            RasterTriangle(s, quad[3], quad[4], quad[5]);
         }
         s.target = mine.Raster();
         if (RasterSpriteQuad(s, quad)) {
