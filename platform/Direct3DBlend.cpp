@@ -147,22 +147,10 @@ void blend::AlphaOneSpan(uint32_t* to, const uint32_t* from, int count)
 {
     int k = 0;
 #if defined(__SSE2__)
-    // Each channel's share s * a + 127 (at most 65152) divided by 255 in 16-bit lanes, then added
-    // to the pixel's with the saturation of the pack: min(255, d + share / 255).
-    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), half = _mm_set1_epi16(127);
-    const __m128i rgb = _mm_set1_epi32(static_cast<int>(kRgb));
-    auto channels = [&](__m128i s, __m128i d) {
-        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-        const __m128i x = _mm_add_epi16(_mm_mullo_epi16(s, a), half);
-        return _mm_add_epi16(_mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8), d);
-    };
     for (; k + 4 <= count; k += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k));
         __m128i* at = reinterpret_cast<__m128i*>(to + k);
-        const __m128i d = _mm_loadu_si128(at);
-        const __m128i low = channels(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
-        const __m128i high = channels(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
-        _mm_storeu_si128(at, _mm_and_si128(_mm_packus_epi16(low, high), rgb));
+        _mm_storeu_si128(at, AlphaOneFour(s, _mm_loadu_si128(at)));
     }
 #endif
     for (; k < count; ++k)

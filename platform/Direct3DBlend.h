@@ -7,6 +7,10 @@
 
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform::dd {
 
 // One 8-bit channel of an A8R8G8B8 colour, SHIFT bits up.
@@ -51,6 +55,24 @@ constexpr uint32_t AlphaOne(uint32_t p, uint32_t d)
     const uint32_t r = rb >> 16, b = rb & 0x1FFu;
     return (r > 255 ? 255 : r) << 16 | (g > 255 ? 255 : g) << 8 | (b > 255 ? 255 : b);
 }
+
+#if defined(__SSE2__)
+// AlphaOne of four sources onto four pixels: each channel's share s * a + 127 (at most 65152)
+// divided by 255 in 16-bit lanes, then added to the pixel's with the saturation of the pack.
+inline __m128i AlphaOneFour(__m128i s, __m128i d)
+{
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), half = _mm_set1_epi16(127);
+    auto channels = [&](__m128i sl, __m128i dl) {
+        const __m128i a
+            = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sl, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        const __m128i x = _mm_add_epi16(_mm_mullo_epi16(sl, a), half);
+        return _mm_add_epi16(_mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8), dl);
+    };
+    const __m128i low = channels(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+    const __m128i high = channels(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+    return _mm_and_si128(_mm_packus_epi16(low, high), _mm_set1_epi32(static_cast<int>(kRgb)));
+}
+#endif
 
 // (d * s + 127) / 255 per colour channel.
 constexpr uint32_t ZeroSrcColor(uint32_t p, uint32_t d)

@@ -78,24 +78,37 @@ struct SixteenBitPacker {
             ((argb >> right[0]) & mask[0]) | ((argb >> right[1]) & mask[1]) | ((argb >> right[2]) & mask[2]));
     }
 
-    void Write(const uint32_t* in, int count, uint8_t* to) const
-    {
-        int i = 0;
 #if defined(__SSE2__)
-        const __m128i s0 = _mm_cvtsi32_si128(right[0]), s1 = _mm_cvtsi32_si128(right[1]),
-                      s2 = _mm_cvtsi32_si128(right[2]);
-        const __m128i m0 = _mm_set1_epi32(static_cast<int>(mask[0])), m1 = _mm_set1_epi32(static_cast<int>(mask[1])),
-                      m2 = _mm_set1_epi32(static_cast<int>(mask[2]));
-        auto four = [&](const uint32_t* from) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    // Each channel's shift and mask in every lane, for eight pixels at a time.
+    struct Wide {
+        __m128i s0, s1, s2, m0, m1, m2;
+        explicit Wide(const SixteenBitPacker& p)
+            : s0(_mm_cvtsi32_si128(p.right[0])), s1(_mm_cvtsi32_si128(p.right[1])), s2(_mm_cvtsi32_si128(p.right[2])),
+              m0(_mm_set1_epi32(static_cast<int>(p.mask[0]))), m1(_mm_set1_epi32(static_cast<int>(p.mask[1]))),
+              m2(_mm_set1_epi32(static_cast<int>(p.mask[2])))
+        {
+        }
+        __m128i Four(__m128i v) const
+        {
             const __m128i packed = _mm_or_si128(
                 _mm_or_si128(_mm_and_si128(_mm_srl_epi32(v, s0), m0), _mm_and_si128(_mm_srl_epi32(v, s1), m1)),
                 _mm_and_si128(_mm_srl_epi32(v, s2), m2));
             // Sign-extended from 16 bits, so the saturating pack keeps every bit.
             return _mm_srai_epi32(_mm_slli_epi32(packed, 16), 16);
-        };
+        }
+        // Eight words, the first four in `low`, as eight 16-bit pixels.
+        __m128i Eight(__m128i low, __m128i high) const { return _mm_packs_epi32(Four(low), Four(high)); }
+    };
+#endif
+
+    void Write(const uint32_t* in, int count, uint8_t* to) const
+    {
+        int i = 0;
+#if defined(__SSE2__)
+        const Wide wide(*this);
+        auto load = [](const uint32_t* from) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)); };
         for (; i + 8 <= count; i += 8)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 2 * i), _mm_packs_epi32(four(in + i), four(in + i + 4)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 2 * i), wide.Eight(load(in + i), load(in + i + 4)));
 #endif
         for (; i < count; ++i) {
             const uint16_t raw = Pack(in[i]);
@@ -383,6 +396,51 @@ bool OnTexelGrid(const RasterSetup& s, const TrianglePlanes& t)
         && PlaneOnTexelGrid(t.pv, s.texture->height, false, t.fx[0], t.fy[0]);
 }
 
+#if defined(__SSE2__)
+// Adds the samples of a grid row (its texels as they are) onto a row of a 16-bit target whose
+// every bit is colour, under a source alpha and one: pixels x to x + count - 1 of target row y,
+// eight at a time, the bytes LinearGridRow, ReadRow, AlphaOneSpan and WriteRow give one after
+// the other, without the words between them.
+void AddGridRow(const RasterTexture& t, const GridRow& r, const PixelAccess& pixels, int x, int y, int count)
+{
+    const GridWeights weights(r.fu, r.fv);
+    const SixteenBitReader::Lane red = pixels.reader.lanes[0], green = pixels.reader.lanes[1],
+                                 blue = pixels.reader.lanes[2];
+    const __m128i top = _mm_set1_epi16(static_cast<short>(255 << 8));
+    const SixteenBitPacker::Wide packer(pixels.packer);
+    uint8_t* to = pixels.At(x, y);
+    // Eight pixels' samples onto the eight at `at`.
+    auto add = [&](uint8_t* at, __m128i samplesLow, __m128i samplesHigh) {
+        __m128i low, high;
+        SixteenBitReader::EightWords(at, red, green, blue, top, low, high);
+        low = blend::AlphaOneFour(samplesLow, low);
+        high = blend::AlphaOneFour(samplesHigh, high);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at), packer.Eight(low, high));
+    };
+    // The pixels whose texel pairs lie wholly on the texture weigh them in place.
+    const int64_t first = x + r.shift;
+    int k = 0;
+    if (first >= 0) {
+        const int inside = static_cast<int>(std::clamp<int64_t>(t.width - 1 - first, 0, count)) / 8 * 8;
+        const uint32_t* a = r.rowA + first;
+        const uint32_t* b = r.rowB + first;
+        for (; k < inside; k += 8)
+            add(to + 2 * k, weights.Four(a + k, b + k), weights.Four(a + k + 4, b + k + 4));
+    }
+    // The rest (at the texture's edges, or fewer than eight) a block at a time through words.
+    for (; k < count; k += 8) {
+        const int n = std::min(8, count - k);
+        alignas(16) uint32_t samples[8] = {};
+        LinearGridRow(t, r, x + k, n, samples);
+        uint8_t block[16] = {};
+        std::memcpy(block, to + 2 * k, 2 * static_cast<size_t>(n));
+        add(block, _mm_load_si128(reinterpret_cast<const __m128i*>(samples)),
+            _mm_load_si128(reinterpret_cast<const __m128i*>(samples + 4)));
+        std::memcpy(to + 2 * k, block, 2 * static_cast<size_t>(n));
+    }
+}
+#endif
+
 // Draws rows top to bottom of a shape with the planes `t`: `runs(py, start, end)` is asked for
 // every row in turn and gives the row's covered pixels from start to end (inclusive), false
 // for none.
@@ -411,6 +469,9 @@ void DrawRows(const RasterSetup& s, const TrianglePlanes& t, int64_t top, int64_
     // as they are would cost.
     constexpr int kShortRun = 32;
     const bool wholeShortRuns = pixels.rowsAsXrgb && FullSixteenBits(s.target.format);
+    // Sparkles added onto such a target: sampled, blended and packed in registers.
+    [[maybe_unused]] const bool addGrid = gridTexels && wholeShortRuns && blendKind == BlendKind::AlphaOne
+        && pixels.reader.usable && pixels.packer.usable;
     SpanPlanes planes;
     planes.originX = t.fx[0];
     planes.du = t.pu.dx;
@@ -454,6 +515,13 @@ void DrawRows(const RasterSetup& s, const TrianglePlanes& t, int64_t top, int64_
         }
         for (int ix = start; ix < end;) {
             const int count = std::min(chunks + ((ix - chunks) / kChunk + 1) * kChunk, end) - ix;
+#if defined(__SSE2__)
+            if (addGrid) {
+                AddGridRow(*s.texture, grid, pixels, ix, iy, count);
+                ix += count;
+                continue;
+            }
+#endif
             const uint32_t* made = sources;
             if (!gridTexels)
                 shade(s, ops, planes, ix, count, sources);

@@ -36,35 +36,14 @@ inline uint32_t Bilinear(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11,
 }
 
 #if defined(__SSE2__)
-// Bilinear of pixels k to end - 1 of a grid row, four at a time while four fit: pixel k weighs
-// a[k], a[k + 1], b[k] and b[k + 1]. In 16-bit lanes, as the wide rows weigh them: each row's
-// blend h = (256 - fu) t0 + fu t1 is at most 255 x 256; the rows' blend G h0 + F h1 (G + F = 256)
-// is 256 P + Q, P from the rows' high bytes and Q from their low ones, and
-// (256 P + Q + 32768) >> 16 = (P + (Q >> 8) + 128) >> 8. Returns the first pixel not done.
+// Bilinear of pixels k to end - 1 of a grid row, four at a time while four fit, as the grid's
+// weights give them. Returns the first pixel not done.
 inline int64_t GridPairs(
     const uint32_t* a, const uint32_t* b, uint32_t fu, uint32_t fv, int64_t k, int64_t end, uint32_t* out)
 {
-    const __m128i zero = _mm_setzero_si128(), lowByte = _mm_set1_epi16(0xFF), half = _mm_set1_epi16(128);
-    const __m128i u0 = _mm_set1_epi16(static_cast<short>(256 - fu)), u1 = _mm_set1_epi16(static_cast<short>(fu));
-    const __m128i g = _mm_set1_epi16(static_cast<short>(256 - fv)), f = _mm_set1_epi16(static_cast<short>(fv));
-    auto rowBlend
-        = [&](__m128i t0, __m128i t1) { return _mm_add_epi16(_mm_mullo_epi16(t0, u0), _mm_mullo_epi16(t1, u1)); };
-    auto weigh = [&](__m128i h0, __m128i h1) {
-        const __m128i p
-            = _mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(h0, 8), g), _mm_mullo_epi16(_mm_srli_epi16(h1, 8), f));
-        const __m128i q = _mm_add_epi16(
-            _mm_mullo_epi16(_mm_and_si128(h0, lowByte), g), _mm_mullo_epi16(_mm_and_si128(h1, lowByte), f));
-        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(p, _mm_srli_epi16(q, 8)), half), 8);
-    };
-    auto load = [](const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
-    for (; k + 4 <= end; k += 4) {
-        const __m128i a0 = load(a + k), a1 = load(a + k + 1), b0 = load(b + k), b1 = load(b + k + 1);
-        const __m128i low = weigh(rowBlend(_mm_unpacklo_epi8(a0, zero), _mm_unpacklo_epi8(a1, zero)),
-            rowBlend(_mm_unpacklo_epi8(b0, zero), _mm_unpacklo_epi8(b1, zero)));
-        const __m128i high = weigh(rowBlend(_mm_unpackhi_epi8(a0, zero), _mm_unpackhi_epi8(a1, zero)),
-            rowBlend(_mm_unpackhi_epi8(b0, zero), _mm_unpackhi_epi8(b1, zero)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_packus_epi16(low, high));
-    }
+    const GridWeights weights(fu, fv);
+    for (; k + 4 <= end; k += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), weights.Four(a + k, b + k));
     return k;
 }
 #endif

@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform::dd {
 
 // How the texel and the diffuse colour make the source colour.
@@ -94,6 +98,42 @@ struct GridRow {
 GridRow GridRowOf(const RasterTexture& texture, const SpanPlanes& planes);
 // The grid row `rows` rows below `row`: v grows by one texel a row, exactly, on the grid.
 GridRow GridRowBelow(const RasterTexture& texture, const GridRow& row, int64_t rows);
+
+#if defined(__SSE2__)
+// The weighing of a grid row's texel pairs by its fractions, four pixels at a time: pixel k weighs
+// a[k], a[k + 1], b[k] and b[k + 1]. In 16-bit lanes: each row's blend h = (256 - fu) t0 + fu t1
+// is at most 255 x 256; the rows' blend G h0 + F h1 (G + F = 256) is 256 P + Q, P from the rows'
+// high bytes and Q from their low ones, and (256 P + Q + 32768) >> 16 = (P + (Q >> 8) + 128) >> 8:
+// the samples LinearGridRow gives.
+struct GridWeights {
+    __m128i u0, u1, g, f;
+    GridWeights(uint32_t fu, uint32_t fv)
+        : u0(_mm_set1_epi16(static_cast<short>(256 - fu))), u1(_mm_set1_epi16(static_cast<short>(fu))),
+          g(_mm_set1_epi16(static_cast<short>(256 - fv))), f(_mm_set1_epi16(static_cast<short>(fv)))
+    {
+    }
+    __m128i Four(const uint32_t* a, const uint32_t* b) const
+    {
+        const __m128i zero = _mm_setzero_si128(), lowByte = _mm_set1_epi16(0xFF), half = _mm_set1_epi16(128);
+        auto rowBlend
+            = [&](__m128i t0, __m128i t1) { return _mm_add_epi16(_mm_mullo_epi16(t0, u0), _mm_mullo_epi16(t1, u1)); };
+        auto weigh = [&](__m128i h0, __m128i h1) {
+            const __m128i p
+                = _mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(h0, 8), g), _mm_mullo_epi16(_mm_srli_epi16(h1, 8), f));
+            const __m128i q = _mm_add_epi16(
+                _mm_mullo_epi16(_mm_and_si128(h0, lowByte), g), _mm_mullo_epi16(_mm_and_si128(h1, lowByte), f));
+            return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(p, _mm_srli_epi16(q, 8)), half), 8);
+        };
+        auto load = [](const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+        const __m128i a0 = load(a), a1 = load(a + 1), b0 = load(b), b1 = load(b + 1);
+        const __m128i low = weigh(rowBlend(_mm_unpacklo_epi8(a0, zero), _mm_unpacklo_epi8(a1, zero)),
+            rowBlend(_mm_unpacklo_epi8(b0, zero), _mm_unpacklo_epi8(b1, zero)));
+        const __m128i high = weigh(rowBlend(_mm_unpackhi_epi8(a0, zero), _mm_unpackhi_epi8(a1, zero)),
+            rowBlend(_mm_unpackhi_epi8(b0, zero), _mm_unpackhi_epi8(b1, zero)));
+        return _mm_packus_epi16(low, high);
+    }
+};
+#endif
 
 // The linear samples, both axes clamped, of pixels x to x + count - 1 of a row on the texel grid:
 // the texels LinearClampRow gives for such a row, from neighbouring texels without coordinates a

@@ -88,6 +88,22 @@ struct SixteenBitReader {
     }
 #endif
 
+#if defined(__SSE2__)
+    // Eight pixels from `in` as 0xAARRGGBB words, the first four in `low`: `top` holds the alpha
+    // byte in the high byte of every 16-bit lane.
+    // The lanes are passed in, so that a loop may keep them in registers.
+    static void EightWords(const uint8_t* in, const Lane& red, const Lane& green, const Lane& blue, __m128i top,
+        __m128i& low, __m128i& high)
+    {
+        const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+        // Blue and green, red and alpha: each pixel's bytes in order.
+        const __m128i blueGreen = _mm_or_si128(Channel(raw, blue), _mm_slli_epi16(Channel(raw, green), 8));
+        const __m128i redAlpha = _mm_or_si128(Channel(raw, red), top);
+        low = _mm_unpacklo_epi16(blueGreen, redAlpha);
+        high = _mm_unpackhi_epi16(blueGreen, redAlpha);
+    }
+#endif
+
     // `table`: ToArgb of every 16-bit value, for the pixels past the last eight.
     // `alpha`: the top byte of every word, 255 as the codec reads, or 0 for the window's format.
     void Read(const uint8_t* from, int count, uint32_t* out, const uint32_t* table, uint8_t alpha = 255) const
@@ -97,12 +113,10 @@ struct SixteenBitReader {
         const __m128i top = _mm_set1_epi16(static_cast<short>(alpha << 8));
         const Lane red = lanes[0], green = lanes[1], blue = lanes[2];
         auto eight = [&](const uint8_t* in, uint32_t* to) {
-            const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-            // Blue and green, red and alpha: each pixel's bytes in order.
-            const __m128i blueGreen = _mm_or_si128(Channel(raw, blue), _mm_slli_epi16(Channel(raw, green), 8));
-            const __m128i redAlpha = _mm_or_si128(Channel(raw, red), top);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi16(blueGreen, redAlpha));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4), _mm_unpackhi_epi16(blueGreen, redAlpha));
+            __m128i low, high;
+            EightWords(in, red, green, blue, top, low, high);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to), low);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4), high);
         };
         for (; i + 8 <= count; i += 8)
             eight(from + 2 * i, out + i);
