@@ -7,7 +7,8 @@
 // cases: the frame with every sprite's pixels changed before each draw (re-upload), a rotated
 // and a linear-filtered blit, and 250 textured triangles. Last, the title's stars of the main
 // menu as the device rasterises them: small additive sprites between whole pixels over a 16-bit
-// target, taken as rectangles beside the same sprites as two triangles each.
+// target, taken as rectangles beside the same sprites as two triangles each, and its translucent
+// layers blitted over that target.
 
 #include "RunWithRatios.h"
 #include "ScreenDisplay.h"
@@ -246,6 +247,48 @@ void BM_Stars(benchmark::State& state)
     Bench::Contest(state, {{"quads", [&] { draw(true); }}, {"triangles", [&] { draw(false); }}});
 }
 
+// The menu's translucent layers (water, fog) as the device blits them: a 512 x 256 picture of
+// clear, translucent and opaque stretches drawn one to one with its alpha over an 800 x 600 RGB
+// 565 target, eight times over, each a rectangle of its own.
+void BM_Layers(benchmark::State& state)
+{
+    using namespace platform::dd;
+    constexpr int kW = 512, kH = 256;
+    std::vector<uint32_t> texels(size_t(kW) * kH);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const int band = (x / 64 + y / 32) % 4;
+            const uint32_t alpha = band == 0 ? 0 : band == 3 ? 255 : uint32_t(20 + (x * 7 + y * 3) % 200);
+            texels[size_t(y) * kW + x] = alpha << 24 | uint32_t(x * 0x10203 + y * 0x30201) % 0xFFFFFFu;
+        }
+    const RasterTexture texture{texels.data(), kW, kH};
+    std::vector<uint16_t> pixels(size_t(kWidth) * kHeight, 0x2104);
+    RasterSetup s;
+    s.target
+        = {reinterpret_cast<uint8_t*>(pixels.data()), kWidth * 2, kWidth, kHeight, MakePixelFormat(Layout::RGB565)};
+    s.clip = {0, 0, kWidth, kHeight};
+    s.texture = &texture;
+    s.state.cullMode = D3DCULL_NONE;
+    s.state.magFilter = s.state.minFilter = D3DTFG_POINT;
+    s.state.addressU = s.state.addressV = D3DTADDRESS_CLAMP;
+    s.state.alphaBlend = true;
+    s.state.srcBlend = D3DBLEND_SRCALPHA;
+    s.state.destBlend = D3DBLEND_INVSRCALPHA;
+    const uint32_t white = 0xFFFFFFFFu;
+    std::vector<TLVertex> strips;
+    for (int i = 0; i < 8; ++i) {
+        const float left = float(i * 37) - 0.5f, top = float(i * 41) - 0.5f;
+        strips.insert(strips.end(),
+            {{left, top, 0, 1, white, 0, 0, 0}, {left, top + kH, 0, 1, white, 0, 0, 1},
+                {left + kW, top, 0, 1, white, 0, 1, 0}, {left + kW, top + kH, 0, 1, white, 0, 1, 1}});
+    }
+    Bench::Contest(state, {{"layers", [&] {
+                                for (size_t i = 0; i < strips.size(); i += 4)
+                                    RasterAxisQuad(s, &strips[i]);
+                                benchmark::DoNotOptimize(pixels.data());
+                            }}});
+}
+
 void Configure(benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMicrosecond); }
 
 BENCHMARK(BM_Frame)->Apply(Configure);
@@ -254,6 +297,7 @@ BENCHMARK(BM_Rotated)->Apply(Configure);
 BENCHMARK(BM_LinearFiltered)->Apply(Configure);
 BENCHMARK(BM_Triangles)->Apply(Configure);
 BENCHMARK(BM_Stars)->Apply(Configure);
+BENCHMARK(BM_Layers)->Apply(Configure);
 
 } // namespace
 

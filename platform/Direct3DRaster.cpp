@@ -281,6 +281,12 @@ template <class Skipped, class SkippedFour>
 int SkipFrom(const uint32_t* sources, int from, int end, Skipped skipped, [[maybe_unused]] SkippedFour skippedFour)
 {
 #if defined(__SSE2__)
+    // Sixteen at a time through long stretches, a branch for the four blocks.
+    while (from + 16 <= end
+        && (skippedFour(sources + from) & skippedFour(sources + from + 4) & skippedFour(sources + from + 8)
+               & skippedFour(sources + from + 12))
+            == 0xF)
+        from += 16;
     while (from + 4 <= end && skippedFour(sources + from) == 0xF)
         from += 4;
 #endif
@@ -297,6 +303,15 @@ int RunEnd(const uint32_t* sources, int from, int end, Skipped skipped, [[maybe_
     int last = from + 1, gap = 0;
     for (int k = from + 1; k < end;) {
 #if defined(__SSE2__)
+        if (k + 16 <= end
+            && (skippedFour(sources + k) | skippedFour(sources + k + 4) | skippedFour(sources + k + 8)
+                   | skippedFour(sources + k + 12))
+                == 0) {
+            k += 16;
+            gap = 0;
+            last = k;
+            continue;
+        }
         if (k + 4 <= end && skippedFour(sources + k) == 0) {
             k += 4;
             gap = 0;
