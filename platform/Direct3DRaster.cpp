@@ -208,7 +208,9 @@ float ChannelOf(uint32_t color, int i) { return static_cast<float>((color >> (24
 // fraction of a texel past a texel's centre.
 bool PlaneOnTexelGrid(const Plane& p, int size, bool alongX, float x0, float y0)
 {
-    if (size <= 0 || !std::has_single_bit(static_cast<unsigned>(size)))
+    // A power of two by its bits: the processor's bit count is not assumed, and a call for it
+    // would be made for every sprite.
+    if (size <= 0 || (size & (size - 1)) != 0)
         return false;
     const float fsize = static_cast<float>(size);
     const float along = alongX ? p.dx : p.dy, across = alongX ? p.dy : p.dx;
