@@ -16,6 +16,10 @@ namespace tovak::ui {
 class AnimationSpot;
 }
 
+namespace tovak::brakken::logic {
+class Game;
+}
+
 namespace tovak::brakken::gui {
 
 class ObjShape;
