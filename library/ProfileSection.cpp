@@ -4,9 +4,14 @@ namespace tovak {
 
 ProfileSection& ProfileSection::child(const char* name)
 {
+    for (const Recent& recent : m_recent)
+        if (recent.name == name && recent.key->compare(name) == 0)
+            return *recent.section;
     auto it = m_children.find(name);
     if (it == m_children.end())
         it = m_children.emplace(name, std::make_unique<ProfileSection>()).first;
+    m_recent[m_recent_next] = {name, &it->first, it->second.get()};
+    m_recent_next = (m_recent_next + 1) % kRecent;
     return *it->second;
 }
 

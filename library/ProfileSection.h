@@ -25,6 +25,18 @@ struct ProfileSection {
     bool m_show_path = false;
     ProfileTimeMeasure* m_active = nullptr; // the open scope of this section, if any
 
+    // The children looked up last, by the name text they were asked with: a scope opened every
+    // frame under the same parent finds its section without a walk of the map. The key is
+    // compared too, since a text's address may be reused for another name.
+    struct Recent {
+        const char* name = nullptr;
+        const std::string* key = nullptr;
+        ProfileSection* section = nullptr;
+    };
+    static constexpr int kRecent = 4;
+    Recent m_recent[kRecent];
+    int m_recent_next = 0;
+
     // The child of that name, created empty when absent.
     ProfileSection& child(const char* name);
     // The child of that name, or null.

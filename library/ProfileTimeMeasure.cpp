@@ -22,7 +22,8 @@ void ProfileTimeMeasure::open(bool top_level, bool always_show)
 {
     if (m_active)
         return;
-    const Stopwatch opening;
+    // The opening's own cost ends where the measure starts: one reading serves both.
+    const uint64_t opening = Stopwatch::now();
     ProfilerState& state = profiler_state();
 
     m_enclosing = state.m_innermost;
@@ -55,21 +56,23 @@ void ProfileTimeMeasure::open(bool top_level, bool always_show)
 
     ++m_section->m_count;
     m_active = true;
-    m_section->m_overhead += state.m_overhead_estimate + static_cast<int64_t>(opening.elapsed_ticks());
-    m_stopwatch.start();
+    const uint64_t opened = Stopwatch::now();
+    m_section->m_overhead += state.m_overhead_estimate + static_cast<int64_t>(opened - opening);
+    m_stopwatch.start_at(opened);
 }
 
 void ProfileTimeMeasure::close()
 {
-    const Stopwatch closing;
+    // The measure ends where the closing's own cost starts.
+    const uint64_t closing = Stopwatch::now();
     if (m_active) {
-        m_section->m_time += static_cast<int64_t>(m_stopwatch.elapsed_ticks());
+        m_section->m_time += static_cast<int64_t>(m_stopwatch.elapsed_ticks_at(closing));
         m_section->m_active = nullptr;
         profiler_state().m_innermost = m_enclosing;
         m_active = false;
     }
     if (m_section != nullptr)
-        m_section->m_overhead += static_cast<int64_t>(closing.elapsed_ticks());
+        m_section->m_overhead += static_cast<int64_t>(Stopwatch::now() - closing);
 }
 
 } // namespace tovak

@@ -24,7 +24,7 @@ private:
 
     ProfileSection* m_section = nullptr;
     ProfileTimeMeasure* m_enclosing = nullptr;
-    Stopwatch m_stopwatch;
+    Stopwatch m_stopwatch{Stopwatch::Unstarted{}}; // started once the scope is open
     const char* m_name;
     bool m_active = false;
 };

@@ -11,6 +11,9 @@ public:
     enum class TickSource { automatic, time_stamp_counter, performance_counter, milliseconds };
 
     Stopwatch() { start(); }
+    // A stopwatch that reads no counter until it is started.
+    struct Unstarted { };
+    explicit Stopwatch(Unstarted) { }
 
     // Ticks per second of the counter in use; computed once and kept.
     static uint64_t frequency();
@@ -31,6 +34,15 @@ public:
 
     uint64_t elapsed_ticks() const;
     double elapsed_seconds() const;
+
+    // The same with a tick count read already, so that one reading can end one measure and
+    // start the next: a profiling scope reads the counter as seldom as it can.
+    void start_at(uint64_t now)
+    {
+        m_start = now;
+        m_paused = false;
+    }
+    uint64_t elapsed_ticks_at(uint64_t now) const { return m_paused ? m_frozen : now - m_start; }
 
 private:
     uint64_t m_start = 0;

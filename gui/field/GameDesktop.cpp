@@ -361,7 +361,13 @@ boost::shared_ptr<logic::Shape> GameDesktop::obj_shape_function(const logic::Mat
     throw error;
 }
 
-bool GameDesktop::acceleration_3d() const { return ui::user_config().value<bool>("screen/@acceleration_3d", false); }
+bool GameDesktop::acceleration_3d() const
+{
+    // The field's parts ask while the field is still being made, before it has its state.
+    if (m_impl && m_impl->drawing_acceleration_3d)
+        return *m_impl->drawing_acceleration_3d;
+    return ui::user_config().value<bool>("screen/@acceleration_3d", false);
+}
 
 void GameDesktop::dispatch_game_action(const logic::GameAction& action)
 {

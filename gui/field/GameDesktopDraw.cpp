@@ -62,8 +62,17 @@ std::string darkening_image_path(const LevelInfo& level)
 
 void GameDesktop::on_draw(Engine::Graphics& g)
 {
-    if (is_enabled())
-        m_impl->draw(g);
+    if (!is_enabled())
+        return;
+    // The setting is read once for the pass (the Options screen changes it between frames), and
+    // forgotten after it, whichever way the pass ends.
+    m_impl->drawing_acceleration_3d.reset();
+    m_impl->drawing_acceleration_3d = acceleration_3d();
+    struct Forget {
+        std::optional<bool>& reading;
+        ~Forget() { reading.reset(); }
+    } forget{m_impl->drawing_acceleration_3d};
+    m_impl->draw(g);
 }
 
 void GameDesktop::set_layer_cache(bool on) { m_impl->layer_cache = on; }

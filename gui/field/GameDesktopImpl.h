@@ -20,6 +20,7 @@
 #include <limits>
 #include <list>
 #include <memory>
+#include <optional>
 
 namespace tovak::ui {
 class TextTooltip;
@@ -138,6 +139,9 @@ struct GameDesktop::Impl_ {
     // and leaves what is kept alone.
     FieldLayer layer;
     bool layer_cache = true;
+    // The 3-D setting as the drawing pass read it: every renderer asks for it, and within one
+    // pass the user's setting cannot change. Unset outside a pass, where it is read anew.
+    std::optional<bool> drawing_acceleration_3d;
 };
 
 // "data/gui/images/" and the level file's "level/darkening/@file_name"; "" without one.

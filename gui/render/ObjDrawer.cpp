@@ -128,8 +128,10 @@ boost::shared_ptr<PresentationCache> ObjDrawer::find_cache(
     const boost::shared_ptr<logic::PresentationData> data = m_desktop->game().objs_data().presentation(name);
     if (!data)
         return {};
-    const InternedName key(name);
     std::lock_guard<std::mutex> guard(m_lock);
+    if (m_last_name.str() != name)
+        m_last_name = InternedName(name);
+    const InternedName key = m_last_name;
     boost::shared_ptr<PresentationCache>& entry = m_caches[key];
     if (!entry) {
         entry = boost::make_shared<PresentationCache>();

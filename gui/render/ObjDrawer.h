@@ -98,6 +98,9 @@ private:
     boost::shared_ptr<Engine::MemoryImage> m_shadow_scaled;
     // The map is filled by the level-loading thread too.
     mutable std::mutex m_lock;
+    // The name find_cache was last asked for, interned: a drawer asked for the same name frame
+    // after frame takes the process-wide name pool's lock only when the name changes. Under m_lock.
+    InternedName m_last_name;
     // This drawer, not owned: shapes hold a weak reference to it and answer nothing once it goes.
     boost::shared_ptr<ObjDrawer> m_self;
 };

@@ -20,10 +20,12 @@
 #include "logic/MaterialObj.h"
 #include "logic/ObjData.h"
 #include "logic/PlayParams.h"
+#include "logic/StaticObj.h"
 
 #include <algorithm>
 #include <boost/make_shared.hpp>
 #include <ostream>
+#include <typeinfo>
 
 namespace tovak::brakken::gui {
 
@@ -55,7 +57,7 @@ void ObjRenderer::update(float dt)
     ProfileTimeMeasure profile("ObjRenderer::update");
     if (!obj)
         return;
-    const std::string name = obj->presentation_name();
+    const std::string& name = presentation_name_of(*obj);
     bool same = obj->m_presentation == m_presentation;
     // A dynamic object's state shows a picture of its own size, anchored at its junction point.
     if (!same && is_dynamic(*obj)) {
@@ -79,6 +81,33 @@ void ObjRenderer::update(float dt)
         place_light_spot(*obj, dt);
     if (m_tips_lights_left > 0 && m_desktop->game_time() >= m_next_tip_light_time && m_drawer.image())
         spawn_tip_light(*obj);
+}
+
+const std::string& ObjRenderer::presentation_name_of(const logic::MaterialObj& obj)
+{
+    if (&obj != m_named_obj) {
+        m_named_obj = &obj;
+        m_named_static = typeid(obj) == typeid(logic::StaticObj);
+        m_named_game = nullptr;
+        m_named_catalogue = nullptr;
+        m_named_for.clear();
+        m_name_now = obj.presentation_name();
+    }
+    if (!m_named_static) {
+        m_name_now = obj.presentation_name();
+        return m_name_now;
+    }
+    const logic::ObjsDataManager::Data* catalogue = obj.m_game ? &obj.m_game->objs_data().data() : nullptr;
+    const size_t size = catalogue ? catalogue->objects.size() : 0;
+    if (obj.m_game != m_named_game || catalogue != m_named_catalogue || size != m_named_catalogue_size
+        || obj.m_name != m_named_for) {
+        m_named_game = obj.m_game;
+        m_named_catalogue = catalogue;
+        m_named_catalogue_size = size;
+        m_named_for = obj.m_name;
+        m_name_now = obj.presentation_name();
+    }
+    return m_name_now;
 }
 
 void ObjRenderer::renew_light_spot(const logic::MaterialObj& obj)
@@ -143,7 +172,7 @@ void ObjRenderer::draw(Engine::Graphics& g)
     const boost::shared_ptr<logic::MaterialObj> obj = m_obj.lock();
     if (!obj || !obj->m_presentation.m_shown)
         return;
-    const std::string name = obj->presentation_name();
+    const std::string& name = presentation_name_of(*obj);
     if (name.empty())
         return;
     logic::Game& game = m_desktop->game();
@@ -206,7 +235,7 @@ bool ObjRenderer::still_key(DrawKey& key)
 void ObjRenderer::draw_shadow(Engine::Graphics& g)
 {
     const boost::shared_ptr<logic::MaterialObj> obj = m_obj.lock();
-    if (!obj || !obj->m_presentation.m_shown || obj->presentation_name().empty())
+    if (!obj || !obj->m_presentation.m_shown || presentation_name_of(*obj).empty())
         return;
     logic::Game& game = m_desktop->game();
     const boost::shared_ptr<logic::ShadowData> shadow = game.objs_data().shadow(obj->m_shadow_name);

@@ -16,6 +16,10 @@ namespace tovak::ui {
 class AnimationSpot;
 }
 
+namespace tovak::brakken::logic {
+class Game;
+}
+
 namespace tovak::brakken::gui {
 
 class ObjShape;
@@ -55,6 +59,11 @@ public:
     uint32_t tips_lights_left() const { return m_tips_lights_left; }
 
 private:
+    // The name of the presentation the object shows now. A static object's comes from the
+    // catalogue entry of its own name: it is looked up again only when the object's name, its
+    // game, the catalogue or the catalogue's number of objects changes, not in every frame. (An
+    // entry is only ever replaced by one of the same presentation: the editor's masks.)
+    const std::string& presentation_name_of(const logic::MaterialObj& obj);
     // A new fire spot for the presentation's light source, or none.
     void renew_light_spot(const logic::MaterialObj& obj);
     void place_light_spot(const logic::MaterialObj& obj, float dt);
@@ -71,6 +80,14 @@ private:
     bool m_lit = false;
     // Taken anew whenever the presentation, its name or the shadow changes.
     uint64_t m_revision;
+    // What presentation_name_of last answered, and what it answered for.
+    std::string m_name_now;
+    const logic::MaterialObj* m_named_obj = nullptr;
+    bool m_named_static = false;
+    const logic::Game* m_named_game = nullptr;
+    const void* m_named_catalogue = nullptr;
+    size_t m_named_catalogue_size = 0;
+    std::string m_named_for;
     uint32_t m_tips_lights_left = 0;
     float m_next_tip_light_time = std::numeric_limits<float>::infinity();
 };

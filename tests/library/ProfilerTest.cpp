@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -174,6 +175,35 @@ TEST_F(ProfilerTest, EqualNamesFromDifferentTextsShareOneSection)
     }
     EXPECT_EQ(Profiler::root().m_children.size(), 1u);
     EXPECT_EQ(Profiler::root().find("Lighting::draw")->m_count, 2u);
+}
+
+TEST_F(ProfilerTest, ATextWrittenOverWithAnotherNameOpensThatName)
+{
+    // One buffer holding one name after another, as a scope named from a reused string would be.
+    char name[32] = "Lighting::draw";
+    ProfileTimeMeasure main("Main");
+    for (int round = 0; round < 2; ++round) {
+        std::strcpy(name, "Lighting::draw");
+        {
+            ProfileTimeMeasure a(name);
+            run_ms(1);
+        }
+        std::strcpy(name, "ObjRenderer::draw");
+        {
+            ProfileTimeMeasure b(name);
+            run_ms(2);
+        }
+    }
+    const tovak::ProfileSection* outer = Profiler::root().find("Main");
+    ASSERT_NE(outer, nullptr);
+    const tovak::ProfileSection* lighting = outer->find("Lighting::draw");
+    const tovak::ProfileSection* object = outer->find("ObjRenderer::draw");
+    ASSERT_NE(lighting, nullptr);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(lighting->m_count, 2u);
+    EXPECT_EQ(object->m_count, 2u);
+    EXPECT_EQ(lighting->m_time, 2000);
+    EXPECT_EQ(object->m_time, 4000);
 }
 
 TEST_F(ProfilerTest, DiscardIsRefusedWhileAScopeIsOpen)

@@ -101,6 +101,42 @@ TEST_F(ObjRendererTest, FollowsItsObjectAndDrawsItsPresentationWhereTheLayoutPut
     EXPECT_TRUE(renderer->is_finished());
 }
 
+TEST_F(ObjRendererTest, AStaticObjectGivenAnotherCatalogueNameShowsThatEntrysPicture)
+{
+    // The renderer keeps the name of what a static object shows: a new catalogue name, or an
+    // entry added to the catalogue for its name, shows in the next frame.
+    object("cup", painted(10, 10, opaque));
+    object("plank", painted(30, 4, opaque));
+    field();
+    auto cup = put("cup", placed(100, 200, fitted(10, 10)));
+    const auto renderer = renderer_of(cup);
+    const auto frame = [&] {
+        m_screen.ClearBits();
+        renderer->update(0.0f);
+        renderer->draw(m_g);
+    };
+    frame();
+    EXPECT_TRUE(covered(100, 209));
+    EXPECT_FALSE(covered(120, 200));
+
+    cup->m_name = "plank";
+    cup->m_presentation.m_params = fitted(30, 4);
+    frame();
+    EXPECT_TRUE(covered(120, 200));
+    EXPECT_FALSE(covered(100, 209));
+
+    // A name the catalogue lacks shows nothing until an entry of that name is added.
+    cup->m_name = "bowl";
+    frame();
+    EXPECT_FALSE(covered(120, 200));
+    EXPECT_FALSE(covered(100, 209));
+    object("bowl", painted(10, 10, opaque));
+    cup->m_presentation.m_params = fitted(10, 10);
+    frame();
+    EXPECT_TRUE(covered(100, 209));
+    EXPECT_FALSE(covered(120, 200));
+}
+
 TEST_F(ObjRendererTest, TheFirstPickOfAPairIsOutlined)
 {
     object("cup", painted(10, 10, opaque), {5.0f, 5.0f});

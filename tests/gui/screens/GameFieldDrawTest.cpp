@@ -128,6 +128,35 @@ TEST_F(GameFieldDrawTest, RenderersDrawByPlaneThenLevelInTheOrderAddedShadowsFir
     EXPECT_EQ(lines_of(log, "draw"), (std::vector<std::string>{"draw c", "draw e"}));
 }
 
+// The 3-D setting, read once for a pass by every renderer's drawing, follows the Options screen's
+// change at once outside the pass and in the next pass.
+TEST_F(GameFieldDrawTest, TheThreeDSettingChangedBetweenFramesIsSeenAtOnce)
+{
+    reach_first_level();
+    GameDesktop& field = desktop();
+    struct Asking : BasicRenderer {
+        explicit Asking(FieldServices* services) : BasicRenderer(services, 0) { }
+        bool is_finished() const override { return false; }
+        void draw(Engine::Graphics&) override { seen.push_back(m_desktop->acceleration_3d()); }
+        void draw_shadow(Engine::Graphics&) override { }
+        void update(float) override { }
+        bool visible_when_paused() const override { return true; }
+        std::vector<bool> seen;
+    };
+    auto asking = boost::make_shared<Asking>(&field);
+    field.add_renderer(asking);
+    tovak::ui::Config& config = tovak::ui::user_config();
+    const bool before = config.value<bool>("screen/@acceleration_3d", false);
+    for (const bool on : {true, false, true}) {
+        config.set_value<bool>("screen/@acceleration_3d", on);
+        EXPECT_EQ(field.acceleration_3d(), on);
+        draw_field();
+        ASSERT_FALSE(asking->seen.empty());
+        EXPECT_EQ(asking->seen.back(), on);
+    }
+    config.set_value<bool>("screen/@acceleration_3d", before);
+}
+
 // With the shapes overlay on, a place of the editor shows its drawn box and, when its object can be
 // taken, its pixels, as the object would in play.
 TEST_F(GameFieldDrawTest, TheShapesOverlayShowsTheEditorsPlacesToo)
