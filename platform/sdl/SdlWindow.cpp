@@ -137,6 +137,7 @@ SdlWindow::~SdlWindow()
 
 void SdlWindow::Show(ShowCommand command)
 {
+    mShownDue = true;
     switch (command) {
     case ShowCommand::Hide:
         SDL_HideWindow(mWindow);
@@ -177,6 +178,7 @@ bool SdlWindow::SetFullScreen(bool on)
         SDL_SetWindowSize(mWindow, mSize.width, mSize.height);
     }
     // The mouse maps through the window's real size from now on, not through the one it had.
+    mShownDue = true;
     mOutput = {};
     mWholeCopyDue = true;
     return true;
@@ -187,8 +189,10 @@ void SdlWindow::SetClientSize(int width, int height)
     if (width <= 0 || height <= 0)
         return;
     mSize = {width, height};
-    if (!mFullScreen)
+    if (!mFullScreen) {
         SDL_SetWindowSize(mWindow, width, height);
+        mShownDue = true;
+    }
 }
 
 WindowPoint SdlWindow::Position() const
@@ -232,13 +236,24 @@ void SdlWindow::SetCapture(bool on)
 WindowSize SdlWindow::OutputSize() const
 {
     // The renderer draws no farther than its own output, which follows SDL's idea of the size.
-    WindowSize shown = ShownWindowSize(mWindow);
+    WindowSize shown = ShownSize();
     WindowSize drawn;
     if (mRenderer && SDL_GetRendererOutputSize(mRenderer, &drawn.width, &drawn.height) == 0) {
         shown.width = std::min(shown.width, drawn.width);
         shown.height = std::min(shown.height, drawn.height);
     }
     return shown;
+}
+
+WindowSize SdlWindow::ShownSize() const
+{
+    if (!mShownDue)
+        return mShown;
+    mShown = ShownWindowSize(mWindow);
+    WindowSize known;
+    SDL_GetWindowSize(mWindow, &known.width, &known.height);
+    mShownDue = mShown != known;
+    return mShown;
 }
 
 WindowPoint SdlWindow::ToClient(int windowX, int windowY) const
@@ -409,6 +424,8 @@ void SdlWindow::HandleEvent(const SDL_Event& event)
 
 void SdlWindow::HandleWindowEvent(const SDL_WindowEvent& event)
 {
+    // Whatever happened to the window, its size on the display may have come with it.
+    mShownDue = true;
     switch (event.event) {
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_HIDDEN:

@@ -331,6 +331,54 @@ TEST_F(SdlBackendTest, TheMouseMapsThroughTheSizeTheWindowReallyHas)
     EXPECT_EQ(Drain(*window), (std::vector<MessageRecord>{{WM_MOUSEMOVE, 0, MakeLParam(100, 500)}}));
 }
 
+// Asking the server for the window's size waits for its answer: frames after frames ask once,
+// and any window event or full-screen switch asks again, so that a changed size is still seen.
+TEST_F(SdlBackendTest, PresentingAsksTheWindowsSizeOnlyWhenItMayHaveChanged)
+{
+    std::string error;
+    auto window = SdlWindow::Create(800, 600, L"kept", &error);
+    ASSERT_NE(window, nullptr) << error;
+    window->Show(ShowCommand::Show);
+    PumpUntilSize(*window, 800, 600);
+    window->Pump();
+    const FrameBuffer frame(800, 600, 0x808080);
+    ASSERT_TRUE(window->PresentFrame(frame.View()));
+    const int asked = ShownWindowSizeRequests();
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(window->PresentFrame(frame.View()));
+    EXPECT_EQ(ShownWindowSizeRequests(), asked);
+
+    for (const SDL_WindowEventID kind :
+        {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SIZE_CHANGED, SDL_WINDOWEVENT_MOVED}) {
+        SCOPED_TRACE(int(kind));
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = window->Id();
+        event.window.event = kind;
+        const int before = ShownWindowSizeRequests();
+        window->HandleEvent(event);
+        ASSERT_TRUE(window->PresentFrame(frame.View()));
+        ASSERT_TRUE(window->PresentFrame(frame.View()));
+        EXPECT_EQ(ShownWindowSizeRequests(), before + 1);
+    }
+
+    // Without a window manager the window covers the display at once; the letterbox follows it
+    // and the mouse maps through it.
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0) << SDL_GetError();
+    ASSERT_TRUE(window->SetFullScreen(true));
+    ASSERT_TRUE(window->PresentFrame(frame.View()));
+    const PixelRect box = LetterboxRect({display.w, display.h}, {800, 600});
+    Drain(*window);
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = window->Id();
+    motion.motion.x = box.x + box.width / 2;
+    motion.motion.y = box.y + box.height / 2;
+    window->HandleEvent(motion);
+    EXPECT_EQ(Drain(*window), (std::vector<MessageRecord>{{WM_MOUSEMOVE, 0, MakeLParam(400, 300)}}));
+}
+
 TEST_F(SdlBackendTest, ALargerWindowLetterboxesAndKeepsPictureCoordinates)
 {
     std::string error;
