@@ -187,6 +187,19 @@ std::string MapUtf8Path(std::string_view utf8Path)
     if (Exists(path))
         return path;
 
+    // Most misses are a name looked for in a folder that exists as spelled (a picture tried under
+    // each of its extensions): that folder's listing alone settles the name, without a look at
+    // every folder above it.
+    const size_t slash = path.rfind('/');
+    if (slash != std::string::npos && slash + 1 < path.size()) {
+        const std::string parent = path.substr(0, slash == 0 ? 1 : slash);
+        const std::string name = path.substr(slash + 1);
+        if (name != "." && name != ".." && Exists(parent)) {
+            std::string onDisk;
+            return FindWithoutCase(ListingFolder(parent), name, onDisk) ? Join(parent, onDisk) : path;
+        }
+    }
+
     const bool absolute = path[0] == '/';
     const bool trailingSlash = path.size() > 1 && path.back() == '/';
     std::string resolved = absolute ? "/" : "";
