@@ -87,6 +87,8 @@ private:
     SDL_Texture* mTexture = nullptr;
     int mTextureWidth = 0;
     int mTextureHeight = 0;
+    // The texture holds the frame last presented (a one-colour frame is filled, not copied).
+    bool mTextureHoldsFrame = false;
     uint32_t mId = 0;
     WindowSize mSize;
     // What the last frame was letterboxed into; none until a frame is shown or after a change.

@@ -468,6 +468,70 @@ TEST_F(SdlBackendTest, AFrameChangedInPartShowsWholeAlsoAfterTheWindowChanged)
         EXPECT_EQ(Shown(*window, x, y), expected) << "at " << x << ", " << y;
 }
 
+std::vector<uint32_t> ShownWhole(SdlWindow& window, int width, int height)
+{
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+    EXPECT_EQ(SDL_RenderReadPixels(
+                  SDL_GetRenderer(window.Handle()), nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), width * 4),
+        0)
+        << SDL_GetError();
+    for (uint32_t& pixel : pixels)
+        pixel &= 0xFFFFFF;
+    return pixels;
+}
+
+// A frame of one colour scaled into a letterbox is filled rather than copied: the window shows
+// what the scaled copy shows, and the next frame changed in part still shows whole.
+TEST_F(SdlBackendTest, AOneColourFrameScaledShowsAsTheScaledCopyWould)
+{
+    std::string error;
+    auto window = SdlWindow::Create(800, 600, L"one colour", &error);
+    ASSERT_NE(window, nullptr) << error;
+    window->SetMaximizeBox(true);
+    window->Show(ShowCommand::Show);
+    SDL_SetWindowSize(window->Handle(), 1000, 900);
+    PumpUntilSize(*window, 1000, 900);
+    window->Pump();
+    const PixelRect box = LetterboxRect({1000, 900}, {800, 600});
+    ASSERT_NE(box.width, 800); // scaled, with bars
+
+    // The reference: the same colour with one other pixel in a corner goes through the copy.
+    FrameBuffer marked(800, 600, 0x336699);
+    marked.At(0, 0) = 0x000000;
+    ASSERT_TRUE(window->PresentFrame(marked.View()));
+    const std::vector<uint32_t> copied = ShownWhole(*window, 1000, 900);
+    const FrameBuffer plain(800, 600, 0x336699);
+    ASSERT_TRUE(window->PresentFrame(plain.View()));
+    const std::vector<uint32_t> filled = ShownWhole(*window, 1000, 900);
+    int differing = 0;
+    for (int y = 0; y < 900; ++y)
+        for (int x = 0; x < 1000; ++x) {
+            const bool nearMark = x < box.x + 4 && y < box.y + 4;
+            if (!nearMark && filled[y * 1000 + x] != copied[y * 1000 + x])
+                ++differing;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(filled[(box.y + box.height / 2) * 1000 + box.x + box.width / 2], 0x336699u);
+    EXPECT_EQ(filled[0], 0x000000u);
+
+    // Another picture, then one colour again, then a part changed: the texture is filled anew
+    // and shows none of the picture before.
+    FrameBuffer grey(800, 600, 0x808080);
+    grey.At(0, 0) = 0x000000;
+    ASSERT_TRUE(window->PresentFrame(grey.View()));
+    ASSERT_TRUE(window->PresentFrame(plain.View()));
+    FrameBuffer square(800, 600, 0x336699);
+    for (int y = 100; y < 200; ++y)
+        for (int x = 100; x < 200; ++x)
+            square.At(x, y) = 0x00FF00;
+    const std::vector<PixelRect> part{{100, 100, 100, 100}};
+    ASSERT_TRUE(window->PresentFrame(square.View(), &part));
+    const std::vector<uint32_t> shown = ShownWhole(*window, 1000, 900);
+    EXPECT_EQ(shown[(box.y + box.height / 2) * 1000 + box.x + box.width / 2], 0x336699u);
+    EXPECT_EQ(shown[(box.y + 150 * box.height / 600) * 1000 + box.x + 150 * box.width / 800], 0x00FF00u);
+    EXPECT_EQ(shown[(box.y + 500 * box.height / 600) * 1000 + box.x + 700 * box.width / 800], 0x336699u);
+}
+
 TEST_F(SdlBackendTest, AudioDevicePullsFromTheMixer)
 {
     std::unique_ptr<AudioDevice> device = GetBackend().CreateAudioDevice();
