@@ -129,7 +129,9 @@ void GameApp::Init()
     ui::Skin::set_resources_file(data_path("resources.xml"));
     ui::set_screen_size(core::screen_width.value(), core::screen_height.value());
     ui::create_skin(resource_manager());
-    ui::skin()->load_resources("Init");
+    // The logos' screen shows none of the group's pictures: decoding them (the loading screen's
+    // among them) waits for the first image asked of a skin, or for the first frame shown.
+    ui::skin()->load_resources_when_needed("Init");
     ui::Skin::set_common_skin_file(data_path("common_skin.xml"));
     ui::create_common_skin(resource_manager());
 
@@ -224,6 +226,8 @@ const platform::FrameBuffer& GameApp::presented_frame() const
 bool GameApp::UpdateUntilFrame()
 {
     App::UpdateUntilFrame();
+    if (mRedrawCount > 0)
+        ui::load_pending_resources();
     if (!m_start_playlist.empty() && mRedrawCount > 0) {
         const std::string playlist = m_start_playlist; // set_playlist clears the member
         set_playlist(playlist, false);

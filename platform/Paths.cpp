@@ -132,6 +132,29 @@ bool FindWithoutCase(const std::string& folder, const std::string& name, std::st
     return false;
 }
 
+enum class Listed { Present, Absent, Unknown };
+
+// `name` in the trusted listing of `folder` (absolute), without reading the folder: the name as
+// spelled when it is there, else its spelling on disk. Unknown when no listing can be trusted.
+Listed FindInTrustedListing(const std::string& folder, const std::string& name, std::string& found)
+{
+    std::lock_guard<std::mutex> lock(gCacheLock);
+    auto it = gListings.find(folder);
+    if (it == gListings.end() || !it->second.settled)
+        return Listed::Unknown;
+    timespec modified{};
+    if (!FolderTime(folder, modified) || !SameTime(modified, it->second.modified))
+        return Listed::Unknown;
+    const std::vector<ListingEntry>& entries = it->second.entries;
+    const auto exact
+        = std::find_if(entries.begin(), entries.end(), [&](const ListingEntry& entry) { return entry.name == name; });
+    const ListingEntry* entry = exact != entries.end() ? &*exact : Find(entries, Fold(name));
+    if (entry == nullptr)
+        return Listed::Absent;
+    found = entry->name;
+    return Listed::Present;
+}
+
 // The absolute folder used to key the listing of `resolved` (relative paths are taken from the
 // current folder, which may change between calls).
 std::string ListingFolder(const std::string& resolved)
@@ -184,8 +207,40 @@ std::string MapUtf8Path(std::string_view utf8Path)
             path.erase(0, 1);
         }
     }
+    // A name in a folder listed before is settled by that listing and the folder's time alone:
+    // pictures are looked for under each of their extensions, and most of those names are missing.
+    const size_t lastSlash = path.rfind('/');
+    if (lastSlash != std::string::npos && lastSlash + 1 < path.size()) {
+        const std::string parent = path.substr(0, lastSlash == 0 ? 1 : lastSlash);
+        const std::string name = path.substr(lastSlash + 1);
+        std::string onDisk;
+        if (name != "." && name != "..") {
+            switch (FindInTrustedListing(ListingFolder(parent), name, onDisk)) {
+            case Listed::Present:
+                return Join(parent, onDisk);
+            case Listed::Absent:
+                return path;
+            case Listed::Unknown:
+                break;
+            }
+        }
+    }
+
     if (Exists(path))
         return path;
+
+    // Most misses are a name looked for in a folder that exists as spelled (a picture tried under
+    // each of its extensions): that folder's listing alone settles the name, without a look at
+    // every folder above it.
+    const size_t slash = path.rfind('/');
+    if (slash != std::string::npos && slash + 1 < path.size()) {
+        const std::string parent = path.substr(0, slash == 0 ? 1 : slash);
+        const std::string name = path.substr(slash + 1);
+        if (name != "." && name != ".." && Exists(parent)) {
+            std::string onDisk;
+            return FindWithoutCase(ListingFolder(parent), name, onDisk) ? Join(parent, onDisk) : path;
+        }
+    }
 
     const bool absolute = path[0] == '/';
     const bool trailingSlash = path.size() > 1 && path.back() == '/';

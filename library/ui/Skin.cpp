@@ -13,7 +13,10 @@
 #include "library/ui/PathManager.h"
 #include "library/ui/SkinImpl.h"
 
+#include <atomic>
+#include <mutex>
 #include <ostream>
+#include <vector>
 
 namespace tovak::ui {
 
@@ -87,6 +90,7 @@ Skin::~Skin() = default;
 
 Engine::Image* Skin::find_image(const std::string& id) const
 {
+    load_pending_resources();
     return m_impl->resources != nullptr ? m_impl->resources->GetImage(id).GetImage() : nullptr;
 }
 
@@ -101,6 +105,7 @@ Engine::Image* Skin::image(const std::string& id) const
 
 Engine::Font* Skin::find_font(const std::string& id) const
 {
+    load_pending_resources();
     return m_impl->resources != nullptr ? m_impl->resources->GetFont(id) : nullptr;
 }
 
@@ -182,14 +187,17 @@ void Skin::clear_image_cache()
     m_impl->image_cache.clear();
 }
 
-void Skin::load_resources(const std::string& group)
+namespace {
+
+// Loads the group into `resources`; `file_error` is the text of a resources file that could not
+// be read.
+void load_group(Engine::ResourceManager* resources, const std::string& file_error, const std::string& group)
 {
-    Engine::ResourceManager* resources = m_impl->resources;
     if (resources == nullptr || resources->IsGroupLoaded(group))
         return;
     // Without its file no group is known: that is the error to tell, by the file's name, rather
     // than a picture found missing later.
-    std::string text = m_impl->resources_file_error;
+    std::string text = file_error;
     if (text.empty()) {
         if (resources->LoadResources(group))
             return;
@@ -197,6 +205,63 @@ void Skin::load_resources(const std::string& group)
     }
     error_log << text << std::endl;
     throw_runtime_error(__FILE__, __LINE__, "tovak::ui::Skin::load_resources", text);
+}
+
+// Groups whose loading waits for their first use (see Skin::load_resources_when_needed).
+// Images may be asked for from a loading thread too.
+struct PendingGroups {
+    std::mutex lock;
+    std::atomic<bool> any{false};
+    Engine::ResourceManager* resources = nullptr;
+    std::vector<std::string> groups;
+};
+
+PendingGroups& pending_groups()
+{
+    static PendingGroups pending;
+    return pending;
+}
+
+} // namespace
+
+void Skin::load_resources(const std::string& group)
+{
+    load_group(m_impl->resources, m_impl->resources_file_error, group);
+}
+
+void Skin::load_resources_when_needed(const std::string& group)
+{
+    PendingGroups& pending = pending_groups();
+    std::unique_lock<std::mutex> guard(pending.lock);
+    // A file that could not be read is told at once, as by load_resources.
+    if (!m_impl->resources_file_error.empty()
+        || (pending.resources != nullptr && pending.resources != m_impl->resources)) {
+        guard.unlock();
+        load_resources(group);
+        return;
+    }
+    if (m_impl->resources == nullptr || m_impl->resources->IsGroupLoaded(group))
+        return;
+    pending.resources = m_impl->resources;
+    pending.groups.push_back(group);
+    pending.any = true;
+}
+
+void load_pending_resources()
+{
+    PendingGroups& pending = pending_groups();
+    if (!pending.any)
+        return;
+    std::lock_guard<std::mutex> guard(pending.lock);
+    while (!pending.groups.empty()) {
+        const std::string group = pending.groups.front();
+        pending.groups.erase(pending.groups.begin());
+        if (pending.groups.empty())
+            pending.any = false;
+        load_group(pending.resources, std::string(), group);
+    }
+    pending.any = false;
+    pending.resources = nullptr;
 }
 
 Skin* skin() { return g_skin.get(); }
@@ -215,6 +280,17 @@ void create_common_skin(Engine::ResourceManager* resources)
     g_common_skin.swap(made);
 }
 
-void destroy_skin() { g_skin.reset(); }
+void destroy_skin()
+{
+    // The resource manager of groups still waiting may go with the program's objects.
+    {
+        PendingGroups& pending = pending_groups();
+        std::lock_guard<std::mutex> guard(pending.lock);
+        pending.groups.clear();
+        pending.resources = nullptr;
+        pending.any = false;
+    }
+    g_skin.reset();
+}
 
 } // namespace tovak::ui

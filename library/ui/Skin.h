@@ -91,6 +91,10 @@ public:
     // Makes sure the resource group is loaded; a failure is logged and raised with the resource
     // manager's text.
     void load_resources(const std::string& group);
+    // The same, put off until a skin is first asked for an image or a font, or until
+    // load_pending_resources: a group that only later screens show need not hold the first frame
+    // back. A resources file that could not be read is still told at once.
+    void load_resources_when_needed(const std::string& group);
 
 private:
     struct Impl_;
@@ -115,8 +119,11 @@ Skin* common_skin();
 // common skin file); a skin made before is deleted once its successor is in place.
 void create_skin(Engine::ResourceManager* resources);
 void create_common_skin(Engine::ResourceManager* resources);
-// Deletes the main skin; the common one lives to the program's end.
+// Deletes the main skin (and forgets groups still waiting); the common one lives to the
+// program's end.
 void destroy_skin();
+// Loads the groups put off by load_resources_when_needed, if any; a failure is raised as there.
+void load_pending_resources();
 
 // Every occurrence of each token (in the map's order) replaced, searching on after each
 // replacement.

@@ -137,6 +137,7 @@ SdlWindow::~SdlWindow()
 
 void SdlWindow::Show(ShowCommand command)
 {
+    mShownDue = true;
     switch (command) {
     case ShowCommand::Hide:
         SDL_HideWindow(mWindow);
@@ -177,6 +178,7 @@ bool SdlWindow::SetFullScreen(bool on)
         SDL_SetWindowSize(mWindow, mSize.width, mSize.height);
     }
     // The mouse maps through the window's real size from now on, not through the one it had.
+    mShownDue = true;
     mOutput = {};
     mWholeCopyDue = true;
     return true;
@@ -187,8 +189,10 @@ void SdlWindow::SetClientSize(int width, int height)
     if (width <= 0 || height <= 0)
         return;
     mSize = {width, height};
-    if (!mFullScreen)
+    if (!mFullScreen) {
         SDL_SetWindowSize(mWindow, width, height);
+        mShownDue = true;
+    }
 }
 
 WindowPoint SdlWindow::Position() const
@@ -232,13 +236,24 @@ void SdlWindow::SetCapture(bool on)
 WindowSize SdlWindow::OutputSize() const
 {
     // The renderer draws no farther than its own output, which follows SDL's idea of the size.
-    WindowSize shown = ShownWindowSize(mWindow);
+    WindowSize shown = ShownSize();
     WindowSize drawn;
     if (mRenderer && SDL_GetRendererOutputSize(mRenderer, &drawn.width, &drawn.height) == 0) {
         shown.width = std::min(shown.width, drawn.width);
         shown.height = std::min(shown.height, drawn.height);
     }
     return shown;
+}
+
+WindowSize SdlWindow::ShownSize() const
+{
+    if (!mShownDue)
+        return mShown;
+    mShown = ShownWindowSize(mWindow);
+    WindowSize known;
+    SDL_GetWindowSize(mWindow, &known.width, &known.height);
+    mShownDue = mShown != known;
+    return mShown;
 }
 
 WindowPoint SdlWindow::ToClient(int windowX, int windowY) const
@@ -409,6 +424,8 @@ void SdlWindow::HandleEvent(const SDL_Event& event)
 
 void SdlWindow::HandleWindowEvent(const SDL_WindowEvent& event)
 {
+    // Whatever happened to the window, its size on the display may have come with it.
+    mShownDue = true;
     switch (event.event) {
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_HIDDEN:
@@ -460,10 +477,52 @@ void SdlWindow::HandleWindowEvent(const SDL_WindowEvent& event)
 
 bool SdlWindow::SetVSync(bool on) { return mRenderer && SDL_RenderSetVSync(mRenderer, on ? 1 : 0) == 0; }
 
+namespace {
+
+// Whether every pixel of the frame is `colour` (the first one); stops at the first that is not.
+bool OneColour(const FrameView& frame, uint32_t& colour)
+{
+    colour = frame.pixels[0];
+    for (int y = 0; y < frame.height; ++y) {
+        const uint32_t* row = frame.Row(y);
+        if (std::find_if(row, row + frame.width, [&](uint32_t pixel) { return pixel != colour; }) != row + frame.width)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool SdlWindow::PresentFrame(const FrameView& frame, const std::vector<PixelRect>* changed)
 {
     if (!frame.IsValid() || !mRenderer)
         return false;
+    const WindowSize output = OutputSize();
+    if (output.width <= 0 || output.height <= 0) {
+        mTextureHoldsFrame = false; // the frame's changes are not in the texture
+        return false;
+    }
+    const PixelRect box = LetterboxRect(output, {frame.width, frame.height});
+    const bool covers = box == PixelRect{0, 0, output.width, output.height};
+    const SDL_Rect target{box.x, box.y, box.width, box.height};
+    // A frame of one colour scaled to the window (the black first frame of a full-screen start)
+    // is that colour filled: scaling it smoothly gives every pixel the same colour, at the cost of
+    // a scaled copy of the whole window. The texture is left as it was and filled whole next time.
+    uint32_t colour = 0;
+    if ((box.width != frame.width || box.height != frame.height) && OneColour(frame, colour)) {
+        if (!covers) {
+            SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
+            SDL_RenderClear(mRenderer);
+        }
+        SDL_SetRenderDrawColor(mRenderer, static_cast<Uint8>(colour >> 16), static_cast<Uint8>(colour >> 8),
+            static_cast<Uint8>(colour), 255);
+        SDL_RenderFillRect(mRenderer, &target);
+        SDL_RenderPresent(mRenderer);
+        mOutput = output;
+        mTextureHoldsFrame = false;
+        mWholeCopyDue = false;
+        return true;
+    }
     if (!mTexture || mTextureWidth != frame.width || mTextureHeight != frame.height) {
         changed = nullptr; // a new texture holds nothing yet
         if (mTexture)
@@ -475,9 +534,12 @@ bool SdlWindow::PresentFrame(const FrameView& frame, const std::vector<PixelRect
         if (!mTexture)
             return false;
     }
+    if (!mTextureHoldsFrame)
+        changed = nullptr;
     if (!changed) {
         if (SDL_UpdateTexture(mTexture, nullptr, frame.pixels, frame.pitch) != 0)
             return false;
+        mTextureHoldsFrame = true;
     } else {
         for (const PixelRect& part : *changed) {
             const SDL_Rect area{part.x, part.y, part.width, part.height};
@@ -487,11 +549,6 @@ bool SdlWindow::PresentFrame(const FrameView& frame, const std::vector<PixelRect
             }
         }
     }
-    const WindowSize output = OutputSize();
-    if (output.width <= 0 || output.height <= 0)
-        return false;
-    const PixelRect box = LetterboxRect(output, {frame.width, frame.height});
-    const bool covers = box == PixelRect{0, 0, output.width, output.height};
     // The software renderer draws onto the window's own surface, which keeps what the last
     // present left there: a picture shown one to one over the whole window, where it was shown
     // last, needs only its changed parts copied again.
@@ -510,7 +567,6 @@ bool SdlWindow::PresentFrame(const FrameView& frame, const std::vector<PixelRect
             SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
             SDL_RenderClear(mRenderer);
         }
-        const SDL_Rect target{box.x, box.y, box.width, box.height};
         SDL_RenderCopy(mRenderer, mTexture, nullptr, &target);
         mWholeCopyDue = false;
     }

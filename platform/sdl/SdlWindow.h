@@ -73,6 +73,10 @@ private:
     // The part of the window a frame is shown in: its real size on the display, within what the
     // renderer draws.
     WindowSize OutputSize() const;
+    // The window's size on the display. Asking the X server costs a round trip, so the answer is
+    // kept until the window may have changed: a window event, a change of ours, or a shown size
+    // that SDL does not agree with yet (a request the server has still to carry out).
+    WindowSize ShownSize() const;
     WindowPoint ToClient(int windowX, int windowY) const;
     void HandleWindowEvent(const SDL_WindowEvent& event);
     void PostUnlessQueued(uint32_t message);
@@ -83,10 +87,14 @@ private:
     SDL_Texture* mTexture = nullptr;
     int mTextureWidth = 0;
     int mTextureHeight = 0;
+    // The texture holds the frame last presented (a one-colour frame is filled, not copied).
+    bool mTextureHoldsFrame = false;
     uint32_t mId = 0;
     WindowSize mSize;
     // What the last frame was letterboxed into; none until a frame is shown or after a change.
     mutable WindowSize mOutput;
+    mutable WindowSize mShown;
+    mutable bool mShownDue = true;
     // The renderer draws onto the window's surface, which keeps the last picture between presents.
     bool mSurfaceKeepsPicture = false;
     // The next present copies the whole frame: the window's surface may hold something else.

@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlX11.h"
 
+#include <atomic>
+
 #if defined(BRAKKEN_X11)
 #include <SDL_syswm.h>
 #endif
@@ -42,6 +44,12 @@ bool WindowManagerRuns(Display* display)
 } // namespace
 #endif
 
+namespace {
+std::atomic<int> gShownSizeRequests{0};
+}
+
+int ShownWindowSizeRequests() { return gShownSizeRequests.load(std::memory_order_relaxed); }
+
 WindowSize ShownWindowSize(SDL_Window* window)
 {
     WindowSize size;
@@ -49,9 +57,11 @@ WindowSize ShownWindowSize(SDL_Window* window)
 #if defined(BRAKKEN_X11) && defined(SDL_VIDEO_DRIVER_X11)
     Display* display = nullptr;
     ::Window handle = 0;
+    if (!X11Window(window, display, handle))
+        return size;
+    gShownSizeRequests.fetch_add(1, std::memory_order_relaxed);
     XWindowAttributes attributes;
-    if (X11Window(window, display, handle) && XGetWindowAttributes(display, handle, &attributes) != 0
-        && attributes.width > 0 && attributes.height > 0)
+    if (XGetWindowAttributes(display, handle, &attributes) != 0 && attributes.width > 0 && attributes.height > 0)
         size = {attributes.width, attributes.height};
 #endif
     return size;

@@ -11,6 +11,9 @@ namespace platform::sdl {
 
 // The window's size as the display server shows it (X11); SDL's size elsewhere.
 WindowSize ShownWindowSize(SDL_Window* window);
+// How many times the program has asked the display server for a window's size (each a round
+// trip that waits for the server): presenting a frame should not ask every time.
+int ShownWindowSizeRequests();
 
 // Under X11 without a window manager, moves and sizes the window over its display, as a window
 // manager does for a full-screen window. Does nothing elsewhere.

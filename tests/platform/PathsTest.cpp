@@ -97,6 +97,29 @@ TEST(Paths, FilesMadeAfterAListingWasCachedAreFound)
     EXPECT_EQ(platform::MapPath("saves\\Profiles.Dat"), "saves/PROFILES.dat");
 }
 
+// A listing that is trusted answers as the disk would: the name as spelled first, then another
+// spelling, and a missing name kept as given.
+TEST(Paths, AnOldFolderListedBeforeAnswersAsTheDiskWould)
+{
+    ScratchFolder scratch;
+    scratch.Put("old/x.txt");
+    scratch.Put("old/X.txt");
+    scratch.Put("old/Only.txt");
+    std::filesystem::last_write_time(
+        scratch / "old", std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    CurrentFolderScope current(scratch.Path());
+    platform::ClearPathCache();
+    EXPECT_EQ(platform::MapPath("old\\ONLY.TXT"), "old/Only.txt"); // listing cached
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(platform::MapPath("old\\X.txt"), "old/X.txt");
+        EXPECT_EQ(platform::MapPath("old\\x.txt"), "old/x.txt");
+        EXPECT_EQ(platform::MapPath("old\\only.TXT"), "old/Only.txt");
+        EXPECT_EQ(platform::MapPath("old\\none.txt"), "old/none.txt");
+        EXPECT_EQ(platform::MapPath(scratch.Path() + "\\old\\ONLY.txt"), scratch / "old/Only.txt");
+    }
+}
+
 TEST(Paths, NarrowCyrillicNamesMatchUtf8NamesWithoutCase)
 {
     ScratchFolder scratch;

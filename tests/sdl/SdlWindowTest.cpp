@@ -331,6 +331,54 @@ TEST_F(SdlBackendTest, TheMouseMapsThroughTheSizeTheWindowReallyHas)
     EXPECT_EQ(Drain(*window), (std::vector<MessageRecord>{{WM_MOUSEMOVE, 0, MakeLParam(100, 500)}}));
 }
 
+// Asking the server for the window's size waits for its answer: frames after frames ask once,
+// and any window event or full-screen switch asks again, so that a changed size is still seen.
+TEST_F(SdlBackendTest, PresentingAsksTheWindowsSizeOnlyWhenItMayHaveChanged)
+{
+    std::string error;
+    auto window = SdlWindow::Create(800, 600, L"kept", &error);
+    ASSERT_NE(window, nullptr) << error;
+    window->Show(ShowCommand::Show);
+    PumpUntilSize(*window, 800, 600);
+    window->Pump();
+    const FrameBuffer frame(800, 600, 0x808080);
+    ASSERT_TRUE(window->PresentFrame(frame.View()));
+    const int asked = ShownWindowSizeRequests();
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(window->PresentFrame(frame.View()));
+    EXPECT_EQ(ShownWindowSizeRequests(), asked);
+
+    for (const SDL_WindowEventID kind :
+        {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SIZE_CHANGED, SDL_WINDOWEVENT_MOVED}) {
+        SCOPED_TRACE(int(kind));
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = window->Id();
+        event.window.event = kind;
+        const int before = ShownWindowSizeRequests();
+        window->HandleEvent(event);
+        ASSERT_TRUE(window->PresentFrame(frame.View()));
+        ASSERT_TRUE(window->PresentFrame(frame.View()));
+        EXPECT_EQ(ShownWindowSizeRequests(), before + 1);
+    }
+
+    // Without a window manager the window covers the display at once; the letterbox follows it
+    // and the mouse maps through it.
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0) << SDL_GetError();
+    ASSERT_TRUE(window->SetFullScreen(true));
+    ASSERT_TRUE(window->PresentFrame(frame.View()));
+    const PixelRect box = LetterboxRect({display.w, display.h}, {800, 600});
+    Drain(*window);
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = window->Id();
+    motion.motion.x = box.x + box.width / 2;
+    motion.motion.y = box.y + box.height / 2;
+    window->HandleEvent(motion);
+    EXPECT_EQ(Drain(*window), (std::vector<MessageRecord>{{WM_MOUSEMOVE, 0, MakeLParam(400, 300)}}));
+}
+
 TEST_F(SdlBackendTest, ALargerWindowLetterboxesAndKeepsPictureCoordinates)
 {
     std::string error;
@@ -418,6 +466,70 @@ TEST_F(SdlBackendTest, AFrameChangedInPartShowsWholeAlsoAfterTheWindowChanged)
     for (auto [x, y, expected] : {std::tuple{120, 120, 0x00FF00u}, std::tuple{400, 300, 0x808080u},
              std::tuple{799, 599, 0x808080u}, std::tuple{0, 0, 0x808080u}})
         EXPECT_EQ(Shown(*window, x, y), expected) << "at " << x << ", " << y;
+}
+
+std::vector<uint32_t> ShownWhole(SdlWindow& window, int width, int height)
+{
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+    EXPECT_EQ(SDL_RenderReadPixels(
+                  SDL_GetRenderer(window.Handle()), nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), width * 4),
+        0)
+        << SDL_GetError();
+    for (uint32_t& pixel : pixels)
+        pixel &= 0xFFFFFF;
+    return pixels;
+}
+
+// A frame of one colour scaled into a letterbox is filled rather than copied: the window shows
+// what the scaled copy shows, and the next frame changed in part still shows whole.
+TEST_F(SdlBackendTest, AOneColourFrameScaledShowsAsTheScaledCopyWould)
+{
+    std::string error;
+    auto window = SdlWindow::Create(800, 600, L"one colour", &error);
+    ASSERT_NE(window, nullptr) << error;
+    window->SetMaximizeBox(true);
+    window->Show(ShowCommand::Show);
+    SDL_SetWindowSize(window->Handle(), 1000, 900);
+    PumpUntilSize(*window, 1000, 900);
+    window->Pump();
+    const PixelRect box = LetterboxRect({1000, 900}, {800, 600});
+    ASSERT_NE(box.width, 800); // scaled, with bars
+
+    // The reference: the same colour with one other pixel in a corner goes through the copy.
+    FrameBuffer marked(800, 600, 0x336699);
+    marked.At(0, 0) = 0x000000;
+    ASSERT_TRUE(window->PresentFrame(marked.View()));
+    const std::vector<uint32_t> copied = ShownWhole(*window, 1000, 900);
+    const FrameBuffer plain(800, 600, 0x336699);
+    ASSERT_TRUE(window->PresentFrame(plain.View()));
+    const std::vector<uint32_t> filled = ShownWhole(*window, 1000, 900);
+    int differing = 0;
+    for (int y = 0; y < 900; ++y)
+        for (int x = 0; x < 1000; ++x) {
+            const bool nearMark = x < box.x + 4 && y < box.y + 4;
+            if (!nearMark && filled[y * 1000 + x] != copied[y * 1000 + x])
+                ++differing;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(filled[(box.y + box.height / 2) * 1000 + box.x + box.width / 2], 0x336699u);
+    EXPECT_EQ(filled[0], 0x000000u);
+
+    // Another picture, then one colour again, then a part changed: the texture is filled anew
+    // and shows none of the picture before.
+    FrameBuffer grey(800, 600, 0x808080);
+    grey.At(0, 0) = 0x000000;
+    ASSERT_TRUE(window->PresentFrame(grey.View()));
+    ASSERT_TRUE(window->PresentFrame(plain.View()));
+    FrameBuffer square(800, 600, 0x336699);
+    for (int y = 100; y < 200; ++y)
+        for (int x = 100; x < 200; ++x)
+            square.At(x, y) = 0x00FF00;
+    const std::vector<PixelRect> part{{100, 100, 100, 100}};
+    ASSERT_TRUE(window->PresentFrame(square.View(), &part));
+    const std::vector<uint32_t> shown = ShownWhole(*window, 1000, 900);
+    EXPECT_EQ(shown[(box.y + box.height / 2) * 1000 + box.x + box.width / 2], 0x336699u);
+    EXPECT_EQ(shown[(box.y + 150 * box.height / 600) * 1000 + box.x + 150 * box.width / 800], 0x00FF00u);
+    EXPECT_EQ(shown[(box.y + 500 * box.height / 600) * 1000 + box.x + 700 * box.width / 800], 0x336699u);
 }
 
 TEST_F(SdlBackendTest, AudioDevicePullsFromTheMixer)

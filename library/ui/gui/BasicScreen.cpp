@@ -35,12 +35,33 @@ struct BasicScreen::Impl_ {
     std::unique_ptr<StaticImage> shade;
     std::unique_ptr<ScreenControl> root;
     float shade_alpha = 0.0f;
+    // The shade's pixel, and whether the picture holds it: most screens are never modal, so the
+    // screen-sized picture is painted only when the shade is first shown or handed out.
+    uint32_t shade_pixel = 0;
+    bool shade_painted = false;
     std::unique_ptr<PushScreenEffect> effect;
     std::unique_ptr<PushScreenEffectControl> effect_control;
 
     Engine::WidgetManager& widgets() const
     {
         return *static_cast<ScreenSystem*>(screen->screen_system())->widget_manager();
+    }
+
+    void paint_shade()
+    {
+        uint32_t* bits = shade_image.GetBits();
+        std::fill(bits,
+            bits + static_cast<size_t>(shade_image.GetWidth()) * static_cast<size_t>(shade_image.GetHeight()),
+            shade_pixel);
+        shade_image.OnBitsChanged();
+        shade_painted = true;
+    }
+
+    StaticImage& painted_shade()
+    {
+        if (!shade_painted)
+            paint_shade();
+        return *shade;
     }
 };
 
@@ -84,14 +105,14 @@ ScreenControl& BasicScreen::control() const
     return *m_impl->root;
 }
 
-Control& BasicScreen::shade_control() const { return *m_impl->shade; }
+Control& BasicScreen::shade_control() const { return m_impl->painted_shade(); }
 PushScreenEffect* BasicScreen::push_effect() const { return m_impl->effect.get(); }
 
 void BasicScreen::set_controls_visible(bool visible)
 {
     ScreenControl& root = control();
     if (is_modal())
-        m_impl->shade->set_visible(visible);
+        m_impl->painted_shade().set_visible(visible);
     root.set_visible(visible);
 }
 
@@ -106,7 +127,6 @@ void BasicScreen::set_shade_alpha(float fraction)
 
 void BasicScreen::draw_shade(int alpha)
 {
-    Engine::MemoryImage& image = m_impl->shade_image;
     // The shade is one colour over cleared pixels: one pixel is filled as the whole would be and
     // copied everywhere, instead of blending every pixel of the screen.
     uint32_t pixel = 0;
@@ -117,9 +137,9 @@ void BasicScreen::draw_shade(int alpha)
         one.FillRect(Engine::Rect(0, 0, 1, 1), Engine::Color(0, 0, 0, alpha), 0);
         pixel = one.GetBits()[0];
     }
-    uint32_t* bits = image.GetBits();
-    std::fill(bits, bits + static_cast<size_t>(image.GetWidth()) * static_cast<size_t>(image.GetHeight()), pixel);
-    image.OnBitsChanged();
+    m_impl->shade_pixel = pixel;
+    if (m_impl->shade_painted)
+        m_impl->paint_shade();
     m_impl->shade_alpha = static_cast<float>(alpha) / 255.0f;
 }
 
@@ -152,7 +172,7 @@ void BasicScreen::finish_push_effect()
 void BasicScreen::on_enabled()
 {
     if (is_modal() && !m_impl->effect)
-        m_impl->shade->set_visible(true);
+        m_impl->painted_shade().set_visible(true);
     control().widget().mWidgetFlagsMod = Engine::FlagsChange{kAllWidgetFlags, 0};
     control().mark_dirty();
 }

@@ -38,6 +38,10 @@ EventResult CancelControl::on_event(events::Event&)
 struct LogoFaderScreen::Impl_ {
     std::list<boost::shared_ptr<LogoFaderObject>> logos;
     Engine::MemoryImage background{Engine::gApplication};
+    // The background is painted when first drawn: skipped logos never draw it, and painting a
+    // screen-sized picture held the first frame back.
+    Engine::Color background_color{0, 0, 0, 255};
+    bool background_due = true;
     float hold_time = 2.0f;
     float fade_time = 2.0f;
     float timer = 0.0f;
@@ -78,10 +82,8 @@ void LogoFaderScreen::add_logo(boost::shared_ptr<LogoFaderObject> logo) { m_impl
 
 void LogoFaderScreen::set_background_color(const Engine::Color& color)
 {
-    Engine::MemoryImage& background = m_impl->background;
-    background.Create(Engine::gApplication->mWidth, Engine::gApplication->mHeight);
-    background.ClearBits();
-    background.FillRect(Engine::Rect(0, 0, background.GetWidth(), background.GetHeight()), color, 0);
+    m_impl->background_color = color;
+    m_impl->background_due = true;
 }
 
 void LogoFaderScreen::set_step(float seconds) { m_impl->step = seconds; }
@@ -118,6 +120,13 @@ void LogoFaderScreen::on_screen_control_draw(Engine::Graphics& g)
 {
     Impl_& d = *m_impl;
     d.drawn = true;
+    if (d.background_due) {
+        d.background.Create(Engine::gApplication->mWidth, Engine::gApplication->mHeight);
+        d.background.ClearBits();
+        d.background.FillRect(
+            Engine::Rect(0, 0, d.background.GetWidth(), d.background.GetHeight()), d.background_color, 0);
+        d.background_due = false;
+    }
     g.DrawImage(&d.background, 0, 0);
     if (d.phase == idle || d.logos.empty())
         return;

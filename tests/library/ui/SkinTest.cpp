@@ -295,6 +295,49 @@ TEST_F(SkinTest, ResourcesComeFromTheManifestsTheMainSkinParses)
     EXPECT_EQ(tovak::ui::skin(), nullptr);
 }
 
+// A group put off is loaded by the first image or font asked of any skin, or when the program
+// says so; one that fails raises there; a missing resources file is still told at once.
+TEST_F(SkinTest, AGroupPutOffLoadsAtItsFirstUse)
+{
+    MakeRunningApp();
+    ImageLib::Image picture(2, 2);
+    ASSERT_TRUE(ImageLib::WritePNGImage(mFolder / "pic.png", &picture));
+    mFolder.Put("res.xml",
+        "<ResourceManifest><Resources id=\"g\"><SetDefaults path=\"" + mFolder.Path()
+            + "\"/><Image path=\"pic.png\"/></Resources><Resources id=\"h\"><SetDefaults path=\"" + mFolder.Path()
+            + "\"/><Image path=\"pic.png\" id=\"other\"/></Resources><Resources id=\"broken\"><Image "
+              "path=\"none.png\"/></Resources></ResourceManifest>");
+    Skin::set_resources_file(mFolder / "res.xml");
+    Skin::set_skin_file(mFolder / "skin.xml");
+    mManager = std::make_unique<Engine::ResourceManager>(mApp.get());
+    tovak::ui::create_skin(mManager.get());
+    Skin::set_common_skin_file(mFolder / "skin.xml");
+    tovak::ui::create_common_skin(mManager.get());
+
+    tovak::ui::skin()->load_resources_when_needed("g");
+    EXPECT_FALSE(mManager->IsGroupLoaded("g"));
+    EXPECT_NE(tovak::ui::common_skin()->find_image("pic"), nullptr); // asked of the other skin
+    EXPECT_TRUE(mManager->IsGroupLoaded("g"));
+
+    tovak::ui::skin()->load_resources_when_needed("h");
+    tovak::ui::load_pending_resources();
+    EXPECT_TRUE(mManager->IsGroupLoaded("h"));
+
+    tovak::ui::skin()->load_resources_when_needed("broken");
+    EXPECT_THROW(tovak::ui::skin()->find_font("nofont"), std::runtime_error);
+    EXPECT_EQ(tovak::ui::skin()->find_image("other"), tovak::ui::skin()->image("other")); // nothing waits now
+
+    // Groups still waiting are forgotten with the skin.
+    tovak::ui::skin()->load_resources_when_needed("broken");
+    tovak::ui::destroy_skin();
+    EXPECT_NO_THROW(tovak::ui::load_pending_resources());
+    tovak::ui::create_common_skin(nullptr);
+
+    Skin::set_resources_file(mFolder / "no-resources.xml");
+    tovak::ui::create_skin(mManager.get());
+    EXPECT_THROW(tovak::ui::skin()->load_resources_when_needed("Init"), std::runtime_error);
+}
+
 TEST_F(SkinTest, AMissingResourcesFileIsNamedWhenItsGroupIsAskedFor)
 {
     MakeRunningApp();
