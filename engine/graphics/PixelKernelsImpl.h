@@ -163,6 +163,112 @@ void Walk(const Rows32& job, bool blend)
     }
 }
 
+// The 16-bit walk goes eight pixels at a time in SSE2 in every table: a vector of eight surface
+// pixels takes two of native values, and the 16-bit lane arithmetic it needs is SSE2's. Its
+// functions are templates over V all the same, so that each file keeps its own.
+template <class V>
+struct Surface16 {
+    __m128i mGreen, mFive;
+    int mRedShift;
+    explicit Surface16(bool green6)
+        : mGreen(_mm_set1_epi16(green6 ? 0x07E0 : 0x03E0)), mFive(_mm_set1_epi16(0x1F)), mRedShift(green6 ? 11 : 10)
+    {
+    }
+};
+
+// The colours of eight native values, as the surface's pixels.
+template <class V>
+inline __m128i Colours16(const uint32_t* from)
+{
+    // Sign-extending the low halves keeps the signed pack from saturating them.
+    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4));
+    return _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(a, 16), 16), _mm_srai_epi32(_mm_slli_epi32(b, 16), 16));
+}
+
+// Eight native values laid over eight surface pixels d. Each channel times the weight (at most
+// 32) stays within its 16-bit lane; green is scaled where it stands, as its mask times 32 fits.
+template <class V>
+inline __m128i Blend16(const uint32_t* from, __m128i d, const Surface16<V>& s)
+{
+    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4));
+    __m128i alpha = _mm_packs_epi32(_mm_srli_epi32(a, 24), _mm_srli_epi32(b, 24));
+    __m128i w = _mm_srli_epi16(_mm_sub_epi16(_mm_set1_epi16(256), alpha), 3);
+    __m128i blue = _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(d, s.mFive), w), 5);
+    __m128i green = _mm_and_si128(_mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(d, s.mGreen), w), 5), s.mGreen);
+    __m128i red = _mm_and_si128(_mm_srli_epi16(d, s.mRedShift), s.mFive);
+    red = _mm_sll_epi16(_mm_srli_epi16(_mm_mullo_epi16(red, w), 5), _mm_cvtsi32_si128(s.mRedShift));
+    return _mm_add_epi16(Colours16<V>(from), _mm_or_si128(_mm_or_si128(blue, green), red));
+}
+
+template <class V>
+inline uint16_t BlendOne16(uint32_t D, uint16_t d, bool green6)
+{
+    const uint32_t green = green6 ? 0x07E0u : 0x03E0u;
+    const int redShift = green6 ? 11 : 10;
+    uint32_t w = (256 - (D >> 24)) >> 3;
+    uint32_t scaled = (((d & 0x1Fu) * w) >> 5) | ((((d & green) * w) >> 5) & green)
+        | (((((static_cast<uint32_t>(d) >> redShift) & 0x1Fu) * w) >> 5) << redShift);
+    return static_cast<uint16_t>(D + scaled);
+}
+
+// count pixels of a run drawn, copied or blended; room (at least count) pixels of the row start
+// at `to` and at `from`. A run shorter than a vector with a whole vector of room is worked on as
+// one vector, the pixels past it written back as they were; in a longer run the last vector
+// reaches back over pixels already done, worked out from the pixels as they were before.
+template <class V, bool Blend>
+inline void Run16(uint16_t* to, const uint32_t* from, int count, int room, const Surface16<V>& s)
+{
+    auto work = [&](int at) {
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + at));
+        return Blend ? Blend16<V>(from + at, d, s) : Colours16<V>(from + at);
+    };
+    if (count < 8) {
+        if (room >= 8) {
+            __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to));
+            __m128i run
+                = _mm_cmpgt_epi16(_mm_set1_epi16(static_cast<short>(count)), _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
+            __m128i result = work(0);
+            _mm_storeu_si128(
+                reinterpret_cast<__m128i*>(to), _mm_or_si128(_mm_and_si128(run, result), _mm_andnot_si128(run, d)));
+            return;
+        }
+        for (int i = 0; i < count; ++i)
+            to[i] = Blend ? BlendOne16<V>(from[i], to[i], s.mRedShift == 11) : static_cast<uint16_t>(from[i]);
+        return;
+    }
+    int at = count - 8;
+    __m128i last = work(at);
+    for (int i = 0; i < at; i += 8)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), work(i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at), last);
+}
+
+template <class V>
+void Walk16(const Rows16& job, bool blend)
+{
+    const Surface16<V> s(job.mGreen6);
+    const int width = job.mWidth;
+    for (int y = 0; y < job.mHeight; ++y) {
+        uint16_t* dest = job.mDest + y * job.mDestPitch;
+        const uint32_t* native = job.mNative + y * job.mSourcePitch;
+        const uint8_t* runs = job.mRuns + y * job.mSourcePitch;
+        for (int i = 0; i < width;) {
+            // As in Walk: a run's length is its first byte, cut to the row; its class its first
+            // pixel's.
+            int n = runs[i];
+            n = n < 1 ? 1 : n > width - i ? width - i : n;
+            uint32_t A = native[i] >> 24;
+            if (A == 255 || (A != 0 && !blend))
+                Run16<V, false>(dest + i, native + i, n, width - i, s);
+            else if (A != 0)
+                Run16<V, true>(dest + i, native + i, n, width - i, s);
+            i += n;
+        }
+    }
+}
+
 // A row of class bytes turned into its run lengths, in place, from the right: a byte becomes 1
 // where its class differs from the next one's, else the next one's count plus 1, at most 255.
 // Blocks of 16 bytes go at once (SSE2, which every file here has): a block of one class that
@@ -395,7 +501,7 @@ void TintedOver(uint32_t* dest, const uint32_t* argb, int count, const OverTint&
 template <class V>
 constexpr Table MakeTable(const char* name)
 {
-    return {name, Copy<V>, Walk<V>, Build<V>, ColorRuns<V>, Add<V>, AddIndexed<V>, TintedOver<V>};
+    return {name, Copy<V>, Walk<V>, Walk16<V>, Build<V>, ColorRuns<V>, Add<V>, AddIndexed<V>, TintedOver<V>};
 }
 
 } // namespace Impl

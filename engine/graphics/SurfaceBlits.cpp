@@ -66,6 +66,15 @@ PixelKernels::Rows32 Rows32Of(
         part.mWidth, part.mHeight};
 }
 
+// The same onto a 16-bit surface; its green width matters only to the blend.
+PixelKernels::Rows16 Rows16Of(
+    const SurfacePixels& s, int x, int y, const Rect& part, int srcWidth, const uint32_t* native, const uint8_t* runs)
+{
+    size_t first = static_cast<size_t>(part.mY) * srcWidth + part.mX;
+    return {s.Row<uint16_t>(y) + x, s.mPitchBytes / 2, native + first, runs + first, srcWidth, part.mWidth,
+        part.mHeight, s.mMask[1] == 0x07E0};
+}
+
 // Walks the runs of one source row: calls run(class pixel index, first column, length).
 template <typename Run>
 inline void WalkRuns(const BlitJob& job, size_t rowStart, Run run)
@@ -381,6 +390,10 @@ void DDImage::BlitNormal(Image* image, int x, int y, const Rect& srcRect, const 
             PixelKernels::Chosen().mWalk(Rows32Of(s, x, y, part, src->mWidth, native, runs), false);
             return;
         }
+        if (s.mBitCount == 16 && !indices) {
+            PixelKernels::Chosen().mWalk16(Rows16Of(s, x, y, part, src->mWidth, native, runs), false);
+            return;
+        }
         BlitJob job{&s, x, y, part, src->mWidth, native, indices, runs, color};
         kGeneralTable[s.mBitCount == 16 ? Copy16 : Copy32][indices != nullptr][false](job);
         return;
@@ -402,6 +415,10 @@ void DDImage::GeneralNormal(MemoryImage& src, int x, int y, const Rect& part, co
     GeneralForm form = ChooseGeneralForm(s, color);
     if (form == WhiteGroups32 && !job.mIndices && !mirrored && s.ByteChannels()) {
         PixelKernels::Chosen().mWalk(Rows32Of(s, x, y, part, src.mWidth, native, runs), true);
+        return;
+    }
+    if (form == WhiteSpread16 && !job.mIndices && !mirrored) {
+        PixelKernels::Chosen().mWalk16(Rows16Of(s, x, y, part, src.mWidth, native, runs), true);
         return;
     }
     kGeneralTable[form][job.mIndices != nullptr][mirrored](job);

@@ -5,6 +5,7 @@
 
 #include "engine/graphics/DrawForms.h"
 #include "engine/graphics/NativeDisplay.h"
+#include "engine/graphics/SurfaceBlitKernels.h"
 
 #include <gtest/gtest.h>
 
@@ -194,6 +195,73 @@ TEST(PixelKernelsTest, CopiesAndRunWalksEqualTheOnePixelForms)
             }
         }
     });
+}
+
+// The run walks onto 16-bit surfaces of both green widths: each table's against the plain
+// table's, the source part and its place on the surface varied, every surface value possible.
+TEST(PixelKernelsTest, SixteenBitRunWalksEqualTheOnePixelForm)
+{
+    std::mt19937 random(13);
+    constexpr int kSourceWidth = 300, kSourceHeight = 3, kPitch = 312;
+    for (const LayoutCase& layout : Layouts()) {
+        if (layout.mDisplay.mRGBBits != 16)
+            continue;
+        SCOPED_TRACE(layout.mName);
+        const bool green6 = layout.mDisplay.mGreenBits == 6;
+        ForEachTable([&](const PixelKernels::Table& table) {
+            for (const Pattern& pattern : kPatterns) {
+                std::vector<uint32_t> bits = Picture(pattern, kSourceWidth, kSourceHeight, random);
+                std::vector<uint32_t> native(bits.size());
+                std::vector<uint8_t> runs(bits.size());
+                DrawForms::BuildPlain(
+                    {bits.data(), kSourceWidth, kSourceHeight, &layout.mDisplay, native.data(), runs.data()});
+                std::vector<uint16_t> surface(static_cast<size_t>(kPitch) * kSourceHeight);
+                for (uint16_t& p : surface)
+                    p = static_cast<uint16_t>(random());
+                for (int width : kWidths) {
+                    if (width > kSourceWidth - 3)
+                        continue;
+                    int from = static_cast<int>(random() % 3), to = static_cast<int>(random() % 8);
+                    SCOPED_TRACE(Where(pattern, width, kSourceHeight) + " from column " + std::to_string(from)
+                        + " to column " + std::to_string(to));
+                    auto job = [&](std::vector<uint16_t>& dest) {
+                        return PixelKernels::Rows16{dest.data() + to, kPitch, native.data() + from, runs.data() + from,
+                            kSourceWidth, width, kSourceHeight, green6};
+                    };
+                    for (bool blend : {true, false}) {
+                        std::vector<uint16_t> ours = surface, expected = surface;
+                        table.mWalk16(job(ours), blend);
+                        PixelKernels::Plain().mWalk16(job(expected), blend);
+                        EXPECT_EQ(ours, expected) << (blend ? "walk, blending" : "walk, copying");
+                    }
+                }
+            }
+        });
+    }
+}
+
+// The plain 16-bit walk lays a pixel over the surface as the surface blit's one-pixel form does,
+// for every surface value under pixels of every alpha.
+TEST(PixelKernelsTest, SixteenBitBlendIsTheSurfaceBlendForm)
+{
+    for (bool green6 : {true, false}) {
+        const SurfaceKernels::WhiteSpread white{green6 ? kSpread565 : kSpread555};
+        std::vector<uint16_t> surface(65536), expected(65536);
+        for (uint32_t alpha = 1; alpha < 255; alpha += 3) {
+            // A translucent row of one run per 255 pixels, colours of every bit pattern.
+            std::vector<uint32_t> native(65536);
+            std::vector<uint8_t> runs(65536);
+            for (uint32_t d = 0; d < 65536; ++d) {
+                surface[d] = static_cast<uint16_t>(d);
+                native[d] = alpha << 24 | ((d * 40503u) & 0xFFFFu);
+                runs[d] = static_cast<uint8_t>(255 - d % 255);
+                expected[d] = static_cast<uint16_t>(white.Blend(native[d], d));
+            }
+            PixelKernels::Plain().mWalk16(
+                {surface.data(), 65536, native.data(), runs.data(), 65536, 65536, 1, green6}, true);
+            ASSERT_EQ(surface, expected) << "alpha " << alpha << (green6 ? ", 5-6-5" : ", 5-5-5");
+        }
+    }
 }
 
 // The additive rows and the tinted one-to-one rows of each table against the plain table's,
