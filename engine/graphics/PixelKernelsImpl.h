@@ -163,46 +163,67 @@ void Walk(const Rows32& job, bool blend)
     }
 }
 
-// The 16-bit walk goes eight pixels at a time in SSE2 in every table: a vector of eight surface
-// pixels takes two of native values, and the 16-bit lane arithmetic it needs is SSE2's. Its
-// functions are templates over V all the same, so that each file keeps its own.
+// The 16-bit walk over a lane policy L of its own: L gives Vec; kPixels (16-bit pixels a
+// vector); Load, Store; Set16; And, Or, AndNot, Add16, MulLo16; ShiftRight, ShiftLeft (16-bit
+// lanes by a count); Colours and Alphas (the low halves and the alpha bytes of kPixels native
+// values, as 16-bit lanes in pixel order); FirstLanes (all ones in the first count lanes).
+// Sse2Lanes16 is the SSE2 one, eight pixels a vector; it too is a template, so that each file
+// keeps its own.
 template <class V>
+struct Sse2Lanes16 {
+    using Vec = __m128i;
+    static constexpr int kPixels = 8;
+    static Vec Load(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
+    static void Store(void* p, Vec v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
+    static Vec Set16(int v) { return _mm_set1_epi16(static_cast<short>(v)); }
+    static Vec And(Vec a, Vec b) { return _mm_and_si128(a, b); }
+    static Vec Or(Vec a, Vec b) { return _mm_or_si128(a, b); }
+    static Vec AndNot(Vec a, Vec b) { return _mm_andnot_si128(a, b); }
+    static Vec Add16(Vec a, Vec b) { return _mm_add_epi16(a, b); }
+    static Vec Sub16(Vec a, Vec b) { return _mm_sub_epi16(a, b); }
+    static Vec MulLo16(Vec a, Vec b) { return _mm_mullo_epi16(a, b); }
+    static Vec ShiftRight(Vec v, int n) { return _mm_srl_epi16(v, _mm_cvtsi32_si128(n)); }
+    static Vec ShiftLeft(Vec v, int n) { return _mm_sll_epi16(v, _mm_cvtsi32_si128(n)); }
+    // Sign-extending the low halves keeps the signed pack from saturating them.
+    static Vec Colours(const uint32_t* from)
+    {
+        Vec a = Load(from), b = Load(from + 4);
+        return _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(a, 16), 16), _mm_srai_epi32(_mm_slli_epi32(b, 16), 16));
+    }
+    static Vec Alphas(const uint32_t* from)
+    {
+        return _mm_packs_epi32(_mm_srli_epi32(Load(from), 24), _mm_srli_epi32(Load(from + 4), 24));
+    }
+    static Vec FirstLanes(int count)
+    {
+        return _mm_cmpgt_epi16(_mm_set1_epi16(static_cast<short>(count)), _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
+    }
+};
+
+template <class L>
 struct Surface16 {
-    __m128i mGreen, mFive;
+    typename L::Vec mGreen, mFive;
     int mRedShift;
     explicit Surface16(bool green6)
-        : mGreen(_mm_set1_epi16(green6 ? 0x07E0 : 0x03E0)), mFive(_mm_set1_epi16(0x1F)), mRedShift(green6 ? 11 : 10)
+        : mGreen(L::Set16(green6 ? 0x07E0 : 0x03E0)), mFive(L::Set16(0x1F)), mRedShift(green6 ? 11 : 10)
     {
     }
 };
 
-// The colours of eight native values, as the surface's pixels.
-template <class V>
-inline __m128i Colours16(const uint32_t* from)
-{
-    // Sign-extending the low halves keeps the signed pack from saturating them.
-    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4));
-    return _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(a, 16), 16), _mm_srai_epi32(_mm_slli_epi32(b, 16), 16));
-}
-
-// Eight native values laid over eight surface pixels d. Each channel times the weight (at most
+// A vector of native values laid over surface pixels d. Each channel times the weight (at most
 // 32) stays within its 16-bit lane; green is scaled where it stands, as its mask times 32 fits.
-template <class V>
-inline __m128i Blend16(const uint32_t* from, __m128i d, const Surface16<V>& s)
+template <class L>
+inline typename L::Vec Blend16(const uint32_t* from, typename L::Vec d, const Surface16<L>& s)
 {
-    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4));
-    __m128i alpha = _mm_packs_epi32(_mm_srli_epi32(a, 24), _mm_srli_epi32(b, 24));
-    __m128i w = _mm_srli_epi16(_mm_sub_epi16(_mm_set1_epi16(256), alpha), 3);
-    __m128i blue = _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(d, s.mFive), w), 5);
-    __m128i green = _mm_and_si128(_mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(d, s.mGreen), w), 5), s.mGreen);
-    __m128i red = _mm_and_si128(_mm_srli_epi16(d, s.mRedShift), s.mFive);
-    red = _mm_sll_epi16(_mm_srli_epi16(_mm_mullo_epi16(red, w), 5), _mm_cvtsi32_si128(s.mRedShift));
-    return _mm_add_epi16(Colours16<V>(from), _mm_or_si128(_mm_or_si128(blue, green), red));
+    auto w = L::ShiftRight(L::Sub16(L::Set16(256), L::Alphas(from)), 3);
+    auto blue = L::ShiftRight(L::MulLo16(L::And(d, s.mFive), w), 5);
+    auto green = L::And(L::ShiftRight(L::MulLo16(L::And(d, s.mGreen), w), 5), s.mGreen);
+    auto red = L::And(L::ShiftRight(d, s.mRedShift), s.mFive);
+    red = L::ShiftLeft(L::ShiftRight(L::MulLo16(red, w), 5), s.mRedShift);
+    return L::Add16(L::Colours(from), L::Or(L::Or(blue, green), red));
 }
 
-template <class V>
+template <class L>
 inline uint16_t BlendOne16(uint32_t D, uint16_t d, bool green6)
 {
     const uint32_t green = green6 ? 0x07E0u : 0x03E0u;
@@ -217,38 +238,33 @@ inline uint16_t BlendOne16(uint32_t D, uint16_t d, bool green6)
 // at `to` and at `from`. A run shorter than a vector with a whole vector of room is worked on as
 // one vector, the pixels past it written back as they were; in a longer run the last vector
 // reaches back over pixels already done, worked out from the pixels as they were before.
-template <class V, bool Blend>
-inline void Run16(uint16_t* to, const uint32_t* from, int count, int room, const Surface16<V>& s)
+template <class L, bool Blend>
+inline void Run16(uint16_t* to, const uint32_t* from, int count, int room, const Surface16<L>& s)
 {
-    auto work = [&](int at) {
-        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + at));
-        return Blend ? Blend16<V>(from + at, d, s) : Colours16<V>(from + at);
-    };
-    if (count < 8) {
-        if (room >= 8) {
-            __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to));
-            __m128i run
-                = _mm_cmpgt_epi16(_mm_set1_epi16(static_cast<short>(count)), _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
-            __m128i result = work(0);
-            _mm_storeu_si128(
-                reinterpret_cast<__m128i*>(to), _mm_or_si128(_mm_and_si128(run, result), _mm_andnot_si128(run, d)));
+    constexpr int kPixels = L::kPixels;
+    auto work = [&](int at) { return Blend ? Blend16<L>(from + at, L::Load(to + at), s) : L::Colours(from + at); };
+    if (count < kPixels) {
+        if (room >= kPixels) {
+            auto d = L::Load(to);
+            auto run = L::FirstLanes(count);
+            L::Store(to, L::Or(L::And(run, work(0)), L::AndNot(run, d)));
             return;
         }
         for (int i = 0; i < count; ++i)
-            to[i] = Blend ? BlendOne16<V>(from[i], to[i], s.mRedShift == 11) : static_cast<uint16_t>(from[i]);
+            to[i] = Blend ? BlendOne16<L>(from[i], to[i], s.mRedShift == 11) : static_cast<uint16_t>(from[i]);
         return;
     }
-    int at = count - 8;
-    __m128i last = work(at);
-    for (int i = 0; i < at; i += 8)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), work(i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at), last);
+    int at = count - kPixels;
+    auto last = work(at);
+    for (int i = 0; i < at; i += kPixels)
+        L::Store(to + i, work(i));
+    L::Store(to + at, last);
 }
 
-template <class V>
+template <class L>
 void Walk16(const Rows16& job, bool blend)
 {
-    const Surface16<V> s(job.mGreen6);
+    const Surface16<L> s(job.mGreen6);
     const int width = job.mWidth;
     for (int y = 0; y < job.mHeight; ++y) {
         uint16_t* dest = job.mDest + y * job.mDestPitch;
@@ -261,9 +277,9 @@ void Walk16(const Rows16& job, bool blend)
             n = n < 1 ? 1 : n > width - i ? width - i : n;
             uint32_t A = native[i] >> 24;
             if (A == 255 || (A != 0 && !blend))
-                Run16<V, false>(dest + i, native + i, n, width - i, s);
+                Run16<L, false>(dest + i, native + i, n, width - i, s);
             else if (A != 0)
-                Run16<V, true>(dest + i, native + i, n, width - i, s);
+                Run16<L, true>(dest + i, native + i, n, width - i, s);
             i += n;
         }
     }
@@ -501,7 +517,8 @@ void TintedOver(uint32_t* dest, const uint32_t* argb, int count, const OverTint&
 template <class V>
 constexpr Table MakeTable(const char* name)
 {
-    return {name, Copy<V>, Walk<V>, Walk16<V>, Build<V>, ColorRuns<V>, Add<V>, AddIndexed<V>, TintedOver<V>};
+    return {name, Copy<V>, Walk<V>, Walk16<typename V::Lanes16>, Build<V>, ColorRuns<V>, Add<V>, AddIndexed<V>,
+        TintedOver<V>};
 }
 
 } // namespace Impl

@@ -19,6 +19,7 @@ namespace {
 struct Sse2Vectors {
     using Vec = __m128i;
     static constexpr int kPixels = 4;
+    using Lanes16 = Impl::Sse2Lanes16<Sse2Vectors>;
 
     static Vec Load(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
     static void Store(void* p, Vec v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
