@@ -117,5 +117,51 @@ inline void FadeRun32(uint32_t* to, size_t count, uint32_t solid, uint32_t keep)
     }
 }
 
+// Premultiplied native values D (the 16-bit colour in the low half, the alpha A in the top byte)
+// laid over a row of 16-bit surface pixels d of the channel masks mask[0..2] (each at most 8 bits
+// wide): A = 0 leaves d alone, A = 255 writes D's colour, any other A writes
+// D + the sum over the masks of (((d & m) * (256 - A)) >> 8) & m, cut to 16 bits.
+inline uint16_t Over16(uint32_t D, uint32_t d, const uint32_t mask[3])
+{
+    uint32_t A = D >> 24;
+    if (A == 0)
+        return static_cast<uint16_t>(d);
+    if (A == 255)
+        return static_cast<uint16_t>(D);
+    uint32_t k = 256 - A, sum = D;
+    for (int i = 0; i < 3; ++i)
+        sum += (((d & mask[i]) * k) >> 8) & mask[i];
+    return static_cast<uint16_t>(sum);
+}
+
+inline void OverRow16(uint16_t* to, const uint32_t* from, size_t count, const uint32_t mask[3])
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    // A channel of 8 bits or less times 256 - A (at most 255 here) shifted right by 8 is the high
+    // half of its product with (256 - A) << 8, which fits a 16-bit lane.
+    const __m128i m0 = _mm_set1_epi16(static_cast<short>(mask[0])), m1 = _mm_set1_epi16(static_cast<short>(mask[1])),
+                  m2 = _mm_set1_epi16(static_cast<short>(mask[2]));
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), k256 = _mm_set1_epi16(256);
+    for (; i + 8 <= count; i += 8) {
+        __m128i a = Load(from + i), b = Load(from + i + 4);
+        // Sign-extending the low halves keeps the signed pack from saturating them.
+        __m128i colour
+            = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(a, 16), 16), _mm_srai_epi32(_mm_slli_epi32(b, 16), 16));
+        __m128i alpha = _mm_packs_epi32(_mm_srli_epi32(a, 24), _mm_srli_epi32(b, 24));
+        __m128i d = Load(to + i);
+        __m128i weight = _mm_slli_epi16(_mm_sub_epi16(k256, alpha), 8);
+        auto channel = [&](__m128i m) { return _mm_and_si128(_mm_mulhi_epu16(_mm_and_si128(d, m), weight), m); };
+        __m128i scaled = _mm_add_epi16(_mm_add_epi16(channel(m0), channel(m1)), channel(m2));
+        __m128i opaque = _mm_cmpeq_epi16(alpha, full);
+        __m128i over = _mm_add_epi16(colour, _mm_andnot_si128(opaque, scaled));
+        __m128i clear = _mm_cmpeq_epi16(alpha, zero);
+        Store(to + i, _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, over)));
+    }
+#endif
+    for (; i < count; ++i)
+        to[i] = Over16(from[i], to[i], mask);
+}
+
 } // namespace PixelRows
 } // namespace Engine

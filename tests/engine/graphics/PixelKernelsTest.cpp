@@ -5,6 +5,7 @@
 
 #include "engine/graphics/DrawForms.h"
 #include "engine/graphics/NativeDisplay.h"
+#include "engine/graphics/PixelRows.h"
 #include "engine/graphics/SurfaceBlitKernels.h"
 
 #include <gtest/gtest.h>
@@ -260,6 +261,34 @@ TEST(PixelKernelsTest, SixteenBitBlendIsTheSurfaceBlendForm)
             PixelKernels::Plain().mWalk16(
                 {surface.data(), 65536, native.data(), runs.data(), 65536, 65536, 1, green6}, true);
             ASSERT_EQ(surface, expected) << "alpha " << alpha << (green6 ? ", 5-6-5" : ", 5-5-5");
+        }
+    }
+}
+
+// The row form of a picture laid over a 16-bit surface against its one-pixel form, and that
+// against the stretch's own pixel, for both green widths, every row width around the vector's
+// and alphas of 0, 255 and between.
+TEST(PixelKernelsTest, SixteenBitOverRowsEqualTheOnePixelForm)
+{
+    std::mt19937 random(17);
+    const uint32_t layouts[][3] = {{0xF800, 0x07E0, 0x001F}, {0x7C00, 0x03E0, 0x001F}};
+    for (const auto& mask : layouts) {
+        const SurfaceKernels::WhiteChannels<SurfaceKernels::kChannels32> white{{mask[0], mask[1], mask[2]}};
+        for (int width : kWidths) {
+            std::vector<uint32_t> native(static_cast<size_t>(width));
+            std::vector<uint16_t> surface(native.size()), expected(native.size());
+            for (size_t i = 0; i < native.size(); ++i) {
+                uint32_t pick = random() % 4, alpha = pick == 0 ? 0 : pick == 1 ? 255 : 1 + random() % 254;
+                native[i] = alpha << 24 | (random() & 0xFFFF);
+                surface[i] = static_cast<uint16_t>(random());
+                expected[i] = PixelRows::Over16(native[i], surface[i], mask);
+                uint32_t stretched = alpha == 0 ? surface[i]
+                    : alpha == 255              ? white.Opaque(native[i], surface[i])
+                                                : white.Blend(native[i], surface[i]);
+                ASSERT_EQ(expected[i], static_cast<uint16_t>(stretched)) << std::hex << native[i] << " " << surface[i];
+            }
+            PixelRows::OverRow16(surface.data(), native.data(), native.size(), mask);
+            EXPECT_EQ(surface, expected) << "width " << width << ", green mask " << std::hex << mask[1];
         }
     }
 }
