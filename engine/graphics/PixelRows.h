@@ -163,5 +163,53 @@ inline void OverRow16(uint16_t* to, const uint32_t* from, size_t count, const ui
         to[i] = Over16(from[i], to[i], mask);
 }
 
+// Native values D added to a row of 16-bit surface pixels d whose channel i is bits[i] wide at
+// shift[i]: a D whose colour (its low 24 bits) is black leaves d alone; any other sets each
+// channel to the sum of both, at most the channel's largest value, and clears the bits of no
+// channel.
+inline uint16_t Add16(uint32_t D, uint32_t d, const int shift[3], const int bits[3])
+{
+    if ((D & 0xFFFFFFu) == 0)
+        return static_cast<uint16_t>(d);
+    uint32_t out = 0;
+    for (int i = 0; i < 3; ++i) {
+        uint32_t most = (1u << bits[i]) - 1, sum = ((d >> shift[i]) & most) + ((D >> shift[i]) & most);
+        out |= (sum < most ? sum : most) << shift[i];
+    }
+    return static_cast<uint16_t>(out);
+}
+
+inline void AddRow16(uint16_t* to, const uint32_t* from, size_t count, const int shift[3], const int bits[3])
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    __m128i most[3], at[3];
+    for (int c = 0; c < 3; ++c) {
+        most[c] = _mm_set1_epi16(static_cast<short>((1 << bits[c]) - 1));
+        at[c] = _mm_cvtsi32_si128(shift[c]);
+    }
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= count; i += 8) {
+        __m128i a = Load(from + i), b = Load(from + i + 4);
+        __m128i colour
+            = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(a, 16), 16), _mm_srai_epi32(_mm_slli_epi32(b, 16), 16));
+        // Black where the low 24 bits are 0 (the alpha byte left out).
+        const __m128i low24 = _mm_set1_epi32(0x00FFFFFF);
+        __m128i black = _mm_packs_epi32(
+            _mm_cmpeq_epi32(_mm_and_si128(a, low24), zero), _mm_cmpeq_epi32(_mm_and_si128(b, low24), zero));
+        __m128i d = Load(to + i), out = zero;
+        for (int c = 0; c < 3; ++c) {
+            // Channels are at most 8 bits wide: a sum fits the lane, and the signed minimum serves.
+            __m128i sum = _mm_add_epi16(
+                _mm_and_si128(_mm_srl_epi16(d, at[c]), most[c]), _mm_and_si128(_mm_srl_epi16(colour, at[c]), most[c]));
+            out = _mm_or_si128(out, _mm_sll_epi16(_mm_min_epi16(sum, most[c]), at[c]));
+        }
+        Store(to + i, _mm_or_si128(_mm_and_si128(black, d), _mm_andnot_si128(black, out)));
+    }
+#endif
+    for (; i < count; ++i)
+        to[i] = Add16(from[i], to[i], shift, bits);
+}
+
 } // namespace PixelRows
 } // namespace Engine

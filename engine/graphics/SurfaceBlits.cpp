@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstring>
+#include <vector>
 
 namespace Engine {
 
@@ -258,6 +259,36 @@ void AddRows(const SurfacePixels& s, int x, int y, const Rect& part, const Memor
     const uint8_t* indices = src.mColorIndices + static_cast<size_t>(part.mY) * src.mWidth + part.mX;
     PixelKernels::Chosen().mAddIndexed(
         {s.Row<uint32_t>(y) + x, s.mPitchBytes / 4, indices, native, src.mWidth, part.mWidth, part.mHeight}, factors);
+}
+
+// Whether each channel of the surface is the display's channel of its width at its shift: the
+// add tables then only cap each channel's sum at its largest value.
+bool ChannelsAtShifts(const SurfacePixels& s)
+{
+    for (int i = 0; i < 3; ++i)
+        if (s.mBits[i] < 1 || s.mBits[i] > 8 || s.mShift[i] < 0 || s.mShift[i] > 15
+            || s.mMask[i] != ((1u << s.mBits[i]) - 1) << s.mShift[i])
+            return false;
+    return true;
+}
+
+// The untinted additive blit onto such a 16-bit surface (PixelRows::Add16 is AddWhite's pixel
+// there), a palettised source's rows picked into a row of their own first.
+void AddRows16(const SurfacePixels& s, int x, int y, const Rect& part, const MemoryImage& src, const uint32_t* native)
+{
+    thread_local std::vector<uint32_t> picked;
+    if (src.mColorTable)
+        picked.resize(static_cast<size_t>(part.mWidth));
+    for (int row = 0; row < part.mHeight; ++row) {
+        size_t from = static_cast<size_t>(part.mY + row) * src.mWidth + part.mX;
+        const uint32_t* values = native + from;
+        if (src.mColorTable) {
+            for (int i = 0; i < part.mWidth; ++i)
+                picked[static_cast<size_t>(i)] = native[src.mColorIndices[from + i]];
+            values = picked.data();
+        }
+        PixelRows::AddRow16(s.Row<uint16_t>(y + row) + x, values, static_cast<size_t>(part.mWidth), s.mShift, s.mBits);
+    }
 }
 
 // The one-to-one destination of a blit inside the image, with the source part that lands
@@ -509,6 +540,14 @@ void DDImage::ColorRunBlit(
         SurfacePixels s(*this);
         if (s.Drawable() && s.HasTables() && s.BytesAtShifts()) {
             AddRows(s, x, y, part, *src, native, AddFactorsOf(s, color));
+            return;
+        }
+    }
+    if (drawMode == DRAWMODE_ADDITIVE && !mirrored && color == Color::White) {
+        // 16-bit channels at the display's shifts: whole rows at once, a vector at a time.
+        SurfacePixels s(*this);
+        if (s.Drawable() && s.HasTables() && s.mBitCount == 16 && ChannelsAtShifts(s)) {
+            AddRows16(s, x, y, part, *src, native);
             return;
         }
     }

@@ -293,6 +293,28 @@ TEST(PixelKernelsTest, SixteenBitOverRowsEqualTheOnePixelForm)
     }
 }
 
+// The additive row onto a 16-bit surface against its one-pixel form, for both green widths and
+// every row width around the vector's, black and bright sources among the others.
+TEST(PixelKernelsTest, SixteenBitAddRowsEqualTheOnePixelForm)
+{
+    std::mt19937 random(19);
+    const int layouts[][2][3] = {{{11, 5, 0}, {5, 6, 5}}, {{10, 5, 0}, {5, 5, 5}}};
+    for (const auto& layout : layouts)
+        for (int width : kWidths) {
+            std::vector<uint32_t> native(static_cast<size_t>(width));
+            std::vector<uint16_t> surface(native.size()), expected(native.size());
+            for (size_t i = 0; i < native.size(); ++i) {
+                uint32_t pick = random() % 4;
+                uint32_t colour = pick == 0 ? 0 : pick == 1 ? 0xFFFF : random() & 0xFFFF;
+                native[i] = (random() & 0xFF) << 24 | colour;
+                surface[i] = static_cast<uint16_t>(random());
+                expected[i] = PixelRows::Add16(native[i], surface[i], layout[0], layout[1]);
+            }
+            PixelRows::AddRow16(surface.data(), native.data(), native.size(), layout[0], layout[1]);
+            EXPECT_EQ(surface, expected) << "width " << width << ", green bits " << layout[1][1];
+        }
+}
+
 // The additive rows and the tinted one-to-one rows of each table against the plain table's,
 // on rows of every width around the vector widths, with black pixels among the sources, random
 // spare bytes on the surface and tints from none to whole.
