@@ -291,6 +291,48 @@ void AddRows16(const SurfacePixels& s, int x, int y, const Rect& part, const Mem
     }
 }
 
+// The tint of the per-channel form for a 16-bit surface whose channels are contiguous and at
+// most 7 bits wide (PixelRows::Tinted16 is PerChannel's pixel there); false for any other.
+bool TintOf16(const SurfacePixels& s, const Color& color, PixelRows::Tint16& tint)
+{
+    std::array<uint32_t, 3> m = TintFactors(color);
+    tint.mA = Component(color.mAlpha);
+    tint.mScalesOpaque = tint.mA == 255;
+    for (int i = 0; i < 3; ++i) {
+        uint32_t mask = s.mMask[i];
+        if (mask == 0 || mask > 0xFFFFu)
+            return false;
+        int shift = 0;
+        while (!((mask >> shift) & 1u))
+            ++shift;
+        uint32_t most = mask >> shift;
+        if (most > 127 || (most & (most + 1)) != 0)
+            return false;
+        tint.mMask[i] = mask;
+        tint.mShift[i] = shift;
+        tint.mM[i] = m[i];
+    }
+    return true;
+}
+
+void TintedRows16(const SurfacePixels& s, int x, int y, const Rect& part, const MemoryImage& src,
+    const uint32_t* native, const PixelRows::Tint16& tint)
+{
+    thread_local std::vector<uint32_t> picked;
+    if (src.mColorTable)
+        picked.resize(static_cast<size_t>(part.mWidth));
+    for (int row = 0; row < part.mHeight; ++row) {
+        size_t from = static_cast<size_t>(part.mY + row) * src.mWidth + part.mX;
+        const uint32_t* values = native + from;
+        if (src.mColorTable) {
+            for (int i = 0; i < part.mWidth; ++i)
+                picked[static_cast<size_t>(i)] = native[src.mColorIndices[from + i]];
+            values = picked.data();
+        }
+        PixelRows::TintedRow16(s.Row<uint16_t>(y + row) + x, values, static_cast<size_t>(part.mWidth), tint);
+    }
+}
+
 // The one-to-one destination of a blit inside the image, with the source part that lands
 // there; when mirrored, a part cut off on one side of the destination is taken from the other
 // side of the source. Callers clip; this keeps any other caller inside both images.
@@ -451,6 +493,13 @@ void DDImage::GeneralNormal(MemoryImage& src, int x, int y, const Rect& part, co
     if (form == WhiteSpread16 && !job.mIndices && !mirrored) {
         PixelKernels::Chosen().mWalk16(Rows16Of(s, x, y, part, src.mWidth, native, runs), true);
         return;
+    }
+    if (form == Channels16 && !mirrored) {
+        PixelRows::Tint16 tint{};
+        if (TintOf16(s, color, tint)) {
+            TintedRows16(s, x, y, part, src, native, tint);
+            return;
+        }
     }
     kGeneralTable[form][job.mIndices != nullptr][mirrored](job);
 }

@@ -315,6 +315,40 @@ TEST(PixelKernelsTest, SixteenBitAddRowsEqualTheOnePixelForm)
         }
 }
 
+// The tinted row onto a 16-bit surface against the per-channel one-pixel form of the surface
+// blit, for both green widths, tints from none to whole, every alpha and every row width
+// around the vector's.
+TEST(PixelKernelsTest, SixteenBitTintedRowsEqualThePerChannelForm)
+{
+    std::mt19937 random(23);
+    const uint32_t layouts[][3] = {{0xF800, 0x07E0, 0x001F}, {0x7C00, 0x03E0, 0x001F}};
+    const uint32_t tints[][4] = {{255, 255, 255, 255}, {0, 0, 0, 0}, {200, 10, 255, 128}, {31, 77, 254, 255}};
+    for (const auto& mask : layouts)
+        for (const auto& tint : tints) {
+            const SurfaceKernels::PerChannel form{
+                {mask[0], mask[1], mask[2]}, {tint[0], tint[1], tint[2]}, tint[3], tint[3] == 255};
+            const PixelRows::Tint16 row{{mask[0], mask[1], mask[2]}, {mask[0] == 0xF800 ? 11 : 10, 5, 0},
+                {tint[0], tint[1], tint[2]}, tint[3], tint[3] == 255};
+            for (int width : {256, 1, 7, 8, 9, 17, 33}) {
+                std::vector<uint32_t> native(static_cast<size_t>(width));
+                std::vector<uint16_t> surface(native.size()), expected(native.size());
+                for (size_t i = 0; i < native.size(); ++i) {
+                    // Every alpha in the widest row, any other at random.
+                    uint32_t alpha = width == 256 ? static_cast<uint32_t>(i) : random() & 0xFF;
+                    native[i] = alpha << 24 | (random() & 0xFFFF);
+                    surface[i] = static_cast<uint16_t>(random());
+                    uint32_t want = alpha == 0 ? surface[i]
+                        : alpha == 255         ? form.Opaque(native[i], surface[i])
+                                               : form.Blend(native[i], surface[i]);
+                    expected[i] = static_cast<uint16_t>(want);
+                }
+                PixelRows::TintedRow16(surface.data(), native.data(), native.size(), row);
+                EXPECT_EQ(surface, expected)
+                    << "width " << width << ", tint alpha " << tint[3] << ", green mask " << std::hex << mask[1];
+            }
+        }
+}
+
 // The additive rows and the tinted one-to-one rows of each table against the plain table's,
 // on rows of every width around the vector widths, with black pixels among the sources, random
 // spare bytes on the surface and tints from none to whole.
