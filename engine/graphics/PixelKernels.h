@@ -25,6 +25,19 @@ struct Rows32 {
     int mWidth, mHeight;
 };
 
+// Premultiplied native values (the 16-bit colour in the low half, the alpha in the top byte)
+// drawn onto a 16-bit surface of five bits of blue at the bottom, then six (mGreen6) or five of
+// green, then five of red.
+struct Rows16 {
+    uint16_t* mDest; // the destination of the first source pixel
+    ptrdiff_t mDestPitch; // in pixels
+    const uint32_t* mNative; // the first source pixel
+    const uint8_t* mRuns; // its alpha run length
+    ptrdiff_t mSourcePitch; // in pixels, of mNative and mRuns
+    int mWidth, mHeight;
+    bool mGreen6;
+};
+
 // A palettised source drawn onto a 32-bit surface: rows of indices into a palette of native
 // values.
 struct Indexed32 {
@@ -59,6 +72,10 @@ struct Table {
     // Walking the alpha runs: transparent runs skipped, opaque runs copied, translucent runs
     // laid over the surface (D + ((d * (256 - A)) >> 8) per channel), or copied when !blend.
     void (*mWalk)(const Rows32& job, bool blend);
+    // The same onto a 16-bit surface: a translucent pixel of alpha A scales each channel c of
+    // the surface to (c * ((256 - A) >> 3)) >> 5 and adds its own colour to the whole 16 bits
+    // (SurfaceKernels::WhiteSpread); without blend it is copied as the opaque ones are.
+    void (*mWalk16)(const Rows16& job, bool blend);
     // The alpha flags and the derived forms asked for by the job, in one pass, for jobs without
     // native values or with an 8-bit layout (DrawForms::EightBitLayout).
     DrawForms::AlphaFlags (*mBuild)(const DrawForms::Job& job);

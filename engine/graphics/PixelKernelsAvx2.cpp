@@ -15,9 +15,45 @@ namespace PixelKernels {
 #if defined(__AVX2__)
 namespace {
 
+// The 16-bit walk's lanes: sixteen surface pixels a vector, from two vectors of native values.
+struct Avx2Lanes16 {
+    using Vec = __m256i;
+    static constexpr int kPixels = 16;
+    static Vec Load(const void* p) { return _mm256_loadu_si256(static_cast<const __m256i*>(p)); }
+    static void Store(void* p, Vec v) { _mm256_storeu_si256(static_cast<__m256i*>(p), v); }
+    static Vec Set16(int v) { return _mm256_set1_epi16(static_cast<short>(v)); }
+    static Vec And(Vec a, Vec b) { return _mm256_and_si256(a, b); }
+    static Vec Or(Vec a, Vec b) { return _mm256_or_si256(a, b); }
+    static Vec AndNot(Vec a, Vec b) { return _mm256_andnot_si256(a, b); }
+    static Vec Add16(Vec a, Vec b) { return _mm256_add_epi16(a, b); }
+    static Vec Sub16(Vec a, Vec b) { return _mm256_sub_epi16(a, b); }
+    static Vec MulLo16(Vec a, Vec b) { return _mm256_mullo_epi16(a, b); }
+    static Vec ShiftRight(Vec v, int n) { return _mm256_srl_epi16(v, _mm_cvtsi32_si128(n)); }
+    static Vec ShiftLeft(Vec v, int n) { return _mm256_sll_epi16(v, _mm_cvtsi32_si128(n)); }
+    // Packing works within each 128-bit half: the quarters come out as a0 b0 a1 b1 and are put
+    // back in order.
+    static Vec InOrder(Vec packed) { return _mm256_permute4x64_epi64(packed, 0xD8); }
+    static Vec Colours(const uint32_t* from)
+    {
+        Vec a = Load(from), b = Load(from + 8);
+        return InOrder(_mm256_packs_epi32(
+            _mm256_srai_epi32(_mm256_slli_epi32(a, 16), 16), _mm256_srai_epi32(_mm256_slli_epi32(b, 16), 16)));
+    }
+    static Vec Alphas(const uint32_t* from)
+    {
+        return InOrder(_mm256_packs_epi32(_mm256_srli_epi32(Load(from), 24), _mm256_srli_epi32(Load(from + 8), 24)));
+    }
+    static Vec FirstLanes(int count)
+    {
+        return _mm256_cmpgt_epi16(_mm256_set1_epi16(static_cast<short>(count)),
+            _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
+    }
+};
+
 struct Avx2Vectors {
     using Vec = __m256i;
     static constexpr int kPixels = 8;
+    using Lanes16 = Avx2Lanes16;
 
     static Vec Load(const void* p) { return _mm256_loadu_si256(static_cast<const __m256i*>(p)); }
     static void Store(void* p, Vec v) { _mm256_storeu_si256(static_cast<__m256i*>(p), v); }

@@ -163,6 +163,128 @@ void Walk(const Rows32& job, bool blend)
     }
 }
 
+// The 16-bit walk over a lane policy L of its own: L gives Vec; kPixels (16-bit pixels a
+// vector); Load, Store; Set16; And, Or, AndNot, Add16, MulLo16; ShiftRight, ShiftLeft (16-bit
+// lanes by a count); Colours and Alphas (the low halves and the alpha bytes of kPixels native
+// values, as 16-bit lanes in pixel order); FirstLanes (all ones in the first count lanes).
+// Sse2Lanes16 is the SSE2 one, eight pixels a vector; it too is a template, so that each file
+// keeps its own.
+template <class V>
+struct Sse2Lanes16 {
+    using Vec = __m128i;
+    static constexpr int kPixels = 8;
+    static Vec Load(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
+    static void Store(void* p, Vec v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
+    static Vec Set16(int v) { return _mm_set1_epi16(static_cast<short>(v)); }
+    static Vec And(Vec a, Vec b) { return _mm_and_si128(a, b); }
+    static Vec Or(Vec a, Vec b) { return _mm_or_si128(a, b); }
+    static Vec AndNot(Vec a, Vec b) { return _mm_andnot_si128(a, b); }
+    static Vec Add16(Vec a, Vec b) { return _mm_add_epi16(a, b); }
+    static Vec Sub16(Vec a, Vec b) { return _mm_sub_epi16(a, b); }
+    static Vec MulLo16(Vec a, Vec b) { return _mm_mullo_epi16(a, b); }
+    static Vec ShiftRight(Vec v, int n) { return _mm_srl_epi16(v, _mm_cvtsi32_si128(n)); }
+    static Vec ShiftLeft(Vec v, int n) { return _mm_sll_epi16(v, _mm_cvtsi32_si128(n)); }
+    // Sign-extending the low halves keeps the signed pack from saturating them.
+    static Vec Colours(const uint32_t* from)
+    {
+        Vec a = Load(from), b = Load(from + 4);
+        return _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(a, 16), 16), _mm_srai_epi32(_mm_slli_epi32(b, 16), 16));
+    }
+    static Vec Alphas(const uint32_t* from)
+    {
+        return _mm_packs_epi32(_mm_srli_epi32(Load(from), 24), _mm_srli_epi32(Load(from + 4), 24));
+    }
+    static Vec FirstLanes(int count)
+    {
+        return _mm_cmpgt_epi16(_mm_set1_epi16(static_cast<short>(count)), _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
+    }
+};
+
+template <class L>
+struct Surface16 {
+    typename L::Vec mGreen, mFive;
+    int mRedShift;
+    explicit Surface16(bool green6)
+        : mGreen(L::Set16(green6 ? 0x07E0 : 0x03E0)), mFive(L::Set16(0x1F)), mRedShift(green6 ? 11 : 10)
+    {
+    }
+};
+
+// A vector of native values laid over surface pixels d. Each channel times the weight (at most
+// 32) stays within its 16-bit lane; green is scaled where it stands, as its mask times 32 fits.
+template <class L>
+inline typename L::Vec Blend16(const uint32_t* from, typename L::Vec d, const Surface16<L>& s)
+{
+    auto w = L::ShiftRight(L::Sub16(L::Set16(256), L::Alphas(from)), 3);
+    auto blue = L::ShiftRight(L::MulLo16(L::And(d, s.mFive), w), 5);
+    auto green = L::And(L::ShiftRight(L::MulLo16(L::And(d, s.mGreen), w), 5), s.mGreen);
+    auto red = L::And(L::ShiftRight(d, s.mRedShift), s.mFive);
+    red = L::ShiftLeft(L::ShiftRight(L::MulLo16(red, w), 5), s.mRedShift);
+    return L::Add16(L::Colours(from), L::Or(L::Or(blue, green), red));
+}
+
+template <class L>
+inline uint16_t BlendOne16(uint32_t D, uint16_t d, bool green6)
+{
+    const uint32_t green = green6 ? 0x07E0u : 0x03E0u;
+    const int redShift = green6 ? 11 : 10;
+    uint32_t w = (256 - (D >> 24)) >> 3;
+    uint32_t scaled = (((d & 0x1Fu) * w) >> 5) | ((((d & green) * w) >> 5) & green)
+        | (((((static_cast<uint32_t>(d) >> redShift) & 0x1Fu) * w) >> 5) << redShift);
+    return static_cast<uint16_t>(D + scaled);
+}
+
+// count pixels of a run drawn, copied or blended; room (at least count) pixels of the row start
+// at `to` and at `from`. A run shorter than a vector with a whole vector of room is worked on as
+// one vector, the pixels past it written back as they were; in a longer run the last vector
+// reaches back over pixels already done, worked out from the pixels as they were before.
+template <class L, bool Blend>
+inline void Run16(uint16_t* to, const uint32_t* from, int count, int room, const Surface16<L>& s)
+{
+    constexpr int kPixels = L::kPixels;
+    auto work = [&](int at) { return Blend ? Blend16<L>(from + at, L::Load(to + at), s) : L::Colours(from + at); };
+    if (count < kPixels) {
+        if (room >= kPixels) {
+            auto d = L::Load(to);
+            auto run = L::FirstLanes(count);
+            L::Store(to, L::Or(L::And(run, work(0)), L::AndNot(run, d)));
+            return;
+        }
+        for (int i = 0; i < count; ++i)
+            to[i] = Blend ? BlendOne16<L>(from[i], to[i], s.mRedShift == 11) : static_cast<uint16_t>(from[i]);
+        return;
+    }
+    int at = count - kPixels;
+    auto last = work(at);
+    for (int i = 0; i < at; i += kPixels)
+        L::Store(to + i, work(i));
+    L::Store(to + at, last);
+}
+
+template <class L>
+void Walk16(const Rows16& job, bool blend)
+{
+    const Surface16<L> s(job.mGreen6);
+    const int width = job.mWidth;
+    for (int y = 0; y < job.mHeight; ++y) {
+        uint16_t* dest = job.mDest + y * job.mDestPitch;
+        const uint32_t* native = job.mNative + y * job.mSourcePitch;
+        const uint8_t* runs = job.mRuns + y * job.mSourcePitch;
+        for (int i = 0; i < width;) {
+            // As in Walk: a run's length is its first byte, cut to the row; its class its first
+            // pixel's.
+            int n = runs[i];
+            n = n < 1 ? 1 : n > width - i ? width - i : n;
+            uint32_t A = native[i] >> 24;
+            if (A == 255 || (A != 0 && !blend))
+                Run16<L, false>(dest + i, native + i, n, width - i, s);
+            else if (A != 0)
+                Run16<L, true>(dest + i, native + i, n, width - i, s);
+            i += n;
+        }
+    }
+}
+
 // A row of class bytes turned into its run lengths, in place, from the right: a byte becomes 1
 // where its class differs from the next one's, else the next one's count plus 1, at most 255.
 // Blocks of 16 bytes go at once (SSE2, which every file here has): a block of one class that
@@ -395,7 +517,8 @@ void TintedOver(uint32_t* dest, const uint32_t* argb, int count, const OverTint&
 template <class V>
 constexpr Table MakeTable(const char* name)
 {
-    return {name, Copy<V>, Walk<V>, Build<V>, ColorRuns<V>, Add<V>, AddIndexed<V>, TintedOver<V>};
+    return {name, Copy<V>, Walk<V>, Walk16<typename V::Lanes16>, Build<V>, ColorRuns<V>, Add<V>, AddIndexed<V>,
+        TintedOver<V>};
 }
 
 } // namespace Impl

@@ -19,6 +19,7 @@ namespace {
 struct Sse2Vectors {
     using Vec = __m128i;
     static constexpr int kPixels = 4;
+    using Lanes16 = Impl::Sse2Lanes16<Sse2Vectors>;
 
     static Vec Load(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
     static void Store(void* p, Vec v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
@@ -130,6 +131,33 @@ void WalkPlain(const Rows32& job, bool blend)
     }
 }
 
+// A 16-bit pixel spread over 32 bits, green in the upper half: each channel times a weight of
+// at most 32 stays clear of the next.
+uint16_t BlendSpread16(uint32_t D, uint32_t d, uint32_t spread)
+{
+    uint32_t w = (256 - (D >> 24)) >> 3;
+    uint32_t scaled = ((((d * 0x10001u) & spread) * w) >> 5) & spread;
+    return static_cast<uint16_t>(D + ((scaled | (scaled >> 16)) & 0xFFFFu));
+}
+
+void Walk16Plain(const Rows16& job, bool blend)
+{
+    const uint32_t spread = job.mGreen6 ? 0x07E0F81Fu : 0x03E07C1Fu;
+    for (int y = 0; y < job.mHeight; ++y) {
+        uint16_t* dest = job.mDest + y * job.mDestPitch;
+        const uint32_t* native = job.mNative + y * job.mSourcePitch;
+        const uint8_t* runs = job.mRuns + y * job.mSourcePitch;
+        for (int i = 0; i < job.mWidth;) {
+            int n = std::min(std::max<int>(runs[i], 1), job.mWidth - i);
+            uint32_t A = native[i] >> 24;
+            for (int k = i; k < i + n && A != 0; ++k)
+                dest[k]
+                    = A == 255 || !blend ? static_cast<uint16_t>(native[k]) : BlendSpread16(native[k], dest[k], spread);
+            i += n;
+        }
+    }
+}
+
 struct PlainTag { };
 
 void AddPlain(const Rows32& job, const AddFactors& factors)
@@ -156,8 +184,8 @@ void TintedOverPlain(uint32_t* dest, const uint32_t* argb, int count, const Over
         dest[i] = Impl::TintedOverOne<PlainTag>(argb[i], dest[i], tint);
 }
 
-constexpr Table kPlain = {"plain", CopyPlain, WalkPlain, DrawForms::BuildPlain, DrawForms::BuildColorRunsPlain,
-    AddPlain, AddIndexedPlain, TintedOverPlain};
+constexpr Table kPlain = {"plain", CopyPlain, WalkPlain, Walk16Plain, DrawForms::BuildPlain,
+    DrawForms::BuildColorRunsPlain, AddPlain, AddIndexedPlain, TintedOverPlain};
 
 } // namespace
 

@@ -117,5 +117,166 @@ inline void FadeRun32(uint32_t* to, size_t count, uint32_t solid, uint32_t keep)
     }
 }
 
+// Premultiplied native values D (the 16-bit colour in the low half, the alpha A in the top byte)
+// laid over a row of 16-bit surface pixels d of the channel masks mask[0..2] (each at most 8 bits
+// wide): A = 0 leaves d alone, A = 255 writes D's colour, any other A writes
+// D + the sum over the masks of (((d & m) * (256 - A)) >> 8) & m, cut to 16 bits.
+inline uint16_t Over16(uint32_t D, uint32_t d, const uint32_t mask[3])
+{
+    uint32_t A = D >> 24;
+    if (A == 0)
+        return static_cast<uint16_t>(d);
+    if (A == 255)
+        return static_cast<uint16_t>(D);
+    uint32_t k = 256 - A, sum = D;
+    for (int i = 0; i < 3; ++i)
+        sum += (((d & mask[i]) * k) >> 8) & mask[i];
+    return static_cast<uint16_t>(sum);
+}
+
+inline void OverRow16(uint16_t* to, const uint32_t* from, size_t count, const uint32_t mask[3])
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    // A channel of 8 bits or less times 256 - A (at most 255 here) shifted right by 8 is the high
+    // half of its product with (256 - A) << 8, which fits a 16-bit lane.
+    const __m128i m0 = _mm_set1_epi16(static_cast<short>(mask[0])), m1 = _mm_set1_epi16(static_cast<short>(mask[1])),
+                  m2 = _mm_set1_epi16(static_cast<short>(mask[2]));
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), k256 = _mm_set1_epi16(256);
+    for (; i + 8 <= count; i += 8) {
+        __m128i a = Load(from + i), b = Load(from + i + 4);
+        // Sign-extending the low halves keeps the signed pack from saturating them.
+        __m128i colour
+            = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(a, 16), 16), _mm_srai_epi32(_mm_slli_epi32(b, 16), 16));
+        __m128i alpha = _mm_packs_epi32(_mm_srli_epi32(a, 24), _mm_srli_epi32(b, 24));
+        __m128i d = Load(to + i);
+        __m128i weight = _mm_slli_epi16(_mm_sub_epi16(k256, alpha), 8);
+        auto channel = [&](__m128i m) { return _mm_and_si128(_mm_mulhi_epu16(_mm_and_si128(d, m), weight), m); };
+        __m128i scaled = _mm_add_epi16(_mm_add_epi16(channel(m0), channel(m1)), channel(m2));
+        __m128i opaque = _mm_cmpeq_epi16(alpha, full);
+        __m128i over = _mm_add_epi16(colour, _mm_andnot_si128(opaque, scaled));
+        __m128i clear = _mm_cmpeq_epi16(alpha, zero);
+        Store(to + i, _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, over)));
+    }
+#endif
+    for (; i < count; ++i)
+        to[i] = Over16(from[i], to[i], mask);
+}
+
+// Native values D added to a row of 16-bit surface pixels d whose channel i is bits[i] wide at
+// shift[i]: a D whose colour (its low 24 bits) is black leaves d alone; any other sets each
+// channel to the sum of both, at most the channel's largest value, and clears the bits of no
+// channel.
+inline uint16_t Add16(uint32_t D, uint32_t d, const int shift[3], const int bits[3])
+{
+    if ((D & 0xFFFFFFu) == 0)
+        return static_cast<uint16_t>(d);
+    uint32_t out = 0;
+    for (int i = 0; i < 3; ++i) {
+        uint32_t most = (1u << bits[i]) - 1, sum = ((d >> shift[i]) & most) + ((D >> shift[i]) & most);
+        out |= (sum < most ? sum : most) << shift[i];
+    }
+    return static_cast<uint16_t>(out);
+}
+
+inline void AddRow16(uint16_t* to, const uint32_t* from, size_t count, const int shift[3], const int bits[3])
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    __m128i most[3], at[3];
+    for (int c = 0; c < 3; ++c) {
+        most[c] = _mm_set1_epi16(static_cast<short>((1 << bits[c]) - 1));
+        at[c] = _mm_cvtsi32_si128(shift[c]);
+    }
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= count; i += 8) {
+        __m128i a = Load(from + i), b = Load(from + i + 4);
+        __m128i colour
+            = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(a, 16), 16), _mm_srai_epi32(_mm_slli_epi32(b, 16), 16));
+        // Black where the low 24 bits are 0 (the alpha byte left out).
+        const __m128i low24 = _mm_set1_epi32(0x00FFFFFF);
+        __m128i black = _mm_packs_epi32(
+            _mm_cmpeq_epi32(_mm_and_si128(a, low24), zero), _mm_cmpeq_epi32(_mm_and_si128(b, low24), zero));
+        __m128i d = Load(to + i), out = zero;
+        for (int c = 0; c < 3; ++c) {
+            // Channels are at most 8 bits wide: a sum fits the lane, and the signed minimum serves.
+            __m128i sum = _mm_add_epi16(
+                _mm_and_si128(_mm_srl_epi16(d, at[c]), most[c]), _mm_and_si128(_mm_srl_epi16(colour, at[c]), most[c]));
+            out = _mm_or_si128(out, _mm_sll_epi16(_mm_min_epi16(sum, most[c]), at[c]));
+        }
+        Store(to + i, _mm_or_si128(_mm_and_si128(black, d), _mm_andnot_si128(black, out)));
+    }
+#endif
+    for (; i < count; ++i)
+        to[i] = Add16(from[i], to[i], shift, bits);
+}
+
+// A tinted picture over a row of 16-bit surface pixels d, channel i of mask mask[i] (contiguous,
+// at most 7 bits wide, from bit shift[i]) and tint factor m[i] (at most 255), the tint's alpha
+// a: a native value D of alpha A = 0 leaves d alone; else each channel becomes
+// ((d_i * W + D_i * m[i]) >> 8) cut to the channel, W = 256 - (A * a) / 255, or 0 where A = 255
+// and scalesOpaque.
+struct Tint16 {
+    uint32_t mMask[3];
+    int mShift[3];
+    uint32_t mM[3];
+    uint32_t mA;
+    bool mScalesOpaque;
+};
+
+inline uint16_t Tinted16(uint32_t D, uint32_t d, const Tint16& t)
+{
+    uint32_t A = D >> 24;
+    if (A == 0)
+        return static_cast<uint16_t>(d);
+    uint32_t W = A == 255 && t.mScalesOpaque ? 0 : 256 - (A * t.mA) / 255;
+    uint32_t out = 0;
+    for (int i = 0; i < 3; ++i) {
+        uint32_t most = t.mMask[i] >> t.mShift[i];
+        uint32_t x = (d >> t.mShift[i]) & most, y = (D >> t.mShift[i]) & most;
+        out |= (((x * W + y * t.mM[i]) >> 8) & most) << t.mShift[i];
+    }
+    return static_cast<uint16_t>(out);
+}
+
+inline void TintedRow16(uint16_t* to, const uint32_t* from, size_t count, const Tint16& t)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Each channel's x * W + y * m is at most 127 * 256 + 127 * 255: it fits a 16-bit lane.
+    __m128i most[3], factor[3], at[3];
+    for (int c = 0; c < 3; ++c) {
+        most[c] = _mm_set1_epi16(static_cast<short>(t.mMask[c] >> t.mShift[c]));
+        factor[c] = _mm_set1_epi16(static_cast<short>(t.mM[c]));
+        at[c] = _mm_cvtsi32_si128(t.mShift[c]);
+    }
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), k256 = _mm_set1_epi16(256),
+                  one = _mm_set1_epi16(1), tintAlpha = _mm_set1_epi16(static_cast<short>(t.mA));
+    const __m128i scales = t.mScalesOpaque ? _mm_set1_epi16(-1) : zero;
+    for (; i + 8 <= count; i += 8) {
+        __m128i a = Load(from + i), b = Load(from + i + 4);
+        __m128i colour
+            = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(a, 16), 16), _mm_srai_epi32(_mm_slli_epi32(b, 16), 16));
+        __m128i alpha = _mm_packs_epi32(_mm_srli_epi32(a, 24), _mm_srli_epi32(b, 24));
+        // (A * a) / 255 for products up to 255 * 255: (p + 1 + (p >> 8)) >> 8.
+        __m128i p = _mm_mullo_epi16(alpha, tintAlpha);
+        __m128i weight
+            = _mm_sub_epi16(k256, _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(p, one), _mm_srli_epi16(p, 8)), 8));
+        weight = _mm_andnot_si128(_mm_and_si128(_mm_cmpeq_epi16(alpha, full), scales), weight);
+        __m128i d = Load(to + i), out = zero;
+        for (int c = 0; c < 3; ++c) {
+            __m128i x = _mm_and_si128(_mm_srl_epi16(d, at[c]), most[c]);
+            __m128i y = _mm_and_si128(_mm_srl_epi16(colour, at[c]), most[c]);
+            __m128i sum = _mm_add_epi16(_mm_mullo_epi16(x, weight), _mm_mullo_epi16(y, factor[c]));
+            out = _mm_or_si128(out, _mm_sll_epi16(_mm_and_si128(_mm_srli_epi16(sum, 8), most[c]), at[c]));
+        }
+        __m128i clear = _mm_cmpeq_epi16(alpha, zero);
+        Store(to + i, _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, out)));
+    }
+#endif
+    for (; i < count; ++i)
+        to[i] = Tinted16(from[i], to[i], t);
+}
+
 } // namespace PixelRows
 } // namespace Engine

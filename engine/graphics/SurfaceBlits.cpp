@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstring>
+#include <vector>
 
 namespace Engine {
 
@@ -64,6 +65,15 @@ PixelKernels::Rows32 Rows32Of(
     size_t first = static_cast<size_t>(part.mY) * srcWidth + part.mX;
     return {s.Row<uint32_t>(y) + x, s.mPitchBytes / 4, native + first, runs ? runs + first : nullptr, srcWidth,
         part.mWidth, part.mHeight};
+}
+
+// The same onto a 16-bit surface; its green width matters only to the blend.
+PixelKernels::Rows16 Rows16Of(
+    const SurfacePixels& s, int x, int y, const Rect& part, int srcWidth, const uint32_t* native, const uint8_t* runs)
+{
+    size_t first = static_cast<size_t>(part.mY) * srcWidth + part.mX;
+    return {s.Row<uint16_t>(y) + x, s.mPitchBytes / 2, native + first, runs + first, srcWidth, part.mWidth,
+        part.mHeight, s.mMask[1] == 0x07E0};
 }
 
 // Walks the runs of one source row: calls run(class pixel index, first column, length).
@@ -251,6 +261,78 @@ void AddRows(const SurfacePixels& s, int x, int y, const Rect& part, const Memor
         {s.Row<uint32_t>(y) + x, s.mPitchBytes / 4, indices, native, src.mWidth, part.mWidth, part.mHeight}, factors);
 }
 
+// Whether each channel of the surface is the display's channel of its width at its shift: the
+// add tables then only cap each channel's sum at its largest value.
+bool ChannelsAtShifts(const SurfacePixels& s)
+{
+    for (int i = 0; i < 3; ++i)
+        if (s.mBits[i] < 1 || s.mBits[i] > 8 || s.mShift[i] < 0 || s.mShift[i] > 15
+            || s.mMask[i] != ((1u << s.mBits[i]) - 1) << s.mShift[i])
+            return false;
+    return true;
+}
+
+// The untinted additive blit onto such a 16-bit surface (PixelRows::Add16 is AddWhite's pixel
+// there), a palettised source's rows picked into a row of their own first.
+void AddRows16(const SurfacePixels& s, int x, int y, const Rect& part, const MemoryImage& src, const uint32_t* native)
+{
+    thread_local std::vector<uint32_t> picked;
+    if (src.mColorTable)
+        picked.resize(static_cast<size_t>(part.mWidth));
+    for (int row = 0; row < part.mHeight; ++row) {
+        size_t from = static_cast<size_t>(part.mY + row) * src.mWidth + part.mX;
+        const uint32_t* values = native + from;
+        if (src.mColorTable) {
+            for (int i = 0; i < part.mWidth; ++i)
+                picked[static_cast<size_t>(i)] = native[src.mColorIndices[from + i]];
+            values = picked.data();
+        }
+        PixelRows::AddRow16(s.Row<uint16_t>(y + row) + x, values, static_cast<size_t>(part.mWidth), s.mShift, s.mBits);
+    }
+}
+
+// The tint of the per-channel form for a 16-bit surface whose channels are contiguous and at
+// most 7 bits wide (PixelRows::Tinted16 is PerChannel's pixel there); false for any other.
+bool TintOf16(const SurfacePixels& s, const Color& color, PixelRows::Tint16& tint)
+{
+    std::array<uint32_t, 3> m = TintFactors(color);
+    tint.mA = Component(color.mAlpha);
+    tint.mScalesOpaque = tint.mA == 255;
+    for (int i = 0; i < 3; ++i) {
+        uint32_t mask = s.mMask[i];
+        if (mask == 0 || mask > 0xFFFFu)
+            return false;
+        int shift = 0;
+        while (!((mask >> shift) & 1u))
+            ++shift;
+        uint32_t most = mask >> shift;
+        if (most > 127 || (most & (most + 1)) != 0)
+            return false;
+        tint.mMask[i] = mask;
+        tint.mShift[i] = shift;
+        tint.mM[i] = m[i];
+    }
+    return true;
+}
+
+void TintedRows16(const SurfacePixels& s, int x, int y, const Rect& part, const MemoryImage& src,
+    const uint32_t* native, const PixelRows::Tint16& tint)
+{
+    thread_local std::vector<uint32_t> picked;
+    if (src.mColorTable)
+        picked.resize(static_cast<size_t>(part.mWidth));
+    for (int row = 0; row < part.mHeight; ++row) {
+        size_t from = static_cast<size_t>(part.mY + row) * src.mWidth + part.mX;
+        const uint32_t* values = native + from;
+        if (src.mColorTable) {
+            for (int i = 0; i < part.mWidth; ++i)
+                picked[static_cast<size_t>(i)] = native[src.mColorIndices[from + i]];
+            values = picked.data();
+        }
+        PixelRows::TintedRow16(s.Row<uint16_t>(y + row) + x, values, static_cast<size_t>(part.mWidth), tint);
+    }
+}
+
 // The one-to-one destination of a blit inside the image, with the source part that lands
 // there; when mirrored, a part cut off on one side of the destination is taken from the other
 // side of the source. Callers clip; this keeps any other caller inside both images.
@@ -381,6 +463,10 @@ void DDImage::BlitNormal(Image* image, int x, int y, const Rect& srcRect, const 
             PixelKernels::Chosen().mWalk(Rows32Of(s, x, y, part, src->mWidth, native, runs), false);
             return;
         }
+        if (s.mBitCount == 16 && !indices) {
+            PixelKernels::Chosen().mWalk16(Rows16Of(s, x, y, part, src->mWidth, native, runs), false);
+            return;
+        }
         BlitJob job{&s, x, y, part, src->mWidth, native, indices, runs, color};
         kGeneralTable[s.mBitCount == 16 ? Copy16 : Copy32][indices != nullptr][false](job);
         return;
@@ -403,6 +489,17 @@ void DDImage::GeneralNormal(MemoryImage& src, int x, int y, const Rect& part, co
     if (form == WhiteGroups32 && !job.mIndices && !mirrored && s.ByteChannels()) {
         PixelKernels::Chosen().mWalk(Rows32Of(s, x, y, part, src.mWidth, native, runs), true);
         return;
+    }
+    if (form == WhiteSpread16 && !job.mIndices && !mirrored) {
+        PixelKernels::Chosen().mWalk16(Rows16Of(s, x, y, part, src.mWidth, native, runs), true);
+        return;
+    }
+    if (form == Channels16 && !mirrored) {
+        PixelRows::Tint16 tint{};
+        if (TintOf16(s, color, tint)) {
+            TintedRows16(s, x, y, part, src, native, tint);
+            return;
+        }
     }
     kGeneralTable[form][job.mIndices != nullptr][mirrored](job);
 }
@@ -492,6 +589,14 @@ void DDImage::ColorRunBlit(
         SurfacePixels s(*this);
         if (s.Drawable() && s.HasTables() && s.BytesAtShifts()) {
             AddRows(s, x, y, part, *src, native, AddFactorsOf(s, color));
+            return;
+        }
+    }
+    if (drawMode == DRAWMODE_ADDITIVE && !mirrored && color == Color::White) {
+        // 16-bit channels at the display's shifts: whole rows at once, a vector at a time.
+        SurfacePixels s(*this);
+        if (s.Drawable() && s.HasTables() && s.mBitCount == 16 && ChannelsAtShifts(s)) {
+            AddRows16(s, x, y, part, *src, native);
             return;
         }
     }

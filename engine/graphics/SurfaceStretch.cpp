@@ -4,6 +4,7 @@
 #include "engine/graphics/D3DInterface.h"
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/FilteredStretchCache.h"
+#include "engine/graphics/PixelRows.h"
 #include "engine/graphics/SourceFetch.h"
 #include "engine/graphics/SurfaceBlitKernels.h"
 #include "engine/graphics/SurfacePixels.h"
@@ -46,9 +47,10 @@ std::vector<int>& ColumnTable()
     return columns;
 }
 
-template <typename Pixel, typename Fetch, typename Form>
-void StretchRows(const SurfacePixels& s, const Rect& dest, const DoubleRect& src, int srcWidth, int srcHeight,
-    bool mirrored, Fetch fetch, const Form& form)
+// Calls row(destination row j, index of the source row's first pixel, source column of each
+// destination column) for each destination row.
+template <typename Row>
+void ForEachStretchRow(const Rect& dest, const DoubleRect& src, int srcWidth, int srcHeight, Row row)
 {
     int32_t stepX = static_cast<int32_t>(src.mWidth * 65536 / dest.mWidth);
     int32_t stepY = static_cast<int32_t>(src.mHeight * 65536 / dest.mHeight);
@@ -60,17 +62,41 @@ void StretchRows(const SurfacePixels& s, const Rect& dest, const DoubleRect& src
         columns[static_cast<size_t>(i)]
             = static_cast<int>(std::clamp<int64_t>((startX + int64_t(i) * stepX) >> 16, 0, srcWidth - 1));
     for (int j = 0; j < dest.mHeight; ++j) {
-        int64_t row = std::clamp<int64_t>((startY + int64_t(j) * stepY) >> 16, 0, srcHeight - 1);
-        size_t from = static_cast<size_t>(row) * srcWidth;
+        int64_t line = std::clamp<int64_t>((startY + int64_t(j) * stepY) >> 16, 0, srcHeight - 1);
+        row(j, static_cast<size_t>(line) * srcWidth, columns.data());
+    }
+}
+
+template <typename Pixel, typename Fetch, typename Form>
+void StretchRows(const SurfacePixels& s, const Rect& dest, const DoubleRect& src, int srcWidth, int srcHeight,
+    bool mirrored, Fetch fetch, const Form& form)
+{
+    ForEachStretchRow(dest, src, srcWidth, srcHeight, [&](int j, size_t from, const int* columns) {
         Pixel* out = s.Row<Pixel>(dest.mY + j) + dest.mX;
         for (int i = 0; i < dest.mWidth; ++i) {
-            uint32_t D = fetch(from + static_cast<size_t>(columns[static_cast<size_t>(i)]));
+            uint32_t D = fetch(from + static_cast<size_t>(columns[i]));
             if (form.Skips(D))
                 continue;
             Pixel& p = out[mirrored ? dest.mWidth - 1 - i : i];
             p = static_cast<Pixel>(form(D, p));
         }
-    }
+    });
+}
+
+// The untinted normal form onto a 16-bit surface, left to right: each row's source pixels are
+// picked into a row of their own, then laid over the surface a vector at a time
+// (PixelRows::Over16 is StretchNormalWhite's pixel on such a surface).
+template <typename Fetch>
+void StretchOver16(
+    const SurfacePixels& s, const Rect& dest, const DoubleRect& src, int srcWidth, int srcHeight, Fetch fetch)
+{
+    thread_local std::vector<uint32_t> picked;
+    picked.resize(static_cast<size_t>(dest.mWidth));
+    ForEachStretchRow(dest, src, srcWidth, srcHeight, [&](int j, size_t from, const int* columns) {
+        for (int i = 0; i < dest.mWidth; ++i)
+            picked[static_cast<size_t>(i)] = fetch(from + static_cast<size_t>(columns[i]));
+        PixelRows::OverRow16(s.Row<uint16_t>(dest.mY + j) + dest.mX, picked.data(), picked.size(), s.mMask);
+    });
 }
 
 } // namespace
@@ -104,6 +130,13 @@ void DDImage::NearestStretch(
             rows(DirectFetch{native});
     };
     bool white = color == Color::White;
+    if (drawMode == DRAWMODE_NORMAL && white && s.mBitCount == 16 && !mirrored) {
+        if (src.mColorTable)
+            StretchOver16(s, dest, part, src.mWidth, src.mHeight, PaletteFetch{native, src.mColorIndices});
+        else
+            StretchOver16(s, dest, part, src.mWidth, src.mHeight, DirectFetch{native});
+        return;
+    }
     if (drawMode == DRAWMODE_NORMAL && white)
         run(StretchNormalWhite{{{s.mMask[0], s.mMask[1], s.mMask[2]}}});
     else if (drawMode == DRAWMODE_NORMAL)

@@ -12,26 +12,45 @@
 
 namespace tovak::brakken::gui {
 
+// Rows of the layer as it is before any highlight is cut: the plain dark rows are drawn from
+// this band again and again, so that the whole layer need not be read in every frame.
+constexpr int kBandRows = 16;
+
 struct EmptyScreen::Impl {
     tutor::Tutor& tutor;
     std::vector<boost::shared_ptr<TutorTooltip>> tooltips;
     Engine::MemoryImage dark;
+    Engine::MemoryImage band;
+    // The rows [cut_top, cut_bottom) hold every highlight cut into the layer.
+    int cut_top = 0, cut_bottom = 0;
     bool done = false;
     bool traced = false;
 };
 
+namespace {
+
+void fill_dark(Engine::MemoryImage& image, int width, int height)
+{
+    image.Create(width, height);
+    uint32_t* bits = image.GetBits();
+    std::fill(bits, bits + static_cast<size_t>(width) * height, 0x80000000u);
+    image.OnBitsChanged();
+}
+
+} // namespace
+
 EmptyScreen::EmptyScreen(ScreenSystem& system, tutor::Tutor& tutor)
-    : BasicScreen(system, "menu/empty_screen"), m_impl(new Impl{tutor, {}, {}, false, false})
+    : BasicScreen(system, "menu/empty_screen"), m_impl(new Impl{tutor, {}, {}, {}, 0, 0, false, false})
 {
     set_shade_alpha(0.0f);
     tovak::ui::Control& root = control();
     if (root.dimensions() == tovak::ui::Size(0, 0))
         root.set_dimensions(tovak::ui::screen_size());
     const tovak::ui::Size size = root.dimensions();
-    m_impl->dark.Create(std::max(size.width, 1), std::max(size.height, 1));
-    uint32_t* bits = m_impl->dark.GetBits();
-    std::fill(bits, bits + static_cast<size_t>(m_impl->dark.GetWidth()) * m_impl->dark.GetHeight(), 0x80000000u);
-    m_impl->dark.OnBitsChanged();
+    const int width = std::max(size.width, 1), height = std::max(size.height, 1);
+    fill_dark(m_impl->dark, width, height);
+    fill_dark(m_impl->band, width, std::min(height, kBandRows));
+    m_impl->cut_top = m_impl->cut_bottom = height;
 }
 
 EmptyScreen::~EmptyScreen()
@@ -46,8 +65,21 @@ void EmptyScreen::add_tooltip(const boost::shared_ptr<TutorTooltip>& tooltip)
     control().add_child(*tooltip);
     m_impl->tooltips.push_back(tooltip);
     const TutorTooltip::Highlight& highlight = tooltip->highlight();
-    if (highlight.image)
-        cut_highlight(m_impl->dark, highlight.x, highlight.y, *highlight.image);
+    if (!highlight.image)
+        return;
+    cut_highlight(m_impl->dark, highlight.x, highlight.y, *highlight.image);
+    const int height = m_impl->dark.GetHeight();
+    const int top = std::clamp(highlight.y, 0, height);
+    const int bottom = std::clamp(highlight.y + highlight.image->GetHeight(), 0, height);
+    if (top >= bottom)
+        return;
+    if (m_impl->cut_top >= m_impl->cut_bottom) {
+        m_impl->cut_top = top;
+        m_impl->cut_bottom = bottom;
+    } else {
+        m_impl->cut_top = std::min(m_impl->cut_top, top);
+        m_impl->cut_bottom = std::max(m_impl->cut_bottom, bottom);
+    }
 }
 
 const std::vector<boost::shared_ptr<TutorTooltip>>& EmptyScreen::tooltips() const { return m_impl->tooltips; }
@@ -80,7 +112,27 @@ void EmptyScreen::on_calculate()
     m_impl->tutor.lesson_done();
 }
 
-void EmptyScreen::on_screen_control_draw(Engine::Graphics& g) { g.DrawImage(&m_impl->dark, 0, 0); }
+void EmptyScreen::on_screen_control_draw(Engine::Graphics& g)
+{
+    Engine::MemoryImage& dark = m_impl->dark;
+    // On the 3-D screen the layer goes as one picture, as it always has.
+    if (g.mIs3D) {
+        g.DrawImage(&dark, 0, 0);
+        return;
+    }
+    // Every pixel is laid over the screen by itself, so the plain rows drawn from the band give
+    // the same pixels as the layer's own.
+    const int width = dark.GetWidth(), height = dark.GetHeight();
+    auto plain = [&](int from, int to) {
+        for (int y = from; y < to; y += kBandRows)
+            g.DrawImage(&m_impl->band, 0, y, Engine::Rect(0, 0, width, std::min(kBandRows, to - y)));
+    };
+    plain(0, m_impl->cut_top);
+    if (m_impl->cut_top < m_impl->cut_bottom)
+        g.DrawImage(
+            &dark, 0, m_impl->cut_top, Engine::Rect(0, m_impl->cut_top, width, m_impl->cut_bottom - m_impl->cut_top));
+    plain(m_impl->cut_bottom, height);
+}
 
 void cut_highlight(Engine::MemoryImage& dark, int x, int y, Engine::Image& image)
 {

@@ -5,6 +5,8 @@
 
 #include "engine/graphics/DrawForms.h"
 #include "engine/graphics/NativeDisplay.h"
+#include "engine/graphics/PixelRows.h"
+#include "engine/graphics/SurfaceBlitKernels.h"
 
 #include <gtest/gtest.h>
 
@@ -194,6 +196,157 @@ TEST(PixelKernelsTest, CopiesAndRunWalksEqualTheOnePixelForms)
             }
         }
     });
+}
+
+// The run walks onto 16-bit surfaces of both green widths: each table's against the plain
+// table's, the source part and its place on the surface varied, every surface value possible.
+TEST(PixelKernelsTest, SixteenBitRunWalksEqualTheOnePixelForm)
+{
+    std::mt19937 random(13);
+    constexpr int kSourceWidth = 300, kSourceHeight = 3, kPitch = 312;
+    for (const LayoutCase& layout : Layouts()) {
+        if (layout.mDisplay.mRGBBits != 16)
+            continue;
+        SCOPED_TRACE(layout.mName);
+        const bool green6 = layout.mDisplay.mGreenBits == 6;
+        ForEachTable([&](const PixelKernels::Table& table) {
+            for (const Pattern& pattern : kPatterns) {
+                std::vector<uint32_t> bits = Picture(pattern, kSourceWidth, kSourceHeight, random);
+                std::vector<uint32_t> native(bits.size());
+                std::vector<uint8_t> runs(bits.size());
+                DrawForms::BuildPlain(
+                    {bits.data(), kSourceWidth, kSourceHeight, &layout.mDisplay, native.data(), runs.data()});
+                std::vector<uint16_t> surface(static_cast<size_t>(kPitch) * kSourceHeight);
+                for (uint16_t& p : surface)
+                    p = static_cast<uint16_t>(random());
+                for (int width : kWidths) {
+                    if (width > kSourceWidth - 3)
+                        continue;
+                    int from = static_cast<int>(random() % 3), to = static_cast<int>(random() % 8);
+                    SCOPED_TRACE(Where(pattern, width, kSourceHeight) + " from column " + std::to_string(from)
+                        + " to column " + std::to_string(to));
+                    auto job = [&](std::vector<uint16_t>& dest) {
+                        return PixelKernels::Rows16{dest.data() + to, kPitch, native.data() + from, runs.data() + from,
+                            kSourceWidth, width, kSourceHeight, green6};
+                    };
+                    for (bool blend : {true, false}) {
+                        std::vector<uint16_t> ours = surface, expected = surface;
+                        table.mWalk16(job(ours), blend);
+                        PixelKernels::Plain().mWalk16(job(expected), blend);
+                        EXPECT_EQ(ours, expected) << (blend ? "walk, blending" : "walk, copying");
+                    }
+                }
+            }
+        });
+    }
+}
+
+// The plain 16-bit walk lays a pixel over the surface as the surface blit's one-pixel form does,
+// for every surface value under pixels of every alpha.
+TEST(PixelKernelsTest, SixteenBitBlendIsTheSurfaceBlendForm)
+{
+    for (bool green6 : {true, false}) {
+        const SurfaceKernels::WhiteSpread white{green6 ? kSpread565 : kSpread555};
+        std::vector<uint16_t> surface(65536), expected(65536);
+        for (uint32_t alpha = 1; alpha < 255; alpha += 3) {
+            // A translucent row of one run per 255 pixels, colours of every bit pattern.
+            std::vector<uint32_t> native(65536);
+            std::vector<uint8_t> runs(65536);
+            for (uint32_t d = 0; d < 65536; ++d) {
+                surface[d] = static_cast<uint16_t>(d);
+                native[d] = alpha << 24 | ((d * 40503u) & 0xFFFFu);
+                runs[d] = static_cast<uint8_t>(255 - d % 255);
+                expected[d] = static_cast<uint16_t>(white.Blend(native[d], d));
+            }
+            PixelKernels::Plain().mWalk16(
+                {surface.data(), 65536, native.data(), runs.data(), 65536, 65536, 1, green6}, true);
+            ASSERT_EQ(surface, expected) << "alpha " << alpha << (green6 ? ", 5-6-5" : ", 5-5-5");
+        }
+    }
+}
+
+// The row form of a picture laid over a 16-bit surface against its one-pixel form, and that
+// against the stretch's own pixel, for both green widths, every row width around the vector's
+// and alphas of 0, 255 and between.
+TEST(PixelKernelsTest, SixteenBitOverRowsEqualTheOnePixelForm)
+{
+    std::mt19937 random(17);
+    const uint32_t layouts[][3] = {{0xF800, 0x07E0, 0x001F}, {0x7C00, 0x03E0, 0x001F}};
+    for (const auto& mask : layouts) {
+        const SurfaceKernels::WhiteChannels<SurfaceKernels::kChannels32> white{{mask[0], mask[1], mask[2]}};
+        for (int width : kWidths) {
+            std::vector<uint32_t> native(static_cast<size_t>(width));
+            std::vector<uint16_t> surface(native.size()), expected(native.size());
+            for (size_t i = 0; i < native.size(); ++i) {
+                uint32_t pick = random() % 4, alpha = pick == 0 ? 0 : pick == 1 ? 255 : 1 + random() % 254;
+                native[i] = alpha << 24 | (random() & 0xFFFF);
+                surface[i] = static_cast<uint16_t>(random());
+                expected[i] = PixelRows::Over16(native[i], surface[i], mask);
+                uint32_t stretched = alpha == 0 ? surface[i]
+                    : alpha == 255              ? white.Opaque(native[i], surface[i])
+                                                : white.Blend(native[i], surface[i]);
+                ASSERT_EQ(expected[i], static_cast<uint16_t>(stretched)) << std::hex << native[i] << " " << surface[i];
+            }
+            PixelRows::OverRow16(surface.data(), native.data(), native.size(), mask);
+            EXPECT_EQ(surface, expected) << "width " << width << ", green mask " << std::hex << mask[1];
+        }
+    }
+}
+
+// The additive row onto a 16-bit surface against its one-pixel form, for both green widths and
+// every row width around the vector's, black and bright sources among the others.
+TEST(PixelKernelsTest, SixteenBitAddRowsEqualTheOnePixelForm)
+{
+    std::mt19937 random(19);
+    const int layouts[][2][3] = {{{11, 5, 0}, {5, 6, 5}}, {{10, 5, 0}, {5, 5, 5}}};
+    for (const auto& layout : layouts)
+        for (int width : kWidths) {
+            std::vector<uint32_t> native(static_cast<size_t>(width));
+            std::vector<uint16_t> surface(native.size()), expected(native.size());
+            for (size_t i = 0; i < native.size(); ++i) {
+                uint32_t pick = random() % 4;
+                uint32_t colour = pick == 0 ? 0 : pick == 1 ? 0xFFFF : random() & 0xFFFF;
+                native[i] = (random() & 0xFF) << 24 | colour;
+                surface[i] = static_cast<uint16_t>(random());
+                expected[i] = PixelRows::Add16(native[i], surface[i], layout[0], layout[1]);
+            }
+            PixelRows::AddRow16(surface.data(), native.data(), native.size(), layout[0], layout[1]);
+            EXPECT_EQ(surface, expected) << "width " << width << ", green bits " << layout[1][1];
+        }
+}
+
+// The tinted row onto a 16-bit surface against the per-channel one-pixel form of the surface
+// blit, for both green widths, tints from none to whole, every alpha and every row width
+// around the vector's.
+TEST(PixelKernelsTest, SixteenBitTintedRowsEqualThePerChannelForm)
+{
+    std::mt19937 random(23);
+    const uint32_t layouts[][3] = {{0xF800, 0x07E0, 0x001F}, {0x7C00, 0x03E0, 0x001F}};
+    const uint32_t tints[][4] = {{255, 255, 255, 255}, {0, 0, 0, 0}, {200, 10, 255, 128}, {31, 77, 254, 255}};
+    for (const auto& mask : layouts)
+        for (const auto& tint : tints) {
+            const SurfaceKernels::PerChannel form{
+                {mask[0], mask[1], mask[2]}, {tint[0], tint[1], tint[2]}, tint[3], tint[3] == 255};
+            const PixelRows::Tint16 row{{mask[0], mask[1], mask[2]}, {mask[0] == 0xF800 ? 11 : 10, 5, 0},
+                {tint[0], tint[1], tint[2]}, tint[3], tint[3] == 255};
+            for (int width : {256, 1, 7, 8, 9, 17, 33}) {
+                std::vector<uint32_t> native(static_cast<size_t>(width));
+                std::vector<uint16_t> surface(native.size()), expected(native.size());
+                for (size_t i = 0; i < native.size(); ++i) {
+                    // Every alpha in the widest row, any other at random.
+                    uint32_t alpha = width == 256 ? static_cast<uint32_t>(i) : random() & 0xFF;
+                    native[i] = alpha << 24 | (random() & 0xFFFF);
+                    surface[i] = static_cast<uint16_t>(random());
+                    uint32_t want = alpha == 0 ? surface[i]
+                        : alpha == 255         ? form.Opaque(native[i], surface[i])
+                                               : form.Blend(native[i], surface[i]);
+                    expected[i] = static_cast<uint16_t>(want);
+                }
+                PixelRows::TintedRow16(surface.data(), native.data(), native.size(), row);
+                EXPECT_EQ(surface, expected)
+                    << "width " << width << ", tint alpha " << tint[3] << ", green mask " << std::hex << mask[1];
+            }
+        }
 }
 
 // The additive rows and the tinted one-to-one rows of each table against the plain table's,
