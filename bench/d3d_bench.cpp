@@ -196,6 +196,26 @@ void BM_Triangles(benchmark::State& state)
     });
 }
 
+// The rasteriser set up to blend the texture with its alpha onto the 800 x 600 RGB 565 pixels,
+// sampled through `filter`, the target weighed by `destBlend`.
+platform::dd::RasterSetup BlendOntoRgb565(
+    std::vector<uint16_t>& pixels, const platform::dd::RasterTexture& texture, uint32_t filter, uint32_t destBlend)
+{
+    using namespace platform::dd;
+    RasterSetup s;
+    s.target
+        = {reinterpret_cast<uint8_t*>(pixels.data()), kWidth * 2, kWidth, kHeight, MakePixelFormat(Layout::RGB565)};
+    s.clip = {0, 0, kWidth, kHeight};
+    s.texture = &texture;
+    s.state.cullMode = D3DCULL_NONE;
+    s.state.magFilter = s.state.minFilter = filter;
+    s.state.addressU = s.state.addressV = D3DTADDRESS_CLAMP;
+    s.state.alphaBlend = true;
+    s.state.srcBlend = D3DBLEND_SRCALPHA;
+    s.state.destBlend = destBlend;
+    return s;
+}
+
 // 150 stars of 32 x 32 texels, cells of a 32 x 256 texture clear but for a soft disc, at places
 // between whole pixels, added onto an 800 x 600 RGB 565 target.
 void BM_Stars(benchmark::State& state)
@@ -214,17 +234,7 @@ void BM_Stars(benchmark::State& state)
     std::vector<int32_t> reach(2 * kCell * kCells, -1);
     const RasterTexture texture{texels.data(), kCell, kCell * kCells, reach.data()};
     std::vector<uint16_t> pixels(size_t(kWidth) * kHeight, 0x2104);
-    RasterSetup s;
-    s.target
-        = {reinterpret_cast<uint8_t*>(pixels.data()), kWidth * 2, kWidth, kHeight, MakePixelFormat(Layout::RGB565)};
-    s.clip = {0, 0, kWidth, kHeight};
-    s.texture = &texture;
-    s.state.cullMode = D3DCULL_NONE;
-    s.state.magFilter = s.state.minFilter = D3DTFG_LINEAR;
-    s.state.addressU = s.state.addressV = D3DTADDRESS_CLAMP;
-    s.state.alphaBlend = true;
-    s.state.srcBlend = D3DBLEND_SRCALPHA;
-    s.state.destBlend = D3DBLEND_ONE;
+    const RasterSetup s = BlendOntoRgb565(pixels, texture, D3DTFG_LINEAR, D3DBLEND_ONE);
     std::vector<TLVertex> stars;
     std::mt19937 random(5);
     for (int i = 0; i < 150; ++i) {
@@ -263,17 +273,7 @@ void BM_Layers(benchmark::State& state)
         }
     const RasterTexture texture{texels.data(), kW, kH};
     std::vector<uint16_t> pixels(size_t(kWidth) * kHeight, 0x2104);
-    RasterSetup s;
-    s.target
-        = {reinterpret_cast<uint8_t*>(pixels.data()), kWidth * 2, kWidth, kHeight, MakePixelFormat(Layout::RGB565)};
-    s.clip = {0, 0, kWidth, kHeight};
-    s.texture = &texture;
-    s.state.cullMode = D3DCULL_NONE;
-    s.state.magFilter = s.state.minFilter = D3DTFG_POINT;
-    s.state.addressU = s.state.addressV = D3DTADDRESS_CLAMP;
-    s.state.alphaBlend = true;
-    s.state.srcBlend = D3DBLEND_SRCALPHA;
-    s.state.destBlend = D3DBLEND_INVSRCALPHA;
+    const RasterSetup s = BlendOntoRgb565(pixels, texture, D3DTFG_POINT, D3DBLEND_INVSRCALPHA);
     const uint32_t white = 0xFFFFFFFFu;
     std::vector<TLVertex> strips;
     for (int i = 0; i < 8; ++i) {

@@ -272,9 +272,10 @@ bool ChannelsAtShifts(const SurfacePixels& s)
     return true;
 }
 
-// The untinted additive blit onto such a 16-bit surface (PixelRows::Add16 is AddWhite's pixel
-// there), a palettised source's rows picked into a row of their own first.
-void AddRows16(const SurfacePixels& s, int x, int y, const Rect& part, const MemoryImage& src, const uint32_t* native)
+// Hands `rowDone(row, values)` each row of the source's part as native values, a palettised
+// source's rows picked into a row of their own first.
+template <class RowDone>
+void ForEachSourceRow(const Rect& part, const MemoryImage& src, const uint32_t* native, RowDone rowDone)
 {
     thread_local std::vector<uint32_t> picked;
     if (src.mColorTable)
@@ -287,8 +288,17 @@ void AddRows16(const SurfacePixels& s, int x, int y, const Rect& part, const Mem
                 picked[static_cast<size_t>(i)] = native[src.mColorIndices[from + i]];
             values = picked.data();
         }
-        PixelRows::AddRow16(s.Row<uint16_t>(y + row) + x, values, static_cast<size_t>(part.mWidth), s.mShift, s.mBits);
+        rowDone(row, values);
     }
+}
+
+// The untinted additive blit onto such a 16-bit surface (PixelRows::Add16 is AddWhite's pixel
+// there), a palettised source's rows picked into a row of their own first.
+void AddRows16(const SurfacePixels& s, int x, int y, const Rect& part, const MemoryImage& src, const uint32_t* native)
+{
+    ForEachSourceRow(part, src, native, [&](int row, const uint32_t* values) {
+        PixelRows::AddRow16(s.Row<uint16_t>(y + row) + x, values, static_cast<size_t>(part.mWidth), s.mShift, s.mBits);
+    });
 }
 
 // The tint of the per-channel form for a 16-bit surface whose channels are contiguous and at
@@ -318,19 +328,9 @@ bool TintOf16(const SurfacePixels& s, const Color& color, PixelRows::Tint16& tin
 void TintedRows16(const SurfacePixels& s, int x, int y, const Rect& part, const MemoryImage& src,
     const uint32_t* native, const PixelRows::Tint16& tint)
 {
-    thread_local std::vector<uint32_t> picked;
-    if (src.mColorTable)
-        picked.resize(static_cast<size_t>(part.mWidth));
-    for (int row = 0; row < part.mHeight; ++row) {
-        size_t from = static_cast<size_t>(part.mY + row) * src.mWidth + part.mX;
-        const uint32_t* values = native + from;
-        if (src.mColorTable) {
-            for (int i = 0; i < part.mWidth; ++i)
-                picked[static_cast<size_t>(i)] = native[src.mColorIndices[from + i]];
-            values = picked.data();
-        }
+    ForEachSourceRow(part, src, native, [&](int row, const uint32_t* values) {
         PixelRows::TintedRow16(s.Row<uint16_t>(y + row) + x, values, static_cast<size_t>(part.mWidth), tint);
-    }
+    });
 }
 
 // The one-to-one destination of a blit inside the image, with the source part that lands
