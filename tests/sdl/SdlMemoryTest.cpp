@@ -20,6 +20,8 @@ TEST(SdlMemory, BlocksKeepTheirBytesAcrossTheHeapAndLargePages)
         GTEST_SKIP() << "SDL allocated before this test";
     const size_t large = 800 * 600 * 4;
     ASSERT_TRUE(UsesLargePages(large));
+    // Other tests of the same process may keep blocks of their own.
+    const int allocations = SDL_GetNumAllocations();
 
     auto* bytes = static_cast<uint8_t*>(SDL_malloc(16));
     ASSERT_NE(bytes, nullptr);
@@ -42,7 +44,7 @@ TEST(SdlMemory, BlocksKeepTheirBytesAcrossTheHeapAndLargePages)
     SDL_free(zeroed);
     SDL_free(nullptr);
     EXPECT_EQ(SDL_calloc(static_cast<size_t>(-1) / 2, 4), nullptr);
-    EXPECT_EQ(SDL_GetNumAllocations(), 0);
+    EXPECT_EQ(SDL_GetNumAllocations(), allocations);
 }
 
 // Xlib frees the picture of a window without shared memory, which SDL allocated, with free().
