@@ -1,11 +1,15 @@
 #include "library/ProfileSection.h"
 
+#include <cstring>
+
 namespace tovak {
 
 ProfileSection& ProfileSection::child(const char* name)
 {
+    // The key is compared without measuring the name's length first: a scope opened for every
+    // object in every frame meets its section here.
     for (const Recent& recent : m_recent)
-        if (recent.name == name && recent.key->compare(name) == 0)
+        if (recent.name == name && std::strcmp(recent.key->c_str(), name) == 0)
             return *recent.section;
     auto it = m_children.find(name);
     if (it == m_children.end())

@@ -22,8 +22,6 @@ void ProfileTimeMeasure::open(bool top_level, bool always_show)
 {
     if (m_active)
         return;
-    // The opening's own cost ends where the measure starts: one reading serves both.
-    const uint64_t opening = Stopwatch::now();
     ProfilerState& state = profiler_state();
 
     m_enclosing = state.m_innermost;
@@ -33,8 +31,8 @@ void ProfileTimeMeasure::open(bool top_level, bool always_show)
     m_section->m_active = this;
 
     if (!state.m_estimate_measured) {
-        // What a scope costs beyond what its own opening and closing can time: measured once on
-        // dummy scopes, which stay in the tree under the first section ever opened.
+        // What a scope costs, its opening and closing together: measured once on dummy scopes,
+        // which stay in the tree under the first section ever opened.
         state.m_estimate_measured = true;
         state.m_overhead_estimate = 0;
         const Stopwatch estimate;
@@ -56,23 +54,21 @@ void ProfileTimeMeasure::open(bool top_level, bool always_show)
 
     ++m_section->m_count;
     m_active = true;
-    const uint64_t opened = Stopwatch::now();
-    m_section->m_overhead += state.m_overhead_estimate + static_cast<int64_t>(opened - opening);
-    m_stopwatch.start_at(opened);
+    // A scope reads the counter only where its measure starts and ends: the work around those
+    // two readings is the same in every scope, so the estimate books it. A scope opened for every
+    // object of a level in every frame so costs no more readings than it must.
+    m_section->m_overhead += state.m_overhead_estimate;
+    m_stopwatch.start_at(Stopwatch::now());
 }
 
 void ProfileTimeMeasure::close()
 {
-    // The measure ends where the closing's own cost starts.
-    const uint64_t closing = Stopwatch::now();
-    if (m_active) {
-        m_section->m_time += static_cast<int64_t>(m_stopwatch.elapsed_ticks_at(closing));
-        m_section->m_active = nullptr;
-        profiler_state().m_innermost = m_enclosing;
-        m_active = false;
-    }
-    if (m_section != nullptr)
-        m_section->m_overhead += static_cast<int64_t>(Stopwatch::now() - closing);
+    if (!m_active)
+        return;
+    m_section->m_time += static_cast<int64_t>(m_stopwatch.elapsed_ticks_at(Stopwatch::now()));
+    m_section->m_active = nullptr;
+    profiler_state().m_innermost = m_enclosing;
+    m_active = false;
 }
 
 } // namespace tovak

@@ -143,6 +143,32 @@ TEST_F(ProfilerTest, ASecondReportDoesNotTakeTheCostOffTwice)
     platform::SetClock(&mClock);
 }
 
+TEST_F(ProfilerTest, AScopeReadsTheCounterTwiceAndTheEstimateTakesItsWholeCostOff)
+{
+    // A scope opened for every object of a level in every frame costs one reading where its
+    // measure starts and one where it ends; the estimate, measured on the first scope, books
+    // exactly that cost against the scopes, so the enclosing section keeps only its own time.
+    TickingClock clock;
+    platform::SetClock(&clock);
+    Stopwatch::use_tick_source(Stopwatch::TickSource::performance_counter);
+    {
+        ProfileTimeMeasure main("Main");
+        const int64_t before = clock.mNow;
+        for (int i = 0; i < 10; ++i)
+            ProfileTimeMeasure step("Step");
+        EXPECT_EQ(clock.mNow - before, 20);
+    }
+    Profiler::report_text(0.0f);
+    const tovak::ProfileSection& main = *Profiler::root().find("Main");
+    const tovak::ProfileSection& step = *main.find("Step");
+    EXPECT_EQ(step.m_count, 10u);
+    EXPECT_EQ(step.m_time, 10) << "one tick from each scope's first reading to its second";
+    EXPECT_EQ(step.m_overhead, 20);
+    EXPECT_EQ(main.m_time, 21);
+    EXPECT_EQ(main.m_report_time, 1) << "its closing reading";
+    platform::SetClock(&mClock);
+}
+
 TEST_F(ProfilerTest, ResetClearsCountsAndRestartsOpenScopes)
 {
     ProfileTimeMeasure main("Main");
