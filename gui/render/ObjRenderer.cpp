@@ -9,6 +9,7 @@
 #include "gui/render/ImageContours.h"
 #include "gui/render/ObjShape.h"
 #include "gui/render/PictureFit.h"
+#include "gui/render/PresentationBits.h"
 #include "gui/render/RenderSettings.h"
 #include "gui/render/ShadowPoint.h"
 #include "library/Logger.h"
@@ -58,13 +59,18 @@ void ObjRenderer::update(float dt)
     if (!obj)
         return;
     const std::string& name = presentation_name_of(*obj);
-    bool same = obj->m_presentation == m_presentation;
+    // A still object's presentation holds the same bits as in the last frame: that comparison
+    // runs straight through, and only a presentation that differs is compared by value.
+    bool same = same_bits(obj->m_presentation, m_presentation) || obj->m_presentation == m_presentation;
     // A dynamic object's state shows a picture of its own size, anchored at its junction point.
     if (!same && is_dynamic(*obj)) {
         fit_to_picture(*m_desktop, name, obj->m_presentation.m_params);
         same = obj->m_presentation == m_presentation;
     }
-    if (name != m_presentation_name || !same) {
+    // The name's text is compared only when it was looked up anew since the last update.
+    const bool renamed = m_name_renewed && name != m_presentation_name;
+    m_name_renewed = false;
+    if (renamed || !same) {
         m_presentation_name = name;
         m_presentation = obj->m_presentation;
         renew_light_spot(*obj);
@@ -92,9 +98,11 @@ const std::string& ObjRenderer::presentation_name_of(const logic::MaterialObj& o
         m_named_catalogue = nullptr;
         m_named_for.clear();
         m_name_now = obj.presentation_name();
+        m_name_renewed = true;
     }
     if (!m_named_static) {
         m_name_now = obj.presentation_name();
+        m_name_renewed = true;
         return m_name_now;
     }
     const logic::ObjsDataManager::Data* catalogue = obj.m_game ? &obj.m_game->objs_data().data() : nullptr;
@@ -106,6 +114,7 @@ const std::string& ObjRenderer::presentation_name_of(const logic::MaterialObj& o
         m_named_catalogue_size = size;
         m_named_for = obj.m_name;
         m_name_now = obj.presentation_name();
+        m_name_renewed = true;
     }
     return m_name_now;
 }

@@ -80,8 +80,10 @@ private:
     bool m_lit = false;
     // Taken anew whenever the presentation, its name or the shadow changes.
     uint64_t m_revision;
-    // What presentation_name_of last answered, and what it answered for.
+    // What presentation_name_of last answered, and what it answered for; m_name_renewed from its
+    // every new answer until the next update has compared it with m_presentation_name.
     std::string m_name_now;
+    bool m_name_renewed = true;
     const logic::MaterialObj* m_named_obj = nullptr;
     bool m_named_static = false;
     const logic::Game* m_named_game = nullptr;

@@ -1,5 +1,6 @@
 #include "RenderFixture.h"
 #include "gui/render/AnimationRenderer.h"
+#include "gui/render/DrawKey.h"
 #include "gui/render/ObjRenderer.h"
 #include "gui/render/ObjShape.h"
 #include "gui/render/PlaceRenderer.h"
@@ -135,6 +136,43 @@ TEST_F(ObjRendererTest, AStaticObjectGivenAnotherCatalogueNameShowsThatEntrysPic
     frame();
     EXPECT_TRUE(covered(100, 209));
     EXPECT_FALSE(covered(120, 200));
+}
+
+// The words a renderer's still key holds after an update.
+std::vector<uint64_t> key_after_update(gui::ObjRenderer& renderer)
+{
+    renderer.update(0.0f);
+    gui::DrawKey key;
+    EXPECT_TRUE(renderer.still_key(key));
+    return {key.data(), key.data() + key.size()};
+}
+
+TEST_F(ObjRendererTest, WhatAnObjectShowsChangesItsStillKeyBeforeItIsDrawnAgain)
+{
+    // The field compares the keys before it draws: a change the key missed would leave the old
+    // pixels on the screen.
+    using Change = void (*)(logic::MaterialObj&);
+    const std::pair<const char*, Change> changes[] = {
+        {"renamed", [](logic::MaterialObj& obj) { obj.m_name = "plank"; }},
+        {"faded", [](logic::MaterialObj& obj) { obj.m_presentation.m_params.m_alpha += 0.25f; }},
+        {"moved", [](logic::MaterialObj& obj) { obj.m_presentation.m_point.x += 1.0f; }},
+        {"shadow's tint", [](logic::MaterialObj& obj) { obj.m_presentation.m_shadow_params.m_hue += 0.25f; }},
+        {"lit", [](logic::MaterialObj& obj) { obj.m_lit = true; }},
+    };
+    object("cup", painted(10, 10, opaque));
+    object("plank", painted(30, 4, opaque));
+    field();
+    for (const auto& [what, change] : changes) {
+        auto cup = put("cup", placed(100, 200, fitted(10, 10)));
+        const auto renderer = renderer_of(cup);
+        renderer->update(0.0f);
+        renderer->draw(m_g);
+        const std::vector<uint64_t> still = key_after_update(*renderer);
+        EXPECT_EQ(key_after_update(*renderer), still) << what << ": nothing changed";
+        change(*cup);
+        EXPECT_NE(key_after_update(*renderer), still) << what;
+        m_game->take_obj(cup.get());
+    }
 }
 
 TEST_F(ObjRendererTest, TheFirstPickOfAPairIsOutlined)
