@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -50,9 +52,10 @@ std::vector<Change> changes()
         {"anchor x", [](Params& p) { p.m_anchor.x += 0.25f; }},
         {"anchor y", [](Params& p) { p.m_anchor.y += 0.25f; }},
     };
-    for (const auto& [member, apply] : params) {
-        out.push_back({member, [apply](logic::Presentation& p) { apply(p.m_params); }});
-        out.push_back({member, [apply](logic::Presentation& p) { apply(p.m_shadow_params); }});
+    for (const auto& param : params) {
+        const std::function<void(Params&)> apply = param.second;
+        out.push_back({param.first, [apply](logic::Presentation& p) { apply(p.m_params); }});
+        out.push_back({param.first, [apply](logic::Presentation& p) { apply(p.m_shadow_params); }});
     }
     return out;
 }
