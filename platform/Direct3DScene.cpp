@@ -230,8 +230,22 @@ std::vector<RasterClip> SceneDamage(const SceneFrame& previous, const SceneFrame
     const std::vector<SceneCommand>& now = current.commands;
     const std::vector<SceneCommand>& before = previous.commands;
     auto same = [&](size_t i, size_t j) { return SameCommand(current, now[i], previous, before[j]); };
+    // Runs of one kept copy where both scenes stand are the same without a look.
+    const auto same_run = [&](size_t i0, size_t j0) -> const KeptRun* {
+        for (const KeptRun& r : current.keptRuns)
+            if (r.first == i0)
+                for (const KeptRun& p : previous.keptRuns)
+                    if (p.first == j0 && p.stamp == r.stamp && p.version == r.version && p.count == r.count)
+                        return &r;
+        return nullptr;
+    };
     size_t i = 0, j = 0;
     while (i < now.size() && j < before.size()) {
+        if (const KeptRun* run = current.keptRuns.empty() ? nullptr : same_run(i, j)) {
+            i += run->count;
+            j += run->count;
+            continue;
+        }
         if (same(i, j)) {
             ++i;
             ++j;
