@@ -2,6 +2,7 @@
 // scene after scene records it once, and the scene compares and draws as if it had been made anew.
 #include "platform/Direct3D.h"
 #include "platform/Direct3DScene.h"
+#include "platform/Direct3DSurfaceNotes.h"
 #include "platform/DirectDrawInternal.h"
 
 #include <mutex>
