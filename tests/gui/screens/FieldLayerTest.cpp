@@ -8,6 +8,8 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
 #include "gui/field/GameDesktop.h"
+#include "library/ui/Config.h"
+#include "library/ui/gui/App.h"
 #include "logic/Game.h"
 #include "logic/MaterialObj.h"
 #include "logic/StaticObj.h"
@@ -231,6 +233,47 @@ TEST_P(FieldLayerOnDeviceTest, FramesDrawnWithTheKeptCommandsEqualFramesDrawnInF
     apply(c.change);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(differing_after_frame_on_device(), 0) << "frame " << i << " after the change";
+}
+
+// The 3-D setting switched while the level is open, as the options apply it, and back: the game's
+// screens drawn with the field's layer equal those drawn without it on either path, the copy of
+// one kind forgotten for the other.
+class FieldLayerPathSwitchTest : public SampleLevelTest {
+protected:
+    std::vector<uint32_t> screen(bool layer)
+    {
+        desktop().set_layer_cache(layer);
+        const TestSupport::Picture shown = picture();
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < shown.height; ++y) {
+            const uint32_t* row = shown.pixels + static_cast<size_t>(y) * static_cast<size_t>(shown.pitch / 4);
+            pixels.insert(pixels.end(), row, row + shown.width);
+        }
+        desktop().set_layer_cache(true);
+        return pixels;
+    }
+    void switch_3d(bool on)
+    {
+        tovak::ui::switch_screen_mode(true, on);
+        tovak::ui::user_config().set_value<bool>("screen/@acceleration_3d", on);
+        step(2);
+    }
+};
+
+TEST_F(FieldLayerPathSwitchTest, TheSettingSwitchedWhileALevelIsOpenDrawsTheSameScreens)
+{
+    open_level("chapter1/level1", 0);
+    move(400, 300);
+    for (const bool three_d : {true, false, true}) {
+        switch_3d(three_d);
+        ASSERT_EQ(app->mDDInterface->mIs3D, three_d);
+        for (int i = 0; i < 3; ++i) {
+            step(1);
+            const std::vector<uint32_t> kept = screen(true);
+            EXPECT_GT(desktop().kept_layer_entries(), 0u) << (three_d ? "3-D" : "2-D") << " frame " << i;
+            EXPECT_TRUE(kept == screen(false)) << (three_d ? "3-D" : "2-D") << " frame " << i;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, FieldLayerOnDeviceTest, ::testing::ValuesIn(kLayerCases),
