@@ -18,8 +18,11 @@
 #include "platform/Direct3DTypes.h"
 #include "platform/DirectDraw.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace platform::dd {
 
@@ -28,6 +31,7 @@ namespace platform::dd {
 enum class DeviceKind { HAL };
 
 class Device3D;
+struct KeptCommands;
 struct SceneCommand;
 struct SceneFrame;
 struct RasterClip;
@@ -93,6 +97,24 @@ public:
     // scene like the one before adds none.
     uint64_t RasterisedCommands() const { return mRasterised; }
 
+    // A caller that draws the same thing scene after scene (the still bottom of a game field) may
+    // have the commands it recorded kept and record them again in a later scene, instead of
+    // making every call anew. The copy is let go when a few scenes pass without its use.
+    struct SceneMark {
+        uint64_t scene = 0; // which scene under way
+        size_t commands = 0; // how many commands it held
+    };
+    // Where the scene under way stands; false when none is under way or it is drawn as it goes
+    // (its commands are not kept).
+    bool MarkScene(SceneMark& mark);
+    // Keeps a copy of the commands recorded since `mark` in the same scene, in place of the copy
+    // kept before; the stamp that names it, or 0 (and nothing kept) when it cannot.
+    uint64_t KeepCommands(const SceneMark& mark);
+    // Records the copy named `stamp` again at the end of the scene under way, as the calls that
+    // made it would; false (nothing recorded) when that copy is no longer kept or cannot be drawn
+    // as it was (the device's faults changed, or a texture or the target is locked).
+    bool RepeatKept(uint64_t stamp);
+
 private:
     friend class Direct3D;
     friend void FinishPendingDrawing(const Surface& surface);
@@ -127,6 +149,10 @@ private:
     // The device's faults as the display's configuration has them now (the caller holds the
     // scene's lock).
     const Device3DConfig& Faults();
+    // Lets the kept copy go (the caller holds the scene's lock).
+    void DropKept();
+    // Counts the scenes the kept copy went unused, and lets it go after a few.
+    void AgeKept();
 
     Surface* mTarget; // owned reference
     Surface* mTexture = nullptr; // owned reference
@@ -138,6 +164,17 @@ private:
     bool mLastValid = false; // false: the next scene is drawn whole
     bool mImmediate = false; // the scene under way is drawn as it comes
     uint64_t mRasterised = 0;
+    // Counts the scenes begun anew (a scene drawn, or drawn as it goes): what a mark names.
+    uint64_t mSceneSerial = 1;
+    // The commands kept to be recorded again; none before the first keep.
+    std::unique_ptr<KeptCommands> mKept;
+    // Each kept texture as it is now.
+    struct KeptTexture {
+        uint64_t stamp = 0;
+        uint64_t paletteStamp = 0;
+        bool opaque = false;
+    };
+    std::vector<KeptTexture> mKeptStamps;
     // The configuration's device part as of its generation `mConfigGeneration` (0: never read).
     Device3DConfig mConfig;
     uint64_t mConfigGeneration = 0;

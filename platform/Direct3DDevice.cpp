@@ -153,6 +153,7 @@ Device3D::~Device3D()
     {
         std::lock_guard<std::mutex> scene(mSceneMutex);
         ReleaseRecorded();
+        DropKept();
     }
     if (mTexture)
         mTexture->Release();
@@ -209,6 +210,8 @@ Result Device3D::SetRenderTarget(Surface* target, uint32_t)
     FinishPending();
     std::lock_guard<std::mutex> scene(mSceneMutex);
     mLastValid = false;
+    // The kept commands are cut to the old target.
+    DropKept();
     WatchWrites(*target);
     target->AddRef();
     mTarget->Release();

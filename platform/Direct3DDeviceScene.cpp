@@ -214,6 +214,7 @@ void Device3D::FinishPending()
     NoteDrawn({0, 0, mTarget->mWidth, mTarget->mHeight});
     ReleaseRecorded();
     mScene->Clear();
+    ++mSceneSerial;
     mImmediate = true;
     mLastValid = false;
 }
@@ -225,6 +226,8 @@ void Device3D::DrawScene()
     std::vector<RasterClip> written;
     for (const DDRect& r : writes)
         written.push_back({r.left, r.top, r.right, r.bottom});
+    ++mSceneSerial;
+    AgeKept();
     if (mImmediate) {
         mImmediate = false;
         mLastValid = false;

@@ -92,10 +92,17 @@ public:
 };
 
 // The tiles a scene has set wholly so far, whatever lay below them: a later blend within them
-// gives the same pixels every time the scene is drawn.
-class CoveredTiles : public TileGrid {
+// gives the same pixels every time the scene is drawn. A bit per tile, so that a rectangle's
+// tiles of a row are looked at together.
+class CoveredTiles {
 public:
-    using TileGrid::TileGrid;
+    static constexpr int kTile = TileGrid::kTile;
+
+    CoveredTiles(int width, int height)
+        : mWidth(width), mHeight(height), mColumns((width + kTile - 1) / kTile), mRows((height + kTile - 1) / kTile),
+          mWords((mColumns + 63) / 64), mBits(static_cast<size_t>(mWords) * mRows, 0)
+    {
+    }
 
     // The tiles `r` holds whole (a tile at the target's edge as far as the target reaches).
     void Add(const RasterClip& r)
@@ -106,21 +113,59 @@ public:
         const int firstColumn = (c.left + kTile - 1) / kTile, firstRow = (c.top + kTile - 1) / kTile;
         const int endColumn = c.right == mWidth ? mColumns : c.right / kTile;
         const int endRow = c.bottom == mHeight ? mRows : c.bottom / kTile;
-        for (int ty = firstRow; ty < endRow; ++ty)
-            for (int tx = firstColumn; tx < endColumn; ++tx)
-                mFlags[static_cast<size_t>(ty) * mColumns + tx] = 1;
+        if (firstColumn >= endColumn)
+            return;
+        for (int ty = firstRow; ty < endRow; ++ty) {
+            ForWords(ty, firstColumn, endColumn, [](uint64_t& word, uint64_t mask) {
+                word |= mask;
+                return true;
+            });
+            if (!mRowFull[static_cast<size_t>(ty)]
+                && ForWords(ty, 0, mColumns, [](uint64_t& word, uint64_t mask) { return (word & mask) == mask; })) {
+                mRowFull[static_cast<size_t>(ty)] = 1;
+                ++mFullRows;
+            }
+        }
     }
-    bool Hold(const RasterClip& r) const
+    bool Hold(const RasterClip& r)
     {
+        // Once a backdrop has set every tile, every blend is over pixels of the scene's own.
+        if (mFullRows == mRows)
+            return true;
         const RasterClip c = Intersect(r, {0, 0, mWidth, mHeight});
         if (IsEmpty(c))
             return true;
+        const int firstColumn = c.left / kTile, endColumn = (c.right - 1) / kTile + 1;
         for (int ty = c.top / kTile; ty <= (c.bottom - 1) / kTile; ++ty)
-            for (int tx = c.left / kTile; tx <= (c.right - 1) / kTile; ++tx)
-                if (!mFlags[static_cast<size_t>(ty) * mColumns + tx])
-                    return false;
+            if (!mRowFull[static_cast<size_t>(ty)]
+                && !ForWords(
+                    ty, firstColumn, endColumn, [](uint64_t& word, uint64_t mask) { return (word & mask) == mask; }))
+                return false;
         return true;
     }
+
+private:
+    // `visit(word, mask)` for each word of row `ty` with bits of the columns [first, end); false
+    // as soon as a visit answers false.
+    template <class Visit>
+    bool ForWords(int ty, int first, int end, Visit visit)
+    {
+        uint64_t* row = mBits.data() + static_cast<size_t>(ty) * mWords;
+        for (int w = first / 64; w <= (end - 1) / 64; ++w) {
+            const int from = std::max(first - w * 64, 0), to = std::min(end - w * 64, 64);
+            const uint64_t high = to == 64 ? ~uint64_t{0} : (uint64_t{1} << to) - 1;
+            const uint64_t mask = high & ~((uint64_t{1} << from) - 1);
+            if (!visit(row[w], mask))
+                return false;
+        }
+        return true;
+    }
+
+    int mWidth, mHeight, mColumns, mRows, mWords;
+    std::vector<uint64_t> mBits;
+    // The rows whose every tile is set, and their count.
+    std::vector<uint8_t> mRowFull = std::vector<uint8_t>(static_cast<size_t>(mRows), 0);
+    int mFullRows = 0;
 };
 
 } // namespace
@@ -230,8 +275,22 @@ std::vector<RasterClip> SceneDamage(const SceneFrame& previous, const SceneFrame
     const std::vector<SceneCommand>& now = current.commands;
     const std::vector<SceneCommand>& before = previous.commands;
     auto same = [&](size_t i, size_t j) { return SameCommand(current, now[i], previous, before[j]); };
+    // Runs of one kept copy where both scenes stand are the same without a look.
+    const auto same_run = [&](size_t i0, size_t j0) -> const KeptRun* {
+        for (const KeptRun& r : current.keptRuns)
+            if (r.first == i0)
+                for (const KeptRun& p : previous.keptRuns)
+                    if (p.first == j0 && p.stamp == r.stamp && p.version == r.version && p.count == r.count)
+                        return &r;
+        return nullptr;
+    };
     size_t i = 0, j = 0;
     while (i < now.size() && j < before.size()) {
+        if (const KeptRun* run = current.keptRuns.empty() ? nullptr : same_run(i, j)) {
+            i += run->count;
+            j += run->count;
+            continue;
+        }
         if (same(i, j)) {
             ++i;
             ++j;

@@ -42,15 +42,37 @@ struct SceneCommand {
     bool opacityPending = false;
 };
 
+// Commands of a scene that are a copy the device kept (recorded again, or kept from it): two
+// scenes' runs of the same copy, its textures unchanged in between, hold the same commands.
+struct KeptRun {
+    size_t first = 0;
+    size_t count = 0;
+    uint64_t stamp = 0; // the copy's
+    uint64_t version = 0; // counts the changes of the copy's texture stamps
+};
+
 struct SceneFrame {
     std::vector<SceneCommand> commands;
     std::vector<TLVertex> vertices;
+    std::vector<KeptRun> keptRuns;
 
     void Clear()
     {
         commands.clear();
         vertices.clear();
+        keptRuns.clear();
     }
+};
+
+// Commands the device keeps to record again in later scenes (see Device3D::KeepCommands).
+struct KeptCommands {
+    SceneFrame frame; // its commands' textures are held by `textures`
+    std::vector<Surface*> textures; // the distinct textures of the commands, owned references
+    std::vector<uint32_t> textureOf; // each command's among `textures` (unused without one)
+    Device3DConfig faults; // those of every command that draws
+    uint64_t stamp = 0; // names the copy; 0: none kept
+    uint64_t version = 0; // counts the changes of its commands' texture stamps
+    int idle = 0; // the scenes ended since it was last used
 };
 
 // Whether two commands (each of its own frame) write the same pixels given the same target.

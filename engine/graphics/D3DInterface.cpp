@@ -171,6 +171,15 @@ void D3DInterface::EndScene()
     mSceneBegun = false;
 }
 
+bool D3DInterface::MarkScene(Device3D::SceneMark& mark) { return PreDraw() && mD3DDevice->MarkScene(mark); }
+
+uint64_t D3DInterface::KeepCommands(const Device3D::SceneMark& mark)
+{
+    return mSceneBegun && mD3DDevice ? mD3DDevice->KeepCommands(mark) : 0;
+}
+
+bool D3DInterface::RepeatKept(uint64_t stamp) { return PreDraw() && mD3DDevice->RepeatKept(stamp); }
+
 void D3DInterface::SetDrawMode(int drawMode)
 {
     uint32_t src, dest;

@@ -82,6 +82,13 @@ public:
         const IntPoint* points, int count, const Rect* clipRect, const Color& color, int drawMode, int tx, int ty);
     void DrawClippedPolygon(const VertexList& vertices, const Rect& clipRect, platform::dd::Device3D* device);
 
+    // Drawing that stays the same frame after frame kept as the device's commands and recorded
+    // again (see Device3D::KeepCommands); each false or 0 when it cannot be. The mark begins the
+    // frame's scene.
+    bool MarkScene(platform::dd::Device3D::SceneMark& mark);
+    uint64_t KeepCommands(const platform::dd::Device3D::SceneMark& mark);
+    bool RepeatKept(uint64_t stamp);
+
 private:
     // The image's textures made current; null when it cannot be drawn.
     ImageTextures* TexturesFor(Image* image);

@@ -8,6 +8,7 @@
 
 namespace Engine {
 
+class D3DInterface;
 class DDInterface;
 namespace Rotated {
 struct Setup;
@@ -105,6 +106,9 @@ public:
     int LockedFormatCode() const;
     // The locked surface as the software rasteriser's target, with clipRect cut to the image.
     TriangleTarget LockedTarget(const Rect& clipRect) const;
+    // The 3-D renderer every draw on this image goes to: the display's, when the image is its 3-D
+    // draw surface; null otherwise.
+    D3DInterface* Renderer3D() const;
 
 protected:
     // The alpha flags stay as they are while a surface exists.

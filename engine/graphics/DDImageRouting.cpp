@@ -19,6 +19,8 @@ bool DDImage::Is3DScreen() const
     return mDisplayInterface->mIs3D && mSurface && mSurface == mDisplayInterface->mDrawSurface;
 }
 
+D3DInterface* DDImage::Renderer3D() const { return Is3DScreen() ? mDisplayInterface->mD3DInterface : nullptr; }
+
 bool DDImage::UsesMemoryPath(bool threeDCounts, bool transparentCounts) const
 {
     return mDrawToBits || mHasAlpha || (mHasTrans && (!mFirstPixelKey || transparentCounts))

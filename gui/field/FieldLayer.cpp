@@ -63,15 +63,29 @@ size_t FieldLayer::count_same()
 FieldLayer::Plan FieldLayer::settle(Engine::Graphics& g, size_t same, size_t whole, bool kept_whole)
 {
     Plan plan;
-    if (kept_whole && m_count <= same && m_pixels.put(*g.mDestImage)) {
+    if (kept_whole && m_count <= same && (m_on_device ? m_commands.put(*g.mDestImage) : m_pixels.put(*g.mDestImage))) {
         plan.from = m_count;
         plan.take_at = whole > m_count ? whole : 0;
         return plan;
     }
     m_count = 0;
     m_pixels.clear();
+    m_commands.clear();
     plan.take_at = whole;
     return plan;
+}
+
+void FieldLayer::use_device(Engine::Graphics& g)
+{
+    const bool on_device = LayerCommands::can_keep(*g.mDestImage);
+    if (on_device != m_on_device) {
+        m_count = 0;
+        m_pixels.clear();
+        m_commands.clear();
+        m_on_device = on_device;
+    }
+    if (on_device)
+        m_commands.mark(*g.mDestImage);
 }
 
 Engine::Image* FieldLayer::graphics_image(Engine::Graphics& g) { return g.mDestImage; }
@@ -80,13 +94,17 @@ const Engine::Rect& FieldLayer::graphics_clip(Engine::Graphics& g) { return g.mC
 
 void FieldLayer::take(Engine::Graphics& g, size_t count)
 {
-    m_count = m_pixels.take(*g.mDestImage, g.mClipRect) ? count : 0;
+    if (m_on_device)
+        m_count = m_commands.take(*g.mDestImage) ? count : 0;
+    else
+        m_count = m_pixels.take(*g.mDestImage, g.mClipRect) ? count : 0;
 }
 
 void FieldLayer::forget()
 {
     m_count = 0;
     m_pixels.clear();
+    m_commands.clear();
     for (int i = 0; i < 2; ++i) {
         m_keys[i].clear();
         m_ends[i].clear();

@@ -5,7 +5,9 @@
 // the still bottom. Once drawn, the still bottom's pixels are copied; while the next frames find
 // the same entries still, the copy is put back in their place and drawing starts above them.
 // Anything that changes an entry, or the words of the whole field (the picture drawn on, the
-// field's place, the drawing modes), ends the copy's use from that entry up.
+// field's place, the drawing modes), ends the copy's use from that entry up. On the 3-D path the
+// copy is the device's commands for the still bottom rather than its pixels.
+#include "gui/field/LayerCommands.h"
 #include "gui/field/LayerPixels.h"
 #include "gui/render/DrawKey.h"
 
@@ -39,6 +41,7 @@ public:
     template <class GroupStarts>
     Plan plan(Engine::Graphics& g, GroupStarts group_starts)
     {
+        use_device(g);
         const size_t same = count_same();
         size_t whole = same;
         while (whole > 0 && !group_starts(whole))
@@ -49,12 +52,13 @@ public:
     // it. Drawn from the bottom, they are drawn once more over the flipped pixels of what lay
     // under them: the pixels they set alike both times are kept, those they left alone are not
     // put back; when some pixel shows part of what lay under it, nothing is kept, since such a
-    // picture differs from frame to frame.
+    // picture differs from frame to frame. The device's commands are kept as they are: drawn
+    // again, they make the pixels whatever lay under them.
     template <class Draw>
     void draw_and_take(Engine::Graphics& g, size_t from, size_t count, Draw draw)
     {
         Engine::Image& image = *graphics_image(g);
-        if (from > 0 || !m_under.take(image, graphics_clip(g))) {
+        if (m_on_device || from > 0 || !m_under.take(image, graphics_clip(g))) {
             draw(from, count);
             take(g, count);
             return;
@@ -77,6 +81,9 @@ public:
     size_t kept() const { return m_count; }
 
 private:
+    // Chooses the copy's kind for the picture drawn on, forgetting one of the other kind, and
+    // marks where the field's commands begin.
+    void use_device(Engine::Graphics& g);
     void take(Engine::Graphics& g, size_t count);
     static Engine::Image* graphics_image(Engine::Graphics& g);
     static const Engine::Rect& graphics_clip(Engine::Graphics& g);
@@ -96,6 +103,9 @@ private:
     LayerPixels m_pixels;
     // What lay under the entries when they were drawn from the bottom.
     LayerPixels m_under;
+    // The copy on the 3-D path, kept by the device.
+    LayerCommands m_commands;
+    bool m_on_device = false;
     size_t m_count = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "gui/field/FieldHost.h"
 #include "gui/field/FieldSettings.h"
 #include "gui/field/GameDesktopImpl.h"
+#include "gui/field/LayerCommands.h"
 #include "gui/field/MirrorCursor.h"
 #include "gui/render/BasicRenderer.h"
 #include "gui/render/DrawKey.h"
@@ -198,7 +199,10 @@ void GameDesktop::Impl_::draw(Engine::Graphics& g)
 
 bool GameDesktop::Impl_::layer_usable(Engine::Graphics& g, bool separate_open) const
 {
-    if (editor || separate_open || g.mIs3D || !g.mDestImage || !LayerPixels::can_copy(*g.mDestImage))
+    if (editor || separate_open || !g.mDestImage)
+        return false;
+    // On the 3-D path the device keeps the field's commands; elsewhere its pixels are copied.
+    if (g.mIs3D ? !LayerCommands::can_keep(*g.mDestImage) : !LayerPixels::can_copy(*g.mDestImage))
         return false;
     // What lies outside the field but inside the clip would not be kept.
     const ui::Size size = desktop->dimensions();

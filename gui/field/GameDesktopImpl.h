@@ -135,8 +135,8 @@ struct GameDesktop::Impl_ {
         entries.swap(reordered);
         return true;
     }
-    // The still bottom of the first pass, kept as pixels; `layer_cache` off draws every entry
-    // and leaves what is kept alone.
+    // The still bottom of the first pass, kept as pixels (on the 3-D path as the device's
+    // commands); `layer_cache` off draws every entry and leaves what is kept alone.
     FieldLayer layer;
     bool layer_cache = true;
     // The 3-D setting as the drawing pass read it: every renderer asks for it, and within one

@@ -358,6 +358,118 @@ TEST_P(Device3DUnchangedSceneTest, PaletteEntriesChangedWithinTheSceneLeaveWhatW
     target->Release();
 }
 
+// Commands kept in one scene and recorded again in the next ones make the picture the calls that
+// made them would: nothing is drawn again while all is as before, a texture rewritten since is
+// drawn with its new texels, and a copy is refused once it cannot be drawn as it was.
+TEST_P(Device3DUnchangedSceneTest, KeptCommandsRecordedAgainDrawAsTheCallsThatMadeThem)
+{
+    Surface* target = MakeTarget();
+    Device3D* device = MakeDevice(target);
+    // The bottom (kept) and a sprite drawn above it every scene.
+    const auto bottom = [](Scene& s) {
+        s.Background();
+        for (int i = 0; i < 6; ++i)
+            s.Sprite(static_cast<float>(i * 15), static_cast<float>(i * 7), 12, 12, s.faded, 0xC0FFFFFF);
+    };
+    const auto top = [](Scene& s) { s.Sprite(50, 20, 16, 16, s.opaque); };
+    uint64_t kept = 0;
+    Draw(
+        device,
+        [&](Scene& s, int) {
+            s.Sprite(0, 0, 8, 8, s.opaque); // before the mark: not kept
+            Device3D::SceneMark mark;
+            ASSERT_TRUE(device->MarkScene(mark));
+            bottom(s);
+            kept = device->KeepCommands(mark);
+            top(s);
+        },
+        1);
+    ASSERT_NE(kept, 0u);
+    const std::vector<uint32_t> first = Raw(target);
+    const uint64_t drawn = device->RasterisedCommands();
+    const auto repeated = [&](Scene& s, int) {
+        s.Sprite(0, 0, 8, 8, s.opaque);
+        ASSERT_TRUE(device->RepeatKept(kept));
+        top(s);
+    };
+    Draw(device, repeated, 1);
+    EXPECT_EQ(device->RasterisedCommands(), drawn) << "the same scene draws nothing";
+    EXPECT_EQ(Raw(target), first);
+
+    // A texture of the kept commands rewritten: drawn as a whole redraw of the calls would.
+    Fill(mScene.faded, [](int x, int y) { return uint32_t(x * 16) << 24 | 0x0000FF00u | uint32_t(y * 16); });
+    const std::vector<uint32_t> before = Raw(target);
+    Draw(device, repeated, 1);
+    Surface* fresh = MakeTarget();
+    Fill(fresh, [&](int x, int y) { return before[static_cast<size_t>(y) * kWidth + x]; });
+    Device3D* whole = MakeDevice(fresh);
+    Draw(
+        whole,
+        [&](Scene& s, int) {
+            s.Sprite(0, 0, 8, 8, s.opaque);
+            bottom(s);
+            top(s);
+        },
+        1);
+    EXPECT_EQ(Raw(target), Raw(fresh));
+    whole->Release();
+    fresh->Release();
+
+    // Refused: a mark of an earlier scene, a stamp not kept, a copy idle for some scenes.
+    Device3D::SceneMark old;
+    ASSERT_EQ(device->BeginScene(), DD_OK);
+    ASSERT_TRUE(device->MarkScene(old));
+    EXPECT_FALSE(device->RepeatKept(kept + 1));
+    ASSERT_EQ(device->EndScene(), DD_OK);
+    ASSERT_EQ(device->BeginScene(), DD_OK);
+    EXPECT_EQ(device->KeepCommands(old), 0u);
+    EXPECT_FALSE(device->RepeatKept(kept)) << "a failed keep lets the old copy go";
+    ASSERT_EQ(device->EndScene(), DD_OK);
+    Draw(
+        device,
+        [&](Scene& s, int) {
+            Device3D::SceneMark mark;
+            ASSERT_TRUE(device->MarkScene(mark));
+            bottom(s);
+            kept = device->KeepCommands(mark);
+        },
+        1);
+    for (int i = 0; i < 12; ++i)
+        Draw(
+            device, [](Scene&, int) {}, 1);
+    ASSERT_EQ(device->BeginScene(), DD_OK);
+    EXPECT_FALSE(device->RepeatKept(kept)) << "let go when idle";
+    ASSERT_EQ(device->EndScene(), DD_OK);
+    device->Release();
+    target->Release();
+}
+
+// Commands kept with one set of the device's faults are not recorded under another.
+TEST_P(Device3DUnchangedSceneTest, KeptCommandsAreRefusedOnceTheDevicesFaultsChange)
+{
+    Surface* target = MakeTarget();
+    Device3D* device = MakeDevice(target);
+    uint64_t kept = 0;
+    Draw(
+        device,
+        [&](Scene& s, int) {
+            Device3D::SceneMark mark;
+            ASSERT_TRUE(device->MarkScene(mark));
+            s.Sprite(4, 4, 16, 16, s.faded);
+            kept = device->KeepCommands(mark);
+        },
+        1);
+    ASSERT_NE(kept, 0u);
+    DisplayConfig config;
+    config.device3D.brokenAlphaBlend = true;
+    ResetDisplayEnvironment(config);
+    ASSERT_EQ(device->BeginScene(), DD_OK);
+    EXPECT_FALSE(device->RepeatKept(kept));
+    ASSERT_EQ(device->EndScene(), DD_OK);
+    device->Release();
+    target->Release();
+}
+
 INSTANTIATE_TEST_SUITE_P(Targets, Device3DUnchangedSceneTest,
     testing::Combine(testing::Values(Layout::XRGB8888), testing::Values<size_t>(0)));
 

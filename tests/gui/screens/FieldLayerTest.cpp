@@ -2,9 +2,14 @@
 // drawing it again: every frame it draws so equals, pixel for pixel, the frame drawn in full,
 // whatever changed between them.
 #include "Targets.h"
+#include "engine/graphics/D3DInterface.h"
+#include "engine/graphics/DDImage.h"
+#include "engine/graphics/DDInterface.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
 #include "gui/field/GameDesktop.h"
+#include "library/ui/Config.h"
+#include "library/ui/gui/App.h"
 #include "logic/Game.h"
 #include "logic/MaterialObj.h"
 #include "logic/StaticObj.h"
@@ -12,6 +17,7 @@
 
 #include <algorithm>
 #include <boost/make_shared.hpp>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -166,6 +172,111 @@ TEST_P(FieldLayerTest, FramesDrawnWithTheKeptLayerEqualFramesDrawnInFull)
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, FieldLayerTest, ::testing::ValuesIn(kLayerCases),
+    [](const ::testing::TestParamInfo<LayerCase>& info) { return std::string(info.param.name); });
+
+// The same on the 3-D path, where the kept bottom is the device's commands, recorded again: the
+// field drawn onto the display's 3-D screen in full and with its layer, each scene ended and the
+// device's target read back.
+class FieldLayerOnDeviceTest : public FieldLayerTest {
+protected:
+    std::vector<uint8_t> draw_on_device(bool layer)
+    {
+        Engine::DDInterface& display = *app->mDDInterface;
+        desktop().set_layer_cache(layer);
+        {
+            Engine::Graphics g(display.GetScreenImage());
+            EXPECT_TRUE(g.mIs3D);
+            desktop().on_draw(g);
+        }
+        desktop().set_layer_cache(false);
+        display.mD3DInterface->EndScene();
+        platform::dd::Surface& target = *display.mD3DInterface->mDrawSurface;
+        platform::dd::SurfaceDesc2 desc;
+        std::vector<uint8_t> pixels;
+        if (target.Lock(nullptr, &desc, platform::dd::DDLOCK_WAIT, nullptr) != platform::dd::DD_OK) {
+            ADD_FAILURE() << "the target cannot be read";
+            return pixels;
+        }
+        const size_t row = static_cast<size_t>(target.Width()) * desc.ddpfPixelFormat.dwRGBBitCount / 8;
+        pixels.resize(row * static_cast<size_t>(target.Height()));
+        for (int y = 0; y < target.Height(); ++y)
+            std::memcpy(&pixels[static_cast<size_t>(y) * row],
+                static_cast<const uint8_t*>(desc.lpSurface) + static_cast<size_t>(y) * desc.lPitch, row);
+        target.Unlock(nullptr);
+        return pixels;
+    }
+    long differing_after_frame_on_device()
+    {
+        desktop().set_layer_cache(false);
+        step(1);
+        const std::vector<uint8_t> full = draw_on_device(false);
+        const std::vector<uint8_t> kept = draw_on_device(true);
+        if (full.size() != kept.size())
+            return -1;
+        long differing = 0;
+        for (size_t i = 0; i < full.size(); ++i)
+            differing += full[i] != kept[i] ? 1 : 0;
+        return differing;
+    }
+};
+
+TEST_P(FieldLayerOnDeviceTest, FramesDrawnWithTheKeptCommandsEqualFramesDrawnInFull)
+{
+    const LayerCase& c = GetParam();
+    open_level(c.level, c.place);
+    ASSERT_TRUE(app->mDDInterface->mIs3D) << "the game draws through the 3-D device";
+    move(400, 300);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(differing_after_frame_on_device(), 0) << "still frame " << i;
+    // The commands are kept whatever lay under them, on the dark level too.
+    EXPECT_GT(desktop().kept_layer_entries(), 0u) << "the still bottom kept";
+    apply(c.change);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(differing_after_frame_on_device(), 0) << "frame " << i << " after the change";
+}
+
+// The 3-D setting switched while the level is open, as the options apply it, and back: the game's
+// screens drawn with the field's layer equal those drawn without it on either path, the copy of
+// one kind forgotten for the other.
+class FieldLayerPathSwitchTest : public SampleLevelTest {
+protected:
+    std::vector<uint32_t> screen(bool layer)
+    {
+        desktop().set_layer_cache(layer);
+        const TestSupport::Picture shown = picture();
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < shown.height; ++y) {
+            const uint32_t* row = shown.pixels + static_cast<size_t>(y) * static_cast<size_t>(shown.pitch / 4);
+            pixels.insert(pixels.end(), row, row + shown.width);
+        }
+        desktop().set_layer_cache(true);
+        return pixels;
+    }
+    void switch_3d(bool on)
+    {
+        tovak::ui::switch_screen_mode(true, on);
+        tovak::ui::user_config().set_value<bool>("screen/@acceleration_3d", on);
+        step(2);
+    }
+};
+
+TEST_F(FieldLayerPathSwitchTest, TheSettingSwitchedWhileALevelIsOpenDrawsTheSameScreens)
+{
+    open_level("chapter1/level1", 0);
+    move(400, 300);
+    for (const bool three_d : {true, false, true}) {
+        switch_3d(three_d);
+        ASSERT_EQ(app->mDDInterface->mIs3D, three_d);
+        for (int i = 0; i < 3; ++i) {
+            step(1);
+            const std::vector<uint32_t> kept = screen(true);
+            EXPECT_GT(desktop().kept_layer_entries(), 0u) << (three_d ? "3-D" : "2-D") << " frame " << i;
+            EXPECT_TRUE(kept == screen(false)) << (three_d ? "3-D" : "2-D") << " frame " << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, FieldLayerOnDeviceTest, ::testing::ValuesIn(kLayerCases),
     [](const ::testing::TestParamInfo<LayerCase>& info) { return std::string(info.param.name); });
 
 } // namespace

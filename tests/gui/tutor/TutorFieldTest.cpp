@@ -6,6 +6,7 @@
 #include "Core/Profile.h"
 #include "Core/ProgressCampaignPlayer.h"
 #include "Targets.h"
+#include "engine/graphics/DDInterface.h"
 #include "engine/graphics/Image.h"
 #include "gui/field/Interface.h"
 #include "gui/render/Lighting.h"
@@ -24,6 +25,7 @@
 
 #include <boost/pointer_cast.hpp>
 #include <ostream>
+#include <vector>
 
 namespace gametest {
 namespace {
@@ -134,6 +136,33 @@ TEST_P(TutorPanelLessonTest, PointsAtThePartThePanelDrawsAndKeepsItBright)
         EXPECT_EQ(highlight.image->GetWidth(), box.right - box.left);
         EXPECT_EQ(highlight.image->GetHeight(), box.bottom - box.top);
     }
+}
+
+// Under a lesson the field goes on keeping its still bottom (on the 3-D path, as the device's
+// commands): every screen drawn with it equals the screen drawn without it.
+TEST_F(TutorFieldTest, TheScreenUnderALessonIsTheSameWithTheFieldsKeptBottom)
+{
+    reach_first_level_to_learn(1);
+    ASSERT_TRUE(step_until_top<gui::EmptyScreen>(600));
+    ASSERT_TRUE(app->mDDInterface->mIs3D);
+    const auto screen = [this](bool layer) {
+        desktop_under().set_layer_cache(layer);
+        const TestSupport::Picture shown = picture();
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < shown.height; ++y) {
+            const uint32_t* row = shown.pixels + static_cast<size_t>(y) * static_cast<size_t>(shown.pitch / 4);
+            pixels.insert(pixels.end(), row, row + shown.width);
+        }
+        return pixels;
+    };
+    for (int i = 0; i < 4; ++i) {
+        desktop_under().set_layer_cache(true);
+        step(1);
+        const std::vector<uint32_t> kept = screen(true);
+        EXPECT_GT(desktop_under().kept_layer_entries(), 0u) << "frame " << i;
+        EXPECT_TRUE(kept == screen(false)) << "frame " << i;
+    }
+    desktop_under().set_layer_cache(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lessons, TutorPanelLessonTest,
