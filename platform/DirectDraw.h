@@ -129,6 +129,8 @@ public:
     // converted, and `changed` gets those rectangles of `out` (all of it when the mark does not
     // fit or the surface cannot tell). The mark is updated.
     bool ReadRect(const DDRect& rect, FrameBuffer& out, ReadMark& mark, std::vector<DDRect>& changed) const;
+    // Nothing written since the surface was made: every pixel is still zero.
+    bool Unwritten() const;
     // For the layer's 3-D device only.
     SurfaceDeviceNotes& DeviceNotes() const { return mDeviceNotes; }
 
@@ -167,6 +169,7 @@ private:
     uint32_t mVideoBytes = 0; // video memory taken from the device's budget
     // A number no other pixel state had: renewed by every unlock and every blit into the surface.
     uint64_t mStamp;
+    uint64_t mMadeStamp = 0; // the stamp the surface was made with
     // Where the pixels were written, for readers that copy them on.
     DamageLog mDamage;
     // The last plain copies of other surfaces into this one (a frame may come in two halves), and

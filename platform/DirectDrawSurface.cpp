@@ -15,6 +15,13 @@ Surface::Surface(std::shared_ptr<DeviceCore> core, int width, int height, const 
     // The padding makes a caller that steps rows by width instead of pitch visibly wrong.
     mPitch = width * BytesPerPixel(format) + 16;
     AssignZeroPixels(mPixels, static_cast<size_t>(mPitch) * height);
+    mMadeStamp = mStamp;
+}
+
+bool Surface::Unwritten() const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mStamp == mMadeStamp && !mLocked;
 }
 
 Surface::~Surface()

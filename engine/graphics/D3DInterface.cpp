@@ -96,6 +96,12 @@ bool D3DInterface::InitDevice()
     limits.mSupportedFormats = formats;
 
     UpdateViewport();
+    // The target is made anew for the device and holds zeros, which a format without alpha shows
+    // as the black the clear would fill it with: filling it again would only hold the first frame
+    // back.
+    const platform::dd::PixelFormat& format = mDrawSurface->Format();
+    if (mDrawSurface->Unwritten() && format.dwRGBAlphaBitMask == 0 && !(format.dwFlags & DDPF_PALETTEINDEXED8))
+        return true;
     return !CheckDXError(mD3DDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0), "Clear");
 }
 

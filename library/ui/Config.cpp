@@ -190,7 +190,13 @@ bool Config::save(const std::string& path) const
         if (has_content(element))
             write_element(text, name, element, 1);
     text += "</root>\n";
-    return platform::WriteFileAtomically(platform::MapPath(path), text);
+    // Every start saves the settings it has just read: a file that already holds these bytes is
+    // left alone, which spares two syncs to the disk before the first frame.
+    const std::string on_disk = platform::MapPath(path);
+    std::string held;
+    if (platform::ReadWholeFile(on_disk, held) && held == text)
+        return true;
+    return platform::WriteFileAtomically(on_disk, text);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 using namespace platform::dd;
 
@@ -187,6 +188,42 @@ TEST_F(DirectDrawSurfaceTest, UnscaledBlitsWithinOneSurfaceReadEverySourcePixelB
     ASSERT_EQ(s->Blt(&right, nullptr, nullptr, DDBLT_WAIT | DDBLT_COLORFILL, &fx), DD_OK);
     EXPECT_EQ(Raw(s), (std::vector<uint32_t>{0, 0x00123456, 0x00123456, 0, 0x00123456, 0x00123456}));
     s->Release();
+}
+
+// A surface nothing wrote holds zeros, which spares a device the clear of a new target; every
+// way of writing it ends that, and being the source of a copy does not.
+TEST_F(DirectDrawSurfaceTest, ASurfaceIsUnwrittenUntilSomethingWritesIt)
+{
+    Surface* other = Offscreen(4, 4, Layout::XRGB8888);
+    BltFx fill;
+    fill.dwFillColor = 0;
+    const struct {
+        const char* name;
+        std::function<void(Surface*)> write; // null: only read
+    } rows[] = {
+        {"copied from", nullptr},
+        {"locked and written", [](Surface* s) { Fill(s, std::vector<uint32_t>(16, 0)); }},
+        {"copied into", [&](Surface* s) { EXPECT_EQ(s->Blt(nullptr, other, nullptr, DDBLT_WAIT, nullptr), DD_OK); }},
+        {"filled", [&](Surface* s) { EXPECT_EQ(s->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fill), DD_OK); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Surface* s = Offscreen(4, 4, Layout::RGB565);
+        EXPECT_TRUE(s->Unwritten());
+        EXPECT_EQ(other->Blt(nullptr, s, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+        if (row.write)
+            row.write(s);
+        EXPECT_EQ(s->Unwritten(), row.write == nullptr);
+        s->Release();
+    }
+    // A surface held locked may be written through the lock at any moment.
+    Surface* s = Offscreen(4, 4, Layout::RGB565);
+    SurfaceDesc desc;
+    ASSERT_EQ(s->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+    EXPECT_FALSE(s->Unwritten());
+    ASSERT_EQ(s->Unlock(nullptr), DD_OK);
+    s->Release();
+    other->Release();
 }
 
 TEST_F(DirectDrawSurfaceTest, FlipExchangesPrimaryAndBackBuffer)

@@ -93,6 +93,23 @@ TEST(DDInterfaceInit, ThreeDFailureKeepsTheDisplayAndReportsIt)
     EXPECT_FALSE(display->Redraw());
 }
 
+// A 3-D start's target is made for it and black already: the device fills nothing before the
+// first frame, and the target reads black on every screen set-up.
+TEST(DDInterfaceInit, ThreeDStartLeavesItsNewTargetBlackWithoutFillingIt)
+{
+    for (const DDTest::Setup& setup : DDTest::kSetups) {
+        SCOPED_TRACE(setup.mName);
+        DDTest::Display display(DDTest::ConfigFor(setup));
+        display->mIs3D = true;
+        ASSERT_EQ(display->Init(nullptr, setup.mWindowed), 0);
+        ASSERT_NE(display->mD3DInterface->mD3DDevice, nullptr);
+        EXPECT_EQ(display->mD3DInterface->mD3DDevice->RasterisedCommands(), 0u);
+        std::vector<uint32_t> pixels;
+        ASSERT_TRUE(display->mDrawSurface->ReadPixels(pixels));
+        EXPECT_EQ(pixels, std::vector<uint32_t>(pixels.size(), 0xFF000000u));
+    }
+}
+
 TEST(DDInterfaceInit, FullScreenAspect)
 {
     struct Row {

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -114,6 +115,29 @@ TEST_F(ConfigFilesTest, UserFileFallsBackToTheProgramFolderAndIsAlwaysWritten)
         "    last_logged=\"\xCF\xE5\xF2\xF0 &amp; &quot;&lt;co&gt;&quot;\"/>\n</root>\n");
     tovak::ui::start_config_stores(files); // from the user file now
     EXPECT_EQ(tovak::ui::user_config().value<std::string>("profiles/@last_logged", ""), "\xCF\xE5\xF2\xF0 & \"<co>\"");
+}
+
+// Every start saves the user's settings; a file that already holds them is not replaced (which
+// would sync the disk twice before the first frame), and one that differs is.
+TEST_F(ConfigFilesTest, AStartLeavesAUserFileThatHoldsItsSettingsAlone)
+{
+    tovak::ui::start_config_stores(files);
+    const std::string first = Slurp(files.user_file);
+    // A replaced file is a new one on the disk: the rename gives the name another inode.
+    const auto inode = [&] {
+        struct stat info { };
+        return stat(files.user_file.c_str(), &info) == 0 ? info.st_ino : ino_t{0};
+    };
+    const ino_t before = inode();
+    ASSERT_NE(before, ino_t{0});
+    tovak::ui::start_config_stores(files);
+    EXPECT_EQ(inode(), before);
+    EXPECT_EQ(Slurp(files.user_file), first);
+
+    tovak::ui::user_config().set_value<int>("game/@level", 3);
+    ASSERT_TRUE(tovak::ui::save_user_config(files));
+    EXPECT_NE(inode(), before);
+    EXPECT_NE(Slurp(files.user_file).find("level=\"3\""), std::string::npos);
 }
 
 TEST_F(ConfigFilesTest, AFileCutShortBySyntaxIsKeptBesideBeforeItIsRewritten)
