@@ -36,4 +36,23 @@ private:
 // One line on the error stream: the feature that library serves is not available.
 void ReportMissingLibrary(const std::string& error);
 
+// The table of functions `load` fills from the library of that soname, loaded on the first call
+// and kept to the end of the process (a voice may still be playing while statics go away); null,
+// with `error`, when it is missing, which is reported once with what is `lost` then.
+template <typename Functions>
+const Functions* KeptLibrary(std::unique_ptr<Functions> (*load)(const char* soname, std::string* error),
+    const char* soname, const char* lost, std::string* error)
+{
+    static std::string failure;
+    static const Functions* const loaded = [&] {
+        Functions* functions = load(soname, &failure).release();
+        if (functions == nullptr)
+            ReportMissingLibrary(failure + "; " + lost);
+        return functions;
+    }();
+    if (loaded == nullptr && error != nullptr)
+        *error = failure;
+    return loaded;
+}
+
 } // namespace platform

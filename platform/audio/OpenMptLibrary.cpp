@@ -25,17 +25,7 @@ std::unique_ptr<OpenMptLibrary> LoadOpenMpt(const char* soname, std::string* err
 
 const OpenMptLibrary* OpenMpt(std::string* error)
 {
-    static std::string failure;
-    // Kept to the end of the process: a voice may still be rendering while statics go away.
-    static const OpenMptLibrary* const loaded = [] {
-        OpenMptLibrary* functions = LoadOpenMpt("libopenmpt.so.0", &failure).release();
-        if (functions == nullptr)
-            ReportMissingLibrary(failure + "; tracker modules are not played");
-        return functions;
-    }();
-    if (loaded == nullptr && error != nullptr)
-        *error = failure;
-    return loaded;
+    return KeptLibrary(&LoadOpenMpt, "libopenmpt.so.0", "tracker modules are not played", error);
 }
 
 } // namespace platform::audio

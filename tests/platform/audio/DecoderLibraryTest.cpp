@@ -1,5 +1,7 @@
 // The decoders' libraries opened by soname: a machine without one gets an error naming it.
+#include "platform/audio/Mpg123Library.h"
 #include "platform/audio/OpenMptLibrary.h"
+#include "platform/audio/TremorLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,8 @@ TEST(DecoderLibraryTest, AMissingLibraryIsAnErrorNamingIt)
     };
     const Case cases[] = {
         {"openmpt", [](const char* soname, std::string* error) { return LoadOpenMpt(soname, error) != nullptr; }},
+        {"mpg123", [](const char* soname, std::string* error) { return LoadMpg123(soname, error) != nullptr; }},
+        {"tremor", [](const char* soname, std::string* error) { return LoadTremor(soname, error) != nullptr; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -29,6 +33,8 @@ TEST(DecoderLibraryTest, TheSystemLibrariesHaveEveryFunction)
 {
     std::string error;
     EXPECT_NE(OpenMpt(&error), nullptr) << error;
+    EXPECT_NE(Mpg123(&error), nullptr) << error;
+    EXPECT_NE(Tremor(&error), nullptr) << error;
 }
 
 } // namespace
