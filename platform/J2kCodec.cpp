@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/CodePage.h"
+#include "platform/OpenJpegLibrary.h"
 #include "platform/Paths.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 #include <cstring>
 #include <map>
 #include <mutex>
-#include <openjpeg.h>
 #include <set>
 #include <vector>
 
@@ -40,6 +40,7 @@ J2kModule gModule;
 struct J2kImage {
     std::vector<uint8_t> bytes;
     size_t position = 0;
+    const OpenJpegLibrary* library = nullptr; // set before any of the three below
     opj_codec_t* codec = nullptr;
     opj_stream_t* stream = nullptr;
     opj_image_t* image = nullptr;
@@ -49,11 +50,11 @@ struct J2kImage {
     ~J2kImage()
     {
         if (image)
-            opj_image_destroy(image);
+            library->image_destroy(image);
         if (codec)
-            opj_destroy_codec(codec);
+            library->destroy_codec(codec);
         if (stream)
-            opj_stream_destroy(stream);
+            library->stream_destroy(stream);
     }
 };
 
@@ -105,22 +106,29 @@ bool EnsureHeader(J2kImage* img)
     if (img->headerRead)
         return img->headerOk;
     img->headerRead = true;
-    img->codec = opj_create_decompress(IsJp2(img->bytes) ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K);
-    img->stream = opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_TRUE);
+    // Without OpenJPEG (reported once) no picture of this kind reads, as a damaged one.
+    img->library = OpenJpeg(nullptr);
+    if (img->library == nullptr) {
+        gLastError = kBadHeader;
+        return false;
+    }
+    img->codec = img->library->create_decompress(IsJp2(img->bytes) ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K);
+    img->stream = img->library->stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_TRUE);
     if (!img->codec || !img->stream)
         return false;
-    opj_set_info_handler(img->codec, Quiet, nullptr);
-    opj_set_warning_handler(img->codec, Quiet, nullptr);
-    opj_set_error_handler(img->codec, Quiet, nullptr);
-    opj_stream_set_read_function(img->stream, StreamRead);
-    opj_stream_set_skip_function(img->stream, StreamSkip);
-    opj_stream_set_seek_function(img->stream, StreamSeek);
-    opj_stream_set_user_data(img->stream, img, nullptr);
-    opj_stream_set_user_data_length(img->stream, img->bytes.size());
+    img->library->set_info_handler(img->codec, Quiet, nullptr);
+    img->library->set_warning_handler(img->codec, Quiet, nullptr);
+    img->library->set_error_handler(img->codec, Quiet, nullptr);
+    img->library->stream_set_read_function(img->stream, StreamRead);
+    img->library->stream_set_skip_function(img->stream, StreamSkip);
+    img->library->stream_set_seek_function(img->stream, StreamSeek);
+    img->library->stream_set_user_data(img->stream, img, nullptr);
+    img->library->stream_set_user_data_length(img->stream, img->bytes.size());
     opj_dparameters_t parameters;
-    opj_set_default_decoder_parameters(&parameters);
-    if (!opj_setup_decoder(img->codec, &parameters) || !opj_read_header(img->stream, img->codec, &img->image)
-        || img->image == nullptr || img->image->numcomps == 0) {
+    img->library->set_default_decoder_parameters(&parameters);
+    if (!img->library->setup_decoder(img->codec, &parameters)
+        || !img->library->read_header(img->stream, img->codec, &img->image) || img->image == nullptr
+        || img->image->numcomps == 0) {
         gLastError = kBadHeader;
         return false;
     }
@@ -236,7 +244,8 @@ int Decode(void* image, unsigned char** buffer, int* size, const char*, int* pit
     const int height = static_cast<int>(img->image->y1 - img->image->y0);
     if (*pitch < width * 4 || static_cast<long long>(*size) < static_cast<long long>(*pitch) * height)
         return gLastError = kBadArgument;
-    if (!opj_decode(img->codec, img->stream, img->image) || !opj_end_decompress(img->codec, img->stream))
+    if (!img->library->decode(img->codec, img->stream, img->image)
+        || !img->library->end_decompress(img->codec, img->stream))
         return gLastError = kDecodeFailed;
     const opj_image_t* im = img->image;
     for (OPJ_UINT32 c = 0; c < im->numcomps; ++c) {

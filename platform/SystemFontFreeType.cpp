@@ -1,8 +1,6 @@
 // System fonts through fontconfig (choice of the face) and FreeType (metrics and glyphs).
-#include <fontconfig/fontconfig.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
+#include "platform/FontconfigLibrary.h"
+#include "platform/FreeTypeLibrary.h"
 #include "platform/SystemFont.h"
 
 #include <algorithm>
@@ -15,11 +13,11 @@ namespace {
 
 std::mutex gLibraryLock; // FreeType's library object and face creation
 
-FT_Library Library()
+FT_Library Library(const FreeTypeLibrary& freeType)
 {
-    static FT_Library library = [] {
+    static FT_Library library = [&] {
         FT_Library lib = nullptr;
-        if (FT_Init_FreeType(&lib) != 0)
+        if (freeType.Init_FreeType(&lib) != 0)
             lib = nullptr;
         return lib;
     }();
@@ -32,41 +30,41 @@ struct FaceFile {
 };
 
 // The file of the face fontconfig picks for the request, substituting missing families.
-bool MatchFace(const SystemFontRequest& request, FaceFile& out)
+bool MatchFace(const FontconfigLibrary& fc, const SystemFontRequest& request, FaceFile& out)
 {
     // fontconfig's configuration lives until the process ends; it is freed then, so that nothing
     // of it is left behind.
-    static const bool initialised = [] {
-        const bool ok = FcInit() == FcTrue;
+    static const bool initialised = [&] {
+        const bool ok = fc.Init() == FcTrue;
         if (ok)
-            std::atexit([] { FcFini(); });
+            std::atexit([] { Fontconfig(nullptr)->Fini(); });
         return ok;
     }();
     if (!initialised)
         return false;
-    FcPattern* pattern = FcPatternCreate();
+    FcPattern* pattern = fc.PatternCreate();
     if (!pattern)
         return false;
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(request.face.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
+    fc.PatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(request.face.c_str()));
+    fc.PatternAddInteger(pattern, FC_WEIGHT, request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    fc.PatternAddInteger(pattern, FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    fc.PatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    fc.ConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    fc.DefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
+    FcPattern* match = fc.FontMatch(nullptr, pattern, &result);
+    fc.PatternDestroy(pattern);
     if (!match)
         return false;
     FcChar8* file = nullptr;
     int index = 0;
-    const bool ok = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr;
+    const bool ok = fc.PatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr;
     if (ok) {
         out.path = reinterpret_cast<const char*>(file);
-        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        fc.PatternGetInteger(match, FC_INDEX, 0, &index);
         out.index = index;
     }
-    FcPatternDestroy(match);
+    fc.PatternDestroy(match);
     return ok;
 }
 
@@ -75,42 +73,44 @@ int Round26(FT_Pos v) { return static_cast<int>((v + 32) >> 6); }
 
 class FreeTypeSystemFont final : public SystemFont {
 public:
-    FreeTypeSystemFont(const SystemFontRequest& request, const FaceFile& file, FT_Face face)
-        : mRequest(request), mFile(file), mFace(face)
+    FreeTypeSystemFont(
+        const FreeTypeLibrary& freeType, const SystemFontRequest& request, const FaceFile& file, FT_Face face)
+        : mFreeType(freeType), mRequest(request), mFile(file), mFace(face)
     {
         const FT_Size_Metrics& m = mFace->size->metrics;
         mAscent = Ceil26(m.ascender);
         mHeight = mAscent + Ceil26(-m.descender);
         if (mRequest.underline) {
             const FT_Fixed scale = m.y_scale;
-            mUnderlineOffset = std::max(1, Round26(-FT_MulFix(mFace->underline_position, scale)));
-            mUnderlineThickness = std::max(1, Round26(FT_MulFix(mFace->underline_thickness, scale)));
+            mUnderlineOffset = std::max(1, Round26(-mFreeType.MulFix(mFace->underline_position, scale)));
+            mUnderlineThickness = std::max(1, Round26(mFreeType.MulFix(mFace->underline_thickness, scale)));
         }
     }
     ~FreeTypeSystemFont() override
     {
         std::lock_guard<std::mutex> lock(gLibraryLock);
-        FT_Done_Face(mFace);
+        mFreeType.Done_Face(mFace);
     }
 
-    static std::unique_ptr<SystemFont> Open(const SystemFontRequest& request, const FaceFile& file)
+    static std::unique_ptr<SystemFont> Open(
+        const FreeTypeLibrary& freeType, const SystemFontRequest& request, const FaceFile& file)
     {
         FT_Face face = nullptr;
         {
             std::lock_guard<std::mutex> lock(gLibraryLock);
-            if (!Library() || FT_New_Face(Library(), file.path.c_str(), file.index, &face) != 0)
+            if (!Library(freeType) || freeType.New_Face(Library(freeType), file.path.c_str(), file.index, &face) != 0)
                 return nullptr;
-            if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(std::max(1, request.pixelHeight))) != 0) {
-                FT_Done_Face(face);
+            if (freeType.Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(std::max(1, request.pixelHeight))) != 0) {
+                freeType.Done_Face(face);
                 return nullptr;
             }
         }
         // Faces without a real italic are slanted by the rasteriser's own transform.
         if (request.italic && !(face->style_flags & FT_STYLE_FLAG_ITALIC)) {
             FT_Matrix shear{0x10000, 0x0366A, 0, 0x10000};
-            FT_Set_Transform(face, &shear, nullptr);
+            freeType.Set_Transform(face, &shear, nullptr);
         }
-        return std::make_unique<FreeTypeSystemFont>(request, file, face);
+        return std::make_unique<FreeTypeSystemFont>(freeType, request, file, face);
     }
 
     int Height() const override { return mHeight; }
@@ -121,7 +121,7 @@ public:
         std::lock_guard<std::mutex> lock(mLock);
         int width = 0;
         for (wchar_t c : text)
-            if (FT_Load_Char(mFace, static_cast<FT_ULong>(c), FT_LOAD_DEFAULT) == 0)
+            if (mFreeType.Load_Char(mFace, static_cast<FT_ULong>(c), FT_LOAD_DEFAULT) == 0)
                 width += Round26(mFace->glyph->advance.x);
         return width;
     }
@@ -134,7 +134,7 @@ public:
             std::min(clip.bottom, target.height)};
         int pen = x;
         for (wchar_t c : text) {
-            if (FT_Load_Char(mFace, static_cast<FT_ULong>(c), FT_LOAD_RENDER) != 0)
+            if (mFreeType.Load_Char(mFace, static_cast<FT_ULong>(c), FT_LOAD_RENDER) != 0)
                 continue;
             const FT_GlyphSlot glyph = mFace->glyph;
             const FT_Bitmap& bitmap = glyph->bitmap;
@@ -166,10 +166,11 @@ public:
         }
     }
 
-    std::unique_ptr<SystemFont> Clone() const override { return Open(mRequest, mFile); }
+    std::unique_ptr<SystemFont> Clone() const override { return Open(mFreeType, mRequest, mFile); }
     const SystemFontRequest& Request() const override { return mRequest; }
 
 private:
+    const FreeTypeLibrary& mFreeType;
     SystemFontRequest mRequest;
     FaceFile mFile;
     FT_Face mFace;
@@ -186,13 +187,18 @@ namespace detail {
 
 std::unique_ptr<SystemFont> CreateFreeTypeSystemFont(const SystemFontRequest& request)
 {
+    // Without either library (reported once) no system font opens, as when none matches.
+    const FontconfigLibrary* fontconfig = Fontconfig(nullptr);
+    const FreeTypeLibrary* freeType = FreeType(nullptr);
+    if (fontconfig == nullptr || freeType == nullptr)
+        return nullptr;
     FaceFile file;
     {
         std::lock_guard<std::mutex> lock(gLibraryLock);
-        if (!MatchFace(request, file))
+        if (!MatchFace(*fontconfig, request, file))
             return nullptr;
     }
-    return FreeTypeSystemFont::Open(request, file);
+    return FreeTypeSystemFont::Open(*freeType, request, file);
 }
 
 } // namespace detail

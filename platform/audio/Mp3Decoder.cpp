@@ -1,8 +1,6 @@
 // MP3 streams through libmpg123, reading from memory, always as signed 16-bit samples.
 #include "platform/audio/MemoryFile.h"
-
-#include <mpg123.h>
-#include <mutex>
+#include "platform/audio/Mpg123Library.h"
 
 namespace platform::audio {
 namespace {
@@ -23,33 +21,34 @@ public:
     ~Mp3Decoder() override
     {
         if (mHandle != nullptr) {
-            mpg123_close(mHandle);
-            mpg123_delete(mHandle);
+            mLibrary->close(mHandle);
+            mLibrary->destroy(mHandle);
         }
     }
 
     bool Open(std::string* error)
     {
-        static std::once_flag started;
-        std::call_once(started, [] { mpg123_init(); });
+        mLibrary = Mpg123(error);
+        if (mLibrary == nullptr)
+            return false;
         int result = MPG123_OK;
-        mHandle = mpg123_new(nullptr, &result);
+        mHandle = mLibrary->create(nullptr, &result);
         if (mHandle == nullptr)
             return Fail(error, "cannot start the MP3 decoder");
-        mpg123_param(mHandle, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
-        mpg123_format_none(mHandle);
+        mLibrary->param(mHandle, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+        mLibrary->format_none(mHandle);
         for (long rate : {8000L, 11025L, 12000L, 16000L, 22050L, 24000L, 32000L, 44100L, 48000L})
-            mpg123_format(mHandle, rate, MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
-        if (mpg123_replace_reader_handle(mHandle, &ReadMp3Memory, &SeekMp3Memory, nullptr) != MPG123_OK
-            || mpg123_open_handle(mHandle, &mFile) != MPG123_OK)
+            mLibrary->format(mHandle, rate, MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+        if (mLibrary->replace_reader_handle(mHandle, &ReadMp3Memory, &SeekMp3Memory, nullptr) != MPG123_OK
+            || mLibrary->open_handle(mHandle, &mFile) != MPG123_OK)
             return Fail(error, "not an MP3 stream");
         long rate = 0;
         int channels = 0, encoding = 0;
-        if (mpg123_getformat(mHandle, &rate, &channels, &encoding) != MPG123_OK || rate <= 0
+        if (mLibrary->getformat(mHandle, &rate, &channels, &encoding) != MPG123_OK || rate <= 0
             || (channels != 1 && channels != 2))
             return Fail(error, "not an MP3 stream");
-        mpg123_format_none(mHandle); // the layout stays as found for the whole stream
-        mpg123_format(mHandle, rate, channels, MPG123_ENC_SIGNED_16);
+        mLibrary->format_none(mHandle); // the layout stays as found for the whole stream
+        mLibrary->format(mHandle, rate, channels, MPG123_ENC_SIGNED_16);
         mRate = static_cast<uint32_t>(rate);
         mChannels = channels;
         return true;
@@ -64,7 +63,7 @@ public:
         size_t done = 0;
         while (done < frames) {
             size_t got = 0;
-            const int result = mpg123_read(
+            const int result = mLibrary->read(
                 mHandle, reinterpret_cast<unsigned char*>(out) + done * frameBytes, (frames - done) * frameBytes, &got);
             done += got / frameBytes;
             if (result == MPG123_NEW_FORMAT)
@@ -75,7 +74,7 @@ public:
         return done;
     }
 
-    bool Seek(uint64_t frame) override { return mpg123_seek(mHandle, static_cast<off_t>(frame), SEEK_SET) >= 0; }
+    bool Seek(uint64_t frame) override { return mLibrary->seek(mHandle, static_cast<off_t>(frame), SEEK_SET) >= 0; }
 
 private:
     static bool Fail(std::string* error, const char* text)
@@ -86,6 +85,7 @@ private:
     }
 
     MemoryFile mFile;
+    const Mpg123Library* mLibrary = nullptr;
     mpg123_handle* mHandle = nullptr;
     int mChannels = 0;
     uint32_t mRate = 0;

@@ -8,8 +8,9 @@
 // every run and the medians.
 //
 // brakken-first-frame --startup [--runs N] BRAKKEN
-// Times, in one run and alternately, N starts (default 10) of a bare SDL program that opens an
-// 800 x 600 window as the game does (the same hints and renderer) and presents one frame, and N
+// Times, in one run and alternately, N starts (default 10) of a bare SDL program that opens its
+// window as the game does in the mode the game starts in (full screen on the desktop's mode, the
+// same hints and renderer) and presents one 800 x 600 frame scaled into the screen, and N
 // starts of the game from a program folder of its own with the logos skipped (each after one
 // start not counted, so that the game's user folders exist as on a second start): to its first
 // frame (goal: the game's processor time within 1.2 x the bare program's) and to its main menu's
