@@ -13,10 +13,10 @@
 #include "platform/DebugOutput.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
-#include "platform/audio/TremorLibrary.h"
 
 #include <cstring>
 #include <string>
+#include <tremor/ivorbisfile.h>
 #include <vector>
 
 namespace Engine {
@@ -199,10 +199,6 @@ bool DSoundManager::LoadWAVFile(int soundId, const std::string& fileName)
 
 bool DSoundManager::LoadOGGFile(int soundId, const std::string& fileName)
 {
-    // Without the Vorbis library (reported once) the sound is not loaded, as a damaged file.
-    const platform::audio::TremorLibrary* tremor = platform::audio::Tremor(nullptr);
-    if (tremor == nullptr)
-        return false;
     PakFileHandle* file = PakOpen(fileName.c_str(), "rb");
     if (file == nullptr)
         return false;
@@ -213,13 +209,13 @@ bool DSoundManager::LoadOGGFile(int soundId, const std::string& fileName)
     OggVorbis_File vorbis;
     // The file is closed here, not by the decoder, so it is closed exactly once on every path.
     const ov_callbacks callbacks{&OggRead, &OggSeek, nullptr, &OggTell};
-    if (tremor->open_callbacks(file, &vorbis, nullptr, 0, callbacks) < 0) {
+    if (ov_open_callbacks(file, &vorbis, nullptr, 0, callbacks) < 0) {
         PakClose(file);
         return false;
     }
     bool filled = false;
-    const vorbis_info* info = tremor->info(&vorbis, -1);
-    const ogg_int64_t total = tremor->pcm_total(&vorbis, -1);
+    const vorbis_info* info = ov_info(&vorbis, -1);
+    const ogg_int64_t total = ov_pcm_total(&vorbis, -1);
     if (info != nullptr && (info->channels == 1 || info->channels == 2) && total > 0) {
         const uint64_t bytes = static_cast<uint64_t>(total) * static_cast<uint64_t>(info->channels) * 2;
         // A damaged header can claim any length: no Vorbis stream expands its file a thousandfold.
@@ -230,7 +226,7 @@ bool DSoundManager::LoadOGGFile(int soundId, const std::string& fileName)
             uint32_t done = 0;
             while (lock.Data() != nullptr && done < bytes) {
                 int section = 0;
-                const long got = tremor->read(&vorbis, reinterpret_cast<char*>(lock.Data()) + done,
+                const long got = ov_read(&vorbis, reinterpret_cast<char*>(lock.Data()) + done,
                     static_cast<int>(std::min<uint64_t>(bytes - done, 1 << 16)), &section);
                 if (got <= 0)
                     break;
@@ -239,7 +235,7 @@ bool DSoundManager::LoadOGGFile(int soundId, const std::string& fileName)
             filled = lock.Unlock() && done == bytes;
         }
     }
-    tremor->clear(&vorbis);
+    ov_clear(&vorbis);
     PakClose(file);
     if (!filled)
         DropSlotBuffer(soundId);

@@ -1,8 +1,8 @@
 // Ogg Vorbis streams through Tremor's file interface, reading from memory.
 #include "platform/audio/MemoryFile.h"
-#include "platform/audio/TremorLibrary.h"
 
 #include <algorithm>
+#include <tremor/ivorbisfile.h>
 
 namespace platform::audio {
 namespace {
@@ -28,22 +28,19 @@ public:
     ~OggDecoder() override
     {
         if (mOpen)
-            mLibrary->clear(&mVorbis);
+            ov_clear(&mVorbis);
     }
 
     bool Open(std::string* error)
     {
-        mLibrary = Tremor(error);
-        if (mLibrary == nullptr)
-            return false;
         const ov_callbacks callbacks{&ReadOggMemory, &SeekOggMemory, nullptr, &TellOggMemory};
-        if (mLibrary->open_callbacks(&mFile, &mVorbis, nullptr, 0, callbacks) < 0) {
+        if (ov_open_callbacks(&mFile, &mVorbis, nullptr, 0, callbacks) < 0) {
             if (error != nullptr)
                 *error = "not an Ogg Vorbis stream";
             return false;
         }
         mOpen = true;
-        const vorbis_info* info = mLibrary->info(&mVorbis, -1);
+        const vorbis_info* info = ov_info(&mVorbis, -1);
         if (info == nullptr || info->channels < 1 || info->channels > 2 || info->rate <= 0) {
             if (error != nullptr)
                 *error = "unsupported Ogg Vorbis layout";
@@ -63,11 +60,11 @@ public:
         size_t done = 0;
         while (done < frames) {
             int section = 0;
-            const long got = mLibrary->read(&mVorbis, reinterpret_cast<char*>(out) + done * frameBytes,
+            const long got = ov_read(&mVorbis, reinterpret_cast<char*>(out) + done * frameBytes,
                 static_cast<int>(std::min<size_t>((frames - done) * frameBytes, 1 << 16)), &section);
             if (got <= 0)
                 break; // the end, or a damaged page: what was decoded stands
-            const vorbis_info* info = mLibrary->info(&mVorbis, section);
+            const vorbis_info* info = ov_info(&mVorbis, section);
             if (info == nullptr || info->channels != mChannels)
                 break; // a chained stream of another layout
             done += static_cast<size_t>(got) / frameBytes;
@@ -75,11 +72,10 @@ public:
         return done;
     }
 
-    bool Seek(uint64_t frame) override { return mLibrary->pcm_seek(&mVorbis, static_cast<ogg_int64_t>(frame)) == 0; }
+    bool Seek(uint64_t frame) override { return ov_pcm_seek(&mVorbis, static_cast<ogg_int64_t>(frame)) == 0; }
 
 private:
     MemoryFile mFile;
-    const TremorLibrary* mLibrary = nullptr;
     OggVorbis_File mVorbis{};
     bool mOpen = false;
     int mChannels = 0;
