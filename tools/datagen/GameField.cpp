@@ -93,6 +93,12 @@ std::vector<float> FieldSound(const std::string& name)
         const float notes[] = {72, 76, 79, 84};
         for (int i = 0; i < 4; ++i)
             Bell(s, kRate, 0.15f * i, NoteHz(notes[i]), 0.6f, 0.8f);
+    } else if (name == "game_level_failed") {
+        // The winning figure turned downwards.
+        s.resize(size_t(kRate * 1.8f));
+        const float notes[] = {72, 67, 63, 60};
+        for (int i = 0; i < 4; ++i)
+            Bell(s, kRate, 0.18f * i, NoteHz(notes[i]), 0.5f, 0.7f);
     } else if (name == "start_level") {
         Bell(s, kRate, 0.0f, NoteHz(67), 0.5f, 0.4f);
         Bell(s, kRate, 0.12f, NoteHz(74), 0.4f, 0.5f);
@@ -136,8 +142,9 @@ void GenerateGameField(Area& area)
     area.Picture(std::string("gui/objects/") + kStudy, [] { return Study(kScreenWidth, kScreenHeight); });
     area.Picture(std::string("gui/objects/") + kValley, [] { return Valley(kValleyWidth, kScreenHeight); });
 
-    for (const char* name : {"take_obj", "take_obj_to_inventory", "bad_click", "game_level_complete_0", "start_level",
-             "dyn_obj_unlock", "tip", "foul", "light_source_changed", "compound_obj_changed"})
+    for (const char* name :
+        {"take_obj", "take_obj_to_inventory", "bad_click", "game_level_complete_0", "game_level_failed", "start_level",
+            "dyn_obj_unlock", "tip", "foul", "light_source_changed", "compound_obj_changed"})
         area.Sound(std::string("sound/game/") + name, FieldSound(name), kRate, 1, 3.0f);
     area.Sound("sound/game/amb/study_wind", Wind(), kRate, 1, 3.0f);
     area.File("sound/game/amb/level1.xml",

@@ -1,5 +1,6 @@
 // The sounds the first screens play: the four state sounds of every button style (hover in and
-// out, press and release), made by the synthesiser and encoded to Ogg Vorbis.
+// out, press and release) and of the map's level buttons, made by the synthesiser and encoded
+// to Ogg Vorbis.
 #include "tools/datagen/Areas.h"
 #include "tools/datagen/Synth.h"
 
@@ -48,6 +49,10 @@ void GenerateSounds(Area& area)
             std::string path = std::string("sound/gui/") + style + "_button_" + state;
             area.Sound(path, StateSound(style, state), kRate, 1, 3.0f);
         }
+    // The campaign map's level buttons play theirs from a path of their own; without them the
+    // game leaves silent stand-ins in the data folder.
+    for (const char* state : {"selected", "deselected", "activated", "deactivated"})
+        area.Sound(std::string("gui/sound/level_button_") + state, StateSound("level", state), kRate, 1, 3.0f);
 }
 
 } // namespace datagen
