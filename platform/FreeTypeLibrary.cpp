@@ -4,18 +4,14 @@ namespace platform {
 
 std::unique_ptr<FreeTypeLibrary> LoadFreeType(const char* soname, std::string* error)
 {
-    auto functions = std::make_unique<FreeTypeLibrary>();
-    functions->library = SharedLibrary::Open(soname, error);
-    if (functions->library == nullptr)
-        return nullptr;
-    SharedLibrary& library = *functions->library;
-    auto& f = *functions;
-    const bool found = library.Find("FT_Init_FreeType", f.Init_FreeType, error)
-        && library.Find("FT_New_Face", f.New_Face, error)
-        && library.Find("FT_Set_Pixel_Sizes", f.Set_Pixel_Sizes, error)
-        && library.Find("FT_Done_Face", f.Done_Face, error) && library.Find("FT_Set_Transform", f.Set_Transform, error)
-        && library.Find("FT_Load_Char", f.Load_Char, error) && library.Find("FT_MulFix", f.MulFix, error);
-    return found ? std::move(functions) : nullptr;
+    return LoadFunctions<FreeTypeLibrary>(soname, error, [error](SharedLibrary& library, FreeTypeLibrary& f) {
+        return library.Find("FT_Init_FreeType", f.Init_FreeType, error)
+            && library.Find("FT_New_Face", f.New_Face, error)
+            && library.Find("FT_Set_Pixel_Sizes", f.Set_Pixel_Sizes, error)
+            && library.Find("FT_Done_Face", f.Done_Face, error)
+            && library.Find("FT_Set_Transform", f.Set_Transform, error)
+            && library.Find("FT_Load_Char", f.Load_Char, error) && library.Find("FT_MulFix", f.MulFix, error);
+    });
 }
 
 const FreeTypeLibrary* FreeType(std::string* error)

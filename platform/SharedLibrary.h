@@ -33,6 +33,18 @@ private:
     std::string mSoname;
 };
 
+// The library of that soname opened into a new table that `find(library, table)` fills with its
+// functions; null, with `error`, when the library or one of them is missing.
+template <typename Functions, typename FindAll>
+std::unique_ptr<Functions> LoadFunctions(const char* soname, std::string* error, FindAll find)
+{
+    auto functions = std::make_unique<Functions>();
+    functions->library = SharedLibrary::Open(soname, error);
+    if (functions->library == nullptr || !find(*functions->library, *functions))
+        return nullptr;
+    return functions;
+}
+
 // One line on the error stream: the feature that library serves is not available.
 void ReportMissingLibrary(const std::string& error);
 

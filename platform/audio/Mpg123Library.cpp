@@ -9,25 +9,20 @@ namespace platform::audio {
 
 std::unique_ptr<Mpg123Library> LoadMpg123(const char* soname, std::string* error)
 {
-    auto functions = std::make_unique<Mpg123Library>();
-    functions->library = SharedLibrary::Open(soname, error);
-    if (functions->library == nullptr)
-        return nullptr;
-    SharedLibrary& library = *functions->library;
-    auto& f = *functions;
-    const bool found = library.Find(MPG123_SYMBOL(mpg123_init), f.init, error)
-        && library.Find(MPG123_SYMBOL(mpg123_new), f.create, error)
-        && library.Find(MPG123_SYMBOL(mpg123_delete), f.destroy, error)
-        && library.Find(MPG123_SYMBOL(mpg123_close), f.close, error)
-        && library.Find(MPG123_SYMBOL(mpg123_param), f.param, error)
-        && library.Find(MPG123_SYMBOL(mpg123_format_none), f.format_none, error)
-        && library.Find(MPG123_SYMBOL(mpg123_format), f.format, error)
-        && library.Find(MPG123_SYMBOL(mpg123_replace_reader_handle), f.replace_reader_handle, error)
-        && library.Find(MPG123_SYMBOL(mpg123_open_handle), f.open_handle, error)
-        && library.Find(MPG123_SYMBOL(mpg123_getformat), f.getformat, error)
-        && library.Find(MPG123_SYMBOL(mpg123_read), f.read, error)
-        && library.Find(MPG123_SYMBOL(mpg123_seek), f.seek, error);
-    return found ? std::move(functions) : nullptr;
+    return LoadFunctions<Mpg123Library>(soname, error, [error](SharedLibrary& library, Mpg123Library& f) {
+        return library.Find(MPG123_SYMBOL(mpg123_init), f.init, error)
+            && library.Find(MPG123_SYMBOL(mpg123_new), f.create, error)
+            && library.Find(MPG123_SYMBOL(mpg123_delete), f.destroy, error)
+            && library.Find(MPG123_SYMBOL(mpg123_close), f.close, error)
+            && library.Find(MPG123_SYMBOL(mpg123_param), f.param, error)
+            && library.Find(MPG123_SYMBOL(mpg123_format_none), f.format_none, error)
+            && library.Find(MPG123_SYMBOL(mpg123_format), f.format, error)
+            && library.Find(MPG123_SYMBOL(mpg123_replace_reader_handle), f.replace_reader_handle, error)
+            && library.Find(MPG123_SYMBOL(mpg123_open_handle), f.open_handle, error)
+            && library.Find(MPG123_SYMBOL(mpg123_getformat), f.getformat, error)
+            && library.Find(MPG123_SYMBOL(mpg123_read), f.read, error)
+            && library.Find(MPG123_SYMBOL(mpg123_seek), f.seek, error);
+    });
 }
 
 const Mpg123Library* Mpg123(std::string* error)
