@@ -149,6 +149,9 @@ private:
     // The rectangles of `dest` a plain copy of `from` of `src` must write when the last such copy
     // left them equal (none when nothing changed on either side since); false: all of `dest`.
     bool CopyDamage(const Surface& src, const DDRect& from, const DDRect& dest, std::vector<DDRect>& parts) const;
+    // A plain copy of `from` of `src` (another surface of this format) to `dest` (inside this
+    // one) that writes only the rows that differ; `bands` gets the rectangles written.
+    void CopyChangedRows(const Surface& src, const DDRect& from, const DDRect& dest, std::vector<DDRect>& bands);
 
     std::shared_ptr<DeviceCore> mCore;
     mutable std::mutex mMutex;

@@ -82,9 +82,12 @@ void ConvertRowToXrgb(const uint8_t* src, uint32_t* dst, int count, const PixelF
     }
     if (IsXrgb8888(format)) {
         // The window's own layout: the pixels go as they are, the unused top byte cleared.
-        std::memcpy(dst, src, static_cast<size_t>(count) * 4);
-        for (int i = 0; i < count; ++i)
-            dst[i] &= 0x00FFFFFFu;
+        // One pass: reading the row once and writing it once costs about a copy.
+        for (int i = 0; i < count; ++i) {
+            uint32_t value;
+            std::memcpy(&value, src + static_cast<size_t>(i) * 4, 4);
+            dst[i] = value & 0x00FFFFFFu;
+        }
         return;
     }
     if (format.dwRGBBitCount == 16) {

@@ -392,6 +392,17 @@ Result Surface::Blt(const DDRect* destRect, Surface* src, const DDRect* srcRect,
         }
         if (!parts.empty())
             mStamp = NextStamp();
+    } else if (memoable && plain && IsPrimary()) {
+        // What reaches the primary is converted and sent to the window after: where the copy
+        // cannot tell what changed (the frame surface was written anywhere), comparing the rows
+        // first finds it, and reading two rows costs less than copying, converting and sending one.
+        CopyChangedRows(*src, from, clipped, parts);
+        for (const DDRect& part : parts) {
+            mDamage.Add(part);
+            NoteWrite(*this, &part);
+        }
+        if (!parts.empty())
+            mStamp = NextStamp();
     } else {
         write(clipped);
         mDamage.Add(clipped);
@@ -574,6 +585,30 @@ bool Surface::CopyDamage(const Surface& src, const DDRect& from, const DDRect& d
             r.bottom - from.top + dest.top};
     }
     return LimitDamage(parts, dest);
+}
+
+void Surface::CopyChangedRows(const Surface& src, const DDRect& from, const DDRect& dest, std::vector<DDRect>& bands)
+{
+    // Rows a few apart go in one band: the window is sent one rectangle per band.
+    constexpr int kJoinGap = 8;
+    constexpr size_t kMostBands = 16;
+    bands.clear();
+    const size_t bytesPerPixel = static_cast<size_t>(BytesPerPixel(mFormat));
+    const size_t rowBytes = static_cast<size_t>(dest.Width()) * bytesPerPixel;
+    for (int y = 0; y < dest.Height(); ++y) {
+        const uint8_t* fromRow = src.mPixels.data() + static_cast<size_t>(from.top + y) * src.mPitch
+            + static_cast<size_t>(from.left) * bytesPerPixel;
+        uint8_t* toRow = mPixels.data() + static_cast<size_t>(dest.top + y) * mPitch
+            + static_cast<size_t>(dest.left) * bytesPerPixel;
+        if (std::memcmp(toRow, fromRow, rowBytes) == 0)
+            continue;
+        std::memcpy(toRow, fromRow, rowBytes);
+        const int row = dest.top + y;
+        if (!bands.empty() && (row - bands.back().bottom < kJoinGap || bands.size() == kMostBands))
+            bands.back().bottom = row + 1;
+        else
+            bands.push_back({dest.left, row, dest.right, row + 1});
+    }
 }
 
 bool Surface::ReadRaw(std::vector<uint32_t>& raw) const

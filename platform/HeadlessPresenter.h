@@ -9,6 +9,8 @@ namespace platform {
 class HeadlessPresenter final : public Presenter {
 public:
     bool Present(const FrameView& frame) override;
+    // Copies only the changed parts into the kept frame.
+    bool PresentChanged(const FrameView& frame, const std::vector<PixelRect>& changed) override;
     uint64_t PresentedFrames() const override { return mCount; }
     void SetVSync(bool on) override { mVSync = on; }
     bool VSync() const override { return mVSync; }
