@@ -138,6 +138,13 @@ const std::vector<TwoFrames>& Cases()
                     Write(r.frame, nullptr, [](int x, int y) { return x == 50 && y < 40 ? 0x00FF00FFu : 0x00102030u; });
             },
             nullptr},
+        // Written whole, as the 2-D path draws, but the same but for one row.
+        {"LockOfTheFrameChangingOneRow", Layout::XRGB8888, false,
+            [](Rig& r, int n) {
+                Write(
+                    r.frame, nullptr, [n](int x, int y) { return y == 70 && n == 2 ? 0x00FFFFFFu : uint32_t(x * y); });
+            },
+            nullptr},
         {"LockOfPartOfTheFrame", Layout::XRGB8888, false,
             [](Rig& r, int n) {
                 r.Scene(4, 3);
@@ -312,7 +319,92 @@ TEST_P(DirectDrawStillFrameTest, AStillFrameConvertsNoRowAndAMovedSpriteOnlyItsO
     EXPECT_TRUE(presenter.LastFrame().pixels == whole.pixels);
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, DirectDrawStillFrameTest, testing::Values<size_t>(0, 9, 10),
+INSTANTIATE_TEST_SUITE_P(Frames, DirectDrawStillFrameTest, testing::Values<size_t>(0, 10, 11),
     [](const testing::TestParamInfo<size_t>& info) { return std::string(Cases()[info.param].name); });
+
+// The 2-D path: the frame locked and written whole every time, copied to the window's place on
+// the primary. Each frame of a sequence must show in the window exactly what presenting the whole
+// primary shows, while a still frame converts nothing and a small change only its rows.
+TEST_F(DirectDrawDamageTest, FramesWrittenWholeShowWhatAWholePresentationShows)
+{
+    const TwoFrames frames{"WrittenWhole", Layout::XRGB8888, false, nullptr, nullptr};
+    Make(frames);
+    platform::HeadlessPresenter presenter;
+    PrimaryPresentation presentation(presenter);
+    uint32_t seed = 1;
+    DDRect spot{0, 0, 0, 0}; // drawn white over the pattern
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        int most; // rows the step may convert at most (-1: any)
+    };
+    const std::vector<Step> steps = {
+        {"First", [] {}, -1},
+        {"Still", [] {}, 0},
+        {"OnePixel",
+            [&] {
+                spot = {30, 40, 31, 41};
+            },
+            1},
+        {"StillAgain", [] {}, 0},
+        {"SpotMovedFarAway",
+            [&] {
+                spot = {70, 2, 90, 5};
+            },
+            1 + 3},
+        {"Everything", [&] { seed = 7; }, -1},
+        {"WindowMoved",
+            [&] {
+                mRig.client = {20, 12, 20 + kWidth, 12 + kHeight};
+            },
+            -1},
+        {"WindowShrunk",
+            [&] {
+                mRig.client = {20, 12, 20 + kWidth / 2, 12 + kHeight / 2};
+            },
+            -1},
+        {"WindowGrownBack",
+            [&] {
+                mRig.client = {20, 12, 20 + kWidth, 12 + kHeight};
+            },
+            -1},
+        {"ShownBySomeoneElse", [&] { presenter.Present(platform::FrameBuffer(kWidth, kHeight, 0x00ABCDEF).View()); },
+            -1},
+        {"PrimaryMadeAgain",
+            [&] {
+                mRig.primary->Release();
+                mRig.MakePrimary(false);
+            },
+            -1},
+        {"StillAtLast", [] {}, 0},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        Write(mRig.frame, nullptr, [&](int x, int y) {
+            const bool white = x >= spot.left && x < spot.right && y >= spot.top && y < spot.bottom;
+            return white ? 0x00FFFFFFu : (uint32_t(x) * 0x010203u + uint32_t(y) * 0x030100u) * seed & 0x00FFFFFFu;
+        });
+        const DDRect frameRect{0, 0, mRig.client.Width(), mRig.client.Height()};
+        const uint64_t converted = presentation.ConvertedRows();
+        ASSERT_EQ(mRig.primary->Blt(&mRig.client, mRig.frame, &frameRect, DDBLT_WAIT, nullptr), DD_OK) << step.name;
+        presentation.SetSourceRect(&mRig.client);
+        ASSERT_TRUE(presentation.Present(true)) << step.name;
+
+        platform::FrameBuffer whole;
+        ASSERT_TRUE(mRig.primary->ReadRect(mRig.client, whole)) << step.name;
+        platform::HeadlessPresenter wholly;
+        ASSERT_TRUE(wholly.Present(whole.View()));
+        const platform::FrameBuffer& shown = presenter.LastFrame();
+        ASSERT_EQ(shown.width, wholly.LastFrame().width) << step.name;
+        ASSERT_EQ(shown.height, wholly.LastFrame().height) << step.name;
+        EXPECT_TRUE(shown.pixels == wholly.LastFrame().pixels) << step.name;
+        platform::FrameBuffer drawn;
+        ASSERT_TRUE(mRig.frame->ReadRect(frameRect, drawn));
+        EXPECT_TRUE(drawn.pixels == whole.pixels) << step.name;
+        if (step.most >= 0) {
+            EXPECT_LE(presentation.ConvertedRows() - converted, uint64_t(step.most)) << step.name;
+        }
+    }
+}
 
 } // namespace frame_damage

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <png.h>
@@ -64,6 +65,29 @@ TEST(HeadlessPresenterTest, KeepsTheLastFrameAndWritesItAsPng)
         (std::vector<uint8_t>{
             0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x80, 0x90, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF}));
     std::filesystem::remove_all(dir);
+}
+
+TEST(HeadlessPresenterTest, ChangedPartsReplaceOnlyTheirPixelsOfAFrameOfTheSameSize)
+{
+    HeadlessPresenter presenter;
+    const FrameBuffer next(4, 3, 0x00222222);
+    // Before any frame the parts cannot be laid on anything: the frame goes whole.
+    ASSERT_TRUE(presenter.PresentChanged(next.View(), {}));
+    EXPECT_TRUE(presenter.LastFrame().pixels == next.pixels);
+
+    ASSERT_TRUE(presenter.Present(FrameBuffer(4, 3, 0x00111111).View()));
+    // Parts reaching past the frame are cut to it.
+    ASSERT_TRUE(presenter.PresentChanged(next.View(), {{1, 1, 2, 1}, {3, 2, 5, 5}, {-2, -2, 1, 1}}));
+    EXPECT_EQ(presenter.PresentedFrames(), 3u);
+    const std::vector<uint32_t> expected{0x00111111, 0x00111111, 0x00111111, 0x00111111, 0x00111111, 0x00222222,
+        0x00222222, 0x00111111, 0x00111111, 0x00111111, 0x00111111, 0x00222222};
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), presenter.LastFrame().pixels.begin()));
+
+    // A frame of another size goes whole, whatever the parts say.
+    const FrameBuffer larger(5, 3, 0x00333333);
+    ASSERT_TRUE(presenter.PresentChanged(larger.View(), {}));
+    EXPECT_TRUE(presenter.LastFrame().pixels == larger.pixels);
+    EXPECT_FALSE(presenter.PresentChanged(FrameView{nullptr, 5, 3, 20}, {}));
 }
 
 TEST(HeadlessPresenterTest, WritingIntoAMissingFolderFailsNamingTheFile)
