@@ -5,8 +5,14 @@
 #include "platform/DirectDraw.h"
 #include "platform/DirectDrawEnvironment.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlWindow.h"
 
 #include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <cstring>
+#include <functional>
+#include <vector>
 
 using namespace platform::dd;
 
@@ -59,6 +65,105 @@ TEST(DirectDrawInSdlWindow, OpensTheDisplayAndPresentsThreeFrames)
             EXPECT_EQ(presentation.LastFrame().At(160, 120), colour);
         }
         EXPECT_EQ(presenter->PresentedFrames(), 3u);
+        frame->Release();
+        primary->Release();
+        draw->Release();
+    }
+    ResetDisplayEnvironment();
+    platform::sdl::UninstallSdlBackend();
+}
+
+// The 2-D path: a frame locked and written whole each time, of which only some rows differ, is
+// sent to the window in parts; the window must show every frame exactly, also after it was resized.
+TEST(DirectDrawInSdlWindow, FramesWrittenWholeShowExactlyAlsoAfterAResize)
+{
+    constexpr int kWidth = 320, kHeight = 240;
+    std::string error;
+    ASSERT_TRUE(platform::sdl::InstallSdlBackend(&error)) << error;
+    ConfigureDisplayFromBackend();
+    {
+        std::unique_ptr<platform::Window> window
+            = platform::GetBackend().CreateWindow(kWidth, kHeight, L"Brakken", &error);
+        ASSERT_NE(window, nullptr) << error;
+        window->Show(platform::ShowCommand::Show);
+        std::unique_ptr<platform::Presenter> presenter = platform::GetBackend().CreatePresenter(*window, &error);
+        ASSERT_NE(presenter, nullptr) << error;
+        PrimaryPresentation presentation(*presenter);
+        SDL_Renderer* renderer = SDL_GetRenderer(static_cast<platform::sdl::SdlWindow&>(*window).Handle());
+
+        DirectDraw* draw = nullptr;
+        ASSERT_EQ(LookUpDirectDrawCreateEx()(nullptr, &draw, InterfaceId::DirectDraw7, nullptr), DD_OK);
+        ASSERT_EQ(draw->SetCooperativeLevel(window.get(), DDSCL_NORMAL), DD_OK);
+        SurfaceDesc2 desc;
+        desc.dwFlags = DDSD_CAPS;
+        desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+        Surface* primary = nullptr;
+        ASSERT_EQ(draw->CreateSurface(&desc, &primary, nullptr), DD_OK);
+        desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+        desc.dwWidth = kWidth;
+        desc.dwHeight = kHeight;
+        desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
+        Surface* frame = nullptr;
+        ASSERT_EQ(draw->CreateSurface(&desc, &frame, nullptr), DD_OK);
+        const DDRect client{0, 0, kWidth, kHeight};
+
+        uint32_t seed = 1;
+        DDRect spot{0, 0, 0, 0};
+        auto resize = [&](int width, int height) {
+            SDL_SetWindowSize(static_cast<platform::sdl::SdlWindow&>(*window).Handle(), width, height);
+            for (int i = 0; i < 100; ++i) {
+                window->Pump();
+                SDL_Delay(5);
+            }
+        };
+        const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+            {"First", [] {}},
+            {"Still", [] {}},
+            {"Spot",
+                [&] {
+                    spot = {30, 40, 50, 44};
+                }},
+            {"SpotMoved",
+                [&] {
+                    spot = {200, 200, 210, 230};
+                }},
+            {"Everything", [&] { seed = 5; }},
+            {"AfterALargerWindow",
+                [&] {
+                    resize(kWidth + 100, kHeight + 60);
+                    ASSERT_TRUE(presentation.Present(true));
+                    resize(kWidth, kHeight);
+                }},
+            {"StillAtLast", [] {}},
+        };
+        for (const auto& [name, change] : steps) {
+            change();
+            SurfaceDesc2 locked;
+            ASSERT_EQ(frame->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr), DD_OK);
+            const int bytes = BytesPerPixel(locked.ddpfPixelFormat);
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x) {
+                    const bool white = x >= spot.left && x < spot.right && y >= spot.top && y < spot.bottom;
+                    const uint32_t v = white ? 0x00FFFFFFu : (uint32_t(x) * 0x010305u + uint32_t(y) * 0x050100u) * seed;
+                    std::memcpy(static_cast<uint8_t*>(locked.lpSurface) + y * locked.lPitch + x * bytes, &v,
+                        static_cast<size_t>(bytes));
+                }
+            frame->Unlock(nullptr);
+            window->Pump();
+            ASSERT_EQ(primary->Blt(&client, frame, nullptr, DDBLT_WAIT, nullptr), DD_OK) << name;
+            presentation.SetSourceRect(&client);
+            ASSERT_TRUE(presentation.Present(true)) << name;
+
+            platform::FrameBuffer expected;
+            ASSERT_TRUE(frame->ReadRect(client, expected));
+            std::vector<uint32_t> shown(static_cast<size_t>(kWidth) * kHeight);
+            ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, shown.data(), kWidth * 4), 0)
+                << SDL_GetError();
+            size_t differing = 0;
+            for (size_t i = 0; i < shown.size(); ++i)
+                differing += (shown[i] & 0x00FFFFFFu) != (expected.pixels[i] & 0x00FFFFFFu);
+            EXPECT_EQ(differing, 0u) << name;
+        }
         frame->Release();
         primary->Release();
         draw->Release();
