@@ -168,7 +168,11 @@ float fan_area(const Point2* p, int n)
     auto length = [](__m128 dx, __m128 dy) { return _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy))); };
     const __m128 d1 = length(_mm_sub_ps(x0, x1), _mm_sub_ps(y0, y1));
     const __m128 d2 = length(_mm_sub_ps(x1, x2), _mm_sub_ps(y1, y2));
-    const __m128 d3 = length(_mm_sub_ps(x2, x0), _mm_sub_ps(y2, y0));
+    // Side 3 of triangle k runs from point k + 2 to point 0, side 1 of triangle k + 1 back again:
+    // up to five points, every such side is in d1 already (the last lane only in a triangle past
+    // the fan), and its length the same (a difference and its negation square alike).
+    const __m128 d3 = n < 6 ? _mm_castsi128_ps(_mm_srli_si128(_mm_castps_si128(d1), 4))
+                            : length(_mm_sub_ps(x2, x0), _mm_sub_ps(y2, y0));
     const __m128 s = _mm_mul_ps(_mm_add_ps(_mm_add_ps(d3, d2), d1), _mm_set1_ps(0.5f));
     const __m128 product
         = _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(_mm_sub_ps(s, d3), _mm_sub_ps(s, d2)), _mm_sub_ps(s, d1)), s);
