@@ -491,15 +491,17 @@ bool average(Engine::MemoryImage& source, const Point2 quad[4], float near_dupli
         return false;
     const uint32_t* bits = source.GetBits();
     const size_t width = static_cast<size_t>(source.GetWidth());
-    ColorSum sum;
+    // The channels' sums in the lanes of one register, in the pixel's byte order (blue, green,
+    // red, alpha): each lane adds its channel times the area, as the plain sum does.
+    __m128 sum = _mm_setzero_ps();
     auto add = [&](int x, int y, float area) {
         if (area == 0.0f)
             return;
         const uint32_t t = bits[width * static_cast<size_t>(y) + static_cast<size_t>(x)];
-        sum.r += static_cast<float>((t >> 16) & 0xFF) * area;
-        sum.g += static_cast<float>((t >> 8) & 0xFF) * area;
-        sum.b += static_cast<float>(t & 0xFF) * area;
-        sum.a += static_cast<float>(t >> 24) * area;
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i channels
+            = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(t)), zero), zero);
+        sum = _mm_add_ps(sum, _mm_mul_ps(_mm_cvtepi32_ps(channels), _mm_set1_ps(area)));
     };
     // Over the source pixels the box of the quad touches, column by column. A short column's
     // squares are all clipped before any is measured, so that one square's measuring (a chain of
@@ -544,10 +546,12 @@ bool average(Engine::MemoryImage& source, const Point2 quad[4], float near_dupli
         });
     }
     const float scale = 1.0f / total;
-    out.r = sum.r * scale;
-    out.g = sum.g * scale;
-    out.b = sum.b * scale;
-    out.a = sum.a * scale;
+    alignas(16) float sums[4];
+    _mm_store_ps(sums, sum);
+    out.r = sums[2] * scale;
+    out.g = sums[1] * scale;
+    out.b = sums[0] * scale;
+    out.a = sums[3] * scale;
     return std::isfinite(out.r) && std::isfinite(out.g) && std::isfinite(out.b) && std::isfinite(out.a);
 }
 
