@@ -168,7 +168,11 @@ float fan_area(const Point2* p, int n)
     auto length = [](__m128 dx, __m128 dy) { return _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy))); };
     const __m128 d1 = length(_mm_sub_ps(x0, x1), _mm_sub_ps(y0, y1));
     const __m128 d2 = length(_mm_sub_ps(x1, x2), _mm_sub_ps(y1, y2));
-    const __m128 d3 = length(_mm_sub_ps(x2, x0), _mm_sub_ps(y2, y0));
+    // Side 3 of triangle k runs from point k + 2 to point 0, side 1 of triangle k + 1 back again:
+    // up to five points, every such side is in d1 already (the last lane only in a triangle past
+    // the fan), and its length the same (a difference and its negation square alike).
+    const __m128 d3 = n < 6 ? _mm_castsi128_ps(_mm_srli_si128(_mm_castps_si128(d1), 4))
+                            : length(_mm_sub_ps(x2, x0), _mm_sub_ps(y2, y0));
     const __m128 s = _mm_mul_ps(_mm_add_ps(_mm_add_ps(d3, d2), d1), _mm_set1_ps(0.5f));
     const __m128 product
         = _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(_mm_sub_ps(s, d3), _mm_sub_ps(s, d2)), _mm_sub_ps(s, d1)), s);
@@ -487,15 +491,17 @@ bool average(Engine::MemoryImage& source, const Point2 quad[4], float near_dupli
         return false;
     const uint32_t* bits = source.GetBits();
     const size_t width = static_cast<size_t>(source.GetWidth());
-    ColorSum sum;
+    // The channels' sums in the lanes of one register, in the pixel's byte order (blue, green,
+    // red, alpha): each lane adds its channel times the area, as the plain sum does.
+    __m128 sum = _mm_setzero_ps();
     auto add = [&](int x, int y, float area) {
         if (area == 0.0f)
             return;
         const uint32_t t = bits[width * static_cast<size_t>(y) + static_cast<size_t>(x)];
-        sum.r += static_cast<float>((t >> 16) & 0xFF) * area;
-        sum.g += static_cast<float>((t >> 8) & 0xFF) * area;
-        sum.b += static_cast<float>(t & 0xFF) * area;
-        sum.a += static_cast<float>(t >> 24) * area;
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i channels
+            = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(t)), zero), zero);
+        sum = _mm_add_ps(sum, _mm_mul_ps(_mm_cvtepi32_ps(channels), _mm_set1_ps(area)));
     };
     // Over the source pixels the box of the quad touches, column by column. A short column's
     // squares are all clipped before any is measured, so that one square's measuring (a chain of
@@ -540,10 +546,12 @@ bool average(Engine::MemoryImage& source, const Point2 quad[4], float near_dupli
         });
     }
     const float scale = 1.0f / total;
-    out.r = sum.r * scale;
-    out.g = sum.g * scale;
-    out.b = sum.b * scale;
-    out.a = sum.a * scale;
+    alignas(16) float sums[4];
+    _mm_store_ps(sums, sum);
+    out.r = sums[2] * scale;
+    out.g = sums[1] * scale;
+    out.b = sums[0] * scale;
+    out.a = sums[3] * scale;
     return std::isfinite(out.r) && std::isfinite(out.g) && std::isfinite(out.b) && std::isfinite(out.a);
 }
 

@@ -140,6 +140,10 @@ TEST(MappedTriangleTest, TheShippedDrawingGivesTheReferencesEveryBit)
 {
     const std::vector<MappedTriangleForm> forms = mapped_triangle_forms();
     ASSERT_FALSE(forms.empty());
+    // A wider form is a build of its own, not the plain one again (as when both builds were
+    // compiled as one and shared the implementation's header).
+    for (size_t f = 1; f < forms.size(); ++f)
+        EXPECT_NE(forms[f], forms[0]) << "form " << f;
     std::mt19937 random(1);
     auto between = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(random); };
     for (int round = 0; round < 300; ++round) {
