@@ -65,6 +65,12 @@ struct OverTint {
     bool mRedLow;
 };
 
+// The weights of a bilinear sample's four source pixels (top left, top right, bottom left,
+// bottom right) in 65536ths.
+struct ShiftWeights {
+    uint16_t mW[4];
+};
+
 struct Table {
     const char* mName;
     // Every pixel copied.
@@ -92,6 +98,13 @@ struct Table {
     // (c * k * plus) >> 16, blue ((c * k) >> 8 * plus) >> 8, each added to the surface's channel
     // times (256 - k) >> 8; the top byte is written 0.
     void (*mTintedOver)(uint32_t* dest, const uint32_t* argb, int count, const OverTint& tint);
+    // The same picture at angle 0 on a position between pixels: surface pixel i takes the
+    // bilinear sample of top[i], top[i + 1], bottom[i] and bottom[i + 1], whose weights are the
+    // same all along the row. Each source pixel of alpha A weighs k = (((w * A) >> 16) * alpha) >> 8
+    // for its weight w; every channel's sum s of c * k becomes (s * plus) >> 16 (blue
+    // ((s >> 8) * plus) >> 8), added to the surface's channel times (256 - the sum of the k) >> 8.
+    void (*mTintedOverShifted)(uint32_t* dest, const uint32_t* top, const uint32_t* bottom, int count,
+        const ShiftWeights& w, const OverTint& tint);
 };
 
 // The table the program uses: the best that the processor runs.

@@ -184,8 +184,15 @@ void TintedOverPlain(uint32_t* dest, const uint32_t* argb, int count, const Over
         dest[i] = Impl::TintedOverOne<PlainTag>(argb[i], dest[i], tint);
 }
 
+void TintedOverShiftedPlain(
+    uint32_t* dest, const uint32_t* top, const uint32_t* bottom, int count, const ShiftWeights& w, const OverTint& tint)
+{
+    for (int i = 0; i < count; ++i)
+        dest[i] = Impl::TintedOverShiftedOne<PlainTag>(top + i, bottom + i, dest[i], w, tint);
+}
+
 constexpr Table kPlain = {"plain", CopyPlain, WalkPlain, Walk16Plain, DrawForms::BuildPlain,
-    DrawForms::BuildColorRunsPlain, AddPlain, AddIndexedPlain, TintedOverPlain};
+    DrawForms::BuildColorRunsPlain, AddPlain, AddIndexedPlain, TintedOverPlain, TintedOverShiftedPlain};
 
 } // namespace
 

@@ -349,9 +349,9 @@ TEST(PixelKernelsTest, SixteenBitTintedRowsEqualThePerChannelForm)
         }
 }
 
-// The additive rows and the tinted one-to-one rows of each table against the plain table's,
-// on rows of every width around the vector widths, with black pixels among the sources, random
-// spare bytes on the surface and tints from none to whole.
+// The additive rows and the tinted rows (one to one, and between pixels) of each table against
+// the plain table's, on rows of every width around the vector widths, with black pixels among
+// the sources, random spare bytes on the surface and tints from none to whole.
 TEST(PixelKernelsTest, AdditiveAndTintedRowsEqualTheOnePixelForms)
 {
     std::mt19937 random(9);
@@ -360,6 +360,8 @@ TEST(PixelKernelsTest, AdditiveAndTintedRowsEqualTheOnePixelForms)
         = {{{256, 256, 256, 0}}, {{0, 0, 0, 0}}, {{255, 1, 128, 0}}, {{37, 200, 256, 0}}};
     const PixelKernels::OverTint tints[] = {{255, {1, 1, 1, 0}, false}, {0, {256, 256, 256, 0}, false},
         {128, {201, 101, 51, 0}, true}, {255, {256, 256, 256, 0}, true}, {1, {17, 256, 1, 0}, false}};
+    const PixelKernels::ShiftWeights shifts[]
+        = {{{65533, 1, 1, 0}}, {{16383, 16383, 16383, 16383}}, {{1, 0, 65533, 1}}, {{30000, 2767, 29000, 3768}}};
     ForEachTable([&](const PixelKernels::Table& table) {
         for (const Pattern& pattern : kPatterns) {
             // The source also through a palette: each pixel given an index of its own or one
@@ -408,6 +410,18 @@ TEST(PixelKernelsTest, AdditiveAndTintedRowsEqualTheOnePixelForms)
                     table.mTintedOver(ours.data() + to, source.data() + from, width, t);
                     PixelKernels::Plain().mTintedOver(expected.data() + to, source.data() + from, width, t);
                     EXPECT_EQ(ours, expected) << "tinted over, alpha " << t.mAlpha << (t.mRedLow ? ", red low" : "");
+                    // Between pixels: the next source row below, weights from one corner alone
+                    // to spread over all four.
+                    for (const PixelKernels::ShiftWeights& w : shifts) {
+                        ours = surface;
+                        expected = surface;
+                        const uint32_t* top = source.data() + from;
+                        table.mTintedOverShifted(ours.data() + to, top, top + kSourceWidth, width, w, t);
+                        PixelKernels::Plain().mTintedOverShifted(
+                            expected.data() + to, top, top + kSourceWidth, width, w, t);
+                        EXPECT_EQ(ours, expected) << "tinted between pixels, alpha " << t.mAlpha << ", weights "
+                                                  << w.mW[0] << " " << w.mW[1] << " " << w.mW[2] << " " << w.mW[3];
+                    }
                 }
             }
         }

@@ -194,6 +194,32 @@ TEST_P(SurfaceStretch, OneToOneStretchEqualsTheReference)
     ExpectEachComparisonDrew();
 }
 
+// A picture drawn without a turn at a position between pixels takes every surface pixel's four
+// source pixels with the same weights, a row at a time: the reference's pixels for every kind of
+// source and tint, on rows wider and narrower than a vector, clipped on each side.
+TEST_P(SurfaceStretch, UnturnedPictureBetweenPixelsEqualsTheReference)
+{
+    for (int trial = 0; trial < 24; ++trial) {
+        for (Kind kind : kKinds) {
+            auto made = Source(kind, Random(2, 40), Random(2, 12));
+            auto& source = made.first;
+            auto& ref = made.second;
+            Rect whole(0, 0, ref.mWidth, ref.mHeight);
+            float x = Random(-80, 300) / 8.0f + Random(1, 99) / 100.0f, y = Random(-40, 120) / 8.0f;
+            Rect clip
+                = trial % 3 ? Rect(0, 0, 48, 20) : Rect(Random(-2, 10), Random(-2, 6), Random(4, 48), Random(4, 20));
+            Color color = trial % 6 == 5 ? Color::White : RandomTint();
+            Compare(
+                std::string(KindName(kind)) + " between pixels", 48, 20,
+                [&](DDImage& i) { i.BlitRotated(source.get(), x, y, whole, clip, color, 0, 0.0, 0.0f, 0.0f); },
+                [&](const SurfaceRef::Format& f, SurfaceRef::Pixels& px) {
+                    SurfaceRef::Rotated(f, px, ref, whole, x, y, clip, color, 0, 0.0, 0.0f, 0.0f);
+                });
+        }
+    }
+    ExpectEachComparisonDrew();
+}
+
 // A picture drawn at a whole position without a turn samples each of its pixels alone, and is
 // drawn row by row from those pixels (a vector at a time where it can): the same pixels as the
 // bilinear samples, for every kind of source, tint and width, clipped on each side.
