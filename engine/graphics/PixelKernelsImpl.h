@@ -515,6 +515,48 @@ void TintedOver(uint32_t* dest, const uint32_t* argb, int count, const OverTint&
 }
 
 template <class V>
+void Tinted(const Tinted32& t)
+{
+    using Vec = typename V::Vec;
+    auto lanes = Lanes16<V>;
+    const Vec alpha = lanes(t.mAlpha, t.mAlpha, t.mAlpha, t.mAlpha);
+    const Vec factors = lanes(t.mFactor[0], t.mFactor[1], t.mFactor[2], 0);
+    const Vec one = lanes(1, 1, 1, 1), k256 = lanes(256, 256, 256, 256);
+    const Vec colourBytes = V::Set32(0x00FFFFFFu), alphaByte = V::Set32(0xFF000000u);
+    // Each sum stays below 65536: a premultiplied channel is at most its alpha, and a factor at
+    // most the colour's alpha. (A * alpha) / 255 is (x + 1 + (x >> 8)) >> 8 for x = A * alpha.
+    auto half = [&](Vec D16, Vec d16) {
+        Vec A = V::AlphaLanes(D16);
+        Vec x = V::MulLo16(A, alpha);
+        Vec W = V::Sub16(k256, V::Shr8(V::Add16(V::Add16(x, one), V::Shr8(x))));
+        if (t.mScalesOpaque)
+            W = V::Sub16(W, V::Shr8(V::Add16(A, one))); // 1 for A = 255 (then W is 1), else 0
+        return V::Shr8(V::Add16(V::MulLo16(d16, W), V::MulLo16(D16, factors)));
+    };
+    auto pixels = [&](Vec D, Vec d) {
+        Vec out = V::And(colourBytes,
+            V::Narrow(half(V::Widen(D, false), V::Widen(d, false)), half(V::Widen(D, true), V::Widen(d, true))));
+        Vec clear = V::Equal32(V::And(D, alphaByte), V::Zero());
+        return V::Or(V::And(clear, d), V::AndNot(clear, out));
+    };
+    auto one_pixel = [&](uint32_t D, uint32_t d) { return TintedOne<V>(D, d, t); };
+    for (int y = 0; y < t.mHeight; ++y) {
+        uint32_t* dest = t.mDest + y * t.mDestPitch;
+        if (t.mIndices) {
+            const uint8_t* indices = t.mIndices + y * t.mSourcePitch;
+            VectorRow<V>(
+                dest, t.mWidth, [&](int i) { return V::Gather(t.mNative, indices + i); },
+                [&](int i) { return t.mNative[indices[i]]; }, pixels, one_pixel);
+        } else {
+            const uint32_t* native = t.mNative + y * t.mSourcePitch;
+            VectorRow<V>(
+                dest, t.mWidth, [&](int i) { return V::Load(native + i); }, [&](int i) { return native[i]; }, pixels,
+                one_pixel);
+        }
+    }
+}
+
+template <class V>
 void TintedOverShifted(
     uint32_t* dest, const uint32_t* top, const uint32_t* bottom, int count, const ShiftWeights& w, const OverTint& t)
 {
@@ -564,7 +606,7 @@ template <class V>
 constexpr Table MakeTable(const char* name)
 {
     return {name, Copy<V>, Walk<V>, Walk16<typename V::Lanes16>, Build<V>, ColorRuns<V>, Add<V>, AddIndexed<V>,
-        TintedOver<V>, TintedOverShifted<V>};
+        TintedOver<V>, Tinted<V>, TintedOverShifted<V>};
 }
 
 } // namespace Impl

@@ -46,6 +46,19 @@ inline uint32_t TintedOverOne(uint32_t p, uint32_t d, const OverTint& t)
 }
 
 template <class V>
+inline uint32_t TintedOne(uint32_t D, uint32_t d, const Tinted32& t)
+{
+    uint32_t A = D >> 24;
+    if (A == 0)
+        return d;
+    uint32_t W = A == 255 && t.mScalesOpaque ? 0 : 256 - (A * t.mAlpha) / 255;
+    uint32_t out = 0;
+    for (int j = 0; j < 3; ++j)
+        out |= (((((d >> (8 * j)) & 0xFFu) * W + ((D >> (8 * j)) & 0xFFu) * t.mFactor[j]) >> 8) & 0xFFu) << (8 * j);
+    return out;
+}
+
+template <class V>
 inline uint32_t TintedOverShiftedOne(
     const uint32_t* top, const uint32_t* bottom, uint32_t d, const ShiftWeights& w, const OverTint& t)
 {
