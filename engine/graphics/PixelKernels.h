@@ -65,6 +65,28 @@ struct OverTint {
     bool mRedLow;
 };
 
+// The weights of a bilinear sample's four source pixels (top left, top right, bottom left,
+// bottom right) in 65536ths.
+struct ShiftWeights {
+    uint16_t mW[4];
+};
+
+// A tinted picture of premultiplied native values (or of palette indices into such values)
+// laid over a 32-bit surface whose channels are its three low bytes. A pixel of alpha 0 leaves
+// the surface alone; any other sets each channel byte to (d * W + D * factor) >> 8, where W is
+// 256 - (A * alpha) / 255, or 0 for A = 255 when mScalesOpaque; the top byte is written 0.
+struct Tinted32 {
+    uint32_t* mDest; // the destination of the first source pixel
+    ptrdiff_t mDestPitch; // in pixels
+    const uint32_t* mNative; // the first source pixel, or the palette when mIndices is set
+    const uint8_t* mIndices; // the first source pixel's index, or null
+    ptrdiff_t mSourcePitch; // in pixels
+    int mWidth, mHeight;
+    uint16_t mFactor[4]; // per byte of a surface pixel, at most 255; the top byte's 0
+    uint16_t mAlpha; // the colour's alpha, 0..255
+    bool mScalesOpaque;
+};
+
 struct Table {
     const char* mName;
     // Every pixel copied.
@@ -92,6 +114,15 @@ struct Table {
     // (c * k * plus) >> 16, blue ((c * k) >> 8 * plus) >> 8, each added to the surface's channel
     // times (256 - k) >> 8; the top byte is written 0.
     void (*mTintedOver)(uint32_t* dest, const uint32_t* argb, int count, const OverTint& tint);
+    // The same picture at angle 0 on a position between pixels: surface pixel i takes the
+    // bilinear sample of top[i], top[i + 1], bottom[i] and bottom[i + 1], whose weights are the
+    // same all along the row. Each source pixel of alpha A weighs k = (((w * A) >> 16) * alpha) >> 8
+    // for its weight w; every channel's sum s of c * k becomes (s * plus) >> 16 (blue
+    // ((s >> 8) * plus) >> 8), added to the surface's channel times (256 - the sum of the k) >> 8.
+    // A tinted picture over the surface (Tinted32), every pixel alike whatever its run.
+    void (*mTinted)(const Tinted32& job);
+    void (*mTintedOverShifted)(uint32_t* dest, const uint32_t* top, const uint32_t* bottom, int count,
+        const ShiftWeights& w, const OverTint& tint);
 };
 
 // The table the program uses: the best that the processor runs.

@@ -515,10 +515,98 @@ void TintedOver(uint32_t* dest, const uint32_t* argb, int count, const OverTint&
 }
 
 template <class V>
+void Tinted(const Tinted32& t)
+{
+    using Vec = typename V::Vec;
+    auto lanes = Lanes16<V>;
+    const Vec alpha = lanes(t.mAlpha, t.mAlpha, t.mAlpha, t.mAlpha);
+    const Vec factors = lanes(t.mFactor[0], t.mFactor[1], t.mFactor[2], 0);
+    const Vec one = lanes(1, 1, 1, 1), k256 = lanes(256, 256, 256, 256);
+    const Vec colourBytes = V::Set32(0x00FFFFFFu), alphaByte = V::Set32(0xFF000000u);
+    // Each sum stays below 65536: a premultiplied channel is at most its alpha, and a factor at
+    // most the colour's alpha. (A * alpha) / 255 is (x + 1 + (x >> 8)) >> 8 for x = A * alpha.
+    auto half = [&](Vec D16, Vec d16) {
+        Vec A = V::AlphaLanes(D16);
+        Vec x = V::MulLo16(A, alpha);
+        Vec W = V::Sub16(k256, V::Shr8(V::Add16(V::Add16(x, one), V::Shr8(x))));
+        if (t.mScalesOpaque)
+            W = V::Sub16(W, V::Shr8(V::Add16(A, one))); // 1 for A = 255 (then W is 1), else 0
+        return V::Shr8(V::Add16(V::MulLo16(d16, W), V::MulLo16(D16, factors)));
+    };
+    auto pixels = [&](Vec D, Vec d) {
+        Vec out = V::And(colourBytes,
+            V::Narrow(half(V::Widen(D, false), V::Widen(d, false)), half(V::Widen(D, true), V::Widen(d, true))));
+        Vec clear = V::Equal32(V::And(D, alphaByte), V::Zero());
+        return V::Or(V::And(clear, d), V::AndNot(clear, out));
+    };
+    auto one_pixel = [&](uint32_t D, uint32_t d) { return TintedOne<V>(D, d, t); };
+    for (int y = 0; y < t.mHeight; ++y) {
+        uint32_t* dest = t.mDest + y * t.mDestPitch;
+        if (t.mIndices) {
+            const uint8_t* indices = t.mIndices + y * t.mSourcePitch;
+            VectorRow<V>(
+                dest, t.mWidth, [&](int i) { return V::Gather(t.mNative, indices + i); },
+                [&](int i) { return t.mNative[indices[i]]; }, pixels, one_pixel);
+        } else {
+            const uint32_t* native = t.mNative + y * t.mSourcePitch;
+            VectorRow<V>(
+                dest, t.mWidth, [&](int i) { return V::Load(native + i); }, [&](int i) { return native[i]; }, pixels,
+                one_pixel);
+        }
+    }
+}
+
+template <class V>
+void TintedOverShifted(
+    uint32_t* dest, const uint32_t* top, const uint32_t* bottom, int count, const ShiftWeights& w, const OverTint& t)
+{
+    if (count < V::kPixels) {
+        for (int i = 0; i < count; ++i)
+            dest[i] = TintedOverShiftedOne<V>(top + i, bottom + i, dest[i], w, t);
+        return;
+    }
+    using Vec = typename V::Vec;
+    auto lanes = Lanes16<V>;
+    const Vec alpha = lanes(t.mAlpha, t.mAlpha, t.mAlpha, t.mAlpha);
+    const Vec plus = lanes(t.mPlus[0], t.mPlus[1], t.mPlus[2], 0);
+    const Vec weights[4] = {lanes(w.mW[0], w.mW[0], w.mW[0], w.mW[0]), lanes(w.mW[1], w.mW[1], w.mW[1], w.mW[1]),
+        lanes(w.mW[2], w.mW[2], w.mW[2], w.mW[2]), lanes(w.mW[3], w.mW[3], w.mW[3], w.mW[3])};
+    const Vec blueLane = lanes(0xFFFF, 0, 0, 0), redGreenLanes = lanes(0, 0xFFFF, 0xFFFF, 0);
+    const Vec colourLanes = lanes(0xFFFF, 0xFFFF, 0xFFFF, 0), k256 = lanes(256, 256, 256, 256);
+    // Every sum stays below 65536: the weights of a sample add up to at most 65536, so its k
+    // add up to at most 255. The alpha lanes' sums wrap, and are cleared at the end.
+    auto half = [&](const Vec(&p16)[4], Vec d16) {
+        Vec total = V::Zero(), sum = V::Zero();
+        for (int i = 0; i < 4; ++i) {
+            Vec k = V::Shr8(V::MulLo16(V::MulHi16(V::AlphaLanes(p16[i]), weights[i]), alpha));
+            total = V::Add16(total, k);
+            sum = V::Add16(sum, V::MulLo16(p16[i], k));
+        }
+        Vec colour = V::Or(
+            V::And(blueLane, V::Shr8(V::MulLo16(V::Shr8(sum), plus))), V::And(redGreenLanes, V::MulHi16(sum, plus)));
+        if (t.mRedLow)
+            colour = V::SwapRedBlue(colour);
+        return V::And(colourLanes, V::Add16(colour, V::Shr8(V::MulLo16(d16, V::Sub16(k256, total)))));
+    };
+    auto pixels = [&](int i, Vec d) {
+        const Vec p[4] = {V::Load(top + i), V::Load(top + i + 1), V::Load(bottom + i), V::Load(bottom + i + 1)};
+        const Vec low[4] = {V::Widen(p[0], false), V::Widen(p[1], false), V::Widen(p[2], false), V::Widen(p[3], false)};
+        const Vec high[4] = {V::Widen(p[0], true), V::Widen(p[1], true), V::Widen(p[2], true), V::Widen(p[3], true)};
+        return V::Narrow(half(low, V::Widen(d, false)), half(high, V::Widen(d, true)));
+    };
+    // As VectorRow: the last vector worked out first from the pixels as they were.
+    int at = count - V::kPixels;
+    Vec last = pixels(at, V::Load(dest + at));
+    for (int i = 0; i < at; i += V::kPixels)
+        V::Store(dest + i, pixels(i, V::Load(dest + i)));
+    V::Store(dest + at, last);
+}
+
+template <class V>
 constexpr Table MakeTable(const char* name)
 {
     return {name, Copy<V>, Walk<V>, Walk16<typename V::Lanes16>, Build<V>, ColorRuns<V>, Add<V>, AddIndexed<V>,
-        TintedOver<V>};
+        TintedOver<V>, Tinted<V>, TintedOverShifted<V>};
 }
 
 } // namespace Impl

@@ -184,8 +184,25 @@ void TintedOverPlain(uint32_t* dest, const uint32_t* argb, int count, const Over
         dest[i] = Impl::TintedOverOne<PlainTag>(argb[i], dest[i], tint);
 }
 
+void TintedPlain(const Tinted32& t)
+{
+    for (int y = 0; y < t.mHeight; ++y)
+        for (int x = 0; x < t.mWidth; ++x) {
+            uint32_t& d = t.mDest[y * t.mDestPitch + x];
+            const ptrdiff_t at = y * t.mSourcePitch + x;
+            d = Impl::TintedOne<PlainTag>(t.mIndices ? t.mNative[t.mIndices[at]] : t.mNative[at], d, t);
+        }
+}
+
+void TintedOverShiftedPlain(
+    uint32_t* dest, const uint32_t* top, const uint32_t* bottom, int count, const ShiftWeights& w, const OverTint& tint)
+{
+    for (int i = 0; i < count; ++i)
+        dest[i] = Impl::TintedOverShiftedOne<PlainTag>(top + i, bottom + i, dest[i], w, tint);
+}
+
 constexpr Table kPlain = {"plain", CopyPlain, WalkPlain, Walk16Plain, DrawForms::BuildPlain,
-    DrawForms::BuildColorRunsPlain, AddPlain, AddIndexedPlain, TintedOverPlain};
+    DrawForms::BuildColorRunsPlain, AddPlain, AddIndexedPlain, TintedOverPlain, TintedPlain, TintedOverShiftedPlain};
 
 } // namespace
 

@@ -494,6 +494,24 @@ void DDImage::GeneralNormal(MemoryImage& src, int x, int y, const Rect& part, co
         PixelKernels::Chosen().mWalk16(Rows16Of(s, x, y, part, src.mWidth, native, runs), true);
         return;
     }
+    if ((form == GreyGroups32 || form == Channels32) && !mirrored && s.BytesAtShifts()) {
+        // Each channel a byte: the grey and the per-channel forms are the same sum, byte by byte.
+        std::array<uint32_t, 3> m = TintFactors(color);
+        uint32_t a = Component(color.mAlpha);
+        PixelKernels::Tinted32 rows{s.Row<uint32_t>(y) + x, s.mPitchBytes / 4, nullptr, nullptr, src.mWidth,
+            part.mWidth, part.mHeight, {0, 0, 0, 0}, static_cast<uint16_t>(a), a == 255};
+        const size_t first = static_cast<size_t>(part.mY) * src.mWidth + part.mX;
+        if (job.mIndices) {
+            rows.mNative = native;
+            rows.mIndices = job.mIndices + first;
+        } else {
+            rows.mNative = native + first;
+        }
+        for (int i = 0; i < 3; ++i)
+            rows.mFactor[s.mShift[i] / 8] = static_cast<uint16_t>(form == GreyGroups32 ? m[0] : m[i]);
+        PixelKernels::Chosen().mTinted(rows);
+        return;
+    }
     if (form == Channels16 && !mirrored) {
         PixelRows::Tint16 tint{};
         if (TintOf16(s, color, tint)) {

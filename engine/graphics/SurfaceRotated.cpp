@@ -143,14 +143,22 @@ inline Sample OneToOneSample(Fetch fetch, size_t index)
 }
 
 // The one row loop of every variant: one-to-one rows through oneToOne(destination, index of
-// the row's first source pixel, count), when given, else pixel by pixel from their own pixels.
-template <typename Form, typename Fetch, typename OneToOneRow = std::nullptr_t>
-void RotateRows(const RotateJob& job, Fetch fetch, OneToOneRow oneToOne = nullptr)
+// the row's first source pixel, count), when given; rows without a turn or scaling on a position
+// between pixels through shifted(destination, u, v, count), when given; else pixel by pixel
+// from their own pixels.
+template <typename Form, typename Fetch, typename OneToOneRow = std::nullptr_t, typename ShiftedRow = std::nullptr_t>
+void RotateRows(const RotateJob& job, Fetch fetch, OneToOneRow oneToOne = nullptr, ShiftedRow shifted = nullptr)
 {
     Form form(job);
     using Pixel = typename Form::Pixel;
     job.mSetup->ForEachRow([&](int row, int x, int32_t u, int32_t v, int32_t du, int32_t dv, int count) {
         Pixel* d = job.mS->Row<Pixel>(row) + x;
+        if constexpr (!std::is_same_v<ShiftedRow, std::nullptr_t>) {
+            if (du == 65536 && dv == 0 && !OneToOne(u, v, du, dv)) {
+                shifted(d, u, v, count);
+                return;
+            }
+        }
         if (OneToOne(u, v, du, dv)) {
             size_t first = TopLeft(job, u, v);
             if constexpr (std::is_same_v<OneToOneRow, std::nullptr_t>) {
@@ -188,8 +196,21 @@ void TintedBytes(const RotateJob& job)
             static_cast<uint16_t>(job.mTint[0] + 1), 0},
         job.mS->mShift[0] == 0};
     const auto over = PixelKernels::Chosen().mTintedOver;
-    RotateRows<GenericForm<uint32_t, true>>(job, DirectFetch{job.mBits},
-        [&](uint32_t* d, size_t first, int count) { over(d, job.mBits + first, count, tint); });
+    const auto overShifted = PixelKernels::Chosen().mTintedOverShifted;
+    // A row that moves one source pixel a surface pixel samples every pixel with the same
+    // weights: those of Rotated::BilinearSample.
+    const auto shifted = [&](uint32_t* d, int32_t u, int32_t v, int count) {
+        const uint64_t fu = static_cast<uint32_t>((u & 0xFFFE) | 1), fv = static_cast<uint32_t>((v & 0xFFFE) | 1);
+        const uint64_t gu = 65536 - fu, gv = 65536 - fv;
+        const PixelKernels::ShiftWeights w{
+            {static_cast<uint16_t>(gu * gv / 65536), static_cast<uint16_t>(fu * gv / 65536),
+                static_cast<uint16_t>(gu * fv / 65536), static_cast<uint16_t>(fu * fv / 65536)}};
+        const uint32_t* top = job.mBits + TopLeft(job, u, v);
+        overShifted(d, top, top + job.mSrcWidth, count, w, tint);
+    };
+    RotateRows<GenericForm<uint32_t, true>>(
+        job, DirectFetch{job.mBits},
+        [&](uint32_t* d, size_t first, int count) { over(d, job.mBits + first, count, tint); }, shifted);
 }
 
 enum RotateForm {

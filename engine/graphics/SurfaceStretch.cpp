@@ -115,6 +115,18 @@ void DDImage::NearestStretch(
         return;
     if (drawMode != DRAWMODE_NORMAL && !s.HasTables())
         return;
+    bool white = color == Color::White;
+    // At its own size on a 32-bit surface an untinted stretch takes each source pixel once, in
+    // place, and lays it as the blit does: the blit's row kernels draw it (a button's picture is
+    // drawn so every frame). A volatile source is blitted from its own bits, so it stays here.
+    const Rect whole(static_cast<int>(part.mX), static_cast<int>(part.mY), dest.mWidth, dest.mHeight);
+    if (drawMode == DRAWMODE_NORMAL && white && s.mBitCount == 32 && !mirrored && !src.mIsVolatile
+        && part.mX == whole.mX && part.mY == whole.mY && part.mWidth == whole.mWidth && part.mHeight == whole.mHeight
+        && whole.mX >= 0 && whole.mY >= 0 && whole.mX + whole.mWidth <= src.mWidth
+        && whole.mY + whole.mHeight <= src.mHeight) {
+        BlitNormal(&src, dest.mX, dest.mY, whole, color);
+        return;
+    }
     uint32_t a = Component(color.mAlpha);
     std::array<uint32_t, 3> m = TintFactors(color);
     auto run = [&](const auto& form) {
@@ -129,7 +141,6 @@ void DDImage::NearestStretch(
         else
             rows(DirectFetch{native});
     };
-    bool white = color == Color::White;
     if (drawMode == DRAWMODE_NORMAL && white && s.mBitCount == 16 && !mirrored) {
         if (src.mColorTable)
             StretchOver16(s, dest, part, src.mWidth, src.mHeight, PaletteFetch{native, src.mColorIndices});

@@ -156,19 +156,30 @@ TEST(PixelKernelsTest, ColourRunsEqualTheOnePixelForm)
     });
 }
 
-// The blits onto a 32-bit surface: each table's copy and run walks against the plain table's,
-// the source part and its place on the surface varied, the surface's spare bytes set.
+// The blits onto a 32-bit surface: each table's copy, run walks and tinted rows against the
+// plain table's, the source part and its place on the surface varied, the surface's spare bytes
+// set.
 TEST(PixelKernelsTest, CopiesAndRunWalksEqualTheOnePixelForms)
 {
     std::mt19937 random(5);
     const NativeDisplay layout = DisplayOf(0xFF0000, 0xFF00, 0xFF, 32);
     constexpr int kSourceWidth = 300, kSourceHeight = 4, kPitch = 320;
+    const PixelKernels::Tinted32 tints[] = {
+        {nullptr, 0, nullptr, nullptr, 0, 0, 0, {255, 255, 255, 0}, 255, true},
+        {nullptr, 0, nullptr, nullptr, 0, 0, 0, {12, 200, 255, 0}, 255, true},
+        {nullptr, 0, nullptr, nullptr, 0, 0, 0, {100, 0, 37, 0}, 128, false},
+        {nullptr, 0, nullptr, nullptr, 0, 0, 0, {1, 1, 1, 0}, 1, false},
+        {nullptr, 0, nullptr, nullptr, 0, 0, 0, {0, 0, 0, 0}, 0, false},
+    };
     ForEachTable([&](const PixelKernels::Table& table) {
         for (const Pattern& pattern : kPatterns) {
             std::vector<uint32_t> bits = Picture(pattern, kSourceWidth, kSourceHeight, random);
             std::vector<uint32_t> native(bits.size());
             std::vector<uint8_t> runs(bits.size());
             DrawForms::BuildPlain({bits.data(), kSourceWidth, kSourceHeight, &layout, native.data(), runs.data()});
+            std::vector<uint8_t> indices(native.size());
+            for (uint8_t& index : indices)
+                index = static_cast<uint8_t>(random());
             std::vector<uint32_t> surface(static_cast<size_t>(kPitch) * kSourceHeight);
             for (uint32_t& p : surface)
                 p = random();
@@ -192,6 +203,28 @@ TEST(PixelKernelsTest, CopiesAndRunWalksEqualTheOnePixelForms)
                     table.mWalk(job(ours), blend);
                     PixelKernels::Plain().mWalk(job(expected), blend);
                     EXPECT_EQ(ours, expected) << (blend ? "walk, blending" : "walk, copying");
+                }
+                // Tinted, the factors at most the colour's alpha as a colour's are; the same
+                // pixels through a palette of the row's first 256 values.
+                for (const PixelKernels::Tinted32& tint : tints) {
+                    auto tinted = [&](std::vector<uint32_t>& dest, bool indexed) {
+                        PixelKernels::Tinted32 made = tint;
+                        made.mDest = dest.data() + to;
+                        made.mDestPitch = kPitch;
+                        made.mNative = indexed ? native.data() : native.data() + from;
+                        made.mIndices = indexed ? indices.data() + from : nullptr;
+                        made.mSourcePitch = kSourceWidth;
+                        made.mWidth = width;
+                        made.mHeight = kSourceHeight;
+                        return made;
+                    };
+                    for (bool indexed : {false, true}) {
+                        ours = surface;
+                        expected = surface;
+                        table.mTinted(tinted(ours, indexed));
+                        PixelKernels::Plain().mTinted(tinted(expected, indexed));
+                        EXPECT_EQ(ours, expected) << "tinted, alpha " << tint.mAlpha << (indexed ? ", indexed" : "");
+                    }
                 }
             }
         }
@@ -349,9 +382,9 @@ TEST(PixelKernelsTest, SixteenBitTintedRowsEqualThePerChannelForm)
         }
 }
 
-// The additive rows and the tinted one-to-one rows of each table against the plain table's,
-// on rows of every width around the vector widths, with black pixels among the sources, random
-// spare bytes on the surface and tints from none to whole.
+// The additive rows and the tinted rows (one to one, and between pixels) of each table against
+// the plain table's, on rows of every width around the vector widths, with black pixels among
+// the sources, random spare bytes on the surface and tints from none to whole.
 TEST(PixelKernelsTest, AdditiveAndTintedRowsEqualTheOnePixelForms)
 {
     std::mt19937 random(9);
@@ -360,6 +393,8 @@ TEST(PixelKernelsTest, AdditiveAndTintedRowsEqualTheOnePixelForms)
         = {{{256, 256, 256, 0}}, {{0, 0, 0, 0}}, {{255, 1, 128, 0}}, {{37, 200, 256, 0}}};
     const PixelKernels::OverTint tints[] = {{255, {1, 1, 1, 0}, false}, {0, {256, 256, 256, 0}, false},
         {128, {201, 101, 51, 0}, true}, {255, {256, 256, 256, 0}, true}, {1, {17, 256, 1, 0}, false}};
+    const PixelKernels::ShiftWeights shifts[]
+        = {{{65533, 1, 1, 0}}, {{16383, 16383, 16383, 16383}}, {{1, 0, 65533, 1}}, {{30000, 2767, 29000, 3768}}};
     ForEachTable([&](const PixelKernels::Table& table) {
         for (const Pattern& pattern : kPatterns) {
             // The source also through a palette: each pixel given an index of its own or one
@@ -408,6 +443,18 @@ TEST(PixelKernelsTest, AdditiveAndTintedRowsEqualTheOnePixelForms)
                     table.mTintedOver(ours.data() + to, source.data() + from, width, t);
                     PixelKernels::Plain().mTintedOver(expected.data() + to, source.data() + from, width, t);
                     EXPECT_EQ(ours, expected) << "tinted over, alpha " << t.mAlpha << (t.mRedLow ? ", red low" : "");
+                    // Between pixels: the next source row below, weights from one corner alone
+                    // to spread over all four.
+                    for (const PixelKernels::ShiftWeights& w : shifts) {
+                        ours = surface;
+                        expected = surface;
+                        const uint32_t* top = source.data() + from;
+                        table.mTintedOverShifted(ours.data() + to, top, top + kSourceWidth, width, w, t);
+                        PixelKernels::Plain().mTintedOverShifted(
+                            expected.data() + to, top, top + kSourceWidth, width, w, t);
+                        EXPECT_EQ(ours, expected) << "tinted between pixels, alpha " << t.mAlpha << ", weights "
+                                                  << w.mW[0] << " " << w.mW[1] << " " << w.mW[2] << " " << w.mW[3];
+                    }
                 }
             }
         }

@@ -158,6 +158,68 @@ TEST_P(SurfaceStretch, EveryFormEqualsTheReference)
     ExpectEachComparisonDrew();
 }
 
+// A stretch to the source's own size is drawn as a blit: the same pixels as the stretch, for
+// every kind of source, white or tinted, whole or in part, clipped on each side.
+TEST_P(SurfaceStretch, OneToOneStretchEqualsTheReference)
+{
+    for (int trial = 0; trial < 40; ++trial) {
+        for (Kind kind : kKinds) {
+            auto made = Source(kind, Random(3, 12), Random(3, 10));
+            auto& source = made.first;
+            auto& ref = made.second;
+            Rect srcRect = trial % 2 ? Rect(0, 0, ref.mWidth, ref.mHeight)
+                                     : Rect(Random(0, ref.mWidth - 2), Random(0, ref.mHeight - 2), 0, 0);
+            if (trial % 2 == 0) {
+                srcRect.mWidth = Random(1, ref.mWidth - srcRect.mX);
+                srcRect.mHeight = Random(1, ref.mHeight - srcRect.mY);
+            }
+            Rect dest(Random(-8, 18), Random(-8, 14), srcRect.mWidth, srcRect.mHeight);
+            Rect clip
+                = trial % 3 ? Rect(0, 0, 20, 16) : Rect(Random(-2, 6), Random(-2, 6), Random(4, 24), Random(4, 20));
+            Color color = trial % 4 ? Color::White : RandomTint();
+            int mode = trial % 5 == 4 ? 1 : 0;
+            Compare(
+                std::string(KindName(kind)) + " at its own size mode " + std::to_string(mode), 20, 16,
+                [&](DDImage& i) { i.BlitStretched(source.get(), dest, srcRect, clip, color, mode, true); },
+                [&](const SurfaceRef::Format& f, SurfaceRef::Pixels& px) {
+                    Rect clipped = dest.Intersection(clip.Intersection(Rect(0, 0, 20, 16)));
+                    if (clipped.mWidth <= 0 || clipped.mHeight <= 0)
+                        return;
+                    DoubleRect part(srcRect.mX + clipped.mX - dest.mX, srcRect.mY + clipped.mY - dest.mY,
+                        clipped.mWidth, clipped.mHeight);
+                    SurfaceRef::Stretch(f, px, ref, clipped, part, color, mode, false);
+                });
+        }
+    }
+    ExpectEachComparisonDrew();
+}
+
+// A picture drawn without a turn at a position between pixels takes every surface pixel's four
+// source pixels with the same weights, a row at a time: the reference's pixels for every kind of
+// source and tint, on rows wider and narrower than a vector, clipped on each side.
+TEST_P(SurfaceStretch, UnturnedPictureBetweenPixelsEqualsTheReference)
+{
+    for (int trial = 0; trial < 24; ++trial) {
+        for (Kind kind : kKinds) {
+            auto made = Source(kind, Random(2, 40), Random(2, 12));
+            auto& source = made.first;
+            auto& ref = made.second;
+            Rect whole(0, 0, ref.mWidth, ref.mHeight);
+            float x = Random(-80, 300) / 8.0f + Random(1, 99) / 100.0f, y = Random(-40, 120) / 8.0f;
+            Rect clip
+                = trial % 3 ? Rect(0, 0, 48, 20) : Rect(Random(-2, 10), Random(-2, 6), Random(4, 48), Random(4, 20));
+            Color color = trial % 6 == 5 ? Color::White : RandomTint();
+            Compare(
+                std::string(KindName(kind)) + " between pixels", 48, 20,
+                [&](DDImage& i) { i.BlitRotated(source.get(), x, y, whole, clip, color, 0, 0.0, 0.0f, 0.0f); },
+                [&](const SurfaceRef::Format& f, SurfaceRef::Pixels& px) {
+                    SurfaceRef::Rotated(f, px, ref, whole, x, y, clip, color, 0, 0.0, 0.0f, 0.0f);
+                });
+        }
+    }
+    ExpectEachComparisonDrew();
+}
+
 // A picture drawn at a whole position without a turn samples each of its pixels alone, and is
 // drawn row by row from those pixels (a vector at a time where it can): the same pixels as the
 // bilinear samples, for every kind of source, tint and width, clipped on each side.
