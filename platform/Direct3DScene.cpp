@@ -168,6 +168,63 @@ private:
     int mFullRows = 0;
 };
 
+// A scene's commands by their place among all of them, its own and its blocks' alike.
+class SceneList {
+public:
+    explicit SceneList(const SceneFrame& frame)
+    {
+        size_t own = 0, first = 0;
+        const auto ownUpTo = [&](size_t end) {
+            if (end > own)
+                mSegments.push_back({first, end - own, frame.commands.data() + own, frame.vertices.data()});
+            first += end - own;
+            own = end;
+        };
+        for (const KeptRun& run : frame.keptRuns) {
+            if (!run.block)
+                continue;
+            ownUpTo(run.at);
+            const size_t count = run.block->commands.size();
+            if (count > 0)
+                mSegments.push_back({first, count, run.block->commands.data(), run.block->vertices.data()});
+            first += count;
+        }
+        ownUpTo(frame.commands.size());
+        mSize = first;
+    }
+
+    size_t size() const { return mSize; }
+    const SceneCommand& operator[](size_t i) const
+    {
+        const Segment& s = Find(i);
+        return s.commands[i - s.first];
+    }
+    const TLVertex* Pool(size_t i) const { return Find(i).vertices; }
+
+private:
+    struct Segment {
+        size_t first = 0;
+        size_t count = 0;
+        const SceneCommand* commands = nullptr;
+        const TLVertex* vertices = nullptr;
+    };
+    // A scene has a few segments, looked at mostly in order.
+    const Segment& Find(size_t i) const
+    {
+        const Segment* s = &mSegments[mLast];
+        if (i >= s->first && i < s->first + s->count)
+            return *s;
+        mLast = 0;
+        while (i >= mSegments[mLast].first + mSegments[mLast].count)
+            ++mLast;
+        return mSegments[mLast];
+    }
+
+    std::vector<Segment> mSegments;
+    size_t mSize = 0;
+    mutable size_t mLast = 0;
+};
+
 } // namespace
 
 bool SameState(const DeviceState& a, const DeviceState& b)
@@ -188,7 +245,7 @@ bool SameFaults(const Device3DConfig& a, const Device3DConfig& b)
         && a.brokenClipEdge == b.brokenClipEdge;
 }
 
-bool SameCommand(const SceneFrame& a, const SceneCommand& ca, const SceneFrame& b, const SceneCommand& cb)
+bool SameCommand(const SceneCommand& ca, const TLVertex* va, const SceneCommand& cb, const TLVertex* vb)
 {
     if (ca.fill != cb.fill || !SameClip(ca.bounds, cb.bounds) || !SameClip(ca.clip, cb.clip))
         return false;
@@ -196,8 +253,7 @@ bool SameCommand(const SceneFrame& a, const SceneCommand& ca, const SceneFrame& 
         return ca.color == cb.color;
     return ca.type == cb.type && ca.count == cb.count && SameFaults(ca.faults, cb.faults)
         && ca.textureStamp == cb.textureStamp && ca.paletteStamp == cb.paletteStamp && SameState(ca.state, cb.state)
-        && std::memcmp(a.vertices.data() + ca.first, b.vertices.data() + cb.first, size_t(ca.count) * sizeof(TLVertex))
-        == 0;
+        && std::memcmp(va + ca.first, vb + cb.first, size_t(ca.count) * sizeof(TLVertex)) == 0;
 }
 
 RasterClip PrimitiveBounds(const TLVertex* v, uint32_t count, const RasterClip& clip, const Device3DConfig& faults)
@@ -262,19 +318,19 @@ std::vector<RasterClip> SceneDamage(const SceneFrame& previous, const SceneFrame
     // A blend onto pixels the scene did not set itself gives another picture every time it is
     // drawn again: it is drawn every scene.
     CoveredTiles covers(width, height);
-    for (const SceneCommand& c : current.commands) {
+    current.ForEach([&](const SceneCommand& c, const TLVertex*) {
         if (c.readsTarget && !covers.Hold(c.bounds))
             marks.Add(c.bounds);
         covers.Add(c.cover);
-    }
+    });
 
     // The commands both scenes have, in the same order; the others are damage. A command that
     // does not match is looked for a little ahead in the other list, so that one added or
     // removed does not unsettle all the ones after it.
     constexpr size_t kLookAhead = 64;
-    const std::vector<SceneCommand>& now = current.commands;
-    const std::vector<SceneCommand>& before = previous.commands;
-    auto same = [&](size_t i, size_t j) { return SameCommand(current, now[i], previous, before[j]); };
+    const SceneList now(current);
+    const SceneList before(previous);
+    auto same = [&](size_t i, size_t j) { return SameCommand(now[i], now.Pool(i), before[j], before.Pool(j)); };
     // Runs of one kept copy where both scenes stand are the same without a look.
     const auto same_run = [&](size_t i0, size_t j0) -> const KeptRun* {
         for (const KeptRun& r : current.keptRuns)
