@@ -6,11 +6,6 @@
 
 namespace platform::dd {
 
-RasterClip Intersect(const RasterClip& a, const RasterClip& b)
-{
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-}
-
 namespace {
 
 bool SameClip(const RasterClip& a, const RasterClip& b)
@@ -110,6 +105,7 @@ public:
         const RasterClip c = Intersect(r, {0, 0, mWidth, mHeight});
         if (IsEmpty(c))
             return;
+        mUntouched = false;
         const int firstColumn = (c.left + kTile - 1) / kTile, firstRow = (c.top + kTile - 1) / kTile;
         const int endColumn = c.right == mWidth ? mColumns : c.right / kTile;
         const int endRow = c.bottom == mHeight ? mRows : c.bottom / kTile;
@@ -127,6 +123,9 @@ public:
             }
         }
     }
+    // Nothing added yet, or every tile set.
+    bool Untouched() const { return mUntouched; }
+    bool Full() const { return mFullRows == mRows; }
     bool Hold(const RasterClip& r)
     {
         // Once a backdrop has set every tile, every blend is over pixels of the scene's own.
@@ -166,7 +165,27 @@ private:
     // The rows whose every tile is set, and their count.
     std::vector<uint8_t> mRowFull = std::vector<uint8_t>(static_cast<size_t>(mRows), 0);
     int mFullRows = 0;
+    bool mUntouched = true;
 };
+
+// What a block's commands mark and cover drawn with nothing covered before them.
+const SceneFrame::Summary& Summarise(const SceneFrame& block, int width, int height)
+{
+    SceneFrame::Summary& s = block.summary;
+    if (s.width == width && s.height == height)
+        return s;
+    s = {width, height, {}, {}};
+    CoveredTiles covers(width, height);
+    for (const SceneCommand& c : block.commands) {
+        if (c.readsTarget && !covers.Hold(c.bounds))
+            s.marked.push_back(c.bounds);
+        if (!IsEmpty(c.cover)) {
+            covers.Add(c.cover);
+            s.covers.push_back(c.cover);
+        }
+    }
+    return s;
+}
 
 // A scene's commands by their place among all of them, its own and its blocks' alike.
 class SceneList {
@@ -318,11 +337,32 @@ std::vector<RasterClip> SceneDamage(const SceneFrame& previous, const SceneFrame
     // A blend onto pixels the scene did not set itself gives another picture every time it is
     // drawn again: it is drawn every scene.
     CoveredTiles covers(width, height);
-    current.ForEach([&](const SceneCommand& c, const TLVertex*) {
+    const auto blend = [&](const SceneCommand& c) {
         if (c.readsTarget && !covers.Hold(c.bounds))
             marks.Add(c.bounds);
         covers.Add(c.cover);
-    });
+    };
+    size_t own = 0;
+    for (const KeptRun& run : current.keptRuns) {
+        if (!run.block)
+            continue;
+        for (; own < run.at; ++own)
+            blend(current.commands[own]);
+        // A block met with nothing covered gives what it gave before; met with all covered, it
+        // marks nothing and covers nothing more.
+        if (covers.Untouched()) {
+            const SceneFrame::Summary& summary = Summarise(*run.block, width, height);
+            for (const RasterClip& r : summary.marked)
+                marks.Add(r);
+            for (const RasterClip& r : summary.covers)
+                covers.Add(r);
+        } else if (!covers.Full()) {
+            for (const SceneCommand& c : run.block->commands)
+                blend(c);
+        }
+    }
+    for (; own < current.commands.size(); ++own)
+        blend(current.commands[own]);
 
     // The commands both scenes have, in the same order; the others are damage. A command that
     // does not match is looked for a little ahead in the other list, so that one added or

@@ -13,7 +13,11 @@ namespace platform::dd {
 class Surface;
 
 inline bool IsEmpty(const RasterClip& r) { return r.left >= r.right || r.top >= r.bottom; }
-RasterClip Intersect(const RasterClip& a, const RasterClip& b);
+inline RasterClip Intersect(const RasterClip& a, const RasterClip& b)
+{
+    return {a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top, a.right < b.right ? a.right : b.right,
+        a.bottom < b.bottom ? a.bottom : b.bottom};
+}
 inline bool Contains(const RasterClip& outer, const RasterClip& inner)
 {
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right
@@ -77,6 +81,14 @@ struct SceneFrame {
     std::vector<TLVertex> vertices; // its own commands' pool
     std::vector<KeptRun> keptRuns; // in the order they were recorded
     size_t referenced = 0; // the commands of the runs with a block
+    // What its commands mark as damage and cover, drawn first in a scene, as SceneDamage found
+    // for a target of `width` x `height` (0: not yet): a block is looked at once, not every scene.
+    struct Summary {
+        int width = 0, height = 0;
+        std::vector<RasterClip> marked;
+        std::vector<RasterClip> covers;
+    };
+    mutable Summary summary;
 
     // All its commands, the blocks' among its own.
     size_t Size() const { return commands.size() + referenced; }
@@ -104,6 +116,7 @@ struct SceneFrame {
         vertices.clear();
         keptRuns.clear();
         referenced = 0;
+        summary = {};
     }
 };
 
