@@ -1,5 +1,6 @@
 #include "library/ProfileTimeMeasure.h"
 
+#include "library/ProfileRun.h"
 #include "library/ProfileSection.h"
 #include "library/ProfilerState.h"
 
@@ -16,13 +17,30 @@ ProfileTimeMeasure::ProfileTimeMeasure(const char* name, bool top_level, bool al
     open(top_level, always_show);
 }
 
-ProfileTimeMeasure::~ProfileTimeMeasure() { close(); }
+ProfileTimeMeasure::ProfileTimeMeasure(const char* name, JoinRun) : m_name(name)
+{
+    ProfileRun* run = profiler_state().m_run;
+    if (run != nullptr && run->join(name))
+        m_joined = run;
+    else
+        open(false, false);
+}
+
+ProfileTimeMeasure::~ProfileTimeMeasure()
+{
+    if (m_joined != nullptr)
+        m_joined->leave();
+    else
+        close();
+}
 
 void ProfileTimeMeasure::open(bool top_level, bool always_show)
 {
     if (m_active)
         return;
     ProfilerState& state = profiler_state();
+    if (state.m_run != nullptr)
+        state.m_run->yield();
 
     m_enclosing = state.m_innermost;
     state.m_innermost = this;

@@ -6,9 +6,12 @@
 
 namespace tovak {
 
+class ProfileRun;
+
 struct ProfilerState {
     ProfileSection m_root;
     ProfileTimeMeasure* m_innermost = nullptr;
+    ProfileRun* m_run = nullptr; // the innermost run of calls, if any
     int64_t m_overhead_estimate = 0; // ticks per scope that the scopes cannot see themselves
     bool m_estimate_measured = false;
 };

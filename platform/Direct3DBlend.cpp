@@ -157,6 +157,30 @@ void blend::AlphaOneSpan(uint32_t* to, const uint32_t* from, int count)
         to[k] = AlphaOne(from[k], to[k]);
 }
 
+void blend::ZeroSrcColorSpan(uint32_t* to, const uint32_t* from, int count)
+{
+    int k = 0;
+#if defined(__SSE2__)
+    // (d * s + 127) / 255 in the 16-bit lanes of two pixels: every product stays below 65153.
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), half = _mm_set1_epi16(127);
+    const __m128i rgb = _mm_set1_epi32(static_cast<int>(kRgb));
+    auto channels = [&](__m128i sl, __m128i dl) {
+        const __m128i x = _mm_add_epi16(_mm_mullo_epi16(sl, dl), half);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+    };
+    for (; k + 4 <= count; k += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k));
+        __m128i* at = reinterpret_cast<__m128i*>(to + k);
+        const __m128i d = _mm_loadu_si128(at);
+        const __m128i low = channels(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+        const __m128i high = channels(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(at, _mm_and_si128(_mm_packus_epi16(low, high), rgb));
+    }
+#endif
+    for (; k < count; ++k)
+        to[k] = ZeroSrcColor(from[k], to[k]);
+}
+
 void blend::AlphaInvAlphaFill(uint32_t* row, int count, uint32_t p)
 {
     const uint32_t a = p >> 24, ia = 255 - a;

@@ -128,6 +128,11 @@ inline void AlphaInvAlphaRow(uint32_t* row, int count, Source source)
 // never overlap.
 void AlphaOneSpan(uint32_t* to, const uint32_t* from, int count);
 
+// ZeroSrcColor of each source onto its pixel (the pixels scaled by the sources' colours, a
+// darkness laid over the scene), several at a time; the spare bytes cleared. The rows never
+// overlap.
+void ZeroSrcColorSpan(uint32_t* to, const uint32_t* from, int count);
+
 // Source-alpha blending of one colour `p` over a row: its share of every channel is worked out once.
 void AlphaInvAlphaFill(uint32_t* row, int count, uint32_t p);
 
@@ -181,6 +186,8 @@ inline void BlendSources(const RasterSetup& s, BlendKind kind, uint32_t* row, in
         blend::CopyRgb(row, sources, count);
     else if (kind == BlendKind::AlphaOne)
         blend::AlphaOneSpan(row, sources, count);
+    else if (kind == BlendKind::ZeroSrcColor)
+        blend::ZeroSrcColorSpan(row, sources, count);
     else
         BlendRow(s, kind, row, count, [sources](int i) { return sources[i]; });
 }

@@ -54,11 +54,11 @@ void Device3D::Record(SceneCommand& command)
         return;
     }
     // A surface is marked once for a run of commands with it (tiles of one picture).
-    if (mScene->commands.empty())
+    if (mScene->Empty())
         MarkPending(*mTarget, this);
     if (command.texture) {
         command.texture->AddRef();
-        if (mScene->commands.empty() || mScene->commands.back().texture != command.texture)
+        if (mScene->commands.empty() || mScene->commands.back().texture != command.texture || mScene->referenced > 0)
             MarkPending(*command.texture, this);
     }
     mScene->commands.push_back(command);
@@ -170,6 +170,15 @@ void Device3D::Rasterise(const SceneCommand& c, const TLVertex* v, const RasterC
 
 void Device3D::ReleaseRecorded()
 {
+    // A block's textures are held by its run until the scene is drawn; the block stays, to be
+    // compared with the next scene.
+    for (KeptRun& run : mScene->keptRuns) {
+        if (!run.textures)
+            continue;
+        for (const Surface* texture : run.textures->surfaces)
+            UnmarkPending(*texture, this);
+        run.textures.reset();
+    }
     const Surface* unmarked = nullptr;
     for (SceneCommand& c : mScene->commands) {
         if (!c.texture)
@@ -190,14 +199,12 @@ void Device3D::FinishPendingWith(const Palette& palette)
         if (!mInScene || mImmediate)
             return;
         bool uses = false;
-        for (const SceneCommand& c : mScene->commands) {
-            if (c.texture) {
+        mScene->ForEach([&](const SceneCommand& c, const TLVertex*) {
+            if (c.texture && !uses) {
                 std::lock_guard<std::mutex> lock(c.texture->mMutex);
                 uses = c.texture->mPalette == &palette;
             }
-            if (uses)
-                break;
-        }
+        });
         if (!uses)
             return;
     }
@@ -209,8 +216,7 @@ void Device3D::FinishPending()
     std::lock_guard<std::mutex> scene(mSceneMutex);
     if (!mInScene || mImmediate)
         return;
-    for (const SceneCommand& c : mScene->commands)
-        Rasterise(c, mScene->vertices.data() + c.first, c.clip);
+    mScene->ForEach([this](const SceneCommand& c, const TLVertex* pool) { Rasterise(c, pool + c.first, c.clip); });
     NoteDrawn({0, 0, mTarget->mWidth, mTarget->mHeight});
     ReleaseRecorded();
     mScene->Clear();
@@ -234,7 +240,6 @@ void Device3D::DrawScene()
         mScene->Clear();
         return;
     }
-    const TLVertex* vertices = mScene->vertices.data();
     std::vector<RasterClip> damage;
     bool whole = !mLastValid || writtenAll;
     if (!whole) {
@@ -248,14 +253,21 @@ void Device3D::DrawScene()
         whole = area * 2 > int64_t(mTarget->mWidth) * mTarget->mHeight;
     }
     if (whole) {
-        for (const SceneCommand& c : mScene->commands)
-            Rasterise(c, vertices + c.first, c.clip);
+        mScene->ForEach([this](const SceneCommand& c, const TLVertex* pool) { Rasterise(c, pool + c.first, c.clip); });
         NoteDrawn({0, 0, mTarget->mWidth, mTarget->mHeight});
-    } else {
-        for (const SceneCommand& c : mScene->commands)
+    } else if (!damage.empty()) {
+        // A command outside the rectangles' hull touches none of them.
+        RasterClip hull = damage.front();
+        for (const RasterClip& r : damage)
+            hull = {std::min(hull.left, r.left), std::min(hull.top, r.top), std::max(hull.right, r.right),
+                std::max(hull.bottom, r.bottom)};
+        mScene->ForEach([&](const SceneCommand& c, const TLVertex* pool) {
+            if (IsEmpty(Intersect(c.bounds, hull)))
+                return;
             for (const RasterClip& r : damage)
                 if (!IsEmpty(Intersect(c.bounds, r)))
-                    Rasterise(c, vertices + c.first, r);
+                    Rasterise(c, pool + c.first, r);
+        });
         NoteDrawn(damage);
     }
     ReleaseRecorded();

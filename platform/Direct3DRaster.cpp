@@ -853,6 +853,8 @@ bool RasterAxisQuad(const RasterSetup& s, const TLVertex* v)
                 drawRow(y, [&](uint32_t* row) {
                     if (C == Combine::Texel && blendKind == BlendKind::AlphaInvAlpha)
                         blend::AlphaInvAlphaTexels(row, from, x1 - x0);
+                    else if (C == Combine::Texel && blendKind == BlendKind::ZeroSrcColor)
+                        blend::ZeroSrcColorSpan(row, from, x1 - x0);
                     else
                         BlendRow(
                             s, blendKind, row, x1 - x0, [&](int i) { return CombineAs<C>(ops, from[i], diffuse); });

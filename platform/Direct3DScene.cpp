@@ -6,11 +6,6 @@
 
 namespace platform::dd {
 
-RasterClip Intersect(const RasterClip& a, const RasterClip& b)
-{
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-}
-
 namespace {
 
 bool SameClip(const RasterClip& a, const RasterClip& b)
@@ -110,6 +105,7 @@ public:
         const RasterClip c = Intersect(r, {0, 0, mWidth, mHeight});
         if (IsEmpty(c))
             return;
+        mUntouched = false;
         const int firstColumn = (c.left + kTile - 1) / kTile, firstRow = (c.top + kTile - 1) / kTile;
         const int endColumn = c.right == mWidth ? mColumns : c.right / kTile;
         const int endRow = c.bottom == mHeight ? mRows : c.bottom / kTile;
@@ -127,6 +123,9 @@ public:
             }
         }
     }
+    // Nothing added yet, or every tile set.
+    bool Untouched() const { return mUntouched; }
+    bool Full() const { return mFullRows == mRows; }
     bool Hold(const RasterClip& r)
     {
         // Once a backdrop has set every tile, every blend is over pixels of the scene's own.
@@ -166,6 +165,83 @@ private:
     // The rows whose every tile is set, and their count.
     std::vector<uint8_t> mRowFull = std::vector<uint8_t>(static_cast<size_t>(mRows), 0);
     int mFullRows = 0;
+    bool mUntouched = true;
+};
+
+// What a block's commands mark and cover drawn with nothing covered before them.
+const SceneFrame::Summary& Summarise(const SceneFrame& block, int width, int height)
+{
+    SceneFrame::Summary& s = block.summary;
+    if (s.width == width && s.height == height)
+        return s;
+    s = {width, height, {}, {}};
+    CoveredTiles covers(width, height);
+    for (const SceneCommand& c : block.commands) {
+        if (c.readsTarget && !covers.Hold(c.bounds))
+            s.marked.push_back(c.bounds);
+        if (!IsEmpty(c.cover)) {
+            covers.Add(c.cover);
+            s.covers.push_back(c.cover);
+        }
+    }
+    return s;
+}
+
+// A scene's commands by their place among all of them, its own and its blocks' alike.
+class SceneList {
+public:
+    explicit SceneList(const SceneFrame& frame)
+    {
+        size_t own = 0, first = 0;
+        const auto ownUpTo = [&](size_t end) {
+            if (end > own)
+                mSegments.push_back({first, end - own, frame.commands.data() + own, frame.vertices.data()});
+            first += end - own;
+            own = end;
+        };
+        for (const KeptRun& run : frame.keptRuns) {
+            if (!run.block)
+                continue;
+            ownUpTo(run.at);
+            const size_t count = run.block->commands.size();
+            if (count > 0)
+                mSegments.push_back({first, count, run.block->commands.data(), run.block->vertices.data()});
+            first += count;
+        }
+        ownUpTo(frame.commands.size());
+        mSize = first;
+    }
+
+    size_t size() const { return mSize; }
+    const SceneCommand& operator[](size_t i) const
+    {
+        const Segment& s = Find(i);
+        return s.commands[i - s.first];
+    }
+    const TLVertex* Pool(size_t i) const { return Find(i).vertices; }
+
+private:
+    struct Segment {
+        size_t first = 0;
+        size_t count = 0;
+        const SceneCommand* commands = nullptr;
+        const TLVertex* vertices = nullptr;
+    };
+    // A scene has a few segments, looked at mostly in order.
+    const Segment& Find(size_t i) const
+    {
+        const Segment* s = &mSegments[mLast];
+        if (i >= s->first && i < s->first + s->count)
+            return *s;
+        mLast = 0;
+        while (i >= mSegments[mLast].first + mSegments[mLast].count)
+            ++mLast;
+        return mSegments[mLast];
+    }
+
+    std::vector<Segment> mSegments;
+    size_t mSize = 0;
+    mutable size_t mLast = 0;
 };
 
 } // namespace
@@ -188,7 +264,7 @@ bool SameFaults(const Device3DConfig& a, const Device3DConfig& b)
         && a.brokenClipEdge == b.brokenClipEdge;
 }
 
-bool SameCommand(const SceneFrame& a, const SceneCommand& ca, const SceneFrame& b, const SceneCommand& cb)
+bool SameCommand(const SceneCommand& ca, const TLVertex* va, const SceneCommand& cb, const TLVertex* vb)
 {
     if (ca.fill != cb.fill || !SameClip(ca.bounds, cb.bounds) || !SameClip(ca.clip, cb.clip))
         return false;
@@ -196,8 +272,7 @@ bool SameCommand(const SceneFrame& a, const SceneCommand& ca, const SceneFrame& 
         return ca.color == cb.color;
     return ca.type == cb.type && ca.count == cb.count && SameFaults(ca.faults, cb.faults)
         && ca.textureStamp == cb.textureStamp && ca.paletteStamp == cb.paletteStamp && SameState(ca.state, cb.state)
-        && std::memcmp(a.vertices.data() + ca.first, b.vertices.data() + cb.first, size_t(ca.count) * sizeof(TLVertex))
-        == 0;
+        && std::memcmp(va + ca.first, vb + cb.first, size_t(ca.count) * sizeof(TLVertex)) == 0;
 }
 
 RasterClip PrimitiveBounds(const TLVertex* v, uint32_t count, const RasterClip& clip, const Device3DConfig& faults)
@@ -262,19 +337,40 @@ std::vector<RasterClip> SceneDamage(const SceneFrame& previous, const SceneFrame
     // A blend onto pixels the scene did not set itself gives another picture every time it is
     // drawn again: it is drawn every scene.
     CoveredTiles covers(width, height);
-    for (const SceneCommand& c : current.commands) {
+    const auto blend = [&](const SceneCommand& c) {
         if (c.readsTarget && !covers.Hold(c.bounds))
             marks.Add(c.bounds);
         covers.Add(c.cover);
+    };
+    size_t own = 0;
+    for (const KeptRun& run : current.keptRuns) {
+        if (!run.block)
+            continue;
+        for (; own < run.at; ++own)
+            blend(current.commands[own]);
+        // A block met with nothing covered gives what it gave before; met with all covered, it
+        // marks nothing and covers nothing more.
+        if (covers.Untouched()) {
+            const SceneFrame::Summary& summary = Summarise(*run.block, width, height);
+            for (const RasterClip& r : summary.marked)
+                marks.Add(r);
+            for (const RasterClip& r : summary.covers)
+                covers.Add(r);
+        } else if (!covers.Full()) {
+            for (const SceneCommand& c : run.block->commands)
+                blend(c);
+        }
     }
+    for (; own < current.commands.size(); ++own)
+        blend(current.commands[own]);
 
     // The commands both scenes have, in the same order; the others are damage. A command that
     // does not match is looked for a little ahead in the other list, so that one added or
     // removed does not unsettle all the ones after it.
     constexpr size_t kLookAhead = 64;
-    const std::vector<SceneCommand>& now = current.commands;
-    const std::vector<SceneCommand>& before = previous.commands;
-    auto same = [&](size_t i, size_t j) { return SameCommand(current, now[i], previous, before[j]); };
+    const SceneList now(current);
+    const SceneList before(previous);
+    auto same = [&](size_t i, size_t j) { return SameCommand(now[i], now.Pool(i), before[j], before.Pool(j)); };
     // Runs of one kept copy where both scenes stand are the same without a look.
     const auto same_run = [&](size_t i0, size_t j0) -> const KeptRun* {
         for (const KeptRun& r : current.keptRuns)

@@ -5,6 +5,7 @@
 #include "platform/Direct3DRaster.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace platform::dd {
@@ -12,7 +13,11 @@ namespace platform::dd {
 class Surface;
 
 inline bool IsEmpty(const RasterClip& r) { return r.left >= r.right || r.top >= r.bottom; }
-RasterClip Intersect(const RasterClip& a, const RasterClip& b);
+inline RasterClip Intersect(const RasterClip& a, const RasterClip& b)
+{
+    return {a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top, a.right < b.right ? a.right : b.right,
+        a.bottom < b.bottom ? a.bottom : b.bottom};
+}
 inline bool Contains(const RasterClip& outer, const RasterClip& inner)
 {
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right
@@ -40,43 +45,104 @@ struct SceneCommand {
     // Blending its texture over the target, it reads the target unless every texel is opaque,
     // which is not known yet: `readsTarget` holds and `cover` applies only once they are.
     bool opacityPending = false;
+    // `readsTarget` was settled from its texture's texels as they were then: a copy made of it
+    // settles it again.
+    bool opacityFromTexture = false;
+};
+
+struct SceneFrame;
+
+// The textures of a kept copy's commands, held while the copy or a scene that refers to it is
+// drawn with them.
+struct KeptTextures {
+    std::vector<Surface*> surfaces; // owned references
+    KeptTextures() = default;
+    KeptTextures(const KeptTextures&) = delete;
+    KeptTextures& operator=(const KeptTextures&) = delete;
+    ~KeptTextures();
 };
 
 // Commands of a scene that are a copy the device kept (recorded again, or kept from it): two
 // scenes' runs of the same copy, its textures unchanged in between, hold the same commands.
 struct KeptRun {
-    size_t first = 0;
+    size_t first = 0; // among all the scene's commands
     size_t count = 0;
     uint64_t stamp = 0; // the copy's
     uint64_t version = 0; // counts the changes of the copy's texture stamps
+    // Set when the run is not in the frame's own list but is `block`'s commands, which come
+    // before the frame's own command `at`: a copy recorded again costs the same however long.
+    std::shared_ptr<const SceneFrame> block;
+    std::shared_ptr<KeptTextures> textures; // what `block` draws with, until the scene is drawn
+    size_t at = 0;
 };
 
 struct SceneFrame {
-    std::vector<SceneCommand> commands;
-    std::vector<TLVertex> vertices;
-    std::vector<KeptRun> keptRuns;
+    std::vector<SceneCommand> commands; // its own
+    std::vector<TLVertex> vertices; // its own commands' pool
+    std::vector<KeptRun> keptRuns; // in the order they were recorded
+    size_t referenced = 0; // the commands of the runs with a block
+    // What its commands mark as damage and cover, drawn first in a scene, as SceneDamage found
+    // for a target of `width` x `height` (0: not yet): a block is looked at once, not every scene.
+    struct Summary {
+        int width = 0, height = 0;
+        std::vector<RasterClip> marked;
+        std::vector<RasterClip> covers;
+    };
+    mutable Summary summary;
 
+    // All its commands, the blocks' among its own.
+    size_t Size() const { return commands.size() + referenced; }
+    bool Empty() const { return Size() == 0; }
+    // `visit(command, pool)` for each command in order, with the vertex pool `command.first`
+    // indexes.
+    template <class Visit>
+    void ForEach(Visit&& visit) const
+    {
+        size_t own = 0;
+        for (const KeptRun& run : keptRuns) {
+            if (!run.block)
+                continue;
+            for (; own < run.at; ++own)
+                visit(commands[own], vertices.data());
+            for (const SceneCommand& c : run.block->commands)
+                visit(c, run.block->vertices.data());
+        }
+        for (; own < commands.size(); ++own)
+            visit(commands[own], vertices.data());
+    }
     void Clear()
     {
         commands.clear();
         vertices.clear();
         keptRuns.clear();
+        referenced = 0;
+        summary = {};
     }
 };
 
 // Commands the device keeps to record again in later scenes (see Device3D::KeepCommands).
 struct KeptCommands {
-    SceneFrame frame; // its commands' textures are held by `textures`
-    std::vector<Surface*> textures; // the distinct textures of the commands, owned references
+    SceneFrame frame; // as recorded; its commands' textures are held by `textures`
+    // What scenes refer to: `frame` with the textures' stamps and opacity as of `version`; none
+    // until the copy is first recorded again, or after its textures changed.
+    std::shared_ptr<const SceneFrame> shown;
+    std::shared_ptr<KeptTextures> textures; // the distinct textures of the commands
     std::vector<uint32_t> textureOf; // each command's among `textures` (unused without one)
+    // Each texture's stamps as `frame` has them.
+    struct Stamps {
+        uint64_t stamp = 0;
+        uint64_t paletteStamp = 0;
+    };
+    std::vector<Stamps> stamps;
     Device3DConfig faults; // those of every command that draws
     uint64_t stamp = 0; // names the copy; 0: none kept
     uint64_t version = 0; // counts the changes of its commands' texture stamps
     int idle = 0; // the scenes ended since it was last used
 };
 
-// Whether two commands (each of its own frame) write the same pixels given the same target.
-bool SameCommand(const SceneFrame& a, const SceneCommand& ca, const SceneFrame& b, const SceneCommand& cb);
+// Whether two commands (each with the vertex pool it indexes) write the same pixels given the
+// same target.
+bool SameCommand(const SceneCommand& ca, const TLVertex* va, const SceneCommand& cb, const TLVertex* vb);
 bool SameState(const DeviceState& a, const DeviceState& b);
 bool SameFaults(const Device3DConfig& a, const Device3DConfig& b);
 

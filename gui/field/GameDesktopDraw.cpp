@@ -15,6 +15,7 @@
 #include "gui/render/BasicRenderer.h"
 #include "gui/render/DrawKey.h"
 #include "gui/render/PlaceRenderer.h"
+#include "library/ProfileRun.h"
 #include "library/ProfileTimeMeasure.h"
 #include "library/ui/Skin.h"
 #include "library/ui/XmlFile.h"
@@ -92,6 +93,8 @@ void GameDesktop::Impl_::draw(Engine::Graphics& g)
     const bool paused = game.is_paused();
     entries.clear();
     entries.reserve(renderers.size());
+    // The objects' updates in a row are timed as one, not each with readings of its own.
+    ProfileRun updates;
     for (auto it = renderers.begin(); it != renderers.end();) {
         BasicRenderer& renderer = **it;
         if (renderer.is_finished()) {
@@ -109,6 +112,7 @@ void GameDesktop::Impl_::draw(Engine::Graphics& g)
             entries.push_back({renderer.plane(), renderer.draw_level(), &renderer, entries.size()});
         ++it;
     }
+    updates.end();
     // A stable order by plane and level; the list order breaks ties, so the sort needs no buffer
     // of its own every frame. A frame whose entries fall in the last frame's order is not sorted.
     const auto before = [](const DrawEntry& a, const DrawEntry& b) {

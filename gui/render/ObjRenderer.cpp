@@ -55,7 +55,8 @@ void ObjRenderer::update(float dt)
     const boost::shared_ptr<logic::MaterialObj> obj = m_obj.lock();
     if (obj)
         follow(*obj);
-    ProfileTimeMeasure profile("ObjRenderer::update");
+    // One scope for the objects updated in a row (see GameDesktop's drawing pass).
+    ProfileTimeMeasure profile("ObjRenderer::update", ProfileTimeMeasure::JoinRun{});
     if (!obj)
         return;
     const std::string& name = presentation_name_of(*obj);

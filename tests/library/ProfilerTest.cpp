@@ -1,5 +1,6 @@
 #include "library/Profiler.h"
 
+#include "library/ProfileRun.h"
 #include "library/ProfileTimeMeasure.h"
 #include "library/Stopwatch.h"
 #include "platform/Clock.h"
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdlib.h>
 
@@ -186,6 +188,53 @@ TEST_F(ProfilerTest, ResetClearsCountsAndRestartsOpenScopes)
         "  Main: 100.00%[0.00]. time: 0.00. n: 1. average: 4.00\n"
         "    Step: 0.00%. time: 0.00\n"
         "    one_profile_time_measure: 0.00%. time: 0.00\n");
+}
+
+// Calls joined to a run make the report scopes of their own would: a scope opened within a call
+// nests in it, one opened between calls and a call of another section do not.
+TEST_F(ProfilerTest, CallsJoinedToARunReportAsScopesOfTheirOwn)
+{
+    const auto frame = [this](bool with_run) {
+        ProfileTimeMeasure main("Main");
+        std::optional<tovak::ProfileRun> run;
+        if (with_run)
+            run.emplace();
+        for (int i = 0; i < 3; ++i) {
+            {
+                ProfileTimeMeasure call("ObjRenderer::update", ProfileTimeMeasure::JoinRun{});
+                run_ms(1);
+                if (i == 1) {
+                    ProfileTimeMeasure inner("ImageCache::get");
+                    run_ms(2);
+                }
+            }
+            if (i == 1) {
+                ProfileTimeMeasure between("Effect::update");
+                run_ms(4);
+            }
+        }
+        {
+            ProfileTimeMeasure call("Ghost::update", ProfileTimeMeasure::JoinRun{});
+            run_ms(1);
+        }
+        {
+            ProfileTimeMeasure call("ObjRenderer::update", ProfileTimeMeasure::JoinRun{});
+            run_ms(1);
+        }
+        if (run)
+            run->end();
+        ProfileTimeMeasure after("Lighting::draw");
+        run_ms(8);
+    };
+    frame(false);
+    const std::string own_scopes = Profiler::report_text(0.0f);
+    ASSERT_TRUE(Profiler::discard_all());
+    frame(true);
+    EXPECT_EQ(Profiler::report_text(0.0f), own_scopes);
+    const tovak::ProfileSection* update = Profiler::root().find("Main")->find("ObjRenderer::update");
+    ASSERT_NE(update, nullptr);
+    EXPECT_EQ(update->m_count, 4u);
+    EXPECT_EQ(update->m_time, 6000);
 }
 
 TEST_F(ProfilerTest, EqualNamesFromDifferentTextsShareOneSection)

@@ -35,21 +35,41 @@ TEST(Direct3DBlendRows, SpansGiveThePixelsOfTheOnePixelFormulas)
         for (uint32_t& d : row)
             d = static_cast<uint32_t>(random());
         // The pixel past the row stays as it is.
-        std::vector<uint32_t> blended = row, copied = row, added = row, expectedBlend = row, expectedCopy = row,
-                              expectedAdd = row;
+        std::vector<uint32_t> blended = row, copied = row, added = row, darkened = row, expectedBlend = row,
+                              expectedCopy = row, expectedAdd = row, expectedDark = row;
         for (int i = 0; i < count; ++i) {
             const size_t k = static_cast<size_t>(i);
             expectedBlend[k] = blend::AlphaInvAlpha(sources[k], row[k]);
             expectedCopy[k] = sources[k] & blend::kRgb;
             expectedAdd[k] = blend::AlphaOne(sources[k], row[k]);
+            expectedDark[k] = blend::ZeroSrcColor(sources[k], row[k]);
         }
         blend::AlphaInvAlphaSpan(blended.data(), sources.data(), count);
         blend::CopyRgb(copied.data(), sources.data(), count);
         blend::AlphaOneSpan(added.data(), sources.data(), count);
+        blend::ZeroSrcColorSpan(darkened.data(), sources.data(), count);
         EXPECT_EQ(blended, expectedBlend);
         EXPECT_EQ(copied, expectedCopy);
         EXPECT_EQ(added, expectedAdd);
+        EXPECT_EQ(darkened, expectedDark);
     }
+}
+
+// Every channel value of the source over every channel value of the pixel: the modulating
+// span's products and division against the one-pixel formula.
+TEST(Direct3DBlendRows, ModulatingSpansGiveEveryPairOfChannels)
+{
+    std::vector<uint32_t> sources, pixels;
+    for (uint32_t s = 0; s < 256; ++s)
+        for (uint32_t d = 0; d < 256; ++d) {
+            sources.push_back(d << 24 | s << 16 | (255 - s) << 8 | (s * 7 & 0xFFu));
+            pixels.push_back(s << 24 | d << 16 | d << 8 | (255 - d));
+        }
+    std::vector<uint32_t> row = pixels, expected(pixels.size());
+    for (size_t i = 0; i < pixels.size(); ++i)
+        expected[i] = blend::ZeroSrcColor(sources[i], pixels[i]);
+    blend::ZeroSrcColorSpan(row.data(), sources.data(), static_cast<int>(row.size()));
+    EXPECT_EQ(row, expected);
 }
 
 // Every channel value under every alpha, over pixels dark and bright: the additive span's

@@ -444,6 +444,102 @@ TEST_P(Device3DUnchangedSceneTest, KeptCommandsRecordedAgainDrawAsTheCallsThatMa
     target->Release();
 }
 
+// A scene refers to a kept copy rather than holding its commands: a copy kept over such a scene
+// (the copy and what was drawn after it), recorded again, and a texture of it rewritten in the
+// middle of a scene that refers to it, give the pictures the calls that made them would.
+TEST_P(Device3DUnchangedSceneTest, ACopyKeptOverARecordedCopyDrawsAsTheCallsThatMadeIt)
+{
+    Surface* target = MakeTarget();
+    Device3D* device = MakeDevice(target);
+    const auto bottom = [](Scene& s) {
+        s.Background();
+        for (int i = 0; i < 6; ++i)
+            s.Sprite(static_cast<float>(i * 15), static_cast<float>(i * 7), 12, 12, s.faded, 0xC0FFFFFF);
+    };
+    const auto more = [](Scene& s) { s.Sprite(30, 30, 20, 10, s.faded, 0x80FFFFFF); };
+    const auto top = [](Scene& s) { s.Sprite(50, 20, 16, 16, s.opaque); };
+    uint64_t kept = 0;
+    Draw(
+        device,
+        [&](Scene& s, int) {
+            Device3D::SceneMark mark;
+            ASSERT_TRUE(device->MarkScene(mark));
+            bottom(s);
+            kept = device->KeepCommands(mark);
+            top(s);
+        },
+        1);
+    ASSERT_NE(kept, 0u);
+    // The copy grows by what was drawn after it.
+    Draw(
+        device,
+        [&](Scene& s, int) {
+            Device3D::SceneMark mark;
+            ASSERT_TRUE(device->MarkScene(mark));
+            ASSERT_TRUE(device->RepeatKept(kept));
+            more(s);
+            kept = device->KeepCommands(mark);
+            top(s);
+        },
+        1);
+    ASSERT_NE(kept, 0u);
+    const auto whole_redraw = [&](const std::vector<uint32_t>& under, auto calls) {
+        Surface* fresh = MakeTarget();
+        Fill(fresh, [&](int x, int y) { return under[static_cast<size_t>(y) * kWidth + x]; });
+        Device3D* whole = MakeDevice(fresh);
+        Draw(whole, calls, 1);
+        std::vector<uint32_t> raw = Raw(fresh);
+        whole->Release();
+        fresh->Release();
+        return raw;
+    };
+    std::vector<uint32_t> before = Raw(target);
+    const uint64_t drawn = device->RasterisedCommands();
+    Draw(
+        device,
+        [&](Scene& s, int) {
+            ASSERT_TRUE(device->RepeatKept(kept));
+            top(s);
+        },
+        1);
+    EXPECT_EQ(device->RasterisedCommands(), drawn) << "the same scene draws nothing";
+    EXPECT_EQ(Raw(target), whole_redraw(before, [&](Scene& s, int) {
+        bottom(s);
+        more(s);
+        top(s);
+    }));
+
+    // Rewritten within the scene: what was recorded before is drawn with the texels it had.
+    const auto green = [this] {
+        Fill(mScene.faded, [](int x, int y) { return uint32_t(x * 16) << 24 | 0x0000FF00u | uint32_t(y * 16); });
+    };
+    const auto rewrite = [this] {
+        Fill(mScene.faded, [](int x, int y) { return uint32_t(x * 16) << 24 | 0x00FF0000u | uint32_t(y * 16); });
+    };
+    green();
+    before = Raw(target);
+    Draw(
+        device,
+        [&](Scene& s, int) {
+            ASSERT_TRUE(device->RepeatKept(kept));
+            rewrite();
+            more(s);
+            top(s);
+        },
+        1);
+    const std::vector<uint32_t> rewritten = Raw(target);
+    green();
+    EXPECT_EQ(rewritten, whole_redraw(before, [&](Scene& s, int) {
+        bottom(s);
+        more(s);
+        rewrite();
+        more(s);
+        top(s);
+    }));
+    device->Release();
+    target->Release();
+}
+
 // Commands kept with one set of the device's faults are not recorded under another.
 TEST_P(Device3DUnchangedSceneTest, KeptCommandsAreRefusedOnceTheDevicesFaultsChange)
 {
