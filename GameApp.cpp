@@ -135,7 +135,9 @@ void GameApp::Init()
     ui::Skin::set_common_skin_file(data_path("common_skin.xml"));
     ui::create_common_skin(resource_manager());
 
-    m_screen_system->session_controller()->session().objs_data_reader().reload(true);
+    // Nothing before the first frame uses the objects catalogue: it is read once that frame is
+    // shown, or at its first use if that comes earlier.
+    m_screen_system->session_controller()->session().read_catalogue_when_needed();
 
     m_screen_system->set_cursor(0);
     EnableCustomCursors(false);
@@ -226,8 +228,11 @@ const platform::FrameBuffer& GameApp::presented_frame() const
 bool GameApp::UpdateUntilFrame()
 {
     App::UpdateUntilFrame();
-    if (mRedrawCount > 0)
+    if (mRedrawCount > 0) {
         ui::load_pending_resources();
+        if (m_screen_system != nullptr && m_screen_system->session_controller())
+            m_screen_system->session_controller()->session().read_pending_catalogue();
+    }
     if (!m_start_playlist.empty() && mRedrawCount > 0) {
         const std::string playlist = m_start_playlist; // set_playlist clears the member
         set_playlist(playlist, false);

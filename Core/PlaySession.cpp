@@ -16,7 +16,9 @@
 #include "library/ui/Config.h"
 #include "library/ui/Skin.h"
 
+#include <atomic>
 #include <boost/make_shared.hpp>
+#include <mutex>
 
 namespace tovak::brakken::core {
 namespace {
@@ -79,6 +81,10 @@ public:
     NamedStats statistics_by_name;
     Stats statistics;
     ObjsDataReader objs_data;
+    // Whether the catalogue's reading waits for its first use; the level loading thread may be
+    // that first user, hence the lock.
+    std::atomic<bool> catalogue_pending{false};
+    std::mutex catalogue_lock;
     GameActionListeners listeners;
 };
 
@@ -131,9 +137,33 @@ std::string Session::last_profile_name() const
 
 Campaign& Session::campaign() { return m_impl->campaign; }
 
-const logic::ObjsDataManager& Session::objs_data_manager() { return m_impl->objs_data.objects(); }
+const logic::ObjsDataManager& Session::objs_data_manager()
+{
+    read_pending_catalogue();
+    return m_impl->objs_data.objects();
+}
 
-ObjsDataReader& Session::objs_data_reader() { return m_impl->objs_data; }
+ObjsDataReader& Session::objs_data_reader()
+{
+    read_pending_catalogue();
+    return m_impl->objs_data;
+}
+
+void Session::read_catalogue_when_needed() { m_impl->catalogue_pending = true; }
+
+void Session::read_pending_catalogue()
+{
+    if (!m_impl->catalogue_pending)
+        return;
+    std::lock_guard<std::mutex> guard(m_impl->catalogue_lock);
+    if (!m_impl->catalogue_pending)
+        return;
+    // A failure leaves the reading pending: the next use raises it again.
+    m_impl->objs_data.reload(true);
+    m_impl->catalogue_pending = false;
+}
+
+bool Session::catalogue_pending() const { return m_impl->catalogue_pending; }
 
 GameActionListeners& Session::game_action_listeners() { return m_impl->listeners; }
 

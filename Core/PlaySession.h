@@ -54,9 +54,18 @@ public:
     std::string last_profile_name() const;
 
     Campaign& campaign();
-    // The objects catalogue and its reader (the application reloads it at start-up).
+    // The objects catalogue and its reader; a reading that waits (read_catalogue_when_needed) is
+    // done first.
     const logic::ObjsDataManager& objs_data_manager();
     ObjsDataReader& objs_data_reader();
+    // The catalogue with its masks is read at the first use of either of the above or by
+    // read_pending_catalogue, whichever comes first: the application's start shows its first
+    // frame without it.
+    void read_catalogue_when_needed();
+    // Reads the catalogue if its reading waits; a failure is raised as by ObjsDataReader::reload,
+    // and the reading still waits.
+    void read_pending_catalogue();
+    bool catalogue_pending() const;
     GameActionListeners& game_action_listeners();
 
     int add_best_result(const ResultEntry& entry);

@@ -39,6 +39,12 @@ const ProcessorInfo& ProcessorInfo::shared()
     return info;
 }
 
+const ProcessorInfo& ProcessorInfo::identified()
+{
+    static const ProcessorInfo info(0, mode_identify);
+    return info;
+}
+
 void ProcessorInfo::clear()
 {
     m_class = 0;

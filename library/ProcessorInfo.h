@@ -41,6 +41,10 @@ public:
 
     // The process-wide record (processor 0, identify and measure), made at first use.
     static const ProcessorInfo& shared();
+    // The process-wide identification alone (processor 0), made at first use: what choosing a
+    // tick source needs, without the rate's measurement, which busy-waits on the clock for a
+    // good part of a millisecond and is put off until a rate is asked for.
+    static const ProcessorInfo& identified();
 
     uint32_t processor_class() const { return m_class; }
     uint32_t quirks() const { return m_quirks; }

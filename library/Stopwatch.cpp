@@ -23,7 +23,7 @@ TickSource decide_source()
     const TickSource forced = g_forced_source.load();
     if (forced != TickSource::automatic)
         return forced;
-    if (ProcessorInfo::shared().has_feature(ProcessorInfo::feature_time_stamp_counter))
+    if (ProcessorInfo::identified().has_feature(ProcessorInfo::feature_time_stamp_counter))
         return TickSource::time_stamp_counter;
     return has_performance_counter() ? TickSource::performance_counter : TickSource::milliseconds;
 }

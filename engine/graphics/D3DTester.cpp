@@ -511,13 +511,21 @@ void D3DTester::CopyTarget()
     }
     const int width = std::min(mTestImage.mWidth, static_cast<int>(desc.dwWidth));
     const int height = std::min(mTestImage.mHeight, static_cast<int>(desc.dwHeight));
+    // The usual target holds the test image's own layout: its rows are copied as they are.
+    const bool sameLayout = bytes == 4 && f.dwRBitMask == 0xFF0000u && f.dwGBitMask == 0xFF00u && f.dwBBitMask == 0xFFu;
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = static_cast<const uint8_t*>(desc.lpSurface) + static_cast<size_t>(y) * desc.lPitch;
+        uint32_t* out = mTestImage.mBits.get() + static_cast<size_t>(y) * mTestImage.mWidth;
+        if (sameLayout) {
+            std::memcpy(out, row, static_cast<size_t>(width) * 4);
+            for (int x = 0; x < width; ++x)
+                out[x] |= 0xFF000000u;
+            continue;
+        }
         for (int x = 0; x < width; ++x) {
             uint32_t raw = 0;
             std::memcpy(&raw, row + x * bytes, static_cast<size_t>(bytes));
-            mTestImage.mBits[static_cast<size_t>(y) * mTestImage.mWidth + x] = 0xFF000000u
-                | (Widen(raw, f.dwRBitMask, 23) & 0xFF0000u) | (Widen(raw, f.dwGBitMask, 15) & 0xFF00u)
+            out[x] = 0xFF000000u | (Widen(raw, f.dwRBitMask, 23) & 0xFF0000u) | (Widen(raw, f.dwGBitMask, 15) & 0xFF00u)
                 | (Widen(raw, f.dwBBitMask, 7) & 0xFFu);
         }
     }

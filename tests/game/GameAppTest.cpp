@@ -1,5 +1,6 @@
 // The game application: its answer to a close request, its end, the run's report of a failure,
 // the music it switches and what start-up leaves in the user's settings.
+#include "Core/ObjsDataReader.h"
 #include "GameMain.h"
 #include "gui/screens/ConfirmScreens.h"
 #include "gui/screens/LoadingScreen.h"
@@ -135,6 +136,38 @@ TEST_F(GameAppTest, TheStartsMusicIsReadOnceTheFirstFrameIsShownUnlessAScreenCho
         EXPECT_EQ(music.current_index(), 0) << "started";
         app.reset();
     }
+}
+
+TEST_F(GameAppTest, TheObjectsCatalogueIsReadOnceTheFirstFrameIsShownOrAtAnEarlierUse)
+{
+    configure({{"debug/@skip_logo", "true"}});
+    for (const bool early : {false, true}) {
+        SCOPED_TRACE(early ? "used before the first frame" : "read after the first frame");
+        start();
+        tovak::brakken::core::Session& session = controller().session();
+        EXPECT_TRUE(session.catalogue_pending()) << "nothing read at the start";
+        if (early) {
+            EXPECT_NE(session.objs_data_reader().objects().obj_data("teacup"), nullptr);
+            EXPECT_FALSE(session.catalogue_pending());
+        }
+        ASSERT_TRUE(step_until([this] { return app->mRedrawCount > 0; }));
+        step();
+        EXPECT_FALSE(session.catalogue_pending());
+        EXPECT_NE(session.objs_data_manager().obj_data("teacup"), nullptr);
+        app.reset();
+    }
+}
+
+TEST_F(GameAppTest, ACatalogueThatDoesNotReadEndsTheRunWithItsError)
+{
+    std::filesystem::remove(program() / "data/logic/objects/static.xml");
+    configure({{"debug/@skip_logo", "true"}});
+    configure_user({{"screen/@full_screen", "false"}});
+    EXPECT_EQ(tovak::brakken::run_game([] { return std::make_unique<TestGameApp>(); }), 255);
+    const auto& boxes = platform::GetHeadlessMessageBoxSink().Shown();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find(L"Cannot open"), std::wstring::npos) << platform::WideToUtf8(boxes[0].text);
+    EXPECT_NE(boxes[0].text.find(L"tatic.xml"), std::wstring::npos) << platform::WideToUtf8(boxes[0].text);
 }
 
 TEST_F(GameAppTest, ThreeDDrawingIsOnWhereTheTestPassesUnlessThePlayerTurnedItOff)

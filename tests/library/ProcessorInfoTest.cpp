@@ -60,6 +60,18 @@ TEST(ProcessorInfoTest, MeasuresTheCounterRateOnProcessorZero)
     EXPECT_GT(info.time_stamp_rate(), 0u);
 }
 
+// Choosing the stopwatches' tick source at start-up reads the identification only: the same
+// answers as the shared record, with no rate measured for it.
+TEST(ProcessorInfoTest, TheSharedIdentificationAgreesWithTheSharedRecordWithoutARate)
+{
+    const ProcessorInfo& identified = ProcessorInfo::identified();
+    const ProcessorInfo& shared = ProcessorInfo::shared();
+    EXPECT_EQ(identified.time_stamp_rate(), 0u);
+    EXPECT_EQ(identified.features(), shared.features());
+    EXPECT_EQ(identified.processor_class(), shared.processor_class());
+    EXPECT_EQ(identified.standard_leaves(), shared.standard_leaves());
+}
+
 TEST(ProcessorInfoTest, AProcessorThatCannotBeBoundLeavesTheRecordCleared)
 {
     const unsigned count = std::thread::hardware_concurrency();
