@@ -297,7 +297,31 @@ INSTANTIATE_TEST_SUITE_P(Scenes, Device3DSceneTest,
             + Cases()[std::get<1>(info.param)].name;
     });
 
-class Device3DUnchangedSceneTest : public Device3DSceneTest { };
+class Device3DUnchangedSceneTest : public Device3DSceneTest {
+protected:
+    // A kept bottom (the background and six faded sprites) and a sprite drawn above it.
+    static void Bottom(Scene& s)
+    {
+        s.Background();
+        for (int i = 0; i < 6; ++i)
+            s.Sprite(static_cast<float>(i * 15), static_cast<float>(i * 7), 12, 12, s.faded, 0xC0FFFFFF);
+    }
+    static void Top(Scene& s) { s.Sprite(50, 20, 16, 16, s.opaque); }
+
+    // The target's pixels after `calls` are drawn in one scene of a device of its own over `under`.
+    template <class Calls>
+    std::vector<uint32_t> WholeRedraw(const std::vector<uint32_t>& under, Calls calls)
+    {
+        Surface* fresh = MakeTarget();
+        Fill(fresh, [&](int x, int y) { return under[static_cast<size_t>(y) * kWidth + x]; });
+        Device3D* whole = MakeDevice(fresh);
+        Draw(whole, calls, 1);
+        std::vector<uint32_t> raw = Raw(fresh);
+        whole->Release();
+        fresh->Release();
+        return raw;
+    }
+};
 
 TEST_P(Device3DUnchangedSceneTest, AnUnchangedSceneRasterisesNothingAndAChangeOnlyWhatItTouches)
 {
@@ -365,13 +389,8 @@ TEST_P(Device3DUnchangedSceneTest, KeptCommandsRecordedAgainDrawAsTheCallsThatMa
 {
     Surface* target = MakeTarget();
     Device3D* device = MakeDevice(target);
-    // The bottom (kept) and a sprite drawn above it every scene.
-    const auto bottom = [](Scene& s) {
-        s.Background();
-        for (int i = 0; i < 6; ++i)
-            s.Sprite(static_cast<float>(i * 15), static_cast<float>(i * 7), 12, 12, s.faded, 0xC0FFFFFF);
-    };
-    const auto top = [](Scene& s) { s.Sprite(50, 20, 16, 16, s.opaque); };
+    const auto bottom = Bottom;
+    const auto top = Top;
     uint64_t kept = 0;
     Draw(
         device,
@@ -400,20 +419,11 @@ TEST_P(Device3DUnchangedSceneTest, KeptCommandsRecordedAgainDrawAsTheCallsThatMa
     Fill(mScene.faded, [](int x, int y) { return uint32_t(x * 16) << 24 | 0x0000FF00u | uint32_t(y * 16); });
     const std::vector<uint32_t> before = Raw(target);
     Draw(device, repeated, 1);
-    Surface* fresh = MakeTarget();
-    Fill(fresh, [&](int x, int y) { return before[static_cast<size_t>(y) * kWidth + x]; });
-    Device3D* whole = MakeDevice(fresh);
-    Draw(
-        whole,
-        [&](Scene& s, int) {
-            s.Sprite(0, 0, 8, 8, s.opaque);
-            bottom(s);
-            top(s);
-        },
-        1);
-    EXPECT_EQ(Raw(target), Raw(fresh));
-    whole->Release();
-    fresh->Release();
+    EXPECT_EQ(Raw(target), WholeRedraw(before, [&](Scene& s, int) {
+        s.Sprite(0, 0, 8, 8, s.opaque);
+        bottom(s);
+        top(s);
+    }));
 
     // Refused: a mark of an earlier scene, a stamp not kept, a copy idle for some scenes.
     Device3D::SceneMark old;
@@ -451,13 +461,9 @@ TEST_P(Device3DUnchangedSceneTest, ACopyKeptOverARecordedCopyDrawsAsTheCallsThat
 {
     Surface* target = MakeTarget();
     Device3D* device = MakeDevice(target);
-    const auto bottom = [](Scene& s) {
-        s.Background();
-        for (int i = 0; i < 6; ++i)
-            s.Sprite(static_cast<float>(i * 15), static_cast<float>(i * 7), 12, 12, s.faded, 0xC0FFFFFF);
-    };
+    const auto bottom = Bottom;
     const auto more = [](Scene& s) { s.Sprite(30, 30, 20, 10, s.faded, 0x80FFFFFF); };
-    const auto top = [](Scene& s) { s.Sprite(50, 20, 16, 16, s.opaque); };
+    const auto top = Top;
     uint64_t kept = 0;
     Draw(
         device,
@@ -483,16 +489,6 @@ TEST_P(Device3DUnchangedSceneTest, ACopyKeptOverARecordedCopyDrawsAsTheCallsThat
         },
         1);
     ASSERT_NE(kept, 0u);
-    const auto whole_redraw = [&](const std::vector<uint32_t>& under, auto calls) {
-        Surface* fresh = MakeTarget();
-        Fill(fresh, [&](int x, int y) { return under[static_cast<size_t>(y) * kWidth + x]; });
-        Device3D* whole = MakeDevice(fresh);
-        Draw(whole, calls, 1);
-        std::vector<uint32_t> raw = Raw(fresh);
-        whole->Release();
-        fresh->Release();
-        return raw;
-    };
     std::vector<uint32_t> before = Raw(target);
     const uint64_t drawn = device->RasterisedCommands();
     Draw(
@@ -503,7 +499,7 @@ TEST_P(Device3DUnchangedSceneTest, ACopyKeptOverARecordedCopyDrawsAsTheCallsThat
         },
         1);
     EXPECT_EQ(device->RasterisedCommands(), drawn) << "the same scene draws nothing";
-    EXPECT_EQ(Raw(target), whole_redraw(before, [&](Scene& s, int) {
+    EXPECT_EQ(Raw(target), WholeRedraw(before, [&](Scene& s, int) {
         bottom(s);
         more(s);
         top(s);
@@ -529,7 +525,7 @@ TEST_P(Device3DUnchangedSceneTest, ACopyKeptOverARecordedCopyDrawsAsTheCallsThat
         1);
     const std::vector<uint32_t> rewritten = Raw(target);
     green();
-    EXPECT_EQ(rewritten, whole_redraw(before, [&](Scene& s, int) {
+    EXPECT_EQ(rewritten, WholeRedraw(before, [&](Scene& s, int) {
         bottom(s);
         more(s);
         rewrite();

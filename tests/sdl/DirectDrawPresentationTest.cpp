@@ -18,6 +18,20 @@ using namespace platform::dd;
 
 namespace {
 
+// The primary and a frame surface of width x height in system memory, as the 2-D path has them.
+void MakePrimaryAndFrame(DirectDraw* draw, int width, int height, Surface** primary, Surface** frame)
+{
+    SurfaceDesc2 desc;
+    desc.dwFlags = DDSD_CAPS;
+    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+    ASSERT_EQ(draw->CreateSurface(&desc, primary, nullptr), DD_OK);
+    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+    desc.dwWidth = static_cast<uint32_t>(width);
+    desc.dwHeight = static_cast<uint32_t>(height);
+    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
+    ASSERT_EQ(draw->CreateSurface(&desc, frame, nullptr), DD_OK);
+}
+
 TEST(DirectDrawInSdlWindow, OpensTheDisplayAndPresentsThreeFrames)
 {
     std::string error;
@@ -34,17 +48,10 @@ TEST(DirectDrawInSdlWindow, OpensTheDisplayAndPresentsThreeFrames)
         DirectDraw* draw = nullptr;
         ASSERT_EQ(LookUpDirectDrawCreateEx()(nullptr, &draw, InterfaceId::DirectDraw7, nullptr), DD_OK);
         ASSERT_EQ(draw->SetCooperativeLevel(window.get(), DDSCL_NORMAL), DD_OK);
-        SurfaceDesc2 desc;
-        desc.dwFlags = DDSD_CAPS;
-        desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
         Surface* primary = nullptr;
-        ASSERT_EQ(draw->CreateSurface(&desc, &primary, nullptr), DD_OK);
-        desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-        desc.dwWidth = 320;
-        desc.dwHeight = 240;
-        desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
         Surface* frame = nullptr;
-        ASSERT_EQ(draw->CreateSurface(&desc, &frame, nullptr), DD_OK);
+        MakePrimaryAndFrame(draw, 320, 240, &primary, &frame);
+        ASSERT_FALSE(HasFatalFailure());
         Clipper* clipper = nullptr;
         ASSERT_EQ(draw->CreateClipper(0, &clipper, nullptr), DD_OK);
         clipper->SetHWnd(0, window.get());
@@ -94,17 +101,10 @@ TEST(DirectDrawInSdlWindow, FramesWrittenWholeShowExactlyAlsoAfterAResize)
         DirectDraw* draw = nullptr;
         ASSERT_EQ(LookUpDirectDrawCreateEx()(nullptr, &draw, InterfaceId::DirectDraw7, nullptr), DD_OK);
         ASSERT_EQ(draw->SetCooperativeLevel(window.get(), DDSCL_NORMAL), DD_OK);
-        SurfaceDesc2 desc;
-        desc.dwFlags = DDSD_CAPS;
-        desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
         Surface* primary = nullptr;
-        ASSERT_EQ(draw->CreateSurface(&desc, &primary, nullptr), DD_OK);
-        desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-        desc.dwWidth = kWidth;
-        desc.dwHeight = kHeight;
-        desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
         Surface* frame = nullptr;
-        ASSERT_EQ(draw->CreateSurface(&desc, &frame, nullptr), DD_OK);
+        MakePrimaryAndFrame(draw, kWidth, kHeight, &primary, &frame);
+        ASSERT_FALSE(HasFatalFailure());
         const DDRect client{0, 0, kWidth, kHeight};
 
         uint32_t seed = 1;
