@@ -131,7 +131,14 @@ Quad corner_quad(const logic::ObjDrawingParams& params)
     return quad;
 }
 
-void WarpPieces::insert(const Quad& piece) { m_pieces.emplace(length(piece.edge(piece.longest_edge())), piece); }
+void WarpPieces::insert(const Quad& piece)
+{
+    // A piece none of whose edges has a length (corners that are not numbers, as the cut lines of
+    // a quad with a side of no length give) can be neither measured nor drawn: it is left out.
+    const int longest = piece.longest_edge();
+    if (longest >= 0)
+        m_pieces.emplace(length(piece.edge(longest)), piece);
+}
 
 void WarpPieces::subdivide()
 {

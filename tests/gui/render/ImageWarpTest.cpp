@@ -8,6 +8,7 @@
 #include <cmath>
 #include <numbers>
 #include <thread>
+#include <vector>
 
 namespace rendertest {
 namespace {
@@ -39,6 +40,15 @@ gui::PresentationCache entry_of(const boost::shared_ptr<Engine::MemoryImage>& im
 }
 
 float length(const tovak::math::Vector2<float>& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
+// A picture's size, then its pixels.
+std::vector<uint32_t> pixels(Engine::MemoryImage& image)
+{
+    std::vector<uint32_t> all{static_cast<uint32_t>(image.GetWidth()), static_cast<uint32_t>(image.GetHeight())};
+    const uint32_t* bits = image.GetBits();
+    all.insert(all.end(), bits, bits + static_cast<size_t>(image.GetWidth()) * static_cast<size_t>(image.GetHeight()));
+    return all;
+}
 
 TEST(ImageWarpTest, AnUnturnedQuadAtThePicturesSizeUsesThePictureItself)
 {
@@ -179,6 +189,83 @@ TEST(ImageWarpTest, TextureCoordinatesJustOutsideThePictureAreCutAway)
     }
     EXPECT_NEAR(area, 50.0f, 0.5f) << "only slivers are cut";
     EXPECT_TRUE(gui::clip_to_texture({0, 0, 1.5f, 0}, {1, 0, 2, 0}, {0, 1, 1.5f, 1}).empty());
+}
+
+// The game's mapping (each form this processor runs) against the reference drawing, on warps
+// that reach its shortcuts: preimages near whole source pixels, turned ones, sheared, stretched
+// to slivers, folded into a triangle, mirrored, in perspective and shrunk. The finished pictures
+// agree to the bit.
+TEST(ImageWarpTest, TheGamesMappingGivesTheReferencesPicturesOnATableOfWarps)
+{
+    constexpr int w = 48, h = 40;
+    // Noisy colours under an alpha that falls off toward the edges.
+    uint32_t seed = 17;
+    const auto image = painted(w, h, [&seed](int x, int y) {
+        seed = seed * 1664525u + 1013904223u;
+        const uint32_t alpha = x < 3 || y < 3 || x > w - 4 || y > h - 4 ? 0x40u + (seed >> 28) : 0xFFu;
+        return alpha << 24 | ((seed >> 8) & 0xFFFFFFu);
+    });
+    auto unchanged = [] {
+        ObjDrawingParams params;
+        params.m_size = {static_cast<float>(w), static_cast<float>(h)};
+        params.m_anchor = {0.5f, 0.5f};
+        params.m_corners = logic::default_corners(params.m_size, params.m_anchor);
+        return params;
+    };
+    auto moved = [&](std::array<Point, 4> by) {
+        ObjDrawingParams params = unchanged();
+        for (size_t i = 0; i < 4; ++i)
+            params.m_corners[i] = {params.m_corners[i].x + by[i].x, params.m_corners[i].y + by[i].y};
+        return params;
+    };
+    auto turned = [&](float angle, float scale) {
+        ObjDrawingParams params = unchanged();
+        EXPECT_TRUE(params.set_angle(angle));
+        EXPECT_TRUE(params.set_scale(scale));
+        return params;
+    };
+    const ObjDrawingParams plain = unchanged();
+    const struct {
+        const char* name;
+        ObjDrawingParams params;
+    } warps[] = {
+        {"identity, 0.6 wider", moved({{{-0.3f, 0.0f}, {0.3f, 0.0f}, {0.3f, 0.0f}, {-0.3f, 0.0f}}})},
+        {"turned", turned(0.3f, 1.0f)},
+        {"turned a quarter", turned(std::numbers::pi_v<float> / 2.0f, 1.0f)},
+        {"sheared", moved({{{15.0f, 0.0f}, {15.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}}})},
+        {"trapezoid", moved({{{10.0f, 0.0f}, {-10.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}}})},
+        {"thin sliver", with_corners({{{0.0f, 0.0f}, {60.0f, 0.5f}, {60.0f, 1.7f}, {0.0f, 1.2f}}})},
+        // A side of no length leaves no piece to draw; a very short one is drawn.
+        {"corner on its neighbour",
+            with_corners({{plain.m_corners[0], plain.m_corners[1], plain.m_corners[1], plain.m_corners[3]}})},
+        {"corner beside its neighbour", moved({{{0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.05f - h}, {0.0f, 0.0f}}})},
+        // Stretched a little, so that it is mapped rather than used as it is.
+        {"mirrored",
+            with_corners({{{plain.m_corners[1].x + 1.0f, plain.m_corners[1].y}, plain.m_corners[0], plain.m_corners[3],
+                {plain.m_corners[2].x + 1.0f, plain.m_corners[2].y}}})},
+        {"magnified and turned", turned(-0.7f, 2.3f)},
+        {"shrunk and turned", turned(1.1f, 0.6f)},
+    };
+    auto finished = [&](const ObjDrawingParams& params, gui::TriangleMapper map) {
+        gui::PresentationCache entry = entry_of(image, params);
+        gui::warp_image(entry, {w * 0.5f, h * 0.5f}, map);
+        return entry;
+    };
+    std::vector<gui::TriangleMapper> forms;
+    for (tovak::ui::MappedTriangleForm form : tovak::ui::mapped_triangle_forms())
+        forms.push_back(form);
+    forms.push_back(tovak::ui::draw_mapped_triangle);
+    for (const auto& warp : warps) {
+        const gui::PresentationCache reference = finished(warp.params, tovak::ui::draw_mapped_triangle_reference);
+        ASSERT_TRUE(reference.m_drawn_image) << warp.name;
+        ASSERT_NE(reference.m_drawn_image, image) << warp.name << ": mapped, not the picture itself";
+        for (size_t f = 0; f < forms.size(); ++f) {
+            const gui::PresentationCache shipped = finished(warp.params, forms[f]);
+            ASSERT_TRUE(shipped.m_drawn_image) << warp.name;
+            EXPECT_EQ(pixels(*shipped.m_drawn_image), pixels(*reference.m_drawn_image)) << warp.name << ", form " << f;
+            EXPECT_EQ(shipped.m_offset, reference.m_offset) << warp.name;
+        }
+    }
 }
 
 // The loading thread builds one renderer's pictures while the main thread draws another's, both
