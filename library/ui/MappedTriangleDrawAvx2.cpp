@@ -13,6 +13,7 @@
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define BRAKKEN_MAPPED_AVX2 1
+#include <immintrin.h>
 #pragma GCC push_options
 #pragma GCC target("avx2")
 #include "library/ui/MappedTriangleDrawImpl.h"

@@ -185,6 +185,98 @@ float fan_area(const Point2* p, int n)
     return _mm_cvtss_f32(area);
 }
 
+// fan_area of the points, read from memory that holds at least six of them: two points to a load
+// in place of a load for each coordinate. The lanes that read past the polygon's own points are
+// left out of the sum, as fan_area leaves out a lane past its fan.
+float fan_area_padded(const Point2* p, int n)
+{
+    if (n < 3)
+        return 0.0f;
+    if (n > 6)
+        return fan_area_in_turn(p, n);
+    const float* f = &p[0].x;
+    const __m128 v12 = _mm_loadu_ps(f + 2), v34 = _mm_loadu_ps(f + 6);
+    const __m128 v23 = _mm_loadu_ps(f + 4), v45 = _mm_loadu_ps(f + 8);
+    const __m128 x1 = _mm_shuffle_ps(v12, v34, _MM_SHUFFLE(2, 0, 2, 0)),
+                 y1 = _mm_shuffle_ps(v12, v34, _MM_SHUFFLE(3, 1, 3, 1));
+    const __m128 x2 = _mm_shuffle_ps(v23, v45, _MM_SHUFFLE(2, 0, 2, 0)),
+                 y2 = _mm_shuffle_ps(v23, v45, _MM_SHUFFLE(3, 1, 3, 1));
+    const __m128 x0 = _mm_set1_ps(p[0].x), y0 = _mm_set1_ps(p[0].y);
+    auto length = [](__m128 dx, __m128 dy) { return _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy))); };
+    const __m128 d1 = length(_mm_sub_ps(x0, x1), _mm_sub_ps(y0, y1));
+    const __m128 d2 = length(_mm_sub_ps(x1, x2), _mm_sub_ps(y1, y2));
+    const __m128 d3 = n < 6 ? _mm_castsi128_ps(_mm_srli_si128(_mm_castps_si128(d1), 4))
+                            : length(_mm_sub_ps(x2, x0), _mm_sub_ps(y2, y0));
+    const __m128 s = _mm_mul_ps(_mm_add_ps(_mm_add_ps(d3, d2), d1), _mm_set1_ps(0.5f));
+    const __m128 product
+        = _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(_mm_sub_ps(s, d3), _mm_sub_ps(s, d2)), _mm_sub_ps(s, d1)), s);
+    const __m128 in_fan = _mm_castsi128_ps(_mm_cmplt_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(n - 2)));
+    const __m128 areas = _mm_and_ps(_mm_sqrt_ps(_mm_max_ps(product, _mm_setzero_ps())), in_fan);
+    __m128 area = _mm_add_ss(areas, _mm_shuffle_ps(areas, areas, _MM_SHUFFLE(1, 1, 1, 1)));
+    area = _mm_add_ss(area, _mm_shuffle_ps(areas, areas, _MM_SHUFFLE(2, 2, 2, 2)));
+    area = _mm_add_ss(area, _mm_shuffle_ps(areas, areas, _MM_SHUFFLE(3, 3, 3, 3)));
+    return _mm_cvtss_f32(area);
+}
+
+#if defined(BRAKKEN_MAPPED_AVX2)
+// Two halves of a wide register read from memory: the low from `low`, the high from `high`.
+inline __m256 Halves(const float* low, const float* high)
+{
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(low)), _mm_loadu_ps(high), 1);
+}
+
+inline __m256 Length(__m256 dx, __m256 dy)
+{
+    return _mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy)));
+}
+
+// The sum of the four lanes in order, as fan_area adds them.
+inline float SumInOrder(__m128 a)
+{
+    __m128 area = _mm_add_ss(a, _mm_shuffle_ps(a, a, _MM_SHUFFLE(1, 1, 1, 1)));
+    area = _mm_add_ss(area, _mm_shuffle_ps(a, a, _MM_SHUFFLE(2, 2, 2, 2)));
+    area = _mm_add_ss(area, _mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 3, 3, 3)));
+    return _mm_cvtss_f32(area);
+}
+#endif
+
+// The fan areas of two polygons of three to six points each, read from memory that holds at
+// least six points of each: in the AVX2 build, the lanes of fan_area_padded side by side in one
+// wide register, the first polygon's in the low half.
+void fan_area_pair(const Point2* p, int n, const Point2* q, int m, float& area_p, float& area_q)
+{
+#if defined(BRAKKEN_MAPPED_AVX2)
+    const float* f = &p[0].x;
+    const float* g = &q[0].x;
+    const __m256 v12 = Halves(f + 2, g + 2), v34 = Halves(f + 6, g + 6);
+    const __m256 v23 = Halves(f + 4, g + 4), v45 = Halves(f + 8, g + 8);
+    const __m256 x1 = _mm256_shuffle_ps(v12, v34, _MM_SHUFFLE(2, 0, 2, 0));
+    const __m256 y1 = _mm256_shuffle_ps(v12, v34, _MM_SHUFFLE(3, 1, 3, 1));
+    const __m256 x2 = _mm256_shuffle_ps(v23, v45, _MM_SHUFFLE(2, 0, 2, 0));
+    const __m256 y2 = _mm256_shuffle_ps(v23, v45, _MM_SHUFFLE(3, 1, 3, 1));
+    const __m256 x0 = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_set1_ps(p[0].x)), _mm_set1_ps(q[0].x), 1);
+    const __m256 y0 = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_set1_ps(p[0].y)), _mm_set1_ps(q[0].y), 1);
+    const __m256 d1 = Length(_mm256_sub_ps(x0, x1), _mm256_sub_ps(y0, y1));
+    const __m256 d2 = Length(_mm256_sub_ps(x1, x2), _mm256_sub_ps(y1, y2));
+    // A shift within each half, as fan_area_padded shifts, while both have at most five points;
+    // else measured (the same length either way).
+    const __m256 d3 = n < 6 && m < 6 ? _mm256_castsi256_ps(_mm256_srli_si256(_mm256_castps_si256(d1), 4))
+                                     : Length(_mm256_sub_ps(x2, x0), _mm256_sub_ps(y2, y0));
+    const __m256 s = _mm256_mul_ps(_mm256_add_ps(_mm256_add_ps(d3, d2), d1), _mm256_set1_ps(0.5f));
+    const __m256 product = _mm256_mul_ps(
+        _mm256_mul_ps(_mm256_mul_ps(_mm256_sub_ps(s, d3), _mm256_sub_ps(s, d2)), _mm256_sub_ps(s, d1)), s);
+    const __m256 in_fan = _mm256_castsi256_ps(
+        _mm256_cmpgt_epi32(_mm256_setr_epi32(n - 2, n - 2, n - 2, n - 2, m - 2, m - 2, m - 2, m - 2),
+            _mm256_setr_epi32(0, 1, 2, 3, 0, 1, 2, 3)));
+    const __m256 areas = _mm256_and_ps(_mm256_sqrt_ps(_mm256_max_ps(product, _mm256_setzero_ps())), in_fan);
+    area_p = SumInOrder(_mm256_castps256_ps128(areas));
+    area_q = SumInOrder(_mm256_extractf128_ps(areas, 1));
+#else
+    area_p = fan_area_padded(p, n);
+    area_q = fan_area_padded(q, m);
+#endif
+}
+
 // The sides of a polygon of three or four points, four lanes at once: side i runs from (ax, ay)
 // to (bx, by); a triangle's fourth lane repeats its first side.
 struct Corners {
@@ -215,7 +307,7 @@ struct Cut {
     int count = 0;
     float area = 0.0f;
 
-    float measured() const { return points ? fan_area(points, count) : area; }
+    float measured() const { return points ? fan_area_padded(points, count) : area; }
 };
 
 // pixel_coverage of a convex polygon of three or four points, bit for bit, square after square.
@@ -353,7 +445,7 @@ private:
         return pixel_coverage(Point2{px, py}, polygon);
     }
 
-    Point2 m_points[4] = {};
+    Point2 m_points[8] = {};
     int m_count;
     float m_near_duplicate;
     bool m_quiet;
@@ -503,16 +595,60 @@ bool average(Engine::MemoryImage& source, const Point2 quad[4], float near_dupli
             = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(t)), zero), zero);
         sum = _mm_add_ps(sum, _mm_mul_ps(_mm_cvtepi32_ps(channels), _mm_set1_ps(area)));
     };
-    // Over the source pixels the box of the quad touches, column by column. A short column's
-    // squares are all clipped before any is measured, so that one square's measuring (a chain of
-    // square roots) runs beside the next one's clipping.
-    constexpr int kRows = 4;
-    Point2 buffers[kRows][2][2 * kCapacity];
+    // Over the source pixels the box of the quad touches, column by column. A box of up to 16
+    // squares is clipped whole before any square is measured, so that the measuring (a chain of
+    // square roots) runs beside the clipping, and the areas are measured two at a time; a larger
+    // box goes column by column, a short column clipped before it is measured.
+    constexpr int kRows = 4, kBatch = 16;
+    Point2 buffers[kBatch][2][2 * kCapacity];
     auto add_up = [&](const SquareClipper& box, auto cut_at) {
         int x0, x1, y0, y1;
         mapped::PixelRange(box.min_x(), box.max_x(), source.GetWidth(), x0, x1);
         mapped::PixelRange(box.min_y(), box.max_y(), source.GetHeight(), y0, y1);
         const int rows = y1 - y0;
+        if (rows * (x1 - x0) <= kBatch) {
+            // The areas are added in the reference's order once all are known. A cut left in the
+            // clipper's own points (which the next column's left cut replaces) is copied out.
+            const Point2* points[kBatch];
+            int counts[kBatch];
+            float areas[kBatch];
+            int k = 0;
+            float px = static_cast<float>(x0);
+            for (int x = x0; x < x1; ++x, px += 1.0f) {
+                float py = static_cast<float>(y0);
+                for (int y = y0; y < y1; ++y, py += 1.0f, ++k) {
+                    const Cut c = cut_at(px, py, buffers[k][0], buffers[k][1]);
+                    points[k] = c.points;
+                    counts[k] = c.count;
+                    areas[k] = c.area;
+                    if (c.points && c.points != buffers[k][0] && c.points != buffers[k][1]) {
+                        for (int i = 0; i < c.count; ++i)
+                            buffers[k][0][i] = c.points[i];
+                        points[k] = buffers[k][0];
+                    }
+                }
+            }
+            int waiting = -1;
+            for (int i = 0; i < k; ++i) {
+                if (!points[i])
+                    continue;
+                if (counts[i] < 3 || counts[i] > 6) {
+                    areas[i] = fan_area_padded(points[i], counts[i]);
+                } else if (waiting < 0) {
+                    waiting = i;
+                } else {
+                    fan_area_pair(points[waiting], counts[waiting], points[i], counts[i], areas[waiting], areas[i]);
+                    waiting = -1;
+                }
+            }
+            if (waiting >= 0)
+                areas[waiting] = fan_area_padded(points[waiting], counts[waiting]);
+            k = 0;
+            for (int x = x0; x < x1; ++x)
+                for (int y = y0; y < y1; ++y, ++k)
+                    add(x, y, areas[k]);
+            return;
+        }
         float px = static_cast<float>(x0);
         for (int x = x0; x < x1; ++x, px += 1.0f) {
             if (rows > kRows) {
