@@ -79,9 +79,9 @@ MemoryImage::MemoryImage(const MemoryImage& other)
     mColorTable = Keep(mColorTableStore, CopyArray(source.mColorTable, 256));
     mColorIndices = Keep(mColorIndicesStore, CopyArray(source.mColorIndices, count));
     size_t nativeCount = source.mColorTable ? size_t(256) : count;
-    mNativeAlphaData = mNativeAlphaStore.Take(CopyArray(source.mNativeAlphaData, nativeCount), nativeCount);
-    mRLAlphaData = mRLAlphaStore.Take(CopyArray(source.mRLAlphaData, count), count);
-    mRLAdditiveData = mRLAdditiveStore.Take(CopyArray(source.mRLAdditiveData, count), count);
+    mNativeAlphaData = mNativeAlphaStore.Copy(source.mNativeAlphaData, nativeCount);
+    mRLAlphaData = mRLAlphaStore.Copy(source.mRLAlphaData, count);
+    mRLAdditiveData = mRLAdditiveStore.Copy(source.mRLAdditiveData, count);
     AppSeam::AddMemoryImage(mApp, this);
 }
 

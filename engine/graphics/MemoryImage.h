@@ -2,9 +2,11 @@
 
 #include "engine/graphics/Image.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 
 namespace Engine {
 
@@ -140,10 +142,16 @@ private:
     void PrepareForms(NativeDisplay* display, bool native, bool alphaRuns);
 
     // The array of a derived form. A change of the pixels drops the form but keeps the array
-    // (it is then stale), so that the next build of the form reuses it.
+    // (it is then stale), so that the next build of the form reuses it. The array starts on a
+    // cache line: the blits read a picture's rows a vector at a time, and a vector split over
+    // two lines costs a second read on every row.
     template <typename T>
     struct FormStore {
-        std::unique_ptr<T[]> mArray;
+        static constexpr std::align_val_t kLine{64};
+        struct Release {
+            void operator()(T* array) const { ::operator delete[](array, kLine); }
+        };
+        std::unique_ptr<T[], Release> mArray;
         size_t mCount = 0;
         bool mStale = false;
 
@@ -151,20 +159,30 @@ private:
         T* Make(size_t count)
         {
             if (!mArray || mCount != count) {
-                mArray = std::make_unique_for_overwrite<T[]>(count);
+                mArray.reset();
+                mArray.reset(static_cast<T*>(::operator new[](count * sizeof(T), kLine)));
                 mCount = count;
             }
             mStale = false;
             return mArray.get();
         }
-        T* Take(std::unique_ptr<T[]> array, size_t count)
+        // A copy of count elements at from (nothing when from is null).
+        T* Copy(const T* from, size_t count)
         {
-            mArray = std::move(array);
-            mCount = mArray ? count : 0;
-            mStale = false;
-            return mArray.get();
+            if (!from) {
+                Free();
+                return nullptr;
+            }
+            T* to = Make(count);
+            std::copy(from, from + count, to);
+            return to;
         }
-        void Free() { Take(nullptr, 0); }
+        void Free()
+        {
+            mArray.reset();
+            mCount = 0;
+            mStale = false;
+        }
         // The form (whose field is given) dropped, its array kept.
         void Forget(T*& field)
         {
