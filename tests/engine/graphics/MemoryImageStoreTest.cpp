@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -306,4 +307,41 @@ TEST(MemoryImageStoreTest, ChangedPixelsRebuildTheirFormsIntoTheKeptArraysWithTh
     EXPECT_FALSE(image.mHasTrans);
     EXPECT_FALSE(image.mHasAlpha);
     EXPECT_NE(image.GetAlphaRunLengths(), nullptr);
+}
+
+TEST(MemoryImageStoreTest, ACopyHoldsTheDerivedFormsInArraysOfItsOwnOnCacheLines)
+{
+    NativeDisplay display = NativeDisplay::Rgb888();
+    std::vector<uint32_t> pixels(7 * 3, 0xFF336699u);
+    pixels[4] = 0x80112233u;
+    pixels[9] = 0;
+    MemoryImage source;
+    Fill(source, 7, 3, pixels);
+    const uint32_t* native = source.GetDisplayFormatBits(&display);
+    const uint8_t* runs = source.GetAlphaRunLengths();
+    const uint8_t* colorRuns = source.GetColorRunLengths(&display);
+
+    MemoryImage copy(source);
+    const auto onLine = [](const void* p) { return reinterpret_cast<uintptr_t>(p) % 64 == 0; };
+    ASSERT_NE(copy.mNativeAlphaData, nullptr);
+    ASSERT_NE(copy.mRLAlphaData, nullptr);
+    ASSERT_NE(copy.mRLAdditiveData, nullptr);
+    EXPECT_NE(copy.mNativeAlphaData, native);
+    EXPECT_EQ(std::vector<uint32_t>(copy.mNativeAlphaData, copy.mNativeAlphaData + 21),
+        std::vector<uint32_t>(native, native + 21));
+    EXPECT_EQ(std::vector<uint8_t>(copy.mRLAlphaData, copy.mRLAlphaData + 21), std::vector<uint8_t>(runs, runs + 21));
+    EXPECT_EQ(std::vector<uint8_t>(copy.mRLAdditiveData, copy.mRLAdditiveData + 21),
+        std::vector<uint8_t>(colorRuns, colorRuns + 21));
+    // The blits read the forms a vector at a time: each starts a cache line.
+    for (const void* form : {static_cast<const void*>(native), static_cast<const void*>(runs),
+             static_cast<const void*>(copy.mNativeAlphaData), static_cast<const void*>(copy.mRLAdditiveData)})
+        EXPECT_TRUE(onLine(form));
+
+    // A copy of an image without forms has none, and builds them as the source did.
+    source.OnBitsChanged();
+    MemoryImage bare(source);
+    EXPECT_EQ(bare.mNativeAlphaData, nullptr);
+    EXPECT_EQ(bare.mRLAlphaData, nullptr);
+    const uint32_t* rebuilt = bare.GetDisplayFormatBits(&display);
+    EXPECT_EQ(std::vector<uint32_t>(rebuilt, rebuilt + 21), std::vector<uint32_t>(native, native + 21));
 }
