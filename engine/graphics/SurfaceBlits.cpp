@@ -425,6 +425,17 @@ void DDImage::BlitNormal(Image* image, int x, int y, const Rect& srcRect, const 
         }
         if (mNoLock)
             return;
+        if (!src->mHasTrans && !src->mColorTable && mLockCount > 0 && mLockedDesc.lpSurface
+            && mLockedDesc.ddpfPixelFormat.dwRGBBitCount == 32) {
+            // The widget manager holds the screen locked for the whole frame: an opaque picture
+            // goes straight to the copy, without a lock of its own or the surface's description.
+            const uint32_t* native = src->GetDisplayFormatBits(mDisplayInterface);
+            const ptrdiff_t pitch = mLockedDesc.lPitch / 4;
+            PixelKernels::Chosen().mCopy({static_cast<uint32_t*>(mLockedDesc.lpSurface) + y * pitch + x, pitch,
+                native + static_cast<size_t>(part.mY) * src->mWidth + part.mX, nullptr, src->mWidth, part.mWidth,
+                part.mHeight});
+            return;
+        }
         LockedPixels locked(*this);
         if (!locked)
             return;

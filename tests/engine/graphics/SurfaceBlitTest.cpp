@@ -179,6 +179,41 @@ TEST_P(SurfaceBlit, WideSourcesEqualTheReference)
     ExpectEachComparisonDrew();
 }
 
+// A frame's drawing holds the screen locked throughout: an opaque copy onto a held lock takes the
+// lock it finds. Every kind, clipped on each side and placed at every alignment, gives the pixels
+// it gives without the held lock.
+TEST_P(SurfaceBlit, BlitsUnderAHeldLockEqualTheReference)
+{
+    const int widths[] = {1, 7, 8, 9, 16, 17, 33, 64, 70};
+    for (int width : widths) {
+        const int across = width + 12;
+        for (Kind kind : kKinds) {
+            auto made = Source(kind, width, 6);
+            auto& source = made.first;
+            auto& ref = made.second;
+            for (int trial = 0; trial < 4; ++trial) {
+                Rect srcRect(Random(0, width - 1), Random(0, 5), 0, 0);
+                srcRect.mWidth = Random(1, width - srcRect.mX);
+                srcRect.mHeight = Random(1, 6 - srcRect.mY);
+                const int x = Random(-4, across - srcRect.mWidth + 4), y = Random(-3, 6);
+                const Color color = trial == 3 && kind != Kind::Volatile ? RandomTint() : Color::White;
+                SCOPED_TRACE(std::to_string(width) + " wide at " + std::to_string(x) + ", " + std::to_string(y));
+                Compare(
+                    std::string("held lock ") + KindName(kind), across, 10,
+                    [&](DDImage& i) {
+                        ASSERT_TRUE(i.LockSurface());
+                        i.Blit(source.get(), x, y, srcRect, color, 0);
+                        i.UnlockSurface();
+                    },
+                    [&](const SurfaceRef::Format& f, SurfaceRef::Pixels& px) {
+                        SurfaceRef::Blit(f, px, ref, x, y, srcRect, color, 0, false);
+                    });
+            }
+        }
+    }
+    ExpectEachComparisonDrew();
+}
+
 TEST_P(SurfaceBlit, RefusedLockDrawsNothing)
 {
     for (Kind kind : kKinds) {
