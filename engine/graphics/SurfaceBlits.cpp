@@ -425,7 +425,7 @@ void DDImage::BlitNormal(Image* image, int x, int y, const Rect& srcRect, const 
         }
         if (mNoLock)
             return;
-        if (!src->mHasTrans && !src->mColorTable && mLockCount > 0 && mLockedDesc.lpSurface
+        if (!src->mHasTrans && !src->mColorTable && mLockCount > 0 && mSurface && mLockedDesc.lpSurface
             && mLockedDesc.ddpfPixelFormat.dwRGBBitCount == 32) {
             // The widget manager holds the screen locked for the whole frame: an opaque picture
             // goes straight to the copy, without a lock of its own or the surface's description.
