@@ -94,6 +94,8 @@ void ObjRenderer::update(float dt)
     if (renamed || !same) {
         m_presentation_name = name;
         m_presentation = obj->m_presentation;
+        m_placement = {m_presentation.m_window, m_presentation.m_plane, m_presentation.m_point, m_presentation.m_shown,
+            m_presentation.m_shown && !m_presentation_name.empty()};
         renew_light_spot(*obj);
         m_revision = DrawKey::next_revision();
     }
@@ -242,17 +244,17 @@ bool ObjRenderer::still_key(DrawKey& key)
 {
     if (settings::draw_images_contours.value() || settings::draw_image_visible_box.value())
         return false;
-    if (m_light_spot && m_lit && m_presentation.m_shown)
+    if (m_light_spot && m_lit && m_placement.shown)
         return false; // the fire burns
     // The revision stands for this renderer with the presentation, its name, the shadow and the
     // lit flag as update found them; its lowest bit for the pair's outline.
     logic::Game& game = m_desktop->game();
     const bool outlined = game.play_mode() == logic::PlayParams::search_pairs && game.selected().lock() == m_obj.lock();
     key.add((m_revision << 1) | (outlined ? 1u : 0u));
-    if (!m_presentation.m_shown || m_presentation_name.empty())
+    if (!m_placement.draws)
         return true; // nothing drawn
     // Where the planes and windows put it.
-    const math::Point2<float> position = game.field_position(m_presentation);
+    const math::Point2<float> position = game.field_position(m_placement.window, m_placement.plane, m_placement.point);
     key.add(position.x, position.y);
     // The pictures the last draw used, with their builds and pixel changes: a picture rebuilt or
     // written in place draws anew.

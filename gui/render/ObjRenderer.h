@@ -102,10 +102,19 @@ private:
     bool m_named_static = false;
     // Whether the object was lit at the last update.
     bool m_lit = false;
+    // Where m_presentation puts the object, and whether it draws anything (shown, with a name).
+    struct Placement {
+        int32_t window = 0;
+        int32_t plane = -1;
+        math::Point2<float> point;
+        bool shown = false;
+        bool draws = false;
+    };
+    Placement m_placement;
     boost::shared_ptr<ui::AnimationSpot> m_light_spot;
+    ObjDrawer m_drawer;
     std::string m_presentation_name;
     logic::Presentation m_presentation;
-    ObjDrawer m_drawer;
     core::SharedImage m_light_image; // what the fire spot draws
     // The shadow the object cast at the last update.
     std::string m_shadow_name;
