@@ -190,7 +190,7 @@ inline void copy_objects(SampleField& field, size_t renderers)
         if (!picture || picture->GetWidth() * picture->GetHeight() >= kWidth * kHeight / 4)
             continue;
         auto original = boost::dynamic_pointer_cast<logic::StaticObj>(object->obj().lock());
-        if (original && original->m_presentation.m_shown && original->m_carrier.expired())
+        if (original && original->m_presentation->m_shown && original->m_carrier.expired())
             originals.push_back(original);
     }
     if (originals.empty()) {
@@ -207,7 +207,7 @@ inline void copy_objects(SampleField& field, size_t renderers)
         auto copy = boost::make_shared<logic::StaticObj>(*originals[i % originals.size()]);
         copy->m_game = nullptr;
         copy->m_shape.reset();
-        tovak::math::Point2<float>& point = copy->m_presentation.m_point;
+        tovak::math::Point2<float>& point = copy->m_presentation.edit().m_point;
         point.x = std::clamp(point.x + next(300), 0.0f, static_cast<float>(kWidth));
         point.y = std::clamp(point.y + next(200), 0.0f, static_cast<float>(kHeight));
         game.add_obj(copy);

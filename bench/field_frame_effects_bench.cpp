@@ -163,7 +163,7 @@ void BM_FieldFrameEffects(benchmark::State& state)
         const auto open = gui::make_open_obj_effect(
             &desktop, big_object(), {250.0f, 100.0f}, candlestick->obj().lock()->m_presentation, [] {});
         const auto tip = gui::make_tip_effect(
-            &desktop, candlestick->drawer().image(), candlestick->obj().lock()->m_presentation.m_params, candlestick);
+            &desktop, candlestick->drawer().image(), candlestick->obj().lock()->m_presentation->m_params, candlestick);
         desktop.add_renderer(take);
         desktop.add_renderer(open);
         desktop.add_renderer(tip);

@@ -180,17 +180,17 @@ std::vector<boost::weak_ptr<MaterialObj>> Scan(
     const float x0 = p.x - side * 0.5f, y0 = p.y - side * 0.5f, x1 = x0 + side, y1 = y0 + side;
     const IndexedObj* best = nullptr;
     std::vector<const IndexedObj*> near;
-    auto level = [](const IndexedObj* indexed) { return indexed->obj->m_presentation.m_level; };
+    auto level = [](const IndexedObj* indexed) { return indexed->obj->m_presentation->m_level; };
     for (const ScanEntry& entry : entries) {
         const auto& r = entry.range;
         if (!(r.x0 < x1 && r.x1 > x0 && r.y0 < y1 && r.y1 > y0))
             continue;
         const MaterialObj* obj = entry.indexed.obj;
-        if (!obj->m_presentation.m_shown)
+        if (!obj->m_presentation->m_shown)
             continue;
         const Shape& shape = *entry.indexed.shape;
         if (shape.hit_test(p)) {
-            if (!best || obj->m_presentation.m_level > level(best))
+            if (!best || obj->m_presentation->m_level > level(best))
                 best = &entry.indexed;
             continue;
         }

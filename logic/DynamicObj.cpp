@@ -212,7 +212,7 @@ void DynamicObj::set_state_level(size_t index, int32_t level)
         return;
     m_states[index].m_presentation.m_level = level;
     if (index == static_cast<size_t>(m_state))
-        m_presentation.m_level = level;
+        m_presentation.edit().m_level = level;
 }
 
 void DynamicObj::update(float dt)

@@ -238,13 +238,18 @@ math::Point2<float> Game::mouse_point() const { return m_mouse_point(); }
 
 math::Point2<float> Game::field_position(const Presentation& presentation) const
 {
-    math::Point2<float> point = presentation.m_point;
-    if (presentation.m_plane >= 0) {
-        if (const Plane* plane = m_planes.at(static_cast<uint32_t>(presentation.m_plane)))
-            point = plane->to_window(point);
+    return field_position(presentation.m_window, presentation.m_plane, presentation.m_point);
+}
+
+math::Point2<float> Game::field_position(int32_t window, int32_t plane, const math::Point2<float>& at) const
+{
+    math::Point2<float> point = at;
+    if (plane >= 0) {
+        if (const Plane* found = m_planes.at(static_cast<uint32_t>(plane)))
+            point = found->to_window(point);
     }
-    if (presentation.m_window >= 0 && static_cast<size_t>(presentation.m_window) < m_windows.size())
-        point = m_windows[static_cast<size_t>(presentation.m_window)].to_field(point);
+    if (window >= 0 && static_cast<size_t>(window) < m_windows.size())
+        point = m_windows[static_cast<size_t>(window)].to_field(point);
     return point;
 }
 

@@ -98,6 +98,8 @@ public:
     // Where a presentation lies on the field: its plane-local point moved by its plane's and then
     // its window's position. A plane or window index the layout lacks moves it by nothing.
     math::Point2<float> field_position(const Presentation& presentation) const;
+    // The same for a point on a plane of a window, as a presentation places it.
+    math::Point2<float> field_position(int32_t window, int32_t plane, const math::Point2<float>& point) const;
     boost::shared_ptr<Shape> obj_shape(const MaterialObj& obj) const;
     std::string read_presentation(const std::string& obj_name, const std::string& file, const std::string& path);
     std::string read_obj_description(const std::string& file, const std::string& path);

@@ -128,8 +128,8 @@ MaterialObj* Game::obj_at_place(int32_t window, int32_t plane, const math::Point
 {
     for (const boost::shared_ptr<Obj>& entry : m_objs) {
         auto* obj = dynamic_cast<MaterialObj*>(entry.get());
-        if (obj && obj->m_presentation.m_window == window && obj->m_presentation.m_plane == plane
-            && obj->m_presentation.m_point == point)
+        if (obj && obj->m_presentation->m_window == window && obj->m_presentation->m_plane == plane
+            && obj->m_presentation->m_point == point)
             return obj;
     }
     return nullptr;
@@ -178,7 +178,7 @@ bool Game::differences_click(const math::Point2<float>& point)
             // `window`; with `unless_same`, nothing when that object has the same name.
             auto take_difference = [&](MaterialObj& a, uint32_t window, bool unless_same, bool& taken) {
                 MaterialObj* other
-                    = obj_at_place(static_cast<int32_t>(window), a.m_presentation.m_plane, a.m_presentation.m_point);
+                    = obj_at_place(static_cast<int32_t>(window), a.m_presentation->m_plane, a.m_presentation->m_point);
                 if (unless_same && other && other->m_name == a.m_name)
                     return false;
                 take_task(&a);
@@ -188,8 +188,8 @@ bool Game::differences_click(const math::Point2<float>& point)
                 return true;
             };
             if (f && g) {
-                const bool same_place = f->m_presentation.m_plane == g->m_presentation.m_plane
-                    && f->m_presentation.m_point == g->m_presentation.m_point;
+                const bool same_place = f->m_presentation->m_plane == g->m_presentation->m_plane
+                    && f->m_presentation->m_point == g->m_presentation->m_point;
                 if (same_place) {
                     if (f->m_name != g->m_name) {
                         take_task(f.get());

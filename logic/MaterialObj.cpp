@@ -21,7 +21,7 @@ void MaterialObj::write(io::OStream& stream) const
     stream.write_string(m_name);
     stream.write_string(m_shadow_name);
     io::write_vector2(stream, m_shadow_offset);
-    m_presentation.write(stream);
+    m_presentation->write(stream);
     io::write_value(stream, m_lit);
     io::write_value(stream, m_carrier);
     io::write_value(stream, m_carrier_presentations);
@@ -32,11 +32,11 @@ void MaterialObj::read(io::IStream& stream)
     Obj::read(stream);
     uint8_t version = 0;
     stream.get8(version);
-    stream.read_string(m_name);
-    stream.read_string(m_shadow_name);
-    io::read_vector2(stream, m_shadow_offset);
-    m_presentation.read(stream);
-    io::read_value(stream, m_lit);
+    stream.read_string(m_name.edit());
+    stream.read_string(m_shadow_name.edit());
+    io::read_vector2(stream, m_shadow_offset.edit());
+    m_presentation.edit().read(stream);
+    io::read_value(stream, m_lit.edit());
     read_obj_ref(stream, m_carrier);
     io::read_sequence<Presentation>(stream, m_carrier_presentations, Presentation::kMinimumStoredSize);
 }
@@ -44,7 +44,7 @@ void MaterialObj::read(io::IStream& stream)
 std::vector<Presentation> MaterialObj::presentations() const
 {
     if (m_carrier_presentations.empty())
-        return {m_presentation};
+        return {m_presentation.get()};
     return m_carrier_presentations;
 }
 
@@ -119,12 +119,12 @@ FieldRect MaterialObj::plane_box() const
     if (!m_shape || !m_game)
         return {};
     const Windows& windows = m_game->windows();
-    const Plane* plane = m_game->planes().at(static_cast<uint32_t>(m_presentation.m_plane));
-    if (m_presentation.m_window < 0 || static_cast<size_t>(m_presentation.m_window) >= windows.size() || !plane
-        || m_presentation.m_plane < 0)
+    const Plane* plane = m_game->planes().at(static_cast<uint32_t>(m_presentation->m_plane));
+    if (m_presentation->m_window < 0 || static_cast<size_t>(m_presentation->m_window) >= windows.size() || !plane
+        || m_presentation->m_plane < 0)
         return {};
     const FieldRect drawn = m_shape->drawn_rect();
-    const Window& window = windows[static_cast<size_t>(m_presentation.m_window)];
+    const Window& window = windows[static_cast<size_t>(m_presentation->m_window)];
     const math::Point2<float> local = plane->to_local(window.to_local({drawn.left, drawn.top}));
     return {local.x, local.y, local.x + (drawn.right - drawn.left), local.y + (drawn.bottom - drawn.top)};
 }

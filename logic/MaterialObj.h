@@ -7,6 +7,7 @@
 #include "logic/Presentation.h"
 #include "logic/PresentationData.h"
 #include "logic/Shape.h"
+#include "logic/Watched.h"
 
 #include <boost/shared_ptr.hpp>
 #include <boost/weak_ptr.hpp>
@@ -72,11 +73,13 @@ public:
     }
     void set_lit(bool lit) { m_lit = lit; }
 
-    std::string m_name;
-    std::string m_shadow_name;
-    math::Vector2<float> m_shadow_offset;
-    Presentation m_presentation;
-    bool m_lit = false;
+    // What the field draws of the object, each written through assignment or edit(), which take
+    // a new revision: the field's renderer passes over an object whose revisions stayed the same.
+    Watched<std::string> m_name;
+    Watched<std::string> m_shadow_name;
+    Watched<math::Vector2<float>> m_shadow_offset;
+    Watched<bool> m_lit;
+    Watched<Presentation> m_presentation;
     boost::weak_ptr<DynamicObj> m_carrier;
     std::vector<Presentation> m_carrier_presentations;
     boost::shared_ptr<Shape> m_shape;

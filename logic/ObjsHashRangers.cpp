@@ -27,16 +27,16 @@ bool overlaps_strictly(const FieldRect& a, const FieldRect& b)
     return a.left < b.right && a.right > b.left && a.top < b.bottom && a.bottom > b.top;
 }
 
-int32_t level_of(const IndexedObj* indexed) { return indexed->obj->m_presentation.m_level; }
+int32_t level_of(const IndexedObj* indexed) { return indexed->obj->m_presentation->m_level; }
 
 void test_candidate(SearchRecord& record, const IndexedObj& indexed)
 {
     const MaterialObj* obj = indexed.obj;
-    if (!obj->m_presentation.m_shown)
+    if (!obj->m_presentation->m_shown)
         return;
     const Shape& shape = *indexed.shape;
     if (shape.hit_test(record.point)) {
-        if (!record.best || obj->m_presentation.m_level > level_of(record.best))
+        if (!record.best || obj->m_presentation->m_level > level_of(record.best))
             record.best = &indexed;
         return;
     }
@@ -68,8 +68,8 @@ void ObjsHashRangers::refresh(const std::vector<boost::shared_ptr<Obj>>& objs)
         auto* obj = dynamic_cast<MaterialObj*>(item.get());
         if (!obj)
             continue;
-        const int32_t window = obj->m_presentation.m_window;
-        const int32_t plane = obj->m_presentation.m_plane;
+        const int32_t window = obj->m_presentation->m_window;
+        const int32_t plane = obj->m_presentation->m_plane;
         const FieldRect box = obj->plane_box();
         const Range range{box.left, box.top, box.right, box.bottom};
         auto found = m_registry.find(obj);
@@ -156,7 +156,7 @@ void ObjsHashRangers::search(const Game& game, const math::Point2<float>& point,
         m_candidates.clear();
         planes[i]->search(box, [this](const Ranger::Entry& entry) {
             m_candidates.push_back(&entry.value);
-            __builtin_prefetch(&entry.value.obj->m_presentation.m_shown);
+            __builtin_prefetch(&entry.value.obj->m_presentation->m_shown);
             __builtin_prefetch(entry.value.shape);
         });
         for (const IndexedObj* candidate : m_candidates)

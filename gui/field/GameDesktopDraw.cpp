@@ -52,6 +52,16 @@ void draw_groups(Engine::Graphics& g, const Entries& entries, size_t begin, size
     }
 }
 
+// A still frame visits every renderer for a few words each: the renderers some places ahead are
+// fetched while the current one is asked, as the walk would otherwise wait on each in turn.
+constexpr size_t kAhead = 6;
+
+void prefetch_renderer(uintptr_t address)
+{
+    for (uintptr_t line = 0; line < 4; ++line)
+        __builtin_prefetch(reinterpret_cast<const void*>(address + line * 64));
+}
+
 } // namespace
 
 std::string darkening_image_path(const LevelInfo& level)
@@ -95,8 +105,15 @@ void GameDesktop::Impl_::draw(Engine::Graphics& g)
     entries.reserve(renderers.size());
     // The objects' updates in a row are timed as one, not each with readings of its own.
     ProfileRun updates;
-    for (auto it = renderers.begin(); it != renderers.end();) {
+    size_t visited = 0;
+    for (auto it = renderers.begin(); it != renderers.end(); ++visited) {
+        if (visited + kAhead < visit_addresses.size())
+            prefetch_renderer(visit_addresses[visited + kAhead]);
         BasicRenderer& renderer = **it;
+        if (visited < visit_addresses.size())
+            visit_addresses[visited] = reinterpret_cast<uintptr_t>(&renderer);
+        else
+            visit_addresses.push_back(reinterpret_cast<uintptr_t>(&renderer));
         if (renderer.is_finished()) {
             it = renderers.erase(it);
             continue;
@@ -112,6 +129,7 @@ void GameDesktop::Impl_::draw(Engine::Graphics& g)
             entries.push_back({renderer.plane(), renderer.draw_level(), &renderer, entries.size()});
         ++it;
     }
+    visit_addresses.resize(visited);
     updates.end();
     // A stable order by plane and level; the list order breaks ties, so the sort needs no buffer
     // of its own every frame. A frame whose entries fall in the last frame's order is not sorted.
@@ -134,6 +152,8 @@ void GameDesktop::Impl_::draw(Engine::Graphics& g)
         add_field_words(g, key);
         layer.close_context();
         for (size_t i = 0; i < first_pass_end; ++i) {
+            if (i + kAhead < first_pass_end)
+                prefetch_renderer(reinterpret_cast<uintptr_t>(entries[i + kAhead].renderer));
             if (!entries[i].renderer->still_key(key)) {
                 layer.drop_open_entry();
                 break;

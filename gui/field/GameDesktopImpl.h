@@ -114,6 +114,9 @@ struct GameDesktop::Impl_ {
     // The list places of the last frame's entries in drawing order, and room to put this
     // frame's entries in that order.
     std::vector<size_t> last_order;
+    // The renderers' addresses in list order at the last pass, fetched ahead of the walk; a
+    // renderer gone since costs only a wasted fetch.
+    std::vector<uintptr_t> visit_addresses;
     std::vector<DrawEntry> reordered;
     // Puts the entries in the last frame's order when that order is still the sorted one; false
     // (entries untouched) otherwise.

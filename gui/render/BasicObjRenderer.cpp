@@ -19,8 +19,8 @@ void BasicObjRenderer::update(float /*dt*/)
 
 void BasicObjRenderer::follow(const logic::MaterialObj& obj)
 {
-    m_plane = obj.m_presentation.m_plane;
-    m_draw_level = obj.m_presentation.m_level;
+    m_plane = obj.m_presentation->m_plane;
+    m_draw_level = obj.m_presentation->m_level;
 }
 
 } // namespace tovak::brakken::gui

@@ -145,7 +145,7 @@ Engine::Image* Lighting::light_of(Light& light, const logic::MaterialObj& obj, m
     if (!data || !data->m_light_source)
         return nullptr;
     const logic::PresentationData::LightSource& source = *data->m_light_source;
-    const std::string& own = obj.m_presentation.file_name();
+    const std::string& own = obj.m_presentation->file_name();
     const bool own_picture = !own.empty();
     const std::string& picture = own_picture ? own : source.m_lighting_image;
     if (light.picture_path.empty() || light.own_picture != own_picture || light.picture_name != picture) {
@@ -168,7 +168,7 @@ Engine::Image* Lighting::light_of(Light& light, const logic::MaterialObj& obj, m
         centre = shape->image_to_field({source.m_fire_point.x, source.m_fire_point.y});
     boost::shared_ptr<logic::PresentationData> fire = game.objs_data().presentation(source.m_fire_presentation);
     if (fire)
-        centre += (fire->m_lighting_center - fire->m_junction_point) * obj.m_presentation.m_params.m_scale;
+        centre += (fire->m_lighting_center - fire->m_junction_point) * obj.m_presentation->m_params.m_scale;
     position = {
         static_cast<int>(centre.x) - image->GetCelWidth() / 2, static_cast<int>(centre.y) - image->GetCelHeight() / 2};
     return image.get();

@@ -86,13 +86,14 @@ private:
     Engine::MemoryImage* drawn_image() const;
 
     FieldServices* m_desktop; // not owned
-    std::map<InternedName, boost::shared_ptr<PresentationCache>> m_caches;
+    // Read by the field's still frames for every object: next to each other.
     PresentationCache* m_current = nullptr;
+    boost::shared_ptr<Engine::MemoryImage> m_shadow_image;
+    std::map<InternedName, boost::shared_ptr<PresentationCache>> m_caches;
     bool m_drawn = false;
     math::Point2<float> m_position;
     std::string m_shadow_name;
     logic::ObjDrawingParams m_shadow_params;
-    boost::shared_ptr<Engine::MemoryImage> m_shadow_image;
     ui::AnimationSpot m_shadow_spot;
     // The shadow stretched to its scale once, for the drawing without 3-D acceleration.
     boost::shared_ptr<Engine::MemoryImage> m_shadow_scaled;

@@ -43,14 +43,34 @@ bool is_dynamic(const logic::MaterialObj& obj)
 } // namespace
 
 ObjRenderer::ObjRenderer(FieldServices* desktop, const boost::shared_ptr<logic::MaterialObj>& obj)
-    : BasicObjRenderer(desktop, obj), m_drawer(desktop), m_revision(DrawKey::next_revision())
+    : BasicObjRenderer(desktop, obj), m_revision(DrawKey::next_revision()), m_drawer(desktop)
 {
 }
 
 ObjRenderer::~ObjRenderer() = default;
 
+bool ObjRenderer::as_last_updated() const
+{
+    // The object is the one looked up by name last (its address is not taken by another while
+    // it lives), a static one, so its name alone picks its presentation.
+    if (m_named_obj == nullptr || !m_named_static || m_name_renewed || m_obj.expired())
+        return false;
+    const logic::MaterialObj& obj = *m_named_obj;
+    if (!(seen_revisions(obj) == m_seen))
+        return false;
+    const logic::ObjsDataManager::Data* catalogue = obj.m_game ? &obj.m_game->objs_data().data() : nullptr;
+    if (obj.m_game != m_named_game || catalogue != m_named_catalogue
+        || (catalogue ? catalogue->objects.size() : 0) != m_named_catalogue_size)
+        return false;
+    // Nothing that moves with time: a burning fire, tips still to come.
+    return !(m_light_spot && m_lit) && m_tips_lights_left == 0;
+}
+
 void ObjRenderer::update(float dt)
 {
+    // A still object is passed over: its update would find everything as the last one left it.
+    if (as_last_updated())
+        return;
     // The object is locked once for the plane and level and for the rest.
     const boost::shared_ptr<logic::MaterialObj> obj = m_obj.lock();
     if (obj)
@@ -65,7 +85,7 @@ void ObjRenderer::update(float dt)
     bool same = same_bits(obj->m_presentation, m_presentation) || obj->m_presentation == m_presentation;
     // A dynamic object's state shows a picture of its own size, anchored at its junction point.
     if (!same && is_dynamic(*obj)) {
-        fit_to_picture(*m_desktop, name, obj->m_presentation.m_params);
+        fit_to_picture(*m_desktop, name, obj->m_presentation.edit().m_params);
         same = obj->m_presentation == m_presentation;
     }
     // The name's text is compared only when it was looked up anew since the last update.
@@ -74,6 +94,8 @@ void ObjRenderer::update(float dt)
     if (renamed || !same) {
         m_presentation_name = name;
         m_presentation = obj->m_presentation;
+        m_placement = {m_presentation.m_window, m_presentation.m_plane, m_presentation.m_point, m_presentation.m_shown,
+            m_presentation.m_shown && !m_presentation_name.empty()};
         renew_light_spot(*obj);
         m_revision = DrawKey::next_revision();
     }
@@ -88,6 +110,13 @@ void ObjRenderer::update(float dt)
         place_light_spot(*obj, dt);
     if (m_tips_lights_left > 0 && m_desktop->game_time() >= m_next_tip_light_time && m_drawer.image())
         spawn_tip_light(*obj);
+    m_seen = seen_revisions(*obj);
+}
+
+ObjRenderer::Revisions ObjRenderer::seen_revisions(const logic::MaterialObj& obj)
+{
+    return {obj.m_name.revision(), obj.m_shadow_name.revision(), obj.m_shadow_offset.revision(), obj.m_lit.revision(),
+        obj.m_presentation.revision()};
 }
 
 const std::string& ObjRenderer::presentation_name_of(const logic::MaterialObj& obj)
@@ -139,7 +168,7 @@ void ObjRenderer::renew_light_spot(const logic::MaterialObj& obj)
     spot->set_duration(fire->m_play_time);
     if (fire->m_additive)
         spot->set_additive();
-    spot->set_scale(obj.m_presentation.m_params.m_scale);
+    spot->set_scale(obj.m_presentation->m_params.m_scale);
     spot->set_looped(true);
     spot->play();
     m_light_spot = spot;
@@ -157,7 +186,7 @@ void ObjRenderer::place_light_spot(const logic::MaterialObj& obj, float dt)
     const math::Vector2<float>& fire_point = data->m_light_source->m_fire_point;
     // The object's shape answers from this drawer.
     const math::Point2<float> at = m_drawer.image_to_field({fire_point.x, fire_point.y});
-    const float scale = obj.m_presentation.m_params.m_scale;
+    const float scale = obj.m_presentation->m_params.m_scale;
     const float spot_scale = m_light_spot->scale();
     const math::Dimensions2<int> cell = m_light_spot->cell_size();
     m_light_spot->set_position(
@@ -172,7 +201,7 @@ void ObjRenderer::spawn_tip_light(const logic::MaterialObj& obj)
     m_next_tip_light_time = m_desktop->game_time() + settings::tips_lights_dtime.value();
     const boost::weak_ptr<ObjRenderer> self = boost::static_pointer_cast<ObjRenderer>(m_desktop->find_renderer(this));
     if (boost::shared_ptr<BasicRenderer> effect
-        = make_tip_effect(m_desktop, m_drawer.image(), obj.m_presentation.m_params, self))
+        = make_tip_effect(m_desktop, m_drawer.image(), obj.m_presentation->m_params, self))
         m_desktop->add_renderer(effect);
 }
 
@@ -180,7 +209,7 @@ void ObjRenderer::draw(Engine::Graphics& g)
 {
     ProfileTimeMeasure profile("ObjRenderer::draw");
     const boost::shared_ptr<logic::MaterialObj> obj = m_obj.lock();
-    if (!obj || !obj->m_presentation.m_shown)
+    if (!obj || !obj->m_presentation->m_shown)
         return;
     const std::string& name = presentation_name_of(*obj);
     if (name.empty())
@@ -191,7 +220,7 @@ void ObjRenderer::draw(Engine::Graphics& g)
         = game.play_mode() == logic::PlayParams::search_pairs && game.selected().lock().get() == obj.get();
     {
         ProfileTimeMeasure drawing("m_drawer.draw()");
-        m_drawer.draw(g, name, position, obj->m_presentation.m_params, contour);
+        m_drawer.draw(g, name, position, obj->m_presentation->m_params, contour);
     }
     if (m_light_spot && obj->m_lit)
         m_light_spot->draw(g);
@@ -199,7 +228,7 @@ void ObjRenderer::draw(Engine::Graphics& g)
         const boost::shared_ptr<Engine::MemoryImage> image = m_drawer.image();
         if (!image)
             return;
-        const ImageContours contours(*image, obj->m_presentation.m_params);
+        const ImageContours contours(*image, obj->m_presentation->m_params);
         const Engine::Color previous = g.GetColor();
         g.SetColor(Engine::Color(255, 255, 255));
         const math::Point2<int> at = math::to_point(m_drawer.position());
@@ -215,17 +244,17 @@ bool ObjRenderer::still_key(DrawKey& key)
 {
     if (settings::draw_images_contours.value() || settings::draw_image_visible_box.value())
         return false;
-    if (m_light_spot && m_lit && m_presentation.m_shown)
+    if (m_light_spot && m_lit && m_placement.shown)
         return false; // the fire burns
     // The revision stands for this renderer with the presentation, its name, the shadow and the
     // lit flag as update found them; its lowest bit for the pair's outline.
     logic::Game& game = m_desktop->game();
     const bool outlined = game.play_mode() == logic::PlayParams::search_pairs && game.selected().lock() == m_obj.lock();
     key.add((m_revision << 1) | (outlined ? 1u : 0u));
-    if (!m_presentation.m_shown || m_presentation_name.empty())
+    if (!m_placement.draws)
         return true; // nothing drawn
     // Where the planes and windows put it.
-    const math::Point2<float> position = game.field_position(m_presentation);
+    const math::Point2<float> position = game.field_position(m_placement.window, m_placement.plane, m_placement.point);
     key.add(position.x, position.y);
     // The pictures the last draw used, with their builds and pixel changes: a picture rebuilt or
     // written in place draws anew.
@@ -245,21 +274,21 @@ bool ObjRenderer::still_key(DrawKey& key)
 void ObjRenderer::draw_shadow(Engine::Graphics& g)
 {
     const boost::shared_ptr<logic::MaterialObj> obj = m_obj.lock();
-    if (!obj || !obj->m_presentation.m_shown || presentation_name_of(*obj).empty())
+    if (!obj || !obj->m_presentation->m_shown || presentation_name_of(*obj).empty())
         return;
     logic::Game& game = m_desktop->game();
     const boost::shared_ptr<logic::ShadowData> shadow = game.objs_data().shadow(obj->m_shadow_name);
     if (!shadow)
         return;
     m_drawer.draw_shadow(g, obj->m_shadow_name, shadow_point(game, obj->m_presentation, *shadow, obj->m_shadow_offset),
-        obj->m_presentation.m_shadow_params);
+        obj->m_presentation->m_shadow_params);
 }
 
 void ObjRenderer::draw_info(Engine::Graphics& g)
 {
     const boost::shared_ptr<logic::MaterialObj> obj = m_obj.lock();
     ui::Skin* skin = ui::skin();
-    if (!obj || !skin || !obj->m_presentation.m_shown)
+    if (!obj || !skin || !obj->m_presentation->m_shown)
         return;
     const std::string name = obj->presentation_name();
     const std::string key = "menu/objs/" + name;
@@ -281,7 +310,7 @@ void ObjRenderer::start_tips_lights()
     const boost::shared_ptr<logic::MaterialObj> obj = m_obj.lock();
     if (!obj)
         return;
-    if (obj->m_presentation.m_shown) {
+    if (obj->m_presentation->m_shown) {
         m_tips_lights_left = settings::tips_lights_num.value();
         m_next_tip_light_time = m_desktop->game_time();
     } else if (const boost::shared_ptr<logic::DynamicObj> carrier = obj->m_carrier.lock()) {
@@ -292,13 +321,13 @@ void ObjRenderer::start_tips_lights()
 boost::shared_ptr<Engine::MemoryImage> ObjRenderer::built_picture()
 {
     const boost::shared_ptr<logic::MaterialObj> obj = m_obj.lock();
-    if (!obj || !obj->m_presentation.m_shown)
+    if (!obj || !obj->m_presentation->m_shown)
         return {};
     const std::string name = obj->presentation_name();
     if (name.empty())
         return {};
     // As the next update fits a dynamic object's parameters to its state's picture.
-    logic::ObjDrawingParams params = obj->m_presentation.m_params;
+    logic::ObjDrawingParams params = obj->m_presentation->m_params;
     if (is_dynamic(*obj) && !(obj->m_presentation == m_presentation))
         fit_to_picture(*m_desktop, name, params);
     return m_drawer.built_image(name, params);

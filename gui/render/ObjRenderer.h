@@ -53,6 +53,10 @@ public:
     // empty otherwise. Builds nothing.
     boost::shared_ptr<Engine::MemoryImage> built_picture();
 
+    // The next update reads the object in full, as after a change to it: what a still object is
+    // drawn as when nothing is passed over.
+    void read_in_full() { m_seen = {}; }
+
     ObjDrawer& drawer() { return m_drawer; }
     // The fire of the object's light source, or empty.
     const boost::shared_ptr<ui::AnimationSpot>& light_spot() const { return m_light_spot; }
@@ -64,33 +68,60 @@ private:
     // game, the catalogue or the catalogue's number of objects changes, not in every frame. (An
     // entry is only ever replaced by one of the same presentation: the editor's masks.)
     const std::string& presentation_name_of(const logic::MaterialObj& obj);
+    // Whether the object, its presentation's revision, its name's lookup, its shadow and lit flag
+    // are as the last update left them, with nothing of its own to advance: update has nothing to
+    // do then. Without reading the presentation itself.
+    bool as_last_updated() const;
     // A new fire spot for the presentation's light source, or none.
     void renew_light_spot(const logic::MaterialObj& obj);
     void place_light_spot(const logic::MaterialObj& obj, float dt);
     void spawn_tip_light(const logic::MaterialObj& obj);
 
-    ObjDrawer m_drawer;
-    std::string m_presentation_name;
-    logic::Presentation m_presentation;
-    boost::shared_ptr<ui::AnimationSpot> m_light_spot;
-    core::SharedImage m_light_image; // what the fire spot draws
-    // The shadow the object cast and whether it was lit at the last update.
-    std::string m_shadow_name;
-    math::Vector2<float> m_shadow_offset;
-    bool m_lit = false;
+    // What the still path reads in every frame comes first, close together.
+    // The revisions of what the object shows, as the last update left them (~0: no update yet).
+    struct Revisions {
+        uint64_t name = ~uint64_t{0};
+        uint64_t shadow_name = ~uint64_t{0};
+        uint64_t shadow_offset = ~uint64_t{0};
+        uint64_t lit = ~uint64_t{0};
+        uint64_t presentation = ~uint64_t{0};
+        bool operator==(const Revisions&) const = default;
+    };
+    static Revisions seen_revisions(const logic::MaterialObj& obj);
+    Revisions m_seen;
     // Taken anew whenever the presentation, its name or the shadow changes.
     uint64_t m_revision;
-    // What presentation_name_of last answered, and what it answered for; m_name_renewed from its
+    // What presentation_name_of last answered for (m_name_now below); m_name_renewed from its
     // every new answer until the next update has compared it with m_presentation_name.
-    std::string m_name_now;
-    bool m_name_renewed = true;
     const logic::MaterialObj* m_named_obj = nullptr;
-    bool m_named_static = false;
     const logic::Game* m_named_game = nullptr;
     const void* m_named_catalogue = nullptr;
     size_t m_named_catalogue_size = 0;
-    std::string m_named_for;
     uint32_t m_tips_lights_left = 0;
+    bool m_name_renewed = true;
+    bool m_named_static = false;
+    // Whether the object was lit at the last update.
+    bool m_lit = false;
+    // Where m_presentation puts the object, and whether it draws anything (shown, with a name).
+    struct Placement {
+        int32_t window = 0;
+        int32_t plane = -1;
+        math::Point2<float> point;
+        bool shown = false;
+        bool draws = false;
+    };
+    Placement m_placement;
+    boost::shared_ptr<ui::AnimationSpot> m_light_spot;
+    ObjDrawer m_drawer;
+    std::string m_presentation_name;
+    logic::Presentation m_presentation;
+    core::SharedImage m_light_image; // what the fire spot draws
+    // The shadow the object cast at the last update.
+    std::string m_shadow_name;
+    math::Vector2<float> m_shadow_offset;
+    // What presentation_name_of last answered, and the name it answered for.
+    std::string m_name_now;
+    std::string m_named_for;
     float m_next_tip_light_time = std::numeric_limits<float>::infinity();
 };
 

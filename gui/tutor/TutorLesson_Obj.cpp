@@ -76,7 +76,7 @@ void TutorLesson_Obj::on_level_objs_ready()
     m_text = tovak::ui::skin()->text(text_key);
     for (const boost::shared_ptr<logic::Obj>& obj : game->objs()) {
         const auto material = boost::dynamic_pointer_cast<logic::MaterialObj>(obj);
-        if (material && same_name(material->m_name, m_target_name) && material->m_presentation.m_shown)
+        if (material && same_name(material->m_name, m_target_name) && material->m_presentation->m_shown)
             m_obj = material;
     }
 }

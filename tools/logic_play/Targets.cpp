@@ -93,7 +93,7 @@ std::vector<MaterialObj*> next_targets(Game& game)
     for (const auto& entry : game.objs()) {
         auto* obj = dynamic_cast<MaterialObj*>(entry.get());
         const ObjData* data = obj ? obj->obj_data() : nullptr;
-        if (data && data->m_item && obj->m_presentation.m_shown
+        if (data && data->m_item && obj->m_presentation->m_shown
             && std::find(tasks.begin(), tasks.end(), obj) == tasks.end())
             wanted.push_back(obj);
     }

@@ -68,7 +68,7 @@ TEST_F(EditorOverlayTest, EnteringTheEditorChangesNoDrawnPixelOfTheField)
     std::vector<Drawn> drawn;
     for (const auto& entry : game().objs())
         if (const auto* obj = dynamic_cast<const logic::MaterialObj*>(entry.get()); obj && obj->m_shape)
-            drawn.push_back({obj->m_presentation.m_point, obj->m_shape->drawn_rect()});
+            drawn.push_back({obj->m_presentation->m_point, obj->m_shape->drawn_rect()});
     key(platform::VK_F4);
     step(2);
     ASSERT_EQ(game().marking_mode(), 1);

@@ -174,7 +174,7 @@ TEST_F(EffectsTest, TipStarsFollowTheirObjectAndDriftOutward)
     renderer->update(0.0f);
     renderer->draw(m_g);
     const auto effect = gui::make_tip_effect(
-        m_field.get(), stars(), renderer->drawer().image(), cup->m_presentation.m_params, renderer);
+        m_field.get(), stars(), renderer->drawer().image(), cup->m_presentation->m_params, renderer);
     const auto& particles = simple(effect).particles();
     ASSERT_FALSE(particles.empty());
     std::vector<Point> before;
@@ -184,7 +184,7 @@ TEST_F(EffectsTest, TipStarsFollowTheirObjectAndDriftOutward)
     EXPECT_LT(particles[0].spot->velocity().x, 0.0f);
     EXPECT_LT(particles[0].spot->velocity().y, 0.0f);
 
-    cup->m_presentation.m_point.x += 10.0f;
+    cup->m_presentation.edit().m_point.x += 10.0f;
     renderer->update(0.0f);
     renderer->draw(m_g);
     effect->update(0.0f);

@@ -86,11 +86,11 @@ TEST_F(ObjRendererTest, FollowsItsObjectAndDrawsItsPresentationWhereTheLayoutPut
     EXPECT_EQ(screen(94, 190), 0u);
 
     // It follows the draw level; a hidden presentation draws nothing.
-    cup->m_presentation.m_level = 41;
+    cup->m_presentation.edit().m_level = 41;
     renderer->update(0.0f);
     EXPECT_EQ(renderer->draw_level(), 41);
     m_screen.ClearBits();
-    cup->m_presentation.m_shown = false;
+    cup->m_presentation.edit().m_shown = false;
     renderer->draw(m_g);
     EXPECT_FALSE(covered(95, 190));
 
@@ -121,7 +121,7 @@ TEST_F(ObjRendererTest, AStaticObjectGivenAnotherCatalogueNameShowsThatEntrysPic
     EXPECT_FALSE(covered(120, 200));
 
     cup->m_name = "plank";
-    cup->m_presentation.m_params = fitted(30, 4);
+    cup->m_presentation.edit().m_params = fitted(30, 4);
     frame();
     EXPECT_TRUE(covered(120, 200));
     EXPECT_FALSE(covered(100, 209));
@@ -132,7 +132,7 @@ TEST_F(ObjRendererTest, AStaticObjectGivenAnotherCatalogueNameShowsThatEntrysPic
     EXPECT_FALSE(covered(120, 200));
     EXPECT_FALSE(covered(100, 209));
     object("bowl", painted(10, 10, opaque));
-    cup->m_presentation.m_params = fitted(10, 10);
+    cup->m_presentation.edit().m_params = fitted(10, 10);
     frame();
     EXPECT_TRUE(covered(100, 209));
     EXPECT_FALSE(covered(120, 200));
@@ -154,9 +154,9 @@ TEST_F(ObjRendererTest, WhatAnObjectShowsChangesItsStillKeyBeforeItIsDrawnAgain)
     using Change = void (*)(logic::MaterialObj&);
     const std::pair<const char*, Change> changes[] = {
         {"renamed", [](logic::MaterialObj& obj) { obj.m_name = "plank"; }},
-        {"faded", [](logic::MaterialObj& obj) { obj.m_presentation.m_params.m_alpha += 0.25f; }},
-        {"moved", [](logic::MaterialObj& obj) { obj.m_presentation.m_point.x += 1.0f; }},
-        {"shadow's tint", [](logic::MaterialObj& obj) { obj.m_presentation.m_shadow_params.m_hue += 0.25f; }},
+        {"faded", [](logic::MaterialObj& obj) { obj.m_presentation.edit().m_params.m_alpha += 0.25f; }},
+        {"moved", [](logic::MaterialObj& obj) { obj.m_presentation.edit().m_point.x += 1.0f; }},
+        {"shadow's tint", [](logic::MaterialObj& obj) { obj.m_presentation.edit().m_shadow_params.m_hue += 0.25f; }},
         {"lit", [](logic::MaterialObj& obj) { obj.m_lit = true; }},
     };
     object("cup", painted(10, 10, opaque));
@@ -208,16 +208,16 @@ TEST_F(ObjRendererTest, ADynamicObjectTakesEachStatesPictureSizeAnchoredAtItsJun
     const auto door = put_dyn("door", {at, at});
     const auto renderer = renderer_of(door);
     renderer->update(0.0f);
-    EXPECT_EQ(door->m_presentation.m_params.m_size, (tovak::math::Dimensions2<float>{20.0f, 10.0f}));
-    EXPECT_EQ(door->m_presentation.m_params.m_anchor, (Point{0.5f, 1.0f}));
+    EXPECT_EQ(door->m_presentation->m_params.m_size, (tovak::math::Dimensions2<float>{20.0f, 10.0f}));
+    EXPECT_EQ(door->m_presentation->m_params.m_anchor, (Point{0.5f, 1.0f}));
     renderer->draw(m_g);
     EXPECT_EQ(renderer->drawer().image(), renderer->drawer().current()->m_image) << "drawn as it is";
     EXPECT_EQ(renderer->drawer().position(), (Point{290.0f, 290.0f}));
 
     door->next_state();
     renderer->update(0.0f);
-    EXPECT_EQ(door->m_presentation.m_params.m_size, (tovak::math::Dimensions2<float>{30.0f, 40.0f}));
-    EXPECT_EQ(door->m_presentation.m_params.m_anchor, (Point{0.5f, 1.0f}));
+    EXPECT_EQ(door->m_presentation->m_params.m_size, (tovak::math::Dimensions2<float>{30.0f, 40.0f}));
+    EXPECT_EQ(door->m_presentation->m_params.m_anchor, (Point{0.5f, 1.0f}));
     renderer->draw(m_g);
     EXPECT_EQ(renderer->drawer().position(), (Point{285.0f, 260.0f})) << "the junction point stays on the place";
     const logic::FieldRect drawn = renderer->drawer().drawn_rect();

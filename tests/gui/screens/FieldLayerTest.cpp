@@ -84,12 +84,12 @@ protected:
         std::vector<logic::StaticObj*> objects;
         for (const boost::shared_ptr<logic::Obj>& obj : desktop().game().objs()) {
             auto* object = dynamic_cast<logic::StaticObj*>(obj.get());
-            if (object != nullptr && object->m_presentation.m_shown && object->m_carrier.expired()
-                && object->m_presentation.m_plane == 0)
+            if (object != nullptr && object->m_presentation->m_shown && object->m_carrier.expired()
+                && object->m_presentation->m_plane == 0)
                 objects.push_back(object);
         }
         std::stable_sort(objects.begin(), objects.end(), [](const logic::StaticObj* a, const logic::StaticObj* b) {
-            return a->m_presentation.m_level < b->m_presentation.m_level;
+            return a->m_presentation->m_level < b->m_presentation->m_level;
         });
         return above < objects.size() ? objects[above] : nullptr;
     }
@@ -109,13 +109,13 @@ protected:
         case LayerChange::ObjectMoved: {
             logic::StaticObj* object = low_static_object(1);
             ASSERT_NE(object, nullptr);
-            object->m_presentation.m_point.x += 7.0f;
+            object->m_presentation.edit().m_point.x += 7.0f;
             break;
         }
         case LayerChange::ObjectFaded: {
             logic::StaticObj* object = low_static_object(2);
             ASSERT_NE(object, nullptr);
-            object->m_presentation.m_params.m_alpha *= 0.5f;
+            object->m_presentation.edit().m_params.m_alpha *= 0.5f;
             break;
         }
         case LayerChange::ObjectAdded: {
@@ -124,7 +124,7 @@ protected:
             auto copy = boost::make_shared<logic::StaticObj>(*original);
             copy->m_game = nullptr;
             copy->m_shape.reset();
-            copy->m_presentation.m_point.x += 40.0f;
+            copy->m_presentation.edit().m_point.x += 40.0f;
             game.add_obj(copy);
             break;
         }

@@ -86,8 +86,8 @@ TEST_F(AnimatedObjTest, AStepLeavesItsObjectOnceAndWaitsUntilItIsTaken)
     EXPECT_EQ(clock->presentation_name(), "b.png");
     auto x = find("x");
     ASSERT_TRUE(x);
-    EXPECT_EQ(x->m_presentation.m_level, 101);
-    EXPECT_EQ(x->m_presentation.m_point, (tovak::math::Point2<float>(110.0f, 95.0f)));
+    EXPECT_EQ(x->m_presentation->m_level, 101);
+    EXPECT_EQ(x->m_presentation->m_point, (tovak::math::Point2<float>(110.0f, 95.0f)));
 
     // B is blocked while X lives.
     clear_events();

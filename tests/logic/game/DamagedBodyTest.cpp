@@ -89,7 +89,7 @@ TEST_F(DamagedBodyTest, BodiesThatWouldReadOutOfRangeFail)
         {"steps without their created entries", "step is outside its steps",
             [&](Game& game) { clock(game)->m_created.pop_back(); }, nothing},
         {"object on a window the level lacks", "An object lies outside",
-            [&](Game& game) { clock(game)->m_presentation.m_window = 1; }, nothing},
+            [&](Game& game) { clock(game)->m_presentation.edit().m_window = 1; }, nothing},
         {"chest state on a plane the level lacks", "state lies outside",
             [&](Game& game) { dyn(game)->m_states[1].m_presentation.m_plane = 4; }, nothing},
         {"record left the catalogue", "catalogue record", [](Game&) {},

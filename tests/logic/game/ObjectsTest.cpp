@@ -78,7 +78,7 @@ TEST_F(ObjectsTest, AKeyLockUsesOneKeyAndStaysPendingUntilItsContinuationRuns)
         EXPECT_FALSE(chest->m_unlock_pending);
         m_game->update(0.0f);
         EXPECT_EQ(chest->m_state, 1);
-        EXPECT_EQ(chest->m_presentation.m_point, (tovak::math::Point2<float>(300, 320)));
+        EXPECT_EQ(chest->m_presentation->m_point, (tovak::math::Point2<float>(300, 320)));
         EXPECT_EQ(kinds(), (std::vector<int32_t>{9, 10}));
         clear_events();
     }
@@ -191,12 +191,12 @@ TEST_F(ObjectsTest, CarriedObjectsFollowTheirCarrierAndKeepTheirLookWithoutIt)
     EXPECT_EQ(place.current_presentation(*m_game).m_point.x, 1.0f);
     door->next_state();
     m_game->update(0.0f);
-    EXPECT_EQ(cup->m_presentation.m_point, (tovak::math::Point2<float>(200, 110)));
+    EXPECT_EQ(cup->m_presentation->m_point, (tovak::math::Point2<float>(200, 110)));
     EXPECT_EQ(place.current_presentation(*m_game).m_point.x, 2.0f);
 
     door->next_state(); // a third state the cup has no presentation for
     m_game->update(0.0f);
-    EXPECT_EQ(cup->m_presentation.m_point, (tovak::math::Point2<float>(200, 110)));
+    EXPECT_EQ(cup->m_presentation->m_point, (tovak::math::Point2<float>(200, 110)));
     EXPECT_EQ(place.current_presentation(*m_game).m_point.x, 1.0f);
 
     m_game->take_obj(door.get());
@@ -204,7 +204,7 @@ TEST_F(ObjectsTest, CarriedObjectsFollowTheirCarrierAndKeepTheirLookWithoutIt)
     door.reset();
     m_game->update(0.0f);
     EXPECT_TRUE(cup->m_carrier.expired());
-    EXPECT_EQ(cup->m_presentation.m_point, (tovak::math::Point2<float>(200, 110)));
+    EXPECT_EQ(cup->m_presentation->m_point, (tovak::math::Point2<float>(200, 110)));
     EXPECT_EQ(place.current_presentation(*m_game).m_point.x, 1.0f); // unknown carrier: the first
 }
 

@@ -71,7 +71,7 @@ protected:
     {
         MaterialObj* obj = named(name);
         ASSERT_TRUE(obj) << name;
-        m_creator->m_mouse = obj->m_presentation.m_point;
+        m_creator->m_mouse = obj->m_presentation->m_point;
         m_game->on_click();
     }
     std::vector<std::string> events_since(size_t first) const

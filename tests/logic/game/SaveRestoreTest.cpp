@@ -14,9 +14,9 @@ protected:
         for (const auto& obj : game.objs()) {
             auto* material = dynamic_cast<const MaterialObj*>(obj.get());
             std::ostringstream line;
-            line << material->m_name << " " << material->presentation_name() << " "
-                 << material->m_presentation.m_point.x << "," << material->m_presentation.m_point.y << " "
-                 << material->m_presentation.m_level;
+            line << material->m_name.get() << " " << material->presentation_name() << " "
+                 << material->m_presentation->m_point.x << "," << material->m_presentation->m_point.y << " "
+                 << material->m_presentation->m_level;
             lines.push_back(line.str());
         }
         return lines;
@@ -180,7 +180,7 @@ TEST_F(SaveRestoreTest, AnAnimatedObjectKeepsItsStepItsObjectAndItsRunningAnimat
     ASSERT_TRUE(left);
     EXPECT_EQ(restored->m_created[0].count, 1);
     EXPECT_EQ(m_restored->find_obj(left.get()), left); // the very object of the list
-    EXPECT_EQ(left->m_presentation.m_point.x, 630.0f);
+    EXPECT_EQ(left->m_presentation->m_point.x, 630.0f);
 
     m_restored->update(0.5f);
     EXPECT_EQ(restored->m_steps.m_index, 1);

@@ -31,7 +31,7 @@ TestGameCreator::ObjCallback TestGameCreator::obj_added_callback()
     m_requests.push_back("slot 2");
     return [this](boost::weak_ptr<logic::Obj> obj) {
         auto material = boost::dynamic_pointer_cast<logic::MaterialObj>(obj.lock());
-        m_log.push_back("added " + (material ? material->m_name : std::string("?")));
+        m_log.push_back("added " + (material ? material->m_name.get() : std::string("?")));
     };
 }
 
@@ -47,7 +47,7 @@ TestGameCreator::ObjCallback TestGameCreator::obj_removed_callback()
     return [this](boost::weak_ptr<logic::Obj> obj) {
         auto material = boost::dynamic_pointer_cast<logic::MaterialObj>(obj.lock());
         m_log.push_back(std::string(material && !material->m_game ? "removed " : "removed attached ")
-            + (material ? material->m_name : std::string("?")));
+            + (material ? material->m_name.get() : std::string("?")));
         if (boost::shared_ptr<logic::Obj> removed = obj.lock(); removed && m_on_removed)
             m_on_removed(*removed);
     };
@@ -186,7 +186,7 @@ std::string TestGameCreator::describe(const logic::GameAction& action)
     switch (action.kind) {
     case logic::action_light_source_change: {
         auto light = static_cast<const logic::GameActionLightSourceChange*>(payload)->m_light.lock();
-        line << " light " << (light ? light->m_name + (light->m_lit ? " on" : " off") : std::string("(gone)"));
+        line << " light " << (light ? light->m_name.get() + (light->m_lit ? " on" : " off") : std::string("(gone)"));
         break;
     }
     case logic::action_animation: {
@@ -207,7 +207,7 @@ std::string TestGameCreator::describe(const logic::GameAction& action)
     }
     case logic::action_take_obj: {
         auto* take = static_cast<const logic::GameActionTakeObj*>(payload);
-        line << " take " << take->m_object->m_name << (take->m_is_item ? " item" : "");
+        line << " take " << take->m_object->m_name.get() << (take->m_is_item ? " item" : "");
         break;
     }
     case logic::action_dyn_obj_unlock:
@@ -221,7 +221,7 @@ std::string TestGameCreator::describe(const logic::GameAction& action)
         break;
     case logic::action_compound_obj_changed: {
         auto* compound = static_cast<const logic::GameActionCompoundObjChanged*>(payload)->m_object;
-        line << " compound " << compound->m_name << " " << compound->m_current_presentation;
+        line << " compound " << compound->m_name.get() << " " << compound->m_current_presentation;
         break;
     }
     case logic::action_tip_used:

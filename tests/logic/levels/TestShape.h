@@ -24,7 +24,7 @@ public:
         if (m_pinned)
             return *m_pinned;
         const tovak::brakken::logic::Game* game = m_obj->m_game;
-        const auto& presentation = m_obj->m_presentation;
+        const auto& presentation = m_obj->m_presentation.get();
         if (!game || presentation.m_window < 0 || presentation.m_plane < 0
             || static_cast<size_t>(presentation.m_window) >= game->windows().size())
             return {};

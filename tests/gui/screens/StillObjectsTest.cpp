@@ -1,0 +1,216 @@
+// The field passes over its still objects: a renderer whose object kept the revisions of all it
+// shows does not read the object again. Whatever of an object changes after still frames, the
+// frame drawn with the kept layer equals the frame drawn with every object read in full.
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/MemoryImage.h"
+#include "gui/field/GameDesktop.h"
+#include "gui/render/ObjRenderer.h"
+#include "logic/DynamicObj.h"
+#include "logic/Game.h"
+#include "logic/StaticObj.h"
+#include "tests/gui/screens/SampleLevelFixture.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace gametest {
+namespace {
+
+using namespace tovak::brakken;
+
+struct StillChange;
+
+class StillObjectsTest : public SampleLevelTest, public ::testing::WithParamInterface<StillChange> {
+public:
+    void draw(Engine::MemoryImage& screen, bool layer)
+    {
+        if (screen.GetWidth() == 0)
+            screen.Create(800, 600);
+        desktop().set_layer_cache(layer);
+        {
+            Engine::Graphics g(&screen);
+            desktop().on_draw(g);
+        }
+        desktop().set_layer_cache(false);
+    }
+    // A game frame, whose own drawing leaves the kept layer alone (but draws every object).
+    void frame()
+    {
+        desktop().set_layer_cache(false);
+        step(1);
+    }
+    // The field drawn with its layer (still objects passed over), then drawn in full with every
+    // object read anew; the number of pixels that differ.
+    long differing_now()
+    {
+        draw(m_kept, true);
+        for (const boost::shared_ptr<gui::BasicRenderer>& renderer : desktop().renderers())
+            if (auto* object = dynamic_cast<gui::ObjRenderer*>(renderer.get()))
+                object->read_in_full();
+        draw(m_full, false);
+        long differing = 0;
+        const uint32_t* full = m_full.GetBits();
+        const uint32_t* kept = m_kept.GetBits();
+        for (int i = 0; i < 800 * 600; ++i)
+            differing += full[i] != kept[i] ? 1 : 0;
+        return differing;
+    }
+    // The shown static objects of the front plane by draw level, bottom up: the low ones lie in
+    // the kept bottom.
+    std::vector<logic::StaticObj*> low_static_objects()
+    {
+        std::vector<logic::StaticObj*> objects;
+        for (const boost::shared_ptr<logic::Obj>& obj : desktop().game().objs()) {
+            auto* object = dynamic_cast<logic::StaticObj*>(obj.get());
+            if (object != nullptr && object->m_presentation->m_shown && object->m_carrier.expired()
+                && object->m_presentation->m_plane == 0)
+                objects.push_back(object);
+        }
+        std::stable_sort(objects.begin(), objects.end(), [](const logic::StaticObj* a, const logic::StaticObj* b) {
+            return a->m_presentation->m_level < b->m_presentation->m_level;
+        });
+        return objects;
+    }
+    // The low object with a shadow, or null.
+    logic::StaticObj* shadowed_object()
+    {
+        for (logic::StaticObj* object : low_static_objects())
+            if (!object->m_shadow_name->empty())
+                return object;
+        return nullptr;
+    }
+    gui::GameDesktop& field() { return desktop(); }
+    gui::ObjRenderer* renderer_of(const logic::MaterialObj* obj)
+    {
+        for (const boost::shared_ptr<gui::BasicRenderer>& renderer : desktop().renderers())
+            if (renderer->obj().lock().get() == obj)
+                return dynamic_cast<gui::ObjRenderer*>(renderer.get());
+        return nullptr;
+    }
+
+    Engine::MemoryImage m_full, m_kept;
+};
+
+// A change to the level's objects; false when the level lacks what it needs.
+struct StillChange {
+    const char* name;
+    bool (*apply)(StillObjectsTest& test, std::vector<logic::StaticObj*>& low);
+    // Whether the frame drawn at once after it shows the change.
+    bool shows = true;
+};
+
+const StillChange kStillChanges[] = {
+    {"moved",
+        [](StillObjectsTest&, std::vector<logic::StaticObj*>& low) {
+            low[1]->m_presentation.edit().m_point.x += 9.0f;
+            return true;
+        }},
+    {"hidden",
+        [](StillObjectsTest&, std::vector<logic::StaticObj*>& low) {
+            low[2]->m_presentation.edit().m_shown = false;
+            return true;
+        }},
+    {"recoloured",
+        [](StillObjectsTest&, std::vector<logic::StaticObj*>& low) {
+            low[1]->m_presentation.edit().m_params.m_brightness += 0.3f;
+            return true;
+        }},
+    {"given another's presentation",
+        [](StillObjectsTest&, std::vector<logic::StaticObj*>& low) {
+            low[1]->m_presentation = low[3]->m_presentation;
+            return true;
+        }},
+    {"renamed to another object",
+        [](StillObjectsTest&, std::vector<logic::StaticObj*>& low) {
+            for (size_t i = 2; i < low.size(); ++i)
+                if (low[i]->m_name.get() != low[1]->m_name.get()) {
+                    low[1]->m_name = low[i]->m_name;
+                    return true;
+                }
+            return false;
+        }},
+    {"shadow moved",
+        [](StillObjectsTest& test, std::vector<logic::StaticObj*>&) {
+            logic::StaticObj* object = test.shadowed_object();
+            if (object == nullptr)
+                return false;
+            object->m_shadow_offset.edit().x += 12.0f;
+            return true;
+        }},
+    {"shadow dropped",
+        [](StillObjectsTest& test, std::vector<logic::StaticObj*>&) {
+            logic::StaticObj* object = test.shadowed_object();
+            if (object == nullptr)
+                return false;
+            object->m_shadow_name = std::string();
+            return true;
+        }},
+    // A lit flag shows only on a light source; the pause, from the next frame.
+    {"lit",
+        [](StillObjectsTest&, std::vector<logic::StaticObj*>& low) {
+            low[1]->m_lit = !low[1]->m_lit;
+            return true;
+        },
+        false},
+    {"picture written in place",
+        [](StillObjectsTest& test, std::vector<logic::StaticObj*>& low) {
+            gui::ObjRenderer* renderer = test.renderer_of(low[1]);
+            const boost::shared_ptr<Engine::MemoryImage> picture = renderer ? renderer->drawer().image() : nullptr;
+            if (!picture)
+                return false;
+            uint32_t* bits = picture->GetBits();
+            std::fill(bits, bits + picture->GetWidth() * picture->GetHeight(), 0xff20c040u);
+            picture->OnBitsChanged();
+            return true;
+        }},
+    {"carrier's state",
+        [](StillObjectsTest& test, std::vector<logic::StaticObj*>&) {
+            for (const boost::shared_ptr<logic::Obj>& obj : test.field().game().objs())
+                if (auto* dynamic = dynamic_cast<logic::DynamicObj*>(obj.get())) {
+                    dynamic->next_state();
+                    return true;
+                }
+            return false;
+        }},
+    {"game paused",
+        [](StillObjectsTest& test, std::vector<logic::StaticObj*>&) {
+            test.field().game().pause();
+            return true;
+        },
+        false},
+};
+
+TEST_P(StillObjectsTest, AChangeAfterStillFramesDrawsAsTheFrameReadInFull)
+{
+    open_level("chapter1/level1", 0);
+    move(400, 300);
+    for (int i = 0; i < 3; ++i) {
+        frame();
+        ASSERT_EQ(differing_now(), 0) << "still frame " << i;
+    }
+    ASSERT_GT(desktop().kept_layer_entries(), 0u) << "the still bottom kept";
+    std::vector<logic::StaticObj*> low = low_static_objects();
+    ASSERT_GE(low.size(), 4u);
+    ASSERT_TRUE(GetParam().apply(*this, low)) << "the level has what the change needs";
+    const std::vector<uint32_t> before(m_full.GetBits(), m_full.GetBits() + 800 * 600);
+    // Drawn at once: no drawing in full in between has made the objects' pictures anew.
+    EXPECT_EQ(differing_now(), 0) << "at once after the change";
+    EXPECT_EQ(!std::equal(before.begin(), before.end(), m_full.GetBits()), GetParam().shows) << "the change shown";
+    for (int i = 0; i < 3; ++i) {
+        frame();
+        EXPECT_EQ(differing_now(), 0) << "frame " << i << " after the change";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, StillObjectsTest, ::testing::ValuesIn(kStillChanges),
+    [](const ::testing::TestParamInfo<StillChange>& info) {
+        std::string name;
+        for (const char* c = info.param.name; *c != '\0'; ++c)
+            if (*c != ' ' && *c != '\'')
+                name += *c;
+        return name;
+    });
+
+} // namespace
+} // namespace gametest
