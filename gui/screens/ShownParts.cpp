@@ -1,0 +1,82 @@
+#include "gui/screens/ShownParts.h"
+
+#include "library/ui/gui/AnimationSpot.h"
+
+#include <algorithm>
+
+namespace tovak::brakken::gui {
+
+namespace {
+
+bool empty(const Engine::Rect& r) { return r.mWidth <= 0 || r.mHeight <= 0; }
+
+bool overlap(const Engine::Rect& a, const Engine::Rect& b)
+{
+    return a.mX < b.mX + b.mWidth && b.mX < a.mX + a.mWidth && a.mY < b.mY + b.mHeight && b.mY < a.mY + a.mHeight;
+}
+
+Engine::Rect bounds(const Engine::Rect& a, const Engine::Rect& b)
+{
+    const int left = std::min(a.mX, b.mX);
+    const int top = std::min(a.mY, b.mY);
+    const int right = std::max(a.mX + a.mWidth, b.mX + b.mWidth);
+    const int bottom = std::max(a.mY + a.mHeight, b.mY + b.mHeight);
+    return Engine::Rect(left, top, right - left, bottom - top);
+}
+
+// Each area joins every other it overlaps: no pixel is drawn twice in one frame.
+void merge(std::vector<Engine::Rect>& areas)
+{
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t i = 0; i < areas.size() && !joined; ++i)
+            for (size_t j = i + 1; j < areas.size() && !joined; ++j)
+                if (overlap(areas[i], areas[j])) {
+                    areas[i] = bounds(areas[i], areas[j]);
+                    areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(j));
+                    joined = true;
+                }
+    }
+}
+
+} // namespace
+
+void ShownParts::add(const Engine::Rect& area, std::initializer_list<std::intptr_t> look)
+{
+    Part part{area, {}};
+    std::copy_n(look.begin(), std::min(look.size(), part.look.size()), part.look.begin());
+    m_parts.push_back(part);
+}
+
+bool ShownParts::add_animation(const ui::AnimationSpot& spot)
+{
+    if (spot.scale() != 1.0f)
+        return false;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    spot.source_rect(left, top, right, bottom);
+    const math::Point2<int> at = spot.position();
+    const math::Dimensions2<int> size = spot.cell_size();
+    const bool shown = spot.is_visible() && spot.is_playing() && spot.image() != nullptr;
+    add(shown ? Engine::Rect(at.x, at.y, size.width, size.height) : Engine::Rect(),
+        {shown, reinterpret_cast<std::intptr_t>(spot.image()), left, top});
+    return true;
+}
+
+bool ShownParts::changed_areas(const ShownParts& now, std::vector<Engine::Rect>& areas) const
+{
+    if (now.m_parts.size() != m_parts.size())
+        return false;
+    for (size_t i = 0; i < m_parts.size(); ++i) {
+        const Part& before = m_parts[i];
+        const Part& after = now.m_parts[i];
+        if (before.area == after.area && before.look == after.look)
+            continue;
+        for (const Engine::Rect& area : {before.area, after.area})
+            if (!empty(area))
+                areas.push_back(area);
+    }
+    merge(areas);
+    return true;
+}
+
+} // namespace tovak::brakken::gui
