@@ -9,6 +9,38 @@
 
 namespace Engine {
 
+namespace {
+
+bool Overlap(const Rect& a, const Rect& b)
+{
+    return a.mX < b.mX + b.mWidth && b.mX < a.mX + a.mWidth && a.mY < b.mY + b.mHeight && b.mY < a.mY + a.mHeight;
+}
+
+// Areas that overlap become their bounding rectangle: no pixel is drawn twice in one pass.
+void JoinOverlapping(std::vector<Rect>& areas)
+{
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t i = 0; i < areas.size() && !joined; ++i) {
+            for (size_t j = i + 1; j < areas.size() && !joined; ++j) {
+                if (!Overlap(areas[i], areas[j]))
+                    continue;
+                const Rect& a = areas[i];
+                const Rect& b = areas[j];
+                const int left = std::min(a.mX, b.mX);
+                const int top = std::min(a.mY, b.mY);
+                const int right = std::max(a.mX + a.mWidth, b.mX + b.mWidth);
+                const int bottom = std::max(a.mY + a.mHeight, b.mY + b.mHeight);
+                areas[i] = Rect(left, top, right - left, bottom - top);
+                areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(j));
+                joined = true;
+            }
+        }
+    }
+}
+
+} // namespace
+
 bool WidgetManager::UpdateFrame()
 {
     TraversalFlags flags;
@@ -106,6 +138,7 @@ bool WidgetManager::DrawScreen()
             area = Rect(area.mX + onlyDirty->mX - mMouseDestRect.mX, area.mY + onlyDirty->mY - mMouseDestRect.mY,
                 area.mWidth, area.mHeight);
         areas.insert(areas.end(), mDrawnOver.begin(), mDrawnOver.end());
+        JoinOverlapping(areas);
     }
     if (dirtyCount > 0)
         mDrawnOver.clear();

@@ -10,35 +10,6 @@ namespace {
 
 bool empty(const Engine::Rect& r) { return r.mWidth <= 0 || r.mHeight <= 0; }
 
-bool overlap(const Engine::Rect& a, const Engine::Rect& b)
-{
-    return a.mX < b.mX + b.mWidth && b.mX < a.mX + a.mWidth && a.mY < b.mY + b.mHeight && b.mY < a.mY + a.mHeight;
-}
-
-Engine::Rect bounds(const Engine::Rect& a, const Engine::Rect& b)
-{
-    const int left = std::min(a.mX, b.mX);
-    const int top = std::min(a.mY, b.mY);
-    const int right = std::max(a.mX + a.mWidth, b.mX + b.mWidth);
-    const int bottom = std::max(a.mY + a.mHeight, b.mY + b.mHeight);
-    return Engine::Rect(left, top, right - left, bottom - top);
-}
-
-// Each area joins every other it overlaps: no pixel is drawn twice in one frame.
-void merge(std::vector<Engine::Rect>& areas)
-{
-    for (bool joined = true; joined;) {
-        joined = false;
-        for (size_t i = 0; i < areas.size() && !joined; ++i)
-            for (size_t j = i + 1; j < areas.size() && !joined; ++j)
-                if (overlap(areas[i], areas[j])) {
-                    areas[i] = bounds(areas[i], areas[j]);
-                    areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(j));
-                    joined = true;
-                }
-    }
-}
-
 } // namespace
 
 void ShownParts::add(const Engine::Rect& area, std::initializer_list<std::intptr_t> look)
@@ -75,7 +46,6 @@ bool ShownParts::changed_areas(const ShownParts& now, std::vector<Engine::Rect>&
             if (!empty(area))
                 areas.push_back(area);
     }
-    merge(areas);
     return true;
 }
 

@@ -26,8 +26,8 @@ public:
     // An animation drawn at scale 1: its cell at its place, showing its cell of its picture while
     // it plays. False (and nothing added) at another scale, whose place is not told here.
     bool add_animation(const ui::AnimationSpot& spot);
-    // The places where `now` shows something else than this record, merged where they overlap;
-    // false when the two do not list the same parts.
+    // The places where `now` shows something else than this record (the old and the new place of
+    // each such part); false when the two do not list the same parts.
     bool changed_areas(const ShownParts& now, std::vector<Engine::Rect>& areas) const;
 
     size_t size() const { return m_parts.size(); }

@@ -67,7 +67,18 @@ TEST(ChangedAreas, TheManagerDrawsThemOverTheKeptFrameOrTheWholeWidgetWhenItCann
         {"nothing changed", [&] { base.mChanged.clear(); }, {}},
         {"a redraw of all", [&] { manager.MarkAllDirty(); }, {whole}},
         {"something drawn over the frame", [&] { manager.FrameDrawnOver(Rect(100, 10, 4, 4)); }, {"100,10 4x4"}},
-        {"at a place not told", [&] { manager.FrameDrawnOver(); }, {whole}},
+        {"overlapping areas, drawn as one",
+            [&] {
+                base.mChanged = {Rect(0, 0, 10, 10), Rect(100, 50, 5, 5)};
+                manager.FrameDrawnOver(Rect(15, 5, 10, 10));
+            },
+            {"10,0 15x15", "110,50 5x5"}},
+        {"at a place not told",
+            [&] {
+                base.mChanged.clear();
+                manager.FrameDrawnOver();
+            },
+            {whole}},
         {"a widget that cannot tell", [&] { base.mTells = false; }, {whole}},
         {"it tells again", [&] { base.mTells = true; }, {}},
         {"another widget on top", [&] { manager.AddWidget(&top); }, {whole}},
