@@ -212,6 +212,7 @@ void GameApp::Redraw(const Engine::Rect* dirty_rect)
     if (screen != nullptr && m_screen_system != nullptr) {
         Engine::Graphics g(screen);
         m_screen_system->cursor_manager().draw(g);
+        m_screen_system->cursor_drawn();
     }
     const int32_t presented = mRedrawCount;
     App::Redraw(dirty_rect);

@@ -218,11 +218,16 @@ void AppBase::DrawOverlays()
     if (!mOverlays || !mOverlays->mImage || mWidgetManager == nullptr || mWidgetManager->mImage == nullptr)
         return;
     Graphics g(mWidgetManager->mImage);
+    // The overlays lie on the frame till the widgets draw there again.
+    const auto draw = [&](DDImage* overlay, int x, int y) {
+        g.DrawImage(overlay, x, y);
+        mWidgetManager->FrameDrawnOver(Rect(x, y, overlay->mWidth, overlay->mHeight));
+    };
     DDImage* image = mOverlays->mImage.get();
-    g.DrawImage(image, mWidth - image->mWidth - 10, mHeight - image->mHeight - 10);
+    draw(image, mWidth - image->mWidth - 10, mHeight - image->mHeight - 10);
     if (mPlaying && mOverlays->mDemoImage) {
         DDImage* demo = mOverlays->mDemoImage.get();
-        g.DrawImage(demo, mWidth - demo->mWidth - 10, mHeight - image->mHeight - demo->mHeight - 15);
+        draw(demo, mWidth - demo->mWidth - 10, mHeight - image->mHeight - demo->mHeight - 15);
     }
 }
 

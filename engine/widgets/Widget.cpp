@@ -269,4 +269,6 @@ Rect Widget::GetInsetRect() const
         mHeight - mMouseInsets.mTop - mMouseInsets.mBottom);
 }
 
+bool Widget::GetChangedAreas(std::vector<Rect>&) { return false; }
+
 } // namespace Engine

@@ -85,6 +85,11 @@ public:
     virtual int CountDigits(int number);
     virtual void DrawNumberFromStrip(Graphics* g, int number, int x, int y, Image* strip, int spacing);
     virtual bool Contains(int x, int y) const;
+    // The parts of the widget (in its own coordinates) whose picture may differ from the one its
+    // last drawing left on the frame, when it can tell; the manager may then draw it only there,
+    // over the kept frame. Its drawing must cover those parts wholly, hiding whatever lies below.
+    // False (the default) asks for the whole widget.
+    virtual bool GetChangedAreas(std::vector<Rect>& areas);
     virtual Rect GetInsetRect() const;
 
     // Uses the colour table of one class of widgets: rows of {r, g, b}.

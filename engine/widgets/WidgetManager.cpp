@@ -89,6 +89,10 @@ void WidgetManager::ReleaseWidget(Widget* widget)
 void WidgetManager::ForgetWidget(const WidgetContainer* node)
 {
     auto is = [node](const Widget* w) { return w != nullptr && static_cast<const WidgetContainer*>(w) == node; };
+    // A new widget may come at the same address: the kept frame's list of widgets is not trusted.
+    for (const ShownWidget& shown : mShownWidgets)
+        if (is(shown.mWidget))
+            mFrameKept = false;
     if (is(mOverWidget))
         mOverWidget = nullptr;
     if (is(mLastDownWidget)) {

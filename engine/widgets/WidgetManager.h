@@ -56,12 +56,24 @@ public:
     bool mKeyDown[KeyCount] = {};
     int mLastDownButtonId = 0;
     int mWidgetFlags = WidgetFlag::Update | WidgetFlag::Draw | WidgetFlag::Clip | WidgetFlag::Mouse | WidgetFlag::Focus;
+    // A lone dirty widget that can tell which of its parts changed is drawn only there while the
+    // frame still holds the last pass's picture; off, every dirty widget is drawn whole.
+    bool mDrawChangedAreas = true;
+    // What the last pass drew: its dirty widgets whole, or only these areas of the screen.
+    bool mLastPassWhole = true;
+    std::vector<Rect> mLastPassAreas;
 
     explicit WidgetManager(WidgetSeams* app = nullptr);
     ~WidgetManager() override;
 
     void ReleaseWidget(Widget* widget) override;
     void SetFocus(Widget* widget) override;
+    // Besides, the kept frame no longer counts: the next pass draws its widgets whole.
+    void MarkAllDirty() override;
+    // Something besides the widgets drew over the frame there (in the frame's pixels), or at a
+    // place not told: the next pass draws the widgets there again, or whole.
+    void FrameDrawnOver(const Rect& area);
+    void FrameDrawnOver();
 
     // Input, called by the application.
     bool MouseMove(int x, int y);
@@ -111,6 +123,12 @@ public:
     void ForgetWidget(const WidgetContainer* widget);
 
 private:
+    // A visible top-level widget and its place, as the last draw pass left the frame.
+    struct ShownWidget {
+        Widget* mWidget;
+        Rect mRect;
+    };
+
     int GetBaseFlags() const;
     Widget* SearchAt(WidgetContainer* node, int x, int y, int flags, int& localX, int& localY);
     Widget* GetEnabledWidgetAt(int x, int y, int& localX, int& localY);
@@ -119,6 +137,17 @@ private:
     void ReleaseButtons(Widget* widget, int buttons);
     void SetBaseModal(Widget* widget, const FlagsChange& belowFlagsMod);
     void PrepareDrawContext(Graphics& g) const;
+    // One walk drawing the dirty top-level widgets, within the clip when one is given.
+    bool DrawPass(const Rect* clip, bool clearDirty);
+    // The frame holds what the last pass drew, under the same visible widgets in the same places.
+    bool FrameStillShown(const Widget* drawn) const;
+    void RememberShownFrame();
+
+    std::vector<ShownWidget> mShownWidgets;
+    Image* mShownImage = nullptr;
+    Rect mShownOffset;
+    bool mFrameKept = false;
+    std::vector<Rect> mDrawnOver;
 };
 
 } // namespace Engine

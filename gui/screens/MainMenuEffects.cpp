@@ -9,6 +9,7 @@
 #include "gui/screens/MainMenuOwl.h"
 #include "gui/screens/MainMenuScene.h"
 #include "gui/screens/MainMenuSpider.h"
+#include "gui/screens/ShownParts.h"
 #include "gui/screens/Title.h"
 #include "library/ProfileTimeMeasure.h"
 #include "library/Profiler.h"
@@ -104,6 +105,18 @@ void MainMenuEffects::draw(Engine::Graphics& g)
     e.owl.draw(g);
     e.spider.draw(g);
     e.title.draw(g);
+}
+
+bool MainMenuEffects::shown_parts(ShownParts& parts) const
+{
+    const Impl_& e = *m_impl;
+    if (e.title.enabled())
+        return false;
+    // The bridge car and the tree stand still.
+    bool told = parts.add_animation(e.water) && parts.add_animation(e.fog) && parts.add_animation(e.owl.eyes());
+    for (const Lamps::Entry& lamp : e.lamps.entries())
+        told = told && parts.add_animation(*lamp.spot);
+    return told && e.spider.shown_parts(parts);
 }
 
 const MainMenuEffects::Lamps& MainMenuEffects::lamps() const { return m_impl->lamps; }

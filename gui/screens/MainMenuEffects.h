@@ -14,6 +14,7 @@ class Graphics;
 
 namespace tovak::brakken::gui {
 
+class ShownParts;
 class Title;
 
 class MainMenuEffects {
@@ -31,6 +32,9 @@ public:
     void update(float dt, const math::Point2<int>& mouse, bool accelerated);
     // Water, lamps, bridge car, fog, tree, owl, web, spider, stars: later ones cover earlier ones.
     void draw(Engine::Graphics& g);
+    // The places and looks of the animated parts as they would be drawn now; false when some
+    // part's place cannot be told (the title's stars, which live only on the 3-D path).
+    bool shown_parts(ShownParts& parts) const;
 
     const Lamps& lamps() const;
     const Owl& owl() const;

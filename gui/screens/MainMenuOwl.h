@@ -23,6 +23,7 @@ public:
 
     // The eyes show only while they blink.
     bool blinking() const { return m_eyes.is_playing(); }
+    const ui::AnimationSpot& eyes() const { return m_eyes; }
     float next_blink() const { return m_next_blink; }
 
 private:

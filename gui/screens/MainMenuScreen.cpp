@@ -10,6 +10,7 @@
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
+#include "engine/graphics/MemoryImage.h"
 #include "engine/types/Color.h"
 #include "gui/render/RenderSettings.h"
 #include "gui/screens/BestResultsScreen.h"
@@ -27,11 +28,13 @@
 #include "library/ThrowPoint.h"
 #include "library/ui/Skin.h"
 #include "library/ui/gui/App.h"
+#include "library/ui/gui/ControlImpl.h"
 #include "library/ui/gui/ImageTextPushButton.h"
 #include "library/ui/gui/Input.h"
 #include "library/ui/gui/ScreenControl.h"
 
 #include <boost/make_shared.hpp>
+#include <cstdint>
 #include <map>
 
 namespace tovak::brakken::gui {
@@ -132,6 +135,7 @@ void MainMenuScreen::on_activated()
     m_welcome.set_dimensions(size.width, size.height);
     const math::Point2<int> at = skin.position(main_menu_path("/welcome"));
     m_welcome.set_position({at.x - size.width / 2, at.y});
+    ++m_welcome_changes;
 
     if (settings::open_single_mode.value()) {
         if (boost::shared_ptr<core::CampaignPlayer> progress = progress_of(session))
@@ -273,9 +277,53 @@ void MainMenuScreen::on_calculate()
     m_effects->update(dt, screen_system().mouse_position(), tovak::ui::is_3d_accelerated());
 }
 
+bool MainMenuScreen::background_covers_screen() const
+{
+    const tovak::ui::ScreenControl& root = control();
+    auto* picture = dynamic_cast<Engine::MemoryImage*>(root.background());
+    if (picture == nullptr || picture->mBitsChanged || picture->mHasTrans || picture->mHasAlpha)
+        return false;
+    const tovak::ui::Size size = root.dimensions();
+    return root.position() == tovak::ui::Point(0, 0) && size.width == picture->GetWidth()
+        && size.height == picture->GetHeight() && size.width >= core::screen_width.value()
+        && size.height >= core::screen_height.value();
+}
+
+bool MainMenuScreen::shown_parts(ShownParts& parts) const
+{
+    const auto value_of = [](const void* pointer) { return reinterpret_cast<std::intptr_t>(pointer); };
+    const auto pair = [](int a, int b) { return static_cast<std::intptr_t>(a) * 65536 + b; };
+    // What the rest of the screen shows: a change there draws the screen whole.
+    const Engine::Rect screen(0, 0, core::screen_width.value(), core::screen_height.value());
+    parts.add(screen,
+        {value_of(m_effects.get()), value_of(control().background()), m_welcome_changes,
+            settings::draw_control_rect.value(), pair(screen.mWidth, screen.mHeight),
+            static_cast<std::intptr_t>(control().widget().mWidgets.size())});
+    for (int i = 0; i < 5; ++i) {
+        const tovak::ui::ImageTextPushButton& shown = button(i);
+        const tovak::ui::Point at = shown.position();
+        const tovak::ui::Size size = shown.dimensions();
+        parts.add(screen,
+            {shown.is_visible(), shown.is_enabled(), shown.is_activated(), shown.is_selected(), shown.current_state(),
+                value_of(shown.image()), pair(at.x, at.y), pair(size.width, size.height)});
+    }
+    return m_effects && m_effects->shown_parts(parts);
+}
+
+bool MainMenuScreen::changed_areas(std::vector<Engine::Rect>& areas)
+{
+    if (m_shown.size() == 0 || tovak::ui::is_3d_accelerated() || !background_covers_screen())
+        return false;
+    ShownParts now;
+    return shown_parts(now) && m_shown.changed_areas(now, areas);
+}
+
 void MainMenuScreen::on_screen_control_draw(Engine::Graphics& g)
 {
     ProfileTimeMeasure scope("MainMenuScreen::on_screen_control_draw");
+    m_shown.clear();
+    if (!shown_parts(m_shown))
+        m_shown.clear();
     if (core::SharedImage background = m_images.get_image("data\\Gui\\Backgrounds\\menu-title"))
         g.DrawImage(background.get(), 0, 0);
     if (m_effects)

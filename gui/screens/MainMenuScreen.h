@@ -7,6 +7,7 @@
 #include "gui/screens/AnswerScreens.h"
 #include "gui/screens/BasicScreen.h"
 #include "gui/screens/ObjectsCatalogue.h"
+#include "gui/screens/ShownParts.h"
 #include "library/ui/gui/ImageSpot.h"
 #include "library/ui/gui/StringSpot.h"
 
@@ -36,6 +37,9 @@ public:
     void on_activated() override;
     void on_calculate() override;
     void on_screen_control_draw(Engine::Graphics& g) override;
+    // On the 2-D path, over its opaque background: the old and new places of the scene's animated
+    // parts that changed, or the whole screen when anything else did.
+    bool changed_areas(std::vector<Engine::Rect>& areas) override;
 
     void on_play();
     void on_options();
@@ -59,6 +63,10 @@ public:
 private:
     // The opening story, before a new player's first campaign.
     void show_opening_comics();
+    // The parts as they would be drawn now; false when their places cannot be told.
+    bool shown_parts(ShownParts& parts) const;
+    // The background hides all below it: an opaque picture drawn 1:1 over the whole screen.
+    bool background_covers_screen() const;
 
     std::unique_ptr<tovak::ui::ImageTextPushButton> m_play;
     std::unique_ptr<tovak::ui::ImageTextPushButton> m_options;
@@ -70,6 +78,10 @@ private:
     tovak::ui::ImageSpot m_developer;
     std::unique_ptr<MainMenuEffects> m_effects;
     core::ImageCache m_images;
+    // The parts as the last drawing showed them (empty: that drawing's parts cannot be told).
+    ShownParts m_shown;
+    // Counts the changes of the welcome line.
+    int m_welcome_changes = 0;
 };
 
 } // namespace tovak::brakken::gui

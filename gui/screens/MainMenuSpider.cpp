@@ -3,10 +3,12 @@
 #include "engine/graphics/Image.h"
 #include "gui/render/RandomPlaces.h"
 #include "gui/screens/MainMenuScene.h"
+#include "gui/screens/ShownParts.h"
 #include "library/ui/Skin.h"
 #include "logic/PointText.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace tovak::brakken::gui {
 
@@ -102,6 +104,23 @@ void MainMenuEffects::Spider::update(float dt, const math::Point2<int>& mouse)
     }
     const float climbed = rest_y - m_spider.float_position().y;
     m_web.set_dimensions(m_web_picture->GetWidth(), m_web_picture->GetHeight() - static_cast<int>(climbed));
+}
+
+bool MainMenuEffects::Spider::shown_parts(ShownParts& parts) const
+{
+    if (!m_present) {
+        parts.add(Engine::Rect(), {});
+        parts.add(Engine::Rect(), {});
+        return true;
+    }
+    // The web is drawn at scale 1, cut to its dimensions.
+    const math::Point2<int> web = m_web.position();
+    const math::Dimensions2<int> web_size = m_web.dimensions();
+    const Engine::Rect web_area(web.x, web.y, std::min(web_size.width, m_web_picture->GetWidth()),
+        std::min(web_size.height, m_web_picture->GetHeight()));
+    parts.add(m_web.is_visible() ? web_area : Engine::Rect(),
+        {m_web.is_visible(), reinterpret_cast<std::intptr_t>(m_web.image())});
+    return parts.add_animation(m_spider);
 }
 
 void MainMenuEffects::Spider::draw(Engine::Graphics& g)

@@ -18,6 +18,8 @@ class Skin;
 
 namespace tovak::brakken::gui {
 
+class ShownParts;
+
 class MainMenuEffects::Spider {
 public:
     enum Move { resting = 0, climbing = 1, descending = 2 };
@@ -34,6 +36,8 @@ public:
     math::Dimensions2<int> web_dimensions() const { return m_web.dimensions(); }
     // The picture shown now: 0 normal, 1 up, 2 down.
     int picture_index() const;
+    // The web's and the spider's places and looks (see MainMenuEffects::shown_parts).
+    bool shown_parts(ShownParts& parts) const;
 
 private:
     void choose_move(const math::Point2<int>& mouse);

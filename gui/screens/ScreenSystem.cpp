@@ -1,6 +1,8 @@
 #include "gui/screens/ScreenSystem.h"
 
 #include "Core/CursorManager.h"
+#include "engine/graphics/Image.h"
+#include "engine/types/Rect.h"
 #include "engine/widgets/WidgetManager.h"
 #include "gui/screens/LogoScreen.h"
 #include "gui/screens/SessionController.h"
@@ -86,6 +88,27 @@ void ScreenSystem::show_system_cursor(bool show)
     m_impl->system_cursor_shown = show;
     if (platform::Window* window = m_impl->application.GetWindow())
         window->ShowCursor(show);
+}
+
+void ScreenSystem::cursor_drawn()
+{
+    const Impl_& d = *m_impl;
+    const CursorManager& cursors = d.cursor_manager;
+    Engine::WidgetManager* widgets = widget_manager();
+    if (widgets == nullptr || !cursors.custom_cursors())
+        return;
+    // The engine's hand or drag cursor shows a picture of its own.
+    if (d.application.GetCursor() != 0) {
+        widgets->FrameDrawnOver();
+        return;
+    }
+    // The cursor lies where the last step put it.
+    const math::Point2<int> mouse = d.drawn_position;
+    widgets->FrameDrawnOver(Engine::Rect(mouse.x - 5, mouse.y - 5, 11, 11)); // the position's cross
+    const boost::shared_ptr<CursorManager::CursorData> shown = cursors.current_cursor();
+    if (shown && shown->image)
+        widgets->FrameDrawnOver(Engine::Rect(
+            mouse.x - shown->hot_x, mouse.y - shown->hot_y, shown->image->GetWidth(), shown->image->GetHeight()));
 }
 
 void ScreenSystem::on_calculating()

@@ -52,6 +52,9 @@ public:
     uint64_t frame_count() const;
 
     void on_calculating() override;
+    // The cursor manager drew the custom cursor into the frame, over the widgets: they draw again
+    // where it lies before it is drawn anew.
+    void cursor_drawn();
 
 private:
     void show_system_cursor(bool show);

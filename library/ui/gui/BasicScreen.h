@@ -8,10 +8,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Engine {
 class Graphics;
-}
+class Rect;
+} // namespace Engine
 
 namespace tovak::ui {
 
@@ -41,6 +43,9 @@ public:
     virtual void on_select_press() { }
     // The screen's own drawing, after the background.
     virtual void on_screen_control_draw(Engine::Graphics&) { }
+    // The parts of the screen (background and controls) whose picture changed since its root
+    // control was last drawn, when the screen can tell; false (the default) redraws it whole.
+    virtual bool changed_areas(std::vector<Engine::Rect>&) { return false; }
     virtual void on_screen_control_mouse_move(int, int) { }
     // A new effect owned by the screen, or null for none.
     virtual PushScreenEffect* create_push_effect() { return nullptr; }

@@ -52,6 +52,7 @@ bool Control::is_editable() { return false; }
 EventResult Control::accept_event(events::Event&) { return {}; }
 EventResult Control::on_event(events::Event&) { return {}; }
 void Control::on_draw(Engine::Graphics&) { }
+bool Control::changed_areas(std::vector<Engine::Rect>&) { return false; }
 void Control::on_child_added() { }
 void Control::adjust_position(Point&) { }
 void Control::on_position_changed() { }

@@ -12,9 +12,11 @@
 #include <boost/shared_ptr.hpp>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Engine {
 class Graphics;
+class Rect;
 class WidgetContainer;
 } // namespace Engine
 
@@ -42,6 +44,9 @@ public:
     virtual EventResult accept_event(events::Event& event);
     virtual EventResult on_event(events::Event& event);
     virtual void on_draw(Engine::Graphics& g);
+    // The parts of the control whose picture changed since it was last drawn, when it can tell
+    // (see Engine::Widget::GetChangedAreas); false (the default) for the whole control.
+    virtual bool changed_areas(std::vector<Engine::Rect>& areas);
     virtual void on_child_added();
     virtual void adjust_position(Point& point);
     virtual void on_position_changed();

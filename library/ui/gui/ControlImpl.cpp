@@ -17,6 +17,8 @@ void Control_Impl_::Draw(Engine::Graphics* g)
     m_owner.on_draw(*g);
 }
 
+bool Control_Impl_::GetChangedAreas(std::vector<Engine::Rect>& areas) { return m_owner.changed_areas(areas); }
+
 void Control_Impl_::MouseEnter()
 {
     Widget::MouseEnter();

@@ -17,6 +17,7 @@ public:
     ~Control_Impl_() override;
 
     void Draw(Engine::Graphics* g) override;
+    bool GetChangedAreas(std::vector<Engine::Rect>& areas) override;
     void MouseEnter() override;
     void MouseLeave() override;
     void MouseMove(int x, int y) override;

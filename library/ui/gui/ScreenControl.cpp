@@ -72,6 +72,8 @@ void ScreenControl::on_draw(Engine::Graphics& g)
     m_screen.on_screen_control_draw(g);
 }
 
+bool ScreenControl::changed_areas(std::vector<Engine::Rect>& areas) { return m_screen.changed_areas(areas); }
+
 void ScreenControl::on_mouse_move(int x, int y) { m_screen.on_screen_control_mouse_move(x, y); }
 
 void ScreenControl::set_background(Engine::Image* image)

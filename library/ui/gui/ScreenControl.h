@@ -25,6 +25,8 @@ public:
     EventResult accept_event(events::Event& event) override;
     EventResult on_event(events::Event& event) override;
     void on_draw(Engine::Graphics& g) override;
+    // The screen's own answer (BasicScreen::changed_areas).
+    bool changed_areas(std::vector<Engine::Rect>& areas) override;
     void on_mouse_move(int x, int y) override;
 
     BasicScreen& screen() const { return m_screen; }
