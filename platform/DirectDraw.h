@@ -131,6 +131,23 @@ public:
     bool ReadRect(const DDRect& rect, FrameBuffer& out, ReadMark& mark, std::vector<DDRect>& changed) const;
     // Nothing written since the surface was made: every pixel is still zero.
     bool Unwritten() const;
+    // Writes through locks told by their holder: while on, a lock for writing marks nothing at
+    // once; what it wrote is told by NoteLockedWrites, or taken as everything when the surface
+    // is read (copied, flipped, presented) before that, or when the telling is turned off.
+    void SetLockWritesTold(bool on);
+    // How many locks for writing were taken so far: the number of the latest one.
+    uint64_t WriteLocks() const;
+    // The locks for writing numbered `firstLock` and after wrote only inside `rects`: marks them
+    // for the locks not yet told of. False, and everything marked, when an untold lock came
+    // before `firstLock` or the surface is locked (a first lock after every lock taken vouches
+    // for none).
+    bool NoteLockedWrites(uint64_t firstLock, const std::vector<DDRect>& rects);
+    // A point in the log of writes, for WrittenSince.
+    uint64_t WriteMark() const;
+    // Appends the rectangles written since `mark` to `out`; false when the log cannot tell.
+    // Untold locks numbered `toldFrom` and after are the caller's to tell (it knows their
+    // writes); an earlier untold one counts as everything.
+    bool WrittenSince(uint64_t mark, uint64_t toldFrom, std::vector<DDRect>& out);
     // For the layer's 3-D device only.
     SurfaceDeviceNotes& DeviceNotes() const { return mDeviceNotes; }
 
@@ -145,6 +162,9 @@ private:
     void NotifyPresented();
     // A lock for writing: `rect` (null: all) may be written.
     void NoteLockedWrite(const DDRect* rect);
+    // Marks everything for untold locks before the surface is read (caller holds mMutex); the
+    // pixels stay as they are, so a reader may do it.
+    void MarkUntoldWrites() const;
     uint64_t PaletteStamp() const { return mPalette ? mPalette->Stamp() : 0; }
     // The rectangles of `dest` a plain copy of `from` of `src` must write when the last such copy
     // left them equal (none when nothing changed on either side since); false: all of `dest`.
@@ -174,7 +194,12 @@ private:
     uint64_t mStamp;
     uint64_t mMadeStamp = 0; // the stamp the surface was made with
     // Where the pixels were written, for readers that copy them on.
-    DamageLog mDamage;
+    mutable DamageLog mDamage;
+    // Locks for writing taken so far, whether their holder tells what they wrote, and the first
+    // one whose writes are not marked yet (0: none).
+    uint64_t mWriteLocks = 0;
+    bool mLockWritesTold = false;
+    mutable uint64_t mUntoldFrom = 0;
     // The last plain copies of other surfaces into this one (a frame may come in two halves), and
     // the logs' points just after each.
     struct CopyMemo {

@@ -177,10 +177,71 @@ void Surface::NoteLockedWrite(const DDRect* rect)
 {
     NoteWrite(*this, nullptr);
     std::lock_guard<std::mutex> lock(mMutex);
-    if (rect)
+    ++mWriteLocks;
+    if (mLockWritesTold) {
+        if (mUntoldFrom == 0)
+            mUntoldFrom = mWriteLocks;
+    } else if (rect) {
         mDamage.Add(*rect);
-    else
+    } else {
         mDamage.AddAll();
+    }
+}
+
+void Surface::MarkUntoldWrites() const
+{
+    if (mUntoldFrom == 0)
+        return;
+    mDamage.AddAll();
+    // The writes of a lock still open go on after this: they stay untold.
+    mUntoldFrom = mLocked ? mWriteLocks : 0;
+}
+
+void Surface::SetLockWritesTold(bool on)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (!on)
+        MarkUntoldWrites();
+    mLockWritesTold = on;
+}
+
+uint64_t Surface::WriteLocks() const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mWriteLocks;
+}
+
+bool Surface::NoteLockedWrites(uint64_t firstLock, const std::vector<DDRect>& rects)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (mUntoldFrom == 0)
+        return true;
+    if (mLocked || mUntoldFrom < firstLock) {
+        MarkUntoldWrites();
+        return false;
+    }
+    const DDRect whole{0, 0, mWidth, mHeight};
+    for (const DDRect& r : rects) {
+        const DDRect cut{std::max(r.left, whole.left), std::max(r.top, whole.top), std::min(r.right, whole.right),
+            std::min(r.bottom, whole.bottom)};
+        mDamage.Add(cut);
+    }
+    mUntoldFrom = 0;
+    return true;
+}
+
+uint64_t Surface::WriteMark() const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mDamage.Now();
+}
+
+bool Surface::WrittenSince(uint64_t mark, uint64_t toldFrom, std::vector<DDRect>& out)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (mUntoldFrom != 0 && mUntoldFrom < toldFrom)
+        MarkUntoldWrites();
+    return mDamage.Since(mark, out);
 }
 
 Result Surface::Unlock(const DDRect*)
@@ -283,6 +344,9 @@ Result Surface::Blt(const DDRect* destRect, Surface* src, const DDRect* srcRect,
         std::lock(ownLock, srcLock);
     if (mLocked || src->mLocked)
         return DDERR_SURFACEBUSY;
+    // What is read must be known; this surface's own log is read by a copy that looks back.
+    if (src != this)
+        src->MarkUntoldWrites();
 
     DDRect whole{0, 0, mWidth, mHeight};
     DDRect dest = destRect ? *destRect : whole;
@@ -384,9 +448,24 @@ Result Surface::Blt(const DDRect* destRect, Surface* src, const DDRect* srcRect,
     const bool memoable = !fill && !keyed && src != this && from.Width() == dest.Width()
         && from.Height() == dest.Height() && clipped == dest;
     std::vector<DDRect> parts;
+    if (memoable)
+        MarkUntoldWrites();
     if (memoable && CopyDamage(*src, from, dest, parts)) {
+        if (plain && IsPrimary()) {
+            // Written is not changed: of what the log names, only the rows that differ go on to
+            // the window, as below.
+            std::vector<DDRect> bands, changed;
+            for (const DDRect& part : parts) {
+                const DDRect partFrom{part.left - dest.left + from.left, part.top - dest.top + from.top,
+                    part.right - dest.left + from.left, part.bottom - dest.top + from.top};
+                CopyChangedRows(*src, partFrom, part, bands);
+                changed.insert(changed.end(), bands.begin(), bands.end());
+            }
+            parts.swap(changed);
+        }
         for (const DDRect& part : parts) {
-            write(part);
+            if (!(plain && IsPrimary()))
+                write(part);
             mDamage.Add(part);
             NoteWrite(*this, &part);
         }
@@ -438,6 +517,8 @@ Result Surface::Flip(Surface* target, uint32_t)
         std::scoped_lock lock(mMutex, mBackBuffer->mMutex);
         if (mLocked || mBackBuffer->mLocked)
             return DDERR_SURFACEBUSY;
+        MarkUntoldWrites();
+        mBackBuffer->MarkUntoldWrites();
         Surface& back = *mBackBuffer;
         // Both pictures copies of one frame surface, they differ only where it changed between
         // the copies and where either was written after its copy: the presentation converts that.
@@ -557,6 +638,7 @@ void Surface::NoteFlipDiff(const Surface& src, const CopyMemo& memo)
     std::unique_lock<std::mutex> frontLock(front->mMutex, std::try_to_lock);
     if (!frontLock.owns_lock())
         return;
+    front->MarkUntoldWrites();
     const CopyMemo* frontMemo = front->FindCopy(memo);
     mFlipDiff.clear();
     if (!frontMemo || !src.mDamage.Since(frontMemo->sourceSince, mFlipDiff)
@@ -658,6 +740,7 @@ bool Surface::ReadRect(const DDRect& rect, FrameBuffer& out, ReadMark& mark, std
     if (mLocked || rect.left < 0 || rect.top < 0 || rect.right > mWidth || rect.bottom > mHeight || rect.Width() <= 0
         || rect.Height() <= 0)
         return false;
+    MarkUntoldWrites();
     const bool indexed = (mFormat.dwFlags & DDPF_PALETTEINDEXED8) != 0;
     const uint64_t paletteStamp = indexed ? PaletteStamp() : 0;
     const bool fits = mark.surface == mId && mark.rect == rect && mark.palette == paletteStamp

@@ -311,6 +311,7 @@ void DDImage::SetSurfaceColorKey()
 
 void DDImage::DropMemoryCopies()
 {
+    ++mSurfaceWrites;
     // Only a surface that holds the picture may become its only copy.
     if (!mSurface || !HoldsArrays())
         return;

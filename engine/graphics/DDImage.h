@@ -30,6 +30,7 @@ public:
     bool mWantsSurface = false; // a surface was made once; rebuilt after purges
     bool mDrawToBits = false; // every draw goes to the memory bits
     int mLockCount = 0;
+    uint64_t mSurfaceWrites = 0; // draws on the surface side so far (each ends in DropMemoryCopies)
     platform::dd::SurfaceDesc mLockedDesc; // filled by the outermost lock
 
     explicit DDImage(DDInterface* display);

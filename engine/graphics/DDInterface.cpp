@@ -170,6 +170,7 @@ void DDInterface::Cleanup()
     mNewCursorAreaImage = nullptr;
     ReleaseAndClear(mOldCursorArea);
     ReleaseAndClear(mNewCursorArea);
+    mDrawRecord.Attach(nullptr);
     delete mScreenImage;
     mScreenImage = nullptr;
     ReleaseAndClear(mDrawSurface);
@@ -237,6 +238,7 @@ void DDInterface::SetDrawSurfaceInVideoMemory(bool videoMemory)
         if (Failed(CreateSurface(&desc, &mSecondarySurface)))
             mDrawInVideoMemory = false;
     }
+    mDrawRecord.Attach(nullptr);
     delete mScreenImage;
     mScreenImage = new DDImage(this);
     mScreenImage->SetSurface(mDrawInVideoMemory ? mSecondarySurface : mDrawSurface);

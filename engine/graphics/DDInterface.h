@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/graphics/DrawRecord.h"
 #include "engine/graphics/NativeDisplay.h"
 #include "engine/toolbox/AspectRatio.h"
 #include "engine/toolbox/CriticalSection.h"
@@ -82,6 +83,8 @@ public:
     bool mInitialized = false;
     bool mIsWindowed = true;
     DDImage* mScreenImage = nullptr;
+    DrawRecord mDrawRecord; // where the screen image was drawn on the 2-D path
+    bool mRecordDraws = true; // off: every frame is copied on whole, as the record's yardstick
     std::set<DDImage*> mDDImageSet; // every live surface image of this display; not owned
     bool mDrawInVideoMemory = false;
 

@@ -151,10 +151,16 @@ bool DDInterface::Redraw(const Rect* rect)
     pending.dwSize = 108;
     if (!Failed(mDrawSurface->Lock(nullptr, &pending, DDLOCK_WAIT | DDLOCK_READONLY, nullptr)))
         mDrawSurface->Unlock(nullptr);
+    // On the 2-D path the frame's draws tell the surface where they wrote before anything reads
+    // it, so that the copies below carry only that; a cursor drawn on the draw surface is told
+    // of in turn.
+    mDrawRecord.Attach(!mIs3D && mRecordDraws && mScreenImage != nullptr ? mScreenImage : nullptr);
+    mDrawRecord.Tell();
 
     bool failed;
     if (mIsWindowed && !mDrawInVideoMemory) {
         DrawCursorAtRequest(mDrawSurface);
+        mDrawRecord.Tell();
         Result r = PresentWindowed(dest, src, fx);
         if (mHasOldCursorArea) {
             RestoreCursorArea(mDrawSurface, false);
@@ -177,6 +183,7 @@ bool DDInterface::Redraw(const Rect* rect)
     } else {
         failed = CheckResult(mPrimarySurface->Blt(&dest, mDrawSurface, &src, bltFlags, &fx), "Redraw FullScreen Blt");
     }
+    mDrawRecord.EndFrame();
     mRedrawing = false;
     return !failed;
 }

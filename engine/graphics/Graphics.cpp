@@ -2,6 +2,7 @@
 
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/DDInterface.h"
+#include "engine/graphics/DrawRecord.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/Matrix3.h"
@@ -28,6 +29,14 @@ bool DrawsThrough3D(Image* image)
         return false;
     const DDInterface* display = surfaceImage->mDisplayInterface;
     return display->mIs3D && surfaceImage->mSurface && surfaceImage->mSurface == display->mDrawSurface;
+}
+
+// The pixels a draw onto `dest`, cut by `clip`, may reach: `dest` with a margin for the
+// rounding of stretched and placed-by-fraction pictures.
+Rect Reach(const Rect& dest, const Rect& clip, int margin)
+{
+    return Rect(dest.mX - margin, dest.mY - margin, dest.mWidth + 2 * margin, dest.mHeight + 2 * margin)
+        .Intersection(clip);
 }
 
 } // namespace
@@ -77,6 +86,7 @@ void Graphics::FillRect(int x, int y, int width, int height)
     if (mColor.mAlpha == 0)
         return;
     Rect r = Rect(TransX(x), TransY(y), width, height).Intersection(mClipRect);
+    const NotedDraw noted(mDestImage, r);
     mDestImage->FillRect(r, mColor, mDrawMode);
 }
 
@@ -88,6 +98,7 @@ void Graphics::DrawRect(int x, int y, int width, int height)
         return;
     Rect outline(TransX(x), TransY(y), width + 1, height + 1);
     if (outline.Intersection(mClipRect) == outline) {
+        const NotedDraw noted(mDestImage, outline);
         mDestImage->DrawRect(Rect(outline.mX, outline.mY, width, height), mColor, mDrawMode);
         return;
     }
@@ -103,8 +114,14 @@ void Graphics::DrawLine(int startX, int startY, int endX, int endY)
 {
     double x1 = startX + static_cast<double>(mTransX), y1 = startY + static_cast<double>(mTransY);
     double x2 = endX + static_cast<double>(mTransX), y2 = endY + static_cast<double>(mTransY);
-    if (ClipLine(x1, y1, x2, y2))
-        mDestImage->DrawLine(x1, y1, x2, y2, mColor, mDrawMode);
+    if (!ClipLine(x1, y1, x2, y2))
+        return;
+    const int left = static_cast<int>(std::floor(std::min(x1, x2))),
+              top = static_cast<int>(std::floor(std::min(y1, y2)));
+    const int right = static_cast<int>(std::ceil(std::max(x1, x2))),
+              bottom = static_cast<int>(std::ceil(std::max(y1, y2)));
+    const NotedDraw noted(mDestImage, Rect(left - 2, top - 2, right - left + 5, bottom - top + 5));
+    mDestImage->DrawLine(x1, y1, x2, y2, mColor, mDrawMode);
 }
 
 namespace {
@@ -151,6 +168,7 @@ void Graphics::DrawImage(Image* image, int x, int y)
     if (mScaleX == 1.0f && mScaleY == 1.0f) {
         int tx = TransX(x), ty = TransY(y);
         Rect c = Rect(tx, ty, image->mWidth, image->mHeight).Intersection(mClipRect);
+        const NotedDraw noted(mDestImage, c);
         if (c.mWidth >= 1 && c.mHeight >= 1)
             mDestImage->Blit(
                 image, c.mX, c.mY, Rect(c.mX - tx, c.mY - ty, c.mWidth, c.mHeight), ImageTint(), mDrawMode);
@@ -173,6 +191,7 @@ void Graphics::DrawImage(Image* image, int x, int y, const Rect& src)
     if (mScaleX == 1.0f && mScaleY == 1.0f) {
         int tx = TransX(x), ty = TransY(y);
         Rect c = Rect(tx, ty, src.mWidth, src.mHeight).Intersection(mClipRect);
+        const NotedDraw noted(mDestImage, c);
         if (c.mWidth >= 1 && c.mHeight >= 1)
             mDestImage->Blit(image, c.mX, c.mY, Rect(src.mX + c.mX - tx, src.mY + c.mY - ty, c.mWidth, c.mHeight),
                 ImageTint(), mDrawMode);
@@ -184,17 +203,21 @@ void Graphics::DrawImage(Image* image, int x, int y, const Rect& src)
     float tx = std::floor((static_cast<float>(TransX(x)) - mScaleOrigX) * mScaleX);
     Rect dest(static_cast<int>(tx + mScaleOrigX), static_cast<int>(ty + mScaleOrigY), static_cast<int>(w),
         static_cast<int>(std::ceil(h)));
+    const NotedDraw noted(mDestImage, Reach(dest, mClipRect, 1));
     mDestImage->BlitStretched(image, dest, src, mClipRect, ImageTint(), mDrawMode, mFastStretch);
 }
 
 void Graphics::DrawImage(Image* image, int x, int y, int width, int height)
 {
+    const NotedDraw noted(mDestImage, Reach(Rect(TransX(x), TransY(y), width, height), mClipRect, 1));
     mDestImage->BlitStretched(image, Rect(TransX(x), TransY(y), width, height),
         Rect(0, 0, image->mWidth, image->mHeight), mClipRect, ImageTint(), mDrawMode, mFastStretch);
 }
 
 void Graphics::DrawImage(Image* image, const Rect& destRect, const Rect& srcRect)
 {
+    const NotedDraw noted(mDestImage,
+        Reach(Rect(TransX(destRect.mX), TransY(destRect.mY), destRect.mWidth, destRect.mHeight), mClipRect, 1));
     mDestImage->BlitStretched(image, Rect(TransX(destRect.mX), TransY(destRect.mY), destRect.mWidth, destRect.mHeight),
         srcRect, mClipRect, ImageTint(), mDrawMode, mFastStretch);
 }
@@ -209,6 +232,7 @@ void Graphics::DrawImageMirrored(Image* image, int x, int y, const Rect& src, bo
         return;
     int tx = TransX(x), ty = TransY(y);
     Rect c = Rect(tx, ty, src.mWidth, src.mHeight).Intersection(mClipRect);
+    const NotedDraw noted(mDestImage, c);
     if (c.mWidth >= 1 && c.mHeight >= 1)
         mDestImage->BlitMirrored(image, c.mX, c.mY,
             Rect(src.mX + src.mWidth + tx - c.mX - c.mWidth, src.mY + c.mY - ty, c.mWidth, c.mHeight), ImageTint(),
@@ -221,6 +245,8 @@ void Graphics::DrawImageMirrored(Image* image, const Rect& destRect, const Rect&
         DrawImage(image, destRect, srcRect);
         return;
     }
+    const NotedDraw noted(mDestImage,
+        Reach(Rect(TransX(destRect.mX), TransY(destRect.mY), destRect.mWidth, destRect.mHeight), mClipRect, 1));
     mDestImage->BlitStretchedMirrored(image,
         Rect(TransX(destRect.mX), TransY(destRect.mY), destRect.mWidth, destRect.mHeight), srcRect, mClipRect,
         ImageTint(), mDrawMode, mFastStretch);
@@ -233,6 +259,8 @@ void Graphics::DrawImageAtFloat(Image* image, float x, float y)
 
 void Graphics::DrawImageAtFloat(Image* image, float x, float y, const Rect& srcRect)
 {
+    const int left = static_cast<int>(std::floor(x + mTransX)), top = static_cast<int>(std::floor(y + mTransY));
+    const NotedDraw noted(mDestImage, Reach(Rect(left, top, srcRect.mWidth + 1, srcRect.mHeight + 1), mClipRect, 2));
     mDestImage->BlitAtFloat(image, x + mTransX, y + mTransY, srcRect, mClipRect, ImageTint(), mDrawMode);
 }
 
@@ -240,6 +268,7 @@ void Graphics::DrawImageRotated(
     Image* image, float x, float y, double angle, float rotCenterX, float rotCenterY, const Rect* srcRect)
 {
     Rect src = srcRect ? *srcRect : Rect(0, 0, image->mWidth, image->mHeight);
+    const NotedDraw noted(mDestImage, mClipRect);
     mDestImage->BlitRotated(
         image, x + mTransX, y + mTransY, src, mClipRect, ImageTint(), mDrawMode, angle, rotCenterX, rotCenterY);
 }
@@ -260,12 +289,14 @@ void Graphics::DrawImageRotated(
 
 void Graphics::DrawImageMatrix(Image* image, const Matrix3& matrix, const Rect& srcRect, float x, float y)
 {
+    const NotedDraw noted(mDestImage, mClipRect);
     mDestImage->BlitMatrix(
         image, x + mTransX, y + mTransY, matrix, mClipRect, ImageTint(), mDrawMode, srcRect, mLinearBlend);
 }
 
 void Graphics::DrawTexturedTriangles(Image* image, const TexturedVertex* vertices, int triangleCount)
 {
+    const NotedDraw noted(mDestImage, mClipRect);
     mDestImage->BlitTexturedTriangles(
         image, vertices, triangleCount, mClipRect, ImageTint(), mDrawMode, mTransX, mTransY, mLinearBlend);
 }

@@ -1,6 +1,7 @@
 #include "gui/field/InterfaceTasksList.h"
 
 #include "Core/ObjsSettings.h"
+#include "engine/graphics/DrawRecord.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
 #include "gui/field/InterfaceSettings.h"
@@ -243,6 +244,8 @@ void TasksListPanel::draw_element(Engine::Graphics& g, const TaskElement& elemen
         return;
     const Engine::Rect source(0, 0, image->GetWidth(), image->GetHeight());
     const Engine::Color tint(255, 255, 255, static_cast<int>(element.state.alpha));
+    const Engine::NotedDraw noted(g.mDestImage,
+        Engine::Rect(static_cast<int>(x) - 2, static_cast<int>(y) - 2, source.mWidth + 4, source.mHeight + 4));
     if (moving) {
         const Engine::Rect clip(0, 0, g.mDestImage->GetWidth(), g.mDestImage->GetHeight());
         g.mDestImage->BlitAtFloat(image, x, y, source, clip, tint, 0);

@@ -90,7 +90,48 @@ bool LayerPixels::take(Engine::Image& image, const Engine::Rect& rect)
     m_image = &image;
     m_layout = rows;
     m_layout.first = nullptr;
+    index_runs();
+    mark_held(image);
     return true;
+}
+
+void LayerPixels::mark_held(Engine::Image& image)
+{
+    const Engine::DrawRecord* record = Engine::DrawRecord::Of(&image);
+    m_held_known = record != nullptr;
+    if (record)
+        m_held = record->Now();
+}
+
+void LayerPixels::index_runs()
+{
+    // The runs come row by row, from the top.
+    m_row_runs.assign(static_cast<size_t>(m_rect.mHeight) + 1, 0);
+    size_t i = 0;
+    for (int y = 0; y <= m_rect.mHeight; ++y) {
+        while (i < m_runs.size() && m_runs[i].y < y)
+            ++i;
+        m_row_runs[static_cast<size_t>(y)] = i;
+    }
+}
+
+void LayerPixels::put_part(const Rows& rows, const Engine::Rect& part) const
+{
+    const Engine::Rect cut = part.Intersection(m_rect);
+    if (cut.mWidth <= 0 || cut.mHeight <= 0)
+        return;
+    const size_t row_bytes = static_cast<size_t>(m_rect.mWidth) * rows.pixel_bytes;
+    const int x0 = cut.mX - m_rect.mX, x1 = x0 + cut.mWidth;
+    for (int y = cut.mY - m_rect.mY; y < cut.mY - m_rect.mY + cut.mHeight; ++y) {
+        for (size_t i = m_row_runs[static_cast<size_t>(y)]; i < m_row_runs[static_cast<size_t>(y) + 1]; ++i) {
+            const int from = std::max(m_runs[i].x0, x0), to = std::min(m_runs[i].x1, x1);
+            if (from < to)
+                std::memcpy(rows.first + static_cast<size_t>(m_rect.mY + y) * rows.pitch
+                        + static_cast<size_t>(m_rect.mX + from) * rows.pixel_bytes,
+                    &m_bytes[static_cast<size_t>(y) * row_bytes + static_cast<size_t>(from) * rows.pixel_bytes],
+                    static_cast<size_t>(to - from) * rows.pixel_bytes);
+        }
+    }
 }
 
 bool LayerPixels::rows_now(Engine::Image& image, Rows& rows) const
@@ -98,34 +139,53 @@ bool LayerPixels::rows_now(Engine::Image& image, Rows& rows) const
     return !m_bytes.empty() && &image == m_image && rows_of(image, rows) && rows.same_layout(m_layout);
 }
 
-bool LayerPixels::put(Engine::Image& image, bool whole) const
+bool LayerPixels::put(Engine::Image& image, bool whole)
 {
     Rows rows;
     if (!rows_now(image, rows))
         return false;
-    const size_t row_bytes = static_cast<size_t>(m_rect.mWidth) * rows.pixel_bytes;
-    const auto copy = [&](int y, int x0, int x1) {
-        std::memcpy(rows.first + static_cast<size_t>(m_rect.mY + y) * rows.pitch
-                + static_cast<size_t>(m_rect.mX + x0) * rows.pixel_bytes,
-            &m_bytes[static_cast<size_t>(y) * row_bytes + static_cast<size_t>(x0) * rows.pixel_bytes],
-            static_cast<size_t>(x1 - x0) * rows.pixel_bytes);
-    };
-    if (whole) {
-        for (int y = 0; y < m_rect.mHeight; ++y)
-            copy(y, 0, m_rect.mWidth);
-    } else {
-        for (const Run& run : m_runs)
-            copy(run.y, run.x0, run.x1);
+    const Engine::DrawRecord* record = Engine::DrawRecord::Of(&image);
+    if (!whole && m_held_known && record && record->DrawnSince(m_held, m_since)) {
+        // Each part is noted as drawn; the picture's own count of draws goes up once, with the last.
+        for (size_t i = 0; i < m_since.size(); ++i) {
+            const Engine::NotedDraw noted(&image, m_since[i].Intersection(m_rect));
+            put_part(rows, m_since[i]);
+            if (i + 1 == m_since.size())
+                note_written(image);
+        }
+        mark_held(image);
+        return true;
     }
-    note_written(image);
+    {
+        const Engine::NotedDraw noted(&image, m_rect);
+        const size_t row_bytes = static_cast<size_t>(m_rect.mWidth) * rows.pixel_bytes;
+        const auto copy = [&](int y, int x0, int x1) {
+            std::memcpy(rows.first + static_cast<size_t>(m_rect.mY + y) * rows.pitch
+                    + static_cast<size_t>(m_rect.mX + x0) * rows.pixel_bytes,
+                &m_bytes[static_cast<size_t>(y) * row_bytes + static_cast<size_t>(x0) * rows.pixel_bytes],
+                static_cast<size_t>(x1 - x0) * rows.pixel_bytes);
+        };
+        if (whole) {
+            for (int y = 0; y < m_rect.mHeight; ++y)
+                copy(y, 0, m_rect.mWidth);
+        } else {
+            for (const Run& run : m_runs)
+                copy(run.y, run.x0, run.x1);
+        }
+        note_written(image);
+    }
+    // Marked after the note of this very put: the next put redoes only what is drawn after it.
+    mark_held(image);
     return true;
 }
 
-bool LayerPixels::put_flipped(Engine::Image& image) const
+bool LayerPixels::put_flipped(Engine::Image& image)
 {
     Rows rows;
     if (!rows_now(image, rows))
         return false;
+    m_held_known = false;
+    const Engine::NotedDraw noted(&image, m_rect);
     const size_t row_bytes = static_cast<size_t>(m_rect.mWidth) * rows.pixel_bytes;
     for (int y = 0; y < m_rect.mHeight; ++y) {
         uint8_t* to = rows.first + static_cast<size_t>(m_rect.mY + y) * rows.pitch
@@ -178,11 +238,14 @@ bool LayerPixels::keep_drawn(Engine::Image& image, const LayerPixels& under)
         if (start >= 0)
             m_runs.push_back({y, start, m_rect.mWidth});
     }
+    index_runs();
+    m_held_known = false;
     return true;
 }
 
 void LayerPixels::clear()
 {
+    m_held_known = false;
     m_bytes.clear();
     m_image = nullptr;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A rectangle of the picture the field draws on, copied as that picture holds it (the locked
 // display surface's own bytes, or a memory picture's words) and put back byte for byte.
+#include "engine/graphics/DrawRecord.h"
 #include "engine/types/Rect.h"
 
 #include <cstddef>
@@ -20,10 +21,12 @@ public:
     // Copies the rectangle, cut to the picture; false (and nothing kept) when it cannot.
     bool take(Engine::Image& image, const Engine::Rect& rect);
     // Puts the copy back where it was taken (only its kept pixels, unless `whole`); false when
-    // there is none or the picture is no longer laid out as it was.
-    bool put(Engine::Image& image, bool whole = false) const;
+    // there is none or the picture is no longer laid out as it was. Where the picture's draws
+    // are recorded, only what was drawn since the copy was last taken or put back goes back:
+    // the rest still holds it.
+    bool put(Engine::Image& image, bool whole = false);
     // Puts the copy back with every bit flipped: pixels as unlike the copy as can be.
-    bool put_flipped(Engine::Image& image) const;
+    bool put_flipped(Engine::Image& image);
     // Compares the copy with the picture as the same drawing left it over `under`'s pixels
     // flipped: a pixel alike in both was set by the drawing and is kept; one that is `under`'s
     // own in the copy and flipped in the picture was left alone, and is not put back. False when
@@ -49,6 +52,12 @@ private:
     static void note_written(Engine::Image& image);
     // The picture's rows where the copy was taken, when it is still laid out as then.
     bool rows_now(Engine::Image& image, Rows& rows) const;
+    // Notes where the picture holds the copy from now on, when its draws are recorded.
+    void mark_held(Engine::Image& image);
+    // Indexes the runs by row.
+    void index_runs();
+    // Copies the kept pixels inside `part` (the picture's coordinates) back.
+    void put_part(const Rows& rows, const Engine::Rect& part) const;
 
     // The stretches of a row put back, in pixels from the copy's left.
     struct Run {
@@ -57,6 +66,11 @@ private:
 
     std::vector<uint8_t> m_bytes;
     std::vector<Run> m_runs;
+    std::vector<size_t> m_row_runs; // the first run of each row, and the end
+    // Since when the picture holds the copy, as its draw record tells.
+    Engine::DrawRecord::Mark m_held;
+    bool m_held_known = false;
+    std::vector<Engine::Rect> m_since;
     Engine::Rect m_rect;
     const Engine::Image* m_image = nullptr;
     Rows m_layout;
