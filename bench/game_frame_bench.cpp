@@ -149,11 +149,13 @@ public:
             Step(); // the field's own coming in is over
     }
 
-    // One frame of the loop: 10 ms of the clock, one update, the drawing and its presentation.
+    // One frame of the loop: 10 ms of the clock, one update, one step of the screens (the menu's
+    // animations, the level's clock), the drawing and its presentation.
     void Frame()
     {
         m_clock.AdvanceMilliseconds(10);
         m_app->TryUpdate();
+        Screens().calculate();
         m_app->DrawChanged();
     }
     int Draws() const { return m_app->mDrawCount.load(); }
