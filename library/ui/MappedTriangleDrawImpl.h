@@ -150,6 +150,36 @@ float fan_area_in_turn(const Point2* p, int n)
     return area;
 }
 
+// The sum of the four lanes in order, the first one first.
+inline float SumInOrder(__m128 a)
+{
+    __m128 area = _mm_add_ss(a, _mm_shuffle_ps(a, a, _MM_SHUFFLE(1, 1, 1, 1)));
+    area = _mm_add_ss(area, _mm_shuffle_ps(a, a, _MM_SHUFFLE(2, 2, 2, 2)));
+    area = _mm_add_ss(area, _mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 3, 3, 3)));
+    return _mm_cvtss_f32(area);
+}
+
+// The area of a fan of n (3 to 6) points from its triangles, one to a lane: lane k is the
+// triangle of point 0 (x0, y0), point k + 1 (x1, y1) and point k + 2 (x2, y2), each measured by
+// its sides' lengths; the lanes past the fan are left out of the sum.
+inline float fan_lanes_area(__m128 x0, __m128 y0, __m128 x1, __m128 y1, __m128 x2, __m128 y2, int n)
+{
+    auto length = [](__m128 dx, __m128 dy) { return _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy))); };
+    const __m128 d1 = length(_mm_sub_ps(x0, x1), _mm_sub_ps(y0, y1));
+    const __m128 d2 = length(_mm_sub_ps(x1, x2), _mm_sub_ps(y1, y2));
+    // Side 3 of triangle k runs from point k + 2 to point 0, side 1 of triangle k + 1 back again:
+    // up to five points, every such side is in d1 already (the last lane only in a triangle past
+    // the fan), and its length the same (a difference and its negation square alike).
+    const __m128 d3 = n < 6 ? _mm_castsi128_ps(_mm_srli_si128(_mm_castps_si128(d1), 4))
+                            : length(_mm_sub_ps(x2, x0), _mm_sub_ps(y2, y0));
+    const __m128 s = _mm_mul_ps(_mm_add_ps(_mm_add_ps(d3, d2), d1), _mm_set1_ps(0.5f));
+    const __m128 product
+        = _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(_mm_sub_ps(s, d3), _mm_sub_ps(s, d2)), _mm_sub_ps(s, d1)), s);
+    // The root where the product is above zero, else zero (also where it is not a number).
+    const __m128 in_fan = _mm_castsi128_ps(_mm_cmplt_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(n - 2)));
+    return SumInOrder(_mm_and_ps(_mm_sqrt_ps(_mm_max_ps(product, _mm_setzero_ps())), in_fan));
+}
+
 // polygon_area of the points. Up to six points the fan's four triangles are measured in the lanes
 // of one register, each lane with the operations triangle_area does, and the areas added in the
 // fan's order; a lane past the fan adds a zero, which leaves the sum as it was.
@@ -164,25 +194,7 @@ float fan_area(const Point2* p, int n)
     const Point2 &q3 = point(3), &q4 = point(4), &q5 = point(5);
     const __m128 x1 = _mm_setr_ps(p[1].x, p[2].x, q3.x, q4.x), y1 = _mm_setr_ps(p[1].y, p[2].y, q3.y, q4.y);
     const __m128 x2 = _mm_setr_ps(p[2].x, q3.x, q4.x, q5.x), y2 = _mm_setr_ps(p[2].y, q3.y, q4.y, q5.y);
-    const __m128 x0 = _mm_set1_ps(p[0].x), y0 = _mm_set1_ps(p[0].y);
-    auto length = [](__m128 dx, __m128 dy) { return _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy))); };
-    const __m128 d1 = length(_mm_sub_ps(x0, x1), _mm_sub_ps(y0, y1));
-    const __m128 d2 = length(_mm_sub_ps(x1, x2), _mm_sub_ps(y1, y2));
-    // Side 3 of triangle k runs from point k + 2 to point 0, side 1 of triangle k + 1 back again:
-    // up to five points, every such side is in d1 already (the last lane only in a triangle past
-    // the fan), and its length the same (a difference and its negation square alike).
-    const __m128 d3 = n < 6 ? _mm_castsi128_ps(_mm_srli_si128(_mm_castps_si128(d1), 4))
-                            : length(_mm_sub_ps(x2, x0), _mm_sub_ps(y2, y0));
-    const __m128 s = _mm_mul_ps(_mm_add_ps(_mm_add_ps(d3, d2), d1), _mm_set1_ps(0.5f));
-    const __m128 product
-        = _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(_mm_sub_ps(s, d3), _mm_sub_ps(s, d2)), _mm_sub_ps(s, d1)), s);
-    // The root where the product is above zero, else zero (also where it is not a number).
-    const __m128 in_fan = _mm_castsi128_ps(_mm_cmplt_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(n - 2)));
-    const __m128 areas = _mm_and_ps(_mm_sqrt_ps(_mm_max_ps(product, _mm_setzero_ps())), in_fan);
-    __m128 area = _mm_add_ss(areas, _mm_shuffle_ps(areas, areas, _MM_SHUFFLE(1, 1, 1, 1)));
-    area = _mm_add_ss(area, _mm_shuffle_ps(areas, areas, _MM_SHUFFLE(2, 2, 2, 2)));
-    area = _mm_add_ss(area, _mm_shuffle_ps(areas, areas, _MM_SHUFFLE(3, 3, 3, 3)));
-    return _mm_cvtss_f32(area);
+    return fan_lanes_area(_mm_set1_ps(p[0].x), _mm_set1_ps(p[0].y), x1, y1, x2, y2, n);
 }
 
 // fan_area of the points, read from memory that holds at least six of them: two points to a load
@@ -201,21 +213,7 @@ float fan_area_padded(const Point2* p, int n)
                  y1 = _mm_shuffle_ps(v12, v34, _MM_SHUFFLE(3, 1, 3, 1));
     const __m128 x2 = _mm_shuffle_ps(v23, v45, _MM_SHUFFLE(2, 0, 2, 0)),
                  y2 = _mm_shuffle_ps(v23, v45, _MM_SHUFFLE(3, 1, 3, 1));
-    const __m128 x0 = _mm_set1_ps(p[0].x), y0 = _mm_set1_ps(p[0].y);
-    auto length = [](__m128 dx, __m128 dy) { return _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy))); };
-    const __m128 d1 = length(_mm_sub_ps(x0, x1), _mm_sub_ps(y0, y1));
-    const __m128 d2 = length(_mm_sub_ps(x1, x2), _mm_sub_ps(y1, y2));
-    const __m128 d3 = n < 6 ? _mm_castsi128_ps(_mm_srli_si128(_mm_castps_si128(d1), 4))
-                            : length(_mm_sub_ps(x2, x0), _mm_sub_ps(y2, y0));
-    const __m128 s = _mm_mul_ps(_mm_add_ps(_mm_add_ps(d3, d2), d1), _mm_set1_ps(0.5f));
-    const __m128 product
-        = _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(_mm_sub_ps(s, d3), _mm_sub_ps(s, d2)), _mm_sub_ps(s, d1)), s);
-    const __m128 in_fan = _mm_castsi128_ps(_mm_cmplt_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(n - 2)));
-    const __m128 areas = _mm_and_ps(_mm_sqrt_ps(_mm_max_ps(product, _mm_setzero_ps())), in_fan);
-    __m128 area = _mm_add_ss(areas, _mm_shuffle_ps(areas, areas, _MM_SHUFFLE(1, 1, 1, 1)));
-    area = _mm_add_ss(area, _mm_shuffle_ps(areas, areas, _MM_SHUFFLE(2, 2, 2, 2)));
-    area = _mm_add_ss(area, _mm_shuffle_ps(areas, areas, _MM_SHUFFLE(3, 3, 3, 3)));
-    return _mm_cvtss_f32(area);
+    return fan_lanes_area(_mm_set1_ps(p[0].x), _mm_set1_ps(p[0].y), x1, y1, x2, y2, n);
 }
 
 #if defined(BRAKKEN_MAPPED_AVX2)
@@ -230,14 +228,6 @@ inline __m256 Length(__m256 dx, __m256 dy)
     return _mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy)));
 }
 
-// The sum of the four lanes in order, as fan_area adds them.
-inline float SumInOrder(__m128 a)
-{
-    __m128 area = _mm_add_ss(a, _mm_shuffle_ps(a, a, _MM_SHUFFLE(1, 1, 1, 1)));
-    area = _mm_add_ss(area, _mm_shuffle_ps(a, a, _MM_SHUFFLE(2, 2, 2, 2)));
-    area = _mm_add_ss(area, _mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 3, 3, 3)));
-    return _mm_cvtss_f32(area);
-}
 #endif
 
 // The fan areas of two polygons of three to six points each, read from memory that holds at

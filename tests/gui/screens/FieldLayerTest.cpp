@@ -49,17 +49,6 @@ struct LayerCase {
 
 class FieldLayerTest : public SampleLevelTest, public ::testing::WithParamInterface<LayerCase> {
 protected:
-    void draw(Engine::MemoryImage& screen, bool layer)
-    {
-        if (screen.GetWidth() == 0)
-            screen.Create(800, 600);
-        desktop().set_layer_cache(layer);
-        {
-            Engine::Graphics g(&screen);
-            desktop().on_draw(g);
-        }
-        desktop().set_layer_cache(false);
-    }
     // A game frame (whose own drawing leaves the kept layer alone), then the field drawn in full
     // and with its layer; the number of pixels that differ.
     long differing_after_frame()

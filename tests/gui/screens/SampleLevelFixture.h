@@ -5,6 +5,8 @@
 #include "Core/PlaySession.h"
 #include "Core/ProgressCampaignPlayer.h"
 #include "Core/ProgressLevelID.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/MemoryImage.h"
 #include "engine/toolbox/RuntimeRandom.h"
 #include "gui/field/GameDesktop.h"
 #include "gui/field/LevelInfo.h"
@@ -51,6 +53,19 @@ protected:
         step(2);
     }
     tovak::brakken::gui::GameDesktop& desktop() const { return top_as<tovak::brakken::gui::GameScreen>()->desktop(); }
+    // The field drawn into an 800 x 600 `screen`, with its kept layer or in full; the layer is
+    // left off after, so that the game's own frames leave it alone.
+    void draw(Engine::MemoryImage& screen, bool layer)
+    {
+        if (screen.GetWidth() == 0)
+            screen.Create(800, 600);
+        desktop().set_layer_cache(layer);
+        {
+            Engine::Graphics g(&screen);
+            desktop().on_draw(g);
+        }
+        desktop().set_layer_cache(false);
+    }
 };
 
 } // namespace gametest

@@ -23,17 +23,6 @@ struct StillChange;
 
 class StillObjectsTest : public SampleLevelTest, public ::testing::WithParamInterface<StillChange> {
 public:
-    void draw(Engine::MemoryImage& screen, bool layer)
-    {
-        if (screen.GetWidth() == 0)
-            screen.Create(800, 600);
-        desktop().set_layer_cache(layer);
-        {
-            Engine::Graphics g(&screen);
-            desktop().on_draw(g);
-        }
-        desktop().set_layer_cache(false);
-    }
     // A game frame, whose own drawing leaves the kept layer alone (but draws every object).
     void frame()
     {
