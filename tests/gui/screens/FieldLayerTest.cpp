@@ -57,12 +57,7 @@ protected:
         step(1);
         draw(m_full, false);
         draw(m_kept, true);
-        long differing = 0;
-        const uint32_t* full = m_full.GetBits();
-        const uint32_t* kept = m_kept.GetBits();
-        for (int i = 0; i < 800 * 600; ++i)
-            differing += full[i] != kept[i] ? 1 : 0;
-        return differing;
+        return differing_pixels(m_full, m_kept);
     }
 
     // The shown static object of the front plane drawn `above` places over its bottom one (the
@@ -70,16 +65,7 @@ protected:
     // the window is.
     logic::StaticObj* low_static_object(size_t above)
     {
-        std::vector<logic::StaticObj*> objects;
-        for (const boost::shared_ptr<logic::Obj>& obj : desktop().game().objs()) {
-            auto* object = dynamic_cast<logic::StaticObj*>(obj.get());
-            if (object != nullptr && object->m_presentation->m_shown && object->m_carrier.expired()
-                && object->m_presentation->m_plane == 0)
-                objects.push_back(object);
-        }
-        std::stable_sort(objects.begin(), objects.end(), [](const logic::StaticObj* a, const logic::StaticObj* b) {
-            return a->m_presentation->m_level < b->m_presentation->m_level;
-        });
+        const std::vector<logic::StaticObj*> objects = low_static_objects();
         return above < objects.size() ? objects[above] : nullptr;
     }
 

@@ -12,10 +12,15 @@
 #include "gui/field/LevelInfo.h"
 #include "gui/screens/GameScreen.h"
 #include "gui/screens/SessionController.h"
+#include "logic/Game.h"
+#include "logic/StaticObj.h"
 #include "tests/game/GameAppFixture.h"
 
+#include <algorithm>
 #include <boost/make_shared.hpp>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace gametest {
 
@@ -65,6 +70,33 @@ protected:
             desktop().on_draw(g);
         }
         desktop().set_layer_cache(false);
+    }
+    // The number of pixels that differ between two 800 x 600 drawings.
+    static long differing_pixels(Engine::MemoryImage& a, Engine::MemoryImage& b)
+    {
+        long count = 0;
+        const uint32_t* first = a.GetBits();
+        const uint32_t* second = b.GetBits();
+        for (int i = 0; i < 800 * 600; ++i)
+            count += first[i] != second[i] ? 1 : 0;
+        return count;
+    }
+    // The shown static objects of the front plane by draw level, bottom up: the low ones lie in
+    // the kept bottom.
+    std::vector<tovak::brakken::logic::StaticObj*> low_static_objects() const
+    {
+        namespace logic = tovak::brakken::logic;
+        std::vector<logic::StaticObj*> objects;
+        for (const boost::shared_ptr<logic::Obj>& obj : desktop().game().objs()) {
+            auto* object = dynamic_cast<logic::StaticObj*>(obj.get());
+            if (object != nullptr && object->m_presentation->m_shown && object->m_carrier.expired()
+                && object->m_presentation->m_plane == 0)
+                objects.push_back(object);
+        }
+        std::stable_sort(objects.begin(), objects.end(), [](const logic::StaticObj* a, const logic::StaticObj* b) {
+            return a->m_presentation->m_level < b->m_presentation->m_level;
+        });
+        return objects;
     }
 };
 

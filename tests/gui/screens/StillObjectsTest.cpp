@@ -38,28 +38,7 @@ public:
             if (auto* object = dynamic_cast<gui::ObjRenderer*>(renderer.get()))
                 object->read_in_full();
         draw(m_full, false);
-        long differing = 0;
-        const uint32_t* full = m_full.GetBits();
-        const uint32_t* kept = m_kept.GetBits();
-        for (int i = 0; i < 800 * 600; ++i)
-            differing += full[i] != kept[i] ? 1 : 0;
-        return differing;
-    }
-    // The shown static objects of the front plane by draw level, bottom up: the low ones lie in
-    // the kept bottom.
-    std::vector<logic::StaticObj*> low_static_objects()
-    {
-        std::vector<logic::StaticObj*> objects;
-        for (const boost::shared_ptr<logic::Obj>& obj : desktop().game().objs()) {
-            auto* object = dynamic_cast<logic::StaticObj*>(obj.get());
-            if (object != nullptr && object->m_presentation->m_shown && object->m_carrier.expired()
-                && object->m_presentation->m_plane == 0)
-                objects.push_back(object);
-        }
-        std::stable_sort(objects.begin(), objects.end(), [](const logic::StaticObj* a, const logic::StaticObj* b) {
-            return a->m_presentation->m_level < b->m_presentation->m_level;
-        });
-        return objects;
+        return differing_pixels(m_full, m_kept);
     }
     // The low object with a shadow, or null.
     logic::StaticObj* shadowed_object()
