@@ -3,6 +3,7 @@
 // read through the memory image's caches: the native alpha data and the run-length tables.
 #include "engine/graphics/BlitClip.h"
 #include "engine/graphics/DDImage.h"
+#include "engine/graphics/OpaqueCopy.h"
 #include "engine/graphics/PixelKernels.h"
 #include "engine/graphics/PixelRows.h"
 #include "engine/graphics/SourceFetch.h"
@@ -431,7 +432,7 @@ void DDImage::BlitNormal(Image* image, int x, int y, const Rect& srcRect, const 
             // goes straight to the copy, without a lock of its own or the surface's description.
             const uint32_t* native = src->GetDisplayFormatBits(mDisplayInterface);
             const ptrdiff_t pitch = mLockedDesc.lPitch / 4;
-            PixelKernels::Chosen().mCopy({static_cast<uint32_t*>(mLockedDesc.lpSurface) + y * pitch + x, pitch,
+            OpaqueCopy::Chosen()({static_cast<uint32_t*>(mLockedDesc.lpSurface) + y * pitch + x, pitch,
                 native + static_cast<size_t>(part.mY) * src->mWidth + part.mX, nullptr, src->mWidth, part.mWidth,
                 part.mHeight});
             return;
@@ -445,7 +446,7 @@ void DDImage::BlitNormal(Image* image, int x, int y, const Rect& srcRect, const 
         if (!src->mHasTrans) {
             // Opaque: every pixel copied, row by row.
             if (s.mBitCount == 32 && !indices) {
-                PixelKernels::Chosen().mCopy(Rows32Of(s, x, y, part, src->mWidth, native, nullptr));
+                OpaqueCopy::Chosen()(Rows32Of(s, x, y, part, src->mWidth, native, nullptr));
                 return;
             }
             auto rows = [&](auto pixel) {
