@@ -134,6 +134,12 @@ private:
     void GeneralNormal(MemoryImage& src, int x, int y, const Rect& part, const Color& color, bool mirrored);
     void VolatileBlit(MemoryImage& src, int x, int y, const Rect& part);
     void ColorRunBlit(Image* image, int x, int y, const Rect& srcRect, const Color& color, int drawMode, bool mirrored);
+    // A frame's most common draw, told apart before the routing: an untinted opaque picture in
+    // memory, its part (x, y, srcRect) lying wholly on this image, onto this image's 32-bit
+    // surface held locked by the widget manager. Copies it as the routing and the normal blit
+    // would and answers true; answers false, having drawn nothing (the source perhaps made ready,
+    // as the routing would), for any other draw.
+    bool CopyOntoHeldLock(Image* image, int x, int y, const Rect& srcRect, const Color& color);
     // The source's surface copied by DirectDraw, this surface unlocked around the copy when a
     // lock holds it (the lock count stays). False when the lock could not be taken again.
     bool BlitByDirectDraw(DDImage* src, int x, int y, const Rect& srcRect);

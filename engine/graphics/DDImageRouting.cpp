@@ -167,6 +167,8 @@ void DDImage::Blit(Image* image, int x, int y, const Rect& srcRect, const Color&
     if (!(x >= 0 && y >= 0 && dest.mWidth > 0 && dest.mHeight > 0 && dest.mWidth <= mWidth - x
             && dest.mHeight <= mHeight - y))
         dest = dest.Intersection(Rect(0, 0, mWidth, mHeight));
+    else if (drawMode == DRAWMODE_NORMAL && mLockCount > 0 && CopyOntoHeldLock(image, x, y, srcRect, color))
+        return;
     if (dest.mWidth == 0 || dest.mHeight == 0)
         return;
     Rect source(srcRect.mX + dest.mX - x, srcRect.mY + dest.mY - y, dest.mWidth, dest.mHeight);

@@ -361,6 +361,9 @@ bool ClipOneToOne(const DDImage& image, const MemoryImage& src, int& x, int& y, 
     return true;
 }
 
+// Color::White, told without a call.
+inline bool IsWhite(const Color& c) { return c.mRed == 255 && c.mGreen == 255 && c.mBlue == 255 && c.mAlpha == 255; }
+
 // The source of a normal blit, marked drawn, as a memory image with its alpha flags up to
 // date (and, when they had to be, the forms the blit reads made in the same pass); null when it
 // is none.
@@ -402,6 +405,36 @@ bool DDImage::BltAroundLock(DDImage* src, const platform::dd::DDRect& to, const 
     return true;
 }
 
+bool DDImage::CopyOntoHeldLock(Image* image, int x, int y, const Rect& srcRect, const Color& color)
+{
+    // Where the routing would take the draw elsewhere: the 3-D display, the memory image's own
+    // drawing, no lock to draw in, another surface format or a tint.
+    if (!mLockedDesc.lpSurface || !mSurface || mNoLock || mDrawToBits || mHasAlpha || (mHasTrans && !mFirstPixelKey)
+        || mDisplayInterface->mIs3D || mLockedDesc.ddpfPixelFormat.dwRGBBitCount != 32 || !IsWhite(color))
+        return false;
+    // Where the normal blit would: a volatile source, one that DirectDraw copies, or a part
+    // reaching past the source.
+    MemoryImage* src = AsMemoryImage(image);
+    if (!src || src->mIsVolatile || srcRect.mWidth <= 0 || srcRect.mHeight <= 0 || srcRect.mX < 0 || srcRect.mY < 0
+        || srcRect.mWidth > src->mWidth - srcRect.mX || srcRect.mHeight > src->mHeight - srcRect.mY)
+        return false;
+    if (const DDImage* srcSurface = AsSurfaceImage(src); srcSurface && srcSurface->mSurface)
+        return false;
+    // As the routing and the normal blit do before they look at the source's pixels.
+    image->mDrawn = true;
+    UpdateAlphaFlags();
+    src->PrepareToDraw(mDisplayInterface, true, true);
+    if (src->mHasAlpha || src->mHasTrans || src->mColorTable)
+        return false;
+    const uint32_t* native = src->GetDisplayFormatBits(mDisplayInterface);
+    const ptrdiff_t pitch = mLockedDesc.lPitch / 4;
+    OpaqueCopy::Chosen()({static_cast<uint32_t*>(mLockedDesc.lpSurface) + y * pitch + x, pitch,
+        native + static_cast<size_t>(srcRect.mY) * src->mWidth + srcRect.mX, nullptr, src->mWidth, srcRect.mWidth,
+        srcRect.mHeight});
+    DropMemoryCopies();
+    return true;
+}
+
 void DDImage::BlitNormal(Image* image, int x, int y, const Rect& srcRect, const Color& color)
 {
     MemoryImage* src = NormalSource(image, mDisplayInterface);
@@ -409,7 +442,7 @@ void DDImage::BlitNormal(Image* image, int x, int y, const Rect& srcRect, const 
         return;
     DDImage* srcSurface = AsSurfaceImage(src);
     bool srcOwnsSurface = srcSurface && srcSurface->mSurface;
-    bool white = color == Color::White;
+    bool white = IsWhite(color);
     Rect part = srcRect;
     if (!ClipOneToOne(*this, *src, x, y, part, false))
         return;

@@ -214,6 +214,40 @@ TEST_P(SurfaceBlit, BlitsUnderAHeldLockEqualTheReference)
     ExpectEachComparisonDrew();
 }
 
+// The screen's draw record tells a draw made without its note by the image's count of its draws
+// on the surface side: every blit under a held lock counts once, whichever form draws it.
+TEST_P(SurfaceBlit, EveryBlitUnderAHeldLockIsCounted)
+{
+    auto target = Solid(40, 30, 0xFF000000);
+    std::vector<std::unique_ptr<MemoryImage>> sources;
+    for (Kind kind : kKinds)
+        sources.push_back(Source(kind, 9, 6).first);
+    // A surface image without a surface of its own, as the game's pictures are.
+    sources.push_back(Image(9, 6, std::vector<uint32_t>(54, 0xFF405060)));
+    const struct {
+        const char* mName;
+        int mX, mY;
+        Color mColor;
+        int mMode;
+    } draws[] = {
+        {"wholly on the image", 3, 2, Color::White, 0},
+        {"clipped", -2, 27, Color::White, 0},
+        {"tinted", 3, 2, Color(200, 100, 50, 128), 0},
+        {"additive", 3, 2, Color::White, 1},
+    };
+    ASSERT_TRUE(target->LockSurface());
+    for (size_t i = 0; i < sources.size(); ++i) {
+        for (const auto& draw : draws) {
+            SCOPED_TRACE(
+                std::string(i < std::size(kKinds) ? KindName(kKinds[i]) : "surface image") + ", " + draw.mName);
+            const uint64_t before = target->mSurfaceWrites;
+            target->Blit(sources[i].get(), draw.mX, draw.mY, Rect(0, 0, 9, 6), draw.mColor, draw.mMode);
+            EXPECT_EQ(target->mSurfaceWrites, before + 1);
+        }
+    }
+    target->UnlockSurface();
+}
+
 TEST_P(SurfaceBlit, RefusedLockDrawsNothing)
 {
     for (Kind kind : kKinds) {
