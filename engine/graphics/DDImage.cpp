@@ -309,12 +309,8 @@ void DDImage::SetSurfaceColorKey()
     UnlockSurface();
 }
 
-void DDImage::DropMemoryCopies()
+void DDImage::FreeMemoryCopies()
 {
-    ++mSurfaceWrites;
-    // Only a surface that holds the picture may become its only copy.
-    if (!mSurface || !HoldsArrays())
-        return;
     FreeBits();
     FreeDerivedCopies();
     FreePalette();

@@ -80,7 +80,13 @@ public:
     bool MakeSurface();
     void ReleaseSurface();
     platform::dd::Surface* GetSurface();
-    void DropMemoryCopies();
+    // Counts a draw on the surface side; a surface that holds the picture becomes its only copy.
+    void DropMemoryCopies()
+    {
+        ++mSurfaceWrites;
+        if (mSurface && HoldsArrays())
+            FreeMemoryCopies();
+    }
     // ReapplyMemoryModes with its answer: whether the image has its surface again.
     bool ReapplySurface();
 
@@ -150,6 +156,8 @@ private:
     void RotatedOntoSurface(MemoryImage& src, const Rotated::Setup& setup, const Color& color, int drawMode);
     // Gives up the surface (unlocked first when a lock holds it); the memory side stays.
     void DropSurface();
+    // The bits, their derived forms and the palette, freed.
+    void FreeMemoryCopies();
 };
 
 // A blit's source as a memory image (null when it is none), and a memory image as a surface

@@ -420,14 +420,16 @@ bool DDImage::CopyOntoHeldLock(Image* image, int x, int y, const Rect& srcRect, 
         return false;
     if (const DDImage* srcSurface = AsSurfaceImage(src); srcSurface && srcSurface->mSurface)
         return false;
-    // As the routing and the normal blit do before they look at the source's pixels.
+    // As the routing and the normal blit do before they look at the source's pixels (this
+    // image's alpha flags stay as they are while it has its surface).
     image->mDrawn = true;
-    UpdateAlphaFlags();
     src->PrepareToDraw(mDisplayInterface, true, true);
     if (src->mHasAlpha || src->mHasTrans || src->mColorTable)
         return false;
-    const uint32_t* native = src->GetDisplayFormatBits(mDisplayInterface);
-    const ptrdiff_t pitch = mLockedDesc.lPitch / 4;
+    const uint32_t* native
+        = src->mNativeAlphaData ? src->mNativeAlphaData : src->GetDisplayFormatBits(mDisplayInterface);
+    // A 32-bit surface's rows are whole pixels.
+    const ptrdiff_t pitch = mLockedDesc.lPitch >> 2;
     OpaqueCopy::Chosen()({static_cast<uint32_t*>(mLockedDesc.lpSurface) + y * pitch + x, pitch,
         native + static_cast<size_t>(srcRect.mY) * src->mWidth + srcRect.mX, nullptr, src->mWidth, srcRect.mWidth,
         srcRect.mHeight});
