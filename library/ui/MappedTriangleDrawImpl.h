@@ -835,6 +835,15 @@ private:
 // of the square widened by the clearance on each side, (1 + 2 / 16)^2 = 1.27.
 constexpr float kNoSquareInside = 1.25f;
 
+// The area from which the squares of a quad's box are placed against it before any is clipped.
+// In lanes, clipping a square costs less than placing every square of the box, up to the area of
+// four squares, where few lie wholly inside or outside the quad.
+#if defined(BRAKKEN_MAPPED_AVX2)
+constexpr float kPlaceSquaresFrom = 4.0f;
+#else
+constexpr float kPlaceSquaresFrom = kNoSquareInside;
+#endif
+
 // The area the reference's clipping gives a whole square: its corners come out exact, in some
 // order around it, and any fan of them is two triangles of sides 1, 1 and the diagonal.
 float whole_square_area()
@@ -867,10 +876,10 @@ bool average(Engine::MemoryImage& source, const Point2 quad[4], float near_dupli
             = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(t)), zero), zero);
         sum = _mm_add_ps(sum, _mm_mul_ps(_mm_cvtepi32_ps(channels), _mm_set1_ps(area)));
     };
-    // Over the source pixels the box of the quad touches, column by column. A box of up to 16
-    // squares is clipped whole before any square is measured, so that the measuring (a chain of
-    // square roots) runs beside the clipping, and the areas are measured two at a time; a larger
-    // box goes column by column, a short column clipped before it is measured.
+    // Over the source pixels the box of the quad touches, column by column. In the plain build, a
+    // box of up to 16 squares is clipped whole before any square is measured, so that the
+    // measuring (a chain of square roots) runs beside the clipping, and the areas are measured two
+    // at a time; a larger box goes column by column, a short column clipped before it is measured.
     constexpr int kRows = 4, kBatch = 16;
     Point2 buffers[kBatch][2][2 * kCapacity];
     auto add_up = [&](const SquareClipper& box, auto cut_at) {
@@ -878,6 +887,17 @@ bool average(Engine::MemoryImage& source, const Point2 quad[4], float near_dupli
         mapped::PixelRange(box.min_x(), box.max_x(), source.GetWidth(), x0, x1);
         mapped::PixelRange(box.min_y(), box.max_y(), source.GetHeight(), y0, y1);
         const int rows = y1 - y0;
+#if defined(BRAKKEN_MAPPED_AVX2)
+        // Each square measured as soon as it is cut: nothing to gather.
+        static_cast<void>(rows);
+        float column = static_cast<float>(x0);
+        for (int x = x0; x < x1; ++x, column += 1.0f) {
+            float row = static_cast<float>(y0);
+            for (int y = y0; y < y1; ++y, row += 1.0f)
+                add(x, y, cut_at(column, row, buffers[0][0], buffers[0][1]).measured());
+        }
+        return;
+#endif
         if (rows * (x1 - x0) <= kBatch) {
             // The areas are added in the reference's order once all are known. A cut left in the
             // clipper's own points (which the next column's left cut replaces) is copied out.
@@ -939,8 +959,8 @@ bool average(Engine::MemoryImage& source, const Point2 quad[4], float near_dupli
     };
     // A quad within a square is its own clipping, unless consecutive near-duplicate corners lose
     // points in it.
-    if (total < kNoSquareInside) {
-        // No square lies inside the quad: each square is clipped.
+    if (total < kPlaceSquaresFrom) {
+        // Each square is clipped (one inside the quad comes out whole).
         SquareClipper clipper(quad, 4, near_duplicate);
         const bool distinct = clipper.distinct();
         add_up(clipper, [&](float px, float py, Point2* a, Point2* b) {
