@@ -160,10 +160,10 @@ inline float SumInOrder(__m128 a)
     return _mm_cvtss_f32(area);
 }
 
-// The area of a fan of n (3 to 6) points from its triangles, one to a lane: lane k is the
+// The areas of the triangles of a fan of n (3 to 6) points, one to a lane: lane k is the
 // triangle of point 0 (x0, y0), point k + 1 (x1, y1) and point k + 2 (x2, y2), each measured by
-// its sides' lengths; the lanes past the fan are left out of the sum.
-inline float fan_lanes_area(__m128 x0, __m128 y0, __m128 x1, __m128 y1, __m128 x2, __m128 y2, int n)
+// its sides' lengths; the lanes past the fan hold zeros.
+inline __m128 fan_lanes_areas(__m128 x0, __m128 y0, __m128 x1, __m128 y1, __m128 x2, __m128 y2, int n)
 {
     auto length = [](__m128 dx, __m128 dy) { return _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy))); };
     const __m128 d1 = length(_mm_sub_ps(x0, x1), _mm_sub_ps(y0, y1));
@@ -178,7 +178,13 @@ inline float fan_lanes_area(__m128 x0, __m128 y0, __m128 x1, __m128 y1, __m128 x
         = _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(_mm_sub_ps(s, d3), _mm_sub_ps(s, d2)), _mm_sub_ps(s, d1)), s);
     // The root where the product is above zero, else zero (also where it is not a number).
     const __m128 in_fan = _mm_castsi128_ps(_mm_cmplt_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(n - 2)));
-    return SumInOrder(_mm_and_ps(_mm_sqrt_ps(_mm_max_ps(product, _mm_setzero_ps())), in_fan));
+    return _mm_and_ps(_mm_sqrt_ps(_mm_max_ps(product, _mm_setzero_ps())), in_fan);
+}
+
+// Their sum, the fan's area.
+inline float fan_lanes_area(__m128 x0, __m128 y0, __m128 x1, __m128 y1, __m128 x2, __m128 y2, int n)
+{
+    return SumInOrder(fan_lanes_areas(x0, y0, x1, y1, x2, y2, n));
 }
 
 // polygon_area of the points. Up to six points the fan's four triangles are measured in the lanes
@@ -518,7 +524,14 @@ inline float fan_area_lanes(const Lanes& p)
     const __m128 y1 = _mm256_castps256_ps128(_mm256_permutevar8x32_ps(p.y, one_on));
     const __m128 x2 = _mm256_castps256_ps128(_mm256_permutevar8x32_ps(p.x, two_on));
     const __m128 y2 = _mm256_castps256_ps128(_mm256_permutevar8x32_ps(p.y, two_on));
-    return fan_lanes_area(x0, y0, x1, y1, x2, y2, n);
+    // Up to four points, the lanes past the fan add zeros, which leave the sum as it was: only the
+    // fan's own are added.
+    const __m128 areas = fan_lanes_areas(x0, y0, x1, y1, x2, y2, n);
+    if (n == 3)
+        return _mm_cvtss_f32(areas);
+    if (n == 4)
+        return _mm_cvtss_f32(_mm_add_ss(areas, _mm_shuffle_ps(areas, areas, _MM_SHUFFLE(1, 1, 1, 1))));
+    return SumInOrder(areas);
 }
 #endif
 
