@@ -4,8 +4,9 @@
 // its sides, or beyond one side of the square) gets nothing; one far inside gets the area the
 // clipping of a whole square always yields; a polygon far inside one square is its own clipping.
 // Every other square is clipped as the reference clips it, in arrays on the stack, leaving out the
-// steps whose line lies beyond the polygon's box and sharing a column's first cut. A source pixel
-// that adds nothing is not read, and each corner of a column's pixels is mapped once.
+// steps whose line lies beyond the polygon's box and sharing a column's first cut (in the AVX2
+// build, in the lanes of two wide registers instead, measured as soon as it is cut). A source
+// pixel that adds nothing is not read, and each corner of a column's pixels is mapped once.
 //
 // Everything here lies in an unnamed namespace: each file that includes it (the plain build and
 // the AVX2 build) gets its own copy, made with its own flags, and shares none with the other.
@@ -159,10 +160,10 @@ inline float SumInOrder(__m128 a)
     return _mm_cvtss_f32(area);
 }
 
-// The area of a fan of n (3 to 6) points from its triangles, one to a lane: lane k is the
+// The areas of the triangles of a fan of n (3 to 6) points, one to a lane: lane k is the
 // triangle of point 0 (x0, y0), point k + 1 (x1, y1) and point k + 2 (x2, y2), each measured by
-// its sides' lengths; the lanes past the fan are left out of the sum.
-inline float fan_lanes_area(__m128 x0, __m128 y0, __m128 x1, __m128 y1, __m128 x2, __m128 y2, int n)
+// its sides' lengths; the lanes past the fan hold zeros.
+inline __m128 fan_lanes_areas(__m128 x0, __m128 y0, __m128 x1, __m128 y1, __m128 x2, __m128 y2, int n)
 {
     auto length = [](__m128 dx, __m128 dy) { return _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy))); };
     const __m128 d1 = length(_mm_sub_ps(x0, x1), _mm_sub_ps(y0, y1));
@@ -177,7 +178,13 @@ inline float fan_lanes_area(__m128 x0, __m128 y0, __m128 x1, __m128 y1, __m128 x
         = _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(_mm_sub_ps(s, d3), _mm_sub_ps(s, d2)), _mm_sub_ps(s, d1)), s);
     // The root where the product is above zero, else zero (also where it is not a number).
     const __m128 in_fan = _mm_castsi128_ps(_mm_cmplt_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(n - 2)));
-    return SumInOrder(_mm_and_ps(_mm_sqrt_ps(_mm_max_ps(product, _mm_setzero_ps())), in_fan));
+    return _mm_and_ps(_mm_sqrt_ps(_mm_max_ps(product, _mm_setzero_ps())), in_fan);
+}
+
+// Their sum, the fan's area.
+inline float fan_lanes_area(__m128 x0, __m128 y0, __m128 x1, __m128 y1, __m128 x2, __m128 y2, int n)
+{
+    return SumInOrder(fan_lanes_areas(x0, y0, x1, y1, x2, y2, n));
 }
 
 // polygon_area of the points. Up to six points the fan's four triangles are measured in the lanes
@@ -300,6 +307,234 @@ struct Cut {
     float measured() const { return points ? fan_area_padded(points, count) : area; }
 };
 
+#if defined(BRAKKEN_MAPPED_AVX2)
+// A polygon of up to eight points in the lanes of two wide registers, one for each coordinate, so
+// that a clipping step handles all its points at once and keeps them out of memory; the lanes past
+// its count hold anything.
+struct Lanes {
+    __m256 x, y;
+    int n;
+    bool distinct; // no two neighbours are near duplicates
+};
+
+// Orders of lanes, as bytes widened to lane indices when used.
+struct LaneTables {
+    // The lanes of the bits set in a mask, lowest first.
+    uint8_t packed[256][8];
+    // For a count n, each lane's successor within the first n lanes.
+    uint8_t next[9][8];
+    // For a count k, lane i takes lane i - k (mod 8).
+    uint8_t shifted[9][8];
+    // For a four-point polygon whose points all lie off the line, by the set of its points inside:
+    // the lanes in the order the step puts them out (point i in lane i, the crossing point on its
+    // edge to the next in lane 4 + i), and their count, 0 where no convex polygon gives the set.
+    uint8_t quad_order[16][8];
+    uint8_t quad_count[16];
+};
+
+constexpr LaneTables MakeLaneTables()
+{
+    LaneTables t{};
+    for (int m = 0; m < 256; ++m) {
+        int k = 0;
+        for (int i = 0; i < 8; ++i) {
+            if (m >> i & 1)
+                t.packed[m][k++] = static_cast<uint8_t>(i);
+        }
+    }
+    for (int n = 0; n <= 8; ++n) {
+        for (int i = 0; i < 8; ++i) {
+            t.next[n][i] = static_cast<uint8_t>(i + 1 < n ? i + 1 : 0);
+            t.shifted[n][i] = static_cast<uint8_t>((i - n) & 7);
+        }
+    }
+    for (int m = 0; m < 16; ++m) {
+        auto in = [m](int i) { return (m >> (i & 3) & 1) != 0; };
+        int changes = 0;
+        for (int i = 0; i < 4; ++i)
+            changes += in(i) != in(i + 1);
+        if (changes > 2)
+            continue;
+        int k = 0;
+        for (int i = 0; i < 4; ++i) {
+            if (in(i))
+                t.quad_order[m][k++] = static_cast<uint8_t>(i);
+            if (in(i) != in(i + 1))
+                t.quad_order[m][k++] = static_cast<uint8_t>(4 + i);
+        }
+        t.quad_count[m] = static_cast<uint8_t>(k);
+    }
+    return t;
+}
+
+constexpr LaneTables kLaneTables = MakeLaneTables();
+
+inline __m256i LaneIndices(const uint8_t* bytes)
+{
+    return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes)));
+}
+
+// All bits set in the lanes below n.
+inline __m256 FirstLanes(int n)
+{
+    return _mm256_castsi256_ps(_mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+}
+
+// The lanes 0 to 3 (or 4 to 7) of a and b taken in turn: a0, b0, a1, b1 and so on.
+inline __m256 LowPairs(__m256 a, __m256 b)
+{
+    return _mm256_permute2f128_ps(_mm256_unpacklo_ps(a, b), _mm256_unpackhi_ps(a, b), 0x20);
+}
+
+inline __m256 HighPairs(__m256 a, __m256 b)
+{
+    return _mm256_permute2f128_ps(_mm256_unpacklo_ps(a, b), _mm256_unpackhi_ps(a, b), 0x31);
+}
+
+// The lanes below `count` with their near duplicates (points that coincide with their successor)
+// dropped, as the reference drops them.
+inline void DropNear(Lanes& p, __m256 x, __m256 y, int count, float near_duplicate)
+{
+    const __m256i after = LaneIndices(kLaneTables.next[count]);
+    const __m256 dx = _mm256_sub_ps(x, _mm256_permutevar8x32_ps(x, after));
+    const __m256 dy = _mm256_sub_ps(y, _mm256_permutevar8x32_ps(y, after));
+    const int all = (1 << count) - 1;
+    const int near = _mm256_movemask_ps(_mm256_cmp_ps(_mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy)),
+                         _mm256_set1_ps(near_duplicate), _CMP_LT_OQ))
+        & all;
+    if (near == 0) {
+        p.x = x;
+        p.y = y;
+        p.n = count;
+        p.distinct = true;
+        return;
+    }
+    const __m256i kept = LaneIndices(kLaneTables.packed[all & ~near]);
+    p.x = _mm256_permutevar8x32_ps(x, kept);
+    p.y = _mm256_permutevar8x32_ps(y, kept);
+    p.n = __builtin_popcount(static_cast<unsigned>(all & ~near));
+    p.distinct = false;
+}
+
+// clip on a polygon in lanes: the same points in the same order, with the same bits. A polygon of
+// four distinct points off the line (the usual step) takes its order from a table; any other goes
+// through every candidate. Gives false when more than eight points would come out, for the caller
+// to clip that square the plain way.
+template <int E>
+bool clip_lanes(Lanes& p, float e, float near_duplicate)
+{
+    constexpr bool horizontal = E == 1 || E == 3;
+    const int n = p.n;
+    if (n == 4 && p.distinct) {
+        const __m128 x = _mm256_castps256_ps128(p.x), y = _mm256_castps256_ps128(p.y);
+        const __m128 line = _mm_set1_ps(e), zero = _mm_setzero_ps();
+        const __m128 d = _mm_sub_ps(horizontal ? y : x, line);
+        const int above = _mm_movemask_ps(_mm_cmpgt_ps(d, zero)), below = _mm_movemask_ps(_mm_cmplt_ps(d, zero));
+        const int inside = E < 2 ? above : below;
+        if ((above | below) == 15 && (kLaneTables.quad_count[inside] || inside == 0)) {
+            if (inside == 0) {
+                p.n = 0;
+                return true;
+            }
+            if (inside == 15)
+                return true; // every point kept, none near another
+            // The crossing points of all four edges (the reference's operations in its order);
+            // those of edges that do not cross are not used.
+            const __m128 nx = _mm_shuffle_ps(x, x, _MM_SHUFFLE(0, 3, 2, 1));
+            const __m128 ny = _mm_shuffle_ps(y, y, _MM_SHUFFLE(0, 3, 2, 1));
+            __m128 cx = line, cy = line;
+            if (horizontal)
+                cx = _mm_add_ps(x, _mm_div_ps(_mm_mul_ps(_mm_sub_ps(line, y), _mm_sub_ps(nx, x)), _mm_sub_ps(ny, y)));
+            else
+                cy = _mm_add_ps(y, _mm_div_ps(_mm_mul_ps(_mm_sub_ps(line, x), _mm_sub_ps(ny, y)), _mm_sub_ps(nx, x)));
+            const __m256i order = LaneIndices(kLaneTables.quad_order[inside]);
+            DropNear(p, _mm256_permutevar8x32_ps(_mm256_set_m128(cx, x), order),
+                _mm256_permutevar8x32_ps(_mm256_set_m128(cy, y), order), kLaneTables.quad_count[inside],
+                near_duplicate);
+            return true;
+        }
+    }
+    const __m256 zero = _mm256_setzero_ps(), line = _mm256_set1_ps(e);
+    const __m256 d = _mm256_sub_ps(horizontal ? p.y : p.x, line);
+    const __m256 above = _mm256_cmp_ps(d, zero, _CMP_GT_OQ), not_below = _mm256_cmp_ps(d, zero, _CMP_GE_OQ);
+    const __m256i next = LaneIndices(kLaneTables.next[n]);
+    const __m256 nx = _mm256_permutevar8x32_ps(p.x, next), ny = _mm256_permutevar8x32_ps(p.y, next);
+    const __m256 valid = FirstLanes(n);
+    // The side (above, on or below the line) changes where either test differs from the next
+    // point's.
+    const __m256 crosses = _mm256_and_ps(valid,
+        _mm256_or_ps(_mm256_xor_ps(above, _mm256_permutevar8x32_ps(above, next)),
+            _mm256_xor_ps(not_below, _mm256_permutevar8x32_ps(not_below, next))));
+    const __m256 kept = _mm256_and_ps(valid, E < 2 ? not_below : _mm256_andnot_ps(above, valid));
+    // A lane whose edge does not cross divides by one.
+    const __m256 one = _mm256_set1_ps(1.0f);
+    __m256 cx = line, cy = line;
+    if (horizontal) {
+        const __m256 across = _mm256_blendv_ps(one, _mm256_sub_ps(ny, p.y), crosses);
+        cx = _mm256_add_ps(p.x, _mm256_div_ps(_mm256_mul_ps(_mm256_sub_ps(line, p.y), _mm256_sub_ps(nx, p.x)), across));
+    } else {
+        const __m256 across = _mm256_blendv_ps(one, _mm256_sub_ps(nx, p.x), crosses);
+        cy = _mm256_add_ps(p.y, _mm256_div_ps(_mm256_mul_ps(_mm256_sub_ps(line, p.x), _mm256_sub_ps(ny, p.y)), across));
+    }
+    // The candidates in order, each point followed by the crossing point on its edge: points 0 to
+    // 3 in one register, 4 to 7 in another.
+    const int low_mask = _mm256_movemask_ps(LowPairs(kept, crosses));
+    const int high_mask = n > 4 ? _mm256_movemask_ps(HighPairs(kept, crosses)) : 0;
+    const int low_count = __builtin_popcount(static_cast<unsigned>(low_mask));
+    const int count = low_count + __builtin_popcount(static_cast<unsigned>(high_mask));
+    if (count < 3) {
+        p.n = 0;
+        return true;
+    }
+    if (count > 8)
+        return false;
+    const __m256i low_order = LaneIndices(kLaneTables.packed[low_mask]);
+    __m256 x = _mm256_permutevar8x32_ps(LowPairs(p.x, cx), low_order);
+    __m256 y = _mm256_permutevar8x32_ps(LowPairs(p.y, cy), low_order);
+    if (high_mask) {
+        // The later candidates packed after the earlier ones.
+        const __m256i high_order = _mm256_permutevar8x32_epi32(
+            LaneIndices(kLaneTables.packed[high_mask]), LaneIndices(kLaneTables.shifted[low_count]));
+        const __m256 earlier = FirstLanes(low_count);
+        x = _mm256_blendv_ps(_mm256_permutevar8x32_ps(HighPairs(p.x, cx), high_order), x, earlier);
+        y = _mm256_blendv_ps(_mm256_permutevar8x32_ps(HighPairs(p.y, cy), high_order), y, earlier);
+    }
+    DropNear(p, x, y, count, near_duplicate);
+    return true;
+}
+
+// fan_area of a polygon in lanes (three to eight points).
+inline float fan_area_lanes(const Lanes& p)
+{
+    const int n = p.n;
+    if (n > 6) {
+        alignas(32) float xs[8], ys[8];
+        _mm256_store_ps(xs, p.x);
+        _mm256_store_ps(ys, p.y);
+        Point2 points[8];
+        for (int i = 0; i < n; ++i)
+            points[i] = Point2{xs[i], ys[i]};
+        return fan_area_in_turn(points, n);
+    }
+    const __m256i one_on = _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 0);
+    const __m256i two_on = _mm256_setr_epi32(2, 3, 4, 5, 6, 7, 0, 1);
+    const __m128 x0 = _mm_broadcastss_ps(_mm256_castps256_ps128(p.x));
+    const __m128 y0 = _mm_broadcastss_ps(_mm256_castps256_ps128(p.y));
+    const __m128 x1 = _mm256_castps256_ps128(_mm256_permutevar8x32_ps(p.x, one_on));
+    const __m128 y1 = _mm256_castps256_ps128(_mm256_permutevar8x32_ps(p.y, one_on));
+    const __m128 x2 = _mm256_castps256_ps128(_mm256_permutevar8x32_ps(p.x, two_on));
+    const __m128 y2 = _mm256_castps256_ps128(_mm256_permutevar8x32_ps(p.y, two_on));
+    // Up to four points, the lanes past the fan add zeros, which leave the sum as it was: only the
+    // fan's own are added.
+    const __m128 areas = fan_lanes_areas(x0, y0, x1, y1, x2, y2, n);
+    if (n == 3)
+        return _mm_cvtss_f32(areas);
+    if (n == 4)
+        return _mm_cvtss_f32(_mm_add_ss(areas, _mm_shuffle_ps(areas, areas, _MM_SHUFFLE(1, 1, 1, 1))));
+    return SumInOrder(areas);
+}
+#endif
+
 // pixel_coverage of a convex polygon of three or four points, bit for bit, square after square.
 // A step whose line lies beyond the polygon's box by the clearance keeps every point, and so
 // keeps the polygon when no two neighbours are near: it is left out. The cut at a square's left
@@ -321,6 +556,15 @@ public:
             == 0;
         for (int i = 0; i < count; ++i)
             m_points[i] = points[i];
+#if defined(BRAKKEN_MAPPED_AVX2)
+        if (count >= 3) {
+            const Point2& last = points[count - 1];
+            m_lanes.x = _mm256_setr_ps(points[0].x, points[1].x, points[2].x, last.x, 0.0f, 0.0f, 0.0f, 0.0f);
+            m_lanes.y = _mm256_setr_ps(points[0].y, points[1].y, points[2].y, last.y, 0.0f, 0.0f, 0.0f, 0.0f);
+        }
+        m_lanes.n = count;
+        m_lanes.distinct = m_distinct;
+#endif
         if (m_quiet) {
             // Finite points: the lanes' smallest and largest, in any order.
             auto fold = [](__m128 v, auto pick) {
@@ -379,6 +623,12 @@ public:
             return {};
         if (!m_quiet)
             return {nullptr, 0, plain(px, py)};
+#if defined(BRAKKEN_MAPPED_AVX2)
+        // Measured here: no points to hand back in the buffers.
+        static_cast<void>(a);
+        static_cast<void>(b);
+        return {nullptr, 0, lanes_area(px, py)};
+#else
         const Point2* polygon = m_points;
         int n = m_count;
         bool distinct = m_distinct;
@@ -422,9 +672,54 @@ public:
         if (n < 3)
             return {};
         return {polygon, n, 0.0f};
+#endif
     }
 
 private:
+#if defined(BRAKKEN_MAPPED_AVX2)
+    // cut in lanes, measured at once: the same steps left out, the same cut at a column's left
+    // side shared.
+    float lanes_area(float px, float py)
+    {
+        if (px != m_column) {
+            m_column = px;
+            m_left_lanes = m_lanes;
+            m_left_plain = false;
+            if (m_min_x <= px + kClearance || !m_distinct)
+                m_left_plain = !clip_lanes<0>(m_left_lanes, px, m_near_duplicate);
+        }
+        if (m_left_plain)
+            return plain(px, py);
+        Lanes p = m_left_lanes;
+        if (p.n < 3)
+            return 0.0f;
+        if (!lanes_step<1>(p, py, !(m_min_y > py + kClearance)))
+            return plain(px, py);
+        if (p.n < 3)
+            return 0.0f;
+        if (!lanes_step<2>(p, px + 1.0f, !(m_max_x < px + 1.0f - kClearance)))
+            return plain(px, py);
+        if (p.n < 3)
+            return 0.0f;
+        if (!lanes_step<3>(p, py + 1.0f, !(m_max_y < py + 1.0f - kClearance)))
+            return plain(px, py);
+        if (p.n < 3)
+            return 0.0f;
+        return fan_area_lanes(p);
+    }
+
+    // A step left out when its line lies beyond the box and no two neighbours are near; false
+    // when the polygon grows beyond the lanes.
+    template <int E>
+    bool lanes_step(Lanes& p, float line, bool cuts) const
+    {
+        return (!cuts && p.distinct) || clip_lanes<E>(p, line, m_near_duplicate);
+    }
+
+    Lanes m_lanes{}, m_left_lanes{};
+    bool m_left_plain = false;
+#endif
+
     // The clipping the plain way, for far-out coordinates or a polygon grown beyond what the
     // steps here take.
     float plain(float px, float py) const
@@ -553,6 +848,15 @@ private:
 // of the square widened by the clearance on each side, (1 + 2 / 16)^2 = 1.27.
 constexpr float kNoSquareInside = 1.25f;
 
+// The area from which the squares of a quad's box are placed against it before any is clipped.
+// In lanes, clipping a square costs less than placing every square of the box, up to the area of
+// four squares, where few lie wholly inside or outside the quad.
+#if defined(BRAKKEN_MAPPED_AVX2)
+constexpr float kPlaceSquaresFrom = 4.0f;
+#else
+constexpr float kPlaceSquaresFrom = kNoSquareInside;
+#endif
+
 // The area the reference's clipping gives a whole square: its corners come out exact, in some
 // order around it, and any fan of them is two triangles of sides 1, 1 and the diagonal.
 float whole_square_area()
@@ -585,10 +889,10 @@ bool average(Engine::MemoryImage& source, const Point2 quad[4], float near_dupli
             = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(t)), zero), zero);
         sum = _mm_add_ps(sum, _mm_mul_ps(_mm_cvtepi32_ps(channels), _mm_set1_ps(area)));
     };
-    // Over the source pixels the box of the quad touches, column by column. A box of up to 16
-    // squares is clipped whole before any square is measured, so that the measuring (a chain of
-    // square roots) runs beside the clipping, and the areas are measured two at a time; a larger
-    // box goes column by column, a short column clipped before it is measured.
+    // Over the source pixels the box of the quad touches, column by column. In the plain build, a
+    // box of up to 16 squares is clipped whole before any square is measured, so that the
+    // measuring (a chain of square roots) runs beside the clipping, and the areas are measured two
+    // at a time; a larger box goes column by column, a short column clipped before it is measured.
     constexpr int kRows = 4, kBatch = 16;
     Point2 buffers[kBatch][2][2 * kCapacity];
     auto add_up = [&](const SquareClipper& box, auto cut_at) {
@@ -596,6 +900,17 @@ bool average(Engine::MemoryImage& source, const Point2 quad[4], float near_dupli
         mapped::PixelRange(box.min_x(), box.max_x(), source.GetWidth(), x0, x1);
         mapped::PixelRange(box.min_y(), box.max_y(), source.GetHeight(), y0, y1);
         const int rows = y1 - y0;
+#if defined(BRAKKEN_MAPPED_AVX2)
+        // Each square measured as soon as it is cut: nothing to gather.
+        static_cast<void>(rows);
+        float column = static_cast<float>(x0);
+        for (int x = x0; x < x1; ++x, column += 1.0f) {
+            float row = static_cast<float>(y0);
+            for (int y = y0; y < y1; ++y, row += 1.0f)
+                add(x, y, cut_at(column, row, buffers[0][0], buffers[0][1]).measured());
+        }
+        return;
+#endif
         if (rows * (x1 - x0) <= kBatch) {
             // The areas are added in the reference's order once all are known. A cut left in the
             // clipper's own points (which the next column's left cut replaces) is copied out.
@@ -657,8 +972,8 @@ bool average(Engine::MemoryImage& source, const Point2 quad[4], float near_dupli
     };
     // A quad within a square is its own clipping, unless consecutive near-duplicate corners lose
     // points in it.
-    if (total < kNoSquareInside) {
-        // No square lies inside the quad: each square is clipped.
+    if (total < kPlaceSquaresFrom) {
+        // Each square is clipped (one inside the quad comes out whole).
         SquareClipper clipper(quad, 4, near_duplicate);
         const bool distinct = clipper.distinct();
         add_up(clipper, [&](float px, float py, Point2* a, Point2* b) {
