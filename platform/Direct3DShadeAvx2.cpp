@@ -199,8 +199,73 @@ BRAKKEN_AVX2 void PointRow(
     }
 }
 
+// The weights of AddSixteenths, each in every 16-bit lane.
+struct SixteenthWeights {
+    __m256i u0, u1, v0, v1;
+};
+
+// Half the channels of eight pixels (as Widen takes them) with their samples' shares added: the
+// sample's channels S = (16 - j) h0 + j h1 with h = (16 - i) t0 + i t1 (at most 255 x 256), the
+// sample (S + 128) >> 8, its share of the pixel (s a + 127) / 255, a channel's sum at most 510.
+BRAKKEN_AVX2 inline __m256i AddedChannels(
+    const SixteenthWeights& w, __m256i ta0, __m256i ta1, __m256i tb0, __m256i tb1, __m256i d)
+{
+    const __m256i h0 = _mm256_add_epi16(_mm256_mullo_epi16(ta0, w.u0), _mm256_mullo_epi16(ta1, w.u1));
+    const __m256i h1 = _mm256_add_epi16(_mm256_mullo_epi16(tb0, w.u0), _mm256_mullo_epi16(tb1, w.u1));
+    const __m256i s = _mm256_srli_epi16(
+        _mm256_add_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(h0, w.v0), _mm256_mullo_epi16(h1, w.v1)), _mm256_set1_epi16(128)),
+        8);
+    const __m256i a
+        = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    const __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(s, a), _mm256_set1_epi16(127));
+    return _mm256_add_epi16(
+        _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8), d);
+}
+
+// See AddSixteenthsFunction.
+BRAKKEN_AVX2 int AddSixteenths(const uint32_t* a, const uint32_t* b, uint32_t fu, uint32_t fv, uint32_t* to, int count)
+{
+    SixteenthWeights w;
+    w.u0 = _mm256_set1_epi16(static_cast<short>(16 - fu / 16));
+    w.u1 = _mm256_set1_epi16(static_cast<short>(fu / 16));
+    w.v0 = _mm256_set1_epi16(static_cast<short>(16 - fv / 16));
+    w.v1 = _mm256_set1_epi16(static_cast<short>(fv / 16));
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF), alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    int k = 0;
+    for (; k + 8 <= count; k += 8) {
+        __m256i* at = reinterpret_cast<__m256i*>(to + k);
+        const __m256i d = _mm256_loadu_si256(at);
+        const __m256i a0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + k));
+        const __m256i a1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + k + 1));
+        const __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + k));
+        const __m256i b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + k + 1));
+        if (_mm256_testz_si256(_mm256_or_si256(_mm256_or_si256(a0, a1), _mm256_or_si256(b0, b1)), alpha)) {
+            _mm256_storeu_si256(at, _mm256_and_si256(d, rgb));
+            continue;
+        }
+        const __m256i low = AddedChannels(w, _mm256_unpacklo_epi8(a0, zero), _mm256_unpacklo_epi8(a1, zero),
+            _mm256_unpacklo_epi8(b0, zero), _mm256_unpacklo_epi8(b1, zero), _mm256_unpacklo_epi8(d, zero));
+        const __m256i high = AddedChannels(w, _mm256_unpackhi_epi8(a0, zero), _mm256_unpackhi_epi8(a1, zero),
+            _mm256_unpackhi_epi8(b0, zero), _mm256_unpackhi_epi8(b1, zero), _mm256_unpackhi_epi8(d, zero));
+        _mm256_storeu_si256(at, _mm256_and_si256(_mm256_packus_epi16(low, high), rgb));
+    }
+    return k;
+}
+
 } // namespace
 #endif
+
+AddSixteenthsFunction WideAddSixteenths()
+{
+#if defined(BRAKKEN_WIDE_SHADE)
+    static const AddSixteenthsFunction chosen = __builtin_cpu_supports("avx2") ? &AddSixteenths : nullptr;
+    return chosen;
+#else
+    return nullptr;
+#endif
+}
 
 PointClampRowFunction WidePointClampRow()
 {
