@@ -503,50 +503,28 @@ struct SixteenthsAdder {
     }
 };
 
-// Adds the samples of a grid row (its texels as they are, its fractions whole sixteenths) onto
-// pixels x to x + count - 1 (at most kChunk) of a row of a 32-bit XRGB target under a source alpha
-// and one: the words LinearGridRow and AlphaOneSpan give one after the other, without the samples
-// between them. Four pixels whose texels are all clear get nothing added: only their spare bytes
-// are cleared, as the blend does.
-void AddGridRowXrgb(const RasterTexture& t, const GridRow& r, uint32_t* to, int x, int count)
+// Adds the samples of a row on the texel grid (its texels as they are, its fractions whole
+// sixteenths) onto pixels 0 to count - 1 of a row of a 32-bit XRGB target under a source alpha and
+// one: pixel k weighs a[k], a[k + 1], b[k] and b[k + 1] (count + 5 words of each are read), as
+// LinearGridRow and AlphaOneSpan give them one after the other. Four pixels whose texels are all
+// clear get nothing added: only their spare bytes are cleared, as the blend does.
+void AddLaidRow(const uint32_t* a, const uint32_t* b, uint32_t fu, uint32_t fv, uint32_t* to, int count)
 {
-    const SixteenthsAdder adder(r.fu, r.fv);
+    const SixteenthsAdder adder(fu, fv);
     const __m128i rgb = _mm_set1_epi32(static_cast<int>(blend::kRgb));
     const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     auto load = [](const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
-    auto add = [&](const uint32_t* a, const uint32_t* b, __m128i d) {
-        const __m128i any = _mm_or_si128(_mm_or_si128(load(a), load(a + 1)), _mm_or_si128(load(b), load(b + 1)));
+    auto add = [&](const uint32_t* at, const uint32_t* below, __m128i d) {
+        const __m128i any
+            = _mm_or_si128(_mm_or_si128(load(at), load(at + 1)), _mm_or_si128(load(below), load(below + 1)));
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(any, alpha), _mm_setzero_si128())) == 0xFFFF)
             return _mm_and_si128(d, rgb);
-        return adder.Four(a, b, d);
+        return adder.Four(at, below, d);
     };
-    // Pixel k weighs columns first + k and first + k + 1 of both rows, each clamped onto the
-    // texture: where some lie off it (or past the last block of four), the rows are laid out
-    // with the edge texels repeated, so that every block weighs the pairs in place.
-    const int64_t first = x + r.shift;
-    const int blocks = count / 4 * 4;
-    const bool inside = first >= 0 && first + count + 5 <= t.width;
-    const uint32_t* a = inside ? r.rowA + first : nullptr;
-    const uint32_t* b = inside ? r.rowB + first : nullptr;
-    uint32_t laidA[kChunk + 8], laidB[kChunk + 8];
-    if (!inside) {
-        const int n = count + 5;
-        const int before = static_cast<int>(std::clamp<int64_t>(-first, 0, n));
-        const int on = static_cast<int>(std::clamp<int64_t>(t.width - first, before, n)) - before;
-        for (uint32_t* laid : {laidA, laidB}) {
-            const uint32_t* row = laid == laidA ? r.rowA : r.rowB;
-            std::fill(laid, laid + before, row[0]);
-            if (on > 0)
-                std::memcpy(laid + before, row + first + before, 4 * static_cast<size_t>(on));
-            std::fill(laid + before + on, laid + n, row[t.width - 1]);
-        }
-        a = laidA;
-        b = laidB;
-    }
     int k = 0;
     if (const AddSixteenthsFunction wide = WideAddSixteenths())
-        k = wide(a, b, r.fu, r.fv, to, count);
-    for (; k < blocks; k += 4) {
+        k = wide(a, b, fu, fv, to, count);
+    for (; k + 4 <= count; k += 4) {
         __m128i* at = reinterpret_cast<__m128i*>(to + k);
         _mm_storeu_si128(at, add(a + k, b + k, _mm_loadu_si128(at)));
     }
@@ -559,6 +537,77 @@ void AddGridRowXrgb(const RasterTexture& t, const GridRow& r, uint32_t* to, int 
             add(a + k, b + k, _mm_load_si128(reinterpret_cast<const __m128i*>(block))));
         std::memcpy(to + k, block, bytes);
     }
+}
+
+// Texture row `row` from column `first` on, `n` words with the edge texels repeated past the
+// texture's sides, into `laid`.
+void LayRow(const uint32_t* row, int width, int64_t first, int n, uint32_t* laid)
+{
+    const int before = static_cast<int>(std::clamp<int64_t>(-first, 0, n));
+    const int on = static_cast<int>(std::clamp<int64_t>(width - first, before, n)) - before;
+    std::fill(laid, laid + before, row[0]);
+    if (on > 0)
+        std::memcpy(laid + before, row + first + before, 4 * static_cast<size_t>(on));
+    std::fill(laid + before + on, laid + n, row[width - 1]);
+}
+
+// AddLaidRow of a grid row's pixels x to x + count - 1 (at most kChunk). Pixel k weighs columns
+// first + k and first + k + 1 of both rows, each clamped onto the texture: where some lie off it
+// (or past the last block of four), the rows are laid out with the edge texels repeated.
+void AddGridRowXrgb(const RasterTexture& t, const GridRow& r, uint32_t* to, int x, int count)
+{
+    const int64_t first = x + r.shift;
+    if (first >= 0 && first + count + 5 <= t.width) {
+        AddLaidRow(r.rowA + first, r.rowB + first, r.fu, r.fv, to, count);
+        return;
+    }
+    uint32_t laidA[kChunk + 5], laidB[kChunk + 5];
+    LayRow(r.rowA, t.width, first, count + 5, laidA);
+    LayRow(r.rowB, t.width, first, count + 5, laidB);
+    AddLaidRow(laidA, laidB, r.fu, r.fv, to, count);
+}
+
+// A sprite's rectangle, pixels x0 to xEnd - 1 of rows y0 to yEnd - 1, on the texel grid with the
+// planes `t`, added onto a 32-bit XRGB target as DrawRows adds it a row at a time: each texture row
+// it weighs is laid out once, for the two rows of pixels that weigh it. False (nothing drawn) where
+// it is not so added.
+bool AddSpriteXrgb(const RasterSetup& s, const TrianglePlanes& t, int x0, int xEnd, int y0, int yEnd)
+{
+    const int count = xEnd - x0, rows = yEnd - y0;
+    if (!IsXrgb8888(s.target.format) || BlendKindOf(s) != BlendKind::AlphaOne || !t.flat || count > kChunk
+        || CombineOf(EffectiveOps(s), t.color == 0xFFFFFFFFu) != Combine::Texel)
+        return false;
+    const RasterTexture& texture = *s.texture;
+    SpanPlanes planes;
+    planes.originX = t.fx[0];
+    planes.u = t.pu.Row(static_cast<float>(y0), t.fy[0]);
+    planes.v = t.pv.Row(static_cast<float>(y0), t.fy[0]);
+    planes.du = t.pu.dx;
+    planes.dv = t.pv.dx;
+    const GridRow top = GridRowOf(texture, planes);
+    if (!SixteenthsAdder::Fits(top.fu, top.fv))
+        return false;
+    const int64_t first = x0 + top.shift;
+    const int n = count + 5;
+    // Rows of the texture as the rows of pixels weigh them, j + i clamped for laid row i.
+    thread_local std::vector<uint32_t> laid;
+    laid.resize(static_cast<size_t>(rows + 1) * static_cast<size_t>(n));
+    const bool inside = first >= 0 && first + n <= texture.width;
+    auto rowOf = [&](int i) {
+        const int64_t j = std::clamp<int64_t>(top.j + i, 0, texture.height - 1);
+        return texture.texels + static_cast<size_t>(j) * static_cast<size_t>(texture.width);
+    };
+    auto laidRow = [&](int i) {
+        return inside ? rowOf(i) + first : laid.data() + static_cast<size_t>(i) * static_cast<size_t>(n);
+    };
+    if (!inside)
+        for (int i = 0; i <= rows; ++i)
+            LayRow(rowOf(i), texture.width, first, n, laid.data() + static_cast<size_t>(i) * static_cast<size_t>(n));
+    for (int i = 0; i < rows; ++i) {
+        uint32_t* to = reinterpret_cast<uint32_t*>(s.target.pixels + static_cast<size_t>(y0 + i) * s.target.pitch) + x0;
+        AddLaidRow(laidRow(i), laidRow(i + 1), top.fu, top.fv, to, count);
+    }
+    return true;
 }
 #endif
 
@@ -820,6 +869,11 @@ bool RasterSpriteQuad(const RasterSetup& s, const TLVertex* v)
     const int64_t yEnd = std::min<int64_t>(CeilDiv16(bottom), s.clip.bottom);
     if (x0 >= xEnd || y0 >= yEnd)
         return true;
+#if defined(__SSE2__)
+    if (AddSpriteXrgb(
+            s, first, static_cast<int>(x0), static_cast<int>(xEnd), static_cast<int>(y0), static_cast<int>(yEnd)))
+        return true;
+#endif
     DrawRows(s, first, y0, yEnd - 1, [x0, xEnd](int64_t, int64_t& runStart, int64_t& runEnd) {
         runStart = x0;
         runEnd = xEnd - 1;
