@@ -546,8 +546,17 @@ void LayRow(const uint32_t* row, int width, int64_t first, int n, uint32_t* laid
     const int before = static_cast<int>(std::clamp<int64_t>(-first, 0, n));
     const int on = static_cast<int>(std::clamp<int64_t>(width - first, before, n)) - before;
     std::fill(laid, laid + before, row[0]);
-    if (on > 0)
-        std::memcpy(laid + before, row + first + before, 4 * static_cast<size_t>(on));
+    if (on > 0) {
+        // A few dozen words a row, four at a time in place: a call to copy them costs as much.
+        const uint32_t* from = row + first + before;
+        uint32_t* to = laid + before;
+        int k = 0;
+        for (; k + 4 <= on; k += 4)
+            _mm_storeu_si128(
+                reinterpret_cast<__m128i*>(to + k), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k)));
+        for (; k < on; ++k)
+            to[k] = from[k];
+    }
     std::fill(laid + before + on, laid + n, row[width - 1]);
 }
 
