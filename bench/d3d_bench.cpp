@@ -7,8 +7,8 @@
 // cases: the frame with every sprite's pixels changed before each draw (re-upload), a rotated
 // and a linear-filtered blit, and 250 textured triangles. Last, the title's stars of the main
 // menu as the device rasterises them: small additive sprites between whole pixels over a 16-bit
-// target, taken as rectangles beside the same sprites as two triangles each, and its translucent
-// layers blitted over that target.
+// target (and over a 32-bit one), taken as rectangles beside the same sprites as two triangles
+// each, and its translucent layers blitted over that target.
 
 #include "RunWithRatios.h"
 #include "ScreenDisplay.h"
