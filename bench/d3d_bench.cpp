@@ -7,8 +7,8 @@
 // cases: the frame with every sprite's pixels changed before each draw (re-upload), a rotated
 // and a linear-filtered blit, and 250 textured triangles. Last, the title's stars of the main
 // menu as the device rasterises them: small additive sprites between whole pixels over a 16-bit
-// target, taken as rectangles beside the same sprites as two triangles each, and its translucent
-// layers blitted over that target.
+// target (and over a 32-bit one), taken as rectangles beside the same sprites as two triangles
+// each, and its translucent layers blitted over that target.
 
 #include "RunWithRatios.h"
 #include "ScreenDisplay.h"
@@ -217,8 +217,9 @@ platform::dd::RasterSetup BlendOntoRgb565(
 }
 
 // 150 stars of 32 x 32 texels, cells of a 32 x 256 texture clear but for a soft disc, at places
-// between whole pixels, added onto an 800 x 600 RGB 565 target.
-void BM_Stars(benchmark::State& state)
+// between whole pixels, added onto an 800 x 600 RGB 565 target (or XRGB 8888, as the player's
+// desktop mostly has it).
+void StarsCase(benchmark::State& state, platform::dd::Layout layout)
 {
     using namespace platform::dd;
     constexpr int kCell = 32, kCells = 8;
@@ -234,7 +235,10 @@ void BM_Stars(benchmark::State& state)
     std::vector<int32_t> reach(2 * kCell * kCells, -1);
     const RasterTexture texture{texels.data(), kCell, kCell * kCells, reach.data()};
     std::vector<uint16_t> pixels(size_t(kWidth) * kHeight, 0x2104);
-    const RasterSetup s = BlendOntoRgb565(pixels, texture, D3DTFG_LINEAR, D3DBLEND_ONE);
+    std::vector<uint32_t> wide(size_t(kWidth) * kHeight, 0x202020u);
+    RasterSetup s = BlendOntoRgb565(pixels, texture, D3DTFG_LINEAR, D3DBLEND_ONE);
+    if (layout == Layout::XRGB8888)
+        s.target = {reinterpret_cast<uint8_t*>(wide.data()), kWidth * 4, kWidth, kHeight, MakePixelFormat(layout)};
     std::vector<TLVertex> stars;
     std::mt19937 random(5);
     for (int i = 0; i < 150; ++i) {
@@ -252,10 +256,13 @@ void BM_Stars(benchmark::State& state)
                 RasterTriangle(s, stars[i], stars[i + 1], stars[i + 2]);
                 RasterTriangle(s, stars[i + 3], stars[i + 4], stars[i + 5]);
             }
-        benchmark::DoNotOptimize(pixels.data());
+        benchmark::DoNotOptimize(s.target.pixels);
     };
     Bench::Contest(state, {{"quads", [&] { draw(true); }}, {"triangles", [&] { draw(false); }}});
 }
+
+void BM_Stars(benchmark::State& state) { StarsCase(state, platform::dd::Layout::RGB565); }
+void BM_StarsXrgb(benchmark::State& state) { StarsCase(state, platform::dd::Layout::XRGB8888); }
 
 // The menu's translucent layers (water, fog) as the device blits them: a 512 x 256 picture of
 // clear, translucent and opaque stretches drawn one to one with its alpha over an 800 x 600 RGB
@@ -297,6 +304,7 @@ BENCHMARK(BM_Rotated)->Apply(Configure);
 BENCHMARK(BM_LinearFiltered)->Apply(Configure);
 BENCHMARK(BM_Triangles)->Apply(Configure);
 BENCHMARK(BM_Stars)->Apply(Configure);
+BENCHMARK(BM_StarsXrgb)->Apply(Configure);
 BENCHMARK(BM_Layers)->Apply(Configure);
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/Direct3DBlend.h"
 #include "platform/Direct3DShade.h"
+#include "platform/Direct3DShadeWide.h"
 #include "platform/DirectDrawInternal.h"
 #include "platform/SixteenBitReader.h"
 
@@ -458,6 +459,167 @@ void AddGridRow(const RasterTexture& t, const GridRow& r, const PixelAccess& pix
 }
 #endif
 
+// The most pixels of a row shaded at a time.
+constexpr int kChunk = 256;
+
+#if defined(__SSE2__)
+// The sample of a grid row's pixel, as LinearGridRow gives it, added onto a 32-bit XRGB pixel under
+// a source alpha and one, as AlphaOneFour adds it, for four pixels at a time: pixel k weighs a[k],
+// a[k + 1], b[k] and b[k + 1].
+//
+// On the grid every fraction is a whole number of sixteenths, fu = 16 i and fv = 16 j, so each
+// weight of the sample's sum is 256 times a small one: the sum is 256 S, S = (16 - j) h0 + j h1
+// with h = (16 - i) t0 + i t1, at most 255 x 256, and (256 S + 32768) >> 16 = (S + 128) >> 8. So
+// the sample's channels are found in 16-bit lanes and added there, without being packed first.
+struct SixteenthsAdder {
+    __m128i u0, u1, v0, v1;
+    SixteenthsAdder(uint32_t fu, uint32_t fv)
+        : u0(_mm_set1_epi16(static_cast<short>(16 - fu / 16))), u1(_mm_set1_epi16(static_cast<short>(fu / 16))),
+          v0(_mm_set1_epi16(static_cast<short>(16 - fv / 16))), v1(_mm_set1_epi16(static_cast<short>(fv / 16)))
+    {
+    }
+    static bool Fits(uint32_t fu, uint32_t fv) { return fu % 16 == 0 && fv % 16 == 0 && fu < 256 && fv < 256; }
+    __m128i Four(const uint32_t* a, const uint32_t* b, __m128i d) const
+    {
+        auto load = [](const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+        const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), half = _mm_set1_epi16(127),
+                      round = _mm_set1_epi16(128);
+        const __m128i a0 = load(a), a1 = load(a + 1), b0 = load(b), b1 = load(b + 1);
+        auto channels = [&](__m128i ta0, __m128i ta1, __m128i tb0, __m128i tb1, __m128i dl) {
+            const __m128i h0 = _mm_add_epi16(_mm_mullo_epi16(ta0, u0), _mm_mullo_epi16(ta1, u1));
+            const __m128i h1 = _mm_add_epi16(_mm_mullo_epi16(tb0, u0), _mm_mullo_epi16(tb1, u1));
+            const __m128i sl = _mm_srli_epi16(
+                _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(h0, v0), _mm_mullo_epi16(h1, v1)), round), 8);
+            const __m128i alpha
+                = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sl, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+            const __m128i x = _mm_add_epi16(_mm_mullo_epi16(sl, alpha), half);
+            return _mm_add_epi16(_mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8), dl);
+        };
+        const __m128i low = channels(_mm_unpacklo_epi8(a0, zero), _mm_unpacklo_epi8(a1, zero),
+            _mm_unpacklo_epi8(b0, zero), _mm_unpacklo_epi8(b1, zero), _mm_unpacklo_epi8(d, zero));
+        const __m128i high = channels(_mm_unpackhi_epi8(a0, zero), _mm_unpackhi_epi8(a1, zero),
+            _mm_unpackhi_epi8(b0, zero), _mm_unpackhi_epi8(b1, zero), _mm_unpackhi_epi8(d, zero));
+        return _mm_and_si128(_mm_packus_epi16(low, high), _mm_set1_epi32(static_cast<int>(blend::kRgb)));
+    }
+};
+
+// Adds the samples of a row on the texel grid (its texels as they are, its fractions whole
+// sixteenths) onto pixels 0 to count - 1 of a row of a 32-bit XRGB target under a source alpha and
+// one: pixel k weighs a[k], a[k + 1], b[k] and b[k + 1] (count + 5 words of each are read), as
+// LinearGridRow and AlphaOneSpan give them one after the other. Four pixels whose texels are all
+// clear get nothing added: only their spare bytes are cleared, as the blend does.
+void AddLaidRow(const uint32_t* a, const uint32_t* b, uint32_t fu, uint32_t fv, uint32_t* to, int count)
+{
+    const SixteenthsAdder adder(fu, fv);
+    const __m128i rgb = _mm_set1_epi32(static_cast<int>(blend::kRgb));
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    auto load = [](const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    auto add = [&](const uint32_t* at, const uint32_t* below, __m128i d) {
+        const __m128i any
+            = _mm_or_si128(_mm_or_si128(load(at), load(at + 1)), _mm_or_si128(load(below), load(below + 1)));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(any, alpha), _mm_setzero_si128())) == 0xFFFF)
+            return _mm_and_si128(d, rgb);
+        return adder.Four(at, below, d);
+    };
+    int k = 0;
+    if (const AddSixteenthsFunction wide = WideAddSixteenths())
+        k = wide(a, b, fu, fv, to, count);
+    for (; k + 4 <= count; k += 4) {
+        __m128i* at = reinterpret_cast<__m128i*>(to + k);
+        _mm_storeu_si128(at, add(a + k, b + k, _mm_loadu_si128(at)));
+    }
+    if (k < count) {
+        // The last few through a block of their own, the target's row ending with them.
+        const size_t bytes = 4 * static_cast<size_t>(count - k);
+        alignas(16) uint32_t block[4] = {};
+        std::memcpy(block, to + k, bytes);
+        _mm_store_si128(reinterpret_cast<__m128i*>(block),
+            add(a + k, b + k, _mm_load_si128(reinterpret_cast<const __m128i*>(block))));
+        std::memcpy(to + k, block, bytes);
+    }
+}
+
+// Texture row `row` from column `first` on, `n` words with the edge texels repeated past the
+// texture's sides, into `laid`.
+void LayRow(const uint32_t* row, int width, int64_t first, int n, uint32_t* laid)
+{
+    const int before = static_cast<int>(std::clamp<int64_t>(-first, 0, n));
+    const int on = static_cast<int>(std::clamp<int64_t>(width - first, before, n)) - before;
+    std::fill(laid, laid + before, row[0]);
+    if (on > 0) {
+        // A few dozen words a row, four at a time in place: a call to copy them costs as much.
+        const uint32_t* from = row + first + before;
+        uint32_t* to = laid + before;
+        int k = 0;
+        for (; k + 4 <= on; k += 4)
+            _mm_storeu_si128(
+                reinterpret_cast<__m128i*>(to + k), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k)));
+        for (; k < on; ++k)
+            to[k] = from[k];
+    }
+    std::fill(laid + before + on, laid + n, row[width - 1]);
+}
+
+// AddLaidRow of a grid row's pixels x to x + count - 1 (at most kChunk). Pixel k weighs columns
+// first + k and first + k + 1 of both rows, each clamped onto the texture: where some lie off it
+// (or past the last block of four), the rows are laid out with the edge texels repeated.
+void AddGridRowXrgb(const RasterTexture& t, const GridRow& r, uint32_t* to, int x, int count)
+{
+    const int64_t first = x + r.shift;
+    if (first >= 0 && first + count + 5 <= t.width) {
+        AddLaidRow(r.rowA + first, r.rowB + first, r.fu, r.fv, to, count);
+        return;
+    }
+    uint32_t laidA[kChunk + 5], laidB[kChunk + 5];
+    LayRow(r.rowA, t.width, first, count + 5, laidA);
+    LayRow(r.rowB, t.width, first, count + 5, laidB);
+    AddLaidRow(laidA, laidB, r.fu, r.fv, to, count);
+}
+
+// A sprite's rectangle, pixels x0 to xEnd - 1 of rows y0 to yEnd - 1, on the texel grid with the
+// planes `t`, added onto a 32-bit XRGB target as DrawRows adds it a row at a time: each texture row
+// it weighs is laid out once, for the two rows of pixels that weigh it. False (nothing drawn) where
+// it is not so added.
+bool AddSpriteXrgb(const RasterSetup& s, const TrianglePlanes& t, int x0, int xEnd, int y0, int yEnd)
+{
+    const int count = xEnd - x0, rows = yEnd - y0;
+    if (!IsXrgb8888(s.target.format) || BlendKindOf(s) != BlendKind::AlphaOne || !t.flat || count > kChunk
+        || CombineOf(EffectiveOps(s), t.color == 0xFFFFFFFFu) != Combine::Texel)
+        return false;
+    const RasterTexture& texture = *s.texture;
+    SpanPlanes planes;
+    planes.originX = t.fx[0];
+    planes.u = t.pu.Row(static_cast<float>(y0), t.fy[0]);
+    planes.v = t.pv.Row(static_cast<float>(y0), t.fy[0]);
+    planes.du = t.pu.dx;
+    planes.dv = t.pv.dx;
+    const GridRow top = GridRowOf(texture, planes);
+    if (!SixteenthsAdder::Fits(top.fu, top.fv))
+        return false;
+    const int64_t first = x0 + top.shift;
+    const int n = count + 5;
+    // Rows of the texture as the rows of pixels weigh them, j + i clamped for laid row i.
+    thread_local std::vector<uint32_t> laid;
+    laid.resize(static_cast<size_t>(rows + 1) * static_cast<size_t>(n));
+    const bool inside = first >= 0 && first + n <= texture.width;
+    auto rowOf = [&](int i) {
+        const int64_t j = std::clamp<int64_t>(top.j + i, 0, texture.height - 1);
+        return texture.texels + static_cast<size_t>(j) * static_cast<size_t>(texture.width);
+    };
+    auto laidRow = [&](int i) {
+        return inside ? rowOf(i) + first : laid.data() + static_cast<size_t>(i) * static_cast<size_t>(n);
+    };
+    if (!inside)
+        for (int i = 0; i <= rows; ++i)
+            LayRow(rowOf(i), texture.width, first, n, laid.data() + static_cast<size_t>(i) * static_cast<size_t>(n));
+    for (int i = 0; i < rows; ++i) {
+        uint32_t* to = reinterpret_cast<uint32_t*>(s.target.pixels + static_cast<size_t>(y0 + i) * s.target.pitch) + x0;
+        AddLaidRow(laidRow(i), laidRow(i + 1), top.fu, top.fv, to, count);
+    }
+    return true;
+}
+#endif
+
 // Draws rows top to bottom of a shape with the planes `t`: `runs(py, start, end)` is asked for
 // every row in turn and gives the row's covered pixels from start to end (inclusive), false
 // for none.
@@ -489,6 +651,8 @@ void DrawRows(const RasterSetup& s, const TrianglePlanes& t, int64_t top, int64_
     // Sparkles added onto such a target: sampled, blended and packed in registers.
     [[maybe_unused]] const bool addGrid = gridTexels && wholeShortRuns && blendKind == BlendKind::AlphaOne
         && pixels.reader.usable && pixels.packer.usable;
+    // The same onto a 32-bit target.
+    [[maybe_unused]] const bool addGridXrgb = gridTexels && xrgb && blendKind == BlendKind::AlphaOne;
     SpanPlanes planes;
     planes.originX = t.fx[0];
     planes.du = t.pu.dx;
@@ -496,7 +660,6 @@ void DrawRows(const RasterSetup& s, const TrianglePlanes& t, int64_t top, int64_
     for (int i = 0; i < 4; ++i)
         planes.dc[i] = t.pc[i].dx;
     planes.flatColor = t.color;
-    constexpr int kChunk = 256;
     uint32_t sources[kChunk];
     // A row of a target of another format in 32-bit words; pixels covered wholly are blended on
     // whatever the words hold, so they hold values from the start.
@@ -535,6 +698,11 @@ void DrawRows(const RasterSetup& s, const TrianglePlanes& t, int64_t top, int64_
 #if defined(__SSE2__)
             if (addGrid) {
                 AddGridRow(*s.texture, grid, pixels, ix, iy, count);
+                ix += count;
+                continue;
+            }
+            if (addGridXrgb && SixteenthsAdder::Fits(grid.fu, grid.fv)) {
+                AddGridRowXrgb(*s.texture, grid, reinterpret_cast<uint32_t*>(pixels.At(ix, iy)), ix, count);
                 ix += count;
                 continue;
             }
@@ -675,10 +843,14 @@ bool RasterSpriteQuad(const RasterSetup& s, const TLVertex* v)
     // the second, so every pixel centre of the rectangle is drawn once.
     //
     // Drawn in one pass only where the two halves give every pixel the same colour and the rows
-    // of the target need not be cut where the halves meet: a 16-bit target whose every bit is
-    // colour, whose pixels come back from 32-bit words as they were wherever a row's runs begin
-    // and end, and both halves on the texel grid, one texel to a pixel at the same offset.
-    if (!FullSixteenBits(s.target.format) || s.faults.brokenClipEdge || s.state.cullMode != D3DCULL_NONE || !s.texture)
+    // of the target need not be cut where the halves meet: both halves on the texel grid, one
+    // texel to a pixel at the same offset, and either a 16-bit target whose every bit is colour,
+    // whose pixels come back from 32-bit words as they were wherever a row's runs begin and end,
+    // or a 32-bit one under a blend that writes every pixel of a run alike (source-alpha blending
+    // leaves blocks of clear sources unwritten, blocks that begin where the run does).
+    const bool xrgbRuns = IsXrgb8888(s.target.format) && BlendKindOf(s) != BlendKind::AlphaInvAlpha;
+    if (!(FullSixteenBits(s.target.format) || xrgbRuns) || s.faults.brokenClipEdge || s.state.cullMode != D3DCULL_NONE
+        || !s.texture)
         return false;
     auto same = [](const TLVertex& a, const TLVertex& b) { return std::memcmp(&a, &b, sizeof(TLVertex)) == 0; };
     const TLVertex &a = v[0], &b = v[1], &c = v[2], &d = v[5];
@@ -706,6 +878,11 @@ bool RasterSpriteQuad(const RasterSetup& s, const TLVertex* v)
     const int64_t yEnd = std::min<int64_t>(CeilDiv16(bottom), s.clip.bottom);
     if (x0 >= xEnd || y0 >= yEnd)
         return true;
+#if defined(__SSE2__)
+    if (AddSpriteXrgb(
+            s, first, static_cast<int>(x0), static_cast<int>(xEnd), static_cast<int>(y0), static_cast<int>(yEnd)))
+        return true;
+#endif
     DrawRows(s, first, y0, yEnd - 1, [x0, xEnd](int64_t, int64_t& runStart, int64_t& runEnd) {
         runStart = x0;
         runEnd = xEnd - 1;

@@ -199,8 +199,69 @@ BRAKKEN_AVX2 void PointRow(
     }
 }
 
+// Half the channels of eight pixels with their samples' shares added. `ta` and `tb`: the texels
+// of each pixel's pair in rows a and b, interleaved byte by byte (as _mm256_unpacklo_epi8 or
+// _mm256_unpackhi_epi8 interleaves t0 and t1), so that one multiply-add of bytes by the pair's
+// weights, 16 - i and i, gives each channel's h = (16 - i) t0 + i t1 (at most 255 x 16); `d` the
+// pixels' channels in 16-bit lanes. The sample's channels S = (16 - j) h0 + j h1 (at most 255 x
+// 256), the sample (S + 128) >> 8, its share of the pixel (s a + 127) / 255, a channel's sum at
+// most 510.
+BRAKKEN_AVX2 inline __m256i AddedChannels(__m256i ta, __m256i tb, __m256i d, __m256i uPair, __m256i v0, __m256i v1)
+{
+    const __m256i h0 = _mm256_maddubs_epi16(ta, uPair), h1 = _mm256_maddubs_epi16(tb, uPair);
+    const __m256i s
+        = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(h0, v0), _mm256_mullo_epi16(h1, v1)),
+                                _mm256_set1_epi16(128)),
+            8);
+    const __m256i a
+        = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    const __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(s, a), _mm256_set1_epi16(127));
+    return _mm256_add_epi16(
+        _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8), d);
+}
+
+// See AddSixteenthsFunction.
+BRAKKEN_AVX2 int AddSixteenths(const uint32_t* a, const uint32_t* b, uint32_t fu, uint32_t fv, uint32_t* to, int count)
+{
+    // The bytes 16 - i and i in turn: each pair of texel bytes weighed by one multiply-add.
+    const __m256i uPair = _mm256_set1_epi16(static_cast<short>((fu / 16) << 8 | (16 - fu / 16)));
+    const __m256i v0 = _mm256_set1_epi16(static_cast<short>(16 - fv / 16)),
+                  v1 = _mm256_set1_epi16(static_cast<short>(fv / 16));
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF), alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    int k = 0;
+    for (; k + 8 <= count; k += 8) {
+        __m256i* at = reinterpret_cast<__m256i*>(to + k);
+        const __m256i d = _mm256_loadu_si256(at);
+        const __m256i a0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + k));
+        const __m256i a1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + k + 1));
+        const __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + k));
+        const __m256i b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + k + 1));
+        if (_mm256_testz_si256(_mm256_or_si256(_mm256_or_si256(a0, a1), _mm256_or_si256(b0, b1)), alpha)) {
+            _mm256_storeu_si256(at, _mm256_and_si256(d, rgb));
+            continue;
+        }
+        const __m256i low = AddedChannels(
+            _mm256_unpacklo_epi8(a0, a1), _mm256_unpacklo_epi8(b0, b1), _mm256_unpacklo_epi8(d, zero), uPair, v0, v1);
+        const __m256i high = AddedChannels(
+            _mm256_unpackhi_epi8(a0, a1), _mm256_unpackhi_epi8(b0, b1), _mm256_unpackhi_epi8(d, zero), uPair, v0, v1);
+        _mm256_storeu_si256(at, _mm256_and_si256(_mm256_packus_epi16(low, high), rgb));
+    }
+    return k;
+}
+
 } // namespace
 #endif
+
+AddSixteenthsFunction WideAddSixteenths()
+{
+#if defined(BRAKKEN_WIDE_SHADE)
+    static const AddSixteenthsFunction chosen = __builtin_cpu_supports("avx2") ? &AddSixteenths : nullptr;
+    return chosen;
+#else
+    return nullptr;
+#endif
+}
 
 PointClampRowFunction WidePointClampRow()
 {

@@ -20,4 +20,15 @@ using PointClampRowFunction = LinearClampRowFunction;
 LinearClampRowFunction WideLinearClampRow();
 PointClampRowFunction WidePointClampRow();
 
+// Adds linear samples on the texel grid, whose fractions are whole sixteenths (fu = 16 i and
+// fv = 16 j, each below 256), onto pixels 0 to count - 1 of a row of a 32-bit XRGB target under a
+// source alpha and one, eight at a time while eight fit: pixel k weighs a[k], a[k + 1], b[k] and
+// b[k + 1] as LinearGridRow weighs them, and gets what AlphaOneSpan adds; eight pixels whose
+// texels are all clear only have their spare bytes cleared. Returns the pixels done, a multiple
+// of eight.
+using AddSixteenthsFunction
+    = int (*)(const uint32_t* a, const uint32_t* b, uint32_t fu, uint32_t fv, uint32_t* to, int count);
+// The AVX2 form, or null where the processor lacks AVX2 or the build has no such form.
+AddSixteenthsFunction WideAddSixteenths();
+
 } // namespace platform::dd
