@@ -1,6 +1,8 @@
 // The field passes over its still objects: a renderer whose object kept the revisions of all it
-// shows does not read the object again. Whatever of an object changes after still frames, the
-// frame drawn with the kept layer equals the frame drawn with every object read in full.
+// shows does not read the object again, and frames in a row in which nothing changed visit only
+// the renderers that move by themselves. Whatever of an object or of the game changes after still
+// frames, the frame drawn with the kept layer equals the frame drawn with every object read in
+// full.
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
 #include "gui/field/GameDesktop.h"
@@ -11,6 +13,7 @@
 #include "tests/gui/screens/SampleLevelFixture.h"
 
 #include <algorithm>
+#include <boost/make_shared.hpp>
 #include <string>
 #include <vector>
 
@@ -34,6 +37,12 @@ public:
     long differing_now()
     {
         draw(m_kept, true);
+        return differing_from_full();
+    }
+    // The field drawn in full with every object read anew; the number of its pixels that differ
+    // from the last drawing with the layer.
+    long differing_from_full()
+    {
         for (const boost::shared_ptr<gui::BasicRenderer>& renderer : desktop().renderers())
             if (auto* object = dynamic_cast<gui::ObjRenderer*>(renderer.get()))
                 object->read_in_full();
@@ -147,6 +156,32 @@ const StillChange kStillChanges[] = {
             return true;
         },
         false},
+    // The back plane alone, as scrolling moves the planes by different amounts.
+    {"back plane moved",
+        [](StillObjectsTest& test, std::vector<logic::StaticObj*>&) {
+            const logic::Planes& planes = test.field().game().planes();
+            if (planes.size() < 2 || !planes.back())
+                return false;
+            planes.back()->m_position.x += 10.0f;
+            return true;
+        }},
+    {"tips started",
+        [](StillObjectsTest& test, std::vector<logic::StaticObj*>& low) {
+            gui::ObjRenderer* renderer = test.renderer_of(low[1]);
+            if (renderer == nullptr)
+                return false;
+            renderer->start_tips_lights();
+            return true;
+        }},
+    {"object added",
+        [](StillObjectsTest& test, std::vector<logic::StaticObj*>& low) {
+            auto copy = boost::make_shared<logic::StaticObj>(*low[1]);
+            copy->m_game = nullptr;
+            copy->m_shape.reset();
+            copy->m_presentation.edit().m_point.y += 30.0f;
+            test.field().game().add_obj(copy);
+            return true;
+        }},
 };
 
 TEST_P(StillObjectsTest, AChangeAfterStillFramesDrawsAsTheFrameReadInFull)
@@ -169,6 +204,30 @@ TEST_P(StillObjectsTest, AChangeAfterStillFramesDrawsAsTheFrameReadInFull)
         frame();
         EXPECT_EQ(differing_now(), 0) << "frame " << i << " after the change";
     }
+}
+
+TEST_P(StillObjectsTest, AChangeAfterFramesThatPassedOverStillRenderersShowsAtOnce)
+{
+    open_level("chapter1/level1", 0);
+    move(400, 300);
+    draw(m_full, false);
+    const std::vector<uint32_t> before(m_full.GetBits(), m_full.GetBits() + 800 * 600);
+    // Frames with the layer in a row, as the game draws them: from the second on nothing changed.
+    for (int i = 0; i < 3; ++i)
+        draw(m_kept, true);
+    ASSERT_TRUE(field().passed_over_still_renderers()) << "still frames visit only what moves by itself";
+    ASSERT_GT(desktop().kept_layer_entries(), 0u) << "the still bottom kept";
+    std::vector<logic::StaticObj*> low = low_static_objects();
+    ASSERT_GE(low.size(), 4u);
+    ASSERT_TRUE(GetParam().apply(*this, low)) << "the level has what the change needs";
+    draw(m_kept, true);
+    EXPECT_EQ(differing_from_full(), 0) << "at once after the change";
+    EXPECT_EQ(!std::equal(before.begin(), before.end(), m_full.GetBits()), GetParam().shows) << "the change shown";
+    // Still frames again after it.
+    for (int i = 0; i < 3; ++i)
+        draw(m_kept, true);
+    EXPECT_TRUE(field().passed_over_still_renderers()) << "still again";
+    EXPECT_EQ(differing_from_full(), 0) << "still frames after the change";
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, StillObjectsTest, ::testing::ValuesIn(kStillChanges),
