@@ -2,6 +2,7 @@
 // The base of every level object: attached to one running game, which calls its frame step and
 // its click, and kept in saved games.
 #include "library/Object.h"
+#include "logic/Watched.h"
 
 namespace tovak::brakken::logic {
 
@@ -12,6 +13,9 @@ public:
     Obj() = default;
     Obj(const Obj&) = default;
     Obj& operator=(const Obj&) = default;
+    // An object dropped takes a watched revision, as does one attached or detached: whoever passes
+    // over still objects while no revision is taken learns that one is gone or moved between games.
+    ~Obj() override { watched::next_revision(); }
 
     // A version byte 0.
     void write(io::OStream& stream) const override;
@@ -30,6 +34,7 @@ public:
     void attach(Game& game)
     {
         m_game = &game;
+        watched::next_revision();
         on_attach();
     }
     // on_detach, then the game is cleared.
@@ -37,6 +42,7 @@ public:
     {
         on_detach();
         m_game = nullptr;
+        watched::next_revision();
     }
 
     Game* m_game = nullptr; // null while detached

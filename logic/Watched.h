@@ -13,11 +13,15 @@ namespace tovak::brakken::logic {
 
 namespace watched {
 // Revisions are taken on any thread (the level-loading thread builds objects too).
-inline uint64_t next_revision()
+inline std::atomic<uint64_t>& last_taken()
 {
     static std::atomic<uint64_t> last{0};
-    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+    return last;
 }
+inline uint64_t next_revision() { return last_taken().fetch_add(1, std::memory_order_relaxed) + 1; }
+// The last revision taken by any value: while it stays the same, no watched value anywhere was
+// written, and no object that holds such values was made, attached, detached or dropped.
+inline uint64_t last_revision() { return last_taken().load(std::memory_order_relaxed); }
 } // namespace watched
 
 template <class T>

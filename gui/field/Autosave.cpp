@@ -73,6 +73,7 @@ bool GameDesktop::Impl_::restore_autosave()
     try {
         io::IFStream in(path.c_str(), mode_in, kExceptionMask);
         renderers.clear();
+        DrawKey::next_revision();
         uint8_t version = 0;
         in.get8(version);
         level_info.read(in);

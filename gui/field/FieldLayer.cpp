@@ -21,14 +21,42 @@ DrawKey& FieldLayer::begin()
     m_current = 1 - m_current;
     m_keys[m_current].clear();
     m_ends[m_current].clear();
+    m_watch_ends[m_current].clear();
     m_context_size = 0;
+    m_reused = 0;
     return m_keys[m_current];
+}
+
+bool FieldLayer::can_reuse(size_t count) const
+{
+    const std::vector<size_t>& ends = m_watch_ends[m_current];
+    return count > 0 && count <= ends.size() && m_keys[m_current].watches_hold(ends[count - 1]);
+}
+
+DrawKey& FieldLayer::begin_reusing(size_t count)
+{
+    DrawKey& key = m_keys[m_current];
+    std::vector<size_t>& ends = m_ends[m_current];
+    const size_t kept = ends[count - 1];
+    m_tail.assign(key.data() + kept, key.data() + key.size());
+    m_tail_ends.clear();
+    for (size_t i = count; i < ends.size(); ++i)
+        m_tail_ends.push_back(ends[i] - kept);
+    ends.resize(count);
+    m_watch_ends[m_current].resize(count);
+    key.resize(kept);
+    key.resize_watched(m_watch_ends[m_current].back());
+    m_context_size = m_context_sizes[m_current];
+    m_reused = count;
+    return key;
 }
 
 void FieldLayer::drop_open_entry()
 {
     const std::vector<size_t>& ends = m_ends[m_current];
     m_keys[m_current].resize(ends.empty() ? m_context_size : ends.back());
+    const std::vector<size_t>& watch_ends = m_watch_ends[m_current];
+    m_keys[m_current].resize_watched(watch_ends.empty() ? 0 : watch_ends.back());
 }
 
 bool FieldLayer::same_entry(size_t index) const
@@ -41,8 +69,27 @@ bool FieldLayer::same_entry(size_t index) const
         && same_words(m_keys[m_current].data() + begin_now, m_keys[last].data() + begin_then, size);
 }
 
+bool FieldLayer::same_as_tail(size_t index) const
+{
+    const std::vector<size_t>& ends = m_ends[m_current];
+    const size_t above = index - m_reused;
+    const size_t begin_now = ends[index - 1];
+    const size_t begin_then = above == 0 ? 0 : m_tail_ends[above - 1];
+    const size_t size = ends[index] - begin_now;
+    return size == m_tail_ends[above] - begin_then
+        && same_words(m_keys[m_current].data() + begin_now, m_tail.data() + begin_then, size);
+}
+
 size_t FieldLayer::count_same()
 {
+    if (m_reused > 0) {
+        // The reused entries are the last frame's; those above are compared with what they were.
+        const size_t now = m_ends[m_current].size();
+        size_t same = m_reused;
+        while (same < now && same - m_reused < m_tail_ends.size() && same_as_tail(same))
+            ++same;
+        return same;
+    }
     const int last = 1 - m_current;
     m_context_sizes[m_current] = m_context_size;
     size_t same = 0;
@@ -108,9 +155,11 @@ void FieldLayer::forget()
     for (int i = 0; i < 2; ++i) {
         m_keys[i].clear();
         m_ends[i].clear();
+        m_watch_ends[i].clear();
         m_context_sizes[i] = 0;
     }
     m_context_size = 0;
+    m_reused = 0;
 }
 
 } // namespace tovak::brakken::gui

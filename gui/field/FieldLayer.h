@@ -28,9 +28,20 @@ public:
     DrawKey& begin();
     // Ends the field's words; the entries' follow.
     void close_context() { m_context_size = m_keys[m_current].size(); }
-    void close_entry() { m_ends[m_current].push_back(m_keys[m_current].size()); }
+    void close_entry()
+    {
+        m_ends[m_current].push_back(m_keys[m_current].size());
+        m_watch_ends[m_current].push_back(m_keys[m_current].watched());
+    }
     // Drops the words of an entry that could not tell.
     void drop_open_entry();
+    // Whether the last frame's words hold at least `count` entries whose noted counts (see
+    // DrawKey::watch) are as they were.
+    bool can_reuse(size_t count) const;
+    // Starts a frame whose field words and first `count` entries' words are known to be the last
+    // frame's (can_reuse(count) being true): they are kept, not written again, and the entries'
+    // words from `count` on follow, each closed by close_entry.
+    DrawKey& begin_reusing(size_t count);
 
     struct Plan {
         size_t from = 0; // the first entry to draw: those below come from the copy, put back
@@ -88,15 +99,23 @@ private:
     static Engine::Image* graphics_image(Engine::Graphics& g);
     static const Engine::Rect& graphics_clip(Engine::Graphics& g);
     bool same_entry(size_t index) const;
+    bool same_as_tail(size_t index) const;
     // The entries whose words equal the last frame's, from the bottom; keeps this frame's words.
     size_t count_same();
     // Puts the copy back when it holds `kept_whole`: its entries are among the `same`, and it
     // ends at a group's start.
     Plan settle(Engine::Graphics& g, size_t same, size_t whole, bool kept_whole);
 
-    // This frame's words and the last frame's, with each entry's end; swapped every frame.
+    // This frame's words and the last frame's, with each entry's end and the end of its noted
+    // counts; swapped every frame, except in a frame that reuses the last frame's words.
     DrawKey m_keys[2];
     std::vector<size_t> m_ends[2];
+    std::vector<size_t> m_watch_ends[2];
+    // In a frame reusing the last frame's words: how many entries it reuses, and the last frame's
+    // words of the entries above them, with their ends counted from the first of those words.
+    size_t m_reused = 0;
+    std::vector<uint64_t> m_tail;
+    std::vector<size_t> m_tail_ends;
     size_t m_context_sizes[2] = {0, 0};
     size_t m_context_size = 0;
     int m_current = 0;

@@ -64,6 +64,7 @@ void GameDesktop::Impl_::tear_down()
     game_running = false;
     // The renderers go while the field is still whole: they may ask it for the game as they go.
     renderers.clear();
+    DrawKey::next_revision();
     editor.reset();
     if (tips_tooltip)
         tips_tooltip->remove_from_parent();
@@ -92,6 +93,7 @@ void GameDesktop::Impl_::prepare_game()
 {
     ProfileTimeMeasure scope("GameDesktop::Impl_::prepare_game()");
     renderers.clear();
+    DrawKey::next_revision();
     level_complete_shown = false;
     mission_failed_handled = false;
     const boost::shared_ptr<core::LevelID> level_id = level_info.level_id();
@@ -389,6 +391,7 @@ float GameDesktop::frame_step() const { return static_cast<float>(m_impl->host->
 void GameDesktop::add_renderer(const boost::shared_ptr<BasicRenderer>& renderer)
 {
     m_impl->renderers.push_back(renderer);
+    DrawKey::next_revision();
 }
 
 boost::shared_ptr<BasicRenderer> GameDesktop::find_renderer(const BasicRenderer* renderer) const

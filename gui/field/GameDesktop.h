@@ -47,10 +47,14 @@ public:
     tovak::ui::EventResult on_event(tovak::ui::events::Event& event) override;
     void on_draw(Engine::Graphics& g) override;
     // On (the default), a frame puts back the kept pixels of the still bottom of the drawing
-    // instead of drawing it again; off, every frame draws all of it and leaves what is kept alone.
+    // instead of drawing it again, and a frame in which nothing but the renderers that move by
+    // themselves can have changed visits only those; off, every frame visits and draws every
+    // renderer and leaves what is kept alone.
     void set_layer_cache(bool on);
     // How many of the last frame's entries the kept pixels hold; 0 when none are kept.
     size_t kept_layer_entries() const;
+    // Whether the last frame visited only the renderers that move by themselves.
+    bool passed_over_still_renderers() const;
 
     // Restores the level's autosave or starts a new game, then shows the level-loading screen
     // (a level without LevelID starts at once).

@@ -1,7 +1,9 @@
 // The field's drawing pass: renderers advanced, pruned, sorted by plane (descending) and draw
 // level (ascending), drawn in two passes around the lighting and the panel; the darkening behind
 // an object open in its separate window; the second cursor of the differences mode; the debug
-// overlays.
+// overlays. A still frame, in which nothing the quiet renderers depend on changed, advances only
+// the live renderers and keeps the last frame's entries, so that its cost follows what moves,
+// not how many objects the level holds.
 #include "Core/GameSettingsConfig.h"
 #include "Core/ObjsSettings.h"
 #include "engine/graphics/Graphics.h"
@@ -15,6 +17,7 @@
 #include "gui/render/BasicRenderer.h"
 #include "gui/render/DrawKey.h"
 #include "gui/render/PlaceRenderer.h"
+#include "gui/render/RenderSettings.h"
 #include "library/ProfileRun.h"
 #include "library/ProfileTimeMeasure.h"
 #include "library/ui/Skin.h"
@@ -25,9 +28,12 @@
 #include "logic/MaterialObj.h"
 #include "logic/PresentationData.h"
 #include "logic/Shape.h"
+#include "logic/Watched.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
 
 namespace tovak::brakken::gui {
 
@@ -91,6 +97,8 @@ void GameDesktop::set_layer_cache(bool on) { m_impl->layer_cache = on; }
 
 size_t GameDesktop::kept_layer_entries() const { return m_impl->layer.kept(); }
 
+bool GameDesktop::passed_over_still_renderers() const { return m_impl->passed_over; }
+
 void GameDesktop::Impl_::draw(Engine::Graphics& g)
 {
     ProfileTimeMeasure scope("GameDesktop::Impl_::draw()");
@@ -101,57 +109,81 @@ void GameDesktop::Impl_::draw(Engine::Graphics& g)
     }
     const float dt = game.game_time() - last_draw_time;
     const bool paused = game.is_paused();
-    entries.clear();
-    entries.reserve(renderers.size());
+    // A still frame: nothing but the live renderers can have changed since the last frame.
+    const bool words_taken = layer_cache && layer_usable(g, game.dyn_obj_in_separate_window().lock() != nullptr);
+    bool still = false;
+    if (words_taken) {
+        still_current = 1 - still_current;
+        DrawKey& words = still_words[still_current];
+        words.clear();
+        add_still_words(g, words, marking_mode, paused);
+        const DrawKey& last = still_words[1 - still_current];
+        still = still_recorded && words.size() == last.size()
+            && std::memcmp(words.data(), last.data(), words.size() * sizeof(uint64_t)) == 0;
+    }
+    still_recorded = false;
     // The objects' updates in a row are timed as one, not each with readings of its own.
     ProfileRun updates;
-    size_t visited = 0;
-    for (auto it = renderers.begin(); it != renderers.end(); ++visited) {
-        if (visited + kAhead < visit_addresses.size())
-            prefetch_renderer(visit_addresses[visited + kAhead]);
-        BasicRenderer& renderer = **it;
-        if (visited < visit_addresses.size())
-            visit_addresses[visited] = reinterpret_cast<uintptr_t>(&renderer);
-        else
-            visit_addresses.push_back(reinterpret_cast<uintptr_t>(&renderer));
-        if (renderer.is_finished()) {
-            it = renderers.erase(it);
-            continue;
+    updated.clear();
+    // Whether the last frame's entries and its quiet renderers' words hold.
+    bool entries_kept = false, words_hold = false;
+    if (still) {
+        const auto advance_from = update_live(dt);
+        entries_kept = advance_from == renderers.end();
+        if (!entries_kept) {
+            std::sort(updated.begin(), updated.end(), std::less<>());
+            walk_renderers(dt, paused, marking_mode, advance_from);
+        } else {
+            // The live renderers may have changed the game-wide state the words depend on.
+            DrawKey& after = still_words[2];
+            after.clear();
+            add_still_words(g, after, marking_mode, paused);
+            const DrawKey& before = still_words[still_current];
+            words_hold = after.size() == before.size()
+                && std::memcmp(after.data(), before.data(), after.size() * sizeof(uint64_t)) == 0;
         }
-        renderer.update(dt);
-        if (renderer.is_finished()) {
-            it = renderers.erase(it);
-            continue;
-        }
-        if (!(paused && !renderer.visible_when_paused())
-            && (marking_mode == logic::Game::kMarkingPlay
-                || (editor && static_cast<uint32_t>(renderer.plane()) >= editor->plane_threshold())))
-            entries.push_back({renderer.plane(), renderer.draw_level(), &renderer, entries.size()});
-        ++it;
+    } else {
+        walk_renderers(dt, paused, marking_mode, renderers.begin());
     }
-    visit_addresses.resize(visited);
     updates.end();
-    // A stable order by plane and level; the list order breaks ties, so the sort needs no buffer
-    // of its own every frame. A frame whose entries fall in the last frame's order is not sorted.
-    const auto before = [](const DrawEntry& a, const DrawEntry& b) {
-        if (a.plane != b.plane)
-            return a.plane > b.plane;
-        return a.level != b.level ? a.level < b.level : a.order < b.order;
-    };
-    if (!in_last_order(before))
-        std::sort(entries.begin(), entries.end(), before);
-    last_order.resize(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i)
-        last_order[i] = entries[i].order;
-    const boost::shared_ptr<logic::DynamicObj> separate = game.dyn_obj_in_separate_window().lock();
+    passed_over = entries_kept;
+    if (!entries_kept) {
+        // A stable order by plane and level; the list order breaks ties, so the sort needs no
+        // buffer of its own every frame. A frame whose entries fall in the last frame's order is
+        // not sorted.
+        const auto before = [](const DrawEntry& a, const DrawEntry& b) {
+            if (a.plane != b.plane)
+                return a.plane > b.plane;
+            return a.level != b.level ? a.level < b.level : a.order < b.order;
+        };
+        if (!in_last_order(before))
+            std::sort(entries.begin(), entries.end(), before);
+        last_order.resize(entries.size());
+        for (size_t i = 0; i < entries.size(); ++i)
+            last_order[i] = entries[i].order;
+    }
+    // The entries of the second pass (below plane 0) come last.
     const size_t first_pass_end = static_cast<size_t>(
-        std::find_if(entries.begin(), entries.end(), [](const DrawEntry& e) { return e.plane < 0; }) - entries.begin());
+        std::partition_point(entries.begin(), entries.end(), [](const DrawEntry& e) { return e.plane >= 0; })
+        - entries.begin());
+    // An update may have opened an object in its separate window.
+    const boost::shared_ptr<logic::DynamicObj> separate = game.dyn_obj_in_separate_window().lock();
+    const bool use_layer = layer_cache && layer_usable(g, separate != nullptr);
     FieldLayer::Plan plan;
-    if (layer_cache && layer_usable(g, separate != nullptr)) {
-        DrawKey& key = layer.begin();
-        add_field_words(g, key);
-        layer.close_context();
-        for (size_t i = 0; i < first_pass_end; ++i) {
+    if (use_layer) {
+        // The words of the entries the last frame reused or found quiet and did not draw hold in
+        // a still frame: those renderers were neither advanced nor drawn since.
+        const bool reuse = words_hold && reusable_entries > 0 && layer.can_reuse(reusable_entries);
+        DrawKey& key = reuse ? layer.begin_reusing(reusable_entries) : layer.begin();
+        size_t i = 0;
+        if (reuse) {
+            i = reusable_entries;
+        } else {
+            add_field_words(g, key);
+            layer.close_context();
+        }
+        size_t quiet_below = i;
+        for (; i < first_pass_end; ++i) {
             if (i + kAhead < first_pass_end)
                 prefetch_renderer(reinterpret_cast<uintptr_t>(entries[i + kAhead].renderer));
             if (!entries[i].renderer->still_key(key)) {
@@ -159,13 +191,19 @@ void GameDesktop::Impl_::draw(Engine::Graphics& g)
                 break;
             }
             layer.close_entry();
+            if (quiet_below == i && entries[i].quiet)
+                quiet_below = i + 1;
         }
         plan = layer.plan(g, [this, first_pass_end](size_t i) {
             return i == 0 || i >= first_pass_end || entries[i].plane != entries[i - 1].plane
                 || entries[i].level != entries[i - 1].level;
         });
-    } else if (layer_cache) {
-        layer.forget();
+        reusable_entries = std::min(quiet_below, plan.from);
+        still_recorded = words_taken;
+    } else {
+        if (layer_cache)
+            layer.forget();
+        reusable_entries = 0;
     }
     bool lighting_drawn = false;
     size_t separate_index = entries.size();
@@ -219,6 +257,99 @@ void GameDesktop::Impl_::draw(Engine::Graphics& g)
         const std::string& name = level_info.name();
         g.DrawString(std::wstring(name.begin(), name.end()), 0, 20);
     }
+}
+
+void GameDesktop::Impl_::walk_renderers(
+    float dt, bool paused, int32_t marking_mode, std::list<boost::shared_ptr<BasicRenderer>>::iterator advance_from)
+{
+    entries.clear();
+    entries.reserve(renderers.size());
+    live.clear();
+    size_t visited = 0;
+    bool advancing = false;
+    for (auto it = renderers.begin(); it != renderers.end(); ++visited) {
+        advancing = advancing || it == advance_from;
+        if (visited + kAhead < visit_addresses.size())
+            prefetch_renderer(visit_addresses[visited + kAhead]);
+        BasicRenderer& renderer = **it;
+        if (visited < visit_addresses.size())
+            visit_addresses[visited] = reinterpret_cast<uintptr_t>(&renderer);
+        else
+            visit_addresses.push_back(reinterpret_cast<uintptr_t>(&renderer));
+        if (renderer.is_finished()) {
+            it = renderers.erase(it);
+            continue;
+        }
+        if (advancing
+            && (updated.empty() || !std::binary_search(updated.begin(), updated.end(), &renderer, std::less<>())))
+            renderer.update(dt);
+        if (renderer.is_finished()) {
+            it = renderers.erase(it);
+            continue;
+        }
+        const bool quiet = renderer.quiet();
+        if (!quiet)
+            live.push_back(it);
+        if (!(paused && !renderer.visible_when_paused())
+            && (marking_mode == logic::Game::kMarkingPlay
+                || (editor && static_cast<uint32_t>(renderer.plane()) >= editor->plane_threshold())))
+            entries.push_back(
+                {renderer.plane(), renderer.draw_level(), &renderer, static_cast<uint32_t>(entries.size()), quiet});
+        ++it;
+    }
+    visit_addresses.resize(visited);
+}
+
+std::list<boost::shared_ptr<BasicRenderer>>::iterator GameDesktop::Impl_::update_live(float dt)
+{
+    const UpdateMarks marks = update_marks();
+    for (const auto& it : live) {
+        BasicRenderer& renderer = **it;
+        if (renderer.is_finished())
+            return it;
+        const int32_t plane = renderer.plane(), level = renderer.draw_level();
+        renderer.update(dt);
+        updated.push_back(&renderer);
+        if (renderer.is_finished() || renderer.plane() != plane || renderer.draw_level() != level
+            || !(update_marks() == marks))
+            return it;
+    }
+    return renderers.end();
+}
+
+GameDesktop::Impl_::UpdateMarks GameDesktop::Impl_::update_marks() const
+{
+    const logic::ObjsDataManager::Data& catalogue = game.objs_data().data();
+    return {logic::watched::last_revision(), DrawKey::last_revision(), renderers.size(), &catalogue,
+        catalogue.objects.size()};
+}
+
+void GameDesktop::Impl_::add_still_words(Engine::Graphics& g, DrawKey& key, int32_t marking_mode, bool paused) const
+{
+    key.add(logic::watched::last_revision());
+    key.add(DrawKey::last_revision());
+    key.add(static_cast<uint64_t>(renderers.size()));
+    key.add(static_cast<const void*>(game.objs().data()));
+    key.add(static_cast<uint64_t>(game.objs().size()));
+    key.add(marking_mode);
+    key.add(paused);
+    key.add(game.play_mode());
+    key.add(static_cast<const void*>(game.selected().lock().get()));
+    for (const boost::shared_ptr<logic::Plane>& plane : game.planes()) {
+        key.add(static_cast<const void*>(plane.get()));
+        if (plane)
+            key.add(plane->m_position.x, plane->m_position.y);
+    }
+    key.add(static_cast<uint64_t>(game.planes().size()));
+    for (const logic::Window& window : game.windows())
+        key.add(window.m_position.x, window.m_position.y);
+    key.add(static_cast<uint64_t>(game.windows().size()));
+    const logic::ObjsDataManager::Data& catalogue = game.objs_data().data();
+    key.add(static_cast<const void*>(&catalogue));
+    key.add(static_cast<uint64_t>(catalogue.objects.size()));
+    key.add(settings::draw_images_contours.value());
+    key.add(settings::draw_image_visible_box.value());
+    add_field_words(g, key);
 }
 
 bool GameDesktop::Impl_::layer_usable(Engine::Graphics& g, bool separate_open) const

@@ -57,6 +57,31 @@ struct GameDesktop::Impl_ {
     bool layer_usable(Engine::Graphics& g, bool separate_open) const;
     // The words of the whole field: the picture drawn on, the field's place, the drawing modes.
     void add_field_words(Engine::Graphics& g, DrawKey& key) const;
+    // The words of everything a still frame depends on beyond its renderers: the revisions last
+    // taken, the renderer list's and the objects' counts, the game-wide state and the field's
+    // words. Two frames with the same words between which no noted picture count changed differ
+    // only in what their live renderers do.
+    void add_still_words(Engine::Graphics& g, DrawKey& key, int32_t marking_mode, bool paused) const;
+    // The frame's walk over every renderer: the finished dropped, the entries and the live
+    // renderers listed anew, and each renderer from `advance_from` on advanced unless among
+    // `updated` (sorted). Those before it were found quiet, with nothing changed since.
+    void walk_renderers(float dt, bool paused, int32_t marking_mode,
+        std::list<boost::shared_ptr<BasicRenderer>>::iterator advance_from);
+    // A still frame's updates: only the live renderers advanced, in list order, while none of
+    // them changes what a quiet renderer's update reads, finishes or moves in the drawing order.
+    // Otherwise the place where that happened, from which the frame's walk advances the rest
+    // (`updated` names those advanced); renderers.end() when all went well.
+    std::list<boost::shared_ptr<BasicRenderer>>::iterator update_live(float dt);
+    // What the updates of quiet renderers read beyond their own objects, in a few words.
+    struct UpdateMarks {
+        uint64_t watched = 0;
+        uint64_t drawn = 0;
+        size_t renderers = 0;
+        const void* catalogue = nullptr;
+        size_t catalogue_size = 0;
+        bool operator==(const UpdateMarks&) const = default;
+    };
+    UpdateMarks update_marks() const;
     void draw_shapes(Engine::Graphics& g);
 
     void autosave();
@@ -108,7 +133,9 @@ struct GameDesktop::Impl_ {
         int32_t level;
         BasicRenderer* renderer;
         // The place in the renderer list, which orders entries of equal plane and level.
-        size_t order;
+        uint32_t order;
+        // The renderer answered quiet() at the walk.
+        bool quiet;
     };
     std::vector<DrawEntry> entries;
     // The list places of the last frame's entries in drawing order, and room to put this
@@ -142,6 +169,17 @@ struct GameDesktop::Impl_ {
     // commands); `layer_cache` off draws every entry and leaves what is kept alone.
     FieldLayer layer;
     bool layer_cache = true;
+    // Passing over still renderers. A frame whose still words equal the last frame's (see
+    // add_still_words) reuses the last frame's entries and advances only the live renderers
+    // (those not quiet at the last walk); the layer then reuses the words of the first
+    // `reusable_entries` entries, quiet ones the last frame did not draw.
+    DrawKey still_words[3];
+    int still_current = 0;
+    bool still_recorded = false; // the last frame left entries, live list and layer words to reuse
+    std::vector<std::list<boost::shared_ptr<BasicRenderer>>::iterator> live;
+    std::vector<const BasicRenderer*> updated;
+    size_t reusable_entries = 0;
+    bool passed_over = false; // the last frame kept its entries
     // The 3-D setting as the drawing pass read it: every renderer asks for it, and within one
     // pass the user's setting cannot change. Unset outside a pass, where it is read anew.
     std::optional<bool> drawing_acceleration_3d;

@@ -161,6 +161,7 @@ void GameEventAnswers::on_obj_changed(logic::Obj* obj)
         shown = shown || of_obj;
         return of_obj;
     });
+    DrawKey::next_revision();
     if (shown)
         if (boost::shared_ptr<logic::Obj> held = m_impl->game.find_obj(obj))
             on_obj_added(held);

@@ -3,6 +3,8 @@
 // the editor, an effect, a one-off animation, the fairy, a ghost. The field advances its renderers
 // once per drawing pass, drops the finished ones and draws the rest by plane (descending) and
 // draw level (ascending), each group's shadows before its bodies.
+#include "gui/render/DrawKey.h"
+
 #include <boost/shared_ptr.hpp>
 #include <boost/weak_ptr.hpp>
 #include <cstdint>
@@ -17,14 +19,17 @@ class MaterialObj;
 
 namespace tovak::brakken::gui {
 
-class DrawKey;
 class FieldServices;
 
 class BasicRenderer {
 public:
-    // On plane -1 until a renderer of a level object takes its presentation's plane.
-    BasicRenderer(FieldServices* desktop, int32_t draw_level) : m_desktop(desktop), m_draw_level(draw_level) { }
-    virtual ~BasicRenderer() = default;
+    // On plane -1 until a renderer of a level object takes its presentation's plane. A renderer
+    // made or dropped is a change to the field's drawing (see DrawKey::next_revision).
+    BasicRenderer(FieldServices* desktop, int32_t draw_level) : m_desktop(desktop), m_draw_level(draw_level)
+    {
+        DrawKey::next_revision();
+    }
+    virtual ~BasicRenderer() { DrawKey::next_revision(); }
     BasicRenderer(const BasicRenderer&) = delete;
     BasicRenderer& operator=(const BasicRenderer&) = delete;
 
@@ -45,6 +50,11 @@ public:
     // tell (it moves or animates by itself), and the field then draws it, and all drawn after
     // it, anew every frame.
     virtual bool still_key(DrawKey& /*key*/) { return false; }
+    // Called after update: true when, until a watched value, a DrawKey revision, a picture's
+    // pixels or the game-wide state (planes, windows, pause, the pair picked, the catalogue)
+    // changes, the next updates change nothing and still_key writes the same words. The field
+    // then passes over the renderer in frames where none of that changed.
+    virtual bool quiet() const { return false; }
 
     int32_t plane() const { return m_plane; }
     int32_t draw_level() const { return m_draw_level; }

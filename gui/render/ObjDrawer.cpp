@@ -6,6 +6,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
 #include "gui/render/ColorPipeline.h"
+#include "gui/render/DrawKey.h"
 #include "gui/render/FieldServices.h"
 #include "gui/render/ImageWarp.h"
 #include "gui/render/ObjShape.h"
@@ -160,6 +161,8 @@ boost::shared_ptr<Engine::MemoryImage> ObjDrawer::built_image(
 
 void ObjDrawer::build(PresentationCache& entry, const std::string& name, const logic::ObjDrawingParams& params)
 {
+    // The field learns of every picture built, whichever renderer's drawer builds it.
+    DrawKey::next_revision();
     const core::SharedImage loaded = m_desktop->image_cache().get_object_image(name);
     auto* source = dynamic_cast<Engine::MemoryImage*>(loaded.get());
     if (!source || source->GetCelWidth() <= 0 || source->GetCelHeight() <= 0) {
@@ -221,6 +224,7 @@ void ObjDrawer::clear_caches()
     std::lock_guard<std::mutex> guard(m_lock);
     m_caches.clear();
     m_current = nullptr;
+    DrawKey::next_revision();
 }
 
 boost::shared_ptr<Engine::MemoryImage> ObjDrawer::image() const

@@ -5,6 +5,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
 #include "gui/render/ColorPipeline.h"
+#include "gui/render/DrawKey.h"
 #include "gui/render/FieldServices.h"
 #include "gui/render/ImageWarp.h"
 #include "gui/render/ObjDrawer.h"
@@ -65,6 +66,7 @@ void ObjDrawer::draw_shadow(Engine::Graphics& g, const std::string& shadow, cons
     const logic::ObjDrawingParams& params)
 {
     if (shadow != m_shadow_name || !(params == m_shadow_params)) {
+        DrawKey::next_revision();
         m_shadow_image.reset();
         m_shadow_scaled.reset();
         if (m_desktop->game().objs_data().shadow_exist(shadow)) {

@@ -268,6 +268,10 @@ bool ObjRenderer::still_key(DrawKey& key)
     };
     key.add(word(drawn ? drawn->m_version : -1, picture ? picture->mBitsChangedCount : -1));
     key.add(word(shadow ? shadow->mBitsChangedCount : -1, 0));
+    if (picture)
+        key.watch(&picture->mBitsChangedCount);
+    if (shadow)
+        key.watch(&shadow->mBitsChangedCount);
     return true;
 }
 
@@ -313,6 +317,8 @@ void ObjRenderer::start_tips_lights()
     if (obj->m_presentation->m_shown) {
         m_tips_lights_left = settings::tips_lights_num.value();
         m_next_tip_light_time = m_desktop->game_time();
+        // No longer quiet: the field visits it again from the next frame.
+        DrawKey::next_revision();
     } else if (const boost::shared_ptr<logic::DynamicObj> carrier = obj->m_carrier.lock()) {
         m_desktop->show_tip({carrier.get()});
     }

@@ -37,6 +37,8 @@ public:
     void draw_shadow(Engine::Graphics& g) override;
     void update(float dt) override;
     bool still_key(DrawKey& key) override;
+    // A static object with no fire burning and no tips to come, as the last update left it.
+    bool quiet() const override { return as_last_updated(); }
 
     // A new shape on the drawer, for the logic's object.
     boost::shared_ptr<ObjShape> shape() { return m_drawer.make_shape(); }
@@ -55,7 +57,11 @@ public:
 
     // The next update reads the object in full, as after a change to it: what a still object is
     // drawn as when nothing is passed over.
-    void read_in_full() { m_seen = {}; }
+    void read_in_full()
+    {
+        m_seen = {};
+        DrawKey::next_revision();
+    }
 
     ObjDrawer& drawer() { return m_drawer; }
     // The fire of the object's light source, or empty.

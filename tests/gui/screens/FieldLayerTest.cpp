@@ -154,32 +154,6 @@ INSTANTIATE_TEST_SUITE_P(Changes, FieldLayerTest, ::testing::ValuesIn(kLayerCase
 // device's target read back.
 class FieldLayerOnDeviceTest : public FieldLayerTest {
 protected:
-    std::vector<uint8_t> draw_on_device(bool layer)
-    {
-        Engine::DDInterface& display = *app->mDDInterface;
-        desktop().set_layer_cache(layer);
-        {
-            Engine::Graphics g(display.GetScreenImage());
-            EXPECT_TRUE(g.mIs3D);
-            desktop().on_draw(g);
-        }
-        desktop().set_layer_cache(false);
-        display.mD3DInterface->EndScene();
-        platform::dd::Surface& target = *display.mD3DInterface->mDrawSurface;
-        platform::dd::SurfaceDesc2 desc;
-        std::vector<uint8_t> pixels;
-        if (target.Lock(nullptr, &desc, platform::dd::DDLOCK_WAIT, nullptr) != platform::dd::DD_OK) {
-            ADD_FAILURE() << "the target cannot be read";
-            return pixels;
-        }
-        const size_t row = static_cast<size_t>(target.Width()) * desc.ddpfPixelFormat.dwRGBBitCount / 8;
-        pixels.resize(row * static_cast<size_t>(target.Height()));
-        for (int y = 0; y < target.Height(); ++y)
-            std::memcpy(&pixels[static_cast<size_t>(y) * row],
-                static_cast<const uint8_t*>(desc.lpSurface) + static_cast<size_t>(y) * desc.lPitch, row);
-        target.Unlock(nullptr);
-        return pixels;
-    }
     long differing_after_frame_on_device()
     {
         desktop().set_layer_cache(false);

@@ -5,6 +5,9 @@
 #include "Core/PlaySession.h"
 #include "Core/ProgressCampaignPlayer.h"
 #include "Core/ProgressLevelID.h"
+#include "engine/graphics/D3DInterface.h"
+#include "engine/graphics/DDImage.h"
+#include "engine/graphics/DDInterface.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
 #include "engine/toolbox/RuntimeRandom.h"
@@ -19,6 +22,7 @@
 #include <algorithm>
 #include <boost/make_shared.hpp>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -70,6 +74,34 @@ protected:
             desktop().on_draw(g);
         }
         desktop().set_layer_cache(false);
+    }
+    // The field drawn onto the display's 3-D screen with its layer or in full, the scene ended and
+    // the device's target read back; the layer is left off after, as by draw.
+    std::vector<uint8_t> draw_on_device(bool layer)
+    {
+        Engine::DDInterface& display = *app->mDDInterface;
+        desktop().set_layer_cache(layer);
+        {
+            Engine::Graphics g(display.GetScreenImage());
+            EXPECT_TRUE(g.mIs3D);
+            desktop().on_draw(g);
+        }
+        desktop().set_layer_cache(false);
+        display.mD3DInterface->EndScene();
+        platform::dd::Surface& target = *display.mD3DInterface->mDrawSurface;
+        platform::dd::SurfaceDesc2 desc;
+        std::vector<uint8_t> pixels;
+        if (target.Lock(nullptr, &desc, platform::dd::DDLOCK_WAIT, nullptr) != platform::dd::DD_OK) {
+            ADD_FAILURE() << "the target cannot be read";
+            return pixels;
+        }
+        const size_t row = static_cast<size_t>(target.Width()) * desc.ddpfPixelFormat.dwRGBBitCount / 8;
+        pixels.resize(row * static_cast<size_t>(target.Height()));
+        for (int y = 0; y < target.Height(); ++y)
+            std::memcpy(&pixels[static_cast<size_t>(y) * row],
+                static_cast<const uint8_t*>(desc.lpSurface) + static_cast<size_t>(y) * desc.lPitch, row);
+        target.Unlock(nullptr);
+        return pixels;
     }
     // The number of pixels that differ between two 800 x 600 drawings.
     static long differing_pixels(Engine::MemoryImage& a, Engine::MemoryImage& b)

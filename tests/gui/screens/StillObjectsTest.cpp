@@ -1,6 +1,8 @@
 // The field passes over its still objects: a renderer whose object kept the revisions of all it
-// shows does not read the object again. Whatever of an object changes after still frames, the
-// frame drawn with the kept layer equals the frame drawn with every object read in full.
+// shows does not read the object again, and frames in a row in which nothing changed visit only
+// the renderers that move by themselves. Whatever of an object or of the game changes after still
+// frames, the frame drawn with the kept layer equals the frame drawn with every object read in
+// full.
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
 #include "gui/field/GameDesktop.h"
@@ -11,6 +13,7 @@
 #include "tests/gui/screens/SampleLevelFixture.h"
 
 #include <algorithm>
+#include <boost/make_shared.hpp>
 #include <string>
 #include <vector>
 
@@ -34,10 +37,7 @@ public:
     long differing_now()
     {
         draw(m_kept, true);
-        for (const boost::shared_ptr<gui::BasicRenderer>& renderer : desktop().renderers())
-            if (auto* object = dynamic_cast<gui::ObjRenderer*>(renderer.get()))
-                object->read_in_full();
-        draw(m_full, false);
+        full_pixels(false);
         return differing_pixels(m_full, m_kept);
     }
     // The low object with a shadow, or null.
@@ -48,6 +48,35 @@ public:
                 return object;
         return nullptr;
     }
+    // The field drawn with its layer or in full, into an 800 x 600 picture on the 2-D path or
+    // through the 3-D device; its bytes.
+    std::vector<uint8_t> pixels(bool device, bool layer)
+    {
+        if (device)
+            return draw_on_device(layer);
+        Engine::MemoryImage& image = layer ? m_kept : m_full;
+        draw(image, layer);
+        const auto* bytes = reinterpret_cast<const uint8_t*>(image.GetBits());
+        return {bytes, bytes + 800 * 600 * 4};
+    }
+    // The same in full, with every object read anew.
+    std::vector<uint8_t> full_pixels(bool device)
+    {
+        for (const boost::shared_ptr<gui::BasicRenderer>& renderer : desktop().renderers())
+            if (auto* object = dynamic_cast<gui::ObjRenderer*>(renderer.get()))
+                object->read_in_full();
+        return pixels(device, false);
+    }
+    static long differing_bytes(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+    {
+        if (a.size() != b.size())
+            return -1;
+        long count = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            count += a[i] != b[i] ? 1 : 0;
+        return count;
+    }
+    void check_passed_over_frames(bool device);
     gui::GameDesktop& field() { return desktop(); }
     gui::ObjRenderer* renderer_of(const logic::MaterialObj* obj)
     {
@@ -147,6 +176,32 @@ const StillChange kStillChanges[] = {
             return true;
         },
         false},
+    // The back plane alone, as scrolling moves the planes by different amounts.
+    {"back plane moved",
+        [](StillObjectsTest& test, std::vector<logic::StaticObj*>&) {
+            const logic::Planes& planes = test.field().game().planes();
+            if (planes.size() < 2 || !planes.back())
+                return false;
+            planes.back()->m_position.x += 10.0f;
+            return true;
+        }},
+    {"tips started",
+        [](StillObjectsTest& test, std::vector<logic::StaticObj*>& low) {
+            gui::ObjRenderer* renderer = test.renderer_of(low[1]);
+            if (renderer == nullptr)
+                return false;
+            renderer->start_tips_lights();
+            return true;
+        }},
+    {"object added",
+        [](StillObjectsTest& test, std::vector<logic::StaticObj*>& low) {
+            auto copy = boost::make_shared<logic::StaticObj>(*low[1]);
+            copy->m_game = nullptr;
+            copy->m_shape.reset();
+            copy->m_presentation.edit().m_point.y += 30.0f;
+            test.field().game().add_obj(copy);
+            return true;
+        }},
 };
 
 TEST_P(StillObjectsTest, AChangeAfterStillFramesDrawsAsTheFrameReadInFull)
@@ -169,6 +224,42 @@ TEST_P(StillObjectsTest, AChangeAfterStillFramesDrawsAsTheFrameReadInFull)
         frame();
         EXPECT_EQ(differing_now(), 0) << "frame " << i << " after the change";
     }
+}
+
+// Frames with the layer in a row, as the game draws them, on the 2-D path or through the 3-D
+// device: from the second on nothing changed and the field visits only what moves by itself; the
+// frame after the change shows it as the frame drawn in full does, and still frames follow.
+void StillObjectsTest::check_passed_over_frames(bool device)
+{
+    open_level("chapter1/level1", 0);
+    if (device) {
+        ASSERT_TRUE(app->mDDInterface->mIs3D) << "the game draws through the 3-D device";
+    }
+    move(400, 300);
+    const std::vector<uint8_t> before = pixels(device, false);
+    for (int i = 0; i < 3; ++i)
+        pixels(device, true);
+    ASSERT_TRUE(field().passed_over_still_renderers()) << "still frames visit only what moves by itself";
+    ASSERT_GT(desktop().kept_layer_entries(), 0u) << "the still bottom kept";
+    std::vector<logic::StaticObj*> low = low_static_objects();
+    ASSERT_GE(low.size(), 4u);
+    ASSERT_TRUE(GetParam().apply(*this, low)) << "the level has what the change needs";
+    std::vector<uint8_t> kept = pixels(device, true);
+    std::vector<uint8_t> full = full_pixels(device);
+    EXPECT_EQ(differing_bytes(kept, full), 0) << "at once after the change";
+    EXPECT_EQ(before != full, GetParam().shows) << "the change shown";
+    for (int i = 0; i < 3; ++i)
+        kept = pixels(device, true);
+    EXPECT_TRUE(field().passed_over_still_renderers()) << "still again";
+    full = full_pixels(device);
+    EXPECT_EQ(differing_bytes(kept, full), 0) << "still frames after the change";
+}
+
+TEST_P(StillObjectsTest, AChangeAfterFramesThatPassedOverStillRenderersShowsAtOnce) { check_passed_over_frames(false); }
+
+TEST_P(StillObjectsTest, OnTheDeviceAChangeAfterFramesThatPassedOverStillRenderersShowsAtOnce)
+{
+    check_passed_over_frames(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, StillObjectsTest, ::testing::ValuesIn(kStillChanges),
