@@ -102,10 +102,15 @@ void DrawRecord::KeepChanges(const uint8_t* now, uint8_t* kept, size_t pitch, in
 std::vector<Rect> DrawRecord::KeepTelling(
     const std::vector<Rect>& drawn, const std::vector<platform::dd::DDRect>& logged, bool narrow)
 {
-    const bool wasValid = mKeptValid;
+    const bool wasValid = mKeptValid, wasNarrow = mNarrowed;
     mKeptValid = false;
+    mNarrowed = narrow;
     if (!narrow)
         return drawn; // the surface counts as written everywhere: mKept is made afresh later
+    // The pixels are kept from the second telling of a run on: a start's first frame is not
+    // held back by a copy of the whole screen.
+    if (!wasValid && !wasNarrow)
+        return drawn;
     if (wasValid && drawn.empty() && logged.empty()) {
         mKeptValid = true;
         return {};
@@ -162,6 +167,7 @@ void DrawRecord::Attach(DDImage* image)
     mPrevSound = false;
     mTold = false;
     mKeptValid = false;
+    mNarrowed = false;
     ++mFrame;
     if (!mSurface)
         return;
@@ -241,6 +247,7 @@ void DrawRecord::Tell(bool changedOnly)
     if (!mTold) {
         mFrameSound = false;
         mKeptValid = false;
+        mNarrowed = false;
     }
     for (const platform::dd::DDRect& r : logged)
         mNotes.push_back(FromDD(r));

@@ -97,6 +97,7 @@ private:
     // wrote in between is brought over at each telling.
     std::vector<uint8_t> mKept;
     bool mKeptValid = false;
+    bool mNarrowed = false; // the last telling was to tell changes only, and sound
     // The rectangles to tell for `drawn` (the draws'), and mKept brought up to date, with the
     // others' writes `logged`; `narrow`: mKept held the last telling's pixels and every write
     // since is in `drawn` or `logged`.
