@@ -7,6 +7,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform::dd {
 
 uint64_t NextStamp()
@@ -82,8 +86,17 @@ void ConvertRowToXrgb(const uint8_t* src, uint32_t* dst, int count, const PixelF
     }
     if (IsXrgb8888(format)) {
         // The window's own layout: the pixels go as they are, the unused top byte cleared.
-        // One pass: reading the row once and writing it once costs about a copy.
-        for (int i = 0; i < count; ++i) {
+        // One pass: reading the row once and writing it once costs about a copy; four pixels a
+        // step where the processor has the vectors for it.
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128i keep = _mm_set1_epi32(0x00FFFFFF);
+        for (; i + 4 <= count; i += 4) {
+            const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + static_cast<size_t>(i) * 4));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_and_si128(four, keep));
+        }
+#endif
+        for (; i < count; ++i) {
             uint32_t value;
             std::memcpy(&value, src + static_cast<size_t>(i) * 4, 4);
             dst[i] = value & 0x00FFFFFFu;

@@ -153,9 +153,12 @@ bool DDInterface::Redraw(const Rect* rect)
         mDrawSurface->Unlock(nullptr);
     // On the 2-D path the frame's draws tell the surface where they wrote before anything reads
     // it, so that the copies below carry only that; a cursor drawn on the draw surface is told
-    // of in turn.
+    // of in turn. A copy to the primary compares the rows it is told of and takes on only those
+    // that differ; a page flip's back buffer takes on all it is told, so there the draws tell
+    // only what they changed.
     mDrawRecord.Attach(!mIs3D && mRecordDraws && mScreenImage != nullptr ? mScreenImage : nullptr);
-    mDrawRecord.Tell();
+    const bool flips = !mIsWindowed && !settings.mPopupActive && settings.mUsePageFlip;
+    mDrawRecord.Tell(flips);
 
     bool failed;
     if (mIsWindowed && !mDrawInVideoMemory) {

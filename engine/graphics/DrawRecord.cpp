@@ -4,6 +4,7 @@
 #include "engine/graphics/DDInterface.h"
 #include "platform/DirectDraw.h"
 
+#include <cstring>
 #include <limits>
 #include <typeinfo>
 
@@ -19,6 +20,38 @@ Rect Bounds(const Rect& a, const Rect& b)
     const int right = std::max(a.mX + a.mWidth, b.mX + b.mWidth);
     const int bottom = std::max(a.mY + a.mHeight, b.mY + b.mHeight);
     return Rect(left, top, right - left, bottom - top);
+}
+
+// The first byte at which the `size` bytes of `a` and `b` differ (they do somewhere), and one
+// past the last.
+size_t FirstDifference(const uint8_t* a, const uint8_t* b, size_t size)
+{
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y)
+            break;
+    }
+    while (i < size && a[i] == b[i])
+        ++i;
+    return i;
+}
+
+size_t LastDifferenceEnd(const uint8_t* a, const uint8_t* b, size_t size)
+{
+    size_t end = size;
+    for (; end >= 8; end -= 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a + end - 8, 8);
+        std::memcpy(&y, b + end - 8, 8);
+        if (x != y)
+            break;
+    }
+    while (end > 0 && a[end - 1] == b[end - 1])
+        --end;
+    return end;
 }
 
 platform::dd::DDRect ToDD(const Rect& r) { return {r.mX, r.mY, r.mX + r.mWidth, r.mY + r.mHeight}; }
@@ -47,6 +80,76 @@ void DrawRecord::Gather(std::vector<Rect>& rects, const Rect& r, size_t most)
         rects.push_back(r);
 }
 
+void DrawRecord::KeepChanges(const uint8_t* now, uint8_t* kept, size_t pitch, int bytesPerPixel, const Rect& area,
+    std::vector<Rect>& changed, size_t most)
+{
+    if (area.mWidth <= 0 || area.mHeight <= 0)
+        return;
+    const size_t bytes = static_cast<size_t>(bytesPerPixel);
+    const size_t left = static_cast<size_t>(area.mX) * bytes, width = static_cast<size_t>(area.mWidth) * bytes;
+    for (int y = area.mY; y < area.mY + area.mHeight; ++y) {
+        const uint8_t* from = now + static_cast<size_t>(y) * pitch + left;
+        uint8_t* to = kept + static_cast<size_t>(y) * pitch + left;
+        if (std::memcmp(from, to, width) == 0)
+            continue;
+        const size_t first = FirstDifference(from, to, width) / bytes;
+        const size_t end = (LastDifferenceEnd(from, to, width) + bytes - 1) / bytes;
+        std::memcpy(to + first * bytes, from + first * bytes, (end - first) * bytes);
+        Gather(changed, Rect(area.mX + static_cast<int>(first), y, static_cast<int>(end - first), 1), most);
+    }
+}
+
+std::vector<Rect> DrawRecord::KeepTelling(
+    const std::vector<Rect>& drawn, const std::vector<platform::dd::DDRect>& logged, bool narrow)
+{
+    const bool wasValid = mKeptValid, wasNarrow = mNarrowed;
+    mKeptValid = false;
+    mNarrowed = narrow;
+    if (!narrow)
+        return drawn; // the surface counts as written everywhere: mKept is made afresh later
+    // The pixels are kept from the second telling of a run on: a start's first frame is not
+    // held back by a copy of the whole screen.
+    if (!wasValid && !wasNarrow)
+        return drawn;
+    if (wasValid && drawn.empty() && logged.empty()) {
+        mKeptValid = true;
+        return {};
+    }
+    platform::dd::SurfaceDesc desc;
+    desc.dwSize = 108;
+    if (platform::dd::Failed(
+            mSurface->Lock(nullptr, &desc, platform::dd::DDLOCK_WAIT | platform::dd::DDLOCK_READONLY, nullptr)))
+        return drawn;
+    const auto* pixels = static_cast<const uint8_t*>(desc.lpSurface);
+    const size_t pitch = static_cast<size_t>(desc.lPitch);
+    const int bytesPerPixel = static_cast<int>(desc.ddpfPixelFormat.dwRGBBitCount / 8);
+    const int width = mSurface->Width(), height = mSurface->Height();
+    const size_t size = pitch * static_cast<size_t>(height);
+    std::vector<Rect> told;
+    if (wasValid && mKept.size() == size && bytesPerPixel > 0) {
+        const Rect whole(0, 0, width, height);
+        for (const Rect& r : drawn)
+            KeepChanges(pixels, mKept.data(), pitch, bytesPerPixel, r.Intersection(whole), told, kMostRects);
+        for (const platform::dd::DDRect& r : logged) {
+            const Rect cut = FromDD(r).Intersection(whole);
+            for (int y = cut.mY; y < cut.mY + cut.mHeight; ++y) {
+                const size_t at = static_cast<size_t>(y) * pitch + static_cast<size_t>(cut.mX) * bytesPerPixel;
+                std::memcpy(mKept.data() + at, pixels + at, static_cast<size_t>(cut.mWidth) * bytesPerPixel);
+            }
+        }
+        mKeptValid = true;
+    } else {
+        told = drawn;
+        if (bytesPerPixel > 0) {
+            // Every write is told from here on: the pixels now are what the readers will have.
+            mKept.assign(pixels, pixels + size);
+            mKeptValid = true;
+        }
+    }
+    mSurface->Unlock(nullptr);
+    return told;
+}
+
 void DrawRecord::Attach(DDImage* image)
 {
     platform::dd::Surface* surface = image ? image->mSurface : nullptr;
@@ -63,6 +166,8 @@ void DrawRecord::Attach(DDImage* image)
     mToldNotes = 0;
     mPrevSound = false;
     mTold = false;
+    mKeptValid = false;
+    mNarrowed = false;
     ++mFrame;
     if (!mSurface)
         return;
@@ -117,7 +222,7 @@ void DrawRecord::After(const Rect& area)
         mNotes.push_back(cut);
 }
 
-void DrawRecord::Tell()
+void DrawRecord::Tell(bool changedOnly)
 {
     if (!Live())
         return;
@@ -130,14 +235,20 @@ void DrawRecord::Tell()
     // What others wrote onto the surface since the last telling is in its log already; it joins
     // the notes for the field's questions.
     std::vector<platform::dd::DDRect> logged;
-    if (!mSurface->WrittenSince(mSurfaceMark, mFirstLock, logged))
+    const bool logKnown = mSurface->WrittenSince(mSurfaceMark, mFirstLock, logged);
+    if (!logKnown)
         mFrameSound = false;
+    // Drawn is not changed: of the draws' rectangles only what differs from the last telling is
+    // told (the surface is read outside the image's locks, before the telling).
     std::vector<platform::dd::DDRect> told;
-    for (const Rect& r : gathered)
+    for (const Rect& r : KeepTelling(gathered, logged, changedOnly && sound && logKnown))
         told.push_back(ToDD(r));
     mTold = mSurface->NoteLockedWrites(sound ? mFirstLock : std::numeric_limits<uint64_t>::max(), told) && sound;
-    if (!mTold)
+    if (!mTold) {
         mFrameSound = false;
+        mKeptValid = false;
+        mNarrowed = false;
+    }
     for (const platform::dd::DDRect& r : logged)
         mNotes.push_back(FromDD(r));
     mToldNotes = mNotes.size();

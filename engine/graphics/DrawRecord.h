@@ -32,8 +32,11 @@ public:
     void After(const Rect& area);
 
     // Outside the image's locks: tells the surface what its locks wrote since the last telling
-    // (everything when the record cannot tell), before the surface is read.
-    void Tell();
+    // (everything when the record cannot tell), before the surface is read. With `changedOnly`,
+    // of the draws' rectangles only the parts whose pixels changed since the last such telling
+    // are told: for a presentation that copies on all it is told, where the draws cover much of
+    // the screen with what it showed already.
+    void Tell(bool changedOnly = false);
     // Whether the last telling was of the draws' own rectangles (else: everything).
     bool Told() const { return mTold; }
     // Ends the frame at its presentation.
@@ -52,6 +55,12 @@ public:
     // Adds `r` to `rects`, joined with the one it grows least when there would be more than
     // `most`; empty ones are left out.
     static void Gather(std::vector<Rect>& rects, const Rect& r, size_t most);
+
+    // Compares the rows of `area` of the pixels `now` with those of `kept` (both `pitch` bytes a
+    // row, `bytesPerPixel` each), copies each differing row's span from its first to its last
+    // differing pixel into `kept`, and gathers those spans into `changed`.
+    static void KeepChanges(const uint8_t* now, uint8_t* kept, size_t pitch, int bytesPerPixel, const Rect& area,
+        std::vector<Rect>& changed, size_t most);
 
 private:
     // The image's draws and the surface's locks so far.
@@ -82,6 +91,18 @@ private:
     std::vector<Rect> mPrevNotes;
     size_t mToldNotes = 0; // this frame's notes told so far
     uint64_t mSurfaceMark = 0; // the surface's log just after the last telling
+    // The surface's pixels as they were at the last telling (when mKeptValid), for the tellings
+    // of changes only: a screen drawn again the same in every frame (a still level under a layer
+    // drawn over all of it) is then copied, converted and sent to the window nowhere. What others
+    // wrote in between is brought over at each telling.
+    std::vector<uint8_t> mKept;
+    bool mKeptValid = false;
+    bool mNarrowed = false; // the last telling was to tell changes only, and sound
+    // The rectangles to tell for `drawn` (the draws'), and mKept brought up to date, with the
+    // others' writes `logged`; `narrow`: mKept held the last telling's pixels and every write
+    // since is in `drawn` or `logged`.
+    std::vector<Rect> KeepTelling(
+        const std::vector<Rect>& drawn, const std::vector<platform::dd::DDRect>& logged, bool narrow);
 };
 
 // Notes one draw on an image: made before the draw with the area it may write, it notes the

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 using namespace platform::dd;
@@ -73,22 +74,30 @@ TEST(PixelCodec, SixteenBitRowsConvertAsTheCodecReads)
 
 } // namespace
 
-// Short rows, as the 3-D device reads between the clear pixels of a sprite: a row of every length
-// up to two blocks, read to its last pixel and not a word past it.
-TEST(PixelCodec, ShortSixteenBitRowsConvertAsTheCodecReads)
+// Short rows, as the 3-D device reads between the clear pixels of a sprite, and the rows the
+// presentation copies for the window: a row of every length up to two blocks, read to its last
+// pixel and not a word past it, the spare byte cleared.
+TEST(PixelCodec, ShortRowsConvertAsTheCodecReads)
 {
-    for (Layout layout : {Layout::RGB565, Layout::XRGB1555}) {
+    for (Layout layout : {Layout::RGB565, Layout::XRGB1555, Layout::XRGB8888}) {
         const PixelFormat format = MakePixelFormat(layout);
         const PixelCodec codec(format);
-        std::vector<uint16_t> raw(18);
-        for (size_t i = 0; i < raw.size(); ++i)
-            raw[i] = static_cast<uint16_t>(0x9E37u * (i + 1));
+        const size_t bytes = static_cast<size_t>(BytesPerPixel(format));
+        std::vector<uint32_t> pixels(18);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = 0x9E3779B9u * static_cast<uint32_t>(i + 1);
+        std::vector<uint8_t> raw(pixels.size() * bytes);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            std::memcpy(raw.data() + i * bytes, &pixels[i], bytes);
         for (int count = 0; count <= 17; ++count) {
             SCOPED_TRACE(testing::Message() << "layout " << static_cast<int>(layout) << ", " << count << " pixels");
             std::vector<uint32_t> out(18, 0xDEADBEEFu);
-            ConvertRowToXrgb(reinterpret_cast<const uint8_t*>(raw.data() + 1), out.data(), count, format, nullptr);
-            for (int i = 0; i < count; ++i)
-                EXPECT_EQ(out[i], codec.ToArgb(raw[i + 1]) & 0x00FFFFFFu) << i;
+            ConvertRowToXrgb(raw.data() + bytes, out.data(), count, format, nullptr);
+            for (int i = 0; i < count; ++i) {
+                uint32_t value = 0;
+                std::memcpy(&value, raw.data() + (i + 1) * bytes, bytes);
+                EXPECT_EQ(out[i], codec.ToArgb(value) & 0x00FFFFFFu) << i;
+            }
             for (int i = count; i < 18; ++i)
                 EXPECT_EQ(out[i], 0xDEADBEEFu) << i;
         }

@@ -1,6 +1,7 @@
 #include "DDTestDisplay.h"
 #include "engine/graphics/D3DInterface.h"
 #include "engine/graphics/D3DTester.h"
+#include "engine/graphics/Graphics.h"
 #include "engine/toolbox/DirectXErrors.h"
 
 #include <algorithm>
@@ -62,6 +63,78 @@ TEST_P(DDRedrawTest, FrameEqualsTheScreenImage)
     screen->FillRect(Rect(40, 40, 10, 10), Color(1, 2, 3), 0);
     ASSERT_TRUE(mDisplay->Redraw());
     EXPECT_EQ(PrimaryRegion(ClientArea()), DDTest::Raw(mDisplay->mDrawSurface));
+}
+
+// The frame's draws reach the primary only where they changed the screen: a screen drawn over
+// whole but the same as the frame before leaves the primary unwritten, a frame that changes one
+// pixel writes no more than that pixel's row, and the primary shows each frame as drawn, also
+// after pixels written through a lock that nobody told of or by a copy onto the screen.
+TEST_P(DDRedrawTest, OnlyWhatTheFramesChangedReachesThePrimary)
+{
+    DDImage* screen = mDisplay->GetScreenImage();
+    Surface* primary = AcquirePrimary();
+    ASSERT_NE(primary, nullptr);
+    struct Frame {
+        const char* name;
+        Color spot;
+        bool untold; // a pixel written through a lock of the screen's surface
+        bool filled; // a bar filled by a copy onto the screen's surface
+        int mostRowsWritten; // -1: any
+    };
+    const Frame frames[] = {
+        {"first", Color(1, 2, 3), false, false, -1},
+        {"the same", Color(1, 2, 3), false, false, -1},
+        {"the same again", Color(1, 2, 3), false, false, -1},
+        {"the same once more", Color(1, 2, 3), false, false, 0},
+        {"one pixel changed", Color(200, 0, 0), false, false, 1},
+        {"the same as the last", Color(200, 0, 0), false, false, 1}, // the flipped picture catches up
+        {"the same still", Color(200, 0, 0), false, false, 0},
+        {"an untold write", Color(200, 0, 0), true, false, -1},
+        {"the same after it", Color(200, 0, 0), false, false, -1},
+        {"a bar filled", Color(200, 0, 0), false, true, -1},
+        {"the same without the bar", Color(200, 0, 0), false, false, -1},
+        {"the same again without it", Color(200, 0, 0), false, false, -1},
+        {"one pixel back", Color(1, 2, 3), false, false, -1},
+    };
+    for (const Frame& frame : frames) {
+        SCOPED_TRACE(frame.name);
+        {
+            Engine::Graphics g(screen);
+            g.SetColor(Color(20, 40, 60));
+            g.FillRect(0, 0, 100, 100);
+            for (int i = 0; i < 8; ++i) {
+                g.SetColor(Color(i * 30, 255 - i * 30, i * 17));
+                g.FillRect(i * 9, i * 5, 30, 20);
+            }
+            g.SetColor(frame.spot);
+            g.FillRect(70, 80, 1, 1);
+        }
+        if (frame.untold) {
+            SurfaceDesc desc;
+            ASSERT_EQ(mDisplay->mDrawSurface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+            static_cast<uint8_t*>(desc.lpSurface)[static_cast<size_t>(desc.lPitch) * 10 + 4] ^= 0xFF;
+            ASSERT_EQ(mDisplay->mDrawSurface->Unlock(nullptr), DD_OK);
+        }
+        if (frame.filled) {
+            BltFx fx;
+            fx.dwFillColor = 0x1234;
+            const DDRect bar{10, 30, 90, 34};
+            ASSERT_EQ(mDisplay->mDrawSurface->Blt(&bar, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx), DD_OK);
+        }
+        const uint64_t mark = primary->WriteMark();
+        ASSERT_TRUE(mDisplay->Redraw());
+        EXPECT_EQ(PrimaryRegion(ClientArea()), DDTest::Raw(mDisplay->mDrawSurface));
+        std::vector<DDRect> written;
+        const bool known = primary->WrittenSince(mark, ~uint64_t{0}, written);
+        if (frame.mostRowsWritten < 0)
+            continue;
+        ASSERT_TRUE(known);
+        int rows = 0;
+        for (const DDRect& r : written)
+            rows += r.Height();
+        EXPECT_LE(rows, frame.mostRowsWritten);
+    }
+    primary->Release();
 }
 
 TEST_P(DDRedrawTest, PresentingFailureIsReported)

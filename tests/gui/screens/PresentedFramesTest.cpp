@@ -1,7 +1,8 @@
-// On the 2-D path each frame's draws tell the frame surface where they wrote: the presentation
-// carries only that, and the field puts back only what was drawn over its kept bottom. The same
-// play shown that way and with every frame copied on whole shows the same pictures, frame for
-// frame: still frames, an object taken, the pointer moving, the panel's clock ticking, pixels
+// On the 2-D path each frame's draws tell the frame surface where they wrote (where pages are
+// flipped, only where they changed it): the presentation carries only that, and the field puts
+// back only what was drawn over its kept bottom. The same play shown that way and with every
+// frame copied on whole shows the same pictures, frame for frame, in a window and on the full
+// screen: still frames, an object taken, the pointer moving, the panel's clock ticking, pixels
 // written through a lock of the frame surface by a writer that tells nobody, and the break menu
 // opened and closed.
 #include "Targets.h"
@@ -31,13 +32,14 @@ protected:
         bool told; // the frame surface was told where the frame's draws went
     };
 
-    // The sample's first level on the 2-D path, played by one script; every frame as shown.
-    std::vector<Shown> play(bool record)
+    // The sample's first level on the 2-D path, in a window or on the full screen (its 16-bit
+    // mode, pages flipped), played by one script; every frame as shown.
+    std::vector<Shown> play(bool record, bool full_screen)
     {
         std::vector<Shown> shown;
         platform::ManualClock run_clock{5'000'000};
         platform::SetClock(&run_clock);
-        configure_user({{"screen/@full_screen", "false"}, {"screen/@acceleration_3d", "false"}});
+        configure_user({{"screen/@full_screen", full_screen ? "true" : "false"}, {"screen/@acceleration_3d", "false"}});
         open_level("chapter1/level1", 0);
         Engine::DDInterface& display = *app->mDDInterface;
         EXPECT_FALSE(display.mIs3D) << "the level is drawn on the 2-D path";
@@ -116,11 +118,11 @@ protected:
         platform::dd::Surface& surface = *display.mDrawSurface;
         platform::dd::SurfaceDesc2 desc;
         ASSERT_EQ(surface.Lock(nullptr, &desc, platform::dd::DDLOCK_WAIT, nullptr), platform::dd::DD_OK);
-        ASSERT_EQ(desc.ddpfPixelFormat.dwRGBBitCount, 32u);
+        const size_t bytes = desc.ddpfPixelFormat.dwRGBBitCount / 8;
         for (int y = 200; y < 220; ++y) {
             auto* row = static_cast<uint8_t*>(desc.lpSurface) + static_cast<size_t>(y) * desc.lPitch;
             for (int x = 100; x < 700; ++x)
-                std::memcpy(row + x * 4, &color, 4);
+                std::memcpy(row + x * bytes, &color, bytes);
         }
         surface.Unlock(nullptr);
     }
@@ -130,20 +132,23 @@ protected:
 
 TEST_F(PresentedFramesTest, FramesShownFromTheirDrawsEqualFramesCopiedOnWhole)
 {
-    const std::vector<Shown> whole = play(false);
-    const std::vector<Shown> told = play(true);
-    ASSERT_EQ(told.size(), whole.size());
-    for (size_t i = 0; i < told.size(); ++i) {
-        ASSERT_EQ(told[i].pixels.size(), whole[i].pixels.size()) << told[i].what;
-        size_t differing = 0;
-        for (size_t p = 0; p < told[i].pixels.size(); ++p)
-            differing += told[i].pixels[p] != whole[i].pixels[p] ? 1 : 0;
-        EXPECT_EQ(differing, 0u) << "frame " << i << ": " << told[i].what;
-        EXPECT_FALSE(whole[i].told) << told[i].what;
-        // Still frames and a moving pointer are told of; the break menu's fading and the untold
-        // write make frames copied on whole.
-        if (told[i].what.rfind("still", 0) == 0 || told[i].what.rfind("pointer moved", 0) == 0) {
-            EXPECT_TRUE(told[i].told) << told[i].what;
+    for (const bool full_screen : {false, true}) {
+        SCOPED_TRACE(full_screen ? "full screen" : "in a window");
+        const std::vector<Shown> whole = play(false, full_screen);
+        const std::vector<Shown> told = play(true, full_screen);
+        ASSERT_EQ(told.size(), whole.size());
+        for (size_t i = 0; i < told.size(); ++i) {
+            ASSERT_EQ(told[i].pixels.size(), whole[i].pixels.size()) << told[i].what;
+            size_t differing = 0;
+            for (size_t p = 0; p < told[i].pixels.size(); ++p)
+                differing += told[i].pixels[p] != whole[i].pixels[p] ? 1 : 0;
+            EXPECT_EQ(differing, 0u) << "frame " << i << ": " << told[i].what;
+            EXPECT_FALSE(whole[i].told) << told[i].what;
+            // Still frames and a moving pointer are told of; the break menu's fading and the untold
+            // write make frames copied on whole.
+            if (told[i].what.rfind("still", 0) == 0 || told[i].what.rfind("pointer moved", 0) == 0) {
+                EXPECT_TRUE(told[i].told) << told[i].what;
+            }
         }
     }
 }
