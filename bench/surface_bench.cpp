@@ -1,8 +1,9 @@
 // The surface image's drawing on the display layer's 800 x 600 screen, each case beside its
-// yardsticks in the same repetition: memcpy of the drawn rows, pixman compositing the same
-// pixels, a plain fill of the same words, and the memory image doing the same draw. The screen
-// is locked once around the draws, as the widget manager locks it for a whole frame. Allocations
-// made while drawing are counted too ("allocs" per call of ours).
+// yardsticks in the same repetition: memcpy of the drawn rows (onto rows as far apart as the
+// screen's), pixman compositing the same pixels, a plain fill of the same words, and the memory
+// image doing the same draw. The screen is locked once around the draws, as the widget manager
+// locks it for a whole frame. Allocations made while drawing are counted too ("allocs" per call
+// of ours).
 //
 // The frame case draws about 200 mixed sprites (16 to 256 pixels, antialiased edges, opaque
 // interiors), fills, a tinted and an additive blit and a stretch through Graphics onto the
@@ -103,6 +104,8 @@ struct LockedScreen {
     DDImage* mScreen = Screen();
     LockedScreen() { mScreen->LockSurface(); }
     ~LockedScreen() { mScreen->UnlockSurface(); }
+    // The screen's row length in pixels (its rows may be padded past the 800 pixels).
+    int RowPixels() const { return static_cast<int>(mScreen->mLockedDesc.lPitch / 4); }
     // The screen's pixel x, y as 0x00RRGGBB.
     uint32_t At(int x, int y) const
     {
@@ -135,14 +138,17 @@ int Difference(const LockedScreen& screen, const std::vector<uint32_t>& other, i
 
 // ---- Yardsticks --------------------------------------------------------------------------
 
-// A memcpy of the rectangle (x, y, w, h) from a picture of the same size into an 800 x 600 buffer.
+// A memcpy of the rectangle (x, y, w, h) from a picture of the same size into an 800 x 600 buffer
+// whose rows lie as the screen's do (`rowPixels` apart), so that both sides write the same layout.
 struct CopyYardstick {
-    std::vector<uint32_t> mTo = std::vector<uint32_t>(kWidth * kHeight);
+    explicit CopyYardstick(int rowPixels) : mRowPixels(static_cast<size_t>(rowPixels)) { }
+    size_t mRowPixels;
+    std::vector<uint32_t> mTo = std::vector<uint32_t>(mRowPixels * kHeight);
     void Copy(const uint32_t* from, int fromPitch, int x, int y, int w, int h)
     {
         for (int row = 0; row < h; ++row)
-            std::memcpy(&mTo[static_cast<size_t>(y + row) * kWidth + x], from + static_cast<size_t>(row) * fromPitch,
-                static_cast<size_t>(w) * 4);
+            std::memcpy(&mTo[static_cast<size_t>(y + row) * mRowPixels + x],
+                from + static_cast<size_t>(row) * fromPitch, static_cast<size_t>(w) * 4);
         benchmark::DoNotOptimize(mTo.data());
     }
 };
@@ -224,7 +230,7 @@ void BlitCase(benchmark::State& state, Picture picture, int w, int h, Color colo
     std::vector<uint32_t> rows(pixels.size());
     for (size_t i = 0; i < pixels.size(); ++i)
         rows[i] = pixels[i] & 0xFFFFFFu;
-    CopyYardstick copy;
+    CopyYardstick copy(screen.RowPixels());
 
     // The same picture drawn once by ours and by pixman onto the same background.
     screen.mScreen->Blit(sprite.get(), x, y, all, color, mode);
@@ -353,7 +359,7 @@ void StretchCase(benchmark::State& state, bool fast, bool onSurface)
     pixman_image_set_transform(pixmanSource.mImage, &transform);
     pixman_image_set_filter(pixmanSource.mImage, fast ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
     std::vector<uint32_t> rows(static_cast<size_t>(dw) * dh, 0x123456);
-    CopyYardstick copy;
+    CopyYardstick copy(screen.RowPixels());
     Bench::Contest(state,
         {{"ours", [&] { target->BlitStretched(from, dest, src, clip, Color::White, 0, fast); }},
             {"pixman",
@@ -459,7 +465,7 @@ void BM_Frame(benchmark::State& state)
         pixman_image_composite32(
             PIXMAN_OP_SRC, pixmanStretch.mImage, nullptr, pixmanScreen.mImage, 0, 0, 0, 0, 300, 200, 200, 160);
     };
-    CopyYardstick copy;
+    CopyYardstick copy(LockedScreen().RowPixels());
     auto memcpyAll = [&] {
         for (const Rect& r : fills)
             copy.Copy(fillRows.data(), kWidth, r.mX, r.mY, r.mWidth, r.mHeight);
