@@ -5,6 +5,7 @@
 // without a note, or a lock taken by anyone else, is seen, and the frame then counts as written
 // everywhere. At each presentation the record tells the surface what its locks wrote.
 #include "engine/types/Rect.h"
+#include "platform/DirectDrawTypes.h"
 
 #include <cstddef>
 #include <cstdint>
