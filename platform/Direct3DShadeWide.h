@@ -31,4 +31,11 @@ using AddSixteenthsFunction
 // The AVX2 form, or null where the processor lacks AVX2 or the build has no such form.
 AddSixteenthsFunction WideAddSixteenths();
 
+// The same where pixel k weighs columns first + k and first + k + 1 of texture rows a and b (of
+// `width` texels, at least eight), each clamped onto the row: the edge texels repeat past its
+// sides, and only the row's own words are read.
+using AddClampedSixteenthsFunction = int (*)(
+    const uint32_t* a, const uint32_t* b, int width, int first, uint32_t fu, uint32_t fv, uint32_t* to, int count);
+AddClampedSixteenthsFunction WideAddClampedSixteenths();
+
 } // namespace platform::dd
