@@ -606,20 +606,20 @@ bool AddSpriteXrgb(const RasterSetup& s, const TrianglePlanes& t, int x0, int xE
     auto rowTo = [&](int i) {
         return reinterpret_cast<uint32_t*>(s.target.pixels + static_cast<size_t>(y0 + i) * s.target.pitch) + x0;
     };
-    // A sprite reaching past the texture's sides (one whose every column is drawn does) weighs the
-    // texture's own rows with the columns clamped, but for the last few pixels of a row.
-    const AddClampedSixteenthsFunction clamped = WideAddClampedSixteenths();
-    if (!inside && clamped && texture.width >= 8 && first >= -kChunk && first <= texture.width) {
-        for (int i = 0; i < rows; ++i) {
+    // The texture's own rows weighed, the columns clamped where the sprite reaches past its sides
+    // (one whose every column is drawn does), each once for two rows of pixels; the last few
+    // pixels of a row from rows laid out.
+    const AddSpriteSixteenthsFunction sprite = WideAddSpriteSixteenths();
+    if (sprite && texture.width >= 8 && first >= -kChunk && first <= texture.width
+        && std::abs(top.j) <= texture.height) {
+        const int k = sprite(texture.texels, texture.width, texture.height, static_cast<int>(top.j), rows,
+            static_cast<int>(first), top.fu, top.fv, reinterpret_cast<uint8_t*>(rowTo(0)), s.target.pitch, count);
+        for (int i = 0; i < rows && k < count; ++i) {
             const uint32_t *a = rowOf(i), *b = rowOf(i + 1);
-            uint32_t* to = rowTo(i);
-            const int k = clamped(a, b, texture.width, static_cast<int>(first), top.fu, top.fv, to, count);
-            if (k < count) {
-                uint32_t laidA[13], laidB[13];
-                LayRow(a, texture.width, first + k, count - k + 5, laidA);
-                LayRow(b, texture.width, first + k, count - k + 5, laidB);
-                AddLaidRow(laidA, laidB, top.fu, top.fv, to + k, count - k);
-            }
+            uint32_t laidA[13], laidB[13];
+            LayRow(a, texture.width, first + k, count - k + 5, laidA);
+            LayRow(b, texture.width, first + k, count - k + 5, laidB);
+            AddLaidRow(laidA, laidB, top.fu, top.fv, rowTo(i) + k, count - k);
         }
         return true;
     }
