@@ -598,24 +598,42 @@ bool AddSpriteXrgb(const RasterSetup& s, const TrianglePlanes& t, int x0, int xE
         return false;
     const int64_t first = x0 + top.shift;
     const int n = count + 5;
-    // Rows of the texture as the rows of pixels weigh them, j + i clamped for laid row i.
-    thread_local std::vector<uint32_t> laid;
-    laid.resize(static_cast<size_t>(rows + 1) * static_cast<size_t>(n));
     const bool inside = first >= 0 && first + n <= texture.width;
     auto rowOf = [&](int i) {
         const int64_t j = std::clamp<int64_t>(top.j + i, 0, texture.height - 1);
         return texture.texels + static_cast<size_t>(j) * static_cast<size_t>(texture.width);
     };
+    auto rowTo = [&](int i) {
+        return reinterpret_cast<uint32_t*>(s.target.pixels + static_cast<size_t>(y0 + i) * s.target.pitch) + x0;
+    };
+    // The texture's own rows weighed, the columns clamped where the sprite reaches past its sides
+    // (one whose every column is drawn does), each once for two rows of pixels; the last few
+    // pixels of a row from rows laid out.
+    const AddSpriteSixteenthsFunction sprite = WideAddSpriteSixteenths();
+    if (sprite && texture.width >= 8 && first >= -kChunk && first <= texture.width
+        && std::abs(top.j) <= texture.height) {
+        const int k = sprite(texture.texels, texture.width, texture.height, static_cast<int>(top.j), rows,
+            static_cast<int>(first), top.fu, top.fv, reinterpret_cast<uint8_t*>(rowTo(0)), s.target.pitch, count);
+        for (int i = 0; i < rows && k < count; ++i) {
+            const uint32_t *a = rowOf(i), *b = rowOf(i + 1);
+            uint32_t laidA[13], laidB[13];
+            LayRow(a, texture.width, first + k, count - k + 5, laidA);
+            LayRow(b, texture.width, first + k, count - k + 5, laidB);
+            AddLaidRow(laidA, laidB, top.fu, top.fv, rowTo(i) + k, count - k);
+        }
+        return true;
+    }
+    // Rows of the texture as the rows of pixels weigh them, j + i clamped for laid row i.
+    thread_local std::vector<uint32_t> laid;
+    laid.resize(static_cast<size_t>(rows + 1) * static_cast<size_t>(n));
     auto laidRow = [&](int i) {
         return inside ? rowOf(i) + first : laid.data() + static_cast<size_t>(i) * static_cast<size_t>(n);
     };
     if (!inside)
         for (int i = 0; i <= rows; ++i)
             LayRow(rowOf(i), texture.width, first, n, laid.data() + static_cast<size_t>(i) * static_cast<size_t>(n));
-    for (int i = 0; i < rows; ++i) {
-        uint32_t* to = reinterpret_cast<uint32_t*>(s.target.pixels + static_cast<size_t>(y0 + i) * s.target.pitch) + x0;
-        AddLaidRow(laidRow(i), laidRow(i + 1), top.fu, top.fv, to, count);
-    }
+    for (int i = 0; i < rows; ++i)
+        AddLaidRow(laidRow(i), laidRow(i + 1), top.fu, top.fv, rowTo(i), count);
     return true;
 }
 #endif

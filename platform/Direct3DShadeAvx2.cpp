@@ -9,6 +9,7 @@
 #define BRAKKEN_AVX2 __attribute__((target("avx2")))
 #endif
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -206,9 +207,9 @@ BRAKKEN_AVX2 void PointRow(
 // pixels' channels in 16-bit lanes. The sample's channels S = (16 - j) h0 + j h1 (at most 255 x
 // 256), the sample (S + 128) >> 8, its share of the pixel (s a + 127) / 255, a channel's sum at
 // most 510.
-BRAKKEN_AVX2 inline __m256i AddedChannels(__m256i ta, __m256i tb, __m256i d, __m256i uPair, __m256i v0, __m256i v1)
+// From the two rows' h0 and h1 on.
+BRAKKEN_AVX2 inline __m256i AddedRowChannels(__m256i h0, __m256i h1, __m256i d, __m256i v0, __m256i v1)
 {
-    const __m256i h0 = _mm256_maddubs_epi16(ta, uPair), h1 = _mm256_maddubs_epi16(tb, uPair);
     const __m256i s
         = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(h0, v0), _mm256_mullo_epi16(h1, v1)),
                                 _mm256_set1_epi16(128)),
@@ -220,38 +221,127 @@ BRAKKEN_AVX2 inline __m256i AddedChannels(__m256i ta, __m256i tb, __m256i d, __m
         _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8), d);
 }
 
-// See AddSixteenthsFunction.
-BRAKKEN_AVX2 int AddSixteenths(const uint32_t* a, const uint32_t* b, uint32_t fu, uint32_t fv, uint32_t* to, int count)
+BRAKKEN_AVX2 inline __m256i AddedChannels(__m256i ta, __m256i tb, __m256i d, __m256i uPair, __m256i v0, __m256i v1)
 {
-    // The bytes 16 - i and i in turn: each pair of texel bytes weighed by one multiply-add.
-    const __m256i uPair = _mm256_set1_epi16(static_cast<short>((fu / 16) << 8 | (16 - fu / 16)));
-    const __m256i v0 = _mm256_set1_epi16(static_cast<short>(16 - fv / 16)),
-                  v1 = _mm256_set1_epi16(static_cast<short>(fv / 16));
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF), alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-    int k = 0;
-    for (; k + 8 <= count; k += 8) {
-        __m256i* at = reinterpret_cast<__m256i*>(to + k);
-        const __m256i d = _mm256_loadu_si256(at);
-        const __m256i a0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + k));
-        const __m256i a1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + k + 1));
-        const __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + k));
-        const __m256i b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + k + 1));
-        if (_mm256_testz_si256(_mm256_or_si256(_mm256_or_si256(a0, a1), _mm256_or_si256(b0, b1)), alpha)) {
-            _mm256_storeu_si256(at, _mm256_and_si256(d, rgb));
-            continue;
-        }
+    return AddedRowChannels(_mm256_maddubs_epi16(ta, uPair), _mm256_maddubs_epi16(tb, uPair), d, v0, v1);
+}
+
+// The weights of AddSixteenths' pixels, set once for a row.
+struct SixteenthsWeights {
+    __m256i uPair, v0, v1;
+    BRAKKEN_AVX2 SixteenthsWeights(uint32_t fu, uint32_t fv)
+        // The bytes 16 - i and i in turn: each pair of texel bytes weighed by one multiply-add.
+        : uPair(_mm256_set1_epi16(static_cast<short>((fu / 16) << 8 | (16 - fu / 16)))),
+          v0(_mm256_set1_epi16(static_cast<short>(16 - fv / 16))), v1(_mm256_set1_epi16(static_cast<short>(fv / 16)))
+    {
+    }
+    // Eight pixels `d` with the samples of the texels a0, a1, b0 and b1 (pixel k's four texels in
+    // lane k of each) added, their spare bytes cleared.
+    BRAKKEN_AVX2 __m256i Add(__m256i a0, __m256i a1, __m256i b0, __m256i b1, __m256i d) const
+    {
+        const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF), alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+        if (_mm256_testz_si256(_mm256_or_si256(_mm256_or_si256(a0, a1), _mm256_or_si256(b0, b1)), alpha))
+            return _mm256_and_si256(d, rgb);
+        const __m256i zero = _mm256_setzero_si256();
         const __m256i low = AddedChannels(
             _mm256_unpacklo_epi8(a0, a1), _mm256_unpacklo_epi8(b0, b1), _mm256_unpacklo_epi8(d, zero), uPair, v0, v1);
         const __m256i high = AddedChannels(
             _mm256_unpackhi_epi8(a0, a1), _mm256_unpackhi_epi8(b0, b1), _mm256_unpackhi_epi8(d, zero), uPair, v0, v1);
-        _mm256_storeu_si256(at, _mm256_and_si256(_mm256_packus_epi16(low, high), rgb));
+        return _mm256_and_si256(_mm256_packus_epi16(low, high), rgb);
+    }
+};
+
+BRAKKEN_AVX2 inline __m256i LoadEight(const uint32_t* p)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+// Columns c to c + 7 of a row of `width` texels (at least eight), each clamped onto it, from the
+// eight words of the row that hold them all.
+BRAKKEN_AVX2 inline __m256i ClampedEight(const uint32_t* row, int width, int c)
+{
+    const int base = std::clamp(c, 0, width - 8);
+    const __m256i columns = _mm256_min_epi32(
+        _mm256_max_epi32(
+            _mm256_add_epi32(_mm256_set1_epi32(c), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)), _mm256_setzero_si256()),
+        _mm256_set1_epi32(width - 1));
+    return _mm256_permutevar8x32_epi32(LoadEight(row + base), _mm256_sub_epi32(columns, _mm256_set1_epi32(base)));
+}
+
+// See AddSixteenthsFunction.
+BRAKKEN_AVX2 int AddSixteenths(const uint32_t* a, const uint32_t* b, uint32_t fu, uint32_t fv, uint32_t* to, int count)
+{
+    const SixteenthsWeights weights(fu, fv);
+    int k = 0;
+    for (; k + 8 <= count; k += 8) {
+        __m256i* at = reinterpret_cast<__m256i*>(to + k);
+        _mm256_storeu_si256(at,
+            weights.Add(LoadEight(a + k), LoadEight(a + k + 1), LoadEight(b + k), LoadEight(b + k + 1),
+                _mm256_loadu_si256(at)));
+    }
+    return k;
+}
+
+// A block of eight pixels' texels in one texture row: h of each channel of their low and high
+// halves, and whether all are clear.
+struct WeighedRow {
+    __m256i low, high;
+    bool clear;
+};
+
+BRAKKEN_AVX2 inline WeighedRow WeighRow(const uint32_t* row, int width, int c, bool inside, __m256i uPair)
+{
+    const __m256i t0 = inside ? LoadEight(row + c) : ClampedEight(row, width, c);
+    const __m256i t1 = inside ? LoadEight(row + c + 1) : ClampedEight(row, width, c + 1);
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    return {_mm256_maddubs_epi16(_mm256_unpacklo_epi8(t0, t1), uPair),
+        _mm256_maddubs_epi16(_mm256_unpackhi_epi8(t0, t1), uPair),
+        _mm256_testz_si256(_mm256_or_si256(t0, t1), alpha) != 0};
+}
+
+// See AddSpriteSixteenthsFunction.
+BRAKKEN_AVX2 int AddSpriteSixteenths(const uint32_t* texels, int width, int height, int top, int rows, int first,
+    uint32_t fu, uint32_t fv, uint8_t* target, ptrdiff_t pitch, int count)
+{
+    const SixteenthsWeights weights(fu, fv);
+    const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF), zero = _mm256_setzero_si256();
+    auto rowOf = [&](int i) { return texels + static_cast<ptrdiff_t>(std::clamp(top + i, 0, height - 1)) * width; };
+    int k = 0;
+    for (; k + 8 <= count; k += 8) {
+        const int c = first + k;
+        const bool inside = c >= 0 && c + 8 < width;
+        WeighedRow above = WeighRow(rowOf(0), width, c, inside, weights.uPair);
+        for (int i = 0; i < rows; ++i) {
+            const WeighedRow below = WeighRow(rowOf(i + 1), width, c, inside, weights.uPair);
+            __m256i* at = reinterpret_cast<__m256i*>(reinterpret_cast<uint32_t*>(target + i * pitch) + k);
+            const __m256i d = _mm256_loadu_si256(at);
+            if (above.clear && below.clear) {
+                _mm256_storeu_si256(at, _mm256_and_si256(d, rgb));
+            } else {
+                const __m256i low
+                    = AddedRowChannels(above.low, below.low, _mm256_unpacklo_epi8(d, zero), weights.v0, weights.v1);
+                const __m256i high
+                    = AddedRowChannels(above.high, below.high, _mm256_unpackhi_epi8(d, zero), weights.v0, weights.v1);
+                _mm256_storeu_si256(at, _mm256_and_si256(_mm256_packus_epi16(low, high), rgb));
+            }
+            above = below;
+        }
     }
     return k;
 }
 
 } // namespace
 #endif
+
+AddSpriteSixteenthsFunction WideAddSpriteSixteenths()
+{
+#if defined(BRAKKEN_WIDE_SHADE)
+    static const AddSpriteSixteenthsFunction chosen = __builtin_cpu_supports("avx2") ? &AddSpriteSixteenths : nullptr;
+    return chosen;
+#else
+    return nullptr;
+#endif
+}
 
 AddSixteenthsFunction WideAddSixteenths()
 {

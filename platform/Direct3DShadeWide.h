@@ -3,6 +3,7 @@
 // the same texels as the one-sample path, eight at a time. Not for callers outside the layer.
 #include "platform/Direct3DShade.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace platform::dd {
@@ -30,5 +31,15 @@ using AddSixteenthsFunction
     = int (*)(const uint32_t* a, const uint32_t* b, uint32_t fu, uint32_t fv, uint32_t* to, int count);
 // The AVX2 form, or null where the processor lacks AVX2 or the build has no such form.
 AddSixteenthsFunction WideAddSixteenths();
+
+// The same for `rows` rows of pixels at once, row i of them at target + i * pitch weighing texture
+// rows top + i and top + i + 1 (each clamped onto the texture of `width` texels, at least eight, a
+// row and `height` rows) and pixel k columns first + k and first + k + 1 of them, each clamped
+// onto the row: the edge texels repeat past its sides, and only the texture's own words are read.
+// Each texture row's pairs are weighed once for the two rows of pixels that weigh them. Returns
+// the pixels of each row done, a multiple of eight.
+using AddSpriteSixteenthsFunction = int (*)(const uint32_t* texels, int width, int height, int top, int rows, int first,
+    uint32_t fu, uint32_t fv, uint8_t* target, ptrdiff_t pitch, int count);
+AddSpriteSixteenthsFunction WideAddSpriteSixteenths();
 
 } // namespace platform::dd
