@@ -163,6 +163,21 @@ void RandomState(std::mt19937& random, RasterSetup& s)
     }
 }
 
+// The state of the sparkles drawn as sprites: linear sampling, clamped, added under the
+// source's alpha, no culling.
+RasterSetup AddedSprites(const RasterTexture& texture)
+{
+    RasterSetup s;
+    s.state.cullMode = D3DCULL_NONE;
+    s.state.magFilter = s.state.minFilter = D3DTFG_LINEAR;
+    s.state.addressU = s.state.addressV = D3DTADDRESS_CLAMP;
+    s.state.alphaBlend = true;
+    s.state.srcBlend = D3DBLEND_SRCALPHA;
+    s.state.destBlend = D3DBLEND_ONE;
+    s.texture = &texture;
+    return s;
+}
+
 uint32_t RandomColor(std::mt19937& random)
 {
     switch (random() % 4) {
@@ -443,14 +458,7 @@ TEST_P(Direct3DSpans, StarsAddedAtEverySixteenthGiveThePixelsOfTheRules)
     std::mt19937 random(59);
     const std::vector<uint32_t> texels = RunTexels(random, static_cast<size_t>(kTw) * kTh);
     const RasterTexture texture{texels.data(), kTw, kTh};
-    RasterSetup s;
-    s.state.cullMode = D3DCULL_NONE;
-    s.state.magFilter = s.state.minFilter = D3DTFG_LINEAR;
-    s.state.addressU = s.state.addressV = D3DTADDRESS_CLAMP;
-    s.state.alphaBlend = true;
-    s.state.srcBlend = D3DBLEND_SRCALPHA;
-    s.state.destBlend = D3DBLEND_ONE;
-    s.texture = &texture;
+    RasterSetup s = AddedSprites(texture);
     s.clip = {0, 0, 80, 44};
     const uint32_t white = 0xFFFFFFFFu;
     for (int place = 0; place < 256; ++place) {
@@ -493,14 +501,7 @@ TEST_P(Direct3DSpans, SpriteQuadsAreOnlyUprightHalvesOnTheGrid)
     // Six vertices the device must not take as one rectangle: each drawn as its two triangles.
     const std::vector<uint32_t> texels(32 * 32, 0x80FF8040u);
     const RasterTexture texture{texels.data(), 32, 32};
-    RasterSetup s;
-    s.state.cullMode = D3DCULL_NONE;
-    s.state.magFilter = s.state.minFilter = D3DTFG_LINEAR;
-    s.state.addressU = s.state.addressV = D3DTADDRESS_CLAMP;
-    s.state.alphaBlend = true;
-    s.state.srcBlend = D3DBLEND_SRCALPHA;
-    s.state.destBlend = D3DBLEND_ONE;
-    s.texture = &texture;
+    RasterSetup s = AddedSprites(texture);
     Target target(GetParam(), 64, 64);
     s.target = target.Raster();
     s.clip = {0, 0, 64, 64};
