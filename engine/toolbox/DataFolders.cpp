@@ -53,6 +53,8 @@ const std::string& GetUserDataFolder()
     return folders.userDataCache;
 }
 
+void ForgetUserDataFolder() { GetFolders().userDataCache.clear(); }
+
 void SetApplicationObjectExists(bool exists) { GetFolders().applicationExists = exists; }
 
 } // namespace Engine

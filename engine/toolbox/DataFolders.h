@@ -15,6 +15,9 @@ void SetUserDataSubfolder(const char* subPath);
 // The user's data folder followed directly by the sub-path. Empty before the application object
 // exists and while the sub-path is empty; once found, kept for the rest of the run.
 const std::string& GetUserDataFolder();
+// Lets the next GetUserDataFolder find the folder again: for a process that starts the game more
+// than once, each time with its own sub-path (the tests do).
+void ForgetUserDataFolder();
 
 // The application object reports that it exists (from its constructor) and is gone (from its
 // destructor).

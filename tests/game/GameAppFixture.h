@@ -149,7 +149,10 @@ protected:
         platform::OverrideUserDataFolder(user().Path());
         platform::OverrideConfigFolder(user() / "config-store");
         platform::SetCurrentFolder(program().Path());
+        // The game's folders follow its publisher, which the two data sets name apart.
         tovak::brakken::forget_start_up_names();
+        tovak::ui::PathManager::instance() = tovak::ui::PathManager();
+        Engine::ForgetUserDataFolder();
         use_test_data();
     }
 

@@ -147,9 +147,11 @@ TEST_F(GameFieldSaveTest, AFailedSaveLeavesTheOldOneAsItWasAndSaysWhy)
         SCOPED_TRACE("a write that fails, as on a full disk");
         std::filesystem::remove_all(save_path());
         write_file(save_path(), old);
-        // A name too long for the room left; the log still has room for its line.
-        field.set_level_info(LevelInfo(LevelID(0, 0, 3), std::string(200000, 'a')));
-        const TestSupport::FileSizeLimit limit(TestSupport::OwnLogText().size() + 100000);
+        // A name too long for the room left; the log still has room for its line. The room is
+        // counted from the log's end, which is far along when many tests ran in this process.
+        const size_t logged = TestSupport::OwnLogText().size();
+        field.set_level_info(LevelInfo(LevelID(0, 0, 3), std::string(logged + 200000, 'a')));
+        const TestSupport::FileSizeLimit limit(logged + 100000);
         check_failed_save(save_path());
     }
     {
