@@ -98,6 +98,8 @@ bool XMLParser::OpenFile(const std::string& fileName)
             mByteCount += PakRead(mBytes + kFirstRead, 1, bytes - kFirstRead, mFile);
         }
     }
+    // Everything is read: a parser kept for later parsing holds no file open.
+    CloseFile();
 
     // The byte-order mark stays in place: the decoder itself drops it.
     mEncoding = ENCODING_SINGLE_BYTE;

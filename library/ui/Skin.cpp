@@ -25,16 +25,10 @@ namespace {
 std::unique_ptr<Skin> g_skin;
 std::unique_ptr<Skin> g_common_skin;
 
-// Reads every attribute (under section/element/@name) and every text (under its element's path)
-// of the file into the map; a file that does not open leaves it empty, a broken one keeps what
-// was read before the fault.
-void load_file(const std::string& file, std::map<std::string, std::wstring>& map)
+// Puts every attribute (under section/element/@name) and every text (under its element's path) of
+// the opened file into the map; a broken file leaves what was read before the fault.
+void read_items(Engine::XMLParser& parser, std::map<std::string, std::wstring>& map)
 {
-    if (file.empty())
-        return;
-    Engine::XMLParser parser;
-    if (!parser.OpenFile(file))
-        return;
     // Keys are narrowed by the inverse of the decoder, so a single-byte file's bytes come back
     // unchanged; values of such a file are widened through the code page like every other text.
     const auto narrow
@@ -58,6 +52,31 @@ void load_file(const std::string& file, std::map<std::string, std::wstring>& map
 
 } // namespace
 
+Skin::Impl_::LazyMap::LazyMap() = default;
+Skin::Impl_::LazyMap::~LazyMap() = default;
+
+// The file is read (and decoded) now, as it is when the skin is made; a file that does not open
+// leaves the map empty.
+void Skin::Impl_::LazyMap::open(const std::string& file)
+{
+    if (file.empty())
+        return;
+    opened = std::make_unique<Engine::XMLParser>();
+    if (!opened->OpenFile(file))
+        opened.reset();
+}
+
+const std::map<std::string, std::wstring>& Skin::Impl_::LazyMap::get()
+{
+    // Lookups come from the loading thread too.
+    std::call_once(filled, [this] {
+        if (opened)
+            read_items(*opened, items);
+        opened.reset();
+    });
+    return items;
+}
+
 Skin::Skin(Engine::ResourceManager* resources, const std::string& skin_file, const std::string& suffix,
     const std::string& language_file)
     : m_impl(std::make_unique<Impl_>())
@@ -71,8 +90,8 @@ Skin::Skin(Engine::ResourceManager* resources, const std::string& skin_file, con
                 = "Cannot read resources file " + resources_file() + ": " + std::string(resources->GetErrorText());
         resources->ParseResourcesFile(suffixed_file_name(resources_file(), suffix));
     }
-    load_file(skin_file, m_impl->attributes);
-    load_file(language_file, m_impl->texts);
+    m_impl->attributes_file.open(skin_file);
+    m_impl->texts_file.open(language_file);
 }
 
 Skin::Skin(Engine::ResourceManager* resources, const std::string& skin_file, const std::string& suffix,
@@ -82,8 +101,8 @@ Skin::Skin(Engine::ResourceManager* resources, const std::string& skin_file, con
     m_impl->common = common;
     m_impl->suffix = suffix;
     m_impl->resources = resources;
-    load_file(skin_file, m_impl->attributes);
-    load_file(language_file, m_impl->texts);
+    m_impl->attributes_file.open(skin_file);
+    m_impl->texts_file.open(language_file);
 }
 
 Skin::~Skin() = default;
@@ -126,14 +145,16 @@ Engine::Font* Skin::font_of(const std::string& path)
 
 std::wstring Skin::text(const std::string& key) const
 {
-    const auto found = m_impl->texts.find(key);
-    return found != m_impl->texts.end() ? found->second : to_wide_string(key);
+    const auto& texts = m_impl->texts();
+    const auto found = texts.find(key);
+    return found != texts.end() ? found->second : to_wide_string(key);
 }
 
 std::wstring Skin::text_with_tokens(const std::string& key, const Tokens& tokens) const
 {
-    const auto found = m_impl->texts.find(key);
-    if (found == m_impl->texts.end())
+    const auto& texts = m_impl->texts();
+    const auto found = texts.find(key);
+    if (found == texts.end())
         return to_wide_string(key);
     std::map<std::wstring, std::wstring> wide_tokens;
     for (const auto& [token, replacement] : tokens)
@@ -141,12 +162,13 @@ std::wstring Skin::text_with_tokens(const std::string& key, const Tokens& tokens
     return replace_tokens(found->second, wide_tokens);
 }
 
-bool Skin::has_text(const std::string& key) const { return m_impl->texts.count(key) != 0; }
+bool Skin::has_text(const std::string& key) const { return m_impl->texts().count(key) != 0; }
 
 std::string Skin::attribute_text(const std::string& path, const std::string& attr) const
 {
-    const auto found = m_impl->attributes.find(path + "/@" + attr);
-    return found != m_impl->attributes.end() ? to_narrow_string(found->second) : std::string();
+    const auto& attributes = m_impl->attributes();
+    const auto found = attributes.find(path + "/@" + attr);
+    return found != attributes.end() ? to_narrow_string(found->second) : std::string();
 }
 
 std::string Skin::file_path(const std::string& path, const Tokens& tokens)

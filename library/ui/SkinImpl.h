@@ -3,15 +3,37 @@
 #include "library/ui/Skin.h"
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
+
+namespace Engine {
+class XMLParser;
+}
 
 namespace tovak::ui {
 
 struct Skin::Impl_ {
+    // A file's items: the file is read when the skin is made, its items put into the map at the
+    // first lookup (the start shows its first frame before it needs the skin's layout).
+    struct LazyMap {
+        std::unique_ptr<Engine::XMLParser> opened; // none when the file did not open
+        std::once_flag filled;
+        std::map<std::string, std::wstring> items;
+
+        LazyMap();
+        ~LazyMap();
+        void open(const std::string& file);
+        const std::map<std::string, std::wstring>& get();
+    };
+
+    LazyMap attributes_file; // key to value, from the skin file
+    LazyMap texts_file; // from the language file
+
+    const std::map<std::string, std::wstring>& attributes() { return attributes_file.get(); }
+    const std::map<std::string, std::wstring>& texts() { return texts_file.get(); }
+
     bool common = false;
-    std::map<std::string, std::wstring> attributes; // key to value, from the skin file
-    std::map<std::string, std::wstring> texts; // from the language file
     std::string suffix;
     Engine::ResourceManager* resources = nullptr; // not owned
     // Why the resources file could not be read, naming it; empty when it was.

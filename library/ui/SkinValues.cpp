@@ -125,8 +125,9 @@ bool Skin::value_exist(const std::string& key)
     UiPropertyHolder holder(path, m_impl->common);
     if (stored(holder, attr))
         return true;
-    const auto found = m_impl->attributes.find(key);
-    if (found == m_impl->attributes.end())
+    const auto& attributes = m_impl->attributes();
+    const auto found = attributes.find(key);
+    if (found == attributes.end())
         return false;
     holder.value(attr, to_narrow_string(found->second));
     return true;

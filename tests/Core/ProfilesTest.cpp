@@ -209,6 +209,25 @@ TEST_F(ProfilesFixture, BytesAfterACompleteListAreIgnored)
     EXPECT_FALSE(std::filesystem::exists(file + ".bad"));
 }
 
+// A whole load leaves a backup that already holds the file's bytes as it is (not written again),
+// and replaces one that differs.
+TEST_F(ProfilesFixture, AWholeLoadRewritesOnlyABackupThatDiffers)
+{
+    const std::string bytes = saved({"A", "B"});
+    const std::string backup = file + ".bak";
+    const auto long_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    std::filesystem::last_write_time(backup, long_ago);
+    EXPECT_EQ(loaded(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(read_file(backup), bytes);
+    EXPECT_EQ(std::filesystem::last_write_time(backup), long_ago) << "the same bytes are not written again";
+
+    write_file(backup, bytes.substr(0, bytes.size() - 1));
+    std::filesystem::last_write_time(backup, long_ago);
+    EXPECT_EQ(loaded(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(read_file(backup), bytes) << "a stale backup is replaced";
+    EXPECT_NE(std::filesystem::last_write_time(backup), long_ago);
+}
+
 // Two players, the first with progress holding a level result; loads a changed copy of the file
 // without saving it again.
 struct DamagedProfilesFixture : ProfilesFixture {

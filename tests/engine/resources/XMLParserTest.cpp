@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -351,6 +353,27 @@ TEST(XMLParser, SecondOpenClosesTheFirstFile)
     ASSERT_TRUE(parser.NextElement(&e));
     EXPECT_EQ(e.mValue, L"b");
     EXPECT_EQ(e.mSection, L"");
+}
+
+// The file is read whole when it is opened, and closed at once: a parser kept for later holds no
+// file of the system's open.
+TEST(XMLParser, AnOpenedFileIsReadWholeAndClosed)
+{
+    auto open_files = [] {
+        const auto entries = std::filesystem::directory_iterator("/proc/self/fd");
+        return std::distance(std::filesystem::begin(entries), std::filesystem::end(entries));
+    };
+    ScratchFolder scratch;
+    platform::WriteFileAtomically(scratch / "a.xml", "<a x=\"1\"/>");
+    const auto before = open_files();
+    XMLParser parser;
+    ASSERT_TRUE(parser.OpenFile(scratch / "a.xml"));
+    EXPECT_EQ(open_files(), before);
+    platform::WriteFileAtomically(scratch / "a.xml", "<b/>");
+    XMLElement e;
+    ASSERT_TRUE(parser.NextElement(&e));
+    EXPECT_EQ(e.mValue, L"a");
+    EXPECT_EQ(e.mAttributes[L"x"], L"1");
 }
 
 TEST(XMLParser, FilesOfEverySizeAroundTheFirstReadAreReadWhole)

@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace {
 
@@ -170,6 +171,28 @@ TEST_F(SkinTest, PointsSizesAndColours)
     // The same five numbers stored as a property read as black.
     tovak::ui::UiPropertyHolder("menu/colors/stored", false).value("color", "255; 0; 0; 128; 7");
     EXPECT_EQ(argb(skin.color("menu/colors/stored")), static_cast<int>(0xFF000000u));
+}
+
+// The files are read when the skin is made: what becomes of them later changes no lookup, the
+// first ones coming from two threads at once.
+TEST_F(SkinTest, TheFilesAreReadWhenTheSkinIsMade)
+{
+    Skin& skin = MakeSkin();
+    mFolder.Put("skin.xml", "<menu x=\"8\"><main position=\"1; 1\"/></menu>");
+    mFolder.Put("texts.xml", "<texts><hello>Bye</hello></texts>");
+    std::string position;
+    std::wstring hello;
+    std::thread other([&] {
+        position = skin.attribute_text("menu/main", "position");
+        hello = skin.text("texts/hello");
+    });
+    const std::string x = skin.attribute_text("/menu", "x");
+    const bool has_hello = skin.has_text("texts/hello");
+    other.join();
+    EXPECT_EQ(x, "7");
+    EXPECT_EQ(position, "30; 40");
+    EXPECT_TRUE(has_hello);
+    EXPECT_EQ(hello, L"Hello %who%");
 }
 
 TEST_F(SkinTest, TextsAndTokens)
