@@ -580,8 +580,8 @@ void Stars(Scene& s, int n, int count)
 {
     std::vector<TLVertex> list;
     for (int i = 0; i < count; ++i) {
-        const float x = static_cast<float>((i * 23 + n * (i % 3 + 1) * 5) % 88);
-        const float y = static_cast<float>((i * 11 + n * 3) % 56);
+        const float x = static_cast<float>((i * 13 + n * (i % 2) * 3) % 32);
+        const float y = static_cast<float>((i * 7 + n * (i % 3)) % 16);
         const TLVertex tl = SceneVertex(x, y, 0xFFFFFFFF, 0, 0), tr = SceneVertex(x + 8, y, 0xFFFFFFFF, 0.5f, 0);
         const TLVertex bl = SceneVertex(x, y + 8, 0xFFFFFFFF, 0, 0.5f);
         const TLVertex br = SceneVertex(x + 8, y + 8, 0xFFFFFFFF, 0.5f, 0.5f);
@@ -601,7 +601,7 @@ const std::vector<SceneRun>& Runs()
                 s.Background();
                 s.Sprite(10, 6, 40, 30, s.faded, 0xC0FFFFFF);
                 Stars(s, n, n % 3 == 0 ? 5 : 6);
-                s.Sprite(70, 40, 12, 12, s.opaque);
+                s.Sprite(static_cast<float>(8 + n * 4), 30, 12, 12, s.opaque);
             },
             nullptr},
         // A layer of the bottom changes on some scenes only, under a sprite that moves about on
@@ -655,13 +655,13 @@ const std::vector<SceneRun>& Runs()
                     ASSERT_EQ(target->Blt(&to, s.opaque, nullptr, DDBLT_WAIT, nullptr), DD_OK);
                 }
             }},
-        // A bottom whose last tile is translucent from the fifth scene on leaves pixels to what
-        // lay below: nothing of it can be kept then.
+        // A bottom with a corner translucent from the fifth scene on leaves pixels to what lay
+        // below: nothing of it can be kept then.
         {"BottomOverPixelsOfBefore", 8,
             [](Scene& s, int n) {
-                for (int i = 0; i < 4; ++i)
-                    s.Sprite(static_cast<float>(i % 2 * 48), static_cast<float>(i / 2 * 32), 48, 32,
-                        n < 5 || i < 3 ? s.opaque : s.faded);
+                s.Sprite(0, 0, kWidth, 48, s.opaque);
+                s.Sprite(0, 48, 48, 16, s.opaque);
+                s.Sprite(48, 48, 48, 16, n < 5 ? s.opaque : s.faded);
                 s.Sprite(30, 10, 40, 30, s.faded, 0xC0FFFFFF);
                 s.Sprite(static_cast<float>(n * 4), 40, 10, 10, s.faded);
             },
