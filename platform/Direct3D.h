@@ -35,6 +35,8 @@ struct KeptCommands;
 struct SceneCommand;
 struct SceneFrame;
 struct RasterClip;
+class SceneBackdrop;
+struct SceneCut;
 
 class Direct3D final : public RefCounted {
 public:
@@ -144,6 +146,12 @@ private:
     void FinishPendingWith(const Palette& palette);
     // Draws the ended scene where it differs from the one before, or whole.
     void DrawScene();
+    // Lets the kept pixels of a scene's settled commands go where `cut` (what SceneDamage found)
+    // says they no longer are, or keeps them for another count of commands.
+    void ChooseBackdrop(const SceneCut& cut, bool whole);
+    // Draws the scene within the rectangles `damage`, copying back the kept pixels of the
+    // commands below where they are good when `restore`.
+    void DrawDamage(const std::vector<RasterClip>& damage, bool restore);
     // Gives back the textures of the recorded commands.
     void ReleaseRecorded();
     // The device's faults as the display's configuration has them now (the caller holds the
@@ -162,6 +170,13 @@ private:
     std::unique_ptr<SceneFrame> mScene; // the commands of the scene under way
     std::unique_ptr<SceneFrame> mLast; // the last scene drawn, as the target holds it
     bool mLastValid = false; // false: the next scene is drawn whole
+    // The pixels of the last scenes' settled commands, where they were drawn.
+    std::unique_ptr<SceneBackdrop> mBackdrop; // none before the first
+    // The scenes in a row whose settled commands were fewer, or more, than those kept, and the
+    // fewest of the more.
+    int mBackdropShorter = 0, mBackdropLonger = 0;
+    size_t mBackdropLongerLeast = SIZE_MAX;
+
     bool mImmediate = false; // the scene under way is drawn as it comes
     uint64_t mRasterised = 0;
     // Counts the scenes begun anew (a scene drawn, or drawn as it goes): what a mark names.

@@ -132,9 +132,16 @@ void Device3D::Rasterise(const SceneCommand& c, const TLVertex* v, const RasterC
         return;
     }
     const uint32_t count = c.count;
+    const bool cull = count > 6 && !Contains(setup.clip, c.bounds);
     switch (c.type) {
     case PrimitiveType::TriangleList:
         for (uint32_t i = 0; i + 2 < count; i += 3) {
+            // A list of many sprites drawn within a part of the target: a pair of triangles wholly
+            // outside it is passed by before it is set up to be drawn.
+            if (cull && i + 5 < count && IsEmpty(PrimitiveBounds(v + i, 6, setup.clip, c.faults))) {
+                i += 3;
+                continue;
+            }
             if (i + 5 < count && RasterSpriteQuad(setup, v + i))
                 i += 3;
             else
@@ -225,6 +232,83 @@ void Device3D::FinishPending()
     mLastValid = false;
 }
 
+void Device3D::ChooseBackdrop(const SceneCut& cut, bool whole)
+{
+    // Kept pixels the scene cannot go by are let go.
+    if (mBackdrop && mBackdrop->Commands() > 0 && (!cut.holds || (whole && !cut.unchanged)))
+        mBackdrop->Drop();
+    if (whole)
+        return;
+    std::lock_guard<std::mutex> lock(mTarget->mMutex);
+    if (mTarget->mLocked) {
+        if (mBackdrop)
+            mBackdrop->Drop();
+        return;
+    }
+    const auto use = [this](size_t commands) {
+        if (!mBackdrop)
+            mBackdrop = std::make_unique<SceneBackdrop>();
+        mBackdrop->Use(commands, mTarget->mWidth, mTarget->mHeight, mTarget->mPitch, BytesPerPixel(mTarget->mFormat));
+        mBackdropShorter = mBackdropLonger = 0;
+        mBackdropLongerLeast = SIZE_MAX;
+    };
+    // The count kept moves to the scenes' settled commands once they have stood for a while: a
+    // command below the kept ones that changes now and then costs a scene drawn without them,
+    // while a new count costs the kept pixels.
+    constexpr int kScenesToShorten = 2, kScenesToLengthen = 16;
+    const size_t kept = mBackdrop ? mBackdrop->Commands() : 0;
+    if (kept == 0) {
+        if (cut.settled > 0)
+            use(cut.settled);
+    } else if (!cut.unchanged) {
+        mBackdropLonger = 0;
+        mBackdropLongerLeast = SIZE_MAX;
+        if (++mBackdropShorter >= kScenesToShorten && cut.settled > 0)
+            use(cut.settled);
+    } else if (cut.settled > kept) {
+        mBackdropShorter = 0;
+        mBackdropLongerLeast = std::min(mBackdropLongerLeast, cut.settled);
+        if (++mBackdropLonger >= kScenesToLengthen)
+            use(mBackdropLongerLeast);
+    } else {
+        mBackdropShorter = mBackdropLonger = 0;
+        mBackdropLongerLeast = SIZE_MAX;
+    }
+}
+
+void Device3D::DrawDamage(const std::vector<RasterClip>& damage, bool restore)
+{
+    SceneBackdrop* backdrop = mBackdrop && mBackdrop->Commands() > 0 ? mBackdrop.get() : nullptr;
+    const size_t below = backdrop ? backdrop->Commands() : 0;
+    // The rectangles are apart: each is drawn on its own, its commands in order. Where the kept
+    // pixels of the commands below are good they are copied back and only the commands above
+    // drawn; else all are drawn and the pixels of those below kept on the way.
+    for (const RasterClip& r : damage) {
+        const bool restored = restore && backdrop && backdrop->Holds(r);
+        if (restored) {
+            std::lock_guard<std::mutex> lock(mTarget->mMutex);
+            if (mTarget->mLocked)
+                continue;
+            backdrop->Restore(r, mTarget->mPixels.data());
+            mTarget->mStamp = NextStamp();
+        }
+        const auto keep = [&] {
+            std::lock_guard<std::mutex> lock(mTarget->mMutex);
+            if (!mTarget->mLocked)
+                backdrop->Keep(r, mTarget->mPixels.data());
+        };
+        size_t index = 0;
+        mScene->ForEach([&](const SceneCommand& c, const TLVertex* pool) {
+            if (index == below && backdrop && !restored)
+                keep();
+            if ((index++ >= below || !restored) && !IsEmpty(Intersect(c.bounds, r)))
+                Rasterise(c, pool + c.first, r);
+        });
+        if (index == below && backdrop && !restored)
+            keep();
+    }
+}
+
 void Device3D::DrawScene()
 {
     std::vector<DDRect> writes;
@@ -242,9 +326,11 @@ void Device3D::DrawScene()
     }
     std::vector<RasterClip> damage;
     bool whole = !mLastValid || writtenAll;
+    SceneCut cut;
+    cut.at = mBackdrop ? mBackdrop->Commands() : 0;
     if (!whole) {
         SettleOpacity();
-        damage = SceneDamage(*mLast, *mScene, written, mTarget->mWidth, mTarget->mHeight);
+        damage = SceneDamage(*mLast, *mScene, written, mTarget->mWidth, mTarget->mHeight, &cut);
         // Drawn whole (which a scene always may be), a scene damaged over most of the target
         // costs less than its commands cut into many rectangles.
         int64_t area = 0;
@@ -252,22 +338,14 @@ void Device3D::DrawScene()
             area += int64_t(r.right - r.left) * (r.bottom - r.top);
         whole = area * 2 > int64_t(mTarget->mWidth) * mTarget->mHeight;
     }
+    ChooseBackdrop(cut, whole);
     if (whole) {
         mScene->ForEach([this](const SceneCommand& c, const TLVertex* pool) { Rasterise(c, pool + c.first, c.clip); });
         NoteDrawn({0, 0, mTarget->mWidth, mTarget->mHeight});
     } else if (!damage.empty()) {
-        // A command outside the rectangles' hull touches none of them.
-        RasterClip hull = damage.front();
-        for (const RasterClip& r : damage)
-            hull = {std::min(hull.left, r.left), std::min(hull.top, r.top), std::max(hull.right, r.right),
-                std::max(hull.bottom, r.bottom)};
-        mScene->ForEach([&](const SceneCommand& c, const TLVertex* pool) {
-            if (IsEmpty(Intersect(c.bounds, hull)))
-                return;
-            for (const RasterClip& r : damage)
-                if (!IsEmpty(Intersect(c.bounds, r)))
-                    Rasterise(c, pool + c.first, r);
-        });
+        // The kept pixels are good outside the damage; within it only while the commands below
+        // are the last scene's.
+        DrawDamage(damage, cut.unchanged && mBackdrop && mBackdrop->Commands() == cut.at);
         NoteDrawn(damage);
     }
     ReleaseRecorded();

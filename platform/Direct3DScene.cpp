@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace platform::dd {
@@ -328,7 +329,7 @@ RasterClip QuadRectangle(const TLVertex* v, bool fan, const RasterClip& clip)
 }
 
 std::vector<RasterClip> SceneDamage(const SceneFrame& previous, const SceneFrame& current,
-    const std::vector<RasterClip>& written, int width, int height)
+    const std::vector<RasterClip>& written, int width, int height, SceneCut* cut)
 {
     TileMarks marks(width, height);
     for (const RasterClip& r : written)
@@ -337,10 +338,20 @@ std::vector<RasterClip> SceneDamage(const SceneFrame& previous, const SceneFrame
     // A blend onto pixels the scene did not set itself gives another picture every time it is
     // drawn again: it is drawn every scene.
     CoveredTiles covers(width, height);
+    // Where (among all the commands) the first such blend is, and the end of the commands by
+    // which every tile is set; a block looked at as a whole counts from its first command for the
+    // one and up to its last for the other.
+    constexpr size_t kNone = SIZE_MAX;
+    size_t firstBlendOnto = kNone, fullFrom = kNone, index = 0;
     const auto blend = [&](const SceneCommand& c) {
-        if (c.readsTarget && !covers.Hold(c.bounds))
+        if (c.readsTarget && !covers.Hold(c.bounds)) {
             marks.Add(c.bounds);
+            firstBlendOnto = std::min(firstBlendOnto, index);
+        }
         covers.Add(c.cover);
+        ++index;
+        if (fullFrom == kNone && covers.Full())
+            fullFrom = index;
     };
     size_t own = 0;
     for (const KeptRun& run : current.keptRuns) {
@@ -354,11 +365,18 @@ std::vector<RasterClip> SceneDamage(const SceneFrame& previous, const SceneFrame
             const SceneFrame::Summary& summary = Summarise(*run.block, width, height);
             for (const RasterClip& r : summary.marked)
                 marks.Add(r);
+            if (!summary.marked.empty())
+                firstBlendOnto = std::min(firstBlendOnto, index);
             for (const RasterClip& r : summary.covers)
                 covers.Add(r);
+            index += run.block->commands.size();
+            if (fullFrom == kNone && covers.Full())
+                fullFrom = index;
         } else if (!covers.Full()) {
             for (const SceneCommand& c : run.block->commands)
                 blend(c);
+        } else {
+            index += run.block->commands.size();
         }
     }
     for (; own < current.commands.size(); ++own)
@@ -381,17 +399,32 @@ std::vector<RasterClip> SceneDamage(const SceneFrame& previous, const SceneFrame
         return nullptr;
     };
     size_t i = 0, j = 0;
+    size_t firstChange = kNone;
+    // Whether `count` pairs from (i, j) on, shared by the scenes, all lie on one side of the cut.
+    const size_t at = cut ? cut->at : 0;
+    bool sides = true;
+    const auto pairs = [&](size_t count) {
+        if (i == j || count == 0)
+            return;
+        // Pair k is split by the cut when min(i, j) + k < at <= max(i, j) + k.
+        const size_t low = std::min(i, j), high = std::max(i, j);
+        if (at > low && at < high + count)
+            sides = false;
+    };
     while (i < now.size() && j < before.size()) {
         if (const KeptRun* run = current.keptRuns.empty() ? nullptr : same_run(i, j)) {
+            pairs(run->count);
             i += run->count;
             j += run->count;
             continue;
         }
         if (same(i, j)) {
+            pairs(1);
             ++i;
             ++j;
             continue;
         }
+        firstChange = std::min(firstChange, i);
         bool resumed = false;
         for (size_t d = 1; d <= kLookAhead && !resumed; ++d) {
             if (i + d < now.size() && same(i + d, j)) {
@@ -411,11 +444,74 @@ std::vector<RasterClip> SceneDamage(const SceneFrame& previous, const SceneFrame
             marks.Add(before[j++].bounds);
         }
     }
+    firstChange = std::min(firstChange, i);
     for (; i < now.size(); ++i)
         marks.Add(now[i].bounds);
     for (; j < before.size(); ++j)
         marks.Add(before[j].bounds);
+    if (cut) {
+        // Once every tile is set no blend reads a pixel of before the scene: the first blend onto
+        // one comes before that, or never.
+        const auto settles = [&](size_t count) { return fullFrom <= count && firstBlendOnto >= fullFrom; };
+        cut->settled = settles(firstChange) ? firstChange : 0;
+        cut->holds = at > 0 && at <= now.size() && at <= before.size() && settles(at) && sides;
+        cut->unchanged = cut->holds && at <= firstChange;
+    }
     return marks.Rects();
+}
+
+void SceneBackdrop::Use(size_t commands, int width, int height, int pitch, int bytesPerPixel)
+{
+    if (commands == mCommands && width == mWidth && height == mHeight && pitch == mPitch && bytesPerPixel == mBytes)
+        return;
+    mCommands = commands;
+    mWidth = width;
+    mHeight = height;
+    mPitch = pitch;
+    mBytes = bytesPerPixel;
+    mColumns = (width + kTile - 1) / kTile;
+    mPixels.resize(static_cast<size_t>(pitch) * static_cast<size_t>(height));
+    mKept.assign(static_cast<size_t>(mColumns) * static_cast<size_t>((height + kTile - 1) / kTile), 0);
+}
+
+bool SceneBackdrop::Holds(const RasterClip& r) const
+{
+    const RasterClip c = Intersect(r, {0, 0, mWidth, mHeight});
+    if (mCommands == 0 || IsEmpty(c) || !SameClip(c, r))
+        return false;
+    for (int ty = c.top / kTile; ty <= (c.bottom - 1) / kTile; ++ty)
+        for (int tx = c.left / kTile; tx <= (c.right - 1) / kTile; ++tx)
+            if (!mKept[static_cast<size_t>(ty) * mColumns + tx])
+                return false;
+    return true;
+}
+
+void SceneBackdrop::Restore(const RasterClip& r, uint8_t* target) const
+{
+    const size_t offset = static_cast<size_t>(r.left) * mBytes, bytes = static_cast<size_t>(r.right - r.left) * mBytes;
+    for (int y = r.top; y < r.bottom; ++y) {
+        const size_t row = static_cast<size_t>(y) * mPitch + offset;
+        std::memcpy(target + row, mPixels.data() + row, bytes);
+    }
+}
+
+void SceneBackdrop::Keep(const RasterClip& r, const uint8_t* target)
+{
+    const RasterClip c = Intersect(r, {0, 0, mWidth, mHeight});
+    if (mCommands == 0 || IsEmpty(c))
+        return;
+    const size_t offset = static_cast<size_t>(c.left) * mBytes, bytes = static_cast<size_t>(c.right - c.left) * mBytes;
+    for (int y = c.top; y < c.bottom; ++y) {
+        const size_t row = static_cast<size_t>(y) * mPitch + offset;
+        std::memcpy(mPixels.data() + row, target + row, bytes);
+    }
+    // The tiles it holds whole; at the target's edges a tile reaches no further than the target.
+    const int firstColumn = (c.left + kTile - 1) / kTile, firstRow = (c.top + kTile - 1) / kTile;
+    const int endColumn = c.right == mWidth ? mColumns : c.right / kTile;
+    const int endRow = c.bottom == mHeight ? (mHeight + kTile - 1) / kTile : c.bottom / kTile;
+    for (int ty = firstRow; ty < endRow; ++ty)
+        for (int tx = firstColumn; tx < endColumn; ++tx)
+            mKept[static_cast<size_t>(ty) * mColumns + tx] = 1;
 }
 
 } // namespace platform::dd

@@ -157,7 +157,50 @@ RasterClip QuadRectangle(const TLVertex* v, bool fan, const RasterClip& clip);
 // added, removed or changed, where a command blends onto pixels no earlier command of its scene
 // set wholly, and `written`. Rectangles of whole tiles (clipped to the target), apart from each
 // other.
+//
+// `cut`, when given, tells about the scene's first `cut->at` commands (see SceneCut).
+struct SceneCut;
 std::vector<RasterClip> SceneDamage(const SceneFrame& previous, const SceneFrame& current,
-    const std::vector<RasterClip>& written, int width, int height);
+    const std::vector<RasterClip>& written, int width, int height, SceneCut* cut = nullptr);
+
+// A scene's first commands, which make the same pixels whatever the target held before them: by
+// their end every tile is set wholly, and none of them blends onto a tile not set yet.
+struct SceneCut {
+    size_t at = 0; // how many (asked)
+    // The first `at` are such, and outside the damage they give the pixels the previous scene's
+    // first `at` gave: every command the two scenes share is on the same side of the cut in both.
+    bool holds = false;
+    // The first `at` are the previous scene's first `at`.
+    bool unchanged = false;
+    // How many first commands are the previous scene's first ones and are such (0: none).
+    size_t settled = 0;
+};
+
+// The pixels a scene's settled commands leave on the target, kept tile by tile where they were
+// drawn: where a later scene with the same settled commands differs, they are copied back instead
+// of drawn again, and only the commands after them are drawn over them.
+class SceneBackdrop {
+public:
+    static constexpr int kTile = 16;
+
+    // Keeps the pixels of the first `commands` of a scene on a target of this shape; anything
+    // else kept before is let go.
+    void Use(size_t commands, int width, int height, int pitch, int bytesPerPixel);
+    void Drop() { mCommands = 0; }
+    // How many commands the kept pixels are of; 0: none kept.
+    size_t Commands() const { return mCommands; }
+    // Whether every pixel of `r` is kept.
+    bool Holds(const RasterClip& r) const;
+    // Copies the kept pixels of `r` onto the target's rows.
+    void Restore(const RasterClip& r, uint8_t* target) const;
+    // Keeps the target's pixels of `r`, a rectangle of whole tiles (as far as the target reaches).
+    void Keep(const RasterClip& r, const uint8_t* target);
+
+private:
+    size_t mCommands = 0;
+    int mWidth = 0, mHeight = 0, mPitch = 0, mBytes = 0, mColumns = 0;
+    std::vector<uint8_t> mPixels; // rows of the target's pitch
+    std::vector<uint8_t> mKept; // a flag for each tile
+};
 
 } // namespace platform::dd

@@ -565,4 +565,166 @@ TEST_P(Device3DUnchangedSceneTest, KeptCommandsAreRefusedOnceTheDevicesFaultsCha
 INSTANTIATE_TEST_SUITE_P(Targets, Device3DUnchangedSceneTest,
     testing::Combine(testing::Values(Layout::XRGB8888), testing::Values<size_t>(0)));
 
+// Runs of scenes over a still bottom: the bottom's pixels may be kept and copied back where a later
+// scene differs above it, so every scene of a run must still come out as a whole redraw of it over
+// the picture before.
+struct SceneRun {
+    const char* name;
+    int scenes;
+    std::function<void(Scene&, int)> draw; // scene 1 to `scenes`
+    std::function<void(Scene&, Surface* target, int)> between; // before scene n (from 2), or none
+};
+
+// Small sprites of one texture in one list, two triangles each, as a batch of stars is drawn.
+void Stars(Scene& s, int n, int count)
+{
+    std::vector<TLVertex> list;
+    for (int i = 0; i < count; ++i) {
+        const float x = static_cast<float>((i * 13 + n * (i % 2) * 3) % 32);
+        const float y = static_cast<float>((i * 7 + n * (i % 3)) % 16);
+        const TLVertex tl = SceneVertex(x, y, 0xFFFFFFFF, 0, 0), tr = SceneVertex(x + 8, y, 0xFFFFFFFF, 0.5f, 0);
+        const TLVertex bl = SceneVertex(x, y + 8, 0xFFFFFFFF, 0, 0.5f);
+        const TLVertex br = SceneVertex(x + 8, y + 8, 0xFFFFFFFF, 0.5f, 0.5f);
+        list.insert(list.end(), {tl, tr, bl, tr, bl, br});
+    }
+    s.device->SetTexture(0, s.faded);
+    ASSERT_EQ(s.device->DrawPrimitive(
+                  PrimitiveType::TriangleList, D3DFVF_TLVERTEX, list.data(), static_cast<uint32_t>(list.size()), 0),
+        DD_OK);
+}
+
+const std::vector<SceneRun>& Runs()
+{
+    static const std::vector<SceneRun> runs = {
+        {"StarsOverAStillBottom", 8,
+            [](Scene& s, int n) {
+                s.Background();
+                s.Sprite(10, 6, 40, 30, s.faded, 0xC0FFFFFF);
+                Stars(s, n, n % 3 == 0 ? 5 : 6);
+                s.Sprite(static_cast<float>(8 + n * 4), 30, 12, 12, s.opaque);
+            },
+            nullptr},
+        // A layer of the bottom changes on some scenes only, under a sprite that moves about on
+        // it; another layer is added and taken away.
+        {"BottomChangingNowAndThen", 10,
+            [](Scene& s, int n) {
+                s.Background();
+                s.Sprite(6, 6, 24, 24, s.faded, n == 4 || n == 5 || n == 9 ? 0x60FFFFFF : 0xC0FFFFFF);
+                if (n >= 6 && n <= 7)
+                    s.Sprite(60, 30, 16, 16, s.faded);
+                s.Sprite(40, 8, 20, 20, s.faded, 0xA0FFFFFF);
+                s.Sprite(static_cast<float>(4 + n % 3 * 4), 8, 10, 10, s.faded);
+            },
+            nullptr},
+        // A command put in low in the list moves the bottom's others up it, their pixels the same,
+        // while a sprite goes on over them.
+        {"BottomCommandPutInBelow", 9,
+            [](Scene& s, int n) {
+                s.Background();
+                if (n >= 4)
+                    s.Sprite(84, 52, 8, 8, s.faded);
+                s.Sprite(4, 4, 24, 24, s.faded, 0xC0FFFFFF);
+                s.Sprite(40, 20, 32, 32, s.faded, 0x90FFFFFF);
+                if (n == 4)
+                    s.Sprite(8, 44, 10, 10, s.faded);
+                else
+                    s.Sprite(static_cast<float>(44 + 2 * (n < 4 ? n : n - 4)), 24, 10, 10, s.faded);
+            },
+            nullptr},
+        // Commands of the bottom change places, their pixels the same.
+        {"BottomCommandsShifted", 6,
+            [](Scene& s, int n) {
+                s.Background();
+                if (n % 2 == 0)
+                    s.Sprite(70, 4, 8, 8, s.faded);
+                s.Sprite(8, 30, 20, 20, s.faded, 0xC0FFFFFF);
+                if (n % 2 == 1)
+                    s.Sprite(70, 4, 8, 8, s.faded);
+                s.Sprite(static_cast<float>(n * 5), 8, 10, 10, s.faded);
+            },
+            nullptr},
+        {"WrittenByTheCallerBetween", 6,
+            [](Scene& s, int n) {
+                s.Background();
+                s.Sprite(20, 10, 32, 32, s.faded, 0xC0FFFFFF);
+                s.Sprite(static_cast<float>(n * 6), 40, 10, 10, s.faded);
+            },
+            [](Scene& s, Surface* target, int n) {
+                if (n % 2 == 1) {
+                    const DDRect to{24 + n, 12, 40 + n, 28};
+                    ASSERT_EQ(target->Blt(&to, s.opaque, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+                }
+            }},
+        // A bottom with a corner translucent from the fifth scene on leaves pixels to what lay
+        // below: nothing of it can be kept then.
+        {"BottomOverPixelsOfBefore", 8,
+            [](Scene& s, int n) {
+                s.Sprite(0, 0, kWidth, 48, s.opaque);
+                s.Sprite(0, 48, 48, 16, s.opaque);
+                s.Sprite(48, 48, 48, 16, n < 5 ? s.opaque : s.faded);
+                s.Sprite(30, 10, 40, 30, s.faded, 0xC0FFFFFF);
+                s.Sprite(static_cast<float>(n * 4), 40, 10, 10, s.faded);
+            },
+            nullptr},
+    };
+    return runs;
+}
+
+class Device3DSceneRunTest : public Device3DSceneTest { };
+
+TEST_P(Device3DSceneRunTest, EverySceneEqualsItsWholeRedrawOverThePictureBefore)
+{
+    const SceneRun& run = Runs()[std::get<1>(GetParam())];
+    Surface* target = MakeTarget();
+    Fill(target, [](int x, int y) { return uint32_t(x * 0x10203 + y * 0x30201); });
+    Device3D* device = MakeDevice(target);
+    Draw(device, run.draw, 1);
+    for (int n = 2; n <= run.scenes; ++n) {
+        if (run.between)
+            run.between(mScene, target, n);
+        const std::vector<uint32_t> before = Raw(target);
+        Draw(device, run.draw, n);
+        const std::vector<uint32_t> damaged = Raw(target);
+        Surface* fresh = MakeTarget();
+        Fill(fresh, [&](int x, int y) { return before[static_cast<size_t>(y) * kWidth + x]; });
+        Device3D* whole = MakeDevice(fresh);
+        Draw(whole, run.draw, n);
+        const std::vector<uint32_t> reference = Raw(fresh);
+        size_t differing = 0;
+        for (size_t i = 0; i < reference.size(); ++i)
+            differing += damaged[i] != reference[i];
+        EXPECT_EQ(differing, 0u) << run.name << ", scene " << n;
+        whole->Release();
+        fresh->Release();
+    }
+    device->Release();
+    target->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, Device3DSceneRunTest,
+    testing::Combine(testing::Values(Layout::XRGB8888, Layout::RGB565), testing::Range<size_t>(0, Runs().size())),
+    [](const testing::TestParamInfo<std::tuple<Layout, size_t>>& info) {
+        return std::string(std::get<0>(info.param) == Layout::XRGB8888 ? "Xrgb_" : "Rgb565_")
+            + Runs()[std::get<1>(info.param)].name;
+    });
+
+// Once a bottom has stood for a scene, what changes above it is drawn over its kept pixels: the
+// bottom's commands are not drawn again.
+TEST_P(Device3DUnchangedSceneTest, ASpriteMovingOverAStillBottomDrawsOnlyWhatLiesAboveIt)
+{
+    Surface* target = MakeTarget();
+    Device3D* device = MakeDevice(target);
+    const auto draw = [](Scene& s, int n) {
+        Bottom(s);
+        s.Sprite(static_cast<float>(30 + n * 3), 30, 12, 12, s.faded);
+    };
+    for (int n = 1; n <= 3; ++n)
+        Draw(device, draw, n);
+    const uint64_t before = device->RasterisedCommands();
+    Draw(device, draw, 4);
+    EXPECT_EQ(device->RasterisedCommands() - before, 1u);
+    device->Release();
+    target->Release();
+}
+
 } // namespace
