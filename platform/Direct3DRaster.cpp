@@ -1,6 +1,7 @@
 #include "platform/Direct3DRaster.h"
 
 #include "platform/Direct3DBlend.h"
+#include "platform/Direct3DBlendWide.h"
 #include "platform/Direct3DShade.h"
 #include "platform/Direct3DShadeWide.h"
 #include "platform/DirectDrawInternal.h"
@@ -671,6 +672,13 @@ void DrawRows(const RasterSetup& s, const TrianglePlanes& t, int64_t top, int64_
         && pixels.reader.usable && pixels.packer.usable;
     // The same onto a 32-bit target.
     [[maybe_unused]] const bool addGridXrgb = gridTexels && xrgb && blendKind == BlendKind::AlphaOne;
+    // Point samples over a 32-bit target under their alphas: sampled and blended in one pass, in
+    // the blocks the row's blend takes.
+    PointOverRowFunction pointOver = nullptr;
+    if (xrgb && blendKind == BlendKind::AlphaInvAlpha && shade == PointClampTexelSpan()
+        && static_cast<int64_t>(s.texture->width) * s.texture->height <= INT32_MAX
+        && blend::AlphaInvAlphaTexelsRow() == WideAlphaInvAlphaTexels())
+        pointOver = WidePointOverRow();
     SpanPlanes planes;
     planes.originX = t.fx[0];
     planes.du = t.pu.dx;
@@ -725,6 +733,12 @@ void DrawRows(const RasterSetup& s, const TrianglePlanes& t, int64_t top, int64_
                 continue;
             }
 #endif
+            if (pointOver) {
+                pointOver(s.texture->texels, s.texture->width, s.texture->height, planes, ix, count,
+                    reinterpret_cast<uint32_t*>(pixels.At(ix, iy)));
+                ix += count;
+                continue;
+            }
             const uint32_t* made = sources;
             if (!gridTexels)
                 shade(s, ops, planes, ix, count, sources);
