@@ -300,11 +300,14 @@ BRAKKEN_AVX2 inline __m256i AddedRowChannels(__m256i h0, __m256i h1, __m256i d, 
         = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(h0, v0), _mm256_mullo_epi16(h1, v1)),
                                 _mm256_set1_epi16(128)),
             8);
-    const __m256i a
-        = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-    const __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(s, a), _mm256_set1_epi16(127));
+    // Each pixel's alpha lane in all four of its lanes.
+    const __m256i alphaLanes = _mm256_setr_epi8(
+        6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+    const __m256i x
+        = _mm256_add_epi16(_mm256_mullo_epi16(s, _mm256_shuffle_epi8(s, alphaLanes)), _mm256_set1_epi16(127));
+    // x / 255 for every x up to 255 x 255 + 127: (x + 1 + (x >> 8)) >> 8 = (x * 0x8081) >> 23.
     return _mm256_add_epi16(
-        _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8), d);
+        _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(static_cast<short>(0x8081))), 7), d);
 }
 
 BRAKKEN_AVX2 inline __m256i AddedChannels(__m256i ta, __m256i tb, __m256i d, __m256i uPair, __m256i v0, __m256i v1)
