@@ -250,13 +250,14 @@ struct PointTexelsOver {
     BRAKKEN_AVX2 void operator()(int i, int n, const int32_t* at) const
     {
         const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF), opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-        alignas(32) uint32_t s[8];
-        for (int k = 0; k < n; ++k)
-            s[k] = texels[static_cast<uint32_t>(at[k])];
+        auto texel = [&](int k) { return static_cast<int>(texels[static_cast<uint32_t>(at[k])]); };
         uint32_t* row = to + i;
         if (n == 8) {
-            // Opaque eight are copied, clear ones leave their pixels as they are.
-            const __m256i source = _mm256_load_si256(reinterpret_cast<const __m256i*>(s));
+            // Opaque eight are copied, clear ones leave their pixels as they are. (The texels go
+            // straight into a register: eight words stored apart cannot be loaded back as one
+            // until they have all reached the cache.)
+            const __m256i source
+                = _mm256_setr_epi32(texel(0), texel(1), texel(2), texel(3), texel(4), texel(5), texel(6), texel(7));
             __m256i* out = reinterpret_cast<__m256i*>(row);
             if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(source, opaque), opaque)) == -1)
                 _mm256_storeu_si256(out, _mm256_and_si256(source, rgb));
@@ -268,14 +269,14 @@ struct PointTexelsOver {
         int k = 0;
         if (n >= 4) {
             __m128i* out = reinterpret_cast<__m128i*>(row);
-            const __m128i source = _mm_load_si128(reinterpret_cast<const __m128i*>(s));
+            const __m128i source = _mm_setr_epi32(texel(0), texel(1), texel(2), texel(3));
             _mm_storeu_si128(out,
                 _mm256_castsi256_si128(
                     OverEight(_mm256_castsi128_si256(source), _mm256_castsi128_si256(_mm_loadu_si128(out)))));
             k = 4;
         }
         for (; k < n; ++k)
-            row[k] = blend::AlphaInvAlpha(s[k], row[k]);
+            row[k] = blend::AlphaInvAlpha(static_cast<uint32_t>(texel(k)), row[k]);
     }
 };
 
