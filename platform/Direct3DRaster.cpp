@@ -399,9 +399,11 @@ TrianglePlanes MakeTrianglePlanes(const TLVertex* v, const int64_t* x, const int
     t.pu = MakePlane(v[0].tu, v[1].tu, v[2].tu, ex1, ey1, ex2, ey2, farea);
     t.pv = MakePlane(v[0].tv, v[1].tv, v[2].tv, ex1, ey1, ex2, ey2, farea);
     t.flat = v[0].color == v[1].color && v[0].color == v[2].color;
-    for (int i = 0; i < 4; ++i)
-        t.pc[i] = MakePlane(
-            ChannelOf(v[0].color, i), ChannelOf(v[1].color, i), ChannelOf(v[2].color, i), ex1, ey1, ex2, ey2, farea);
+    // A flat shape's spans take its one colour (`color`): its colour planes are never read.
+    if (!t.flat)
+        for (int i = 0; i < 4; ++i)
+            t.pc[i] = MakePlane(ChannelOf(v[0].color, i), ChannelOf(v[1].color, i), ChannelOf(v[2].color, i), ex1, ey1,
+                ex2, ey2, farea);
     t.color = v[0].color;
     return t;
 }
@@ -700,8 +702,9 @@ void DrawRows(const RasterSetup& s, const TrianglePlanes& t, int64_t top, int64_
         const float fpy = static_cast<float>(py);
         planes.u = t.pu.Row(fpy, t.fy[0]);
         planes.v = t.pv.Row(fpy, t.fy[0]);
-        for (int i = 0; i < 4; ++i)
-            planes.c[i] = t.pc[i].Row(fpy, t.fy[0]);
+        if (!t.flat)
+            for (int i = 0; i < 4; ++i)
+                planes.c[i] = t.pc[i].Row(fpy, t.fy[0]);
         // On the grid the first row drawn gives every other.
         if (onTexelGrid && !gridKnown) {
             gridFirst = GridRowOf(*s.texture, planes);
