@@ -1,6 +1,7 @@
 #include "platform/Direct3DRaster.h"
 
 #include "platform/Direct3DBlend.h"
+#include "platform/Direct3DBlendWide.h"
 #include "platform/Direct3DShade.h"
 #include "platform/Direct3DShadeWide.h"
 #include "platform/DirectDrawInternal.h"
@@ -398,9 +399,11 @@ TrianglePlanes MakeTrianglePlanes(const TLVertex* v, const int64_t* x, const int
     t.pu = MakePlane(v[0].tu, v[1].tu, v[2].tu, ex1, ey1, ex2, ey2, farea);
     t.pv = MakePlane(v[0].tv, v[1].tv, v[2].tv, ex1, ey1, ex2, ey2, farea);
     t.flat = v[0].color == v[1].color && v[0].color == v[2].color;
-    for (int i = 0; i < 4; ++i)
-        t.pc[i] = MakePlane(
-            ChannelOf(v[0].color, i), ChannelOf(v[1].color, i), ChannelOf(v[2].color, i), ex1, ey1, ex2, ey2, farea);
+    // A flat shape's spans take its one colour (`color`): its colour planes are never read.
+    if (!t.flat)
+        for (int i = 0; i < 4; ++i)
+            t.pc[i] = MakePlane(ChannelOf(v[0].color, i), ChannelOf(v[1].color, i), ChannelOf(v[2].color, i), ex1, ey1,
+                ex2, ey2, farea);
     t.color = v[0].color;
     return t;
 }
@@ -671,6 +674,13 @@ void DrawRows(const RasterSetup& s, const TrianglePlanes& t, int64_t top, int64_
         && pixels.reader.usable && pixels.packer.usable;
     // The same onto a 32-bit target.
     [[maybe_unused]] const bool addGridXrgb = gridTexels && xrgb && blendKind == BlendKind::AlphaOne;
+    // Point samples over a 32-bit target under their alphas: sampled and blended in one pass, in
+    // the blocks the row's blend takes.
+    PointOverRowFunction pointOver = nullptr;
+    if (xrgb && blendKind == BlendKind::AlphaInvAlpha && shade == PointClampTexelSpan()
+        && static_cast<int64_t>(s.texture->width) * s.texture->height <= INT32_MAX
+        && blend::AlphaInvAlphaTexelsRow() == WideAlphaInvAlphaTexels())
+        pointOver = WidePointOverRow();
     SpanPlanes planes;
     planes.originX = t.fx[0];
     planes.du = t.pu.dx;
@@ -692,8 +702,9 @@ void DrawRows(const RasterSetup& s, const TrianglePlanes& t, int64_t top, int64_
         const float fpy = static_cast<float>(py);
         planes.u = t.pu.Row(fpy, t.fy[0]);
         planes.v = t.pv.Row(fpy, t.fy[0]);
-        for (int i = 0; i < 4; ++i)
-            planes.c[i] = t.pc[i].Row(fpy, t.fy[0]);
+        if (!t.flat)
+            for (int i = 0; i < 4; ++i)
+                planes.c[i] = t.pc[i].Row(fpy, t.fy[0]);
         // On the grid the first row drawn gives every other.
         if (onTexelGrid && !gridKnown) {
             gridFirst = GridRowOf(*s.texture, planes);
@@ -725,6 +736,12 @@ void DrawRows(const RasterSetup& s, const TrianglePlanes& t, int64_t top, int64_
                 continue;
             }
 #endif
+            if (pointOver) {
+                pointOver(s.texture->texels, s.texture->width, s.texture->height, planes, ix, count,
+                    reinterpret_cast<uint32_t*>(pixels.At(ix, iy)));
+                ix += count;
+                continue;
+            }
             const uint32_t* made = sources;
             if (!gridTexels)
                 shade(s, ops, planes, ix, count, sources);

@@ -507,4 +507,6 @@ ShadeSpan ChooseShadeSpan(const RasterSetup& s, const TexelOps& ops, bool flat, 
     return kSpans[SpanIndex(sampling, address, combine, !flat)];
 }
 
+ShadeSpan PointClampTexelSpan() { return kSpans[SpanIndex(Sampling::Point, Address::Clamp, Combine::Texel, false)]; }
+
 } // namespace platform::dd

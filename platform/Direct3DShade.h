@@ -158,6 +158,9 @@ const uint32_t* GridCentreTexels(const RasterTexture& texture, const SpanPlanes&
 // pixel does.
 ShadeSpan ChooseShadeSpan(
     const RasterSetup& s, const TexelOps& ops, bool flat, uint32_t flatColor, bool onTexelGrid = false);
+// The span ChooseShadeSpan gives for the texels alone, point sampled with both axes clamped: the
+// samples of PointClampRow as they are.
+ShadeSpan PointClampTexelSpan();
 
 // The texel address mode in effect: clamp keeps a coordinate on the edge texel, wrap repeats.
 int ClampOrWrap(int i, int size, uint32_t address);

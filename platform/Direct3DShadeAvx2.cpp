@@ -1,6 +1,7 @@
 // Only the functions marked for AVX2 are built with its instructions: the rest of the file, and
 // the choice made in WideLinearClampRow, run on any x86 processor. No fused multiply-adds: every
 // coordinate is rounded as the one-sample path rounds it.
+#include "platform/Direct3DBlend.h"
 #include "platform/Direct3DShadeWide.h"
 
 #if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
@@ -173,8 +174,10 @@ BRAKKEN_AVX2 inline __m256i ClampedTexels(__m256 scaled, __m256 size, __m256i la
     return _mm256_and_si256(_mm256_blendv_epi8(_mm256_cvttps_epi32(scaled), last, beyond), onTexture);
 }
 
-BRAKKEN_AVX2 void PointRow(
-    const uint32_t* texels, int width, int height, const SpanPlanes& p, int x, int count, uint32_t* out)
+// The point samples of pixels x to x + count - 1 of the row, eight at a time: `take(i, n, at)`
+// gets pixels x + i to x + i + n - 1's texels' offsets in `at`.
+template <class Take>
+BRAKKEN_AVX2 inline void PointOffsets(int width, int height, const SpanPlanes& p, int x, int count, Take&& take)
 {
     const __m256 fwidth = _mm256_set1_ps(static_cast<float>(width)),
                  fheight = _mm256_set1_ps(static_cast<float>(height));
@@ -192,12 +195,96 @@ BRAKKEN_AVX2 void PointRow(
         const __m256i ys = ClampedTexels(_mm256_mul_ps(v, fheight), fheight, lastRow);
         alignas(32) int32_t at[8];
         _mm256_store_si256(reinterpret_cast<__m256i*>(at), _mm256_add_epi32(_mm256_mullo_epi32(ys, rowWords), xs));
-        // One load a texel: the processor keeps many in flight, where a gather waits.
-        const int n = count - i < 8 ? count - i : 8;
-        for (int k = 0; k < n; ++k)
-            out[i + k] = texels[static_cast<uint32_t>(at[k])];
+        take(i, count - i < 8 ? count - i : 8, at);
         columns = _mm256_add_epi32(columns, eight);
     }
+}
+
+// Writes the texels out (PointRow).
+struct PointTexels {
+    const uint32_t* texels;
+    uint32_t* out;
+    BRAKKEN_AVX2 void operator()(int i, int n, const int32_t* at) const
+    {
+        // One load a texel: the processor keeps many in flight, where a gather waits.
+        for (int k = 0; k < n; ++k)
+            out[i + k] = texels[static_cast<uint32_t>(at[k])];
+    }
+};
+
+BRAKKEN_AVX2 void PointRow(
+    const uint32_t* texels, int width, int height, const SpanPlanes& p, int x, int count, uint32_t* out)
+{
+    PointOffsets(width, height, p, x, count, PointTexels{texels, out});
+}
+
+// (s * a + d * (255 - a) + 127) / 255 for the channels in the 16-bit lanes, each pixel's alpha
+// spread over its four lanes, as blend::AlphaInvAlpha gives it.
+BRAKKEN_AVX2 inline __m256i OverChannels(__m256i s, __m256i d, __m256i a)
+{
+    const __m256i x = _mm256_add_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(s, a), _mm256_mullo_epi16(d, _mm256_sub_epi16(_mm256_set1_epi16(255), a))),
+        _mm256_set1_epi16(127));
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8);
+}
+
+// Eight sources over eight pixels under their alphas, the spare bytes cleared.
+BRAKKEN_AVX2 inline __m256i OverEight(__m256i s, __m256i d)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i lowAlpha = _mm256_setr_epi8(
+        3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1, 3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
+    const __m256i highAlpha = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1, 11, -1,
+        11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
+    const __m256i low
+        = OverChannels(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), _mm256_shuffle_epi8(s, lowAlpha));
+    const __m256i high
+        = OverChannels(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), _mm256_shuffle_epi8(s, highAlpha));
+    return _mm256_and_si256(_mm256_packus_epi16(low, high), _mm256_set1_epi32(0x00FFFFFF));
+}
+
+// Blends the texels over the target's pixels (PointOverRow).
+struct PointTexelsOver {
+    const uint32_t* texels;
+    uint32_t* to;
+    BRAKKEN_AVX2 void operator()(int i, int n, const int32_t* at) const
+    {
+        const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF), opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+        auto texel = [&](int k) { return static_cast<int>(texels[static_cast<uint32_t>(at[k])]); };
+        uint32_t* row = to + i;
+        if (n == 8) {
+            // Opaque eight are copied, clear ones leave their pixels as they are. (The texels go
+            // straight into a register: eight words stored apart cannot be loaded back as one
+            // until they have all reached the cache.)
+            const __m256i source
+                = _mm256_setr_epi32(texel(0), texel(1), texel(2), texel(3), texel(4), texel(5), texel(6), texel(7));
+            __m256i* out = reinterpret_cast<__m256i*>(row);
+            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(source, opaque), opaque)) == -1)
+                _mm256_storeu_si256(out, _mm256_and_si256(source, rgb));
+            else if (!_mm256_testz_si256(source, opaque))
+                _mm256_storeu_si256(out, OverEight(source, _mm256_loadu_si256(out)));
+            return;
+        }
+        // The last few blended whatever their alphas: four together, then one at a time.
+        int k = 0;
+        if (n >= 4) {
+            __m128i* out = reinterpret_cast<__m128i*>(row);
+            const __m128i source = _mm_setr_epi32(texel(0), texel(1), texel(2), texel(3));
+            _mm_storeu_si128(out,
+                _mm256_castsi256_si128(
+                    OverEight(_mm256_castsi128_si256(source), _mm256_castsi128_si256(_mm_loadu_si128(out)))));
+            k = 4;
+        }
+        for (; k < n; ++k)
+            row[k] = blend::AlphaInvAlpha(static_cast<uint32_t>(texel(k)), row[k]);
+    }
+};
+
+// See PointOverRowFunction.
+BRAKKEN_AVX2 void PointOverRow(
+    const uint32_t* texels, int width, int height, const SpanPlanes& p, int x, int count, uint32_t* to)
+{
+    PointOffsets(width, height, p, x, count, PointTexelsOver{texels, to});
 }
 
 // Half the channels of eight pixels with their samples' shares added. `ta` and `tb`: the texels
@@ -214,11 +301,14 @@ BRAKKEN_AVX2 inline __m256i AddedRowChannels(__m256i h0, __m256i h1, __m256i d, 
         = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(h0, v0), _mm256_mullo_epi16(h1, v1)),
                                 _mm256_set1_epi16(128)),
             8);
-    const __m256i a
-        = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-    const __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(s, a), _mm256_set1_epi16(127));
+    // Each pixel's alpha lane in all four of its lanes.
+    const __m256i alphaLanes = _mm256_setr_epi8(
+        6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+    const __m256i x
+        = _mm256_add_epi16(_mm256_mullo_epi16(s, _mm256_shuffle_epi8(s, alphaLanes)), _mm256_set1_epi16(127));
+    // x / 255 for every x up to 255 x 255 + 127: (x + 1 + (x >> 8)) >> 8 = (x * 0x8081) >> 23.
     return _mm256_add_epi16(
-        _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8), d);
+        _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(static_cast<short>(0x8081))), 7), d);
 }
 
 BRAKKEN_AVX2 inline __m256i AddedChannels(__m256i ta, __m256i tb, __m256i d, __m256i uPair, __m256i v0, __m256i v1)
@@ -347,6 +437,16 @@ AddSixteenthsFunction WideAddSixteenths()
 {
 #if defined(BRAKKEN_WIDE_SHADE)
     static const AddSixteenthsFunction chosen = __builtin_cpu_supports("avx2") ? &AddSixteenths : nullptr;
+    return chosen;
+#else
+    return nullptr;
+#endif
+}
+
+PointOverRowFunction WidePointOverRow()
+{
+#if defined(BRAKKEN_WIDE_SHADE)
+    static const PointOverRowFunction chosen = __builtin_cpu_supports("avx2") ? &PointOverRow : nullptr;
     return chosen;
 #else
     return nullptr;

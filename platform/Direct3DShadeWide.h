@@ -21,6 +21,13 @@ using PointClampRowFunction = LinearClampRowFunction;
 LinearClampRowFunction WideLinearClampRow();
 PointClampRowFunction WidePointClampRow();
 
+// The point samples of PointClampRowFunction blended over pixels 0 to count - 1 of a row of a
+// 32-bit XRGB target under their alphas, as blend::AlphaInvAlphaTexels blends a row of them in
+// its AVX2 form (the same blocks of eight, four and one): the row in one pass.
+using PointOverRowFunction
+    = void (*)(const uint32_t* texels, int width, int height, const SpanPlanes& planes, int x, int count, uint32_t* to);
+PointOverRowFunction WidePointOverRow();
+
 // Adds linear samples on the texel grid, whose fractions are whole sixteenths (fu = 16 i and
 // fv = 16 j, each below 256), onto pixels 0 to count - 1 of a row of a 32-bit XRGB target under a
 // source alpha and one, eight at a time while eight fit: pixel k weighs a[k], a[k + 1], b[k] and

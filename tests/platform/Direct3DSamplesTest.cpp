@@ -1,7 +1,9 @@
 // The software device's linear and point samples of a whole row (eight at a time where the
 // processor has wide registers) against one sample at a time, on textures of odd and tiny sides and rows that
 // run on, off and far off them.
+#include "platform/Direct3DBlend.h"
 #include "platform/Direct3DShade.h"
+#include "platform/Direct3DShadeWide.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +116,50 @@ TEST(Direct3DSamples, RowsGiveTheSamplesOfEachPixelAlone)
                 ASSERT_EQ(out, expected);
             }
         }
+}
+
+TEST(Direct3DSamples, PointRowsBlendedInOnePassGiveTheBytesOfTheirTwoPasses)
+{
+    // Sampled and blended over a 32-bit target under the samples' alphas in one pass, against the
+    // row of samples blended after: byte for byte, spare bytes too, and nothing past the row
+    // written. Texels in runs of eight of one kind (opaque, clear, between) give blocks of each.
+    const PointOverRowFunction over = WidePointOverRow();
+    if (!over)
+        GTEST_SKIP() << "no wide form on this processor";
+    std::mt19937 random(73);
+    for (const Size& size : kSizes) {
+        std::vector<uint32_t> runs(static_cast<size_t>(size.width) * size.height);
+        for (size_t i = 0; i < runs.size(); ++i) {
+            const uint32_t kind = static_cast<uint32_t>(i / 8 * 7 + i / 8 / 3) % 3;
+            runs[i] = (kind == 0 ? 0xFF000000u : kind == 1 ? 0u : (1 + random() % 254) << 24) | (random() & 0xFFFFFFu);
+        }
+        const std::vector<uint32_t> mixed
+            = Texels(size.width, size.height, static_cast<uint32_t>(size.width * 7 + size.height));
+        const std::vector<uint32_t>* const both[] = {&runs, &mixed};
+        for (const std::vector<uint32_t>* texels : both) {
+            const RasterTexture texture{texels->data(), size.width, size.height};
+            for (const Row& row : kRows) {
+                SCOPED_TRACE(testing::Message() << size.width << " x " << size.height << ", " << row.name
+                                                << (texels == &runs ? ", runs" : ", mixed"));
+                SpanPlanes planes;
+                const float scaleU = row.texels ? 1.0f / static_cast<float>(size.width) : 1.0f;
+                const float scaleV = row.texels ? 1.0f / static_cast<float>(size.height) : 1.0f;
+                planes.u = row.u * scaleU;
+                planes.du = row.du * scaleU;
+                planes.v = row.v * scaleV;
+                planes.dv = row.dv * scaleV;
+                planes.originX = row.originX;
+                std::vector<uint32_t> pixels(static_cast<size_t>(row.count) + 1);
+                for (uint32_t& p : pixels)
+                    p = static_cast<uint32_t>(random());
+                std::vector<uint32_t> expected = pixels, samples(static_cast<size_t>(row.count));
+                PointClampRow(texture, planes, row.x, row.count, samples.data());
+                blend::AlphaInvAlphaTexels(expected.data(), samples.data(), row.count);
+                over(texture.texels, texture.width, texture.height, planes, row.x, row.count, pixels.data());
+                ASSERT_EQ(pixels, expected);
+            }
+        }
+    }
 }
 
 // Weights and rounding: a sample between four texels is the sum of each texel's channel times its
