@@ -52,8 +52,10 @@ bool PrimaryPresentation::PresentSurface(Surface* surface, const DDRect* source)
     else
         for (const DDRect& r : mChanged)
             mParts.push_back({r.left, r.top, r.Width(), r.Height()});
-    for (const DDRect& r : mChanged)
+    for (const DDRect& r : mChanged) {
         mConvertedRows += static_cast<uint64_t>(r.Height());
+        mConvertedPixels += static_cast<uint64_t>(r.Width()) * static_cast<uint64_t>(r.Height());
+    }
     if (!mPresenter.PresentChanged(mFrame.View(), mParts)) {
         mShownAt = ~uint64_t{0}; // whatever the presenter holds now, the next frame goes whole
         return false;

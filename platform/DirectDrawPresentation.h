@@ -39,6 +39,8 @@ public:
     const FrameBuffer& LastFrame() const { return mFrame; }
     // How many rows (of any width) were converted for the window so far.
     uint64_t ConvertedRows() const { return mConvertedRows; }
+    // And how many pixels.
+    uint64_t ConvertedPixels() const { return mConvertedPixels; }
     Presenter& GetPresenter() { return mPresenter; }
 
 private:
@@ -53,6 +55,7 @@ private:
     std::vector<DDRect> mChanged;
     std::vector<PixelRect> mParts;
     uint64_t mConvertedRows = 0;
+    uint64_t mConvertedPixels = 0;
 };
 
 // Gives the layer the desktop of the back end in use (size, colour depth and refresh rate),
