@@ -672,18 +672,21 @@ bool Surface::CopyDamage(const Surface& src, const DDRect& from, const DDRect& d
 namespace {
 
 // The bytes [first, last) outside which rows `a` and `b` of `size` bytes (known to differ) agree.
-// Blocks are compared a cache line at a time from either end; the ends are then found byte by byte.
+// Blocks are compared from either end, large ones first and then smaller ones within the block
+// that differs, so that few calls find the ends; the last few bytes go one by one.
 void DifferingBytes(const uint8_t* a, const uint8_t* b, size_t size, size_t& first, size_t& last)
 {
-    constexpr size_t kBlock = 64;
+    constexpr size_t kBlocks[] = {512, 32};
     first = 0;
-    while (size - first >= kBlock && std::memcmp(a + first, b + first, kBlock) == 0)
-        first += kBlock;
+    for (size_t block : kBlocks)
+        while (size - first >= block && std::memcmp(a + first, b + first, block) == 0)
+            first += block;
     while (a[first] == b[first])
         ++first;
     last = size;
-    while (last - first >= kBlock && std::memcmp(a + last - kBlock, b + last - kBlock, kBlock) == 0)
-        last -= kBlock;
+    for (size_t block : kBlocks)
+        while (last - first >= block && std::memcmp(a + last - block, b + last - block, block) == 0)
+            last -= block;
     while (a[last - 1] == b[last - 1])
         --last;
 }
