@@ -36,7 +36,8 @@ public:
     bool Present(bool force = false);
     // Presents the part `source` of `surface` (all of it when null); false as for Present.
     bool PresentSurface(Surface* surface, const DDRect* source);
-    const FrameBuffer& LastFrame() const { return mFrame; }
+    // The frame last read for the window.
+    const FrameBuffer& LastFrame() const { return mRead ? *mRead : mFrame; }
     // How many rows (of any width) were converted for the window so far.
     uint64_t ConvertedRows() const { return mConvertedRows; }
     // And how many pixels.
@@ -49,6 +50,7 @@ private:
     bool mWhole = true;
     DDRect mSource;
     FrameBuffer mFrame;
+    const FrameBuffer* mRead = nullptr; // mFrame or the presenter's kept frame
     // What mFrame was read from, and the presenter's count when it last showed mFrame.
     ReadMark mMark;
     uint64_t mShownAt = 0;

@@ -3,6 +3,7 @@
 #include "platform/DirectDrawInternal.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -672,21 +673,35 @@ bool Surface::CopyDamage(const Surface& src, const DDRect& from, const DDRect& d
 namespace {
 
 // The bytes [first, last) outside which rows `a` and `b` of `size` bytes (known to differ) agree.
-// Blocks are compared from either end, large ones first and then smaller ones within the block
-// that differs, so that few calls find the ends; the last few bytes go one by one.
+// Large blocks that agree are passed over a call each from either end; within the block that
+// differs, eight bytes are compared at a time and the differing byte read off their difference.
 void DifferingBytes(const uint8_t* a, const uint8_t* b, size_t size, size_t& first, size_t& last)
 {
-    constexpr size_t kBlocks[] = {512, 32};
+    constexpr size_t kBlock = 512;
+    constexpr bool kLittle = std::endian::native == std::endian::little;
+    auto word = [](const uint8_t* p) {
+        uint64_t v;
+        std::memcpy(&v, p, 8);
+        return v;
+    };
     first = 0;
-    for (size_t block : kBlocks)
-        while (size - first >= block && std::memcmp(a + first, b + first, block) == 0)
-            first += block;
+    while (size - first >= kBlock && std::memcmp(a + first, b + first, kBlock) == 0)
+        first += kBlock;
+    for (; kLittle && size - first >= 8; first += 8)
+        if (const uint64_t d = word(a + first) ^ word(b + first)) {
+            first += static_cast<size_t>(std::countr_zero(d) / 8);
+            break;
+        }
     while (a[first] == b[first])
         ++first;
     last = size;
-    for (size_t block : kBlocks)
-        while (last - first >= block && std::memcmp(a + last - block, b + last - block, block) == 0)
-            last -= block;
+    while (last - first >= kBlock && std::memcmp(a + last - kBlock, b + last - kBlock, kBlock) == 0)
+        last -= kBlock;
+    for (; kLittle && last - first >= 8; last -= 8)
+        if (const uint64_t d = word(a + last - 8) ^ word(b + last - 8)) {
+            last -= static_cast<size_t>(std::countl_zero(d) / 8);
+            break;
+        }
     while (a[last - 1] == b[last - 1])
         --last;
 }

@@ -324,15 +324,36 @@ TEST_P(DirectDrawStillFrameTest, AStillFrameConvertsNoRowAndAMovedSpriteOnlyItsO
 INSTANTIATE_TEST_SUITE_P(Frames, DirectDrawStillFrameTest, testing::Values<size_t>(0, 10, 11),
     [](const testing::TestParamInfo<size_t>& info) { return std::string(Cases()[info.param].name); });
 
+// A presenter that keeps no frame of its own to be made in (as one showing on a display): the
+// presentation converts into a frame of its own and the presenter copies the changed parts.
+class CopyingPresenter final : public platform::Presenter {
+public:
+    bool Present(const platform::FrameView& frame) override { return mInner.Present(frame); }
+    bool PresentChanged(const platform::FrameView& frame, const std::vector<platform::PixelRect>& changed) override
+    {
+        return mInner.PresentChanged(frame, changed);
+    }
+    uint64_t PresentedFrames() const override { return mInner.PresentedFrames(); }
+    void SetVSync(bool) override { }
+    bool VSync() const override { return false; }
+    const platform::FrameBuffer& LastFrame() const { return mInner.LastFrame(); }
+
+private:
+    platform::HeadlessPresenter mInner;
+};
+
 // The 2-D path: the frame locked and written whole every time, copied to the window's place on
 // the primary. Each frame of a sequence must show in the window exactly what presenting the whole
-// primary shows, while a still frame converts nothing and a small change only its rows.
+// primary shows, while a still frame converts nothing and a small change only its rows; so with a
+// presenter whose kept frame is made in place and with one that copies.
 TEST_F(DirectDrawDamageTest, FramesWrittenWholeShowWhatAWholePresentationShows)
 {
     const TwoFrames frames{"WrittenWhole", Layout::XRGB8888, false, nullptr, nullptr};
     Make(frames);
     platform::HeadlessPresenter presenter;
     PrimaryPresentation presentation(presenter);
+    CopyingPresenter copying;
+    PrimaryPresentation copied(copying);
     uint32_t seed = 1;
     DDRect spot{0, 0, 0, 0}; // drawn white over the pattern
     struct Step {
@@ -370,7 +391,11 @@ TEST_F(DirectDrawDamageTest, FramesWrittenWholeShowWhatAWholePresentationShows)
                 mRig.client = {20, 12, 20 + kWidth, 12 + kHeight};
             },
             -1},
-        {"ShownBySomeoneElse", [&] { presenter.Present(platform::FrameBuffer(kWidth, kHeight, 0x00ABCDEF).View()); },
+        {"ShownBySomeoneElse",
+            [&] {
+                presenter.Present(platform::FrameBuffer(kWidth, kHeight, 0x00ABCDEF).View());
+                copying.Present(platform::FrameBuffer(kWidth, kHeight, 0x00ABCDEF).View());
+            },
             -1},
         {"PrimaryMadeAgain",
             [&] {
@@ -388,23 +413,29 @@ TEST_F(DirectDrawDamageTest, FramesWrittenWholeShowWhatAWholePresentationShows)
         });
         const DDRect frameRect{0, 0, mRig.client.Width(), mRig.client.Height()};
         const uint64_t converted = presentation.ConvertedRows();
+        const uint64_t convertedForCopy = copied.ConvertedRows();
         ASSERT_EQ(mRig.primary->Blt(&mRig.client, mRig.frame, &frameRect, DDBLT_WAIT, nullptr), DD_OK) << step.name;
         presentation.SetSourceRect(&mRig.client);
         ASSERT_TRUE(presentation.Present(true)) << step.name;
+        copied.SetSourceRect(&mRig.client);
+        ASSERT_TRUE(copied.Present(true)) << step.name;
 
         platform::FrameBuffer whole;
         ASSERT_TRUE(mRig.primary->ReadRect(mRig.client, whole)) << step.name;
         platform::HeadlessPresenter wholly;
         ASSERT_TRUE(wholly.Present(whole.View()));
-        const platform::FrameBuffer& shown = presenter.LastFrame();
-        ASSERT_EQ(shown.width, wholly.LastFrame().width) << step.name;
-        ASSERT_EQ(shown.height, wholly.LastFrame().height) << step.name;
-        EXPECT_TRUE(shown.pixels == wholly.LastFrame().pixels) << step.name;
+        for (const platform::FrameBuffer* shown : {&presenter.LastFrame(), &copying.LastFrame()}) {
+            ASSERT_EQ(shown->width, wholly.LastFrame().width) << step.name;
+            ASSERT_EQ(shown->height, wholly.LastFrame().height) << step.name;
+            EXPECT_TRUE(shown->pixels == wholly.LastFrame().pixels) << step.name;
+        }
+        EXPECT_TRUE(copied.LastFrame().pixels == whole.pixels) << step.name;
         platform::FrameBuffer drawn;
         ASSERT_TRUE(mRig.frame->ReadRect(frameRect, drawn));
         EXPECT_TRUE(drawn.pixels == whole.pixels) << step.name;
         if (step.most >= 0) {
             EXPECT_LE(presentation.ConvertedRows() - converted, uint64_t(step.most)) << step.name;
+            EXPECT_LE(copied.ConvertedRows() - convertedForCopy, uint64_t(step.most)) << step.name;
         }
     }
 }
