@@ -170,7 +170,8 @@ private:
     // left them equal (none when nothing changed on either side since); false: all of `dest`.
     bool CopyDamage(const Surface& src, const DDRect& from, const DDRect& dest, std::vector<DDRect>& parts) const;
     // A plain copy of `from` of `src` (another surface of this format) to `dest` (inside this
-    // one) that writes only the rows that differ; `bands` gets the rectangles written.
+    // one) that writes only where rows differ, from the first to the last differing pixel of
+    // each; `bands` gets rectangles that hold all it wrote.
     void CopyChangedRows(const Surface& src, const DDRect& from, const DDRect& dest, std::vector<DDRect>& bands);
 
     std::shared_ptr<DeviceCore> mCore;

@@ -43,18 +43,28 @@ bool PrimaryPresentation::PresentSurface(Surface* surface, const DDRect* source)
     if (!surface)
         return false;
     const DDRect rect = source ? *source : DDRect{0, 0, surface->Width(), surface->Height()};
-    if (!surface->ReadRect(rect, mFrame, mMark, mChanged))
-        return false;
-    mParts.clear();
+    // A presenter that keeps the frame in memory has it converted there, which spares copying
+    // the changed parts once more; ours is kept only for presenters that keep none.
+    FrameBuffer* kept = mPresenter.KeptFrame();
+    FrameBuffer& frame = kept ? *kept : mFrame;
     // Shown by someone else in between, the presenter holds another picture: all of this one goes.
-    if (mPresenter.PresentedFrames() != mShownAt)
-        mParts.push_back({0, 0, mFrame.width, mFrame.height});
+    const bool shownElsewhere = mPresenter.PresentedFrames() != mShownAt;
+    if (shownElsewhere && kept)
+        mMark = {}; // and that picture is what the frame is read into: it is read whole
+    if (!surface->ReadRect(rect, frame, mMark, mChanged))
+        return false;
+    mRead = &frame;
+    mParts.clear();
+    if (shownElsewhere)
+        mParts.push_back({0, 0, frame.width, frame.height});
     else
         for (const DDRect& r : mChanged)
             mParts.push_back({r.left, r.top, r.Width(), r.Height()});
-    for (const DDRect& r : mChanged)
+    for (const DDRect& r : mChanged) {
         mConvertedRows += static_cast<uint64_t>(r.Height());
-    if (!mPresenter.PresentChanged(mFrame.View(), mParts)) {
+        mConvertedPixels += static_cast<uint64_t>(r.Width()) * static_cast<uint64_t>(r.Height());
+    }
+    if (!mPresenter.PresentChanged(frame.View(), mParts)) {
         mShownAt = ~uint64_t{0}; // whatever the presenter holds now, the next frame goes whole
         return false;
     }

@@ -36,9 +36,12 @@ public:
     bool Present(bool force = false);
     // Presents the part `source` of `surface` (all of it when null); false as for Present.
     bool PresentSurface(Surface* surface, const DDRect* source);
-    const FrameBuffer& LastFrame() const { return mFrame; }
+    // The frame last read for the window.
+    const FrameBuffer& LastFrame() const { return mRead ? *mRead : mFrame; }
     // How many rows (of any width) were converted for the window so far.
     uint64_t ConvertedRows() const { return mConvertedRows; }
+    // And how many pixels.
+    uint64_t ConvertedPixels() const { return mConvertedPixels; }
     Presenter& GetPresenter() { return mPresenter; }
 
 private:
@@ -47,12 +50,14 @@ private:
     bool mWhole = true;
     DDRect mSource;
     FrameBuffer mFrame;
+    const FrameBuffer* mRead = nullptr; // mFrame or the presenter's kept frame
     // What mFrame was read from, and the presenter's count when it last showed mFrame.
     ReadMark mMark;
     uint64_t mShownAt = 0;
     std::vector<DDRect> mChanged;
     std::vector<PixelRect> mParts;
     uint64_t mConvertedRows = 0;
+    uint64_t mConvertedPixels = 0;
 };
 
 // Gives the layer the desktop of the back end in use (size, colour depth and refresh rate),

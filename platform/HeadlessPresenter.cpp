@@ -11,6 +11,10 @@ bool HeadlessPresenter::Present(const FrameView& frame)
 {
     if (!frame.IsValid())
         return false;
+    if (IsKept(frame)) {
+        ++mCount;
+        return true;
+    }
     if (mLast.width != frame.width || mLast.height != frame.height)
         mLast = FrameBuffer(frame.width, frame.height);
     for (int y = 0; y < frame.height; ++y)
@@ -26,6 +30,10 @@ bool HeadlessPresenter::PresentChanged(const FrameView& frame, const std::vector
         return Present(frame);
     if (!frame.IsValid())
         return false;
+    if (IsKept(frame)) {
+        ++mCount;
+        return true;
+    }
     for (const PixelRect& part : changed) {
         const int left = std::max(part.x, 0), top = std::max(part.y, 0);
         const int right = std::min(part.x + part.width, frame.width);

@@ -21,6 +21,10 @@ public:
         (void)changed;
         return Present(frame);
     }
+    // Where the presenter keeps the frame shown last in memory of its own: that frame, in which a
+    // caller may make the next one (presenting a view of it then copies nothing). Null where the
+    // frame goes on to a display.
+    virtual FrameBuffer* KeptFrame() { return nullptr; }
     virtual uint64_t PresentedFrames() const = 0;
     // Whether presenting waits for the display's vertical blank (off by default).
     virtual void SetVSync(bool on) = 0;

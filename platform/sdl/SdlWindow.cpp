@@ -475,7 +475,13 @@ void SdlWindow::HandleWindowEvent(const SDL_WindowEvent& event)
     }
 }
 
-bool SdlWindow::SetVSync(bool on) { return mRenderer && SDL_RenderSetVSync(mRenderer, on ? 1 : 0) == 0; }
+bool SdlWindow::SetVSync(bool on)
+{
+    if (!mRenderer || SDL_RenderSetVSync(mRenderer, on ? 1 : 0) != 0)
+        return false;
+    mVSync = on;
+    return true;
+}
 
 namespace {
 
@@ -518,6 +524,7 @@ bool SdlWindow::PresentFrame(const FrameView& frame, const std::vector<PixelRect
             static_cast<Uint8>(colour), 255);
         SDL_RenderFillRect(mRenderer, &target);
         SDL_RenderPresent(mRenderer);
+        mSentPixels += static_cast<uint64_t>(output.width) * static_cast<uint64_t>(output.height);
         mOutput = output;
         mTextureHoldsFrame = false;
         mWholeCopyDue = false;
@@ -556,9 +563,23 @@ bool SdlWindow::PresentFrame(const FrameView& frame, const std::vector<PixelRect
         && box.width == frame.width && box.height == frame.height;
     mOutput = output;
     if (onlyChanged) {
+        mSentParts.clear();
+        uint64_t pixels = 0;
         for (const PixelRect& part : *changed) {
             const SDL_Rect area{part.x, part.y, part.width, part.height};
             SDL_RenderCopy(mRenderer, mTexture, &area, &area);
+            mSentParts.push_back(area);
+            pixels += static_cast<uint64_t>(part.width) * static_cast<uint64_t>(part.height);
+        }
+        // The software renderer's present sends the whole window surface to the display, which
+        // already shows all of it but the changed parts: only those are sent. Where frames are
+        // paced to the vertical blank, the renderer's present does the pacing and stays.
+        if (!mVSync && SDL_RenderFlush(mRenderer) == 0
+            && (mSentParts.empty()
+                || SDL_UpdateWindowSurfaceRects(mWindow, mSentParts.data(), static_cast<int>(mSentParts.size()))
+                    == 0)) {
+            mSentPixels += pixels;
+            return true;
         }
     } else {
         // The bars of a letterbox are black; a frame that covers the whole window (an opaque
@@ -571,6 +592,7 @@ bool SdlWindow::PresentFrame(const FrameView& frame, const std::vector<PixelRect
         mWholeCopyDue = false;
     }
     SDL_RenderPresent(mRenderer);
+    mSentPixels += static_cast<uint64_t>(output.width) * static_cast<uint64_t>(output.height);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform::sdl {
 
@@ -54,6 +55,8 @@ public:
     bool PresentFrame(const FrameView& frame, const std::vector<PixelRect>* changed = nullptr);
     // Makes presenting wait for the vertical blank, or not; false when SDL cannot.
     bool SetVSync(bool on);
+    // How many pixels of the window's picture presenting has sent to the display so far.
+    uint64_t SentPixels() const { return mSentPixels; }
     // Whether SDL asked the program to end (a signal such as SIGTERM; posted as WM_ENDSESSION).
     bool EndRequested() const { return mEndRequested; }
     SDL_Window* Handle() const { return mWindow; }
@@ -99,6 +102,9 @@ private:
     bool mSurfaceKeepsPicture = false;
     // The next present copies the whole frame: the window's surface may hold something else.
     bool mWholeCopyDue = true;
+    bool mVSync = false;
+    std::vector<SDL_Rect> mSentParts;
+    uint64_t mSentPixels = 0;
     std::wstring mTitle;
     bool mFullScreen = false;
     bool mCapture = false;

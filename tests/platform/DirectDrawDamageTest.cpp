@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -322,15 +324,36 @@ TEST_P(DirectDrawStillFrameTest, AStillFrameConvertsNoRowAndAMovedSpriteOnlyItsO
 INSTANTIATE_TEST_SUITE_P(Frames, DirectDrawStillFrameTest, testing::Values<size_t>(0, 10, 11),
     [](const testing::TestParamInfo<size_t>& info) { return std::string(Cases()[info.param].name); });
 
+// A presenter that keeps no frame of its own to be made in (as one showing on a display): the
+// presentation converts into a frame of its own and the presenter copies the changed parts.
+class CopyingPresenter final : public platform::Presenter {
+public:
+    bool Present(const platform::FrameView& frame) override { return mInner.Present(frame); }
+    bool PresentChanged(const platform::FrameView& frame, const std::vector<platform::PixelRect>& changed) override
+    {
+        return mInner.PresentChanged(frame, changed);
+    }
+    uint64_t PresentedFrames() const override { return mInner.PresentedFrames(); }
+    void SetVSync(bool) override { }
+    bool VSync() const override { return false; }
+    const platform::FrameBuffer& LastFrame() const { return mInner.LastFrame(); }
+
+private:
+    platform::HeadlessPresenter mInner;
+};
+
 // The 2-D path: the frame locked and written whole every time, copied to the window's place on
 // the primary. Each frame of a sequence must show in the window exactly what presenting the whole
-// primary shows, while a still frame converts nothing and a small change only its rows.
+// primary shows, while a still frame converts nothing and a small change only its rows; so with a
+// presenter whose kept frame is made in place and with one that copies.
 TEST_F(DirectDrawDamageTest, FramesWrittenWholeShowWhatAWholePresentationShows)
 {
     const TwoFrames frames{"WrittenWhole", Layout::XRGB8888, false, nullptr, nullptr};
     Make(frames);
     platform::HeadlessPresenter presenter;
     PrimaryPresentation presentation(presenter);
+    CopyingPresenter copying;
+    PrimaryPresentation copied(copying);
     uint32_t seed = 1;
     DDRect spot{0, 0, 0, 0}; // drawn white over the pattern
     struct Step {
@@ -368,7 +391,11 @@ TEST_F(DirectDrawDamageTest, FramesWrittenWholeShowWhatAWholePresentationShows)
                 mRig.client = {20, 12, 20 + kWidth, 12 + kHeight};
             },
             -1},
-        {"ShownBySomeoneElse", [&] { presenter.Present(platform::FrameBuffer(kWidth, kHeight, 0x00ABCDEF).View()); },
+        {"ShownBySomeoneElse",
+            [&] {
+                presenter.Present(platform::FrameBuffer(kWidth, kHeight, 0x00ABCDEF).View());
+                copying.Present(platform::FrameBuffer(kWidth, kHeight, 0x00ABCDEF).View());
+            },
             -1},
         {"PrimaryMadeAgain",
             [&] {
@@ -386,25 +413,171 @@ TEST_F(DirectDrawDamageTest, FramesWrittenWholeShowWhatAWholePresentationShows)
         });
         const DDRect frameRect{0, 0, mRig.client.Width(), mRig.client.Height()};
         const uint64_t converted = presentation.ConvertedRows();
+        const uint64_t convertedForCopy = copied.ConvertedRows();
         ASSERT_EQ(mRig.primary->Blt(&mRig.client, mRig.frame, &frameRect, DDBLT_WAIT, nullptr), DD_OK) << step.name;
         presentation.SetSourceRect(&mRig.client);
         ASSERT_TRUE(presentation.Present(true)) << step.name;
+        copied.SetSourceRect(&mRig.client);
+        ASSERT_TRUE(copied.Present(true)) << step.name;
 
         platform::FrameBuffer whole;
         ASSERT_TRUE(mRig.primary->ReadRect(mRig.client, whole)) << step.name;
         platform::HeadlessPresenter wholly;
         ASSERT_TRUE(wholly.Present(whole.View()));
-        const platform::FrameBuffer& shown = presenter.LastFrame();
-        ASSERT_EQ(shown.width, wholly.LastFrame().width) << step.name;
-        ASSERT_EQ(shown.height, wholly.LastFrame().height) << step.name;
-        EXPECT_TRUE(shown.pixels == wholly.LastFrame().pixels) << step.name;
+        for (const platform::FrameBuffer* shown : {&presenter.LastFrame(), &copying.LastFrame()}) {
+            ASSERT_EQ(shown->width, wholly.LastFrame().width) << step.name;
+            ASSERT_EQ(shown->height, wholly.LastFrame().height) << step.name;
+            EXPECT_TRUE(shown->pixels == wholly.LastFrame().pixels) << step.name;
+        }
+        EXPECT_TRUE(copied.LastFrame().pixels == whole.pixels) << step.name;
         platform::FrameBuffer drawn;
         ASSERT_TRUE(mRig.frame->ReadRect(frameRect, drawn));
         EXPECT_TRUE(drawn.pixels == whole.pixels) << step.name;
         if (step.most >= 0) {
             EXPECT_LE(presentation.ConvertedRows() - converted, uint64_t(step.most)) << step.name;
+            EXPECT_LE(copied.ConvertedRows() - convertedForCopy, uint64_t(step.most)) << step.name;
         }
     }
 }
 
 } // namespace frame_damage
+
+namespace changed_spans {
+
+// A frame of the primary's own format copied to the window's place and presented, written whole
+// (the copy compares every row) or only in the rows that change (it compares what it is told).
+struct SpanCase {
+    const char* name;
+    Layout layout;
+    bool lockRows;
+};
+void PrintTo(const SpanCase& c, std::ostream* os) { *os << c.name; }
+
+class DirectDrawChangedSpanTest : public testing::TestWithParam<SpanCase> {
+protected:
+    void SetUp() override
+    {
+        DisplayConfig config;
+        config.desktopWidth = frame_damage::kDesktopWidth;
+        config.desktopHeight = frame_damage::kDesktopHeight;
+        config.desktopLayout = GetParam().layout;
+        ResetDisplayEnvironment(config);
+        ASSERT_EQ(DirectDrawCreateEx(nullptr, &mDD, InterfaceId::DirectDraw7, nullptr), DD_OK);
+        SurfaceDesc2 desc;
+        desc.dwFlags = DDSD_CAPS;
+        desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+        ASSERT_EQ(mDD->CreateSurface(&desc, &mPrimary, nullptr), DD_OK);
+        mFrame = MakeTestSurface(mDD, kWidth, kHeight, DDSCAPS_OFFSCREENPLAIN, MakePixelFormat(GetParam().layout));
+        ASSERT_NE(mFrame, nullptr);
+    }
+    void TearDown() override
+    {
+        for (Surface* s : {mFrame, mPrimary})
+            if (s)
+                s->Release();
+        mDD->Release();
+        ResetDisplayEnvironment();
+    }
+
+    static constexpr int kWidth = frame_damage::kWidth;
+    static constexpr int kHeight = frame_damage::kHeight;
+    DirectDraw* mDD = nullptr;
+    Surface* mPrimary = nullptr;
+    Surface* mFrame = nullptr;
+};
+
+struct Mark {
+    int x, y;
+    bool highByte; // else the lowest byte of the pixel changes
+};
+
+// Each step's marks replace the last step's; `most` bounds the pixels it may convert (-1: any).
+// Pixels at either end of a row and single bytes at either end of a pixel must still be copied,
+// while a change of a few pixels in a wide row converts only those.
+TEST_P(DirectDrawChangedSpanTest, RowsChangedInAFewPixelsPresentOnlyThoseAndExactly)
+{
+    struct Step {
+        const char* name;
+        std::vector<Mark> marks;
+        int most;
+    };
+    std::vector<Mark> diagonal;
+    for (int y = 20; y < 28; ++y)
+        diagonal.push_back({y, y, y % 2 == 0});
+    const std::vector<Step> steps = {
+        {"First", {}, -1},
+        {"Still", {}, 0},
+        {"FirstPixelLowByte", {{0, 10, false}}, 1},
+        {"LastPixelHighByte", {{0, 10, false}, {kWidth - 1, 40, true}}, 1},
+        {"TwoPixelsOfOneRow", {{0, 10, false}, {kWidth - 1, 40, true}, {50, 60, false}, {60, 60, true}}, 11},
+        {"AllBack", {}, 1 + 1 + 11},
+        {"Diagonal", diagonal, 8 * 8},
+        {"DiagonalGone", {}, 8 * 8},
+        {"LastPixelOfTheLastRow", {{kWidth - 1, kHeight - 1, true}}, 1},
+    };
+    const int bytes = BytesPerPixel(MakePixelFormat(GetParam().layout));
+    const uint32_t high = 0x80u << (8 * (bytes - 1));
+    const uint32_t pixelMask = bytes == 4 ? 0xFFFFFFFFu : (1u << (8 * bytes)) - 1;
+    platform::HeadlessPresenter presenter;
+    PrimaryPresentation presentation(presenter);
+    const DDRect client{8, 4, 8 + kWidth, 4 + kHeight};
+    const DDRect frameRect{0, 0, kWidth, kHeight};
+    std::vector<Mark> before;
+    for (const Step& step : steps) {
+        auto value = [&](int x, int y) {
+            uint32_t v = (uint32_t(x) * 0x01030507u + uint32_t(y) * 0x0B0D1113u) & pixelMask;
+            for (const Mark& m : step.marks)
+                if (m.x == x && m.y == y)
+                    v ^= m.highByte ? high : 0x01u;
+            return v;
+        };
+        if (GetParam().lockRows && step.most >= 0) {
+            int top = kHeight, bottom = 0;
+            std::vector<Mark> both = before;
+            both.insert(both.end(), step.marks.begin(), step.marks.end());
+            for (const Mark& m : both) {
+                top = std::min(top, m.y);
+                bottom = std::max(bottom, m.y + 1);
+            }
+            if (top < bottom) {
+                const DDRect rows{0, top, kWidth, bottom};
+                frame_damage::Write(mFrame, &rows, value);
+            }
+        } else {
+            frame_damage::Write(mFrame, nullptr, value);
+        }
+        before = step.marks;
+        const uint64_t converted = presentation.ConvertedPixels();
+        ASSERT_EQ(mPrimary->Blt(&client, mFrame, &frameRect, DDBLT_WAIT, nullptr), DD_OK) << step.name;
+        presentation.SetSourceRect(&client);
+        ASSERT_TRUE(presentation.Present(true)) << step.name;
+
+        // The primary holds the frame bit for bit, the window what a whole presentation shows.
+        std::vector<uint32_t> frameRaw, primaryRaw;
+        ASSERT_TRUE(mFrame->ReadRaw(frameRaw));
+        ASSERT_TRUE(mPrimary->ReadRaw(primaryRaw));
+        size_t differing = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                differing += frameRaw[size_t(y) * kWidth + x]
+                    != primaryRaw[size_t(y + client.top) * mPrimary->Width() + x + client.left];
+        EXPECT_EQ(differing, 0u) << step.name;
+        platform::FrameBuffer whole;
+        ASSERT_TRUE(mPrimary->ReadRect(client, whole)) << step.name;
+        EXPECT_TRUE(presenter.LastFrame().pixels == whole.pixels) << step.name;
+        if (step.most >= 0) {
+            EXPECT_LE(presentation.ConvertedPixels() - converted, uint64_t(step.most)) << step.name;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, DirectDrawChangedSpanTest,
+    testing::Values(SpanCase{"ThirtyTwoBitsWrittenWhole", Layout::XRGB8888, false},
+        SpanCase{"ThirtyTwoBitsRowsLocked", Layout::XRGB8888, true},
+        SpanCase{"SixteenBitsWrittenWhole", Layout::RGB565, false},
+        SpanCase{"SixteenBitsRowsLocked", Layout::RGB565, true},
+        SpanCase{"TwentyFourBitsWrittenWhole", Layout::RGB888, false},
+        SpanCase{"TwentyFourBitsRowsLocked", Layout::RGB888, true}),
+    [](const testing::TestParamInfo<SpanCase>& info) { return std::string(info.param.name); });
+
+} // namespace changed_spans

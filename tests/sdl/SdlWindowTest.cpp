@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <tuple>
 #include <vector>
 
@@ -478,6 +479,65 @@ std::vector<uint32_t> ShownWhole(SdlWindow& window, int width, int height)
     for (uint32_t& pixel : pixels)
         pixel &= 0xFFFFFF;
     return pixels;
+}
+
+// A frame changed in part goes to the display in those parts only, and the window shows the whole
+// frame; after an exposure, or with frames paced to the vertical blank, all of it goes again.
+TEST_F(SdlBackendTest, AFrameChangedInPartIsSentToTheDisplayInThosePartsOnly)
+{
+    std::string error;
+    auto window = SdlWindow::Create(800, 600, L"sent parts", &error);
+    ASSERT_NE(window, nullptr) << error;
+    window->Show(ShowCommand::Show);
+    PumpUntilSize(*window, 800, 600);
+    SDL_RendererInfo info;
+    ASSERT_EQ(SDL_GetRendererInfo(SDL_GetRenderer(window->Handle()), &info), 0);
+    if (!(info.flags & SDL_RENDERER_SOFTWARE))
+        GTEST_SKIP() << "the window is not drawn by the software renderer";
+    FrameBuffer frame(800, 600, 0x808080);
+    ASSERT_TRUE(window->PresentFrame(frame.View()));
+    window->Pump();
+    ASSERT_TRUE(window->PresentFrame(frame.View())); // whatever the showing of the window asked for
+    constexpr uint64_t kWhole = 800 * 600;
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.windowID = window->Id();
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    struct Step {
+        const char* name;
+        std::vector<PixelRect> parts;
+        std::function<bool()> before; // false: the step does not apply
+        uint64_t sent;
+    };
+    const std::vector<Step> steps = {
+        {"OnePart", {{100, 100, 50, 50}}, nullptr, 50 * 50},
+        {"TheCorners", {{0, 0, 1, 1}, {799, 0, 1, 1}, {0, 599, 1, 1}, {799, 599, 1, 1}}, nullptr, 4},
+        {"Nothing", {}, nullptr, 0},
+        {"AfterAnExposure", {{10, 10, 5, 5}},
+            [&] {
+                window->HandleEvent(exposed);
+                return true;
+            },
+            kWhole},
+        {"AgainInPart", {{300, 20, 400, 2}}, nullptr, 400 * 2},
+        {"PacedToTheBlank", {{20, 300, 3, 3}}, [&] { return window->SetVSync(true); }, kWhole},
+        {"NotPacedAnyMore", {{500, 500, 7, 1}}, [&] { return window->SetVSync(false); }, 7},
+    };
+    uint32_t colour = 0x102030;
+    for (const Step& step : steps) {
+        if (step.before && !step.before())
+            continue;
+        colour += 0x0A0B0C;
+        for (const PixelRect& part : step.parts)
+            for (int y = part.y; y < part.y + part.height; ++y)
+                for (int x = part.x; x < part.x + part.width; ++x)
+                    frame.At(x, y) = colour;
+        const uint64_t sent = window->SentPixels();
+        ASSERT_TRUE(window->PresentFrame(frame.View(), &step.parts)) << step.name;
+        EXPECT_EQ(window->SentPixels() - sent, step.sent) << step.name;
+        const std::vector<uint32_t> shown = ShownWhole(*window, 800, 600);
+        EXPECT_TRUE(std::equal(shown.begin(), shown.end(), frame.pixels.begin(), frame.pixels.end())) << step.name;
+    }
 }
 
 // A frame of one colour scaled into a letterbox is filled rather than copied: the window shows
