@@ -13,6 +13,7 @@
 #include "gui/field/InterfaceTasksList.h"
 #include "gui/field/PanelClock.h"
 #include "gui/field/PlayerProgress.h"
+#include "gui/field/VisibleBox.h"
 #include "gui/render/ImageCorners.h"
 #include "library/ui/Skin.h"
 #include "library/ui/gui/AnimationSpot.h"
@@ -82,6 +83,8 @@ struct Interface::Impl_ {
     // Whether every pixel of the background is opaque, told once for the picture it was told of.
     mutable const Engine::Image* m_opacity_of = nullptr;
     mutable bool m_opaque = false;
+    // The overlay, mostly see-through over the width of the panel.
+    VisiblePart m_overlay_part;
 };
 
 Interface::Impl_::Impl_(Interface& owner, GameDesktop& desktop)
@@ -198,7 +201,7 @@ void Interface::draw(Engine::Graphics& g, float dt, float frame_step)
         g.DrawImage(impl.m_background.get(), impl.m_position.x, impl.m_position.y);
     impl.m_fouls_counter.draw(g, dt);
     if (impl.m_background_overlay)
-        g.DrawImage(impl.m_background_overlay.get(), impl.m_position.x, impl.m_position.y);
+        impl.m_overlay_part.draw(g, impl.m_background_overlay, impl.m_position.x, impl.m_position.y);
     impl.draw_clock(g, frame_step);
     impl.m_tasks_panel.draw(g, dt);
     if (readiness != 1.0f && impl.m_tip_progress.image() != nullptr) {
