@@ -252,6 +252,7 @@ TEST_F(FieldLayerPathSwitchTest, AStillFrameOverAScribbledScreenEqualsTheFrameDr
     const std::vector<uint32_t> kept = screen(true);
     EXPECT_GT(desktop().kept_layer_entries(), 0u) << "the still bottom kept";
     EXPECT_TRUE(kept == screen(false));
+    switch_3d(true); // the setting as the other tests find it
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, FieldLayerOnDeviceTest, ::testing::ValuesIn(kLayerCases),
