@@ -99,6 +99,10 @@ void MaterialObj::update(float /*dt*/)
     }
     if (!m_game->is_in_view(*this))
         return;
+    // Only an object near the mouse can show its cursor: the others are spared the look-up of
+    // their presentation by name, which every object in view would otherwise make every frame.
+    if (!m_game->objs_hash_rangers().may_be_at(*m_game, *this, m_game->mouse_point()))
+        return;
     const PresentationData::LightSource* light = light_source();
     if (!light || !is_topmost_under_mouse())
         return;

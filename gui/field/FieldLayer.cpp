@@ -107,10 +107,14 @@ size_t FieldLayer::count_same()
     return same;
 }
 
-FieldLayer::Plan FieldLayer::settle(Engine::Graphics& g, size_t same, size_t whole, bool kept_whole)
+FieldLayer::Plan FieldLayer::settle(
+    Engine::Graphics& g, size_t same, size_t whole, bool kept_whole, const Engine::Rect& covered)
 {
     Plan plan;
-    if (kept_whole && m_count <= same && (m_on_device ? m_commands.put(*g.mDestImage) : m_pixels.put(*g.mDestImage))) {
+    // A frame that copies the picture again copies the covered part too: it must hold the copy.
+    const Engine::Rect left_out = whole > m_count ? Engine::Rect() : covered;
+    if (kept_whole && m_count <= same
+        && (m_on_device ? m_commands.put(*g.mDestImage) : m_pixels.put(*g.mDestImage, false, left_out))) {
         plan.from = m_count;
         plan.take_at = whole > m_count ? whole : 0;
         return plan;

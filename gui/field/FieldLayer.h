@@ -49,15 +49,17 @@ public:
     };
     // Compares the frame's words with the last frame's and puts the copy back when it holds.
     // `group_starts(i)` tells whether entry i begins a group (true for 0 and the pass end).
+    // `covered` (the picture's coordinates): a part the frame draws over with opaque pixels later,
+    // which the copy need not go back to unless the picture is to be copied this frame.
     template <class GroupStarts>
-    Plan plan(Engine::Graphics& g, GroupStarts group_starts)
+    Plan plan(Engine::Graphics& g, GroupStarts group_starts, const Engine::Rect& covered = Engine::Rect())
     {
         use_device(g);
         const size_t same = count_same();
         size_t whole = same;
         while (whole > 0 && !group_starts(whole))
             --whole;
-        return settle(g, same, whole, m_count > 0 && group_starts(m_count));
+        return settle(g, same, whole, m_count > 0 && group_starts(m_count), covered);
     }
     // Draws the entries from `from` up to `count` with `draw` and copies the picture as they left
     // it. Drawn from the bottom, they are drawn once more over the flipped pixels of what lay
@@ -104,7 +106,7 @@ private:
     size_t count_same();
     // Puts the copy back when it holds `kept_whole`: its entries are among the `same`, and it
     // ends at a group's start.
-    Plan settle(Engine::Graphics& g, size_t same, size_t whole, bool kept_whole);
+    Plan settle(Engine::Graphics& g, size_t same, size_t whole, bool kept_whole, const Engine::Rect& covered);
 
     // This frame's words and the last frame's, with each entry's end and the end of its noted
     // counts; swapped every frame, except in a frame that reuses the last frame's words.

@@ -6,6 +6,8 @@
 // not how many objects the level holds.
 #include "Core/GameSettingsConfig.h"
 #include "Core/ObjsSettings.h"
+#include "engine/graphics/DDImage.h"
+#include "engine/graphics/DrawMode.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
 #include "gui/field/EditorInterface.h"
@@ -194,10 +196,13 @@ void GameDesktop::Impl_::draw(Engine::Graphics& g)
             if (quiet_below == i && entries[i].quiet)
                 quiet_below = i + 1;
         }
-        plan = layer.plan(g, [this, first_pass_end](size_t i) {
-            return i == 0 || i >= first_pass_end || entries[i].plane != entries[i - 1].plane
-                || entries[i].level != entries[i - 1].level;
-        });
+        plan = layer.plan(
+            g,
+            [this, first_pass_end](size_t i) {
+                return i == 0 || i >= first_pass_end || entries[i].plane != entries[i - 1].plane
+                    || entries[i].level != entries[i - 1].level;
+            },
+            panel_cover(g));
         reusable_entries = std::min(quiet_below, plan.from);
         still_recorded = words_taken;
     } else {
@@ -350,6 +355,22 @@ void GameDesktop::Impl_::add_still_words(Engine::Graphics& g, DrawKey& key, int3
     key.add(settings::draw_images_contours.value());
     key.add(settings::draw_image_visible_box.value());
     add_field_words(g, key);
+}
+
+Engine::Rect GameDesktop::Impl_::panel_cover(Engine::Graphics& g) const
+{
+    // The panel's background is copied over its box, in this same pass, when it is drawn as it
+    // is (not tinted, blended otherwise or scaled, at a whole pixel) onto the display's surface:
+    // a memory picture whose alpha flags are up blends even an opaque picture over it.
+    if (dynamic_cast<Engine::DDImage*>(g.mDestImage) == nullptr || g.mDrawMode != Engine::DRAWMODE_NORMAL
+        || g.mColorizeImages || g.mScaleX != 1.0f || g.mScaleY != 1.0f || g.mTransX != std::trunc(g.mTransX)
+        || g.mTransY != std::trunc(g.mTransY))
+        return {};
+    const math::Box2 box = interface.opaque_rect();
+    if (box.right <= box.left || box.bottom <= box.top)
+        return {};
+    const int x = box.left + static_cast<int>(g.mTransX), y = box.top + static_cast<int>(g.mTransY);
+    return Engine::Rect(x, y, box.right - box.left, box.bottom - box.top).Intersection(g.mClipRect);
 }
 
 bool GameDesktop::Impl_::layer_usable(Engine::Graphics& g, bool separate_open) const

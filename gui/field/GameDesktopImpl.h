@@ -55,6 +55,9 @@ struct GameDesktop::Impl_ {
     // whose pixels can be copied, the field covering what is drawn, no editor, no object open in
     // its separate window.
     bool layer_usable(Engine::Graphics& g, bool separate_open) const;
+    // The part of the picture the panel's opaque background covers later in the pass (the
+    // picture's coordinates): the kept bottom need not be put back there. Empty when none.
+    Engine::Rect panel_cover(Engine::Graphics& g) const;
     // The words of the whole field: the picture drawn on, the field's place, the drawing modes.
     void add_field_words(Engine::Graphics& g, DrawKey& key) const;
     // The words of everything a still frame depends on beyond its renderers: the revisions last

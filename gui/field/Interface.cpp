@@ -13,6 +13,7 @@
 #include "gui/field/InterfaceTasksList.h"
 #include "gui/field/PanelClock.h"
 #include "gui/field/PlayerProgress.h"
+#include "gui/field/VisibleBox.h"
 #include "gui/render/ImageCorners.h"
 #include "library/ui/Skin.h"
 #include "library/ui/gui/AnimationSpot.h"
@@ -23,6 +24,7 @@
 #include "logic/PlayParams.h"
 #include "logic/Shape.h"
 
+#include <algorithm>
 #include <boost/weak_ptr.hpp>
 #include <string>
 
@@ -46,6 +48,9 @@ math::Box2 box_of(const math::Point2<int>& at, const math::Dimensions2<int>& siz
 struct Interface::Impl_ {
     Impl_(Interface& owner, GameDesktop& desktop);
 
+    // Whether draw shows the panel now.
+    bool shown() const;
+    bool background_opaque() const;
     void draw_clock(Engine::Graphics& g, float frame_step);
     void draw_dyn_obj_frame(Engine::Graphics& g);
     // The player's progress, looked up again only when the profile or its progress changes.
@@ -75,6 +80,11 @@ struct Interface::Impl_ {
     bool m_differences_frame_due = false;
     core::ImageCache m_image_cache;
     bool m_tip_progress_drawn = false;
+    // Whether every pixel of the background is opaque, told once for the picture it was told of.
+    mutable const Engine::Image* m_opacity_of = nullptr;
+    mutable bool m_opaque = false;
+    // The overlay, mostly see-through over the width of the panel.
+    VisiblePart m_overlay_part;
 };
 
 Interface::Impl_::Impl_(Interface& owner, GameDesktop& desktop)
@@ -140,13 +150,38 @@ Interface::Interface(GameDesktop& desktop) : m_impl(std::make_unique<Impl_>(*thi
 
 Interface::~Interface() = default;
 
+bool Interface::Impl_::shown() const
+{
+    return m_desktop->is_enabled() && m_desktop->game().marking_mode() == logic::Game::kMarkingPlay
+        && m_desktop->has_level_id();
+}
+
+bool Interface::Impl_::background_opaque() const
+{
+    if (m_opacity_of == m_background.get())
+        return m_opaque;
+    m_opacity_of = m_background.get();
+    m_opaque = false;
+    // Only a memory picture of its own pixels is drawn as a plain copy of them.
+    auto* image = dynamic_cast<Engine::MemoryImage*>(m_background.get());
+    if (image == nullptr || image->mColorTable != nullptr || image->mIsVolatile || image->GetWidth() <= 0
+        || image->GetHeight() <= 0)
+        return false;
+    const uint32_t* bits = image->GetBits();
+    if (bits == nullptr)
+        return false;
+    const size_t count = static_cast<size_t>(image->GetWidth()) * static_cast<size_t>(image->GetHeight());
+    m_opaque = std::all_of(bits, bits + count, [](uint32_t pixel) { return (pixel >> 24) == 0xFF; });
+    return m_opaque;
+}
+
 void Interface::draw(Engine::Graphics& g, float dt, float frame_step)
 {
     Impl_& impl = *m_impl;
     GameDesktop& desktop = *impl.m_desktop;
     logic::Game& game = desktop.game();
     impl.m_tip_progress_drawn = false;
-    if (!desktop.is_enabled() || game.marking_mode() != logic::Game::kMarkingPlay || !desktop.has_level_id()) {
+    if (!impl.shown()) {
         hide_buttons();
         return;
     }
@@ -166,7 +201,7 @@ void Interface::draw(Engine::Graphics& g, float dt, float frame_step)
         g.DrawImage(impl.m_background.get(), impl.m_position.x, impl.m_position.y);
     impl.m_fouls_counter.draw(g, dt);
     if (impl.m_background_overlay)
-        g.DrawImage(impl.m_background_overlay.get(), impl.m_position.x, impl.m_position.y);
+        impl.m_overlay_part.draw(g, impl.m_background_overlay, impl.m_position.x, impl.m_position.y);
     impl.draw_clock(g, frame_step);
     impl.m_tasks_panel.draw(g, dt);
     if (readiness != 1.0f && impl.m_tip_progress.image() != nullptr) {
@@ -250,6 +285,14 @@ math::Box2 Interface::rect() const
     if (!impl.m_background)
         return {};
     return box_of(impl.m_position, {impl.m_background->GetWidth(), impl.m_background->GetHeight()});
+}
+
+math::Box2 Interface::opaque_rect() const
+{
+    const Impl_& impl = *m_impl;
+    if (!impl.m_background || !impl.shown() || !impl.background_opaque())
+        return {};
+    return rect();
 }
 
 bool Interface::is_opaque_at(const math::Point2<int>& point) const

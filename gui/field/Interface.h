@@ -48,6 +48,9 @@ public:
 
     // (x, y, x + w, y + h) of the background at the panel's position; empty without a background.
     math::Box2 rect() const;
+    // The same when the next draw puts the background down and every pixel of it is opaque, so
+    // that nothing drawn under the panel before it shows; empty otherwise.
+    math::Box2 opaque_rect() const;
     // The point lies on a pixel of the background whose alpha is above 0.
     bool is_opaque_at(const math::Point2<int>& point) const;
     tovak::ui::ImageTextPushButton& tip_button() const;

@@ -3,6 +3,7 @@
 // it is drawn from.
 #include "Core/ImageLoader.h"
 #include "gui/field/TaskElementMotion.h"
+#include "gui/field/VisibleBox.h"
 #include "logic/PresentationData.h"
 
 #include <boost/function.hpp>
@@ -31,6 +32,8 @@ struct TaskElement {
     int64_t count = -1; // the number the text shows, as task_element_count gave it
     int32_t task = kNecessaryActionTask;
     TaskElementState state{0.0f, 0.0f, 0.0f}; // y, alpha, speed
+    // The image's visible part, for the lines drawn whole and at rest.
+    mutable VisiblePart visible;
 };
 
 // The number the task's line shows (pairs or differences left, a group's objects still to find):

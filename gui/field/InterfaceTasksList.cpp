@@ -115,7 +115,8 @@ void TasksListPanel::draw(Engine::Graphics& g, float dt)
     if (!m_title_image)
         make_title();
     if (m_title_image && (!m_elements.empty() || tasks->open_tasks() > 0) && !has_element(kNecessaryActionTask))
-        g.DrawImage(m_title_image.get(), m_look.position.x + (m_look.dimensions.width - m_title_image->GetWidth()) / 2,
+        m_title_part.draw(g, m_title_image,
+            m_look.position.x + (m_look.dimensions.width - m_title_image->GetWidth()) / 2,
             m_look.position.y - m_title_image->GetHeight());
     const bool at_rest = std::all_of(m_elements.begin(), m_elements.end(),
         [this](const TaskElement& e) { return e.state.speed == 0.0f && !is_finished(e); });
@@ -237,7 +238,7 @@ void TasksListPanel::draw_element(Engine::Graphics& g, const TaskElement& elemen
         if (moving)
             g.DrawImageAtFloat(image, x, y);
         else
-            g.DrawImage(image, static_cast<int>(x), static_cast<int>(y));
+            element.visible.draw(g, element.image, static_cast<int>(x), static_cast<int>(y));
         return;
     }
     if (g.mDestImage == nullptr)

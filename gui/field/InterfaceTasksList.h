@@ -71,6 +71,7 @@ private:
     std::string m_path;
     TaskPictureSource m_pictures;
     boost::shared_ptr<Engine::MemoryImage> m_title_image;
+    VisiblePart m_title_part;
     std::vector<TaskElement> m_elements;
     std::vector<int32_t> m_missing; // shown tasks without a line, kept to spare an allocation a frame
     TasksListLook m_look;

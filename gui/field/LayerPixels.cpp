@@ -139,18 +139,60 @@ bool LayerPixels::rows_now(Engine::Image& image, Rows& rows) const
     return !m_bytes.empty() && &image == m_image && rows_of(image, rows) && rows.same_layout(m_layout);
 }
 
-bool LayerPixels::put(Engine::Image& image, bool whole)
+void LayerPixels::leave_out(
+    const std::vector<Engine::Rect>& rects, const Engine::Rect& covered, std::vector<Engine::Rect>& out)
+{
+    out.clear();
+    for (const Engine::Rect& r : rects) {
+        const Engine::Rect hidden = r.Intersection(covered);
+        if (hidden.mWidth <= 0 || hidden.mHeight <= 0) {
+            out.push_back(r);
+            continue;
+        }
+        // Above and below the covered part, whole rows; beside it, its rows only.
+        const int bottom = r.mY + r.mHeight, hidden_bottom = hidden.mY + hidden.mHeight;
+        const int right = r.mX + r.mWidth, hidden_right = hidden.mX + hidden.mWidth;
+        const Engine::Rect parts[4] = {Engine::Rect(r.mX, r.mY, r.mWidth, hidden.mY - r.mY),
+            Engine::Rect(r.mX, hidden_bottom, r.mWidth, bottom - hidden_bottom),
+            Engine::Rect(r.mX, hidden.mY, hidden.mX - r.mX, hidden.mHeight),
+            Engine::Rect(hidden_right, hidden.mY, right - hidden_right, hidden.mHeight)};
+        for (const Engine::Rect& part : parts)
+            if (part.mWidth > 0 && part.mHeight > 0)
+                out.push_back(part);
+    }
+}
+
+bool LayerPixels::put(Engine::Image& image, bool whole, const Engine::Rect& covered)
 {
     Rows rows;
     if (!rows_now(image, rows))
         return false;
+    const Engine::Rect hidden = whole ? Engine::Rect() : covered.Intersection(m_rect);
+    const bool leaves_out = hidden.mWidth > 0 && hidden.mHeight > 0;
     const Engine::DrawRecord* record = Engine::DrawRecord::Of(&image);
     if (!whole && m_held_known && record && record->DrawnSince(m_held, m_since)) {
+        if (leaves_out) {
+            leave_out(m_since, hidden, m_uncovered);
+            m_since.swap(m_uncovered);
+        }
         // Each part is noted as drawn; the picture's own count of draws goes up once, with the last.
         for (size_t i = 0; i < m_since.size(); ++i) {
             const Engine::NotedDraw noted(&image, m_since[i].Intersection(m_rect));
             put_part(rows, m_since[i]);
             if (i + 1 == m_since.size())
+                note_written(image);
+        }
+        mark_held(image);
+        return true;
+    }
+    if (leaves_out) {
+        // The kept runs outside the covered part, part by part.
+        m_since.assign(1, m_rect);
+        leave_out(m_since, hidden, m_uncovered);
+        for (size_t i = 0; i < m_uncovered.size(); ++i) {
+            const Engine::NotedDraw noted(&image, m_uncovered[i]);
+            put_part(rows, m_uncovered[i]);
+            if (i + 1 == m_uncovered.size())
                 note_written(image);
         }
         mark_held(image);

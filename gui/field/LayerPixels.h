@@ -23,8 +23,9 @@ public:
     // Puts the copy back where it was taken (only its kept pixels, unless `whole`); false when
     // there is none or the picture is no longer laid out as it was. Where the picture's draws
     // are recorded, only what was drawn since the copy was last taken or put back goes back:
-    // the rest still holds it.
-    bool put(Engine::Image& image, bool whole = false);
+    // the rest still holds it. Unless `whole`, nothing goes back inside `covered`: the caller
+    // draws over all of it with opaque pixels before anyone reads it.
+    bool put(Engine::Image& image, bool whole = false, const Engine::Rect& covered = Engine::Rect());
     // Puts the copy back with every bit flipped: pixels as unlike the copy as can be.
     bool put_flipped(Engine::Image& image);
     // Compares the copy with the picture as the same drawing left it over `under`'s pixels
@@ -58,6 +59,9 @@ private:
     void index_runs();
     // Copies the kept pixels inside `part` (the picture's coordinates) back.
     void put_part(const Rows& rows, const Engine::Rect& part) const;
+    // The parts of `rects` outside `covered`, in `out`.
+    static void leave_out(
+        const std::vector<Engine::Rect>& rects, const Engine::Rect& covered, std::vector<Engine::Rect>& out);
 
     // The stretches of a row put back, in pixels from the copy's left.
     struct Run {
@@ -71,6 +75,7 @@ private:
     Engine::DrawRecord::Mark m_held;
     bool m_held_known = false;
     std::vector<Engine::Rect> m_since;
+    std::vector<Engine::Rect> m_uncovered;
     Engine::Rect m_rect;
     const Engine::Image* m_image = nullptr;
     Rows m_layout;

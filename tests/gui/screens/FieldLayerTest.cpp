@@ -8,6 +8,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
 #include "gui/field/GameDesktop.h"
+#include "gui/field/Interface.h"
 #include "library/ui/Config.h"
 #include "library/ui/gui/App.h"
 #include "logic/Game.h"
@@ -223,6 +224,35 @@ TEST_F(FieldLayerPathSwitchTest, TheSettingSwitchedWhileALevelIsOpenDrawsTheSame
             EXPECT_TRUE(kept == screen(false)) << (three_d ? "3-D" : "2-D") << " frame " << i;
         }
     }
+}
+
+// Under the panel's opaque background the kept bottom is not put back on the 2-D path: a still
+// frame drawn over a screen scribbled all over equals the frame drawn in full, the panel's box
+// holding what the panel drew and nothing of the scribble.
+TEST_F(FieldLayerPathSwitchTest, AStillFrameOverAScribbledScreenEqualsTheFrameDrawnInFull)
+{
+    open_level("chapter1/level1", 0);
+    move(400, 300);
+    switch_3d(false);
+    for (int i = 0; i < 3; ++i) {
+        step(1);
+        screen(true);
+    }
+    ASSERT_GT(desktop().kept_layer_entries(), 0u) << "the still bottom kept";
+    const tovak::math::Box2 panel = desktop().interface().opaque_rect();
+    ASSERT_TRUE(panel.right > panel.left && panel.bottom > panel.top) << "the panel's background is opaque";
+    Engine::DDImage& shown = *app->mDDInterface->GetScreenImage();
+    ASSERT_TRUE(shown.LockSurface());
+    {
+        Engine::Graphics g(&shown);
+        g.SetColor(Engine::Color(18, 52, 86));
+        g.FillRect(0, 0, shown.GetWidth(), shown.GetHeight());
+    }
+    shown.UnlockSurface();
+    const std::vector<uint32_t> kept = screen(true);
+    EXPECT_GT(desktop().kept_layer_entries(), 0u) << "the still bottom kept";
+    EXPECT_TRUE(kept == screen(false));
+    switch_3d(true); // the setting as the other tests find it
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, FieldLayerOnDeviceTest, ::testing::ValuesIn(kLayerCases),
