@@ -6,6 +6,7 @@
 #define BRAKKEN_WIDE_BLEND 1
 #include <immintrin.h>
 #define BRAKKEN_AVX2 __attribute__((target("avx2")))
+#include "platform/Direct3DBlendEight.h"
 #endif
 
 namespace platform::dd {
@@ -13,31 +14,7 @@ namespace platform::dd {
 #if defined(BRAKKEN_WIDE_BLEND)
 namespace {
 
-// (s * a + d * (255 - a) + 127) / 255 for the channels in the 16-bit lanes, each pixel's alpha
-// spread over its four lanes; every sum stays below 65408, as in the one-pixel form.
-BRAKKEN_AVX2 inline __m256i BlendChannels(__m256i s, __m256i d, __m256i a)
-{
-    const __m256i x = _mm256_add_epi16(
-        _mm256_add_epi16(_mm256_mullo_epi16(s, a), _mm256_mullo_epi16(d, _mm256_sub_epi16(_mm256_set1_epi16(255), a))),
-        _mm256_set1_epi16(127));
-    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8);
-}
-
-// AlphaInvAlpha of eight sources over eight pixels, the spare bytes cleared.
-BRAKKEN_AVX2 inline __m256i BlendEight(__m256i s, __m256i d)
-{
-    const __m256i zero = _mm256_setzero_si256();
-    // Each pixel's alpha byte copied into the four 16-bit lanes of its channels.
-    const __m256i lowAlpha = _mm256_setr_epi8(
-        3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1, 3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
-    const __m256i highAlpha = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1, 11, -1,
-        11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
-    const __m256i low
-        = BlendChannels(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), _mm256_shuffle_epi8(s, lowAlpha));
-    const __m256i high = BlendChannels(
-        _mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), _mm256_shuffle_epi8(s, highAlpha));
-    return _mm256_and_si256(_mm256_packus_epi16(low, high), _mm256_set1_epi32(static_cast<int>(blend::kRgb)));
-}
+using avx2::BlendEight;
 
 BRAKKEN_AVX2 void Texels(uint32_t* __restrict to, const uint32_t* __restrict from, int count)
 {

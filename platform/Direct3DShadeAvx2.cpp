@@ -8,6 +8,7 @@
 #define BRAKKEN_WIDE_SHADE 1
 #include <immintrin.h>
 #define BRAKKEN_AVX2 __attribute__((target("avx2")))
+#include "platform/Direct3DBlendEight.h"
 #endif
 
 #include <algorithm>
@@ -218,31 +219,6 @@ BRAKKEN_AVX2 void PointRow(
     PointOffsets(width, height, p, x, count, PointTexels{texels, out});
 }
 
-// (s * a + d * (255 - a) + 127) / 255 for the channels in the 16-bit lanes, each pixel's alpha
-// spread over its four lanes, as blend::AlphaInvAlpha gives it.
-BRAKKEN_AVX2 inline __m256i OverChannels(__m256i s, __m256i d, __m256i a)
-{
-    const __m256i x = _mm256_add_epi16(
-        _mm256_add_epi16(_mm256_mullo_epi16(s, a), _mm256_mullo_epi16(d, _mm256_sub_epi16(_mm256_set1_epi16(255), a))),
-        _mm256_set1_epi16(127));
-    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8);
-}
-
-// Eight sources over eight pixels under their alphas, the spare bytes cleared.
-BRAKKEN_AVX2 inline __m256i OverEight(__m256i s, __m256i d)
-{
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i lowAlpha = _mm256_setr_epi8(
-        3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1, 3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
-    const __m256i highAlpha = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1, 11, -1,
-        11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
-    const __m256i low
-        = OverChannels(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), _mm256_shuffle_epi8(s, lowAlpha));
-    const __m256i high
-        = OverChannels(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), _mm256_shuffle_epi8(s, highAlpha));
-    return _mm256_and_si256(_mm256_packus_epi16(low, high), _mm256_set1_epi32(0x00FFFFFF));
-}
-
 // Blends the texels over the target's pixels (PointOverRow).
 struct PointTexelsOver {
     const uint32_t* texels;
@@ -262,7 +238,7 @@ struct PointTexelsOver {
             if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(source, opaque), opaque)) == -1)
                 _mm256_storeu_si256(out, _mm256_and_si256(source, rgb));
             else if (!_mm256_testz_si256(source, opaque))
-                _mm256_storeu_si256(out, OverEight(source, _mm256_loadu_si256(out)));
+                _mm256_storeu_si256(out, avx2::BlendEight(source, _mm256_loadu_si256(out)));
             return;
         }
         // The last few blended whatever their alphas: four together, then one at a time.
@@ -272,7 +248,7 @@ struct PointTexelsOver {
             const __m128i source = _mm_setr_epi32(texel(0), texel(1), texel(2), texel(3));
             _mm_storeu_si128(out,
                 _mm256_castsi256_si128(
-                    OverEight(_mm256_castsi128_si256(source), _mm256_castsi128_si256(_mm_loadu_si128(out)))));
+                    avx2::BlendEight(_mm256_castsi128_si256(source), _mm256_castsi128_si256(_mm_loadu_si128(out)))));
             k = 4;
         }
         for (; k < n; ++k)
