@@ -1,6 +1,8 @@
 // Loaded before SDL into a program (LD_PRELOAD) with BRAKKEN_FRAME_COUNT=FILE: every
-// SDL_RenderPresent of the program adds one to a 64-bit counter kept in FILE (mapped shared), so
-// that another process reads the frames presented so far at any time.
+// SDL_RenderPresent of the program, and every SDL_RenderFlush (the game's present of a frame that
+// sends the display only what changed, or nothing when nothing did, instead of the renderer's
+// present), adds one to a 64-bit counter kept in FILE (mapped shared), so that another process
+// reads the frames presented so far at any time. SDL's calls within the library are not seen.
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -29,6 +31,12 @@ std::atomic<uint64_t>* Counter()
     return counter;
 }
 
+void CountFrame()
+{
+    if (std::atomic<uint64_t>* counter = Counter())
+        counter->fetch_add(1, std::memory_order_relaxed);
+}
+
 } // namespace
 
 extern "C" void SDL_RenderPresent(void* renderer)
@@ -37,6 +45,14 @@ extern "C" void SDL_RenderPresent(void* renderer)
     static const Present real = reinterpret_cast<Present>(::dlsym(RTLD_NEXT, "SDL_RenderPresent"));
     if (real != nullptr)
         real(renderer);
-    if (std::atomic<uint64_t>* counter = Counter())
-        counter->fetch_add(1, std::memory_order_relaxed);
+    CountFrame();
+}
+
+extern "C" int SDL_RenderFlush(void* renderer)
+{
+    using Flush = int (*)(void*);
+    static const Flush real = reinterpret_cast<Flush>(::dlsym(RTLD_NEXT, "SDL_RenderFlush"));
+    const int result = real != nullptr ? real(renderer) : -1;
+    CountFrame();
+    return result;
 }
