@@ -75,6 +75,20 @@ struct Size {
 
 const Size kSizes[] = {{1, 1}, {1, 5}, {6, 1}, {2, 2}, {3, 7}, {33, 17}, {64, 64}, {257, 3}};
 
+// The row's planes on a texture of that size (its coordinates in texels, or as they stand).
+SpanPlanes PlanesOf(const Row& row, const Size& size)
+{
+    SpanPlanes planes;
+    const float scaleU = row.texels ? 1.0f / static_cast<float>(size.width) : 1.0f;
+    const float scaleV = row.texels ? 1.0f / static_cast<float>(size.height) : 1.0f;
+    planes.u = row.u * scaleU;
+    planes.du = row.du * scaleU;
+    planes.v = row.v * scaleV;
+    planes.dv = row.dv * scaleV;
+    planes.originX = row.originX;
+    return planes;
+}
+
 struct Sampling {
     const char* name;
     void (*row)(const RasterTexture&, const SpanPlanes&, int, int, uint32_t*);
@@ -96,14 +110,7 @@ TEST(Direct3DSamples, RowsGiveTheSamplesOfEachPixelAlone)
             for (const Row& row : kRows) {
                 SCOPED_TRACE(testing::Message()
                     << sampling.name << ", " << size.width << " x " << size.height << ", " << row.name);
-                SpanPlanes planes;
-                const float scaleU = row.texels ? 1.0f / static_cast<float>(size.width) : 1.0f;
-                const float scaleV = row.texels ? 1.0f / static_cast<float>(size.height) : 1.0f;
-                planes.u = row.u * scaleU;
-                planes.du = row.du * scaleU;
-                planes.v = row.v * scaleV;
-                planes.dv = row.dv * scaleV;
-                planes.originX = row.originX;
+                const SpanPlanes planes = PlanesOf(row, size);
                 // One more than the row's pixels: nothing past them may be written.
                 std::vector<uint32_t> out(static_cast<size_t>(row.count) + 1, 0xDEADBEEFu);
                 sampling.row(texture, planes, row.x, row.count, out.data());
@@ -141,14 +148,7 @@ TEST(Direct3DSamples, PointRowsBlendedInOnePassGiveTheBytesOfTheirTwoPasses)
             for (const Row& row : kRows) {
                 SCOPED_TRACE(testing::Message() << size.width << " x " << size.height << ", " << row.name
                                                 << (texels == &runs ? ", runs" : ", mixed"));
-                SpanPlanes planes;
-                const float scaleU = row.texels ? 1.0f / static_cast<float>(size.width) : 1.0f;
-                const float scaleV = row.texels ? 1.0f / static_cast<float>(size.height) : 1.0f;
-                planes.u = row.u * scaleU;
-                planes.du = row.du * scaleU;
-                planes.v = row.v * scaleV;
-                planes.dv = row.dv * scaleV;
-                planes.originX = row.originX;
+                const SpanPlanes planes = PlanesOf(row, size);
                 std::vector<uint32_t> pixels(static_cast<size_t>(row.count) + 1);
                 for (uint32_t& p : pixels)
                     p = static_cast<uint32_t>(random());
