@@ -134,8 +134,11 @@ private:
     void SettleOpacity();
     // Keeps a command of the scene, or draws it at once where the scene is drawn as it goes.
     void Record(SceneCommand& command);
-    // Draws the part of the command within `within` onto the target.
-    void Rasterise(const SceneCommand& command, const TLVertex* vertices, const RasterClip& within);
+    // Draws the part of the command within `within` onto the target. A list may come with the
+    // reach of each of its triangles (see TriangleReaches), by which its sprites outside `within`
+    // are passed by without their bounds worked out again.
+    void Rasterise(const SceneCommand& command, const TLVertex* vertices, const RasterClip& within,
+        const RasterClip* triangleReach = nullptr);
     // Logs what the device drew on its target, for the readers that copy the target on.
     void NoteDrawn(const RasterClip& drawn);
     void NoteDrawn(const std::vector<RasterClip>& drawn);

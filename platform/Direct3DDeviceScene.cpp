@@ -96,7 +96,8 @@ void Device3D::NoteDrawn(const std::vector<RasterClip>& damage)
         NoteDrawn(r);
 }
 
-void Device3D::Rasterise(const SceneCommand& c, const TLVertex* v, const RasterClip& within)
+void Device3D::Rasterise(
+    const SceneCommand& c, const TLVertex* v, const RasterClip& within, const RasterClip* triangleReach)
 {
     RasterSetup setup;
     setup.state = c.state;
@@ -138,7 +139,9 @@ void Device3D::Rasterise(const SceneCommand& c, const TLVertex* v, const RasterC
         for (uint32_t i = 0; i + 2 < count; i += 3) {
             // A list of many sprites drawn within a part of the target: a pair of triangles wholly
             // outside it is passed by before it is set up to be drawn.
-            if (cull && i + 5 < count && IsEmpty(PrimitiveBounds(v + i, 6, setup.clip, c.faults))) {
+            if (cull && i + 5 < count
+                && IsEmpty(triangleReach ? Intersect(Union(triangleReach[i / 3], triangleReach[i / 3 + 1]), setup.clip)
+                                         : PrimitiveBounds(v + i, 6, setup.clip, c.faults))) {
                 i += 3;
                 continue;
             }
@@ -278,6 +281,23 @@ void Device3D::ChooseBackdrop(const SceneCut& cut, bool whole)
 
 void Device3D::DrawDamage(const std::vector<RasterClip>& damage, bool restore)
 {
+    // A long list cut by the rectangles looks at each of its triangles' reach for every one of
+    // them: they are worked out once, the first time a rectangle cuts it.
+    std::vector<size_t> reachAt;
+    std::vector<RasterClip> reaches;
+    const auto reachesWithin
+        = [&](const SceneCommand& c, const TLVertex* pool, size_t index, const RasterClip& r) -> const RasterClip* {
+        if (c.fill || c.type != PrimitiveType::TriangleList || c.count <= 6 || Contains(Intersect(c.clip, r), c.bounds))
+            return nullptr;
+        if (reachAt.empty())
+            reachAt.assign(mScene->Size(), SIZE_MAX);
+        if (reachAt[index] == SIZE_MAX) {
+            reachAt[index] = reaches.size();
+            reaches.resize(reaches.size() + c.count / 3);
+            TriangleReaches(pool + c.first, c.count / 3, c.faults, reaches.data() + reachAt[index]);
+        }
+        return reaches.data() + reachAt[index];
+    };
     SceneBackdrop* backdrop = mBackdrop && mBackdrop->Commands() > 0 ? mBackdrop.get() : nullptr;
     const size_t below = backdrop ? backdrop->Commands() : 0;
     // The rectangles are apart: each is drawn on its own, its commands in order. Where the kept
@@ -302,7 +322,7 @@ void Device3D::DrawDamage(const std::vector<RasterClip>& damage, bool restore)
             if (index == below && backdrop && !restored)
                 keep();
             if ((index++ >= below || !restored) && !IsEmpty(Intersect(c.bounds, r)))
-                Rasterise(c, pool + c.first, r);
+                Rasterise(c, pool + c.first, r, reachesWithin(c, pool, index - 1, r));
         });
         if (index == below && backdrop && !restored)
             keep();

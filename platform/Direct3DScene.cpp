@@ -302,6 +302,15 @@ RasterClip PrimitiveBounds(const TLVertex* v, uint32_t count, const RasterClip& 
     return Intersect(reach, clip);
 }
 
+void TriangleReaches(const TLVertex* v, uint32_t triangles, const Device3DConfig& faults, RasterClip* reach)
+{
+    // Wider than any reach (coordinates are kept within ten million pixels), so nothing is cut.
+    constexpr int kFar = 1 << 30;
+    const RasterClip everywhere{-kFar, -kFar, kFar, kFar};
+    for (uint32_t t = 0; t < triangles; ++t)
+        reach[t] = PrimitiveBounds(v + 3 * t, 3, everywhere, faults);
+}
+
 RasterClip QuadRectangle(const TLVertex* v, bool fan, const RasterClip& clip)
 {
     // The two triangles share a diagonal: from 1 to 2 in a strip (0 and 3 the other corners),

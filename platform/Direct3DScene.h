@@ -148,6 +148,14 @@ bool SameFaults(const Device3DConfig& a, const Device3DConfig& b);
 
 // Every pixel the primitive may write within `clip` (a pixel's margin around its vertices).
 RasterClip PrimitiveBounds(const TLVertex* v, uint32_t count, const RasterClip& clip, const Device3DConfig& faults);
+// Every pixel each of `triangles` triangles of a list may write wherever it lies: two neighbours'
+// PrimitiveBounds within a clip are the clip's part of the union of their reaches.
+void TriangleReaches(const TLVertex* v, uint32_t triangles, const Device3DConfig& faults, RasterClip* reach);
+inline RasterClip Union(const RasterClip& a, const RasterClip& b)
+{
+    return {a.left < b.left ? a.left : b.left, a.top < b.top ? a.top : b.top, a.right > b.right ? a.right : b.right,
+        a.bottom > b.bottom ? a.bottom : b.bottom};
+}
 // The pixels a four-vertex strip or fan covers wholly when it is an axis-aligned rectangle;
 // empty otherwise.
 RasterClip QuadRectangle(const TLVertex* v, bool fan, const RasterClip& clip);

@@ -27,6 +27,26 @@ TLVertex Vertex(float x, float y, uint32_t color, float u = 0, float v = 0)
     return vertex;
 }
 
+// The device's vertices of textured-triangle vertices moved by (tx, ty), their u and v scaled to
+// the texture's reach; a colour of 0 takes `color`. Each field is written where it goes: a vertex
+// made whole first and then copied is stored in parts and read back as a whole, which stalls.
+void ToDeviceVertices(
+    const TexturedVertex* in, int count, float tx, float ty, uint32_t color, float maxU, float maxV, TLVertex* out)
+{
+    for (int i = 0; i < count; ++i) {
+        const TexturedVertex& v = in[i];
+        TLVertex& d = out[i];
+        d.sx = v.mX + tx;
+        d.sy = v.mY + ty;
+        d.sz = 0;
+        d.rhw = 1;
+        d.color = v.mColor ? v.mColor : color;
+        d.specular = 0;
+        d.tu = v.mU * maxU;
+        d.tv = v.mV * maxV;
+    }
+}
+
 // The tiles of a source rectangle: each the part of one texture piece, at its offset from the
 // rectangle's corner. Pieces never cover more than their grid cell, so tiles do not overlap. The
 // part of the rectangle outside the image (a cel past the last one, say) has no texture and draws
@@ -245,17 +265,14 @@ void D3DInterface::DrawTrianglesTex(const TexturedVertex* vertices, int triangle
     SetDrawMode(drawMode);
     SetLinearFilter(mD3DDevice, linear);
     const uint32_t c = color.ToInt();
-    auto corner = [&](const TexturedVertex& v) {
-        return Vertex(v.mX + tx, v.mY + ty, v.mColor ? v.mColor : c, v.mU * textures->mMaxU, v.mV * textures->mMaxV);
-    };
-    if (textures->mMaxU <= 1 && textures->mMaxV <= 1) {
+    const float maxU = textures->mMaxU, maxV = textures->mMaxV;
+    if (maxU <= 1 && maxV <= 1) {
         CheckDXError(mD3DDevice->SetTexture(0, textures->mPieces.front().mTexture), "SetTexture gTexture");
         constexpr int kBatch = 100;
         TLVertex batch[kBatch * 3];
         for (int first = 0; first < triangleCount; first += kBatch) {
             const int count = std::min(kBatch, triangleCount - first);
-            for (int i = 0; i < count * 3; ++i)
-                batch[i] = corner(vertices[first * 3 + i]);
+            ToDeviceVertices(vertices + first * 3, count * 3, tx, ty, c, maxU, maxV, batch);
             CheckDXError(mD3DDevice->DrawPrimitive(
                              PrimitiveType::TriangleList, D3DFVF_TLVERTEX, batch, static_cast<uint32_t>(count * 3), 0),
                 "DrawPrimitive (TriList)");
@@ -263,7 +280,8 @@ void D3DInterface::DrawTrianglesTex(const TexturedVertex* vertices, int triangle
         return;
     }
     for (int t = 0; t < triangleCount; ++t) {
-        const TLVertex corners[3] = {corner(vertices[t * 3]), corner(vertices[t * 3 + 1]), corner(vertices[t * 3 + 2])};
+        TLVertex corners[3];
+        ToDeviceVertices(vertices + t * 3, 3, tx, ty, c, maxU, maxV, corners);
         DrawTexturedTriangle(*textures, corners);
     }
 }

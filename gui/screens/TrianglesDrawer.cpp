@@ -31,15 +31,24 @@ void append_spot(Group& group, const ui::AnimationSpot& spot)
     const float u1 = static_cast<float>(right) / width;
     const float v0 = static_cast<float>(top) / height;
     const float v1 = static_cast<float>(bottom) / height;
-    group.vertices.insert(group.vertices.end(),
-        {
-            {x0, y0, u0, v0, 0},
-            {x1, y0, u1, v0, 0},
-            {x0, y1, u0, v1, 0},
-            {x1, y0, u1, v0, 0},
-            {x0, y1, u0, v1, 0},
-            {x1, y1, u1, v1, 0},
-        });
+    // Each field is written where it goes: six vertices made first and then copied would be
+    // stored in parts and read back whole, which stalls.
+    const size_t at = group.vertices.size();
+    group.vertices.resize(at + 6);
+    Engine::TexturedVertex* out = group.vertices.data() + at;
+    const auto corner = [](Engine::TexturedVertex& v, float x, float y, float u, float t) {
+        v.mX = x;
+        v.mY = y;
+        v.mU = u;
+        v.mV = t;
+        v.mColor = 0;
+    };
+    corner(out[0], x0, y0, u0, v0);
+    corner(out[1], x1, y0, u1, v0);
+    corner(out[2], x0, y1, u0, v1);
+    corner(out[3], x1, y0, u1, v0);
+    corner(out[4], x0, y1, u0, v1);
+    corner(out[5], x1, y1, u1, v1);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // The software 3-D device draws a scene only where it differs from the one before: each second
 // scene must come out exactly as a whole redraw of it over the first one's picture.
+#include "platform/Direct3DScene.h"
+
 #include "platform/Direct3D.h"
 #include "platform/DirectDrawEnvironment.h"
 #include "tests/platform/GameRenderStates.h"
@@ -9,7 +11,9 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace platform::dd;
@@ -576,12 +580,21 @@ struct SceneRun {
 };
 
 // Small sprites of one texture in one list, two triangles each, as a batch of stars is drawn.
-void Stars(Scene& s, int n, int count)
+// Spread over the target after a lone triangle, they stand still, and the sprites' pairs start at
+// odd triangles of a list that reaches beyond the damage below it.
+void Stars(Scene& s, int n, int count, bool spreadAfterALoneTriangle = false)
 {
+    const int across = spreadAfterALoneTriangle ? kWidth - 8 : 32, down = spreadAfterALoneTriangle ? kHeight - 8 : 16;
     std::vector<TLVertex> list;
+    if (spreadAfterALoneTriangle)
+        list.insert(list.end(),
+            {SceneVertex(60, 40, 0xFFFFFFFF, 0, 0), SceneVertex(75, 44, 0xFFFFFFFF, 1, 0),
+                SceneVertex(64, 58, 0xFFFFFFFF, 0, 1)});
     for (int i = 0; i < count; ++i) {
-        const float x = static_cast<float>((i * 13 + n * (i % 2) * 3) % 32);
-        const float y = static_cast<float>((i * 7 + n * (i % 3)) % 16);
+        const int m = spreadAfterALoneTriangle ? 0 : n; // spread, they stand still
+        const int stepX = spreadAfterALoneTriangle ? 29 : 13, stepY = spreadAfterALoneTriangle ? 23 : 7;
+        const float x = static_cast<float>((i * stepX + m * (i % 2) * 3) % across);
+        const float y = static_cast<float>((i * stepY + m * (i % 3)) % down);
         const TLVertex tl = SceneVertex(x, y, 0xFFFFFFFF, 0, 0), tr = SceneVertex(x + 8, y, 0xFFFFFFFF, 0.5f, 0);
         const TLVertex bl = SceneVertex(x, y + 8, 0xFFFFFFFF, 0, 0.5f);
         const TLVertex br = SceneVertex(x + 8, y + 8, 0xFFFFFFFF, 0.5f, 0.5f);
@@ -602,6 +615,13 @@ const std::vector<SceneRun>& Runs()
                 s.Sprite(10, 6, 40, 30, s.faded, 0xC0FFFFFF);
                 Stars(s, n, n % 3 == 0 ? 5 : 6);
                 s.Sprite(static_cast<float>(8 + n * 4), 30, 12, 12, s.opaque);
+            },
+            nullptr},
+        {"StarsSpreadAfterALoneTriangle", 6,
+            [](Scene& s, int n) {
+                s.Background();
+                s.Sprite(static_cast<float>(4 + n * 6), 12, 10, 10, s.faded);
+                Stars(s, n, 7, true);
             },
             nullptr},
         // A layer of the bottom changes on some scenes only, under a sprite that moves about on
@@ -707,6 +727,43 @@ INSTANTIATE_TEST_SUITE_P(Runs, Device3DSceneRunTest,
         return std::string(std::get<0>(info.param) == Layout::XRGB8888 ? "Xrgb_" : "Rgb565_")
             + Runs()[std::get<1>(info.param)].name;
     });
+
+// A long list drawn within a part of the target passes by its pairs of triangles outside it by
+// their triangles' reaches: the two reaches within a clip are the pair's bounds there.
+TEST(SceneBounds, TwoTrianglesReachesWithinAClipAreTheirBounds)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Row {
+        const char* name;
+        float xy[6][2];
+        bool brokenClipEdge;
+    } rows[] = {
+        {"sprite", {{10.5f, 4}, {18.5f, 4}, {10.5f, 12}, {18.5f, 4}, {10.5f, 12}, {18.5f, 12}}, false},
+        {"apart", {{1, 1}, {3, 1}, {1, 3}, {70.25f, 50}, {90, 52}, {80, 63.75f}}, false},
+        {"over the edges", {{-20, -5}, {4, -9}, {-3, 8}, {90, 60}, {120, 70}, {95, 80}}, false},
+        {"broken clip edge", {{-20, -5}, {-4, -9}, {-3, -8}, {-30, -30}, {-10, -2}, {-4, -40}}, true},
+        {"not a number", {{10, 10}, {nan, 12}, {14, 20}, {30, 30}, {34, 30}, {30, 34}}, false},
+        {"endless", {{10, 10}, {12, 12}, {14, 20}, {30, 30}, {inf, 30}, {30, 34}}, false},
+        {"far away", {{-1e9f, 3}, {-1e9f, 5}, {-2e9f, 4}, {1e9f, 2e9f}, {3e9f, 2e9f}, {3e9f, 3e9f}}, false},
+    };
+    const RasterClip clips[] = {{0, 0, 96, 64}, {16, 0, 32, 16}, {64, 48, 80, 64}, {0, 0, 0, 0}};
+    for (const Row& row : rows) {
+        TLVertex v[6];
+        for (int i = 0; i < 6; ++i)
+            v[i] = SceneVertex(row.xy[i][0], row.xy[i][1], 0xFFFFFFFF);
+        Device3DConfig faults;
+        faults.brokenClipEdge = row.brokenClipEdge;
+        RasterClip reach[2];
+        TriangleReaches(v, 2, faults, reach);
+        for (const RasterClip& clip : clips) {
+            const RasterClip bounds = PrimitiveBounds(v, 6, clip, faults);
+            const RasterClip within = Intersect(Union(reach[0], reach[1]), clip);
+            EXPECT_EQ(std::tie(within.left, within.top, within.right, within.bottom),
+                std::tie(bounds.left, bounds.top, bounds.right, bounds.bottom))
+                << row.name << " in " << clip.left << "," << clip.top << "," << clip.right << "," << clip.bottom;
+        }
+    }
+}
 
 // Once a bottom has stood for a scene, what changes above it is drawn over its kept pixels: the
 // bottom's commands are not drawn again.
