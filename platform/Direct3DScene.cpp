@@ -276,7 +276,10 @@ bool SameCommand(const SceneCommand& ca, const TLVertex* va, const SceneCommand&
         && std::memcmp(va + ca.first, vb + cb.first, size_t(ca.count) * sizeof(TLVertex)) == 0;
 }
 
-RasterClip PrimitiveBounds(const TLVertex* v, uint32_t count, const RasterClip& clip, const Device3DConfig& faults)
+namespace {
+
+// PrimitiveBounds itself, inlined where the count is known.
+inline RasterClip Bounds(const TLVertex* v, uint32_t count, const RasterClip& clip, const Device3DConfig& faults)
 {
     if (count == 0)
         return {};
@@ -302,13 +305,20 @@ RasterClip PrimitiveBounds(const TLVertex* v, uint32_t count, const RasterClip& 
     return Intersect(reach, clip);
 }
 
+} // namespace
+
+RasterClip PrimitiveBounds(const TLVertex* v, uint32_t count, const RasterClip& clip, const Device3DConfig& faults)
+{
+    return Bounds(v, count, clip, faults);
+}
+
 void TriangleReaches(const TLVertex* v, uint32_t triangles, const Device3DConfig& faults, RasterClip* reach)
 {
     // Wider than any reach (coordinates are kept within ten million pixels), so nothing is cut.
     constexpr int kFar = 1 << 30;
     const RasterClip everywhere{-kFar, -kFar, kFar, kFar};
     for (uint32_t t = 0; t < triangles; ++t)
-        reach[t] = PrimitiveBounds(v + 3 * t, 3, everywhere, faults);
+        reach[t] = Bounds(v + 3 * t, 3, everywhere, faults);
 }
 
 RasterClip QuadRectangle(const TLVertex* v, bool fan, const RasterClip& clip)
