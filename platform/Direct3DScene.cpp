@@ -214,6 +214,21 @@ public:
     }
 
     size_t size() const { return mSize; }
+    // False when none of its commands can be the same as `c` (see SameCommand); made at the
+    // first question.
+    bool Holds(const SceneCommand& c) const
+    {
+        if (mKeys.empty()) {
+            mKeys.assign(kKeyWords, 0);
+            for (const Segment& s : mSegments)
+                for (size_t k = 0; k < s.count; ++k) {
+                    const uint32_t key = KeyOf(s.commands[k]);
+                    mKeys[key / 64] |= uint64_t{1} << (key % 64);
+                }
+        }
+        const uint32_t key = KeyOf(c);
+        return (mKeys[key / 64] >> (key % 64)) & 1;
+    }
     const SceneCommand& operator[](size_t i) const
     {
         const Segment& s = Find(i);
@@ -240,9 +255,22 @@ private:
         return mSegments[mLast];
     }
 
+    // What two commands that are the same have alike, folded into a bit of a bitmap.
+    static constexpr uint32_t kKeyWords = 64;
+    static uint32_t KeyOf(const SceneCommand& c)
+    {
+        uint64_t h = c.fill ? c.color : (uint64_t{c.count} << 8 | static_cast<uint32_t>(c.type));
+        for (int value : {c.bounds.left, c.bounds.top, c.bounds.right, c.bounds.bottom, c.clip.left, c.clip.top,
+                 c.clip.right, c.clip.bottom})
+            h = (h ^ static_cast<uint32_t>(value)) * 0x9E3779B97F4A7C15ull;
+        h = (h ^ (c.fill ? 1 : 0)) * 0x9E3779B97F4A7C15ull;
+        return static_cast<uint32_t>(h >> 52) % (kKeyWords * 64);
+    }
+
     std::vector<Segment> mSegments;
     size_t mSize = 0;
     mutable size_t mLast = 0;
+    mutable std::vector<uint64_t> mKeys; // a bit for each key a command has
 };
 
 } // namespace
@@ -444,14 +472,18 @@ std::vector<RasterClip> SceneDamage(const SceneFrame& previous, const SceneFrame
             continue;
         }
         firstChange = std::min(firstChange, i);
+        // A command changed from one scene to the next (a batch of moving sprites) is found in
+        // neither: the look ahead is passed by for a side whose command the other has no match
+        // for.
+        const bool aheadInNow = now.Holds(before[j]), aheadBefore = before.Holds(now[i]);
         bool resumed = false;
-        for (size_t d = 1; d <= kLookAhead && !resumed; ++d) {
-            if (i + d < now.size() && same(i + d, j)) {
+        for (size_t d = 1; d <= kLookAhead && !resumed && (aheadInNow || aheadBefore); ++d) {
+            if (aheadInNow && i + d < now.size() && same(i + d, j)) {
                 for (size_t k = i; k < i + d; ++k)
                     marks.Add(now[k].bounds);
                 i += d;
                 resumed = true;
-            } else if (j + d < before.size() && same(i, j + d)) {
+            } else if (aheadBefore && j + d < before.size() && same(i, j + d)) {
                 for (size_t k = j; k < j + d; ++k)
                     marks.Add(before[k].bounds);
                 j += d;

@@ -332,11 +332,15 @@ TEST_P(Device3DUnchangedSceneTest, AnUnchangedSceneRasterisesNothingAndAChangeOn
     Surface* target = MakeTarget();
     Device3D* device = MakeDevice(target);
     int moved = 0;
-    const auto draw = [&moved](Scene& s, int) {
+    bool added = false;
+    const auto draw = [&moved, &added](Scene& s, int) {
         s.Background();
-        for (int i = 0; i < 12; ++i)
+        for (int i = 0; i < 12; ++i) {
             s.Sprite(static_cast<float>((i % 6) * 15 + (i == 0 ? moved : 0)), static_cast<float>((i / 6) * 32), 12, 12,
                 s.faded, 0xC0FFFFFF);
+            if (added && i == 3)
+                s.Sprite(40, 50, 8, 8, s.faded);
+        }
     };
     Draw(device, draw, 1);
     const std::vector<uint32_t> first = Raw(target);
@@ -352,6 +356,14 @@ TEST_P(Device3DUnchangedSceneTest, AnUnchangedSceneRasterisesNothingAndAChangeOn
     const uint64_t drawn = device->RasterisedCommands() - afterFirst;
     EXPECT_GE(drawn, 2u);
     EXPECT_LT(drawn, 6u);
+
+    // A sprite put in among them, apart from the others: the ones after it are found again
+    // further on, and only what lies where it is drawn.
+    added = true;
+    const uint64_t beforeAdded = device->RasterisedCommands();
+    Draw(device, draw, 1);
+    EXPECT_GE(device->RasterisedCommands() - beforeAdded, 1u);
+    EXPECT_LE(device->RasterisedCommands() - beforeAdded, 2u);
     device->Release();
     target->Release();
 }
