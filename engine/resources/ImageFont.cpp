@@ -101,6 +101,9 @@ void ImageFont::PrepareLayers()
 {
     if (!mFontData->mInitialized)
         return;
+    // Kept layouts point into the layers' images.
+    mWidths.clear();
+    mLaidStrings.clear();
     mActiveLayerList.clear();
     mAscent = mAscentPadding = mHeight = mLineSpacingOffset = 0;
     bool first = true;
@@ -214,11 +217,41 @@ int ImageFont::GetCharWidthKerned(wchar_t c, wchar_t previous)
 
 int ImageFont::GetCharWidth(wchar_t c) { return GetCharWidthKerned(c, 0); }
 
-int ImageFont::GetStringWidth(const std::wstring& text)
+int ImageFont::MeasureString(const std::wstring& text)
 {
     int width = 0;
     for (size_t i = 0; i < text.size(); ++i)
         width += GetCharWidthKerned(text[i], i > 0 ? text[i - 1] : 0);
+    return width;
+}
+
+void ImageFont::CheckKeptLayouts()
+{
+    // Every change of size, scale or tags through this font marks the layers to be chosen
+    // again; the keys catch one made behind its back.
+    if (mActiveListValid && mKeptPointSize == mPointSize && mKeptScale == mScale && mKeptTags == mTagVector)
+        return;
+    mWidths.clear();
+    mLaidStrings.clear();
+    mKeptPointSize = mPointSize;
+    mKeptScale = mScale;
+    mKeptTags = mTagVector;
+}
+
+int ImageFont::GetStringWidth(const std::wstring& text)
+{
+    if (text.empty())
+        return 0; // measuring nothing prepares no layers
+    // Buttons and labels measure the same captions every frame.
+    CheckKeptLayouts();
+    if (const auto found = mWidths.find(text); found != mWidths.end())
+        return found->second;
+    const int width = MeasureString(text);
+    // Texts that change all the time (counters, names typed) must not pile up.
+    constexpr size_t kKeptWidths = 256;
+    if (mWidths.size() >= kKeptWidths)
+        mWidths.clear();
+    mWidths.emplace(text, width);
     return width;
 }
 

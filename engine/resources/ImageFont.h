@@ -3,11 +3,13 @@
 // tags, rescaled when asked, measured with kerning and drawn glyph by glyph in the order the
 // description gives.
 #include "engine/graphics/Font.h"
+#include "engine/types/Color.h"
 #include "engine/types/Rect.h"
 
 #include <list>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Engine {
@@ -80,6 +82,39 @@ public:
     bool mActiveListValid = false;
     std::list<ActiveFontLayer> mActiveLayerList;
     double mScale = 1.0;
+
+private:
+    // A string laid out at (0, 0) in one colour: its glyphs in drawing order, its glyph
+    // rectangles in the text's order and the pen's advance.
+    struct LaidGlyph {
+        Image* image;
+        int x;
+        int y;
+        Rect source;
+        int drawMode;
+        Color color;
+    };
+    struct LaidString {
+        Color color;
+        std::vector<LaidGlyph> glyphs;
+        std::vector<Rect> rects;
+        int width = 0;
+    };
+
+    // The width of the text, glyph by glyph with kerning.
+    int MeasureString(const std::wstring& text);
+    // Drops the widths and layouts kept for other layers.
+    void CheckKeptLayouts();
+    LaidString LayOut(const std::wstring& text, const Color& color);
+    const LaidString& LaidOut(const std::wstring& text, const Color& color);
+
+    // Widths measured and strings laid out for the layers chosen at this point size, scale and
+    // tags; dropped when any of them changes or the layers are to be chosen again.
+    std::unordered_map<std::wstring, int> mWidths;
+    std::unordered_map<std::wstring, std::vector<LaidString>> mLaidStrings;
+    int mKeptPointSize = 0;
+    double mKeptScale = 1.0;
+    std::vector<std::wstring> mKeptTags;
 };
 
 } // namespace Engine

@@ -1,5 +1,5 @@
-// Drawing image-font text: every glyph of every active layer is queued in its order bucket, then
-// the buckets are drawn from the lowest order up, so that (say) all shadows come before all faces.
+// Drawing image-font text: every glyph of every active layer goes in its order bucket, and the
+// buckets are drawn from the lowest order up, so that (say) all shadows come before all faces.
 #include "engine/graphics/Graphics.h"
 #include "engine/resources/FontData.h"
 #include "engine/resources/ImageFont.h"
@@ -11,50 +11,16 @@ namespace Engine {
 
 namespace {
 
-constexpr int kQueueSize = 4096;
+constexpr int kQueueSize = 4096; // glyphs of one string at most
 constexpr int kBucketCount = 256;
+constexpr size_t kKeptStrings = 64;
 
-struct GlyphEntry {
-    Image* image;
-    int x;
-    int y;
-    Rect source;
-    int drawMode;
-    Color color;
-    int next; // the next entry of the same bucket, -1 at the end
-};
-
-// Process-wide storage: drawing a string allocates nothing.
-struct GlyphQueue {
-    std::mutex lock;
-    GlyphEntry entries[kQueueSize];
-    int count = 0;
-    int head[kBucketCount];
-    int tail[kBucketCount];
-
-    void Clear()
-    {
-        count = 0;
-        std::fill(std::begin(head), std::end(head), -1);
-        std::fill(std::begin(tail), std::end(tail), -1);
-    }
-    void Append(int bucket, const GlyphEntry& entry)
-    {
-        entries[count] = entry;
-        entries[count].next = -1;
-        if (tail[bucket] < 0)
-            head[bucket] = count;
-        else
-            entries[tail[bucket]].next = count;
-        tail[bucket] = count;
-        ++count;
-    }
-};
-
-GlyphQueue& Queue()
+// Kept layouts of every font are read and filled under one lock, as drawing may come from more
+// than one thread.
+std::mutex& DrawLock()
 {
-    static GlyphQueue queue;
-    return queue;
+    static std::mutex lock;
+    return lock;
 }
 
 // Multiply then add, kept to 0..255 so that no component spills into its neighbour.
@@ -62,24 +28,12 @@ int Tint(int multiply, int component, int add) { return std::clamp(multiply * co
 
 } // namespace
 
-void ImageFont::DrawStringWithRects(Graphics* g, int x, int y, const std::wstring& text, const Color& color,
-    const Rect&, std::list<Rect>* rects, int* width)
+ImageFont::LaidString ImageFont::LayOut(const std::wstring& text, const Color& color)
 {
-    GlyphQueue& queue = Queue();
-    std::lock_guard<std::mutex> guard(queue.lock);
-    queue.Clear();
-    if (rects != nullptr)
-        rects->clear();
-    if (!mFontData->mInitialized) {
-        if (width != nullptr)
-            *width = 0;
-        return;
-    }
-    EnsureLayers();
-    const bool colorize = g->GetColorizeImages();
-    g->SetColorizeImages(true);
-
-    int pen = x;
+    LaidString laid;
+    laid.color = color;
+    std::vector<int> buckets;
+    int pen = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const wchar_t c = mFontData->MapChar(text[i]);
         const wchar_t next = i + 1 < text.size() ? mFontData->MapChar(text[i + 1]) : 0;
@@ -101,12 +55,12 @@ void ImageFont::DrawStringWithRects(Graphics* g, int x, int y, const std::wstrin
             int glyphX, glyphY, advance, extra;
             if (scale == 1.0) {
                 glyphX = pen + layer.mOffsetX + entry->mOffsetX;
-                glyphY = y - layer.mAscent + entry->mOffsetY + layer.mOffsetY;
+                glyphY = -layer.mAscent + entry->mOffsetY + layer.mOffsetY;
                 advance = entry->mWidth;
                 extra = next != 0 ? layer.mSpacing + kerning : 0;
             } else {
                 glyphX = pen + TruncToPixels(scale * (layer.mOffsetX + entry->mOffsetX));
-                glyphY = y - TruncToPixels(scale * (layer.mAscent - entry->mOffsetY - layer.mOffsetY));
+                glyphY = -TruncToPixels(scale * (layer.mAscent - entry->mOffsetY - layer.mOffsetY));
                 advance = TruncToPixels(scale * entry->mWidth);
                 extra = next != 0 ? TruncToPixels(scale * (layer.mSpacing + kerning)) : 0;
             }
@@ -114,32 +68,78 @@ void ImageFont::DrawStringWithRects(Graphics* g, int x, int y, const std::wstrin
                 Tint(layer.mColorMult.mGreen, color.mGreen, layer.mColorAdd.mGreen),
                 Tint(layer.mColorMult.mBlue, color.mBlue, layer.mColorAdd.mBlue),
                 Tint(layer.mColorMult.mAlpha, color.mAlpha, layer.mColorAdd.mAlpha));
-            const int bucket = std::clamp(layer.mBaseOrder + entry->mOrder + 128, 0, kBucketCount - 1);
-            if (queue.count >= kQueueSize)
+            if (laid.glyphs.size() >= static_cast<size_t>(kQueueSize))
                 break;
-            queue.Append(bucket, GlyphEntry{active.mScaledImage, glyphX, glyphY, *source, layer.mDrawMode, tinted, -1});
-            if (rects != nullptr)
-                rects->push_back(Rect(glyphX, glyphY, source->mWidth, source->mHeight));
+            buckets.push_back(std::clamp(layer.mBaseOrder + entry->mOrder + 128, 0, kBucketCount - 1));
+            laid.glyphs.push_back(LaidGlyph{active.mScaledImage, glyphX, glyphY, *source, layer.mDrawMode, tinted});
+            laid.rects.push_back(Rect(glyphX, glyphY, source->mWidth, source->mHeight));
             newPen = std::max(newPen, pen + advance + extra);
         }
         pen = newPen;
     }
+    laid.width = pen;
+    // Lower order buckets first, each in the text's order: all shadows before all faces.
+    std::vector<size_t> order(laid.glyphs.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&buckets](size_t a, size_t b) { return buckets[a] < buckets[b]; });
+    std::vector<LaidGlyph> sorted;
+    sorted.reserve(order.size());
+    for (size_t i : order)
+        sorted.push_back(laid.glyphs[i]);
+    laid.glyphs = std::move(sorted);
+    return laid;
+}
+
+const ImageFont::LaidString& ImageFont::LaidOut(const std::wstring& text, const Color& color)
+{
+    // Captions are drawn again every frame in the same text and colour: their glyphs are laid
+    // out once while the layers stay chosen as they are.
+    CheckKeptLayouts(); // before the layers are chosen again, which drops what was kept
+    EnsureLayers();
+    auto found = mLaidStrings.find(text);
+    if (found == mLaidStrings.end()) {
+        if (mLaidStrings.size() >= kKeptStrings)
+            mLaidStrings.clear(); // texts that change all the time must not pile up
+        found = mLaidStrings.emplace(text, std::vector<LaidString>()).first;
+    }
+    for (const LaidString& laid : found->second)
+        if (laid.color == color)
+            return laid;
+    found->second.push_back(LayOut(text, color));
+    return found->second.back();
+}
+
+void ImageFont::DrawStringWithRects(Graphics* g, int x, int y, const std::wstring& text, const Color& color,
+    const Rect&, std::list<Rect>* rects, int* width)
+{
+    std::lock_guard<std::mutex> guard(DrawLock());
+    if (rects != nullptr)
+        rects->clear();
+    if (!mFontData->mInitialized) {
+        if (width != nullptr)
+            *width = 0;
+        return;
+    }
+    const LaidString& laid = LaidOut(text, color);
+    const bool colorize = g->GetColorizeImages();
+    g->SetColorizeImages(true);
+    if (rects != nullptr)
+        for (const Rect& rect : laid.rects)
+            rects->push_back(Rect(x + rect.mX, y + rect.mY, rect.mWidth, rect.mHeight));
     if (width != nullptr)
-        *width = pen - x;
+        *width = laid.width;
 
     const Color saved = g->GetColor();
-    for (int bucket = 0; bucket < kBucketCount; ++bucket) {
-        for (int at = queue.head[bucket]; at >= 0; at = queue.entries[at].next) {
-            const GlyphEntry& glyph = queue.entries[at];
-            const int oldMode = g->GetDrawMode();
-            if (glyph.drawMode != -1)
-                g->SetDrawMode(glyph.drawMode);
-            g->SetColor(glyph.color);
-            if (glyph.image != nullptr)
-                g->DrawImage(glyph.image, glyph.x, glyph.y, glyph.source);
-            if (glyph.drawMode != -1)
-                g->SetDrawMode(oldMode);
-        }
+    for (const LaidGlyph& glyph : laid.glyphs) {
+        const int oldMode = g->GetDrawMode();
+        if (glyph.drawMode != -1)
+            g->SetDrawMode(glyph.drawMode);
+        g->SetColor(glyph.color);
+        if (glyph.image != nullptr)
+            g->DrawImage(glyph.image, x + glyph.x, y + glyph.y, glyph.source);
+        if (glyph.drawMode != -1)
+            g->SetDrawMode(oldMode);
     }
     g->SetColor(saved);
     g->SetColorizeImages(colorize);

@@ -4,7 +4,10 @@
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/WidgetManager.h"
 
+#include <algorithm>
+#include <array>
 #include <iterator>
+#include <vector>
 
 namespace Engine {
 
@@ -446,8 +449,21 @@ void WidgetContainer::DrawTree(TraversalFlags& flags, Graphics* g)
             Draw(g);
             g->PopState();
         }
-        WidgetList children = mWidgets;
-        for (Widget* child : children) {
+        // The children as they are now, as drawing one may add or remove others; a handful, the
+        // usual number, are held without an allocation every frame.
+        constexpr size_t kHeldInPlace = 16;
+        std::array<Widget*, kHeldInPlace> inPlace;
+        std::vector<Widget*> many;
+        Widget** children = inPlace.data();
+        const size_t count = mWidgets.size();
+        if (count > kHeldInPlace) {
+            many.assign(mWidgets.begin(), mWidgets.end());
+            children = many.data();
+        } else {
+            std::copy(mWidgets.begin(), mWidgets.end(), children);
+        }
+        for (size_t i = 0; i < count; ++i) {
+            Widget* child = children[i];
             if (!child->mVisible)
                 continue;
             if (manager != nullptr && child == manager->mBaseModalWidget)

@@ -132,6 +132,11 @@ float Fair::top_shape(float t) const
 void Fair::update(float dt, const Winds& winds)
 {
     const float w = width();
+    // Each wind is locked once for all the stars; an expired one stays a null entry, told for
+    // every star it would have pushed.
+    m_held_winds.clear();
+    for (const std::weak_ptr<Wind>& entry : winds)
+        m_held_winds.push_back(entry.lock());
     for (auto it = m_stars.begin(); it != m_stars.end();) {
         MovableAnimationSpot& star = **it;
         star.update(dt);
@@ -140,8 +145,7 @@ void Fair::update(float dt, const Winds& winds)
         // A flat letter (top at its bottom) keeps its stars at v = 0.
         const float v = m_top != m_bottom ? (c.y - m_bottom) / (m_top - m_bottom) : 0.0f;
         math::Vector2<float> push = m_common_wind->force({u, v});
-        for (const std::weak_ptr<Wind>& entry : winds) {
-            const std::shared_ptr<Wind> wind = entry.lock();
+        for (const std::shared_ptr<Wind>& wind : m_held_winds) {
             if (!wind) {
                 report_expectation("!it->expired()");
                 continue;
@@ -154,6 +158,7 @@ void Fair::update(float dt, const Winds& winds)
         else
             ++it;
     }
+    m_held_winds.clear(); // the title drops a wind once it is spent
     m_emission += w * common_float(fair_path, "stars_per_sec_per_pixel") * dt;
     const int count = static_cast<int>(m_emission);
     if (count > 0 && !table().empty()) {

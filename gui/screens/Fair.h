@@ -55,6 +55,7 @@ private:
     WindCommon* m_common_wind;
     std::vector<math::Point2<float>> m_points;
     std::vector<Star> m_stars;
+    std::vector<std::shared_ptr<Wind>> m_held_winds; // only during update
     float m_top = 0.0f;
     float m_bottom = 0.0f;
     float m_emission = 0.0f;

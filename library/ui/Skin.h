@@ -136,6 +136,8 @@ std::string suffixed_file_name(const std::string& file, const std::string& suffi
 int parse_ints(const std::string& text, int count, std::vector<int>& values);
 // The whole text is one float (no leading blanks, nothing after it).
 bool try_parse_float(const std::string& text, float& value);
+// The same read through a classic-locale stream, for any text: what try_parse_float falls back on.
+bool read_float_by_stream(const std::string& text, float& value);
 // Raises "Attempt to read incorrect value of parameter 'attr' on a path 'path'".
 [[noreturn]] void report_cast_error(const std::string& attr, const std::string& path);
 

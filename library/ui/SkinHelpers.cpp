@@ -5,6 +5,7 @@
 #include "library/ui/Skin.h"
 
 #include <algorithm>
+#include <charconv>
 #include <locale>
 #include <sstream>
 
@@ -50,7 +51,7 @@ int parse_ints(const std::string& text, int count, std::vector<int>& values)
     return static_cast<int>(values.size());
 }
 
-bool try_parse_float(const std::string& text, float& value)
+bool read_float_by_stream(const std::string& text, float& value)
 {
     std::istringstream in(text);
     in.imbue(std::locale::classic());
@@ -60,6 +61,27 @@ bool try_parse_float(const std::string& text, float& value)
         return false;
     value = read;
     return true;
+}
+
+bool try_parse_float(const std::string& text, float& value)
+{
+    // Skin numbers are read every frame by some effects, and a stream costs a locale and an
+    // allocation each time: a plain decimal number (a sign, then a digit or a point) is read
+    // directly, to the same nearest float. Anything else, and a number out of a float's range,
+    // is left to the stream, which decides as it always has.
+    const char* first = text.data();
+    const char* last = first + text.size();
+    const char* start = first != last && *first == '+' ? first + 1 : first;
+    const char* lead = start != last && *start == '-' && start == first ? start + 1 : start;
+    if (lead != last && ((*lead >= '0' && *lead <= '9') || *lead == '.')) {
+        float read = 0.0f;
+        const auto [end, error] = std::from_chars(start, last, read);
+        if (error == std::errc() && end == last) {
+            value = read;
+            return true;
+        }
+    }
+    return read_float_by_stream(text, value);
 }
 
 void report_cast_error(const std::string& attr, const std::string& path)

@@ -19,49 +19,29 @@ bool uses_hardware_3d() { return Engine::gApplication != nullptr && Engine::gApp
 
 } // namespace
 
-struct AnimationSpot::Impl {
-    Engine::Image* image = nullptr;
-    int time = 0;
-    int duration = 0;
-    int frame_time = 100; // until set_duration: playing first divides by no zero
-    int source_x = 0;
-    int source_y = 0;
-    int cell_width = 0;
-    int cell_height = 0;
-    bool playing = false;
-    bool looped = false;
-    bool additive = false;
-    int direction = 0;
-    float rotation = 0.0f;
-    float scale = 1.0f;
-    float fraction_x = 0.0f;
-    float fraction_y = 0.0f;
+int AnimationSpot::State::columns() const { return std::max(image->mNumCols, 1); }
+int AnimationSpot::State::rows() const { return std::max(image->mNumRows, 1); }
 
-    int columns() const { return std::max(image->mNumCols, 1); }
-    int rows() const { return std::max(image->mNumRows, 1); }
+bool AnimationSpot::State::select_cell()
+{
+    const int frame = time / frame_time;
+    const int row = std::min(frame / columns(), rows() - 1);
+    const int column = std::min(frame % columns(), columns() - 1);
+    const int x = column * cell_width;
+    const int y = row * cell_height;
+    const bool changed = x != source_x || y != source_y;
+    source_x = x;
+    source_y = y;
+    return changed;
+}
 
-    // Shows the cell for the time; true when it changed.
-    bool select_cell()
-    {
-        const int frame = time / frame_time;
-        const int row = std::min(frame / columns(), rows() - 1);
-        const int column = std::min(frame % columns(), columns() - 1);
-        const int x = column * cell_width;
-        const int y = row * cell_height;
-        const bool changed = x != source_x || y != source_y;
-        source_x = x;
-        source_y = y;
-        return changed;
-    }
-};
-
-AnimationSpot::AnimationSpot() : m_impl(std::make_unique<Impl>()) { }
+AnimationSpot::AnimationSpot() = default;
 
 AnimationSpot::~AnimationSpot() = default;
 
 bool AnimationSpot::update(float dt)
 {
-    Impl& a = *m_impl;
+    State& a = m_state;
     if (a.image == nullptr || !a.playing)
         return false;
     const int elapsed = milliseconds(dt);
@@ -96,83 +76,83 @@ bool AnimationSpot::update(float dt)
 std::unique_ptr<AnimationSpot> AnimationSpot::clone() const
 {
     auto copy = std::make_unique<AnimationSpot>();
-    if (m_impl->image != nullptr) {
-        copy->set_image(m_impl->image);
-        copy->set_duration(static_cast<float>(m_impl->duration) * 0.001f);
+    if (m_state.image != nullptr) {
+        copy->set_image(m_state.image);
+        copy->set_duration(static_cast<float>(m_state.duration) * 0.001f);
     }
-    copy->m_impl->looped = m_impl->looped;
-    copy->m_impl->rotation = m_impl->rotation;
-    copy->m_impl->scale = m_impl->scale;
-    copy->m_impl->direction = m_impl->direction;
-    copy->m_impl->additive = m_impl->additive;
+    copy->m_state.looped = m_state.looped;
+    copy->m_state.rotation = m_state.rotation;
+    copy->m_state.scale = m_state.scale;
+    copy->m_state.direction = m_state.direction;
+    copy->m_state.additive = m_state.additive;
     return copy;
 }
 
 void AnimationSpot::set_image(Engine::Image* image)
 {
-    m_impl->image = image;
-    m_impl->source_x = 0;
-    m_impl->source_y = 0;
-    m_impl->cell_width = image != nullptr ? image->GetCelWidth() : 0;
-    m_impl->cell_height = image != nullptr ? image->GetCelHeight() : 0;
-    set_dimensions(m_impl->cell_width, m_impl->cell_height);
+    m_state.image = image;
+    m_state.source_x = 0;
+    m_state.source_y = 0;
+    m_state.cell_width = image != nullptr ? image->GetCelWidth() : 0;
+    m_state.cell_height = image != nullptr ? image->GetCelHeight() : 0;
+    set_dimensions(m_state.cell_width, m_state.cell_height);
 }
 
-Engine::Image* AnimationSpot::image() const { return m_impl->image; }
+Engine::Image* AnimationSpot::image() const { return m_state.image; }
 
 void AnimationSpot::set_duration(float seconds)
 {
-    m_impl->duration = milliseconds(seconds);
-    if (m_impl->image == nullptr)
+    m_state.duration = milliseconds(seconds);
+    if (m_state.image == nullptr)
         return;
-    const int cells = m_impl->columns() * m_impl->rows();
-    const int frame_time = static_cast<int>(static_cast<float>(m_impl->duration) / static_cast<float>(cells) + 0.5f);
-    m_impl->frame_time = frame_time != 0 ? frame_time : 100;
+    const int cells = m_state.columns() * m_state.rows();
+    const int frame_time = static_cast<int>(static_cast<float>(m_state.duration) / static_cast<float>(cells) + 0.5f);
+    m_state.frame_time = frame_time != 0 ? frame_time : 100;
 }
 
-int AnimationSpot::duration_ms() const { return m_impl->duration; }
-int AnimationSpot::frame_time_ms() const { return m_impl->frame_time; }
-void AnimationSpot::set_looped(bool looped) { m_impl->looped = looped; }
-void AnimationSpot::set_additive() { m_impl->additive = true; }
-void AnimationSpot::set_direction(int direction) { m_impl->direction = direction; }
-void AnimationSpot::set_rotation(float angle) { m_impl->rotation = angle; }
-void AnimationSpot::set_scale(float scale) { m_impl->scale = scale; }
-float AnimationSpot::scale() const { return m_impl->scale; }
-bool AnimationSpot::is_playing() const { return m_impl->playing; }
-math::Dimensions2<int> AnimationSpot::cell_size() const { return {m_impl->cell_width, m_impl->cell_height}; }
+int AnimationSpot::duration_ms() const { return m_state.duration; }
+int AnimationSpot::frame_time_ms() const { return m_state.frame_time; }
+void AnimationSpot::set_looped(bool looped) { m_state.looped = looped; }
+void AnimationSpot::set_additive() { m_state.additive = true; }
+void AnimationSpot::set_direction(int direction) { m_state.direction = direction; }
+void AnimationSpot::set_rotation(float angle) { m_state.rotation = angle; }
+void AnimationSpot::set_scale(float scale) { m_state.scale = scale; }
+float AnimationSpot::scale() const { return m_state.scale; }
+bool AnimationSpot::is_playing() const { return m_state.playing; }
+math::Dimensions2<int> AnimationSpot::cell_size() const { return {m_state.cell_width, m_state.cell_height}; }
 
 void AnimationSpot::play()
 {
-    if (m_impl->image == nullptr)
+    if (m_state.image == nullptr)
         return;
-    m_impl->playing = true;
-    m_impl->time = 0;
+    m_state.playing = true;
+    m_state.time = 0;
 }
 
 void AnimationSpot::stop()
 {
-    m_impl->playing = false;
-    m_impl->time = 0;
+    m_state.playing = false;
+    m_state.time = 0;
 }
 
 void AnimationSpot::set_time(float seconds)
 {
-    m_impl->time = milliseconds(seconds);
-    if (m_impl->image != nullptr)
-        m_impl->select_cell();
+    m_state.time = milliseconds(seconds);
+    if (m_state.image != nullptr)
+        m_state.select_cell();
     update(0.0f);
 }
 
-int AnimationSpot::time_ms() const { return m_impl->time; }
-int AnimationSpot::current_frame() const { return m_impl->time / m_impl->frame_time; }
-int AnimationSpot::frame_count() const { return m_impl->image != nullptr ? m_impl->columns() * m_impl->rows() : 0; }
+int AnimationSpot::time_ms() const { return m_state.time; }
+int AnimationSpot::current_frame() const { return m_state.time / m_state.frame_time; }
+int AnimationSpot::frame_count() const { return m_state.image != nullptr ? m_state.columns() * m_state.rows() : 0; }
 
 void AnimationSpot::source_rect(int& left, int& top, int& right, int& bottom) const
 {
-    left = m_impl->source_x;
-    top = m_impl->source_y;
-    right = left + m_impl->cell_width;
-    bottom = top + m_impl->cell_height;
+    left = m_state.source_x;
+    top = m_state.source_y;
+    right = left + m_state.cell_width;
+    bottom = top + m_state.cell_height;
 }
 
 void AnimationSpot::set_position(float x, float y)
@@ -180,24 +160,24 @@ void AnimationSpot::set_position(float x, float y)
     const int whole_x = static_cast<int>(x);
     const int whole_y = static_cast<int>(y);
     BasicSpot::set_position({whole_x, whole_y});
-    m_impl->fraction_x = x - static_cast<float>(whole_x);
-    m_impl->fraction_y = y - static_cast<float>(whole_y);
+    m_state.fraction_x = x - static_cast<float>(whole_x);
+    m_state.fraction_y = y - static_cast<float>(whole_y);
 }
 
 math::Point2<float> AnimationSpot::float_position() const
 {
-    return {static_cast<float>(m_left) + m_impl->fraction_x, static_cast<float>(m_top) + m_impl->fraction_y};
+    return {static_cast<float>(m_left) + m_state.fraction_x, static_cast<float>(m_top) + m_state.fraction_y};
 }
 
 void AnimationSpot::on_position_changed()
 {
-    m_impl->fraction_x = 0.0f;
-    m_impl->fraction_y = 0.0f;
+    m_state.fraction_x = 0.0f;
+    m_state.fraction_y = 0.0f;
 }
 
 void AnimationSpot::draw_content(Engine::Graphics& g)
 {
-    const Impl& a = *m_impl;
+    const State& a = m_state;
     if (a.image == nullptr || !a.playing)
         return;
     const int saved_mode = g.GetDrawMode();

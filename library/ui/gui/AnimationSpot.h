@@ -59,8 +59,32 @@ protected:
     void on_position_changed() override;
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> m_impl;
+    // Held in the spot itself: an effect steps hundreds of spots a frame, and a separate block
+    // per spot costs a cache miss each.
+    struct State {
+        Engine::Image* image = nullptr;
+        int time = 0;
+        int duration = 0;
+        int frame_time = 100; // until set_duration: playing first divides by no zero
+        int source_x = 0;
+        int source_y = 0;
+        int cell_width = 0;
+        int cell_height = 0;
+        bool playing = false;
+        bool looped = false;
+        bool additive = false;
+        int direction = 0;
+        float rotation = 0.0f;
+        float scale = 1.0f;
+        float fraction_x = 0.0f;
+        float fraction_y = 0.0f;
+
+        int columns() const;
+        int rows() const;
+        // Shows the cell for the time; true when it changed.
+        bool select_cell();
+    };
+    State m_state;
 };
 
 } // namespace tovak::ui

@@ -61,6 +61,52 @@ TEST_F(FontTest, TagsSelectLayersInAnyCase)
     EXPECT_EQ(font.GetCharWidth(L'A'), 5);
 }
 
+// A width kept for a text is dropped by every change that picks other layers or sizes: the next
+// measure agrees with the glyph-by-glyph sum, which is never kept.
+TEST_F(FontTest, KeptWidthsFollowEveryChangeOfSizeScaleAndTags)
+{
+    const std::string description = std::string(kMainLayer)
+        + "LayerPointRange Main -1 12; LayerSetPointSize Main 10;\n"
+          "CreateLayerFrom Heavy Main; LayerRequireTags Heavy ('bold'); LayerExcludeTags Main ('BOLD');\n"
+          "LayerSetCharWidths Heavy ('A') (11);\n";
+    struct Case {
+        const char* change;
+        void (*apply)(ImageFont&);
+    };
+    const Case cases[] = {
+        {"scale", [](ImageFont& f) { f.SetScale(2.0); }},
+        {"point size", [](ImageFont& f) { f.SetPointSize(12); }},
+        {"tag added", [](ImageFont& f) { f.AddTag("bold"); }},
+        {"tag removed",
+            [](ImageFont& f) {
+                f.AddTag("bold");
+                f.GetStringWidth(L"ABA");
+                f.RemoveTag("bold");
+            }},
+        {"scale set behind its back", [](ImageFont& f) { f.mScale = 3.0; }},
+        {"size set behind its back", [](ImageFont& f) { f.mPointSize = 12; }},
+    };
+    const auto glyphByGlyph = [](ImageFont& font, const std::wstring& text) {
+        int width = 0;
+        for (size_t i = 0; i < text.size(); ++i)
+            width += font.GetCharWidthKerned(text[i], i > 0 ? text[i - 1] : 0);
+        return width;
+    };
+    for (const Case& c : cases) {
+        ImageFont font(mApp.get(), Describe(description));
+        const std::wstring text = L"ABA";
+        const int before = font.GetStringWidth(text);
+        EXPECT_EQ(font.GetStringWidth(text), before) << c.change;
+        c.apply(font);
+        const int after = glyphByGlyph(font, text);
+        EXPECT_EQ(font.GetStringWidth(text), after) << c.change;
+        EXPECT_EQ(font.GetStringWidth(std::string("ABA")), after) << c.change;
+        if (std::string(c.change) != "tag removed") {
+            EXPECT_NE(after, before) << c.change << ": the change must show in the width";
+        }
+    }
+}
+
 TEST_F(FontTest, PointRangesAndStaleMetrics)
 {
     ImageFont font(mApp.get(),
@@ -116,6 +162,77 @@ TEST_F(FontTest, OrderBucketsDrawLowerOrdersFirstForTheWholeString)
     EXPECT_EQ(blits[5].mSrc.mX, 4); // 'B'
     EXPECT_EQ(rects.size(), 6u);
     EXPECT_EQ(rects.front().mX, 10);
+}
+
+// A font that keeps its laid-out strings draws, at every step, what a font that never drew
+// before draws in the same state: same blits in the same order, rectangles and width.
+TEST_F(FontTest, KeptLayoutsDrawAsAFreshFontDraws)
+{
+    const std::string description = std::string(kMainLayer)
+        + "LayerPointRange Main -1 12; LayerSetPointSize Main 10;\n"
+          "CreateLayerFrom Shadow Main; LayerSetBaseOrder Shadow -1; LayerSetOffset Shadow (1 1);\n"
+          "LayerSetColorMult Shadow (0.5 0.5 0.5 1);\n"
+          "CreateLayerFrom Top Main; LayerSetBaseOrder Top 500; LayerSetCharOrders Top ('A') (-1000);\n"
+          "LayerRequireTags Top ('top');\n";
+    struct Step {
+        const char* what;
+        const wchar_t* text;
+        Engine::Color color;
+        int x;
+        int y;
+        void (*change)(ImageFont&);
+    };
+    const Engine::Color white(255, 255, 255);
+    const Engine::Color red(200, 10, 10, 128);
+    const Step steps[] = {
+        {"first", L"ABCA", white, 10, 10, nullptr},
+        {"again", L"ABCA", white, 10, 10, nullptr},
+        {"moved", L"ABCA", white, 3, 17, nullptr},
+        {"recoloured", L"ABCA", red, 3, 17, nullptr},
+        {"first colour again", L"ABCA", white, 5, 5, nullptr},
+        {"other text", L"BA", white, 5, 5, nullptr},
+        {"scaled", L"ABCA", white, 5, 5, [](ImageFont& f) { f.SetScale(2.0); }},
+        {"tagged", L"ABCA", white, 5, 5, [](ImageFont& f) { f.AddTag("top"); }},
+        {"resized", L"ABCA", red, 5, 5, [](ImageFont& f) { f.SetPointSize(12); }},
+        {"untagged", L"ABCA", red, 5, 5, [](ImageFont& f) { f.RemoveTag("top"); }},
+    };
+    struct Drawn {
+        std::vector<std::vector<int>> blits;
+        std::vector<std::vector<int>> rects;
+        int width = -1;
+    };
+    const auto draw = [](ImageFont& font, const Step& step) {
+        RecordingImage target(80, 40);
+        Engine::Graphics g(&target);
+        std::list<Engine::Rect> rects;
+        Drawn drawn;
+        font.DrawStringWithRects(
+            &g, step.x, step.y, step.text, step.color, Engine::Rect(0, 0, 80, 40), &rects, &drawn.width);
+        for (const auto& c : target.mCalls)
+            drawn.blits.push_back({c.mRect.mX, c.mRect.mY, c.mRect.mWidth, c.mRect.mHeight, c.mSrc.mX, c.mSrc.mY,
+                c.mColor.mRed, c.mColor.mGreen, c.mColor.mBlue, c.mColor.mAlpha, c.mDrawMode});
+        for (const Engine::Rect& r : rects)
+            drawn.rects.push_back({r.mX, r.mY, r.mWidth, r.mHeight});
+        return drawn;
+    };
+    ImageFont kept(mApp.get(), Describe(description));
+    std::vector<void (*)(ImageFont&)> changes;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.change != nullptr) {
+            step.change(kept);
+            changes.push_back(step.change);
+        }
+        ImageFont fresh(mApp.get(), Describe(description));
+        for (auto change : changes)
+            change(fresh);
+        const Drawn want = draw(fresh, step);
+        const Drawn got = draw(kept, step);
+        ASSERT_FALSE(want.blits.empty());
+        EXPECT_EQ(got.blits, want.blits);
+        EXPECT_EQ(got.rects, want.rects);
+        EXPECT_EQ(got.width, want.width);
+    }
 }
 
 TEST_F(FontTest, ColoursAreMultipliedAddedAndKeptInRange)

@@ -101,6 +101,55 @@ TEST(WidgetTree, RemovalDuringTheUpdateWalkNeitherSkipsNorRepeats)
     manager.RemoveAllWidgets();
 }
 
+// Drawing walks the children as they were when it reached their parent, however many there are:
+// one drawn removes a sibling still to come, which is drawn all the same, and adds one, which is
+// not drawn until the next walk.
+TEST(WidgetTree, TheDrawingWalkTakesTheChildrenAsTheyWere)
+{
+    class DrawHook : public RecordingWidget {
+    public:
+        using RecordingWidget::RecordingWidget;
+        std::function<void()> mOnDraw;
+        void Draw(Engine::Graphics* g) override
+        {
+            RecordingWidget::Draw(g);
+            if (mOnDraw)
+                mOnDraw();
+        }
+    };
+    for (const int count : {4, 40}) {
+        SCOPED_TRACE(count);
+        WidgetManager manager;
+        MemoryImage screen;
+        screen.Create(100, 100);
+        manager.mImage = &screen;
+        std::vector<std::string> log;
+        RecordingWidget parent("p", &log, 0, 0, 50, 50);
+        std::vector<std::unique_ptr<DrawHook>> children;
+        for (int i = 0; i < count; ++i) {
+            children.push_back(std::make_unique<DrawHook>(std::to_string(i), &log, 0, 0, 10, 10));
+            parent.AddWidget(children.back().get());
+        }
+        DrawHook added("added", &log, 0, 0, 10, 10);
+        children[1]->mOnDraw = [&] {
+            parent.RemoveWidget(children.back().get());
+            parent.AddWidget(&added);
+            children[1]->mOnDraw = nullptr;
+        };
+        manager.AddWidget(&parent);
+        manager.DrawScreen();
+        for (const auto& child : children)
+            EXPECT_EQ(child->mDraws, 1) << child->mName;
+        EXPECT_EQ(added.mDraws, 0);
+        parent.MarkDirty();
+        manager.DrawScreen();
+        EXPECT_EQ(children.back()->mDraws, 1);
+        EXPECT_EQ(added.mDraws, 1);
+        manager.RemoveAllWidgets();
+        parent.RemoveAllWidgets();
+    }
+}
+
 TEST(WidgetTree, FlagsChangesDecideUpdateAndDraw)
 {
     WidgetManager manager;

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -233,6 +235,25 @@ TEST(SkinHelpers, SuffixesNumbersAndFloats)
     EXPECT_FLOAT_EQ(f, 1.5f);
     for (const char* text : {" 1.5", "1.5x", "", "x"})
         EXPECT_FALSE(tovak::ui::try_parse_float(text, f)) << text;
+}
+
+// The direct read of plain numbers must take and refuse exactly what the stream does, to the
+// same bits: signs, points, exponents, words a converter knows, and numbers out of range.
+TEST(SkinHelpers, FloatsAreReadAsTheStreamReadsThem)
+{
+    const char* const texts[]
+        = {"1.5", "-1.5", "+1.5", "0", "-0", "+0", ".5", "-.5", "5.", ".", "-", "+", "+-1", "-+1", "--1", "1e5", "1E-5",
+            "1e+5", "-2.5e3", "1e", "1e+", "e5", "0x10", "0x1p3", "inf", "-inf", "nan", "infinity", "1e40", "-1e40",
+            "1e-40", "1e-50", "-1e-50", "3.4028235e38", "3.4028236e38", "0.1000000000000000055511151231257827",
+            "123456789012345678901234567890", "00012.50", "1,5", "1.5.2", " 1", "1 ", "1\n", "", "x", "1.5f"};
+    for (const char* text : texts) {
+        float fast = -7.0f;
+        float stream = -7.0f;
+        const bool fast_read = tovak::ui::try_parse_float(text, fast);
+        const bool stream_read = tovak::ui::read_float_by_stream(text, stream);
+        EXPECT_EQ(fast_read, stream_read) << text;
+        EXPECT_EQ(std::bit_cast<uint32_t>(fast), std::bit_cast<uint32_t>(stream)) << text;
+    }
 }
 
 TEST_F(SkinTest, ImageFilesAreCachedEvenWhenTheyFail)
