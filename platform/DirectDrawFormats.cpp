@@ -10,6 +10,13 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// Only the functions marked for AVX2 are built with its instructions: the choice between them and
+// the rest runs on any x86 processor.
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#define BRAKKEN_WIDE_XRGB 1
+#include <immintrin.h>
+#define BRAKKEN_AVX2 __attribute__((target("avx2")))
+#endif
 
 namespace platform::dd {
 
@@ -77,6 +84,65 @@ const uint32_t* SixteenBitArgb(const PixelFormat& format)
     return tables.back().second.data();
 }
 
+void CopyXrgbRow(const uint8_t* src, uint32_t* dst, int count)
+{
+    // One pass: reading the row once and writing it once costs about a copy; four pixels a step
+    // where the processor has the vectors for it.
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i keep = _mm_set1_epi32(0x00FFFFFF);
+    for (; i + 4 <= count; i += 4) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + static_cast<size_t>(i) * 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_and_si128(four, keep));
+    }
+#endif
+    for (; i < count; ++i) {
+        uint32_t value;
+        std::memcpy(&value, src + static_cast<size_t>(i) * 4, 4);
+        dst[i] = value & 0x00FFFFFFu;
+    }
+}
+
+#if defined(BRAKKEN_WIDE_XRGB)
+namespace {
+
+// Sixteen pixels a step: four at a time keeps the processor's stores the bottleneck, at about
+// twice what a copy of the row takes; this runs at a copy's pace.
+BRAKKEN_AVX2 void CopyXrgbRowAvx2(const uint8_t* src, uint32_t* dst, int count)
+{
+    const __m256i keep = _mm256_set1_epi32(0x00FFFFFF);
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const uint8_t* from = src + static_cast<size_t>(i) * 4;
+        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 32));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_and_si256(low, keep));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i + 8), _mm256_and_si256(high, keep));
+    }
+    for (; i + 8 <= count; i += 8) {
+        const __m256i eight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + static_cast<size_t>(i) * 4));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_and_si256(eight, keep));
+    }
+    for (; i < count; ++i) {
+        uint32_t value;
+        std::memcpy(&value, src + static_cast<size_t>(i) * 4, 4);
+        dst[i] = value & 0x00FFFFFFu;
+    }
+}
+
+} // namespace
+#endif
+
+XrgbRowFunction WideCopyXrgbRow()
+{
+#if defined(BRAKKEN_WIDE_XRGB)
+    static const XrgbRowFunction chosen = __builtin_cpu_supports("avx2") ? &CopyXrgbRowAvx2 : nullptr;
+    return chosen;
+#else
+    return nullptr;
+#endif
+}
+
 void ConvertRowToXrgb(const uint8_t* src, uint32_t* dst, int count, const PixelFormat& format, const uint32_t* palette)
 {
     if ((format.dwFlags & DDPF_PALETTEINDEXED8) != 0) {
@@ -86,21 +152,8 @@ void ConvertRowToXrgb(const uint8_t* src, uint32_t* dst, int count, const PixelF
     }
     if (IsXrgb8888(format)) {
         // The window's own layout: the pixels go as they are, the unused top byte cleared.
-        // One pass: reading the row once and writing it once costs about a copy; four pixels a
-        // step where the processor has the vectors for it.
-        int i = 0;
-#if defined(__SSE2__)
-        const __m128i keep = _mm_set1_epi32(0x00FFFFFF);
-        for (; i + 4 <= count; i += 4) {
-            const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + static_cast<size_t>(i) * 4));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_and_si128(four, keep));
-        }
-#endif
-        for (; i < count; ++i) {
-            uint32_t value;
-            std::memcpy(&value, src + static_cast<size_t>(i) * 4, 4);
-            dst[i] = value & 0x00FFFFFFu;
-        }
+        static const XrgbRowFunction row = WideCopyXrgbRow() ? WideCopyXrgbRow() : &CopyXrgbRow;
+        row(src, dst, count);
         return;
     }
     if (format.dwRGBBitCount == 16) {

@@ -106,6 +106,11 @@ const uint32_t* SixteenBitArgb(const PixelFormat& format);
 // One row of `count` pixels of `format` (paletted rows through `palette`, 256 ARGB words, or
 // black without one) as 0x00RRGGBB words.
 void ConvertRowToXrgb(const uint8_t* src, uint32_t* dst, int count, const PixelFormat& format, const uint32_t* palette);
+// A row of `count` 0xXXRRGGBB words (at any byte address) as 0x00RRGGBB: on any processor, and
+// eight pixels a step with AVX2 (null where the processor lacks it).
+using XrgbRowFunction = void (*)(const uint8_t* src, uint32_t* dst, int count);
+void CopyXrgbRow(const uint8_t* src, uint32_t* dst, int count);
+XrgbRowFunction WideCopyXrgbRow();
 // True for the formats surfaces can be made in.
 bool IsSupportedFormat(const PixelFormat& format);
 // 32 bits with red, green and blue in 0x00RRGGBB (the top byte spare or alpha).

@@ -1,9 +1,9 @@
 #include "platform/DirectDraw.h"
 #include "platform/DirectDrawEnvironment.h"
 #include "platform/DirectDrawInternal.h"
+#include "platform/DirectDrawRows.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -670,44 +670,6 @@ bool Surface::CopyDamage(const Surface& src, const DDRect& from, const DDRect& d
     return LimitDamage(parts, dest);
 }
 
-namespace {
-
-// The bytes [first, last) outside which rows `a` and `b` of `size` bytes (known to differ) agree.
-// Large blocks that agree are passed over a call each from either end; within the block that
-// differs, eight bytes are compared at a time and the differing byte read off their difference.
-void DifferingBytes(const uint8_t* a, const uint8_t* b, size_t size, size_t& first, size_t& last)
-{
-    constexpr size_t kBlock = 512;
-    constexpr bool kLittle = std::endian::native == std::endian::little;
-    auto word = [](const uint8_t* p) {
-        uint64_t v;
-        std::memcpy(&v, p, 8);
-        return v;
-    };
-    first = 0;
-    while (size - first >= kBlock && std::memcmp(a + first, b + first, kBlock) == 0)
-        first += kBlock;
-    for (; kLittle && size - first >= 8; first += 8)
-        if (const uint64_t d = word(a + first) ^ word(b + first)) {
-            first += static_cast<size_t>(std::countr_zero(d) / 8);
-            break;
-        }
-    while (a[first] == b[first])
-        ++first;
-    last = size;
-    while (last - first >= kBlock && std::memcmp(a + last - kBlock, b + last - kBlock, kBlock) == 0)
-        last -= kBlock;
-    for (; kLittle && last - first >= 8; last -= 8)
-        if (const uint64_t d = word(a + last - 8) ^ word(b + last - 8)) {
-            last -= static_cast<size_t>(std::countl_zero(d) / 8);
-            break;
-        }
-    while (a[last - 1] == b[last - 1])
-        --last;
-}
-
-} // namespace
-
 void Surface::CopyChangedRows(const Surface& src, const DDRect& from, const DDRect& dest, std::vector<DDRect>& bands)
 {
     // Rows a few apart go in one band: the window is sent one rectangle per band.
@@ -716,21 +678,19 @@ void Surface::CopyChangedRows(const Surface& src, const DDRect& from, const DDRe
     bands.clear();
     const size_t bytesPerPixel = static_cast<size_t>(BytesPerPixel(mFormat));
     const size_t rowBytes = static_cast<size_t>(dest.Width()) * bytesPerPixel;
+    const CopyDifferingBytesFunction copyRow = ChosenCopyDifferingBytes();
     for (int y = 0; y < dest.Height(); ++y) {
         const uint8_t* fromRow = src.mPixels.data() + static_cast<size_t>(from.top + y) * src.mPitch
             + static_cast<size_t>(from.left) * bytesPerPixel;
         uint8_t* toRow = mPixels.data() + static_cast<size_t>(dest.top + y) * mPitch
             + static_cast<size_t>(dest.left) * bytesPerPixel;
-        if (std::memcmp(toRow, fromRow, rowBytes) == 0)
-            continue;
         // Only the pixels from the first to the last that differ are copied and named, so that
         // a small change in a wide row is converted and sent to the window as small as it is.
         size_t first = 0, last = 0;
-        DifferingBytes(toRow, fromRow, rowBytes, first, last);
+        if (!copyRow(toRow, fromRow, rowBytes, first, last))
+            continue;
         const size_t firstPixel = first / bytesPerPixel;
         const size_t endPixel = (last + bytesPerPixel - 1) / bytesPerPixel;
-        std::memcpy(toRow + firstPixel * bytesPerPixel, fromRow + firstPixel * bytesPerPixel,
-            (endPixel - firstPixel) * bytesPerPixel);
         const int row = dest.top + y;
         const int left = dest.left + static_cast<int>(firstPixel);
         const int right = dest.left + static_cast<int>(endPixel);

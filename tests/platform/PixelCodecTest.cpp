@@ -103,3 +103,30 @@ TEST(PixelCodec, ShortRowsConvertAsTheCodecReads)
         }
     }
 }
+
+// The presentation's 32-bit rows eight and sixteen pixels a step must give what four a step give:
+// every length around the steps and the window's widths, from aligned and unaligned rows, with
+// the spare byte set, and not a word written past the row.
+TEST(PixelCodec, WideXrgbRowsConvertAsTheNarrowOnes)
+{
+    const XrgbRowFunction wide = WideCopyXrgbRow();
+    if (!wide)
+        GTEST_SKIP() << "the processor lacks AVX2";
+    std::vector<int> counts;
+    for (int count = 0; count <= 40; ++count)
+        counts.push_back(count);
+    for (const int count : {576, 799, 800, 801})
+        counts.push_back(count);
+    for (const size_t offset : {size_t{0}, size_t{1}, size_t{4}}) {
+        for (const int count : counts) {
+            SCOPED_TRACE(testing::Message() << count << " pixels from byte " << offset);
+            std::vector<uint8_t> raw(static_cast<size_t>(count) * 4 + offset);
+            for (size_t i = 0; i < raw.size(); ++i)
+                raw[i] = static_cast<uint8_t>(i * 151u + 17u);
+            std::vector<uint32_t> narrow(static_cast<size_t>(count) + 9, 0xDEADBEEFu), out = narrow;
+            CopyXrgbRow(raw.data() + offset, narrow.data(), count);
+            wide(raw.data() + offset, out.data(), count);
+            EXPECT_TRUE(out == narrow);
+        }
+    }
+}
