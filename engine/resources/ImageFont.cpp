@@ -238,10 +238,17 @@ void ImageFont::CheckKeptLayouts()
     mKeptTags = mTagVector;
 }
 
+std::mutex& ImageFont::KeptLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
 int ImageFont::GetStringWidth(const std::wstring& text)
 {
     if (text.empty())
         return 0; // measuring nothing prepares no layers
+    std::lock_guard<std::mutex> guard(KeptLock());
     // Buttons and labels measure the same captions every frame.
     CheckKeptLayouts();
     if (const auto found = mWidths.find(text); found != mWidths.end())

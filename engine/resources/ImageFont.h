@@ -8,6 +8,7 @@
 
 #include <list>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -105,6 +106,9 @@ private:
     int MeasureString(const std::wstring& text);
     // Drops the widths and layouts kept for other layers.
     void CheckKeptLayouts();
+    // Guards the kept widths and layouts of every font: text may be measured and drawn from more
+    // than one thread.
+    static std::mutex& KeptLock();
     LaidString LayOut(const std::wstring& text, const Color& color);
     const LaidString& LaidOut(const std::wstring& text, const Color& color);
 

@@ -5,7 +5,6 @@
 #include "engine/resources/ImageFont.h"
 
 #include <algorithm>
-#include <mutex>
 
 namespace Engine {
 
@@ -14,14 +13,8 @@ namespace {
 constexpr int kQueueSize = 4096; // glyphs of one string at most
 constexpr int kBucketCount = 256;
 constexpr size_t kKeptStrings = 64;
-
-// Kept layouts of every font are read and filled under one lock, as drawing may come from more
-// than one thread.
-std::mutex& DrawLock()
-{
-    static std::mutex lock;
-    return lock;
-}
+// Colours kept for one text: a caption fading in or out is drawn in a new colour every frame.
+constexpr size_t kKeptColours = 8;
 
 // Multiply then add, kept to 0..255 so that no component spills into its neighbour.
 int Tint(int multiply, int component, int add) { return std::clamp(multiply * component / 255 + add, 0, 255); }
@@ -106,6 +99,8 @@ const ImageFont::LaidString& ImageFont::LaidOut(const std::wstring& text, const 
     for (const LaidString& laid : found->second)
         if (laid.color == color)
             return laid;
+    if (found->second.size() >= kKeptColours)
+        found->second.clear();
     found->second.push_back(LayOut(text, color));
     return found->second.back();
 }
@@ -113,7 +108,7 @@ const ImageFont::LaidString& ImageFont::LaidOut(const std::wstring& text, const 
 void ImageFont::DrawStringWithRects(Graphics* g, int x, int y, const std::wstring& text, const Color& color,
     const Rect&, std::list<Rect>* rects, int* width)
 {
-    std::lock_guard<std::mutex> guard(DrawLock());
+    std::lock_guard<std::mutex> guard(KeptLock());
     if (rects != nullptr)
         rects->clear();
     if (!mFontData->mInitialized) {
