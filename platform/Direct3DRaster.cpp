@@ -1067,6 +1067,8 @@ bool RasterAxisQuad(const RasterSetup& s, const TLVertex* v)
                         blend::AlphaInvAlphaTexels(row, from, x1 - x0);
                     else if (C == Combine::Texel && blendKind == BlendKind::ZeroSrcColor)
                         blend::ZeroSrcColorSpan(row, from, x1 - x0);
+                    else if (C == Combine::Texel && blendKind == BlendKind::AlphaOne)
+                        blend::AlphaOneSpan(row, from, x1 - x0);
                     else
                         BlendRow(
                             s, blendKind, row, x1 - x0, [&](int i) { return CombineAs<C>(ops, from[i], diffuse); });
