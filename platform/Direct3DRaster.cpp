@@ -408,6 +408,34 @@ TrianglePlanes MakeTrianglePlanes(const TLVertex* v, const int64_t* x, const int
     return t;
 }
 
+// The planes of the second half of an upright rectangle, (right, top), (left, bottom) and (right,
+// bottom), whose first half (left, top), (right, top) and (left, bottom) has the planes `first`
+// (`v`: the first half's corners, then the second's). Where u follows the columns alone and v the
+// rows alone, as on a sprite, and the first half's steps are finite, the second half's are the
+// first's to the bit but for the sign of a zero: each of its edges and differences of corners'
+// coordinates is the negative of the first's or zero, and a quotient of negatives is the quotient
+// itself. Only other rectangles have theirs worked out.
+TrianglePlanes SecondHalfPlanes(
+    const TLVertex* v, const TrianglePlanes& first, int64_t left, int64_t top, int64_t right, int64_t bottom)
+{
+    const TLVertex &a = v[0], &b = v[1], &c = v[2], &d = v[5];
+    const bool finite = std::isfinite(first.pu.dx) && std::isfinite(first.pu.dy) && std::isfinite(first.pv.dx)
+        && std::isfinite(first.pv.dy);
+    if (finite && a.tu == c.tu && b.tu == d.tu && a.tv == b.tv && c.tv == d.tv) {
+        TrianglePlanes t = first;
+        t.fx[0] = t.fx[2] = first.fx[1];
+        t.fx[1] = first.fx[0];
+        t.fy[0] = first.fy[0];
+        t.fy[1] = t.fy[2] = first.fy[2];
+        t.pu.a0 = b.tu;
+        t.pv.a0 = b.tv;
+        return t;
+    }
+    const int64_t x[3] = {right, left, right}, y[3] = {top, bottom, bottom};
+    const TLVertex second[3] = {b, c, d};
+    return MakeTrianglePlanes(second, x, y);
+}
+
 // Whether a sprite drawn upright one texel to a pixel weighs the same texels alike at every
 // pixel (on whole pixels, its texels alone), so that its rows need no coordinates a pixel.
 bool OnTexelGrid(const RasterSetup& s, const TrianglePlanes& t)
@@ -898,10 +926,11 @@ bool RasterSpriteQuad(const RasterSetup& s, const TLVertex* v)
         || top >= bottom)
         return false;
     const int64_t x1[3] = {left, right, left}, y1[3] = {top, top, bottom};
-    const int64_t x2[3] = {right, left, right}, y2[3] = {top, bottom, bottom};
-    const TLVertex second[3] = {b, c, d};
-    const TrianglePlanes first = MakeTrianglePlanes(v, x1, y1), other = MakeTrianglePlanes(second, x2, y2);
-    if (!OnTexelGrid(s, first) || !OnTexelGrid(s, other) || a.tv != b.tv)
+    const TrianglePlanes first = MakeTrianglePlanes(v, x1, y1);
+    if (a.tv != b.tv || !OnTexelGrid(s, first))
+        return false;
+    const TrianglePlanes other = SecondHalfPlanes(v, first, left, top, right, bottom);
+    if (!OnTexelGrid(s, other))
         return false;
     // u in texels less x is the same along both halves (every term exact on the grid).
     const double width = s.texture->width;

@@ -527,6 +527,9 @@ TEST_P(Direct3DSpans, SpriteQuadsAreOnlyUprightHalvesOnTheGrid)
     refused.back()[3].color = 0xFFFFFFFEu; // shared corners that differ
     refused.push_back(sprite(4.5f, 4.5f, 36.5f, 36.5f));
     refused.back()[2].sx = 5.5f; // no rectangle
+    refused.push_back(sprite(4.5f, 4.5f, 8.5f, 36.5f));
+    for (size_t i = 0; i < 6; ++i)
+        refused.back()[i].tu = i % 2 == 1 ? 8192.0f : 8191.875f; // the second half past the grid's reach
     for (size_t i = 0; i < refused.size(); ++i)
         EXPECT_FALSE(RasterSpriteQuad(s, refused[i].data())) << "refused " << i;
     s.state.cullMode = D3DCULL_CCW; // one half would be culled
