@@ -366,10 +366,11 @@ BRAKKEN_AVX2 inline WeighedRow WeighRow(const uint32_t* row, int width, int c, b
 }
 
 // Eight pixels of each row of AddSpriteSixteenths from `target` on, weighing columns c to c + 8:
-// stored whole, or (`Masked`) into the lanes of `keep` alone.
+// added onto whole, or (`Masked`) in the lanes `addedLanes` marks alone, the others written back
+// as read.
 template <bool Masked>
 BRAKKEN_AVX2 inline void AddSpriteBlock(const SixteenthsWeights& weights, const uint32_t* texels, int width, int height,
-    int top, int rows, int c, uint8_t* target, ptrdiff_t pitch, __m256i keep)
+    int top, int rows, int c, uint8_t* target, ptrdiff_t pitch, __m256i addedLanes)
 {
     const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF), zero = _mm256_setzero_si256();
     auto rowOf = [&](int i) { return texels + static_cast<ptrdiff_t>(std::clamp(top + i, 0, height - 1)) * width; };
@@ -389,10 +390,11 @@ BRAKKEN_AVX2 inline void AddSpriteBlock(const SixteenthsWeights& weights, const 
                 = AddedRowChannels(above.high, below.high, _mm256_unpackhi_epi8(d, zero), weights.v0, weights.v1);
             added = _mm256_and_si256(_mm256_packus_epi16(low, high), rgb);
         }
+        // The lanes left out get back the words they hold: a whole store, where a masked one
+        // costs several times as much.
         if constexpr (Masked)
-            _mm256_maskstore_epi32(reinterpret_cast<int*>(at), keep, added);
-        else
-            _mm256_storeu_si256(at, added);
+            added = _mm256_blendv_epi8(d, added, addedLanes);
+        _mm256_storeu_si256(at, added);
         above = below;
     }
 }
@@ -409,11 +411,11 @@ BRAKKEN_AVX2 int AddSpriteSixteenths(const uint32_t* texels, int width, int heig
             weights, texels, width, height, top, rows, first + k, pixel(k), pitch, _mm256_setzero_si256());
     if (k < count && count >= 8) {
         // The last few as the row's last eight: each lane is worked out from its own pixel alone,
-        // so the lanes of the pixels done already, which would be added onto twice, are not stored.
+        // so the pixels done already, which would be added onto twice, are written back as they are.
         const int last = count - 8;
-        const __m256i keep
+        const __m256i addedLanes
             = _mm256_cmpgt_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(k - last - 1));
-        AddSpriteBlock<true>(weights, texels, width, height, top, rows, first + last, pixel(last), pitch, keep);
+        AddSpriteBlock<true>(weights, texels, width, height, top, rows, first + last, pixel(last), pitch, addedLanes);
         k = count;
     }
     return k;

@@ -45,7 +45,7 @@ AddSixteenthsFunction WideAddSixteenths();
 // onto the row: the edge texels repeat past its sides, and only the texture's own words are read.
 // Each texture row's pairs are weighed once for the two rows of pixels that weigh them. Returns
 // the pixels of each row done: all of them where there are eight or more (the last few as the
-// row's last eight, of which only they are written), else none.
+// row's last eight, the pixels before them written back as they are), else none.
 using AddSpriteSixteenthsFunction = int (*)(const uint32_t* texels, int width, int height, int top, int rows, int first,
     uint32_t fu, uint32_t fv, uint8_t* target, ptrdiff_t pitch, int count);
 AddSpriteSixteenthsFunction WideAddSpriteSixteenths();
