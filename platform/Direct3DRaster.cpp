@@ -618,13 +618,8 @@ bool AddSpriteXrgb(const RasterSetup& s, const TrianglePlanes& t, int x0, int xE
         || CombineOf(EffectiveOps(s), t.color == 0xFFFFFFFFu) != Combine::Texel)
         return false;
     const RasterTexture& texture = *s.texture;
-    SpanPlanes planes;
-    planes.originX = t.fx[0];
-    planes.u = t.pu.Row(static_cast<float>(y0), t.fy[0]);
-    planes.v = t.pv.Row(static_cast<float>(y0), t.fy[0]);
-    planes.du = t.pu.dx;
-    planes.dv = t.pv.dx;
-    const GridRow top = GridRowOf(texture, planes);
+    const GridRow top = GridRowOf(
+        texture, t.fx[0], t.pu.Row(static_cast<float>(y0), t.fy[0]), t.pv.Row(static_cast<float>(y0), t.fy[0]));
     if (!SixteenthsAdder::Fits(top.fu, top.fv))
         return false;
     const int64_t first = x0 + top.shift;
