@@ -456,7 +456,7 @@ TEST_P(Direct3DSpans, StarsAddedAtEverySixteenthGiveThePixelsOfTheRules)
     // columns and rows, and the last columns of the wider ones, so that rows begin and end past
     // its cell's edges.
     constexpr int kTw = 32, kTh = 32;
-    const int widths[] = {1, 3, 4, 7, 8, 12, 15, 31, 32, 33, 45};
+    const int widths[] = {1, 3, 4, 7, 8, 12, 15, 27, 31, 32, 33, 45};
     const RasterClip clips[] = {{0, 0, 80, 44}, {9, 5, 31, 40}};
     std::mt19937 random(59);
     const std::vector<uint32_t> texels = RunTexels(random, static_cast<size_t>(kTw) * kTh);
