@@ -355,37 +355,14 @@ struct WeighedRow {
     bool clear;
 };
 
-// The pixels' texels t0 and t1 weighed.
-BRAKKEN_AVX2 inline WeighedRow WeighTexels(__m256i t0, __m256i t1, __m256i uPair)
-{
-    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-    return {_mm256_maddubs_epi16(_mm256_unpacklo_epi8(t0, t1), uPair),
-        _mm256_maddubs_epi16(_mm256_unpackhi_epi8(t0, t1), uPair),
-        _mm256_testz_si256(_mm256_or_si256(t0, t1), alpha) != 0};
-}
-
 BRAKKEN_AVX2 inline WeighedRow WeighRow(const uint32_t* row, int width, int c, bool inside, __m256i uPair)
 {
     const __m256i t0 = inside ? LoadEight(row + c) : ClampedEight(row, width, c);
     const __m256i t1 = inside ? LoadEight(row + c + 1) : ClampedEight(row, width, c + 1);
-    return WeighTexels(t0, t1, uPair);
-}
-
-// Columns c to c + 3 of a row of `width` texels (at least eight), each clamped onto it.
-BRAKKEN_AVX2 inline __m128i ClampedFour(const uint32_t* row, int width, int c, bool inside)
-{
-    return inside ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + c))
-                  : _mm256_extracti128_si256(ClampedEight(row, width, c - 4), 1);
-}
-
-// Four pixels' texels in two texture rows at once, weighed as WeighRow weighs eight of one:
-// `upper`'s in the low 128-bit half, `lower`'s in the high one (every step of the weighing keeps
-// to its half).
-BRAKKEN_AVX2 inline WeighedRow WeighRows(
-    const uint32_t* upper, const uint32_t* lower, int width, int c, bool inside, __m256i uPair)
-{
-    return WeighTexels(_mm256_set_m128i(ClampedFour(lower, width, c, inside), ClampedFour(upper, width, c, inside)),
-        _mm256_set_m128i(ClampedFour(lower, width, c + 1, inside), ClampedFour(upper, width, c + 1, inside)), uPair);
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    return {_mm256_maddubs_epi16(_mm256_unpacklo_epi8(t0, t1), uPair),
+        _mm256_maddubs_epi16(_mm256_unpackhi_epi8(t0, t1), uPair),
+        _mm256_testz_si256(_mm256_or_si256(t0, t1), alpha) != 0};
 }
 
 // Eight pixels of each row of AddSpriteSixteenths from `target` on, weighing columns c to c + 8:
@@ -422,40 +399,6 @@ BRAKKEN_AVX2 inline void AddSpriteBlock(const SixteenthsWeights& weights, const 
     }
 }
 
-// Four pixels of each row of AddSpriteSixteenths from `target` on, weighing columns c to c + 4,
-// two rows at a time, one in each 128-bit half: added onto in the lanes `addedLanes` marks alone
-// (the same four in both halves), the others written back as read.
-BRAKKEN_AVX2 inline void AddSpriteFour(const SixteenthsWeights& weights, const uint32_t* texels, int width, int height,
-    int top, int rows, int c, uint8_t* target, ptrdiff_t pitch, __m256i addedLanes)
-{
-    const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF), zero = _mm256_setzero_si256();
-    auto rowOf = [&](int i) { return texels + static_cast<ptrdiff_t>(std::clamp(top + i, 0, height - 1)) * width; };
-    const bool inside = c >= 0 && c + 4 < width;
-    for (int i = 0; i < rows; i += 2) {
-        // An odd last row alone: the high half works it out again and is not stored.
-        const int next = std::min(i + 1, rows - 1);
-        const WeighedRow above = WeighRows(rowOf(i), rowOf(next), width, c, inside, weights.uPair);
-        const WeighedRow below = WeighRows(rowOf(i + 1), rowOf(next + 1), width, c, inside, weights.uPair);
-        __m128i* upperAt = reinterpret_cast<__m128i*>(target + i * pitch);
-        __m128i* lowerAt = reinterpret_cast<__m128i*>(target + next * pitch);
-        const __m256i d = _mm256_set_m128i(_mm_loadu_si128(lowerAt), _mm_loadu_si128(upperAt));
-        __m256i added;
-        if (above.clear && below.clear) {
-            added = _mm256_and_si256(d, rgb);
-        } else {
-            const __m256i low
-                = AddedRowChannels(above.low, below.low, _mm256_unpacklo_epi8(d, zero), weights.v0, weights.v1);
-            const __m256i high
-                = AddedRowChannels(above.high, below.high, _mm256_unpackhi_epi8(d, zero), weights.v0, weights.v1);
-            added = _mm256_and_si256(_mm256_packus_epi16(low, high), rgb);
-        }
-        added = _mm256_blendv_epi8(d, added, addedLanes);
-        _mm_storeu_si128(upperAt, _mm256_castsi256_si128(added));
-        if (next != i)
-            _mm_storeu_si128(lowerAt, _mm256_extracti128_si256(added, 1));
-    }
-}
-
 // See AddSpriteSixteenthsFunction.
 BRAKKEN_AVX2 int AddSpriteSixteenths(const uint32_t* texels, int width, int height, int top, int rows, int first,
     uint32_t fu, uint32_t fv, uint8_t* target, ptrdiff_t pitch, int count)
@@ -467,21 +410,12 @@ BRAKKEN_AVX2 int AddSpriteSixteenths(const uint32_t* texels, int width, int heig
         AddSpriteBlock<false>(
             weights, texels, width, height, top, rows, first + k, pixel(k), pitch, _mm256_setzero_si256());
     if (k < count && count >= 8) {
-        // The last few as the row's last eight, or its last four where they are no more: each lane
-        // is worked out from its own pixel alone, so the pixels done already, which would be added
-        // onto twice, are written back as they are.
-        if (count - k <= 4) {
-            const int last = count - 4;
-            const __m256i addedLanes
-                = _mm256_cmpgt_epi32(_mm256_setr_epi32(0, 1, 2, 3, 0, 1, 2, 3), _mm256_set1_epi32(k - last - 1));
-            AddSpriteFour(weights, texels, width, height, top, rows, first + last, pixel(last), pitch, addedLanes);
-        } else {
-            const int last = count - 8;
-            const __m256i addedLanes
-                = _mm256_cmpgt_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(k - last - 1));
-            AddSpriteBlock<true>(
-                weights, texels, width, height, top, rows, first + last, pixel(last), pitch, addedLanes);
-        }
+        // The last few as the row's last eight: each lane is worked out from its own pixel alone,
+        // so the pixels done already, which would be added onto twice, are written back as they are.
+        const int last = count - 8;
+        const __m256i addedLanes
+            = _mm256_cmpgt_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(k - last - 1));
+        AddSpriteBlock<true>(weights, texels, width, height, top, rows, first + last, pixel(last), pitch, addedLanes);
         k = count;
     }
     return k;
