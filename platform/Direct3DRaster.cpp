@@ -201,6 +201,29 @@ Plane MakePlane(float a0, float a1, float a2, float ex1, float ey1, float ex2, f
 
 float ChannelOf(uint32_t color, int i) { return static_cast<float>((color >> (24 - 8 * i)) & 0xFF); }
 
+// Of PlaneOnTexelGrid, the steps and the side alone.
+bool StepsOnTexelGrid(const Plane& p, int size, bool alongX)
+{
+    // A power of two by its bits: the processor's bit count is not assumed, and a call for it
+    // would be made for every sprite.
+    if (size <= 0 || (size & (size - 1)) != 0)
+        return false;
+    const float fsize = static_cast<float>(size);
+    const float along = alongX ? p.dx : p.dy, across = alongX ? p.dy : p.dx;
+    return along == 1.0f / fsize && across == 0.0f;
+}
+
+// Of PlaneOnTexelGrid, the origin alone.
+bool OriginOnTexelGrid(const Plane& p, int size, bool alongX, float x0, float y0)
+{
+    constexpr double kReach = 262144.0; // 2^18
+    const double origin = static_cast<double>(p.a0) * size, start = alongX ? x0 : y0;
+    if (!(std::fabs(origin) < kReach) || std::fabs(start) >= kReach)
+        return false;
+    const double sixteenths = (origin - start) * 16.0;
+    return sixteenths == std::floor(sixteenths) && static_cast<double>(static_cast<float>(origin)) == origin;
+}
+
 // Whether a plane of a texture coordinate keeps the samples of the pixel centres on the texel
 // grid, exactly as the float arithmetic of the row loops computes them: the coordinate steps one
 // texel a pixel along its own axis (`alongX` or down) and not at all along the other, on a side
@@ -210,20 +233,7 @@ float ChannelOf(uint32_t color, int i) { return static_cast<float>((color >> (24
 // fraction of a texel past a texel's centre.
 bool PlaneOnTexelGrid(const Plane& p, int size, bool alongX, float x0, float y0)
 {
-    // A power of two by its bits: the processor's bit count is not assumed, and a call for it
-    // would be made for every sprite.
-    if (size <= 0 || (size & (size - 1)) != 0)
-        return false;
-    const float fsize = static_cast<float>(size);
-    const float along = alongX ? p.dx : p.dy, across = alongX ? p.dy : p.dx;
-    if (along != 1.0f / fsize || across != 0.0f)
-        return false;
-    constexpr double kReach = 262144.0; // 2^18
-    const double origin = static_cast<double>(p.a0) * size, start = alongX ? x0 : y0;
-    if (!(std::fabs(origin) < kReach) || std::fabs(start) >= kReach)
-        return false;
-    const double sixteenths = (origin - start) * 16.0;
-    return sixteenths == std::floor(sixteenths) && static_cast<double>(static_cast<float>(origin)) == origin;
+    return StepsOnTexelGrid(p, size, alongX) && OriginOnTexelGrid(p, size, alongX, x0, y0);
 }
 
 TLVertex MovedOntoTarget(const RasterSetup& s, TLVertex v)
@@ -408,6 +418,37 @@ TrianglePlanes MakeTrianglePlanes(const TLVertex* v, const int64_t* x, const int
     return t;
 }
 
+// The planes of the second half of an upright rectangle, (right, top), (left, bottom) and (right,
+// bottom), whose first half (left, top), (right, top) and (left, bottom) has the planes `first`
+// (`v`: the first half's corners, then the second's). Where u follows the columns alone and v the
+// rows alone, as on a sprite, and the first half's steps are finite, the second half's are the
+// first's to the bit but for the sign of a zero: each of its edges and differences of corners'
+// coordinates is the negative of the first's or zero, and a quotient of negatives is the quotient
+// itself. Only other rectangles have theirs worked out.
+// `stepsShared`: set where its steps are the first's.
+TrianglePlanes SecondHalfPlanes(const TLVertex* v, const TrianglePlanes& first, int64_t left, int64_t top,
+    int64_t right, int64_t bottom, bool& stepsShared)
+{
+    const TLVertex &a = v[0], &b = v[1], &c = v[2], &d = v[5];
+    const bool finite = std::isfinite(first.pu.dx) && std::isfinite(first.pu.dy) && std::isfinite(first.pv.dx)
+        && std::isfinite(first.pv.dy);
+    if (finite && a.tu == c.tu && b.tu == d.tu && a.tv == b.tv && c.tv == d.tv) {
+        TrianglePlanes t = first;
+        t.fx[0] = t.fx[2] = first.fx[1];
+        t.fx[1] = first.fx[0];
+        t.fy[0] = first.fy[0];
+        t.fy[1] = t.fy[2] = first.fy[2];
+        t.pu.a0 = b.tu;
+        t.pv.a0 = b.tv;
+        stepsShared = true;
+        return t;
+    }
+    stepsShared = false;
+    const int64_t x[3] = {right, left, right}, y[3] = {top, bottom, bottom};
+    const TLVertex second[3] = {b, c, d};
+    return MakeTrianglePlanes(second, x, y);
+}
+
 // Whether a sprite drawn upright one texel to a pixel weighs the same texels alike at every
 // pixel (on whole pixels, its texels alone), so that its rows need no coordinates a pixel.
 bool OnTexelGrid(const RasterSetup& s, const TrianglePlanes& t)
@@ -415,6 +456,14 @@ bool OnTexelGrid(const RasterSetup& s, const TrianglePlanes& t)
     return s.texture && s.state.magFilter == D3DTFG_LINEAR && s.state.addressU != D3DTADDRESS_WRAP
         && s.state.addressV != D3DTADDRESS_WRAP && PlaneOnTexelGrid(t.pu, s.texture->width, true, t.fx[0], t.fy[0])
         && PlaneOnTexelGrid(t.pv, s.texture->height, false, t.fx[0], t.fy[0]);
+}
+
+// OnTexelGrid of a shape whose steps are those of one on the grid (in the same state): its origin
+// is all that is left to check.
+bool OriginsOnTexelGrid(const RasterSetup& s, const TrianglePlanes& t)
+{
+    return OriginOnTexelGrid(t.pu, s.texture->width, true, t.fx[0], t.fy[0])
+        && OriginOnTexelGrid(t.pv, s.texture->height, false, t.fx[0], t.fy[0]);
 }
 
 #if defined(__SSE2__)
@@ -590,13 +639,8 @@ bool AddSpriteXrgb(const RasterSetup& s, const TrianglePlanes& t, int x0, int xE
         || CombineOf(EffectiveOps(s), t.color == 0xFFFFFFFFu) != Combine::Texel)
         return false;
     const RasterTexture& texture = *s.texture;
-    SpanPlanes planes;
-    planes.originX = t.fx[0];
-    planes.u = t.pu.Row(static_cast<float>(y0), t.fy[0]);
-    planes.v = t.pv.Row(static_cast<float>(y0), t.fy[0]);
-    planes.du = t.pu.dx;
-    planes.dv = t.pv.dx;
-    const GridRow top = GridRowOf(texture, planes);
+    const GridRow top = GridRowOf(
+        texture, t.fx[0], t.pu.Row(static_cast<float>(y0), t.fy[0]), t.pv.Row(static_cast<float>(y0), t.fy[0]));
     if (!SixteenthsAdder::Fits(top.fu, top.fv))
         return false;
     const int64_t first = x0 + top.shift;
@@ -898,10 +942,12 @@ bool RasterSpriteQuad(const RasterSetup& s, const TLVertex* v)
         || top >= bottom)
         return false;
     const int64_t x1[3] = {left, right, left}, y1[3] = {top, top, bottom};
-    const int64_t x2[3] = {right, left, right}, y2[3] = {top, bottom, bottom};
-    const TLVertex second[3] = {b, c, d};
-    const TrianglePlanes first = MakeTrianglePlanes(v, x1, y1), other = MakeTrianglePlanes(second, x2, y2);
-    if (!OnTexelGrid(s, first) || !OnTexelGrid(s, other) || a.tv != b.tv)
+    const TrianglePlanes first = MakeTrianglePlanes(v, x1, y1);
+    if (a.tv != b.tv || !OnTexelGrid(s, first))
+        return false;
+    bool stepsShared = false;
+    const TrianglePlanes other = SecondHalfPlanes(v, first, left, top, right, bottom, stepsShared);
+    if (!(stepsShared ? OriginsOnTexelGrid(s, other) : OnTexelGrid(s, other)))
         return false;
     // u in texels less x is the same along both halves (every term exact on the grid).
     const double width = s.texture->width;
@@ -1067,6 +1113,8 @@ bool RasterAxisQuad(const RasterSetup& s, const TLVertex* v)
                         blend::AlphaInvAlphaTexels(row, from, x1 - x0);
                     else if (C == Combine::Texel && blendKind == BlendKind::ZeroSrcColor)
                         blend::ZeroSrcColorSpan(row, from, x1 - x0);
+                    else if (C == Combine::Texel && blendKind == BlendKind::AlphaOne)
+                        blend::AlphaOneSpan(row, from, x1 - x0);
                     else
                         BlendRow(
                             s, blendKind, row, x1 - x0, [&](int i) { return CombineAs<C>(ops, from[i], diffuse); });

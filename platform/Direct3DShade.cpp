@@ -341,13 +341,15 @@ GridRow WithRows(const RasterTexture& t, GridRow row)
 
 } // namespace
 
-GridRow GridRowOf(const RasterTexture& t, const SpanPlanes& p)
+GridRow GridRowOf(const RasterTexture& t, const SpanPlanes& p) { return GridRowOf(t, p.originX, p.u, p.v); }
+
+GridRow GridRowOf(const RasterTexture& t, float originX, float u, float v)
 {
     // On the grid every sum below is exact in double as it is in the row loops' floats: pixel x's
     // coordinate less half a texel is x plus `c`, so its column is x + floor(c) and its fraction
     // the one of c.
-    const double c = static_cast<double>(p.u) * t.width - 0.5 - static_cast<double>(p.originX);
-    const double g = static_cast<double>(p.v) * t.height - 0.5;
+    const double c = static_cast<double>(u) * t.width - 0.5 - static_cast<double>(originX);
+    const double g = static_cast<double>(v) * t.height - 0.5;
     const double i = std::floor(c), j = std::floor(g);
     GridRow row;
     // On the grid j is well within 2^20; the bounds only keep the conversion defined elsewhere.

@@ -96,6 +96,8 @@ struct GridRow {
     uint32_t fu = 0, fv = 0;
 };
 GridRow GridRowOf(const RasterTexture& texture, const SpanPlanes& planes);
+// The same from the row's u and v at x = originX alone, all it needs of the planes.
+GridRow GridRowOf(const RasterTexture& texture, float originX, float u, float v);
 // The grid row `rows` rows below `row`: v grows by one texel a row, exactly, on the grid.
 GridRow GridRowBelow(const RasterTexture& texture, const GridRow& row, int64_t rows);
 

@@ -365,33 +365,58 @@ BRAKKEN_AVX2 inline WeighedRow WeighRow(const uint32_t* row, int width, int c, b
         _mm256_testz_si256(_mm256_or_si256(t0, t1), alpha) != 0};
 }
 
+// Eight pixels of each row of AddSpriteSixteenths from `target` on, weighing columns c to c + 8:
+// added onto whole, or (`Masked`) in the lanes `addedLanes` marks alone, the others written back
+// as read.
+template <bool Masked>
+BRAKKEN_AVX2 inline void AddSpriteBlock(const SixteenthsWeights& weights, const uint32_t* texels, int width, int height,
+    int top, int rows, int c, uint8_t* target, ptrdiff_t pitch, __m256i addedLanes)
+{
+    const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF), zero = _mm256_setzero_si256();
+    auto rowOf = [&](int i) { return texels + static_cast<ptrdiff_t>(std::clamp(top + i, 0, height - 1)) * width; };
+    const bool inside = c >= 0 && c + 8 < width;
+    WeighedRow above = WeighRow(rowOf(0), width, c, inside, weights.uPair);
+    for (int i = 0; i < rows; ++i) {
+        const WeighedRow below = WeighRow(rowOf(i + 1), width, c, inside, weights.uPair);
+        __m256i* at = reinterpret_cast<__m256i*>(target + i * pitch);
+        const __m256i d = _mm256_loadu_si256(at);
+        __m256i added;
+        if (above.clear && below.clear) {
+            added = _mm256_and_si256(d, rgb);
+        } else {
+            const __m256i low
+                = AddedRowChannels(above.low, below.low, _mm256_unpacklo_epi8(d, zero), weights.v0, weights.v1);
+            const __m256i high
+                = AddedRowChannels(above.high, below.high, _mm256_unpackhi_epi8(d, zero), weights.v0, weights.v1);
+            added = _mm256_and_si256(_mm256_packus_epi16(low, high), rgb);
+        }
+        // The lanes left out get back the words they hold: a whole store, where a masked one
+        // costs several times as much.
+        if constexpr (Masked)
+            added = _mm256_blendv_epi8(d, added, addedLanes);
+        _mm256_storeu_si256(at, added);
+        above = below;
+    }
+}
+
 // See AddSpriteSixteenthsFunction.
 BRAKKEN_AVX2 int AddSpriteSixteenths(const uint32_t* texels, int width, int height, int top, int rows, int first,
     uint32_t fu, uint32_t fv, uint8_t* target, ptrdiff_t pitch, int count)
 {
     const SixteenthsWeights weights(fu, fv);
-    const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF), zero = _mm256_setzero_si256();
-    auto rowOf = [&](int i) { return texels + static_cast<ptrdiff_t>(std::clamp(top + i, 0, height - 1)) * width; };
+    auto pixel = [&](int k) { return target + 4 * static_cast<ptrdiff_t>(k); };
     int k = 0;
-    for (; k + 8 <= count; k += 8) {
-        const int c = first + k;
-        const bool inside = c >= 0 && c + 8 < width;
-        WeighedRow above = WeighRow(rowOf(0), width, c, inside, weights.uPair);
-        for (int i = 0; i < rows; ++i) {
-            const WeighedRow below = WeighRow(rowOf(i + 1), width, c, inside, weights.uPair);
-            __m256i* at = reinterpret_cast<__m256i*>(reinterpret_cast<uint32_t*>(target + i * pitch) + k);
-            const __m256i d = _mm256_loadu_si256(at);
-            if (above.clear && below.clear) {
-                _mm256_storeu_si256(at, _mm256_and_si256(d, rgb));
-            } else {
-                const __m256i low
-                    = AddedRowChannels(above.low, below.low, _mm256_unpacklo_epi8(d, zero), weights.v0, weights.v1);
-                const __m256i high
-                    = AddedRowChannels(above.high, below.high, _mm256_unpackhi_epi8(d, zero), weights.v0, weights.v1);
-                _mm256_storeu_si256(at, _mm256_and_si256(_mm256_packus_epi16(low, high), rgb));
-            }
-            above = below;
-        }
+    for (; k + 8 <= count; k += 8)
+        AddSpriteBlock<false>(
+            weights, texels, width, height, top, rows, first + k, pixel(k), pitch, _mm256_setzero_si256());
+    if (k < count && count >= 8) {
+        // The last few as the row's last eight: each lane is worked out from its own pixel alone,
+        // so the pixels done already, which would be added onto twice, are written back as they are.
+        const int last = count - 8;
+        const __m256i addedLanes
+            = _mm256_cmpgt_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(k - last - 1));
+        AddSpriteBlock<true>(weights, texels, width, height, top, rows, first + last, pixel(last), pitch, addedLanes);
+        k = count;
     }
     return k;
 }

@@ -44,7 +44,8 @@ AddSixteenthsFunction WideAddSixteenths();
 // row and `height` rows) and pixel k columns first + k and first + k + 1 of them, each clamped
 // onto the row: the edge texels repeat past its sides, and only the texture's own words are read.
 // Each texture row's pairs are weighed once for the two rows of pixels that weigh them. Returns
-// the pixels of each row done, a multiple of eight.
+// the pixels of each row done: all of them where there are eight or more (the last few as the
+// row's last eight, the pixels before them written back as they are), else none.
 using AddSpriteSixteenthsFunction = int (*)(const uint32_t* texels, int width, int height, int top, int rows, int first,
     uint32_t fu, uint32_t fv, uint8_t* target, ptrdiff_t pitch, int count);
 AddSpriteSixteenthsFunction WideAddSpriteSixteenths();

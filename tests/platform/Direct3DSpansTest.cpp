@@ -452,23 +452,24 @@ TEST_P(Direct3DSpans, StarsAddedAtEverySixteenthGiveThePixelsOfTheRules)
     // pixels, of widths that end rows in blocks of eight, of four and fewer, over texels with
     // clear stretches; some reach past the texture's sides and top or bottom, where the edge
     // texels repeat. As a quad and as its two triangles they give the rules' colours and the
-    // same bytes (spare ones too).
+    // same bytes (spare ones too), on the whole target and clipped: the clip takes a star's first
+    // columns and rows, and the last columns of the wider ones, so that rows begin and end past
+    // its cell's edges.
     constexpr int kTw = 32, kTh = 32;
-    const int widths[] = {1, 3, 4, 7, 8, 12, 15, 31, 32, 33, 45};
+    const int widths[] = {1, 3, 4, 7, 8, 12, 15, 27, 31, 32, 33, 45};
+    const RasterClip clips[] = {{0, 0, 80, 44}, {9, 5, 31, 40}};
     std::mt19937 random(59);
     const std::vector<uint32_t> texels = RunTexels(random, static_cast<size_t>(kTw) * kTh);
     const RasterTexture texture{texels.data(), kTw, kTh};
     RasterSetup s = AddedSprites(texture);
-    s.clip = {0, 0, 80, 44};
     const uint32_t white = 0xFFFFFFFFu;
     for (int place = 0; place < 256; ++place) {
         const int w = widths[place % std::size(widths)], h = 1 + place % 37;
         const int ox = place % 5 == 0 ? -2 : static_cast<int>(random() % (kTw - std::min(w, kTw) + 1));
         const int oy = place % 7 == 0 ? kTh - 3 : static_cast<int>(random() % kTh) - 1;
-        SCOPED_TRACE(testing::Message() << "place " << place << ", " << w << " x " << h << " at " << ox << ", " << oy);
-        Target mine(GetParam(), 80, 44), halves(GetParam(), 80, 44), reference(GetParam(), 80, 44);
-        for (size_t i = 0; i < mine.pixels.size(); ++i)
-            mine.pixels[i] = halves.pixels[i] = reference.pixels[i] = static_cast<uint8_t>(random());
+        Target before(GetParam(), 80, 44);
+        for (uint8_t& byte : before.pixels)
+            byte = static_cast<uint8_t>(random());
         const float x0 = 6.5f + static_cast<float>(place % 16) / 16.0f,
                     y0 = 2.5f + static_cast<float>(place / 16) / 16.0f;
         const float x1 = x0 + static_cast<float>(w), y1 = y0 + static_cast<float>(h);
@@ -477,21 +478,27 @@ TEST_P(Direct3DSpans, StarsAddedAtEverySixteenthGiveThePixelsOfTheRules)
         const TLVertex quad[6]
             = {{x0, y0, 0, 1, white, 0, u0, v0}, {x1, y0, 0, 1, white, 0, u1, v0}, {x0, y1, 0, 1, white, 0, u0, v1},
                 {x1, y0, 0, 1, white, 0, u1, v0}, {x0, y1, 0, 1, white, 0, u0, v1}, {x1, y1, 0, 1, white, 0, u1, v1}};
-        s.target = mine.Raster();
-        if (!RasterSpriteQuad(s, quad)) {
-            RasterTriangle(s, quad[0], quad[1], quad[2]);
-            RasterTriangle(s, quad[3], quad[4], quad[5]);
-        }
-        s.target = halves.Raster();
-        for (int i = 0; i < 6; i += 3) {
-            RasterTriangle(s, quad[i], quad[i + 1], quad[i + 2]);
-            ReferenceTriangle(s, quad[i], quad[i + 1], quad[i + 2], reference);
-        }
-        ASSERT_EQ(mine.Colors(), reference.Colors());
-        ASSERT_EQ(mine.pixels, halves.pixels);
-        // Every pixel added onto, clear texels or not, has its spare byte cleared.
-        if (GetParam() == Layout::XRGB8888) {
-            ASSERT_EQ(mine.pixels, reference.pixels);
+        for (const RasterClip& clip : clips) {
+            SCOPED_TRACE(testing::Message() << "place " << place << ", " << w << " x " << h << " at " << ox << ", "
+                                            << oy << ", clipped from " << clip.left);
+            s.clip = clip;
+            Target mine = before, halves = before, reference = before;
+            s.target = mine.Raster();
+            if (!RasterSpriteQuad(s, quad)) {
+                RasterTriangle(s, quad[0], quad[1], quad[2]);
+                RasterTriangle(s, quad[3], quad[4], quad[5]);
+            }
+            s.target = halves.Raster();
+            for (int i = 0; i < 6; i += 3) {
+                RasterTriangle(s, quad[i], quad[i + 1], quad[i + 2]);
+                ReferenceTriangle(s, quad[i], quad[i + 1], quad[i + 2], reference);
+            }
+            ASSERT_EQ(mine.Colors(), reference.Colors());
+            ASSERT_EQ(mine.pixels, halves.pixels);
+            // Every pixel added onto, clear texels or not, has its spare byte cleared.
+            if (GetParam() == Layout::XRGB8888) {
+                ASSERT_EQ(mine.pixels, reference.pixels);
+            }
         }
     }
 }
@@ -520,6 +527,9 @@ TEST_P(Direct3DSpans, SpriteQuadsAreOnlyUprightHalvesOnTheGrid)
     refused.back()[3].color = 0xFFFFFFFEu; // shared corners that differ
     refused.push_back(sprite(4.5f, 4.5f, 36.5f, 36.5f));
     refused.back()[2].sx = 5.5f; // no rectangle
+    refused.push_back(sprite(4.5f, 4.5f, 8.5f, 36.5f));
+    for (size_t i = 0; i < 6; ++i)
+        refused.back()[i].tu = i % 2 == 1 ? 8192.0f : 8191.875f; // the second half past the grid's reach
     for (size_t i = 0; i < refused.size(); ++i)
         EXPECT_FALSE(RasterSpriteQuad(s, refused[i].data())) << "refused " << i;
     s.state.cullMode = D3DCULL_CCW; // one half would be culled
