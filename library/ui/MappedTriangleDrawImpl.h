@@ -594,6 +594,17 @@ public:
     {
     }
 
+    // Whether the points may lie inside some unit square by the clearance, asked once for a
+    // polygon instead of within for each square: not when their box is wider or taller than one
+    // (within asks for less than one between the square's sides, and the rounded difference of two
+    // values less than one apart is at most one). Decided only for boxes that end below the quiet
+    // size, where the squares' sides come out exact; any other box may.
+    bool may_be_within() const
+    {
+        return !(m_max_x < kQuietCoordinate && m_max_y < kQuietCoordinate)
+            || (m_max_x - m_min_x <= 1.0f && m_max_y - m_min_y <= 1.0f);
+    }
+
     // The points lie inside the unit square at (px, py) by the clearance (never when one is not a
     // number).
     bool within(float px, float py) const
@@ -975,15 +986,15 @@ bool average(Engine::MemoryImage& source, const Point2 quad[4], float near_dupli
     if (total < kPlaceSquaresFrom) {
         // Each square is clipped (one inside the quad comes out whole).
         SquareClipper clipper(quad, 4, near_duplicate);
-        const bool distinct = clipper.distinct();
+        const bool may_be_own = clipper.distinct() && clipper.may_be_within();
         add_up(clipper, [&](float px, float py, Point2* a, Point2* b) {
-            return distinct && clipper.within(px, py) ? Cut{nullptr, 0, total} : clipper.cut(px, py, a, b);
+            return may_be_own && clipper.within(px, py) ? Cut{nullptr, 0, total} : clipper.cut(px, py, a, b);
         });
     } else {
         ConvexShape shape(quad, 4, near_duplicate);
-        const bool distinct = shape.distinct();
+        const bool may_be_own = shape.distinct() && shape.clipper().may_be_within();
         add_up(shape.clipper(), [&](float px, float py, Point2* a, Point2* b) {
-            return distinct && shape.within(px, py) ? Cut{nullptr, 0, total} : shape.square_cut(px, py, whole, a, b);
+            return may_be_own && shape.within(px, py) ? Cut{nullptr, 0, total} : shape.square_cut(px, py, whole, a, b);
         });
     }
     const float scale = 1.0f / total;
