@@ -1004,9 +1004,14 @@ void draw_here(Engine::MemoryImage& destination, Engine::MemoryImage& source, co
     source.GetBits();
     const size_t width = static_cast<size_t>(destination.GetWidth());
     const float source_w = static_cast<float>(source.GetWidth()), source_h = static_cast<float>(source.GetHeight());
+    // TriangleTexMap::map, inline.
+    const TriangleTexMap::Terms terms = texMap.terms();
     auto map = [&](float x, float y) {
-        float u, v;
-        texMap.map(Point2{x, y}, u, v);
+        const float dx = x - terms.origin.x, dy = y - terms.origin.y;
+        const float gamma = (dx * terms.perp_ab.x + dy * terms.perp_ab.y) / terms.dist_c;
+        const float beta = (dx * terms.perp_ac.x + dy * terms.perp_ac.y) / terms.dist_b;
+        const float u = beta * terms.duv_b.x + (gamma * terms.duv_c.x + terms.origin.u);
+        const float v = beta * terms.duv_b.y + (gamma * terms.duv_c.y + terms.origin.v);
         return Point2{u * source_w, v * source_h};
     };
     float px = static_cast<float>(x0);
