@@ -73,6 +73,15 @@ public:
     bool valid() const { return m_valid; }
     void map(const Point2& p, float& u, float& v) const;
 
+    // The terms map works with, for a drawing that maps many points in its own loop with the same
+    // operations in the same order (and so the same bits).
+    struct Terms {
+        MappedVertex origin;
+        float dist_c, dist_b;
+        Point2 perp_ab, perp_ac, duv_c, duv_b;
+    };
+    Terms terms() const { return {m_origin, m_dist_c, m_dist_b, m_perp_ab, m_perp_ac, m_duv_c, m_duv_b}; }
+
 private:
     MappedVertex m_origin;
     float m_dist_c;

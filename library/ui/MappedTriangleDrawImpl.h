@@ -223,56 +223,15 @@ float fan_area_padded(const Point2* p, int n)
     return fan_lanes_area(_mm_set1_ps(p[0].x), _mm_set1_ps(p[0].y), x1, y1, x2, y2, n);
 }
 
-#if defined(BRAKKEN_MAPPED_AVX2)
-// Two halves of a wide register read from memory: the low from `low`, the high from `high`.
-inline __m256 Halves(const float* low, const float* high)
-{
-    return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(low)), _mm_loadu_ps(high), 1);
-}
-
-inline __m256 Length(__m256 dx, __m256 dy)
-{
-    return _mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy)));
-}
-
-#endif
-
+#if !defined(BRAKKEN_MAPPED_AVX2)
 // The fan areas of two polygons of three to six points each, read from memory that holds at
-// least six points of each: in the AVX2 build, the lanes of fan_area_padded side by side in one
-// wide register, the first polygon's in the low half.
+// least six points of each (the plain build measures a small box's squares two at a time).
 void fan_area_pair(const Point2* p, int n, const Point2* q, int m, float& area_p, float& area_q)
 {
-#if defined(BRAKKEN_MAPPED_AVX2)
-    const float* f = &p[0].x;
-    const float* g = &q[0].x;
-    const __m256 v12 = Halves(f + 2, g + 2), v34 = Halves(f + 6, g + 6);
-    const __m256 v23 = Halves(f + 4, g + 4), v45 = Halves(f + 8, g + 8);
-    const __m256 x1 = _mm256_shuffle_ps(v12, v34, _MM_SHUFFLE(2, 0, 2, 0));
-    const __m256 y1 = _mm256_shuffle_ps(v12, v34, _MM_SHUFFLE(3, 1, 3, 1));
-    const __m256 x2 = _mm256_shuffle_ps(v23, v45, _MM_SHUFFLE(2, 0, 2, 0));
-    const __m256 y2 = _mm256_shuffle_ps(v23, v45, _MM_SHUFFLE(3, 1, 3, 1));
-    const __m256 x0 = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_set1_ps(p[0].x)), _mm_set1_ps(q[0].x), 1);
-    const __m256 y0 = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_set1_ps(p[0].y)), _mm_set1_ps(q[0].y), 1);
-    const __m256 d1 = Length(_mm256_sub_ps(x0, x1), _mm256_sub_ps(y0, y1));
-    const __m256 d2 = Length(_mm256_sub_ps(x1, x2), _mm256_sub_ps(y1, y2));
-    // A shift within each half, as fan_area_padded shifts, while both have at most five points;
-    // else measured (the same length either way).
-    const __m256 d3 = n < 6 && m < 6 ? _mm256_castsi256_ps(_mm256_srli_si256(_mm256_castps_si256(d1), 4))
-                                     : Length(_mm256_sub_ps(x2, x0), _mm256_sub_ps(y2, y0));
-    const __m256 s = _mm256_mul_ps(_mm256_add_ps(_mm256_add_ps(d3, d2), d1), _mm256_set1_ps(0.5f));
-    const __m256 product = _mm256_mul_ps(
-        _mm256_mul_ps(_mm256_mul_ps(_mm256_sub_ps(s, d3), _mm256_sub_ps(s, d2)), _mm256_sub_ps(s, d1)), s);
-    const __m256 in_fan = _mm256_castsi256_ps(
-        _mm256_cmpgt_epi32(_mm256_setr_epi32(n - 2, n - 2, n - 2, n - 2, m - 2, m - 2, m - 2, m - 2),
-            _mm256_setr_epi32(0, 1, 2, 3, 0, 1, 2, 3)));
-    const __m256 areas = _mm256_and_ps(_mm256_sqrt_ps(_mm256_max_ps(product, _mm256_setzero_ps())), in_fan);
-    area_p = SumInOrder(_mm256_castps256_ps128(areas));
-    area_q = SumInOrder(_mm256_extractf128_ps(areas, 1));
-#else
     area_p = fan_area_padded(p, n);
     area_q = fan_area_padded(q, m);
-#endif
 }
+#endif
 
 // The sides of a polygon of three or four points, four lanes at once: side i runs from (ax, ay)
 // to (bx, by); a triangle's fourth lane repeats its first side.
@@ -594,6 +553,17 @@ public:
     {
     }
 
+    // Whether the points may lie inside some unit square by the clearance, asked once for a
+    // polygon instead of within for each square: not when their box is wider or taller than one
+    // (within asks for less than one between the square's sides, and the rounded difference of two
+    // values less than one apart is at most one). Decided only for boxes that end below the quiet
+    // size, where the squares' sides come out exact; any other box may.
+    bool may_be_within() const
+    {
+        return !(m_max_x < kQuietCoordinate && m_max_y < kQuietCoordinate)
+            || (m_max_x - m_min_x <= 1.0f && m_max_y - m_min_y <= 1.0f);
+    }
+
     // The points lie inside the unit square at (px, py) by the clearance (never when one is not a
     // number).
     bool within(float px, float py) const
@@ -893,8 +863,13 @@ bool average(Engine::MemoryImage& source, const Point2 quad[4], float near_dupli
     // box of up to 16 squares is clipped whole before any square is measured, so that the
     // measuring (a chain of square roots) runs beside the clipping, and the areas are measured two
     // at a time; a larger box goes column by column, a short column clipped before it is measured.
+#if defined(BRAKKEN_MAPPED_AVX2)
+    // The lanes hand no points back: one pair of buffers, never written, keeps the frame small.
+    Point2 buffers[1][2][2 * kCapacity];
+#else
     constexpr int kRows = 4, kBatch = 16;
     Point2 buffers[kBatch][2][2 * kCapacity];
+#endif
     auto add_up = [&](const SquareClipper& box, auto cut_at) {
         int x0, x1, y0, y1;
         mapped::PixelRange(box.min_x(), box.max_x(), source.GetWidth(), x0, x1);
@@ -909,8 +884,7 @@ bool average(Engine::MemoryImage& source, const Point2 quad[4], float near_dupli
             for (int y = y0; y < y1; ++y, row += 1.0f)
                 add(x, y, cut_at(column, row, buffers[0][0], buffers[0][1]).measured());
         }
-        return;
-#endif
+#else
         if (rows * (x1 - x0) <= kBatch) {
             // The areas are added in the reference's order once all are known. A cut left in the
             // clipper's own points (which the next column's left cut replaces) is copied out.
@@ -969,21 +943,22 @@ bool average(Engine::MemoryImage& source, const Point2 quad[4], float near_dupli
             for (int r = 0; r < rows; ++r)
                 add(x, y0 + r, cuts[r].measured());
         }
+#endif
     };
     // A quad within a square is its own clipping, unless consecutive near-duplicate corners lose
     // points in it.
     if (total < kPlaceSquaresFrom) {
         // Each square is clipped (one inside the quad comes out whole).
         SquareClipper clipper(quad, 4, near_duplicate);
-        const bool distinct = clipper.distinct();
+        const bool may_be_own = clipper.distinct() && clipper.may_be_within();
         add_up(clipper, [&](float px, float py, Point2* a, Point2* b) {
-            return distinct && clipper.within(px, py) ? Cut{nullptr, 0, total} : clipper.cut(px, py, a, b);
+            return may_be_own && clipper.within(px, py) ? Cut{nullptr, 0, total} : clipper.cut(px, py, a, b);
         });
     } else {
         ConvexShape shape(quad, 4, near_duplicate);
-        const bool distinct = shape.distinct();
+        const bool may_be_own = shape.distinct() && shape.clipper().may_be_within();
         add_up(shape.clipper(), [&](float px, float py, Point2* a, Point2* b) {
-            return distinct && shape.within(px, py) ? Cut{nullptr, 0, total} : shape.square_cut(px, py, whole, a, b);
+            return may_be_own && shape.within(px, py) ? Cut{nullptr, 0, total} : shape.square_cut(px, py, whole, a, b);
         });
     }
     const float scale = 1.0f / total;
@@ -1029,9 +1004,14 @@ void draw_here(Engine::MemoryImage& destination, Engine::MemoryImage& source, co
     source.GetBits();
     const size_t width = static_cast<size_t>(destination.GetWidth());
     const float source_w = static_cast<float>(source.GetWidth()), source_h = static_cast<float>(source.GetHeight());
+    // TriangleTexMap::map, inline.
+    const TriangleTexMap::Terms terms = texMap.terms();
     auto map = [&](float x, float y) {
-        float u, v;
-        texMap.map(Point2{x, y}, u, v);
+        const float dx = x - terms.origin.x, dy = y - terms.origin.y;
+        const float gamma = (dx * terms.perp_ab.x + dy * terms.perp_ab.y) / terms.dist_c;
+        const float beta = (dx * terms.perp_ac.x + dy * terms.perp_ac.y) / terms.dist_b;
+        const float u = beta * terms.duv_b.x + (gamma * terms.duv_c.x + terms.origin.u);
+        const float v = beta * terms.duv_b.y + (gamma * terms.duv_c.y + terms.origin.v);
         return Point2{u * source_w, v * source_h};
     };
     float px = static_cast<float>(x0);
