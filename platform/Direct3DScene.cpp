@@ -447,6 +447,8 @@ std::vector<RasterClip> SceneDamage(const SceneFrame& previous, const SceneFrame
     };
     size_t i = 0, j = 0;
     size_t firstChange = kNone;
+    bool keyed = false; // whether the scenes' keys decide which look aheads are made
+    size_t lookedInVain = 0; // comparisons, about, of the look aheads that found nothing
     // Whether `count` pairs from (i, j) on, shared by the scenes, all lie on one side of the cut.
     const size_t at = cut ? cut->at : 0;
     bool sides = true;
@@ -473,9 +475,10 @@ std::vector<RasterClip> SceneDamage(const SceneFrame& previous, const SceneFrame
         }
         firstChange = std::min(firstChange, i);
         // A command changed from one scene to the next (a batch of moving sprites) is found in
-        // neither: the look ahead is passed by for a side whose command the other has no match
-        // for.
-        const bool aheadInNow = now.Holds(before[j]), aheadBefore = before.Holds(now[i]);
+        // neither: once the look aheads that came back empty have cost what the scenes' keys
+        // cost (a pass over both scenes), one is passed by for a side whose command the other has
+        // no match for. A scene with a change or two a frame (a still level) makes no keys.
+        const bool aheadInNow = !keyed || now.Holds(before[j]), aheadBefore = !keyed || before.Holds(now[i]);
         bool resumed = false;
         for (size_t d = 1; d <= kLookAhead && !resumed && (aheadInNow || aheadBefore); ++d) {
             if (aheadInNow && i + d < now.size() && same(i + d, j)) {
@@ -491,6 +494,8 @@ std::vector<RasterClip> SceneDamage(const SceneFrame& previous, const SceneFrame
             }
         }
         if (!resumed) {
+            lookedInVain += 2 * kLookAhead;
+            keyed = lookedInVain >= now.size() + before.size();
             marks.Add(now[i++].bounds);
             marks.Add(before[j++].bounds);
         }
