@@ -8,6 +8,7 @@
 #include "gui/render/PixelColors.h"
 #include "gui/screens/Expectation.h"
 #include "gui/screens/TrianglesDrawer.h"
+#include "library/ProfileRun.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -133,9 +134,13 @@ void Title::draw(Engine::Graphics& g)
     if (!m_enabled)
         return;
     TrianglesDrawer drawer;
-    for (const Fair& fair : m_fairs)
-        for (const Fair::Star& star : fair.stars())
-            drawer.add_item(star.get());
+    {
+        // The stars' additions in a row are timed as one, not each with readings of its own.
+        ProfileRun adds;
+        for (const Fair& fair : m_fairs)
+            for (const Fair::Star& star : fair.stars())
+                drawer.add_item(star.get());
+    }
     const int mode = g.GetDrawMode();
     g.SetDrawMode(Engine::DRAWMODE_ADDITIVE);
     drawer.draw(g);

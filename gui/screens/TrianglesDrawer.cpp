@@ -55,7 +55,7 @@ void append_spot(Group& group, const ui::AnimationSpot& spot)
 
 void TrianglesDrawer::add_item(ui::AnimationSpot* spot)
 {
-    ProfileTimeMeasure scope("TrianglesDrawer::add_item");
+    ProfileTimeMeasure scope("TrianglesDrawer::add_item", ProfileTimeMeasure::JoinRun{});
     if (spot != nullptr && spot->image() != nullptr)
         m_items.push_back(spot);
 }
