@@ -653,7 +653,13 @@ private:
     {
         if (px != m_column) {
             m_column = px;
-            m_left_lanes = m_lanes;
+            // Copied a register at a time: a copy of the whole in narrower pieces could be read
+            // back a register at a time (here, or by the next square) only once the pieces had
+            // reached memory.
+            m_left_lanes.x = m_lanes.x;
+            m_left_lanes.y = m_lanes.y;
+            m_left_lanes.n = m_lanes.n;
+            m_left_lanes.distinct = m_lanes.distinct;
             m_left_plain = false;
             if (m_min_x <= px + kClearance || !m_distinct)
                 m_left_plain = !clip_lanes<0>(m_left_lanes, px, m_near_duplicate);
