@@ -692,7 +692,9 @@ private:
         return (!cuts && p.distinct) || clip_lanes<E>(p, line, m_near_duplicate);
     }
 
-    Lanes m_lanes{}, m_left_lanes{};
+    // Set before they are read (m_lanes for three points or more, m_left_lanes at a new column),
+    // and left unset until then: a clipper is made for every pixel's preimage.
+    Lanes m_lanes, m_left_lanes;
     bool m_left_plain = false;
 #endif
 
@@ -706,7 +708,7 @@ private:
         return pixel_coverage(Point2{px, py}, polygon);
     }
 
-    Point2 m_points[8] = {};
+    Point2 m_points[8]; // the first m_count set
     int m_count;
     float m_near_duplicate;
     bool m_quiet;
