@@ -155,6 +155,51 @@ Listed FindInTrustedListing(const std::string& folder, const std::string& name, 
     return Listed::Present;
 }
 
+// Whether a folder on the way to `path` is missing by the trusted listing of the nearest folder
+// above it that has one: then nothing below it exists, and the path is kept as given. A picture
+// is looked for under each of its extensions in a language's own folder first, which most data
+// lacks; this answers those names with one look at a folder's time instead of one at every folder
+// on the way. False when no listing settles it.
+bool MissingByTrustedListing(const std::string& path)
+{
+    const size_t lastSlash = path.rfind('/');
+    if (lastSlash == std::string::npos || lastSlash == 0)
+        return false;
+    // Only plain names: a "." or ".." would make the folders above mean something else.
+    for (size_t start = 0; start <= lastSlash;) {
+        const size_t end = path.find('/', start);
+        const std::string_view component(path.data() + start, end - start);
+        if (component == "." || component == "..")
+            return false;
+        start = end + 1;
+    }
+    const bool absolute = path[0] == '/';
+    const std::string current = absolute ? std::string() : CurrentFolder();
+    if (!absolute && current.empty())
+        return false;
+    std::lock_guard<std::mutex> lock(gCacheLock);
+    // From the name's own folder up: `above` is the folder whose listing may tell, `child` the
+    // name in it that the path goes on with.
+    size_t childEnd = lastSlash;
+    for (;;) {
+        const size_t slash = childEnd == 0 ? std::string::npos : path.rfind('/', childEnd - 1);
+        const size_t childStart = slash == std::string::npos ? 0 : slash + 1;
+        const std::string above = slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
+        const std::string child = path.substr(childStart, childEnd - childStart);
+        const std::string key = absolute ? above : (above.empty() ? current : Join(current, above));
+        auto it = child.empty() || key.empty() ? gListings.end() : gListings.find(key);
+        if (it != gListings.end()) {
+            timespec modified{};
+            if (!it->second.settled || !FolderTime(key, modified) || !SameTime(modified, it->second.modified))
+                return false;
+            return Find(it->second.entries, Fold(child)) == nullptr;
+        }
+        if (slash == std::string::npos || slash == 0)
+            return false;
+        childEnd = slash;
+    }
+}
+
 // The absolute folder used to key the listing of `resolved` (relative paths are taken from the
 // current folder, which may change between calls).
 std::string ListingFolder(const std::string& resolved)
@@ -226,6 +271,8 @@ std::string MapUtf8Path(std::string_view utf8Path)
         }
     }
 
+    if (MissingByTrustedListing(path))
+        return path;
     if (Exists(path))
         return path;
 
