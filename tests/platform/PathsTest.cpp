@@ -150,15 +150,16 @@ TEST(Paths, ExactNameWinsOverOtherSpellings)
     EXPECT_EQ(platform::MapPath("DATA\\x"), "Data/x");
 }
 
-// A folder that an old folder's listing lacks keeps every name below it as given, relative or
-// absolute, however deep; once it is made, its files are found again, in any spelling.
-TEST(Paths, NamesBelowAFolderAnOldListingLacksAreKeptUntilItIsMade)
+// Old folders listed before answer for the names below them in any spelling, and a folder that
+// one of them lacks keeps every name below it as given, relative or absolute, however deep; a
+// file or folder made there later is found, in any spelling.
+TEST(Paths, OldFoldersListedBeforeAnswerForTheNamesBelowThem)
 {
     ScratchFolder scratch;
     scratch.Put("data/gui/objects/cup.png");
     const auto anHourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
-    std::filesystem::last_write_time(scratch / "data/gui/objects", anHourAgo);
-    std::filesystem::last_write_time(scratch / "data", anHourAgo);
+    for (const char* folder : {"data/gui/objects", "data/gui", "data"})
+        std::filesystem::last_write_time(scratch / folder, anHourAgo);
     CurrentFolderScope current(scratch.Path());
     platform::ClearPathCache();
     EXPECT_EQ(platform::MapPath("Data\\EN\\gui\\objects\\cup.png"), "data/EN/gui/objects/cup.png"); // lists data
@@ -170,6 +171,8 @@ TEST(Paths, NamesBelowAFolderAnOldListingLacksAreKeptUntilItIsMade)
         EXPECT_EQ(platform::MapPath("data\\gui\\objects\\.\\CUP.png"), "data/gui/objects/./cup.png");
     }
 
+    scratch.Put("data/gui/objects/new.png");
+    EXPECT_EQ(platform::MapPath("data\\GUI\\Objects\\NEW.PNG"), "data/gui/objects/new.png");
     scratch.Put("data/En/Gui/objects/cup.png");
     EXPECT_EQ(platform::MapPath("data\\en\\gui\\objects\\CUP.PNG"), "data/En/Gui/objects/cup.png");
 }
