@@ -132,6 +132,15 @@ bool FindWithoutCase(const std::string& folder, const std::string& name, std::st
     return false;
 }
 
+// The entry of a trusted listing for `name`: the name as spelled when it is there, else the first
+// other spelling in byte order; null for none.
+const ListingEntry* FindSpelling(const std::vector<ListingEntry>& entries, const std::string& name)
+{
+    const auto exact
+        = std::find_if(entries.begin(), entries.end(), [&](const ListingEntry& entry) { return entry.name == name; });
+    return exact != entries.end() ? &*exact : Find(entries, Fold(name));
+}
+
 enum class Listed { Present, Absent, Unknown };
 
 // `name` in the trusted listing of `folder` (absolute), without reading the folder: the name as
@@ -145,14 +154,78 @@ Listed FindInTrustedListing(const std::string& folder, const std::string& name, 
     timespec modified{};
     if (!FolderTime(folder, modified) || !SameTime(modified, it->second.modified))
         return Listed::Unknown;
-    const std::vector<ListingEntry>& entries = it->second.entries;
-    const auto exact
-        = std::find_if(entries.begin(), entries.end(), [&](const ListingEntry& entry) { return entry.name == name; });
-    const ListingEntry* entry = exact != entries.end() ? &*exact : Find(entries, Fold(name));
+    const ListingEntry* entry = FindSpelling(it->second.entries, name);
     if (entry == nullptr)
         return Listed::Absent;
     found = entry->name;
     return Listed::Present;
+}
+
+// `path` on disk from the cached listings alone, where each can be trusted: from the nearest
+// folder above the name that has a listing, every name on the way looked up in its folder's
+// listing, and the names below one that is missing kept as given. A picture is looked for under
+// each of its extensions, in a language's own folder first (which most data lacks) and often
+// through folders spelled otherwise than on disk: this answers those with one look at the time
+// of each folder on the way instead of several looks at the disk. False when a listing on the way
+// is missing or cannot be trusted.
+bool MapByTrustedListings(const std::string& path, std::string& mapped)
+{
+    const size_t lastSlash = path.rfind('/');
+    if (lastSlash == std::string::npos || lastSlash == 0 || lastSlash + 1 == path.size())
+        return false;
+    // Only plain names: a "." or ".." would make the folders above mean something else.
+    for (size_t start = 0; start < path.size();) {
+        const size_t end = std::min(path.find('/', start), path.size());
+        const std::string_view component(path.data() + start, end - start);
+        if (component == "." || component == "..")
+            return false;
+        start = end + 1;
+    }
+    const bool absolute = path[0] == '/';
+    const std::string current = absolute ? std::string() : CurrentFolder();
+    if (!absolute && current.empty())
+        return false;
+    auto keyOf = [&](const std::string& folder) {
+        return absolute ? folder : (folder.empty() ? current : Join(current, folder));
+    };
+    std::lock_guard<std::mutex> lock(gCacheLock);
+    // From the name's own folder up to the nearest that has a listing: `folder` (as spelled, "" for
+    // the current folder) and `at`, where the name in it that the path goes on with starts.
+    std::string folder;
+    size_t at = 0;
+    for (size_t childEnd = lastSlash;;) {
+        const size_t slash = path.rfind('/', childEnd - 1);
+        folder = slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
+        at = slash == std::string::npos ? 0 : slash + 1;
+        if (gListings.count(keyOf(folder)) != 0)
+            break;
+        if (slash == std::string::npos || slash == 0)
+            return false;
+        childEnd = slash;
+    }
+    // Down from there, each folder's listing trusted only while its folder's time is unchanged.
+    std::string resolved = folder;
+    for (;;) {
+        const std::string key = keyOf(resolved);
+        const auto it = gListings.find(key);
+        timespec modified{};
+        if (it == gListings.end() || !it->second.settled || !FolderTime(key, modified)
+            || !SameTime(modified, it->second.modified))
+            return false;
+        const size_t end = path.find('/', at);
+        const std::string name = path.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        const ListingEntry* entry = FindSpelling(it->second.entries, name);
+        if (entry == nullptr) {
+            mapped = Join(resolved, path.substr(at)); // nothing below a missing name can exist
+            return true;
+        }
+        resolved = Join(resolved, entry->name);
+        if (end == std::string::npos) {
+            mapped = resolved;
+            return true;
+        }
+        at = end + 1;
+    }
 }
 
 // The absolute folder used to key the listing of `resolved` (relative paths are taken from the
@@ -226,6 +299,8 @@ std::string MapUtf8Path(std::string_view utf8Path)
         }
     }
 
+    if (std::string onDisk; MapByTrustedListings(path, onDisk))
+        return onDisk;
     if (Exists(path))
         return path;
 

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
 namespace {
 
 using platform::test::CurrentFolderScope;
@@ -145,6 +148,33 @@ TEST(Paths, ExactNameWinsOverOtherSpellings)
     EXPECT_EQ(platform::MapPath("Data\\A.txt"), "Data/a.txt");
     // Neither spelling given: the first in byte order, whatever order the folder lists them in.
     EXPECT_EQ(platform::MapPath("DATA\\x"), "Data/x");
+}
+
+// Old folders listed before answer for the names below them in any spelling, and a folder that
+// one of them lacks keeps every name below it as given, relative or absolute, however deep; a
+// file or folder made there later is found, in any spelling.
+TEST(Paths, OldFoldersListedBeforeAnswerForTheNamesBelowThem)
+{
+    ScratchFolder scratch;
+    scratch.Put("data/gui/objects/cup.png");
+    const auto anHourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* folder : {"data/gui/objects", "data/gui", "data"})
+        std::filesystem::last_write_time(scratch / folder, anHourAgo);
+    CurrentFolderScope current(scratch.Path());
+    platform::ClearPathCache();
+    EXPECT_EQ(platform::MapPath("Data\\EN\\gui\\objects\\cup.png"), "data/EN/gui/objects/cup.png"); // lists data
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(platform::MapPath("data\\en\\gui\\objects\\cup.png"), "data/en/gui/objects/cup.png");
+        EXPECT_EQ(platform::MapPath(scratch.Path() + "\\data\\en\\cup.png"), scratch / "data/en/cup.png");
+        EXPECT_EQ(platform::MapPath("data\\GUI\\Objects\\CUP.png"), "data/gui/objects/cup.png");
+        EXPECT_EQ(platform::MapPath("data\\gui\\objects\\.\\CUP.png"), "data/gui/objects/./cup.png");
+    }
+
+    scratch.Put("data/gui/objects/new.png");
+    EXPECT_EQ(platform::MapPath("data\\GUI\\Objects\\NEW.PNG"), "data/gui/objects/new.png");
+    scratch.Put("data/En/Gui/objects/cup.png");
+    EXPECT_EQ(platform::MapPath("data\\en\\gui\\objects\\CUP.PNG"), "data/En/Gui/objects/cup.png");
 }
 
 } // namespace
