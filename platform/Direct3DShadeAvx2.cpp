@@ -263,15 +263,14 @@ BRAKKEN_AVX2 void PointOverRow(
     PointOffsets(width, height, p, x, count, PointTexelsOver{texels, to});
 }
 
-// Half the channels of eight pixels with their samples' shares added. `ta` and `tb`: the texels
-// of each pixel's pair in rows a and b, interleaved byte by byte (as _mm256_unpacklo_epi8 or
-// _mm256_unpackhi_epi8 interleaves t0 and t1), so that one multiply-add of bytes by the pair's
-// weights, 16 - i and i, gives each channel's h = (16 - i) t0 + i t1 (at most 255 x 16); `d` the
-// pixels' channels in 16-bit lanes. The sample's channels S = (16 - j) h0 + j h1 (at most 255 x
-// 256), the sample (S + 128) >> 8, its share of the pixel (s a + 127) / 255, a channel's sum at
-// most 510.
-// From the two rows' h0 and h1 on.
-BRAKKEN_AVX2 inline __m256i AddedRowChannels(__m256i h0, __m256i h1, __m256i d, __m256i v0, __m256i v1)
+// What half the channels of eight pixels get added, in 16-bit lanes, from their two texture rows'
+// h0 and h1: h = (16 - i) t0 + i t1 of each channel (at most 255 x 16), weighed by the pair's
+// weights 16 - i and i with one multiply-add of bytes (t0 and t1 interleaved byte by byte, as
+// _mm256_unpacklo_epi8 or _mm256_unpackhi_epi8 interleaves them). The sample's channels S =
+// (16 - j) h0 + j h1 (at most 255 x 256), the sample s = (S + 128) >> 8, its share of the pixel
+// (s a + 127) / 255. The share does not depend on the pixel: the shares of all eight are packed
+// to bytes and added with saturation, as min(255, d + share) adds them.
+BRAKKEN_AVX2 inline __m256i RowShares(__m256i h0, __m256i h1, __m256i v0, __m256i v1)
 {
     const __m256i s
         = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(h0, v0), _mm256_mullo_epi16(h1, v1)),
@@ -280,16 +279,20 @@ BRAKKEN_AVX2 inline __m256i AddedRowChannels(__m256i h0, __m256i h1, __m256i d, 
     // Each pixel's alpha lane in all four of its lanes.
     const __m256i alphaLanes = _mm256_setr_epi8(
         6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
-    const __m256i x
-        = _mm256_add_epi16(_mm256_mullo_epi16(s, _mm256_shuffle_epi8(s, alphaLanes)), _mm256_set1_epi16(127));
-    // x / 255 for every x up to 255 x 255 + 127: (x + 1 + (x >> 8)) >> 8 = (x * 0x8081) >> 23.
-    return _mm256_add_epi16(
-        _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(static_cast<short>(0x8081))), 7), d);
+    // x / 255 for x = s a + 127 (at most 255 x 255 + 127) is ((x + 1) * 257) >> 16.
+    return _mm256_mulhi_epu16(
+        _mm256_add_epi16(_mm256_mullo_epi16(s, _mm256_shuffle_epi8(s, alphaLanes)), _mm256_set1_epi16(128)),
+        _mm256_set1_epi16(257));
 }
 
-BRAKKEN_AVX2 inline __m256i AddedChannels(__m256i ta, __m256i tb, __m256i d, __m256i uPair, __m256i v0, __m256i v1)
+// The shares of eight pixels in bytes: `low` and `high` those of the pixels _mm256_unpacklo_epi8
+// and _mm256_unpackhi_epi8 take.
+BRAKKEN_AVX2 inline __m256i Shares(__m256i low, __m256i high) { return _mm256_packus_epi16(low, high); }
+
+// Pixels `d` with their shares added, their spare bytes cleared.
+BRAKKEN_AVX2 inline __m256i WithShares(__m256i d, __m256i shares)
 {
-    return AddedRowChannels(_mm256_maddubs_epi16(ta, uPair), _mm256_maddubs_epi16(tb, uPair), d, v0, v1);
+    return _mm256_and_si256(_mm256_adds_epu8(d, shares), _mm256_set1_epi32(static_cast<int>(0x00FFFFFFu)));
 }
 
 // The weights of AddSixteenths' pixels, set once for a row.
@@ -308,30 +311,17 @@ struct SixteenthsWeights {
         const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF), alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
         if (_mm256_testz_si256(_mm256_or_si256(_mm256_or_si256(a0, a1), _mm256_or_si256(b0, b1)), alpha))
             return _mm256_and_si256(d, rgb);
-        const __m256i zero = _mm256_setzero_si256();
-        const __m256i low = AddedChannels(
-            _mm256_unpacklo_epi8(a0, a1), _mm256_unpacklo_epi8(b0, b1), _mm256_unpacklo_epi8(d, zero), uPair, v0, v1);
-        const __m256i high = AddedChannels(
-            _mm256_unpackhi_epi8(a0, a1), _mm256_unpackhi_epi8(b0, b1), _mm256_unpackhi_epi8(d, zero), uPair, v0, v1);
-        return _mm256_and_si256(_mm256_packus_epi16(low, high), rgb);
+        const __m256i low = RowShares(_mm256_maddubs_epi16(_mm256_unpacklo_epi8(a0, a1), uPair),
+            _mm256_maddubs_epi16(_mm256_unpacklo_epi8(b0, b1), uPair), v0, v1);
+        const __m256i high = RowShares(_mm256_maddubs_epi16(_mm256_unpackhi_epi8(a0, a1), uPair),
+            _mm256_maddubs_epi16(_mm256_unpackhi_epi8(b0, b1), uPair), v0, v1);
+        return WithShares(d, Shares(low, high));
     }
 };
 
 BRAKKEN_AVX2 inline __m256i LoadEight(const uint32_t* p)
 {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-}
-
-// Columns c to c + 7 of a row of `width` texels (at least eight), each clamped onto it, from the
-// eight words of the row that hold them all.
-BRAKKEN_AVX2 inline __m256i ClampedEight(const uint32_t* row, int width, int c)
-{
-    const int base = std::clamp(c, 0, width - 8);
-    const __m256i columns = _mm256_min_epi32(
-        _mm256_max_epi32(
-            _mm256_add_epi32(_mm256_set1_epi32(c), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)), _mm256_setzero_si256()),
-        _mm256_set1_epi32(width - 1));
-    return _mm256_permutevar8x32_epi32(LoadEight(row + base), _mm256_sub_epi32(columns, _mm256_set1_epi32(base)));
 }
 
 // See AddSixteenthsFunction.
@@ -348,53 +338,98 @@ BRAKKEN_AVX2 int AddSixteenths(const uint32_t* a, const uint32_t* b, uint32_t fu
     return k;
 }
 
-// A block of eight pixels' texels in one texture row: h of each channel of their low and high
-// halves, and whether all are clear.
-struct WeighedRow {
-    __m256i low, high;
+// Where a block of eight pixels finds its texels in each texture row: columns c to c + 7 (t0)
+// and c + 1 to c + 8 (t1), each clamped onto a row of `width` texels (at least eight). The same
+// for every row of a sprite, so worked out once a block.
+struct BlockColumns {
+    // Inside the row: words c and c + 1 on. Else the eight words from `base0` (`base1`) that hold
+    // the clamped columns, put in place by `order0` (`order1`).
+    bool inside;
+    int base0, base1;
+    __m256i order0, order1;
+
+    BRAKKEN_AVX2 BlockColumns(int width, int c) : inside(c >= 0 && c + 8 < width), base0(c), base1(c + 1)
+    {
+        if (inside)
+            return;
+        order0 = Order(width, c, base0);
+        order1 = Order(width, c + 1, base1);
+    }
+
+    // Columns `from` to `from` + 7 clamped, from the words of `base` on.
+    BRAKKEN_AVX2 static __m256i Order(int width, int from, int& base)
+    {
+        base = std::clamp(from, 0, width - 8);
+        const __m256i columns = _mm256_min_epi32(
+            _mm256_max_epi32(_mm256_add_epi32(_mm256_set1_epi32(from), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)),
+                _mm256_setzero_si256()),
+            _mm256_set1_epi32(width - 1));
+        return _mm256_sub_epi32(columns, _mm256_set1_epi32(base));
+    }
+};
+
+// A block of eight pixels' texels in one texture row, and whether all are clear.
+struct BlockTexels {
+    __m256i t0, t1;
     bool clear;
 };
 
-BRAKKEN_AVX2 inline WeighedRow WeighRow(const uint32_t* row, int width, int c, bool inside, __m256i uPair)
+BRAKKEN_AVX2 inline BlockTexels LoadBlock(const uint32_t* row, const BlockColumns& at)
 {
-    const __m256i t0 = inside ? LoadEight(row + c) : ClampedEight(row, width, c);
-    const __m256i t1 = inside ? LoadEight(row + c + 1) : ClampedEight(row, width, c + 1);
+    const __m256i t0
+        = at.inside ? LoadEight(row + at.base0) : _mm256_permutevar8x32_epi32(LoadEight(row + at.base0), at.order0);
+    const __m256i t1
+        = at.inside ? LoadEight(row + at.base1) : _mm256_permutevar8x32_epi32(LoadEight(row + at.base1), at.order1);
     const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-    return {_mm256_maddubs_epi16(_mm256_unpacklo_epi8(t0, t1), uPair),
-        _mm256_maddubs_epi16(_mm256_unpackhi_epi8(t0, t1), uPair),
-        _mm256_testz_si256(_mm256_or_si256(t0, t1), alpha) != 0};
+    return {t0, t1, _mm256_testz_si256(_mm256_or_si256(t0, t1), alpha) != 0};
+}
+
+// h of each channel of a block's low and high halves.
+struct WeighedRow {
+    __m256i low, high;
+};
+
+BRAKKEN_AVX2 inline WeighedRow Weigh(const BlockTexels& t, __m256i uPair)
+{
+    return {_mm256_maddubs_epi16(_mm256_unpacklo_epi8(t.t0, t.t1), uPair),
+        _mm256_maddubs_epi16(_mm256_unpackhi_epi8(t.t0, t.t1), uPair)};
 }
 
 // Eight pixels of each row of AddSpriteSixteenths from `target` on, weighing columns c to c + 8:
-// added onto whole, or (`Masked`) in the lanes `addedLanes` marks alone, the others written back
-// as read.
+// added onto whole, or (`Masked`) in the lanes `addedLanes` marks alone. The lanes left out are
+// pixels this call has added onto already, so that with nothing added their words are written
+// back as read: a whole store, where a masked one costs several times as much.
 template <bool Masked>
 BRAKKEN_AVX2 inline void AddSpriteBlock(const SixteenthsWeights& weights, const uint32_t* texels, int width, int height,
     int top, int rows, int c, uint8_t* target, ptrdiff_t pitch, __m256i addedLanes)
 {
-    const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF), zero = _mm256_setzero_si256();
+    const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
     auto rowOf = [&](int i) { return texels + static_cast<ptrdiff_t>(std::clamp(top + i, 0, height - 1)) * width; };
-    const bool inside = c >= 0 && c + 8 < width;
-    WeighedRow above = WeighRow(rowOf(0), width, c, inside, weights.uPair);
+    const BlockColumns columns(width, c);
+    // A texture row is weighed once for the two rows of pixels that weigh it, and only where one
+    // of them has a texel that is not clear.
+    BlockTexels above = LoadBlock(rowOf(0), columns);
+    WeighedRow aboveWeighed{};
+    bool weighed = false;
     for (int i = 0; i < rows; ++i) {
-        const WeighedRow below = WeighRow(rowOf(i + 1), width, c, inside, weights.uPair);
+        const BlockTexels below = LoadBlock(rowOf(i + 1), columns);
         __m256i* at = reinterpret_cast<__m256i*>(target + i * pitch);
         const __m256i d = _mm256_loadu_si256(at);
-        __m256i added;
         if (above.clear && below.clear) {
-            added = _mm256_and_si256(d, rgb);
+            _mm256_storeu_si256(at, _mm256_and_si256(d, rgb));
+            weighed = false;
         } else {
-            const __m256i low
-                = AddedRowChannels(above.low, below.low, _mm256_unpacklo_epi8(d, zero), weights.v0, weights.v1);
-            const __m256i high
-                = AddedRowChannels(above.high, below.high, _mm256_unpackhi_epi8(d, zero), weights.v0, weights.v1);
-            added = _mm256_and_si256(_mm256_packus_epi16(low, high), rgb);
+            if (!weighed)
+                aboveWeighed = Weigh(above, weights.uPair);
+            const WeighedRow belowWeighed = Weigh(below, weights.uPair);
+            __m256i shares = Shares(RowShares(aboveWeighed.low, belowWeighed.low, weights.v0, weights.v1),
+                RowShares(aboveWeighed.high, belowWeighed.high, weights.v0, weights.v1));
+            if constexpr (Masked)
+                shares = _mm256_and_si256(shares, addedLanes);
+            _mm256_storeu_si256(at, WithShares(d, shares));
+            aboveWeighed = belowWeighed;
+            weighed = true;
         }
-        // The lanes left out get back the words they hold: a whole store, where a masked one
-        // costs several times as much.
-        if constexpr (Masked)
-            added = _mm256_blendv_epi8(d, added, addedLanes);
-        _mm256_storeu_si256(at, added);
         above = below;
     }
 }
@@ -411,7 +446,8 @@ BRAKKEN_AVX2 int AddSpriteSixteenths(const uint32_t* texels, int width, int heig
             weights, texels, width, height, top, rows, first + k, pixel(k), pitch, _mm256_setzero_si256());
     if (k < count && count >= 8) {
         // The last few as the row's last eight: each lane is worked out from its own pixel alone,
-        // so the pixels done already, which would be added onto twice, are written back as they are.
+        // and the pixels done already, which would be added onto twice, get nothing added (their
+        // spare bytes are cleared already).
         const int last = count - 8;
         const __m256i addedLanes
             = _mm256_cmpgt_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(k - last - 1));
