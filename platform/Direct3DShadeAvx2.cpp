@@ -269,20 +269,22 @@ BRAKKEN_AVX2 void PointOverRow(
 // _mm256_unpacklo_epi8 or _mm256_unpackhi_epi8 interleaves them). The sample's channels S =
 // (16 - j) h0 + j h1 (at most 255 x 256), the sample s = (S + 128) >> 8, its share of the pixel
 // (s a + 127) / 255. The share does not depend on the pixel: the shares of all eight are packed
-// to bytes and added with saturation, as min(255, d + share) adds them.
-BRAKKEN_AVX2 inline __m256i RowShares(__m256i h0, __m256i h1, __m256i v0, __m256i v1)
+// to bytes and added with saturation, as min(255, d + share) adds them. Multiplies are what the
+// processor does fewest of at once, so each step takes as few as it can.
+BRAKKEN_AVX2 inline __m256i RowShares(__m256i h0, __m256i h1, __m256i j)
 {
-    const __m256i s
-        = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(h0, v0), _mm256_mullo_epi16(h1, v1)),
-                                _mm256_set1_epi16(128)),
-            8);
-    // Each pixel's alpha lane in all four of its lanes.
-    const __m256i alphaLanes = _mm256_setr_epi8(
-        6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+    // T = S + 128 = 16 h0 + j (h1 - h0) + 128: each step is exact modulo 2^16, and T is below it.
+    const __m256i t
+        = _mm256_add_epi16(_mm256_add_epi16(_mm256_slli_epi16(h0, 4), _mm256_mullo_epi16(_mm256_sub_epi16(h1, h0), j)),
+            _mm256_set1_epi16(128));
+    // s = T >> 8 is T's high byte; the alpha's in the high byte of each of its pixel's lanes, the
+    // low bytes zero: the high half of (256 s)(256 a) is s a.
+    const __m256i alphaHigh = _mm256_setr_epi8(-128, 7, -128, 7, -128, 7, -128, 7, -128, 15, -128, 15, -128, 15, -128,
+        15, -128, 7, -128, 7, -128, 7, -128, 7, -128, 15, -128, 15, -128, 15, -128, 15);
+    const __m256i sa = _mm256_mulhi_epu16(
+        _mm256_and_si256(t, _mm256_set1_epi16(static_cast<short>(0xFF00))), _mm256_shuffle_epi8(t, alphaHigh));
     // x / 255 for x = s a + 127 (at most 255 x 255 + 127) is ((x + 1) * 257) >> 16.
-    return _mm256_mulhi_epu16(
-        _mm256_add_epi16(_mm256_mullo_epi16(s, _mm256_shuffle_epi8(s, alphaLanes)), _mm256_set1_epi16(128)),
-        _mm256_set1_epi16(257));
+    return _mm256_mulhi_epu16(_mm256_add_epi16(sa, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
 }
 
 // The shares of eight pixels in bytes: `low` and `high` those of the pixels _mm256_unpacklo_epi8
@@ -297,11 +299,11 @@ BRAKKEN_AVX2 inline __m256i WithShares(__m256i d, __m256i shares)
 
 // The weights of AddSixteenths' pixels, set once for a row.
 struct SixteenthsWeights {
-    __m256i uPair, v0, v1;
+    __m256i uPair, j;
     BRAKKEN_AVX2 SixteenthsWeights(uint32_t fu, uint32_t fv)
         // The bytes 16 - i and i in turn: each pair of texel bytes weighed by one multiply-add.
         : uPair(_mm256_set1_epi16(static_cast<short>((fu / 16) << 8 | (16 - fu / 16)))),
-          v0(_mm256_set1_epi16(static_cast<short>(16 - fv / 16))), v1(_mm256_set1_epi16(static_cast<short>(fv / 16)))
+          j(_mm256_set1_epi16(static_cast<short>(fv / 16)))
     {
     }
     // Eight pixels `d` with the samples of the texels a0, a1, b0 and b1 (pixel k's four texels in
@@ -312,9 +314,9 @@ struct SixteenthsWeights {
         if (_mm256_testz_si256(_mm256_or_si256(_mm256_or_si256(a0, a1), _mm256_or_si256(b0, b1)), alpha))
             return _mm256_and_si256(d, rgb);
         const __m256i low = RowShares(_mm256_maddubs_epi16(_mm256_unpacklo_epi8(a0, a1), uPair),
-            _mm256_maddubs_epi16(_mm256_unpacklo_epi8(b0, b1), uPair), v0, v1);
+            _mm256_maddubs_epi16(_mm256_unpacklo_epi8(b0, b1), uPair), j);
         const __m256i high = RowShares(_mm256_maddubs_epi16(_mm256_unpackhi_epi8(a0, a1), uPair),
-            _mm256_maddubs_epi16(_mm256_unpackhi_epi8(b0, b1), uPair), v0, v1);
+            _mm256_maddubs_epi16(_mm256_unpackhi_epi8(b0, b1), uPair), j);
         return WithShares(d, Shares(low, high));
     }
 };
@@ -368,20 +370,25 @@ struct BlockColumns {
     }
 };
 
-// A block of eight pixels' texels in one texture row, and whether all are clear.
+// A block of eight pixels' texels in one texture row, columns c to c + 7 (t0) and c + 1 to c + 8
+// (t1).
 struct BlockTexels {
     __m256i t0, t1;
-    bool clear;
 };
 
+template <bool Inside>
 BRAKKEN_AVX2 inline BlockTexels LoadBlock(const uint32_t* row, const BlockColumns& at)
 {
-    const __m256i t0
-        = at.inside ? LoadEight(row + at.base0) : _mm256_permutevar8x32_epi32(LoadEight(row + at.base0), at.order0);
-    const __m256i t1
-        = at.inside ? LoadEight(row + at.base1) : _mm256_permutevar8x32_epi32(LoadEight(row + at.base1), at.order1);
-    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-    return {t0, t1, _mm256_testz_si256(_mm256_or_si256(t0, t1), alpha) != 0};
+    if constexpr (Inside)
+        return {LoadEight(row + at.base0), LoadEight(row + at.base1)};
+    else
+        return {_mm256_permutevar8x32_epi32(LoadEight(row + at.base0), at.order0),
+            _mm256_permutevar8x32_epi32(LoadEight(row + at.base1), at.order1)};
+}
+
+BRAKKEN_AVX2 inline bool Clear(const BlockTexels& t)
+{
+    return _mm256_testz_si256(_mm256_or_si256(t.t0, t.t1), _mm256_set1_epi32(static_cast<int>(0xFF000000u))) != 0;
 }
 
 // h of each channel of a block's low and high halves.
@@ -395,66 +402,98 @@ BRAKKEN_AVX2 inline WeighedRow Weigh(const BlockTexels& t, __m256i uPair)
         _mm256_maddubs_epi16(_mm256_unpackhi_epi8(t.t0, t.t1), uPair)};
 }
 
-// Eight pixels of each row of AddSpriteSixteenths from `target` on, weighing columns c to c + 8:
-// added onto whole, or (`Masked`) in the lanes `addedLanes` marks alone. The lanes left out are
-// pixels this call has added onto already, so that with nothing added their words are written
-// back as read: a whole store, where a masked one costs several times as much.
-template <bool Masked>
-BRAKKEN_AVX2 inline void AddSpriteBlock(const SixteenthsWeights& weights, const uint32_t* texels, int width, int height,
-    int top, int rows, int c, uint8_t* target, ptrdiff_t pitch, __m256i addedLanes)
+// Rows of pixels of AddSpriteSixteenths that only have their spare bytes cleared.
+BRAKKEN_AVX2 inline void ClearSpare(uint8_t* target, ptrdiff_t pitch, int from, int to)
 {
-    const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
-    auto rowOf = [&](int i) { return texels + static_cast<ptrdiff_t>(std::clamp(top + i, 0, height - 1)) * width; };
-    const BlockColumns columns(width, c);
-    // A texture row is weighed once for the two rows of pixels that weigh it, and only where one
-    // of them has a texel that is not clear.
-    BlockTexels above = LoadBlock(rowOf(0), columns);
-    WeighedRow aboveWeighed{};
-    bool weighed = false;
-    for (int i = 0; i < rows; ++i) {
-        const BlockTexels below = LoadBlock(rowOf(i + 1), columns);
+    for (int i = from; i < to; ++i) {
         __m256i* at = reinterpret_cast<__m256i*>(target + i * pitch);
-        const __m256i d = _mm256_loadu_si256(at);
-        if (above.clear && below.clear) {
-            _mm256_storeu_si256(at, _mm256_and_si256(d, rgb));
-            weighed = false;
-        } else {
-            if (!weighed)
-                aboveWeighed = Weigh(above, weights.uPair);
-            const WeighedRow belowWeighed = Weigh(below, weights.uPair);
-            __m256i shares = Shares(RowShares(aboveWeighed.low, belowWeighed.low, weights.v0, weights.v1),
-                RowShares(aboveWeighed.high, belowWeighed.high, weights.v0, weights.v1));
-            if constexpr (Masked)
-                shares = _mm256_and_si256(shares, addedLanes);
-            _mm256_storeu_si256(at, WithShares(d, shares));
-            aboveWeighed = belowWeighed;
-            weighed = true;
-        }
+        _mm256_storeu_si256(at, _mm256_and_si256(_mm256_loadu_si256(at), _mm256_set1_epi32(0x00FFFFFF)));
+    }
+}
+
+// Eight pixels of `rows` rows of AddSpriteSixteenths from `target` on, row i weighing texture rows
+// `texels` + rowStarts[i] and + rowStarts[i + 1] at `columns` (`Inside` where it needs no
+// clamping): added onto whole, or (`Masked`) in the lanes `addedLanes` marks alone. The lanes left
+// out are pixels this call has added onto already, so that with nothing added their words are
+// written back as read: a whole store, where a masked one costs several times as much.
+template <bool Inside, bool Masked>
+BRAKKEN_AVX2 inline void AddSpriteBlock(const SixteenthsWeights& weights, const uint32_t* texels,
+    const ptrdiff_t* rowStarts, int rows, const BlockColumns& columns, uint8_t* target, ptrdiff_t pitch,
+    __m256i addedLanes)
+{
+    // The rows of pixels before the first texture row with a texel that is not clear, and after
+    // the last, get nothing added: found once, so that the rows between, where a sprite's picture
+    // is, are added onto without a test a row. (Shares of clear texels are nothing: rows of them
+    // between are added onto alike.)
+    int first = 0;
+    while (first <= rows && Clear(LoadBlock<Inside>(texels + rowStarts[first], columns)))
+        ++first;
+    if (first > rows) {
+        ClearSpare(target, pitch, 0, rows);
+        return;
+    }
+    int last = rows;
+    while (Clear(LoadBlock<Inside>(texels + rowStarts[last], columns)))
+        --last;
+    const int from = std::max(first - 1, 0), to = std::min(last, rows - 1);
+    ClearSpare(target, pitch, 0, from);
+    // Each texture row weighed once for the two rows of pixels that weigh it.
+    WeighedRow above = Weigh(LoadBlock<Inside>(texels + rowStarts[from], columns), weights.uPair);
+    for (int i = from; i <= to; ++i) {
+        const WeighedRow below = Weigh(LoadBlock<Inside>(texels + rowStarts[i + 1], columns), weights.uPair);
+        __m256i* at = reinterpret_cast<__m256i*>(target + i * pitch);
+        __m256i shares
+            = Shares(RowShares(above.low, below.low, weights.j), RowShares(above.high, below.high, weights.j));
+        if constexpr (Masked)
+            shares = _mm256_and_si256(shares, addedLanes);
+        _mm256_storeu_si256(at, WithShares(_mm256_loadu_si256(at), shares));
         above = below;
     }
+    ClearSpare(target, pitch, to + 1, rows);
+}
+
+template <bool Masked>
+BRAKKEN_AVX2 inline void AddSpriteColumns(const SixteenthsWeights& weights, const uint32_t* texels, int width,
+    const ptrdiff_t* rowStarts, int rows, int c, uint8_t* target, ptrdiff_t pitch, __m256i addedLanes)
+{
+    const BlockColumns columns(width, c);
+    if (columns.inside)
+        AddSpriteBlock<true, Masked>(weights, texels, rowStarts, rows, columns, target, pitch, addedLanes);
+    else
+        AddSpriteBlock<false, Masked>(weights, texels, rowStarts, rows, columns, target, pitch, addedLanes);
 }
 
 // See AddSpriteSixteenthsFunction.
 BRAKKEN_AVX2 int AddSpriteSixteenths(const uint32_t* texels, int width, int height, int top, int rows, int first,
     uint32_t fu, uint32_t fv, uint8_t* target, ptrdiff_t pitch, int count)
 {
+    if (count < 8)
+        return 0;
     const SixteenthsWeights weights(fu, fv);
-    auto pixel = [&](int k) { return target + 4 * static_cast<ptrdiff_t>(k); };
-    int k = 0;
-    for (; k + 8 <= count; k += 8)
-        AddSpriteBlock<false>(
-            weights, texels, width, height, top, rows, first + k, pixel(k), pitch, _mm256_setzero_si256());
-    if (k < count && count >= 8) {
-        // The last few as the row's last eight: each lane is worked out from its own pixel alone,
-        // and the pixels done already, which would be added onto twice, get nothing added (their
-        // spare bytes are cleared already).
-        const int last = count - 8;
-        const __m256i addedLanes
-            = _mm256_cmpgt_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(k - last - 1));
-        AddSpriteBlock<true>(weights, texels, width, height, top, rows, first + last, pixel(last), pitch, addedLanes);
-        k = count;
+    // The rows a few dozen at a time, where each texture row starts worked out once for them all.
+    constexpr int kRows = 64;
+    ptrdiff_t rowStarts[kRows + 1];
+    for (int r = 0; r < rows; r += kRows) {
+        const int n = std::min(rows - r, kRows);
+        for (int k = 0; k <= n; ++k)
+            rowStarts[k] = static_cast<ptrdiff_t>(std::clamp(top + r + k, 0, height - 1)) * width;
+        uint8_t* rowsTarget = target + r * pitch;
+        auto pixel = [rowsTarget](int k) { return rowsTarget + 4 * static_cast<ptrdiff_t>(k); };
+        int k = 0;
+        for (; k + 8 <= count; k += 8)
+            AddSpriteColumns<false>(
+                weights, texels, width, rowStarts, n, first + k, pixel(k), pitch, _mm256_setzero_si256());
+        if (k < count) {
+            // The last few as the row's last eight: each lane is worked out from its own pixel
+            // alone, and the pixels done already, which would be added onto twice, get nothing
+            // added (their spare bytes are cleared already).
+            const int last = count - 8;
+            const __m256i addedLanes
+                = _mm256_cmpgt_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(k - last - 1));
+            AddSpriteColumns<true>(weights, texels, width, rowStarts, n, first + last, pixel(last), pitch, addedLanes);
+        }
     }
-    return k;
+    return count;
 }
 
 } // namespace
