@@ -103,13 +103,13 @@ void blend::CopyRgb(uint32_t* __restrict to, const uint32_t* __restrict from, in
 namespace {
 
 // The channels of AlphaInvAlpha for two pixels, each channel in a 16-bit lane: every sum stays
-// below 65408, as there.
+// below 65408, as there, and x / 255 below 65535 is ((x + 1) * 257) >> 16.
 inline __m128i BlendChannels(__m128i s, __m128i d, __m128i a)
 {
-    const __m128i x
+    const __m128i x1
         = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), a))),
-            _mm_set1_epi16(127));
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+            _mm_set1_epi16(128));
+    return _mm_mulhi_epu16(x1, _mm_set1_epi16(257));
 }
 
 // AlphaInvAlpha of four sources over four pixels, the spare bytes cleared.

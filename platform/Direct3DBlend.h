@@ -58,19 +58,19 @@ constexpr uint32_t AlphaOne(uint32_t p, uint32_t d)
 
 #if defined(__SSE2__)
 // AlphaOne of four sources onto four pixels: each channel's share s * a + 127 (at most 65152)
-// divided by 255 in 16-bit lanes, then added to the pixel's with the saturation of the pack.
+// divided by 255 in 16-bit lanes, as ((x + 1) * 257) >> 16 (exact below 65535), then packed to
+// bytes and added to the pixel's with saturation: the same as adding the 16-bit sums and letting
+// the pack saturate them.
 inline __m128i AlphaOneFour(__m128i s, __m128i d)
 {
-    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), half = _mm_set1_epi16(127);
-    auto channels = [&](__m128i sl, __m128i dl) {
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128), m = _mm_set1_epi16(257);
+    auto shares = [&](__m128i sl) {
         const __m128i a
             = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sl, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-        const __m128i x = _mm_add_epi16(_mm_mullo_epi16(sl, a), half);
-        return _mm_add_epi16(_mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8), dl);
+        return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(sl, a), half), m);
     };
-    const __m128i low = channels(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
-    const __m128i high = channels(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
-    return _mm_and_si128(_mm_packus_epi16(low, high), _mm_set1_epi32(static_cast<int>(kRgb)));
+    const __m128i added = _mm_packus_epi16(shares(_mm_unpacklo_epi8(s, zero)), shares(_mm_unpackhi_epi8(s, zero)));
+    return _mm_and_si128(_mm_adds_epu8(d, added), _mm_set1_epi32(static_cast<int>(kRgb)));
 }
 #endif
 

@@ -9,13 +9,15 @@
 namespace platform::dd::avx2 {
 
 // (s * a + d * (255 - a) + 127) / 255 for the channels in the 16-bit lanes, each pixel's alpha
-// spread over its four lanes; every sum stays below 65408, as in the one-pixel form.
+// spread over its four lanes; every sum stays below 65408, as in the one-pixel form, and x / 255
+// for each x below 65535 is ((x + 1) * 257) >> 16: one multiply where the one-pixel form's shifts
+// and adds take four steps.
 BRAKKEN_AVX2 inline __m256i BlendChannels(__m256i s, __m256i d, __m256i a)
 {
-    const __m256i x = _mm256_add_epi16(
+    const __m256i x1 = _mm256_add_epi16(
         _mm256_add_epi16(_mm256_mullo_epi16(s, a), _mm256_mullo_epi16(d, _mm256_sub_epi16(_mm256_set1_epi16(255), a))),
-        _mm256_set1_epi16(127));
-    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8);
+        _mm256_set1_epi16(128));
+    return _mm256_mulhi_epu16(x1, _mm256_set1_epi16(257));
 }
 
 // Eight sources over eight pixels under their alphas, the spare bytes cleared.

@@ -182,7 +182,18 @@ struct PixelAccess {
     }
 };
 
-int32_t Snap(float coordinate) { return static_cast<int32_t>(std::floor(coordinate * 16.0f + 0.5f)); }
+// floor(coordinate * 16 + 0.5): a corner in sixteenths of a pixel. Within the target's reach the
+// floor is the truncation, less one where that went up: the library's floor, many steps where the
+// build cannot count on a rounding instruction, is left for values beyond, and for not a number.
+int32_t Snap(float coordinate)
+{
+    const float t = coordinate * 16.0f + 0.5f;
+    if (std::fabs(t) < 1073741824.0f) { // 2^30
+        const int32_t i = static_cast<int32_t>(t);
+        return static_cast<float>(i) > t ? i - 1 : i;
+    }
+    return static_cast<int32_t>(std::floor(t));
+}
 
 // a + dadx * (x - x0) + dady * (y - y0), the row term first.
 struct Plane {

@@ -263,42 +263,47 @@ BRAKKEN_AVX2 void PointOverRow(
     PointOffsets(width, height, p, x, count, PointTexelsOver{texels, to});
 }
 
-// Half the channels of eight pixels with their samples' shares added. `ta` and `tb`: the texels
-// of each pixel's pair in rows a and b, interleaved byte by byte (as _mm256_unpacklo_epi8 or
-// _mm256_unpackhi_epi8 interleaves t0 and t1), so that one multiply-add of bytes by the pair's
-// weights, 16 - i and i, gives each channel's h = (16 - i) t0 + i t1 (at most 255 x 16); `d` the
-// pixels' channels in 16-bit lanes. The sample's channels S = (16 - j) h0 + j h1 (at most 255 x
-// 256), the sample (S + 128) >> 8, its share of the pixel (s a + 127) / 255, a channel's sum at
-// most 510.
-// From the two rows' h0 and h1 on.
-BRAKKEN_AVX2 inline __m256i AddedRowChannels(__m256i h0, __m256i h1, __m256i d, __m256i v0, __m256i v1)
+// What half the channels of eight pixels get added, in 16-bit lanes, from their two texture rows'
+// h0 and h1: h = (16 - i) t0 + i t1 of each channel (at most 255 x 16), weighed by the pair's
+// weights 16 - i and i with one multiply-add of bytes (t0 and t1 interleaved byte by byte, as
+// _mm256_unpacklo_epi8 or _mm256_unpackhi_epi8 interleaves them). The sample's channels S =
+// (16 - j) h0 + j h1 (at most 255 x 256), the sample s = (S + 128) >> 8, its share of the pixel
+// (s a + 127) / 255. The share does not depend on the pixel: the shares of all eight are packed
+// to bytes and added with saturation, as min(255, d + share) adds them. Multiplies are what the
+// processor does fewest of at once, so each step takes as few as it can.
+BRAKKEN_AVX2 inline __m256i RowShares(__m256i h0, __m256i h1, __m256i j)
 {
-    const __m256i s
-        = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(h0, v0), _mm256_mullo_epi16(h1, v1)),
-                                _mm256_set1_epi16(128)),
-            8);
-    // Each pixel's alpha lane in all four of its lanes.
-    const __m256i alphaLanes = _mm256_setr_epi8(
-        6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
-    const __m256i x
-        = _mm256_add_epi16(_mm256_mullo_epi16(s, _mm256_shuffle_epi8(s, alphaLanes)), _mm256_set1_epi16(127));
-    // x / 255 for every x up to 255 x 255 + 127: (x + 1 + (x >> 8)) >> 8 = (x * 0x8081) >> 23.
-    return _mm256_add_epi16(
-        _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(static_cast<short>(0x8081))), 7), d);
+    // T = S + 128 = 16 h0 + j (h1 - h0) + 128: each step is exact modulo 2^16, and T is below it.
+    const __m256i t
+        = _mm256_add_epi16(_mm256_add_epi16(_mm256_slli_epi16(h0, 4), _mm256_mullo_epi16(_mm256_sub_epi16(h1, h0), j)),
+            _mm256_set1_epi16(128));
+    // s = T >> 8 is T's high byte; the alpha's in the high byte of each of its pixel's lanes, the
+    // low bytes zero: the high half of (256 s)(256 a) is s a.
+    const __m256i alphaHigh = _mm256_setr_epi8(-128, 7, -128, 7, -128, 7, -128, 7, -128, 15, -128, 15, -128, 15, -128,
+        15, -128, 7, -128, 7, -128, 7, -128, 7, -128, 15, -128, 15, -128, 15, -128, 15);
+    const __m256i sa = _mm256_mulhi_epu16(
+        _mm256_and_si256(t, _mm256_set1_epi16(static_cast<short>(0xFF00))), _mm256_shuffle_epi8(t, alphaHigh));
+    // x / 255 for x = s a + 127 (at most 255 x 255 + 127) is ((x + 1) * 257) >> 16.
+    return _mm256_mulhi_epu16(_mm256_add_epi16(sa, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
 }
 
-BRAKKEN_AVX2 inline __m256i AddedChannels(__m256i ta, __m256i tb, __m256i d, __m256i uPair, __m256i v0, __m256i v1)
+// The shares of eight pixels in bytes: `low` and `high` those of the pixels _mm256_unpacklo_epi8
+// and _mm256_unpackhi_epi8 take.
+BRAKKEN_AVX2 inline __m256i Shares(__m256i low, __m256i high) { return _mm256_packus_epi16(low, high); }
+
+// Pixels `d` with their shares added, their spare bytes cleared.
+BRAKKEN_AVX2 inline __m256i WithShares(__m256i d, __m256i shares)
 {
-    return AddedRowChannels(_mm256_maddubs_epi16(ta, uPair), _mm256_maddubs_epi16(tb, uPair), d, v0, v1);
+    return _mm256_and_si256(_mm256_adds_epu8(d, shares), _mm256_set1_epi32(static_cast<int>(0x00FFFFFFu)));
 }
 
 // The weights of AddSixteenths' pixels, set once for a row.
 struct SixteenthsWeights {
-    __m256i uPair, v0, v1;
+    __m256i uPair, j;
     BRAKKEN_AVX2 SixteenthsWeights(uint32_t fu, uint32_t fv)
         // The bytes 16 - i and i in turn: each pair of texel bytes weighed by one multiply-add.
         : uPair(_mm256_set1_epi16(static_cast<short>((fu / 16) << 8 | (16 - fu / 16)))),
-          v0(_mm256_set1_epi16(static_cast<short>(16 - fv / 16))), v1(_mm256_set1_epi16(static_cast<short>(fv / 16)))
+          j(_mm256_set1_epi16(static_cast<short>(fv / 16)))
     {
     }
     // Eight pixels `d` with the samples of the texels a0, a1, b0 and b1 (pixel k's four texels in
@@ -308,30 +313,17 @@ struct SixteenthsWeights {
         const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF), alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
         if (_mm256_testz_si256(_mm256_or_si256(_mm256_or_si256(a0, a1), _mm256_or_si256(b0, b1)), alpha))
             return _mm256_and_si256(d, rgb);
-        const __m256i zero = _mm256_setzero_si256();
-        const __m256i low = AddedChannels(
-            _mm256_unpacklo_epi8(a0, a1), _mm256_unpacklo_epi8(b0, b1), _mm256_unpacklo_epi8(d, zero), uPair, v0, v1);
-        const __m256i high = AddedChannels(
-            _mm256_unpackhi_epi8(a0, a1), _mm256_unpackhi_epi8(b0, b1), _mm256_unpackhi_epi8(d, zero), uPair, v0, v1);
-        return _mm256_and_si256(_mm256_packus_epi16(low, high), rgb);
+        const __m256i low = RowShares(_mm256_maddubs_epi16(_mm256_unpacklo_epi8(a0, a1), uPair),
+            _mm256_maddubs_epi16(_mm256_unpacklo_epi8(b0, b1), uPair), j);
+        const __m256i high = RowShares(_mm256_maddubs_epi16(_mm256_unpackhi_epi8(a0, a1), uPair),
+            _mm256_maddubs_epi16(_mm256_unpackhi_epi8(b0, b1), uPair), j);
+        return WithShares(d, Shares(low, high));
     }
 };
 
 BRAKKEN_AVX2 inline __m256i LoadEight(const uint32_t* p)
 {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-}
-
-// Columns c to c + 7 of a row of `width` texels (at least eight), each clamped onto it, from the
-// eight words of the row that hold them all.
-BRAKKEN_AVX2 inline __m256i ClampedEight(const uint32_t* row, int width, int c)
-{
-    const int base = std::clamp(c, 0, width - 8);
-    const __m256i columns = _mm256_min_epi32(
-        _mm256_max_epi32(
-            _mm256_add_epi32(_mm256_set1_epi32(c), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)), _mm256_setzero_si256()),
-        _mm256_set1_epi32(width - 1));
-    return _mm256_permutevar8x32_epi32(LoadEight(row + base), _mm256_sub_epi32(columns, _mm256_set1_epi32(base)));
 }
 
 // See AddSixteenthsFunction.
@@ -348,77 +340,160 @@ BRAKKEN_AVX2 int AddSixteenths(const uint32_t* a, const uint32_t* b, uint32_t fu
     return k;
 }
 
-// A block of eight pixels' texels in one texture row: h of each channel of their low and high
-// halves, and whether all are clear.
-struct WeighedRow {
-    __m256i low, high;
-    bool clear;
+// Where a block of eight pixels finds its texels in each texture row: columns c to c + 7 (t0)
+// and c + 1 to c + 8 (t1), each clamped onto a row of `width` texels (at least eight). The same
+// for every row of a sprite, so worked out once a block.
+struct BlockColumns {
+    // Inside the row: words c and c + 1 on. Else the eight words from `base0` (`base1`) that hold
+    // the clamped columns, put in place by `order0` (`order1`).
+    bool inside;
+    int base0, base1;
+    __m256i order0, order1;
+
+    BRAKKEN_AVX2 BlockColumns(int width, int c) : inside(c >= 0 && c + 8 < width), base0(c), base1(c + 1)
+    {
+        if (inside)
+            return;
+        order0 = Order(width, c, base0);
+        order1 = Order(width, c + 1, base1);
+    }
+
+    // Columns `from` to `from` + 7 clamped, from the words of `base` on.
+    BRAKKEN_AVX2 static __m256i Order(int width, int from, int& base)
+    {
+        base = std::clamp(from, 0, width - 8);
+        const __m256i columns = _mm256_min_epi32(
+            _mm256_max_epi32(_mm256_add_epi32(_mm256_set1_epi32(from), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)),
+                _mm256_setzero_si256()),
+            _mm256_set1_epi32(width - 1));
+        return _mm256_sub_epi32(columns, _mm256_set1_epi32(base));
+    }
 };
 
-BRAKKEN_AVX2 inline WeighedRow WeighRow(const uint32_t* row, int width, int c, bool inside, __m256i uPair)
+// A block of eight pixels' texels in one texture row, columns c to c + 7 (t0) and c + 1 to c + 8
+// (t1).
+struct BlockTexels {
+    __m256i t0, t1;
+};
+
+template <bool Inside>
+BRAKKEN_AVX2 inline BlockTexels LoadBlock(const uint32_t* row, const BlockColumns& at)
 {
-    const __m256i t0 = inside ? LoadEight(row + c) : ClampedEight(row, width, c);
-    const __m256i t1 = inside ? LoadEight(row + c + 1) : ClampedEight(row, width, c + 1);
-    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-    return {_mm256_maddubs_epi16(_mm256_unpacklo_epi8(t0, t1), uPair),
-        _mm256_maddubs_epi16(_mm256_unpackhi_epi8(t0, t1), uPair),
-        _mm256_testz_si256(_mm256_or_si256(t0, t1), alpha) != 0};
+    if constexpr (Inside)
+        return {LoadEight(row + at.base0), LoadEight(row + at.base1)};
+    else
+        return {_mm256_permutevar8x32_epi32(LoadEight(row + at.base0), at.order0),
+            _mm256_permutevar8x32_epi32(LoadEight(row + at.base1), at.order1)};
 }
 
-// Eight pixels of each row of AddSpriteSixteenths from `target` on, weighing columns c to c + 8:
-// added onto whole, or (`Masked`) in the lanes `addedLanes` marks alone, the others written back
-// as read.
-template <bool Masked>
-BRAKKEN_AVX2 inline void AddSpriteBlock(const SixteenthsWeights& weights, const uint32_t* texels, int width, int height,
-    int top, int rows, int c, uint8_t* target, ptrdiff_t pitch, __m256i addedLanes)
+BRAKKEN_AVX2 inline bool Clear(const BlockTexels& t)
 {
-    const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF), zero = _mm256_setzero_si256();
-    auto rowOf = [&](int i) { return texels + static_cast<ptrdiff_t>(std::clamp(top + i, 0, height - 1)) * width; };
-    const bool inside = c >= 0 && c + 8 < width;
-    WeighedRow above = WeighRow(rowOf(0), width, c, inside, weights.uPair);
-    for (int i = 0; i < rows; ++i) {
-        const WeighedRow below = WeighRow(rowOf(i + 1), width, c, inside, weights.uPair);
+    return _mm256_testz_si256(_mm256_or_si256(t.t0, t.t1), _mm256_set1_epi32(static_cast<int>(0xFF000000u))) != 0;
+}
+
+// h of each channel of a block's low and high halves.
+struct WeighedRow {
+    __m256i low, high;
+};
+
+BRAKKEN_AVX2 inline WeighedRow Weigh(const BlockTexels& t, __m256i uPair)
+{
+    return {_mm256_maddubs_epi16(_mm256_unpacklo_epi8(t.t0, t.t1), uPair),
+        _mm256_maddubs_epi16(_mm256_unpackhi_epi8(t.t0, t.t1), uPair)};
+}
+
+// Rows of pixels of AddSpriteSixteenths that only have their spare bytes cleared.
+BRAKKEN_AVX2 inline void ClearSpare(uint8_t* target, ptrdiff_t pitch, int from, int to)
+{
+    for (int i = from; i < to; ++i) {
         __m256i* at = reinterpret_cast<__m256i*>(target + i * pitch);
-        const __m256i d = _mm256_loadu_si256(at);
-        __m256i added;
-        if (above.clear && below.clear) {
-            added = _mm256_and_si256(d, rgb);
-        } else {
-            const __m256i low
-                = AddedRowChannels(above.low, below.low, _mm256_unpacklo_epi8(d, zero), weights.v0, weights.v1);
-            const __m256i high
-                = AddedRowChannels(above.high, below.high, _mm256_unpackhi_epi8(d, zero), weights.v0, weights.v1);
-            added = _mm256_and_si256(_mm256_packus_epi16(low, high), rgb);
-        }
-        // The lanes left out get back the words they hold: a whole store, where a masked one
-        // costs several times as much.
+        _mm256_storeu_si256(at, _mm256_and_si256(_mm256_loadu_si256(at), _mm256_set1_epi32(0x00FFFFFF)));
+    }
+}
+
+// Eight pixels of `rows` rows of AddSpriteSixteenths from `target` on, row i weighing texture rows
+// `texels` + rowStarts[i] and + rowStarts[i + 1] at `columns` (`Inside` where it needs no
+// clamping): added onto whole, or (`Masked`) in the lanes `addedLanes` marks alone. The lanes left
+// out are pixels this call has added onto already, so that with nothing added their words are
+// written back as read: a whole store, where a masked one costs several times as much.
+template <bool Inside, bool Masked>
+BRAKKEN_AVX2 inline void AddSpriteBlock(const SixteenthsWeights& weights, const uint32_t* texels,
+    const ptrdiff_t* rowStarts, int rows, const BlockColumns& columns, uint8_t* target, ptrdiff_t pitch,
+    __m256i addedLanes)
+{
+    // The rows of pixels before the first texture row with a texel that is not clear, and after
+    // the last, get nothing added: found once, so that the rows between, where a sprite's picture
+    // is, are added onto without a test a row. (Shares of clear texels are nothing: rows of them
+    // between are added onto alike.)
+    int first = 0;
+    while (first <= rows && Clear(LoadBlock<Inside>(texels + rowStarts[first], columns)))
+        ++first;
+    if (first > rows) {
+        ClearSpare(target, pitch, 0, rows);
+        return;
+    }
+    int last = rows;
+    while (Clear(LoadBlock<Inside>(texels + rowStarts[last], columns)))
+        --last;
+    const int from = std::max(first - 1, 0), to = std::min(last, rows - 1);
+    ClearSpare(target, pitch, 0, from);
+    // Each texture row weighed once for the two rows of pixels that weigh it.
+    WeighedRow above = Weigh(LoadBlock<Inside>(texels + rowStarts[from], columns), weights.uPair);
+    for (int i = from; i <= to; ++i) {
+        const WeighedRow below = Weigh(LoadBlock<Inside>(texels + rowStarts[i + 1], columns), weights.uPair);
+        __m256i* at = reinterpret_cast<__m256i*>(target + i * pitch);
+        __m256i shares
+            = Shares(RowShares(above.low, below.low, weights.j), RowShares(above.high, below.high, weights.j));
         if constexpr (Masked)
-            added = _mm256_blendv_epi8(d, added, addedLanes);
-        _mm256_storeu_si256(at, added);
+            shares = _mm256_and_si256(shares, addedLanes);
+        _mm256_storeu_si256(at, WithShares(_mm256_loadu_si256(at), shares));
         above = below;
     }
+    ClearSpare(target, pitch, to + 1, rows);
+}
+
+template <bool Masked>
+BRAKKEN_AVX2 inline void AddSpriteColumns(const SixteenthsWeights& weights, const uint32_t* texels, int width,
+    const ptrdiff_t* rowStarts, int rows, int c, uint8_t* target, ptrdiff_t pitch, __m256i addedLanes)
+{
+    const BlockColumns columns(width, c);
+    if (columns.inside)
+        AddSpriteBlock<true, Masked>(weights, texels, rowStarts, rows, columns, target, pitch, addedLanes);
+    else
+        AddSpriteBlock<false, Masked>(weights, texels, rowStarts, rows, columns, target, pitch, addedLanes);
 }
 
 // See AddSpriteSixteenthsFunction.
 BRAKKEN_AVX2 int AddSpriteSixteenths(const uint32_t* texels, int width, int height, int top, int rows, int first,
     uint32_t fu, uint32_t fv, uint8_t* target, ptrdiff_t pitch, int count)
 {
+    if (count < 8)
+        return 0;
     const SixteenthsWeights weights(fu, fv);
-    auto pixel = [&](int k) { return target + 4 * static_cast<ptrdiff_t>(k); };
-    int k = 0;
-    for (; k + 8 <= count; k += 8)
-        AddSpriteBlock<false>(
-            weights, texels, width, height, top, rows, first + k, pixel(k), pitch, _mm256_setzero_si256());
-    if (k < count && count >= 8) {
-        // The last few as the row's last eight: each lane is worked out from its own pixel alone,
-        // so the pixels done already, which would be added onto twice, are written back as they are.
-        const int last = count - 8;
-        const __m256i addedLanes
-            = _mm256_cmpgt_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(k - last - 1));
-        AddSpriteBlock<true>(weights, texels, width, height, top, rows, first + last, pixel(last), pitch, addedLanes);
-        k = count;
+    // The rows a few dozen at a time, where each texture row starts worked out once for them all.
+    constexpr int kRows = 64;
+    ptrdiff_t rowStarts[kRows + 1];
+    for (int r = 0; r < rows; r += kRows) {
+        const int n = std::min(rows - r, kRows);
+        for (int k = 0; k <= n; ++k)
+            rowStarts[k] = static_cast<ptrdiff_t>(std::clamp(top + r + k, 0, height - 1)) * width;
+        uint8_t* rowsTarget = target + r * pitch;
+        auto pixel = [rowsTarget](int k) { return rowsTarget + 4 * static_cast<ptrdiff_t>(k); };
+        int k = 0;
+        for (; k + 8 <= count; k += 8)
+            AddSpriteColumns<false>(
+                weights, texels, width, rowStarts, n, first + k, pixel(k), pitch, _mm256_setzero_si256());
+        if (k < count) {
+            // The last few as the row's last eight: each lane is worked out from its own pixel
+            // alone, and the pixels done already, which would be added onto twice, get nothing
+            // added (their spare bytes are cleared already).
+            const int last = count - 8;
+            const __m256i addedLanes
+                = _mm256_cmpgt_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(k - last - 1));
+            AddSpriteColumns<true>(weights, texels, width, rowStarts, n, first + last, pixel(last), pitch, addedLanes);
+        }
     }
-    return k;
+    return count;
 }
 
 } // namespace

@@ -376,6 +376,9 @@ TEST_P(Direct3DSpans, SpritesWithClearMarginsGiveThePixelsOfTheRules)
         {30, 0, 31, 64, -300, 0, 330, 20, 0.5f, 0.0f, D3DBLEND_SRCALPHA, D3DBLEND_ONE, D3DTOP_MODULATE, 0xFFFFFFFFu},
         // Between sixteenths of a pixel: the corners snap to the nearest.
         {12, 10, 20, 22, 0, 0, 32, 32, 0.3f, 0.5f, D3DBLEND_SRCALPHA, D3DBLEND_ONE, D3DTOP_MODULATE, 0xFFFFFFFFu},
+        // Taller than the texture and than the rows a sprite is added a few dozen at a time, the
+        // edge rows repeated above and below it and the blob across the seam between such rows.
+        {4, 56, 28, 76, 0, -6, 32, 80, 0.4375f, 0.8125f, D3DBLEND_SRCALPHA, D3DBLEND_ONE, D3DTOP_MODULATE, 0xFFFFFFFFu},
     };
     int quads = 0;
     std::mt19937 random(47);
@@ -400,10 +403,10 @@ TEST_P(Direct3DSpans, SpritesWithClearMarginsGiveThePixelsOfTheRules)
         s.state.destBlend = c.destBlend;
         s.state.alphaOp = c.alphaOp;
         s.texture = &texture;
-        Target mine(GetParam(), 400, 60), reference(GetParam(), 400, 60), halves(GetParam(), 400, 60);
+        Target mine(GetParam(), 400, 90), reference(GetParam(), 400, 90), halves(GetParam(), 400, 90);
         for (size_t i = 0; i < mine.pixels.size(); ++i)
             mine.pixels[i] = reference.pixels[i] = halves.pixels[i] = static_cast<uint8_t>(random());
-        s.clip = {0, 0, 400, 60};
+        s.clip = {0, 0, 400, 90};
         const float x0 = 20.5f + c.dx, y0 = 4.5f + c.dy, x1 = x0 + static_cast<float>(c.w),
                     y1 = y0 + static_cast<float>(c.h);
         const float u0 = static_cast<float>(c.ox) / kTw, u1 = static_cast<float>(c.ox + c.w) / kTw;
@@ -420,7 +423,7 @@ TEST_P(Direct3DSpans, SpritesWithClearMarginsGiveThePixelsOfTheRules)
         std::vector<int32_t> reach(2 * kTh, -1);
         const RasterTexture kept{texels.data(), kTw, kTh, reach.data()};
         s.texture = &kept;
-        Target scratch(GetParam(), 400, 60);
+        Target scratch(GetParam(), 400, 90);
         s.target = scratch.Raster();
         if (!RasterSpriteQuad(s, quad)) {
             RasterTriangle(s, quad[0], quad[1], quad[2]);
