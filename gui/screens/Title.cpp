@@ -123,8 +123,9 @@ void Title::update(float dt, const math::Point2<int>& mouse, bool accelerated)
         m_common_wind.update(dt);
         check_wind_lists();
         const size_t count = std::min(m_fairs.size(), m_winds_for_fairs.size());
+        Fair::SkinReads reads(m_image_cache);
         for (size_t i = 0; i < count; ++i)
-            m_fairs[i].update(dt, m_winds_for_fairs[i]);
+            m_fairs[i].update(dt, m_winds_for_fairs[i], reads);
     }
     m_last_mouse = mouse;
 }
