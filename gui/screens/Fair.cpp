@@ -39,6 +39,16 @@ float common_float(const std::string& path, const char* attr)
 
 } // namespace
 
+void prefetch_star(const MovableAnimationSpot* star)
+{
+    // The heap places a star at any 16 bytes, so it may reach into a third line.
+    const auto* bytes = reinterpret_cast<const char*>(star);
+    static_assert(sizeof(MovableAnimationSpot) <= 128);
+    __builtin_prefetch(bytes);
+    __builtin_prefetch(bytes + 64);
+    __builtin_prefetch(bytes + sizeof(MovableAnimationSpot) - 1);
+}
+
 void build_top_shape()
 {
     std::vector<float>& values = table();
@@ -162,6 +172,10 @@ void Fair::update(float dt, const Winds& winds, SkinReads& reads)
     for (const std::weak_ptr<Wind>& entry : winds)
         m_held_winds.push_back(entry.lock());
     for (auto it = m_stars.begin(); it != m_stars.end();) {
+        // Each star lies alone on the heap and is read first here: asking for a later one's
+        // lines now hides the wait for them behind this star's work.
+        if (m_stars.end() - it > kStarsAhead)
+            prefetch_star(it[kStarsAhead].get());
         MovableAnimationSpot& star = **it;
         star.update(dt);
         const math::Point2<float> c = star.centre();

@@ -7,6 +7,7 @@
 #include "gui/screens/Wind.h"
 #include "library/Geometry.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ class WindCommon;
 // cell, the height of its opaque part measured from the cell's bottom. A missing picture leaves
 // the table empty and is reported.
 void build_top_shape();
+// Asks for a star's cache lines ahead of its use; how far ahead a loop over stars asks.
+void prefetch_star(const MovableAnimationSpot* star);
+constexpr std::ptrdiff_t kStarsAhead = 4;
 const std::vector<float>& top_shape_table();
 
 class Fair {

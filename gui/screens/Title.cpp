@@ -138,9 +138,14 @@ void Title::draw(Engine::Graphics& g)
     {
         // The stars' additions in a row are timed as one, not each with readings of its own.
         ProfileRun adds;
-        for (const Fair& fair : m_fairs)
-            for (const Fair::Star& star : fair.stars())
-                drawer.add_item(star.get());
+        for (const Fair& fair : m_fairs) {
+            const std::vector<Fair::Star>& stars = fair.stars();
+            for (size_t i = 0; i < stars.size(); ++i) {
+                if (i + kStarsAhead < stars.size())
+                    prefetch_star(stars[i + kStarsAhead].get());
+                drawer.add_item(stars[i].get());
+            }
+        }
     }
     const int mode = g.GetDrawMode();
     g.SetDrawMode(Engine::DRAWMODE_ADDITIVE);
