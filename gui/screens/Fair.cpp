@@ -39,6 +39,16 @@ float common_float(const std::string& path, const char* attr)
 
 } // namespace
 
+void prefetch_star(const MovableAnimationSpot* star)
+{
+    // The heap places a star at any 16 bytes, so it may reach into a third line.
+    const auto* bytes = reinterpret_cast<const char*>(star);
+    static_assert(sizeof(MovableAnimationSpot) <= 128);
+    __builtin_prefetch(bytes);
+    __builtin_prefetch(bytes + 64);
+    __builtin_prefetch(bytes + sizeof(MovableAnimationSpot) - 1);
+}
+
 void build_top_shape()
 {
     std::vector<float>& values = table();
@@ -129,7 +139,31 @@ float Fair::top_shape(float t) const
     return width() / static_cast<float>(n) * ((1.0f - frac) * values[i] + frac * next);
 }
 
-void Fair::update(float dt, const Winds& winds)
+float Fair::SkinReads::read(float& kept, bool& known, const std::string& path, const char* attr)
+{
+    if (!known) {
+        kept = common_float(path, attr);
+        known = true;
+    }
+    return kept;
+}
+
+float Fair::SkinReads::rate() { return read(m_rate, m_rate_known, fair_path, "stars_per_sec_per_pixel"); }
+
+float Fair::SkinReads::animation_time() { return read(m_time, m_time_known, star_path, "animation_time"); }
+
+Engine::Image* Fair::SkinReads::picture()
+{
+    if (!m_picture_known) {
+        m_picture_known = true;
+        m_picture = m_cache->get_image(star_picture);
+        if (m_picture)
+            m_picture->mNumRows = std::max(1, static_cast<int>(common_float(star_path, "animation_rows")));
+    }
+    return m_picture.get();
+}
+
+void Fair::update(float dt, const Winds& winds, SkinReads& reads)
 {
     const float w = width();
     // Each wind is locked once for all the stars; an expired one stays a null entry, told for
@@ -138,6 +172,10 @@ void Fair::update(float dt, const Winds& winds)
     for (const std::weak_ptr<Wind>& entry : winds)
         m_held_winds.push_back(entry.lock());
     for (auto it = m_stars.begin(); it != m_stars.end();) {
+        // Each star lies alone on the heap and is read first here: asking for a later one's
+        // lines now hides the wait for them behind this star's work.
+        if (m_stars.end() - it > kStarsAhead)
+            prefetch_star(it[kStarsAhead].get());
         MovableAnimationSpot& star = **it;
         star.update(dt);
         const math::Point2<float> c = star.centre();
@@ -159,27 +197,26 @@ void Fair::update(float dt, const Winds& winds)
             ++it;
     }
     m_held_winds.clear(); // the title drops a wind once it is spent
-    m_emission += w * common_float(fair_path, "stars_per_sec_per_pixel") * dt;
+    m_emission += w * reads.rate() * dt;
     const int count = static_cast<int>(m_emission);
     if (count > 0 && !table().empty()) {
-        emit(count);
+        emit(count, reads);
         m_emission -= std::floor(m_emission);
     }
 }
 
-void Fair::emit(int count)
+void Fair::emit(int count, SkinReads& reads)
 {
-    const core::SharedImage picture = m_image_cache->get_image(star_picture);
-    if (!picture)
+    Engine::Image* picture = reads.picture();
+    if (picture == nullptr)
         return;
-    picture->mNumRows = std::max(1, static_cast<int>(common_float(star_path, "animation_rows")));
-    const float life = width() / static_cast<float>(table().size()) * common_float(star_path, "animation_time");
+    const float life = width() / static_cast<float>(table().size()) * reads.animation_time();
     if (!(life > 0.0f))
         return; // stars of no life would rise at an infinite speed
     for (int k = 0; k < count; ++k) {
         const float t = random_fraction();
         const float h = top_shape(t);
-        auto star = std::make_shared<MovableAnimationSpot>(picture.get(), contour_point(t), life, false, true, true);
+        auto star = std::make_shared<MovableAnimationSpot>(picture, contour_point(t), life, false, true, true);
         star->set_velocity({0.0f, -h / life});
         m_stars.push_back(std::move(star));
     }

@@ -3,10 +3,13 @@
 // fairy stars. Stars rise from the letter's top edge at a rate proportional to its width, each to
 // the height the shared top-shape profile gives at its place, pushed sideways by the common wind
 // and by the mouse winds over the letter.
+#include "Core/ImageLoader.h"
 #include "gui/screens/Wind.h"
 #include "library/Geometry.h"
 
+#include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace tovak::brakken::core {
@@ -22,6 +25,9 @@ class WindCommon;
 // cell, the height of its opaque part measured from the cell's bottom. A missing picture leaves
 // the table empty and is reported.
 void build_top_shape();
+// Asks for a star's cache lines ahead of its use; how far ahead a loop over stars asks.
+void prefetch_star(const MovableAnimationSpot* star);
+constexpr std::ptrdiff_t kStarsAhead = 4;
 const std::vector<float>& top_shape_table();
 
 class Fair {
@@ -32,8 +38,36 @@ public:
     // The points are the letter's top edge, one per column from left to right.
     Fair(core::ImageCache* cache, WindCommon* common_wind, std::vector<math::Point2<float>> points);
 
+    // The common skin's star values and the star picture, each looked up at most once however
+    // many letters ask: a skin lookup goes through the property managers by path. The title makes
+    // one for each of its updates, so an edited value shows at the next.
+    class SkinReads {
+    public:
+        explicit SkinReads(core::ImageCache* cache) : m_cache(cache) { }
+        float rate();
+        // The picture with its rows set from the skin; null when it is missing.
+        Engine::Image* picture();
+        float animation_time();
+
+    private:
+        float read(float& kept, bool& known, const std::string& path, const char* attr);
+
+        core::ImageCache* m_cache;
+        core::SharedImage m_picture;
+        float m_rate = 0.0f;
+        float m_time = 0.0f;
+        bool m_rate_known = false;
+        bool m_picture_known = false;
+        bool m_time_known = false;
+    };
+
     // Moves, pushes and retires the stars, then emits the ones owed.
-    void update(float dt, const Winds& winds);
+    void update(float dt, const Winds& winds, SkinReads& reads);
+    void update(float dt, const Winds& winds)
+    {
+        SkinReads reads(m_image_cache);
+        update(dt, winds, reads);
+    }
 
     // First x, top, last x, bottom.
     BoundsF bounds() const;
@@ -49,7 +83,7 @@ public:
     const std::vector<Star>& stars() const { return m_stars; }
 
 private:
-    void emit(int count);
+    void emit(int count, SkinReads& reads);
 
     core::ImageCache* m_image_cache;
     WindCommon* m_common_wind;

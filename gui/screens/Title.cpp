@@ -123,8 +123,9 @@ void Title::update(float dt, const math::Point2<int>& mouse, bool accelerated)
         m_common_wind.update(dt);
         check_wind_lists();
         const size_t count = std::min(m_fairs.size(), m_winds_for_fairs.size());
+        Fair::SkinReads reads(m_image_cache);
         for (size_t i = 0; i < count; ++i)
-            m_fairs[i].update(dt, m_winds_for_fairs[i]);
+            m_fairs[i].update(dt, m_winds_for_fairs[i], reads);
     }
     m_last_mouse = mouse;
 }
@@ -137,9 +138,14 @@ void Title::draw(Engine::Graphics& g)
     {
         // The stars' additions in a row are timed as one, not each with readings of its own.
         ProfileRun adds;
-        for (const Fair& fair : m_fairs)
-            for (const Fair::Star& star : fair.stars())
-                drawer.add_item(star.get());
+        for (const Fair& fair : m_fairs) {
+            const std::vector<Fair::Star>& stars = fair.stars();
+            for (size_t i = 0; i < stars.size(); ++i) {
+                if (i + kStarsAhead < stars.size())
+                    prefetch_star(stars[i + kStarsAhead].get());
+                drawer.add_item(stars[i].get());
+            }
+        }
     }
     const int mode = g.GetDrawMode();
     g.SetDrawMode(Engine::DRAWMODE_ADDITIVE);

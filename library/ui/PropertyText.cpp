@@ -22,6 +22,41 @@ bool read_pair(const std::string& text, int& first, int& second)
 
 std::vector<int> read_int_list(const std::string& text)
 {
+    // Colours and positions are read every frame: the usual short numbers are read here as the
+    // stream reads them, and only a number long enough to overflow is left to the stream.
+    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    constexpr size_t kSafeDigits = 9;
+    std::vector<int> numbers;
+    const size_t n = text.size();
+    size_t i = 0;
+    for (;;) {
+        while (i < n && blank(text[i]))
+            ++i;
+        const bool negative = i < n && text[i] == '-';
+        if (i < n && (text[i] == '-' || text[i] == '+'))
+            ++i;
+        const size_t first = i;
+        int number = 0;
+        while (i < n && digit(text[i])) {
+            if (i - first == kSafeDigits)
+                return read_int_list_by_stream(text);
+            number = number * 10 + (text[i] - '0');
+            ++i;
+        }
+        if (i == first)
+            return numbers;
+        numbers.push_back(negative ? -number : number);
+        while (i < n && blank(text[i]))
+            ++i;
+        if (i == n)
+            return numbers;
+        ++i; // the separator, whatever it is
+    }
+}
+
+std::vector<int> read_int_list_by_stream(const std::string& text)
+{
     std::istringstream in(text);
     in.imbue(std::locale::classic());
     std::vector<int> numbers;

@@ -14,6 +14,8 @@ namespace ui {
 
 // The integers of the text, read while it holds them, each followed by one non-blank character.
 std::vector<int> read_int_list(const std::string& text);
+// The same read through a classic-locale stream, for any text: what read_int_list falls back on.
+std::vector<int> read_int_list_by_stream(const std::string& text);
 
 // Exactly two integers give the point, anything else (0, 0).
 math::Point2<int> parse_point(const std::string& text);

@@ -5,6 +5,9 @@
 #include "Core/ImageCache.h"
 #include "engine/graphics/Graphics.h"
 #include "gui/render/MovableAnimationSpot.h"
+#include "library/Properties.h"
+#include "library/PropertyManager.h"
+#include "library/ui/UiPropertyManager.h"
 #include "tests/gui/screens/SceneFixture.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +99,35 @@ TEST_F(TitleTest, AStarLivesTheLettersWidthOverTheProfilesWidthTimesTheAnimation
     EXPECT_EQ(short_lived[0]->velocity(), (tovak::math::Vector2<float>{0, -5}));
     EXPECT_EQ(long_lived[0]->velocity(), (tovak::math::Vector2<float>{0, -5}));
     EXPECT_EQ(title.fairs()[1].top(), -15.0f); // 5 less the profile stretched to twice its height
+}
+
+TEST_F(TitleTest, EveryLetterEmitsWithTheSkinsValuesOfTheUpdateAndALiveEditShowsAtTheNext)
+{
+    LettersShape({5, 5, 5, 5, 5, -1, 5, 5, 5, 5, 5}); // two letters of width 4
+    gui::Title title(&cache);
+    ASSERT_EQ(title.fairs().size(), 2u);
+    title.update(0.5f, {-5, -5}, true);
+    for (const gui::Fair& fair : title.fairs()) {
+        ASSERT_EQ(fair.stars().size(), 2u);
+        EXPECT_EQ(fair.stars()[0]->duration_ms(), 2000);
+    }
+    // The values are properties by now; an edit of them must reach every letter at the next update.
+    const auto edit = [](const std::string& path, const std::string& attr, const std::string& text) {
+        const auto group = tovak::ui::property_manager_for(path, true)->find_group(path);
+        ASSERT_TRUE(group);
+        const tovak::properties::PropertyPtr property = group->find(attr);
+        ASSERT_TRUE(property);
+        property->set_value(text);
+    };
+    edit("menu/main/effects/title/fair", "stars_per_sec_per_pixel", "2");
+    edit("menu/main/effects/title/star", "animation_time", "3");
+    edit("menu/main/effects/title/star", "animation_rows", "4");
+    title.update(0.5f, {-5, -5}, true);
+    for (const gui::Fair& fair : title.fairs()) {
+        ASSERT_EQ(fair.stars().size(), 6u); // four more: twice the rate
+        EXPECT_EQ(fair.stars()[5]->duration_ms(), 3000);
+        EXPECT_EQ(fair.stars()[5]->cell_size().height, 2); // the 8 rows high picture in 4 rows
+    }
 }
 
 TEST_F(TitleTest, AMouseMoveToTheRightPushesTheStarsInItsBandToTheRightUntilItsFrontPassedTheEnd)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <locale>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,26 @@ TEST(PropertyText, PointsAndColoursReadOnlyTheirOwnCounts)
     }
     EXPECT_EQ(tovak::ui::format_point({3, -4}), "3; -4");
     EXPECT_EQ(Text(Color(255, 0, 0, 255)), "255; 0; 0; 255");
+}
+
+TEST(PropertyText, IntegerListsReadAsTheClassicStreamReadsThem)
+{
+    // Signs, blanks, any separator, numbers at and past the int's edges, and texts made at random
+    // of the characters that matter.
+    std::vector<std::string> texts = {"", " ", "1", "+1", "-1", "- 1", "+", "-", "--1", "1-2", "1 2 3", "1;;2", "1; 2;",
+        "1;\t\n2", "\v\f\r7", "0x10", "1.5; 2", "007; 08", "123456789", "-123456789", "1234567890", "2147483647",
+        "2147483648", "-2147483648", "-2147483649", "99999999999999999999; 1", "000000000000012; 3", "1;\2002",
+        std::string("1;\0002", 4), "255; 255; 255; 255"};
+    std::mt19937 random(7);
+    const std::string alphabet = "0123456789999+- ;,.\tx";
+    for (int k = 0; k < 20000; ++k) {
+        std::string text(random() % 24, ' ');
+        for (char& c : text)
+            c = alphabet[random() % alphabet.size()];
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts)
+        EXPECT_EQ(tovak::ui::read_int_list(text), tovak::ui::read_int_list_by_stream(text)) << '"' << text << '"';
 }
 
 struct Target {
