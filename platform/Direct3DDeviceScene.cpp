@@ -348,6 +348,7 @@ void Device3D::DrawScene()
     bool whole = !mLastValid || writtenAll;
     SceneCut cut;
     cut.at = mBackdrop ? mBackdrop->Commands() : 0;
+    cut.wholePastHalf = true;
     if (!whole) {
         SettleOpacity();
         damage = SceneDamage(*mLast, *mScene, written, mTarget->mWidth, mTarget->mHeight, &cut);

@@ -49,6 +49,22 @@ public:
                 (c.right - 1) / kTile - c.left / kTile + 1, 1);
     }
 
+    // The pixels of the marked tiles.
+    int64_t Area() const
+    {
+        int64_t area = 0;
+        if (mColumns == 0)
+            return 0;
+        for (int ty = 0; ty < mRows; ++ty) {
+            const uint8_t* row = mFlags.data() + static_cast<size_t>(ty) * mColumns;
+            // Every tile but the last column's is whole.
+            const int64_t tiles = std::count(row, row + mColumns - 1, uint8_t{1});
+            const int64_t width = tiles * kTile + (row[mColumns - 1] ? mWidth - (mColumns - 1) * kTile : 0);
+            area += width * std::min(kTile, mHeight - ty * kTile);
+        }
+        return area;
+    }
+
     // Each row's runs of marked tiles, a run continuing the one of the row above that spans the
     // same columns.
     std::vector<RasterClip> Rects() const
@@ -428,6 +444,15 @@ std::vector<RasterClip> SceneDamage(const SceneFrame& previous, const SceneFrame
     }
     for (; own < current.commands.size(); ++own)
         blend(current.commands[own]);
+    // Blends onto pixels of before the scene come before every tile is set, so no first commands
+    // settle: with none asked for, a scene past half damaged by them is drawn whole whatever the
+    // comparison would find.
+    if (cut && cut->wholePastHalf && cut->at == 0 && firstBlendOnto != kNone
+        && marks.Area() * 2 > int64_t{width} * height) {
+        cut->settled = 0;
+        cut->holds = cut->unchanged = false;
+        return {{0, 0, width, height}};
+    }
 
     // The commands both scenes have, in the same order; the others are damage. A command that
     // does not match is looked for a little ahead in the other list, so that one added or

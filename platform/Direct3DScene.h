@@ -182,6 +182,10 @@ struct SceneCut {
     bool unchanged = false;
     // How many first commands are the previous scene's first ones and are such (0: none).
     size_t settled = 0;
+    // Asked with no first commands (`at` 0): a scene that blends onto more than half of a target
+    // it did not set itself is drawn whole, and its damage is then the whole target, found
+    // without comparing it with the previous scene.
+    bool wholePastHalf = false;
 };
 
 // The pixels a scene's settled commands leave on the target, kept tile by tile where they were

@@ -777,6 +777,78 @@ TEST(SceneBounds, TwoTrianglesReachesWithinAClipAreTheirBounds)
     }
 }
 
+// A scene that blends onto more than half of a target it never set is drawn whole: asked to, the
+// damage is then the whole target without the scenes compared, and otherwise what the comparison
+// finds.
+TEST(SceneDamageWholePastHalf, IsTheComparisonsDamageOrTheWholeTargetPastHalf)
+{
+    // Commands by their bounds: each blends onto the target or covers its bounds.
+    struct Command {
+        RasterClip bounds;
+        bool covers;
+    };
+    struct Row {
+        const char* name;
+        std::vector<Command> previous, current;
+        std::vector<RasterClip> written;
+        bool whole; // the damage past half
+    } rows[] = {
+        {"blends onto most", {{{0, 0, 80, 64}, false}}, {{{0, 0, 80, 64}, false}}, {}, true},
+        {"blends onto a little", {{{0, 0, 20, 20}, false}}, {{{0, 0, 20, 20}, false}}, {}, false},
+        {"blends onto half", {{{0, 0, 48, 64}, false}}, {{{0, 0, 48, 64}, false}}, {}, false},
+        {"covered first", {{{0, 0, 96, 64}, true}, {{0, 0, 96, 64}, false}},
+            {{{0, 0, 96, 64}, true}, {{0, 0, 96, 64}, false}}, {}, false},
+        {"covered, then changed", {{{0, 0, 96, 64}, true}, {{0, 0, 90, 60}, false}},
+            {{{0, 0, 96, 64}, true}, {{0, 0, 96, 64}, false}}, {}, true},
+        {"blends onto a little, written over most", {{{0, 0, 20, 20}, false}}, {{{0, 0, 20, 20}, false}},
+            {{0, 0, 96, 60}}, true},
+        {"blends onto a little, changed over most", {{{0, 0, 20, 20}, false}, {{10, 10, 96, 64}, true}},
+            {{{0, 0, 20, 20}, false}, {{0, 0, 90, 60}, true}}, {}, true},
+        {"blends onto the edge tiles", {{{80, 0, 96, 64}, false}, {{0, 48, 96, 64}, false}},
+            {{{80, 0, 96, 64}, false}, {{0, 48, 96, 64}, false}}, {}, false},
+    };
+    const auto frame = [](const std::vector<Command>& commands) {
+        SceneFrame f;
+        for (const Command& c : commands) {
+            SceneCommand command;
+            command.clip = {0, 0, kWidth, kHeight};
+            command.bounds = c.bounds;
+            command.readsTarget = !c.covers;
+            command.cover = c.covers ? c.bounds : RasterClip{};
+            command.first = static_cast<uint32_t>(f.vertices.size());
+            command.count = 1;
+            f.vertices.push_back(SceneVertex(static_cast<float>(c.bounds.left), static_cast<float>(c.bounds.top), 0));
+            f.commands.push_back(command);
+        }
+        return f;
+    };
+    const auto area = [](const std::vector<RasterClip>& rects) {
+        int64_t sum = 0;
+        for (const RasterClip& r : rects)
+            sum += int64_t{r.right - r.left} * (r.bottom - r.top);
+        return sum;
+    };
+    for (const Row& row : rows) {
+        const SceneFrame previous = frame(row.previous), current = frame(row.current);
+        SceneCut compared;
+        const std::vector<RasterClip> damage = SceneDamage(previous, current, row.written, kWidth, kHeight, &compared);
+        EXPECT_EQ(area(damage) * 2 > kWidth * kHeight, row.whole) << row.name;
+        SceneCut asked;
+        asked.wholePastHalf = true;
+        const std::vector<RasterClip> found = SceneDamage(previous, current, row.written, kWidth, kHeight, &asked);
+        std::vector<std::tuple<int, int, int, int>> expected, got;
+        for (const RasterClip& r : row.whole ? std::vector<RasterClip>{} : damage)
+            expected.emplace_back(r.left, r.top, r.right, r.bottom);
+        for (const RasterClip& r : row.whole ? std::vector<RasterClip>{} : found)
+            got.emplace_back(r.left, r.top, r.right, r.bottom);
+        EXPECT_EQ(got, expected) << row.name;
+        EXPECT_EQ(area(found) * 2 > kWidth * kHeight, row.whole) << row.name;
+        EXPECT_EQ(std::tie(asked.settled, asked.holds, asked.unchanged),
+            std::tie(compared.settled, compared.holds, compared.unchanged))
+            << row.name;
+    }
+}
+
 // Once a bottom has stood for a scene, what changes above it is drawn over its kept pixels: the
 // bottom's commands are not drawn again.
 TEST_P(Device3DUnchangedSceneTest, ASpriteMovingOverAStillBottomDrawsOnlyWhatLiesAboveIt)
