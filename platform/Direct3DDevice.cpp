@@ -483,9 +483,11 @@ Result Device3D::DrawPrimitive(
     setup.state = mState;
     setup.faults = command.faults;
     const BlendKind kind = BlendKindOf(setup);
-    bool diffuseOpaque = true;
+    // (Every vertex looked at, without a branch on each: a batch of sprites is hundreds.)
+    uint32_t diffuseAlphas = 0xFF000000u;
     for (uint32_t i = 0; i < count; ++i)
-        diffuseOpaque = diffuseOpaque && (v[i].color >> 24) == 0xFF;
+        diffuseAlphas &= v[i].color;
+    const bool diffuseOpaque = diffuseAlphas == 0xFF000000u;
     // Whether the texels are all opaque is asked only when a scene is drawn by its damage (a pass
     // over a texture rewritten since): until then such a blend counts as reading the target.
     bool sourceOpaque = diffuseOpaque;
