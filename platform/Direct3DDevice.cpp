@@ -498,10 +498,10 @@ Result Device3D::DrawPrimitive(
             && (alphaOp != D3DTOP_MODULATE || diffuseOpaque);
     }
     command.readsTarget = !(kind == BlendKind::Replace || (kind == BlendKind::AlphaInvAlpha && sourceOpaque));
-    const bool quad = count == 4 && (type == PrimitiveType::TriangleStrip || type == PrimitiveType::TriangleFan);
-    if ((!command.readsTarget || command.opacityPending) && quad && mState.cullMode == D3DCULL_NONE
-        && !command.faults.brokenClipEdge)
-        command.cover = QuadRectangle(v, type == PrimitiveType::TriangleFan, command.clip);
+    // A blend whose texels are not known to be opaque yet has its cover made once they are (most
+    // such pictures have some that are not).
+    if (!command.readsTarget)
+        command.cover = OpaqueCover(command, mScene->vertices.data());
     Record(command);
     return DD_OK;
 }

@@ -391,6 +391,15 @@ RasterClip QuadRectangle(const TLVertex* v, bool fan, const RasterClip& clip)
     return Intersect(inside, clip);
 }
 
+RasterClip OpaqueCover(const SceneCommand& c, const TLVertex* pool)
+{
+    const bool quad
+        = !c.fill && c.count == 4 && (c.type == PrimitiveType::TriangleStrip || c.type == PrimitiveType::TriangleFan);
+    if (!quad || c.state.cullMode != D3DCULL_NONE || c.faults.brokenClipEdge)
+        return {};
+    return QuadRectangle(pool + c.first, c.type == PrimitiveType::TriangleFan, c.clip);
+}
+
 std::vector<RasterClip> SceneDamage(const SceneFrame& previous, const SceneFrame& current,
     const std::vector<RasterClip>& written, int width, int height, SceneCut* cut)
 {

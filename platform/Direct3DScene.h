@@ -43,7 +43,8 @@ struct SceneCommand {
     // A rectangle whose every pixel it writes whatever lay below; empty when it has none.
     RasterClip cover;
     // Blending its texture over the target, it reads the target unless every texel is opaque,
-    // which is not known yet: `readsTarget` holds and `cover` applies only once they are.
+    // which is not known yet: `readsTarget` holds, and `cover` is empty until they are found to
+    // be (then OpaqueCover).
     bool opacityPending = false;
     // `readsTarget` was settled from its texture's texels as they were then: a copy made of it
     // settles it again.
@@ -159,6 +160,9 @@ inline RasterClip Union(const RasterClip& a, const RasterClip& b)
 // The pixels a four-vertex strip or fan covers wholly when it is an axis-aligned rectangle;
 // empty otherwise.
 RasterClip QuadRectangle(const TLVertex* v, bool fan, const RasterClip& clip);
+// The cover of a primitive that does not read the target (its vertices in `pool`): the rectangle
+// of a four-vertex strip or fan drawn without culling or a broken clip edge, else empty.
+RasterClip OpaqueCover(const SceneCommand& c, const TLVertex* pool);
 
 // Where `current` must be drawn, `previous` having been drawn on the target before and the
 // rectangles `written` having been written since from outside the device: where a command was

@@ -687,6 +687,23 @@ const std::vector<SceneRun>& Runs()
                     ASSERT_EQ(target->Blt(&to, s.opaque, nullptr, DDBLT_WAIT, nullptr), DD_OK);
                 }
             }},
+        // Opaque tiles kept and recorded again leave a corner unset, where a still translucent
+        // sprite blends onto what the scene before left.
+        {"KeptOpaqueTilesLeavingACorner", 6,
+            [](Scene& s, int n) {
+                static uint64_t kept = 0;
+                if (n == 1 || !s.device->RepeatKept(kept)) {
+                    Device3D::SceneMark mark;
+                    const bool marked = s.device->MarkScene(mark);
+                    s.Sprite(0, 0, 48, kHeight, s.opaque);
+                    s.Sprite(48, 0, 48, 32, s.opaque);
+                    if (marked && n == 1)
+                        kept = s.device->KeepCommands(mark);
+                }
+                s.Sprite(40, 24, 24, 24, s.faded, 0xC0FFFFFF);
+                s.Sprite(static_cast<float>(4 + n * 3), 4, 8, 8, s.faded);
+            },
+            nullptr},
         // A bottom with a corner translucent from the fifth scene on leaves pixels to what lay
         // below: nothing of it can be kept then.
         {"BottomOverPixelsOfBefore", 8,
