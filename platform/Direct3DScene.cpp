@@ -334,7 +334,8 @@ inline RasterClip Bounds(const TLVertex* v, uint32_t count, const RasterClip& cl
         minY = std::min(minY, v[i].sy);
         maxY = std::max(maxY, v[i].sy);
     }
-    if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) || !std::isfinite(maxY))
+    // x - x is 0 for a finite x and not a number for an endless one or one that is none.
+    if ((minX - minX) + (maxX - maxX) + (minY - minY) + (maxY - maxY) != 0.0f)
         return clip;
     if (faults.brokenClipEdge) {
         // Vertices beyond the top or left edge are moved onto it.
@@ -344,8 +345,7 @@ inline RasterClip Bounds(const TLVertex* v, uint32_t count, const RasterClip& cl
         maxY = std::max(maxY, 0.0f);
     }
     // Positions snap to sixteenths and a line's ends round to pixels: a pixel's margin holds both.
-    const RasterClip reach{PixelOf(std::floor(minX)) - 1, PixelOf(std::floor(minY)) - 1, PixelOf(std::ceil(maxX)) + 2,
-        PixelOf(std::ceil(maxY)) + 2};
+    const RasterClip reach{PixelFloor(minX) - 1, PixelFloor(minY) - 1, PixelCeil(maxX) + 2, PixelCeil(maxY) + 2};
     return Intersect(reach, clip);
 }
 

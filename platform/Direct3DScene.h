@@ -147,6 +147,21 @@ bool SameCommand(const SceneCommand& ca, const TLVertex* va, const SceneCommand&
 bool SameState(const DeviceState& a, const DeviceState& b);
 bool SameFaults(const Device3DConfig& a, const Device3DConfig& b);
 
+// floor(x) and ceil(x) of a finite coordinate as whole pixels, kept within ten million pixels of
+// the origin: converted as ints, without a rounding call each (every sprite's reach takes four).
+inline int PixelFloor(float x)
+{
+    const float kept = x < -1.0e7f ? -1.0e7f : x > 1.0e7f ? 1.0e7f : x;
+    const int whole = static_cast<int>(kept); // towards zero, exactly: |kept| < 2^24
+    return whole - (kept < static_cast<float>(whole) ? 1 : 0);
+}
+inline int PixelCeil(float x)
+{
+    const float kept = x < -1.0e7f ? -1.0e7f : x > 1.0e7f ? 1.0e7f : x;
+    const int whole = static_cast<int>(kept);
+    return whole + (kept > static_cast<float>(whole) ? 1 : 0);
+}
+
 // Every pixel the primitive may write within `clip` (a pixel's margin around its vertices).
 RasterClip PrimitiveBounds(const TLVertex* v, uint32_t count, const RasterClip& clip, const Device3DConfig& faults);
 // Every pixel each of `triangles` triangles of a list may write wherever it lies: two neighbours'

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -864,6 +866,33 @@ TEST(SceneDamageWholePastHalf, IsTheComparisonsDamageOrTheWholeTargetPastHalf)
             std::tie(compared.settled, compared.holds, compared.unchanged))
             << row.name;
     }
+}
+
+// A reach's edges are whole pixels: converted as ints, they are the rounded coordinates kept within
+// ten million pixels, and a vertex without a coordinate reaches the whole clip.
+TEST(SceneBounds, EdgesAreTheRoundedCoordinatesKeptNearTheOriginOrTheClipWhereNoneIs)
+{
+    const float values[] = {0.0f, -0.0f, 0.25f, -0.25f, 0.5f, -0.5f, 1.0f, -1.0f, 7.9375f, -7.9375f, 799.5f, -0.0625f,
+        1e-30f, -1e-30f, 4194303.5f, -4194303.5f, 8388607.0f, 9999999.0f, -9999999.5f, 1e7f, -1e7f, 1.0000001e7f,
+        -1.0000001e7f, 3e9f, -3e9f, std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()};
+    const auto kept = [](double rounded) { return static_cast<int>(std::clamp(rounded, -1.0e7, 1.0e7)); };
+    for (float x : values) {
+        EXPECT_EQ(PixelFloor(x), kept(std::floor(x))) << x;
+        EXPECT_EQ(PixelCeil(x), kept(std::ceil(x))) << x;
+    }
+    // An endless coordinate, or a first one that is not a number (later ones are passed over by
+    // the comparisons), leaves nothing to round: the primitive may write anywhere.
+    const RasterClip clip{3, 4, 50, 60};
+    for (float odd : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+             std::numeric_limits<float>::quiet_NaN()})
+        for (int at = 0; at < (std::isnan(odd) ? 2 : 4); ++at) {
+            TLVertex v[2] = {SceneVertex(10, 12, 0), SceneVertex(20, 22, 0)};
+            (at % 2 == 0 ? v[at / 2].sx : v[at / 2].sy) = odd;
+            const RasterClip bounds = PrimitiveBounds(v, 2, clip, Device3DConfig{});
+            EXPECT_EQ(std::tie(bounds.left, bounds.top, bounds.right, bounds.bottom),
+                std::tie(clip.left, clip.top, clip.right, clip.bottom))
+                << odd << " at " << at;
+        }
 }
 
 // Once a bottom has stood for a scene, what changes above it is drawn over its kept pixels: the
