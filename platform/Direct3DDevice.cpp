@@ -483,9 +483,11 @@ Result Device3D::DrawPrimitive(
     setup.state = mState;
     setup.faults = command.faults;
     const BlendKind kind = BlendKindOf(setup);
-    bool diffuseOpaque = true;
+    // (Every vertex looked at, without a branch on each: a batch of sprites is hundreds.)
+    uint32_t diffuseAlphas = 0xFF000000u;
     for (uint32_t i = 0; i < count; ++i)
-        diffuseOpaque = diffuseOpaque && (v[i].color >> 24) == 0xFF;
+        diffuseAlphas &= v[i].color;
+    const bool diffuseOpaque = diffuseAlphas == 0xFF000000u;
     // Whether the texels are all opaque is asked only when a scene is drawn by its damage (a pass
     // over a texture rewritten since): until then such a blend counts as reading the target.
     bool sourceOpaque = diffuseOpaque;
@@ -496,10 +498,10 @@ Result Device3D::DrawPrimitive(
             && (alphaOp != D3DTOP_MODULATE || diffuseOpaque);
     }
     command.readsTarget = !(kind == BlendKind::Replace || (kind == BlendKind::AlphaInvAlpha && sourceOpaque));
-    const bool quad = count == 4 && (type == PrimitiveType::TriangleStrip || type == PrimitiveType::TriangleFan);
-    if ((!command.readsTarget || command.opacityPending) && quad && mState.cullMode == D3DCULL_NONE
-        && !command.faults.brokenClipEdge)
-        command.cover = QuadRectangle(v, type == PrimitiveType::TriangleFan, command.clip);
+    // A blend whose texels are not known to be opaque yet has its cover made once they are (most
+    // such pictures have some that are not).
+    if (!command.readsTarget)
+        command.cover = OpaqueCover(command, mScene->vertices.data());
     Record(command);
     return DD_OK;
 }

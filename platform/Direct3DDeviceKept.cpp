@@ -161,8 +161,7 @@ bool Device3D::RepeatKept(uint64_t stamp)
             c.opacityPending = false;
             c.opacityFromTexture = true;
             c.readsTarget = !mKeptStamps[kept.textureOf[i]].opaque;
-            if (c.readsTarget)
-                c.cover = {};
+            c.cover = c.readsTarget ? RasterClip{} : OpaqueCover(c, shown->vertices.data());
         }
         kept.shown = std::move(shown);
     }

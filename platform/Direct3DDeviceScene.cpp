@@ -40,8 +40,7 @@ void Device3D::SettleOpacity()
         // A texture changed within the scene has had it drawn at once: the texels are as recorded.
         std::lock_guard<std::mutex> lock(c.texture->mMutex);
         c.readsTarget = !OpaqueTexels(*c.texture, c.paletteStamp);
-        if (c.readsTarget)
-            c.cover = {};
+        c.cover = c.readsTarget ? RasterClip{} : OpaqueCover(c, mScene->vertices.data());
     }
 }
 
@@ -348,6 +347,7 @@ void Device3D::DrawScene()
     bool whole = !mLastValid || writtenAll;
     SceneCut cut;
     cut.at = mBackdrop ? mBackdrop->Commands() : 0;
+    cut.wholePastHalf = true;
     if (!whole) {
         SettleOpacity();
         damage = SceneDamage(*mLast, *mScene, written, mTarget->mWidth, mTarget->mHeight, &cut);

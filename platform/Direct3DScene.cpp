@@ -49,6 +49,22 @@ public:
                 (c.right - 1) / kTile - c.left / kTile + 1, 1);
     }
 
+    // The pixels of the marked tiles.
+    int64_t Area() const
+    {
+        int64_t area = 0;
+        if (mColumns == 0)
+            return 0;
+        for (int ty = 0; ty < mRows; ++ty) {
+            const uint8_t* row = mFlags.data() + static_cast<size_t>(ty) * mColumns;
+            // Every tile but the last column's is whole.
+            const int64_t tiles = std::count(row, row + mColumns - 1, uint8_t{1});
+            const int64_t width = tiles * kTile + (row[mColumns - 1] ? mWidth - (mColumns - 1) * kTile : 0);
+            area += width * std::min(kTile, mHeight - ty * kTile);
+        }
+        return area;
+    }
+
     // Each row's runs of marked tiles, a run continuing the one of the row above that spans the
     // same columns.
     std::vector<RasterClip> Rects() const
@@ -318,7 +334,8 @@ inline RasterClip Bounds(const TLVertex* v, uint32_t count, const RasterClip& cl
         minY = std::min(minY, v[i].sy);
         maxY = std::max(maxY, v[i].sy);
     }
-    if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) || !std::isfinite(maxY))
+    // x - x is 0 for a finite x and not a number for an endless one or one that is none.
+    if ((minX - minX) + (maxX - maxX) + (minY - minY) + (maxY - maxY) != 0.0f)
         return clip;
     if (faults.brokenClipEdge) {
         // Vertices beyond the top or left edge are moved onto it.
@@ -328,8 +345,7 @@ inline RasterClip Bounds(const TLVertex* v, uint32_t count, const RasterClip& cl
         maxY = std::max(maxY, 0.0f);
     }
     // Positions snap to sixteenths and a line's ends round to pixels: a pixel's margin holds both.
-    const RasterClip reach{PixelOf(std::floor(minX)) - 1, PixelOf(std::floor(minY)) - 1, PixelOf(std::ceil(maxX)) + 2,
-        PixelOf(std::ceil(maxY)) + 2};
+    const RasterClip reach{PixelFloor(minX) - 1, PixelFloor(minY) - 1, PixelCeil(maxX) + 2, PixelCeil(maxY) + 2};
     return Intersect(reach, clip);
 }
 
@@ -373,6 +389,15 @@ RasterClip QuadRectangle(const TLVertex* v, bool fan, const RasterClip& clip)
     const RasterClip inside{PixelOf(std::ceil(snapped(minX))), PixelOf(std::ceil(snapped(minY))),
         PixelOf(std::ceil(snapped(maxX))), PixelOf(std::ceil(snapped(maxY)))};
     return Intersect(inside, clip);
+}
+
+RasterClip OpaqueCover(const SceneCommand& c, const TLVertex* pool)
+{
+    const bool quad
+        = !c.fill && c.count == 4 && (c.type == PrimitiveType::TriangleStrip || c.type == PrimitiveType::TriangleFan);
+    if (!quad || c.state.cullMode != D3DCULL_NONE || c.faults.brokenClipEdge)
+        return {};
+    return QuadRectangle(pool + c.first, c.type == PrimitiveType::TriangleFan, c.clip);
 }
 
 std::vector<RasterClip> SceneDamage(const SceneFrame& previous, const SceneFrame& current,
@@ -428,6 +453,15 @@ std::vector<RasterClip> SceneDamage(const SceneFrame& previous, const SceneFrame
     }
     for (; own < current.commands.size(); ++own)
         blend(current.commands[own]);
+    // Blends onto pixels of before the scene come before every tile is set, so no first commands
+    // settle: with none asked for, a scene past half damaged by them is drawn whole whatever the
+    // comparison would find.
+    if (cut && cut->wholePastHalf && cut->at == 0 && firstBlendOnto != kNone
+        && marks.Area() * 2 > int64_t{width} * height) {
+        cut->settled = 0;
+        cut->holds = cut->unchanged = false;
+        return {{0, 0, width, height}};
+    }
 
     // The commands both scenes have, in the same order; the others are damage. A command that
     // does not match is looked for a little ahead in the other list, so that one added or

@@ -43,7 +43,8 @@ struct SceneCommand {
     // A rectangle whose every pixel it writes whatever lay below; empty when it has none.
     RasterClip cover;
     // Blending its texture over the target, it reads the target unless every texel is opaque,
-    // which is not known yet: `readsTarget` holds and `cover` applies only once they are.
+    // which is not known yet: `readsTarget` holds, and `cover` is empty until they are found to
+    // be (then OpaqueCover).
     bool opacityPending = false;
     // `readsTarget` was settled from its texture's texels as they were then: a copy made of it
     // settles it again.
@@ -146,6 +147,21 @@ bool SameCommand(const SceneCommand& ca, const TLVertex* va, const SceneCommand&
 bool SameState(const DeviceState& a, const DeviceState& b);
 bool SameFaults(const Device3DConfig& a, const Device3DConfig& b);
 
+// floor(x) and ceil(x) of a finite coordinate as whole pixels, kept within ten million pixels of
+// the origin: converted as ints, without a rounding call each (every sprite's reach takes four).
+inline int PixelFloor(float x)
+{
+    const float kept = x < -1.0e7f ? -1.0e7f : x > 1.0e7f ? 1.0e7f : x;
+    const int whole = static_cast<int>(kept); // towards zero, exactly: |kept| < 2^24
+    return whole - (kept < static_cast<float>(whole) ? 1 : 0);
+}
+inline int PixelCeil(float x)
+{
+    const float kept = x < -1.0e7f ? -1.0e7f : x > 1.0e7f ? 1.0e7f : x;
+    const int whole = static_cast<int>(kept);
+    return whole + (kept > static_cast<float>(whole) ? 1 : 0);
+}
+
 // Every pixel the primitive may write within `clip` (a pixel's margin around its vertices).
 RasterClip PrimitiveBounds(const TLVertex* v, uint32_t count, const RasterClip& clip, const Device3DConfig& faults);
 // Every pixel each of `triangles` triangles of a list may write wherever it lies: two neighbours'
@@ -159,6 +175,9 @@ inline RasterClip Union(const RasterClip& a, const RasterClip& b)
 // The pixels a four-vertex strip or fan covers wholly when it is an axis-aligned rectangle;
 // empty otherwise.
 RasterClip QuadRectangle(const TLVertex* v, bool fan, const RasterClip& clip);
+// The cover of a primitive that does not read the target (its vertices in `pool`): the rectangle
+// of a four-vertex strip or fan drawn without culling or a broken clip edge, else empty.
+RasterClip OpaqueCover(const SceneCommand& c, const TLVertex* pool);
 
 // Where `current` must be drawn, `previous` having been drawn on the target before and the
 // rectangles `written` having been written since from outside the device: where a command was
@@ -182,6 +201,10 @@ struct SceneCut {
     bool unchanged = false;
     // How many first commands are the previous scene's first ones and are such (0: none).
     size_t settled = 0;
+    // Asked with no first commands (`at` 0): a scene that blends onto more than half of a target
+    // it did not set itself is drawn whole, and its damage is then the whole target, found
+    // without comparing it with the previous scene.
+    bool wholePastHalf = false;
 };
 
 // The pixels a scene's settled commands leave on the target, kept tile by tile where they were

@@ -12,13 +12,15 @@ namespace {
 
 struct Group {
     Engine::Image* image = nullptr;
+    float width = 0; // the picture's, for its spots' texture coordinates
+    float height = 0;
     std::vector<Engine::TexturedVertex> vertices;
 };
 
 void append_spot(Group& group, const ui::AnimationSpot& spot)
 {
-    const float width = static_cast<float>(group.image->GetWidth());
-    const float height = static_cast<float>(group.image->GetHeight());
+    const float width = group.width;
+    const float height = group.height;
     const math::Point2<float> p = spot.float_position();
     const math::Dimensions2<int> size = spot.dimensions();
     const float x0 = p.x;
@@ -67,13 +69,18 @@ void TrianglesDrawer::draw(Engine::Graphics& g)
     {
         ProfileTimeMeasure triangles("TrianglesDrawer::draw: create_trianlges");
         for (const ui::AnimationSpot* spot : m_items) {
+            Engine::Image* const image = spot->image();
             Group* group = nullptr;
             for (Group& candidate : groups)
-                if (candidate.image == spot->image())
+                if (candidate.image == image) {
                     group = &candidate;
+                    break;
+                }
             if (group == nullptr) {
                 group = &groups.emplace_back();
-                group->image = spot->image();
+                group->image = image;
+                group->width = static_cast<float>(image->GetWidth());
+                group->height = static_cast<float>(image->GetHeight());
                 group->vertices.reserve(6 * m_items.size());
             }
             append_spot(*group, *spot);

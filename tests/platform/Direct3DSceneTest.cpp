@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -687,6 +689,23 @@ const std::vector<SceneRun>& Runs()
                     ASSERT_EQ(target->Blt(&to, s.opaque, nullptr, DDBLT_WAIT, nullptr), DD_OK);
                 }
             }},
+        // Opaque tiles kept and recorded again leave a corner unset, where a still translucent
+        // sprite blends onto what the scene before left.
+        {"KeptOpaqueTilesLeavingACorner", 6,
+            [](Scene& s, int n) {
+                static uint64_t kept = 0;
+                if (n == 1 || !s.device->RepeatKept(kept)) {
+                    Device3D::SceneMark mark;
+                    const bool marked = s.device->MarkScene(mark);
+                    s.Sprite(0, 0, 48, kHeight, s.opaque);
+                    s.Sprite(48, 0, 48, 32, s.opaque);
+                    if (marked && n == 1)
+                        kept = s.device->KeepCommands(mark);
+                }
+                s.Sprite(40, 24, 24, 24, s.faded, 0xC0FFFFFF);
+                s.Sprite(static_cast<float>(4 + n * 3), 4, 8, 8, s.faded);
+            },
+            nullptr},
         // A bottom with a corner translucent from the fifth scene on leaves pixels to what lay
         // below: nothing of it can be kept then.
         {"BottomOverPixelsOfBefore", 8,
@@ -775,6 +794,105 @@ TEST(SceneBounds, TwoTrianglesReachesWithinAClipAreTheirBounds)
                 << row.name << " in " << clip.left << "," << clip.top << "," << clip.right << "," << clip.bottom;
         }
     }
+}
+
+// A scene that blends onto more than half of a target it never set is drawn whole: asked to, the
+// damage is then the whole target without the scenes compared, and otherwise what the comparison
+// finds.
+TEST(SceneDamageWholePastHalf, IsTheComparisonsDamageOrTheWholeTargetPastHalf)
+{
+    // Commands by their bounds: each blends onto the target or covers its bounds.
+    struct Command {
+        RasterClip bounds;
+        bool covers;
+    };
+    struct Row {
+        const char* name;
+        std::vector<Command> previous, current;
+        std::vector<RasterClip> written;
+        bool whole; // the damage past half
+    } rows[] = {
+        {"blends onto most", {{{0, 0, 80, 64}, false}}, {{{0, 0, 80, 64}, false}}, {}, true},
+        {"blends onto a little", {{{0, 0, 20, 20}, false}}, {{{0, 0, 20, 20}, false}}, {}, false},
+        {"blends onto half", {{{0, 0, 48, 64}, false}}, {{{0, 0, 48, 64}, false}}, {}, false},
+        {"covered first", {{{0, 0, 96, 64}, true}, {{0, 0, 96, 64}, false}},
+            {{{0, 0, 96, 64}, true}, {{0, 0, 96, 64}, false}}, {}, false},
+        {"covered, then changed", {{{0, 0, 96, 64}, true}, {{0, 0, 90, 60}, false}},
+            {{{0, 0, 96, 64}, true}, {{0, 0, 96, 64}, false}}, {}, true},
+        {"blends onto a little, written over most", {{{0, 0, 20, 20}, false}}, {{{0, 0, 20, 20}, false}},
+            {{0, 0, 96, 60}}, true},
+        {"blends onto a little, changed over most", {{{0, 0, 20, 20}, false}, {{10, 10, 96, 64}, true}},
+            {{{0, 0, 20, 20}, false}, {{0, 0, 90, 60}, true}}, {}, true},
+        {"blends onto the edge tiles", {{{80, 0, 96, 64}, false}, {{0, 48, 96, 64}, false}},
+            {{{80, 0, 96, 64}, false}, {{0, 48, 96, 64}, false}}, {}, false},
+    };
+    const auto frame = [](const std::vector<Command>& commands) {
+        SceneFrame f;
+        for (const Command& c : commands) {
+            SceneCommand command;
+            command.clip = {0, 0, kWidth, kHeight};
+            command.bounds = c.bounds;
+            command.readsTarget = !c.covers;
+            command.cover = c.covers ? c.bounds : RasterClip{};
+            command.first = static_cast<uint32_t>(f.vertices.size());
+            command.count = 1;
+            f.vertices.push_back(SceneVertex(static_cast<float>(c.bounds.left), static_cast<float>(c.bounds.top), 0));
+            f.commands.push_back(command);
+        }
+        return f;
+    };
+    const auto area = [](const std::vector<RasterClip>& rects) {
+        int64_t sum = 0;
+        for (const RasterClip& r : rects)
+            sum += int64_t{r.right - r.left} * (r.bottom - r.top);
+        return sum;
+    };
+    for (const Row& row : rows) {
+        const SceneFrame previous = frame(row.previous), current = frame(row.current);
+        SceneCut compared;
+        const std::vector<RasterClip> damage = SceneDamage(previous, current, row.written, kWidth, kHeight, &compared);
+        EXPECT_EQ(area(damage) * 2 > kWidth * kHeight, row.whole) << row.name;
+        SceneCut asked;
+        asked.wholePastHalf = true;
+        const std::vector<RasterClip> found = SceneDamage(previous, current, row.written, kWidth, kHeight, &asked);
+        std::vector<std::tuple<int, int, int, int>> expected, got;
+        for (const RasterClip& r : row.whole ? std::vector<RasterClip>{} : damage)
+            expected.emplace_back(r.left, r.top, r.right, r.bottom);
+        for (const RasterClip& r : row.whole ? std::vector<RasterClip>{} : found)
+            got.emplace_back(r.left, r.top, r.right, r.bottom);
+        EXPECT_EQ(got, expected) << row.name;
+        EXPECT_EQ(area(found) * 2 > kWidth * kHeight, row.whole) << row.name;
+        EXPECT_EQ(std::tie(asked.settled, asked.holds, asked.unchanged),
+            std::tie(compared.settled, compared.holds, compared.unchanged))
+            << row.name;
+    }
+}
+
+// A reach's edges are whole pixels: converted as ints, they are the rounded coordinates kept within
+// ten million pixels, and a vertex without a coordinate reaches the whole clip.
+TEST(SceneBounds, EdgesAreTheRoundedCoordinatesKeptNearTheOriginOrTheClipWhereNoneIs)
+{
+    const float values[] = {0.0f, -0.0f, 0.25f, -0.25f, 0.5f, -0.5f, 1.0f, -1.0f, 7.9375f, -7.9375f, 799.5f, -0.0625f,
+        1e-30f, -1e-30f, 4194303.5f, -4194303.5f, 8388607.0f, 9999999.0f, -9999999.5f, 1e7f, -1e7f, 1.0000001e7f,
+        -1.0000001e7f, 3e9f, -3e9f, std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()};
+    const auto kept = [](double rounded) { return static_cast<int>(std::clamp(rounded, -1.0e7, 1.0e7)); };
+    for (float x : values) {
+        EXPECT_EQ(PixelFloor(x), kept(std::floor(x))) << x;
+        EXPECT_EQ(PixelCeil(x), kept(std::ceil(x))) << x;
+    }
+    // An endless coordinate, or a first one that is not a number (later ones are passed over by
+    // the comparisons), leaves nothing to round: the primitive may write anywhere.
+    const RasterClip clip{3, 4, 50, 60};
+    for (float odd : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+             std::numeric_limits<float>::quiet_NaN()})
+        for (int at = 0; at < (std::isnan(odd) ? 2 : 4); ++at) {
+            TLVertex v[2] = {SceneVertex(10, 12, 0), SceneVertex(20, 22, 0)};
+            (at % 2 == 0 ? v[at / 2].sx : v[at / 2].sy) = odd;
+            const RasterClip bounds = PrimitiveBounds(v, 2, clip, Device3DConfig{});
+            EXPECT_EQ(std::tie(bounds.left, bounds.top, bounds.right, bounds.bottom),
+                std::tie(clip.left, clip.top, clip.right, clip.bottom))
+                << odd << " at " << at;
+        }
 }
 
 // Once a bottom has stood for a scene, what changes above it is drawn over its kept pixels: the
