@@ -280,8 +280,12 @@ std::string MapUtf8Path(std::string_view utf8Path)
             path.erase(0, 1);
         }
     }
-    // A name in a folder listed before is settled by that listing and the folder's time alone:
+    // A name is settled by the listings of the folders on its way where they can be trusted:
     // pictures are looked for under each of their extensions, and most of those names are missing.
+    if (std::string onDisk; MapByTrustedListings(path, onDisk))
+        return onDisk;
+    // The same from the name's own folder alone, for what the walk above leaves out (a "." on the
+    // way, a name at the root).
     const size_t lastSlash = path.rfind('/');
     if (lastSlash != std::string::npos && lastSlash + 1 < path.size()) {
         const std::string parent = path.substr(0, lastSlash == 0 ? 1 : lastSlash);
@@ -299,8 +303,6 @@ std::string MapUtf8Path(std::string_view utf8Path)
         }
     }
 
-    if (std::string onDisk; MapByTrustedListings(path, onDisk))
-        return onDisk;
     if (Exists(path))
         return path;
 
