@@ -675,6 +675,7 @@ void Surface::CopyChangedRows(const Surface& src, const DDRect& from, const DDRe
     // Rows a few apart go in one band: the window is sent one rectangle per band.
     constexpr int kJoinGap = 8;
     constexpr size_t kMostBands = 16;
+    constexpr int kRowsAhead = 2;
     bands.clear();
     const size_t bytesPerPixel = static_cast<size_t>(BytesPerPixel(mFormat));
     const size_t rowBytes = static_cast<size_t>(dest.Width()) * bytesPerPixel;
@@ -684,6 +685,15 @@ void Surface::CopyChangedRows(const Surface& src, const DDRect& from, const DDRe
             + static_cast<size_t>(from.left) * bytesPerPixel;
         uint8_t* toRow = mPixels.data() + static_cast<size_t>(dest.top + y) * mPitch
             + static_cast<size_t>(dest.left) * bytesPerPixel;
+        // The rows' ends are compared first, where the primary was last touched a frame ago:
+        // the next rows' are asked for now, so that they arrive while this one is done.
+        if (y + kRowsAhead < dest.Height()) {
+            const size_t ahead = static_cast<size_t>(kRowsAhead);
+            __builtin_prefetch(toRow + ahead * mPitch, 1);
+            __builtin_prefetch(toRow + ahead * mPitch + rowBytes - 1, 1);
+            __builtin_prefetch(fromRow + ahead * src.mPitch);
+            __builtin_prefetch(fromRow + ahead * src.mPitch + rowBytes - 1);
+        }
         // Only the pixels from the first to the last that differ are copied and named, so that
         // a small change in a wide row is converted and sent to the window as small as it is.
         size_t first = 0, last = 0;
