@@ -578,9 +578,17 @@ bool SceneBackdrop::Holds(const RasterClip& r) const
 
 void SceneBackdrop::Restore(const RasterClip& r, uint8_t* target) const
 {
+    // Each row's copy begins where neither side was touched since the last scene: the rows a
+    // little further down are asked for ahead, so that their first lines arrive in the meantime.
+    constexpr int kRowsAhead = 2;
     const size_t offset = static_cast<size_t>(r.left) * mBytes, bytes = static_cast<size_t>(r.right - r.left) * mBytes;
     for (int y = r.top; y < r.bottom; ++y) {
         const size_t row = static_cast<size_t>(y) * mPitch + offset;
+        if (y + kRowsAhead < r.bottom) {
+            const size_t ahead = row + static_cast<size_t>(kRowsAhead) * mPitch;
+            __builtin_prefetch(mPixels.data() + ahead);
+            __builtin_prefetch(target + ahead, 1);
+        }
         std::memcpy(target + row, mPixels.data() + row, bytes);
     }
 }
