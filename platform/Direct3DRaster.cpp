@@ -185,7 +185,8 @@ struct PixelAccess {
 // floor(coordinate * 16 + 0.5): a corner in sixteenths of a pixel. Within the target's reach the
 // floor is the truncation, less one where that went up: the library's floor, many steps where the
 // build cannot count on a rounding instruction, is left for values beyond, and for not a number.
-int32_t Snap(float coordinate)
+// Made in place: a sprite snaps eight corners, and a call for each cost more than the work.
+[[gnu::always_inline]] inline int32_t Snap(float coordinate)
 {
     const float t = coordinate * 16.0f + 0.5f;
     if (std::fabs(t) < 1073741824.0f) { // 2^30
@@ -213,7 +214,7 @@ Plane MakePlane(float a0, float a1, float a2, float ex1, float ey1, float ex2, f
 float ChannelOf(uint32_t color, int i) { return static_cast<float>((color >> (24 - 8 * i)) & 0xFF); }
 
 // Of PlaneOnTexelGrid, the steps and the side alone.
-bool StepsOnTexelGrid(const Plane& p, int size, bool alongX)
+[[gnu::always_inline]] inline bool StepsOnTexelGrid(const Plane& p, int size, bool alongX)
 {
     // A power of two by its bits: the processor's bit count is not assumed, and a call for it
     // would be made for every sprite.
@@ -225,7 +226,7 @@ bool StepsOnTexelGrid(const Plane& p, int size, bool alongX)
 }
 
 // Of PlaneOnTexelGrid, the origin alone.
-bool OriginOnTexelGrid(const Plane& p, int size, bool alongX, float x0, float y0)
+[[gnu::always_inline]] inline bool OriginOnTexelGrid(const Plane& p, int size, bool alongX, float x0, float y0)
 {
     constexpr double kReach = 262144.0; // 2^18
     const double origin = static_cast<double>(p.a0) * size, start = alongX ? x0 : y0;
@@ -241,8 +242,9 @@ bool OriginOnTexelGrid(const Plane& p, int size, bool alongX, float x0, float y0
 // of a power of two, and at the origin (x0, y0) lies on a sixteenth of a texel. With the origin a
 // multiple of 1/16 and every value below 2^18 texels, each sum and product is a multiple of
 // 1/(16 size) well within a float's 24 bits: none rounds, so every pixel's sample lies the same
-// fraction of a texel past a texel's centre.
-bool PlaneOnTexelGrid(const Plane& p, int size, bool alongX, float x0, float y0)
+// fraction of a texel past a texel's centre. (Made in place, as its two parts are: a sprite asks
+// it of four planes, and the compiler left them calls.)
+[[gnu::always_inline]] inline bool PlaneOnTexelGrid(const Plane& p, int size, bool alongX, float x0, float y0)
 {
     return StepsOnTexelGrid(p, size, alongX) && OriginOnTexelGrid(p, size, alongX, x0, y0);
 }
