@@ -233,7 +233,7 @@ float ChannelOf(uint32_t color, int i) { return static_cast<float>((color >> (24
     if (!(std::fabs(origin) < kReach) || std::fabs(start) >= kReach)
         return false;
     const double sixteenths = (origin - start) * 16.0;
-    return sixteenths == std::floor(sixteenths) && static_cast<double>(static_cast<float>(origin)) == origin;
+    return sixteenths == FloorOf(sixteenths) && static_cast<double>(static_cast<float>(origin)) == origin;
 }
 
 // Whether a plane of a texture coordinate keeps the samples of the pixel centres on the texel
@@ -1048,7 +1048,7 @@ bool RasterAxisQuad(const RasterSetup& s, const TLVertex* v)
     if ((v[2].tu - v[0].tu) * w != fr - fl || (v[1].tv - v[0].tv) * h != fb - ft)
         return false;
     const float du = v[0].tu * w - fl, dv = v[0].tv * h - ft;
-    if (du + 0.5f != std::floor(du + 0.5f) || dv + 0.5f != std::floor(dv + 0.5f) || std::fabs(du) > 65536.0f
+    if (du + 0.5f != FloorOf(du + 0.5f) || dv + 0.5f != FloorOf(dv + 0.5f) || std::fabs(du) > 65536.0f
         || std::fabs(dv) > 65536.0f)
         return false;
     const int tx = static_cast<int>(du - 0.5f), ty = static_cast<int>(dv - 0.5f);

@@ -3,9 +3,30 @@
 // rules written in platform/Direct3D.h. Not for callers outside the layer.
 #include "platform/Direct3D.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace platform::dd {
+
+// std::floor(x) to the bit (the sign of a zero and not a number included), without a call to the
+// library where the build cannot count on a rounding instruction: below 2^52 (2^23 for a float)
+// a value's floor is its truncation, less one where that went up. A sprite's set-up takes six.
+[[gnu::always_inline]] inline double FloorOf(double x)
+{
+    if (std::fabs(x) < 4503599627370496.0) {
+        const double t = static_cast<double>(static_cast<int64_t>(x));
+        return t > x ? t - 1.0 : t == x ? x : t;
+    }
+    return std::floor(x);
+}
+[[gnu::always_inline]] inline float FloorOf(float x)
+{
+    if (std::fabs(x) < 8388608.0f) {
+        const float t = static_cast<float>(static_cast<int32_t>(x));
+        return t > x ? t - 1.0f : t == x ? x : t;
+    }
+    return std::floor(x);
+}
 
 struct RasterTarget {
     uint8_t* pixels = nullptr;

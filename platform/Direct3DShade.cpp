@@ -350,7 +350,7 @@ GridRow GridRowOf(const RasterTexture& t, float originX, float u, float v)
     // the one of c.
     const double c = static_cast<double>(u) * t.width - 0.5 - static_cast<double>(originX);
     const double g = static_cast<double>(v) * t.height - 0.5;
-    const double i = std::floor(c), j = std::floor(g);
+    const double i = FloorOf(c), j = FloorOf(g);
     GridRow row;
     // On the grid j is well within 2^20; the bounds only keep the conversion defined elsewhere.
     constexpr double kFar = 1099511627776.0; // 2^40

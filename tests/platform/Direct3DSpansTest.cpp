@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -537,6 +539,32 @@ TEST_P(Direct3DSpans, SpriteQuadsAreOnlyUprightHalvesOnTheGrid)
         EXPECT_FALSE(RasterSpriteQuad(s, refused[i].data())) << "refused " << i;
     s.state.cullMode = D3DCULL_CCW; // one half would be culled
     EXPECT_FALSE(RasterSpriteQuad(s, sprite(4.5f, 4.5f, 36.5f, 36.5f).data()));
+}
+
+// The floor the set-up of sprites and grid rows takes in place of the library's: the same bits
+// for every value, about whole numbers, zeros of either sign, at the ends of the truncated range
+// and past them, and for infinities and not a number.
+TEST(Direct3DFloor, GivesTheLibrarysBits)
+{
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    const double twoTo52 = 4503599627370496.0;
+    const double doubles[] = {0.0, -0.0, 0.5, -0.5, 1.0, -1.0, 1.5, -1.5, 2.0, -2.0, 0.0625, -0.0625, 1e-300, -1e-300,
+        std::nextafter(1.0, 0.0), -std::nextafter(1.0, 0.0), std::nextafter(-1.0, -2.0), 262143.9375, -262143.9375,
+        4194303.5, -4194303.5, std::nextafter(twoTo52, 0.0), -std::nextafter(twoTo52, 0.0), twoTo52 - 0.5,
+        -(twoTo52 - 0.5), twoTo52, -twoTo52, twoTo52 + 1.0, -(twoTo52 + 1.0), 1e300, -1e300, inf, -inf, nan};
+    for (double x : doubles) {
+        const double want = std::floor(x), got = FloorOf(x);
+        EXPECT_EQ(std::bit_cast<uint64_t>(got), std::bit_cast<uint64_t>(want)) << x;
+    }
+    const float finf = std::numeric_limits<float>::infinity(), fnan = std::numeric_limits<float>::quiet_NaN();
+    const float twoTo23 = 8388608.0f;
+    const float floats[] = {0.0f, -0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 65536.5f, -65536.5f, 1e-40f, -1e-40f,
+        std::nextafter(1.0f, 0.0f), -std::nextafter(1.0f, 0.0f), std::nextafter(twoTo23, 0.0f),
+        -std::nextafter(twoTo23, 0.0f), twoTo23, -twoTo23, 3e38f, -3e38f, finf, -finf, fnan};
+    for (float x : floats) {
+        const float want = std::floor(x), got = FloorOf(x);
+        EXPECT_EQ(std::bit_cast<uint32_t>(got), std::bit_cast<uint32_t>(want)) << x;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
