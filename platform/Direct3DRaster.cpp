@@ -645,10 +645,11 @@ void AddGridRowXrgb(const RasterTexture& t, const GridRow& r, uint32_t* to, int 
 // planes `t`, added onto a 32-bit XRGB target as DrawRows adds it a row at a time: each texture row
 // it weighs is laid out once, for the two rows of pixels that weigh it. False (nothing drawn) where
 // it is not so added.
-bool AddSpriteXrgb(const RasterSetup& s, const TrianglePlanes& t, int x0, int xEnd, int y0, int yEnd)
+// `xrgbAlphaOne`: the target is XRGB 8888 and the blend a source alpha and one, as the caller found.
+bool AddSpriteXrgb(const RasterSetup& s, bool xrgbAlphaOne, const TrianglePlanes& t, int x0, int xEnd, int y0, int yEnd)
 {
     const int count = xEnd - x0, rows = yEnd - y0;
-    if (!IsXrgb8888(s.target.format) || BlendKindOf(s) != BlendKind::AlphaOne || !t.flat || count > kChunk
+    if (!xrgbAlphaOne || !t.flat || count > kChunk
         || CombineOf(EffectiveOps(s), t.color == 0xFFFFFFFFu) != Combine::Texel)
         return false;
     const RasterTexture& texture = *s.texture;
@@ -940,7 +941,10 @@ bool RasterSpriteQuad(const RasterSetup& s, const TLVertex* v)
     // whose pixels come back from 32-bit words as they were wherever a row's runs begin and end,
     // or a 32-bit one under a blend that writes every pixel of a run alike (source-alpha blending
     // leaves blocks of clear sources unwritten, blocks that begin where the run does).
-    const bool xrgbRuns = IsXrgb8888(s.target.format) && BlendKindOf(s) != BlendKind::AlphaInvAlpha;
+    // The target's format and the blend are looked at once a sprite.
+    const bool xrgb = IsXrgb8888(s.target.format);
+    const BlendKind blendKind = xrgb ? BlendKindOf(s) : BlendKind::Other;
+    const bool xrgbRuns = xrgb && blendKind != BlendKind::AlphaInvAlpha;
     if (!(FullSixteenBits(s.target.format) || xrgbRuns) || s.faults.brokenClipEdge || s.state.cullMode != D3DCULL_NONE
         || !s.texture)
         return false;
@@ -973,8 +977,8 @@ bool RasterSpriteQuad(const RasterSetup& s, const TLVertex* v)
     if (x0 >= xEnd || y0 >= yEnd)
         return true;
 #if defined(__SSE2__)
-    if (AddSpriteXrgb(
-            s, first, static_cast<int>(x0), static_cast<int>(xEnd), static_cast<int>(y0), static_cast<int>(yEnd)))
+    if (AddSpriteXrgb(s, xrgb && blendKind == BlendKind::AlphaOne, first, static_cast<int>(x0), static_cast<int>(xEnd),
+            static_cast<int>(y0), static_cast<int>(yEnd)))
         return true;
 #endif
     DrawRows(s, first, y0, yEnd - 1, [x0, xEnd](int64_t, int64_t& runStart, int64_t& runEnd) {
