@@ -778,11 +778,16 @@ bool Surface::ReadRect(const DDRect& rect, FrameBuffer& out, ReadMark& mark, std
         for (int i = 0; i < 256; ++i)
             palette[i] = mPalette->Argb(static_cast<uint8_t>(i));
     const int bytes = static_cast<int>(mFormat.dwRGBBitCount / 8);
+    // The frame read into was last written a frame ago: the rows two below are asked for ahead,
+    // so that each row does not begin by waiting for it.
+    constexpr int kRowsAhead = 2;
     for (DDRect& part : changed) {
         for (int y = part.top; y < part.bottom; ++y) {
             const uint8_t* src
                 = mPixels.data() + static_cast<size_t>(y) * mPitch + static_cast<size_t>(part.left) * bytes;
             uint32_t* dst = out.pixels.data() + static_cast<size_t>(y - rect.top) * out.width + (part.left - rect.left);
+            if (y + kRowsAhead < part.bottom)
+                __builtin_prefetch(dst + static_cast<size_t>(kRowsAhead) * out.width, 1);
             ConvertRowToXrgb(src, dst, part.Width(), mFormat, indexed && mPalette ? palette : nullptr);
         }
         part = {part.left - rect.left, part.top - rect.top, part.right - rect.left, part.bottom - rect.top};
