@@ -402,7 +402,8 @@ bool FullSixteenBits(const PixelFormat& format)
         && (format.dwRBitMask | format.dwGBitMask | format.dwBBitMask) == 0xFFFFu;
 }
 
-// The planes of a triangle's attributes through its snapped corners, in float.
+// The planes of a triangle's attributes through its snapped corners, in float. Made in place, as
+// is OnTexelGrid: a sprite's set-up is a few dozen steps, and calls were a good part of them.
 struct TrianglePlanes {
     float fx[3], fy[3];
     Plane pu, pv, pc[4];
@@ -410,7 +411,7 @@ struct TrianglePlanes {
     uint32_t color; // the first corner's
 };
 
-TrianglePlanes MakeTrianglePlanes(const TLVertex* v, const int64_t* x, const int64_t* y)
+[[gnu::always_inline]] inline TrianglePlanes MakeTrianglePlanes(const TLVertex* v, const int64_t* x, const int64_t* y)
 {
     TrianglePlanes t;
     for (int i = 0; i < 3; ++i) {
@@ -464,7 +465,7 @@ TrianglePlanes SecondHalfPlanes(const TLVertex* v, const TrianglePlanes& first, 
 
 // Whether a sprite drawn upright one texel to a pixel weighs the same texels alike at every
 // pixel (on whole pixels, its texels alone), so that its rows need no coordinates a pixel.
-bool OnTexelGrid(const RasterSetup& s, const TrianglePlanes& t)
+[[gnu::always_inline]] inline bool OnTexelGrid(const RasterSetup& s, const TrianglePlanes& t)
 {
     return s.texture && s.state.magFilter == D3DTFG_LINEAR && s.state.addressU != D3DTADDRESS_WRAP
         && s.state.addressV != D3DTADDRESS_WRAP && PlaneOnTexelGrid(t.pu, s.texture->width, true, t.fx[0], t.fy[0])
