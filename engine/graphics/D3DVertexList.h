@@ -7,8 +7,13 @@
 
 #include <cstddef>
 #include <memory>
+#include <type_traits>
 
 namespace Engine {
+
+static_assert(
+    std::is_trivially_copyable_v<platform::dd::TLVertex> && std::is_trivially_destructible_v<platform::dd::TLVertex>,
+    "vertices live in the list's unset room as soon as they are written");
 
 // Up to 100 vertices in place; more move to the heap, the capacity doubling.
 class VertexList {
@@ -21,15 +26,21 @@ public:
 
     int Count() const { return mCount; }
     int Capacity() const { return mCapacity; }
-    platform::dd::TLVertex* Data() { return mHeap ? mHeap.get() : mInPlace; }
-    const platform::dd::TLVertex* Data() const { return mHeap ? mHeap.get() : mInPlace; }
+    platform::dd::TLVertex* Data() { return mHeap ? mHeap.get() : reinterpret_cast<platform::dd::TLVertex*>(mInPlace); }
+    const platform::dd::TLVertex* Data() const
+    {
+        return mHeap ? mHeap.get() : reinterpret_cast<const platform::dd::TLVertex*>(mInPlace);
+    }
     platform::dd::TLVertex& operator[](int i) { return Data()[i]; }
     const platform::dd::TLVertex& operator[](int i) const { return Data()[i]; }
     void Clear() { mCount = 0; }
     void Add(const platform::dd::TLVertex& vertex);
 
 private:
-    platform::dd::TLVertex mInPlace[kInPlace];
+    // Room left unset: a list is made for every clipped draw and mostly holds a few vertices, so
+    // setting all of them to the vertex's defaults first cost more than the clipping. Only the
+    // first mCount, each written by Add, are read.
+    alignas(platform::dd::TLVertex) std::byte mInPlace[kInPlace * sizeof(platform::dd::TLVertex)];
     std::unique_ptr<platform::dd::TLVertex[]> mHeap;
     int mCount = 0;
     int mCapacity = kInPlace;

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <new>
+#include <vector>
+
 using namespace Engine;
 using namespace platform::dd;
 
@@ -139,6 +143,35 @@ TEST(D3DClipper, IntersectionsInterpolateTheirAttributes)
         many.Add(TLVertex{float(i), 0, 0, 1, 0, 0, 0, 0});
     EXPECT_EQ(many.Capacity(), 400);
     EXPECT_EQ(many[249].sx, 249.0f);
+}
+
+// A list's room is left as it finds it: lists made over leftovers of earlier ones (as on a
+// drawing's stack) clip as lists made over clean memory do, bit for bit.
+TEST(D3DClipper, ListsMadeOverLeftoversClipAsOverCleanMemory)
+{
+    const auto clipped = [](unsigned char leftover) {
+        alignas(VertexList) unsigned char room[3][sizeof(VertexList)];
+        std::memset(room, leftover, sizeof(room));
+        auto* in = new (room[0]) VertexList;
+        auto* a = new (room[1]) VertexList;
+        auto* b = new (room[2]) VertexList;
+        in->Add(TLVertex{-2, 1, 0, 1, 0xFF102030, 0, 0, 0});
+        in->Add(TLVertex{6, -3, 0, 1, 0x80405060, 0, 1, 0});
+        in->Add(TLVertex{3, 9, 0, 1, 0x40FFFFFF, 0, 0.5f, 1});
+        ClipPolygonAbove(kClipX, 0, *in, *a);
+        ClipPolygonAbove(kClipY, 0, *a, *b);
+        ClipPolygonBelow(kClipX, 5, *b, *a);
+        ClipPolygonBelow(kClipY, 5, *a, *b);
+        std::vector<TLVertex> out(b->Data(), b->Data() + b->Count());
+        EXPECT_EQ(in->Count(), 3);
+        for (VertexList* list : {in, a, b})
+            list->~VertexList();
+        return out;
+    };
+    const std::vector<TLVertex> clean = clipped(0), dirty = clipped(0xA5);
+    ASSERT_EQ(clean.size(), dirty.size());
+    EXPECT_GE(clean.size(), 5u); // cut on all four sides
+    EXPECT_EQ(0, std::memcmp(clean.data(), dirty.data(), clean.size() * sizeof(TLVertex)));
 }
 
 } // namespace
