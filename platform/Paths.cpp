@@ -167,8 +167,8 @@ Listed FindInTrustedListing(const std::string& folder, const std::string& name, 
 // each of its extensions, in a language's own folder first (which most data lacks) and often
 // through folders spelled otherwise than on disk: this answers those with one look at the time
 // of each folder on the way instead of several looks at the disk. False when a listing on the way
-// is missing or cannot be trusted.
-bool MapByTrustedListings(const std::string& path, std::string& mapped)
+// is missing or cannot be trusted. `missing` tells whether a name on the way is not there.
+bool MapByTrustedListings(const std::string& path, std::string& mapped, bool* missing = nullptr)
 {
     const size_t lastSlash = path.rfind('/');
     if (lastSlash == std::string::npos || lastSlash == 0 || lastSlash + 1 == path.size())
@@ -217,6 +217,8 @@ bool MapByTrustedListings(const std::string& path, std::string& mapped)
         const ListingEntry* entry = FindSpelling(it->second.entries, name);
         if (entry == nullptr) {
             mapped = Join(resolved, path.substr(at)); // nothing below a missing name can exist
+            if (missing != nullptr)
+                *missing = true;
             return true;
         }
         resolved = Join(resolved, entry->name);
@@ -265,11 +267,12 @@ bool IsAbsolutePath(std::string_view path)
 
 std::string MapPath(std::string_view narrowPath) { return MapUtf8Path(Cp1251ToUtf8(narrowPath)); }
 
-std::string MapUtf8Path(std::string_view utf8Path)
+namespace {
+
+// Separators normalised and a drive dropped: the path as it is looked for on disk.
+std::string WithoutDrive(std::string_view utf8Path)
 {
     std::string path = NormalizeSeparators(utf8Path);
-    if (path.empty())
-        return path;
     if (HasDrive(path)) {
         // The drive goes and the path starts at the root: the colon becomes the root's slash
         // where none follows it.
@@ -280,6 +283,36 @@ std::string MapUtf8Path(std::string_view utf8Path)
             path.erase(0, 1);
         }
     }
+    return path;
+}
+
+} // namespace
+
+bool KnownMissing(std::string_view narrowPath)
+{
+    const std::string path = WithoutDrive(Cp1251ToUtf8(narrowPath));
+    if (path.empty())
+        return false;
+    std::string mapped;
+    bool missing = false;
+    if (MapByTrustedListings(path, mapped, &missing))
+        return missing;
+    // The name in its own folder's listing alone, for what the walk above leaves out.
+    const size_t lastSlash = path.rfind('/');
+    if (lastSlash == std::string::npos || lastSlash + 1 == path.size())
+        return false;
+    const std::string name = path.substr(lastSlash + 1);
+    if (name == "." || name == "..")
+        return false;
+    const std::string parent = path.substr(0, lastSlash == 0 ? 1 : lastSlash);
+    return FindInTrustedListing(ListingFolder(parent), name, mapped) == Listed::Absent;
+}
+
+std::string MapUtf8Path(std::string_view utf8Path)
+{
+    std::string path = WithoutDrive(utf8Path);
+    if (path.empty())
+        return path;
     // A name is settled by the listings of the folders on its way where they can be trusted:
     // pictures are looked for under each of their extensions, and most of those names are missing.
     if (std::string onDisk; MapByTrustedListings(path, onDisk))

@@ -22,6 +22,12 @@ std::string MapPath(std::string_view narrowPath);
 // The same for a path already in UTF-8 (the name on disk as the layer keeps it).
 std::string MapUtf8Path(std::string_view utf8Path);
 
+// Whether the cached listings alone show that nothing is at the narrow program path `narrowPath`: a
+// name on its way is missing from its folder's listing, and every listing looked at is trusted as
+// MapPath trusts it. False when something may be there or the listings cannot tell. Asks the disk
+// only for the times of the folders on the way.
+bool KnownMissing(std::string_view narrowPath);
+
 // Forget the cached directory listings. Not needed for correctness: a listing is read again when
 // its folder's modification time changes, when a lookup misses in a recently changed folder, and
 // when a name it holds is gone, so files the program (or anyone) creates are found.

@@ -1,6 +1,8 @@
 // Finding an image file by its extensions and merging its separate alpha image.
 #include "engine/resources/ImageFileBytes.h"
 #include "engine/resources/ImageLib.h"
+#include "engine/resources/PakInterface.h"
+#include "platform/Paths.h"
 
 #include <algorithm>
 #include <vector>
@@ -58,9 +60,34 @@ Image* ReadFile(const std::string& name, Reader read)
     return read(bytes.data(), bytes.size());
 }
 
+// Nothing can be read within the folder of `fileName`: no archive holds a name in it and the
+// disk's cached listings show it missing. A picture is looked for in a language's own folder
+// first, which most data lacks, under every extension and alpha name: this answers all of those
+// tries at once instead of each with a look at the disk.
+bool FolderMissing(const std::string& fileName)
+{
+    const size_t separator = LastSeparator(fileName);
+    if (separator == std::string::npos || separator == 0)
+        return false;
+    const std::string folder = fileName.substr(0, separator);
+    const PakInterface* pak = GetPakInterface();
+    return (pak == nullptr || !pak->HoldsWithin(folder)) && platform::KnownMissing(folder);
+}
+
+Image* FindImage(const std::string& fileName, bool lookForAlpha);
+
 } // namespace
 
 Image* GetImage(const std::string& fileName, bool lookForAlpha)
+{
+    if (FolderMissing(fileName))
+        return nullptr;
+    return FindImage(fileName, lookForAlpha);
+}
+
+namespace {
+
+Image* FindImage(const std::string& fileName, bool lookForAlpha)
 {
     if (!gAutoLoadAlphaImage)
         lookForAlpha = false;
@@ -86,9 +113,9 @@ Image* GetImage(const std::string& fileName, bool lookForAlpha)
         return image;
 
     const size_t fileStart = separator == std::string::npos ? 0 : separator + 1;
-    Image* alpha = GetImage(fileName.substr(0, fileStart) + "_" + fileName.substr(fileStart), false);
+    Image* alpha = FindImage(fileName.substr(0, fileStart) + "_" + fileName.substr(fileStart), false);
     if (alpha == nullptr)
-        alpha = GetImage(fileName + "_", false);
+        alpha = FindImage(fileName + "_", false);
     if (alpha == nullptr)
         return image;
 
@@ -106,5 +133,7 @@ Image* GetImage(const std::string& fileName, bool lookForAlpha)
         alpha->mBits[i] = ((alpha->mBits[i] & 0xFFu) << 24) | compose;
     return alpha;
 }
+
+} // namespace
 
 } // namespace ImageLib

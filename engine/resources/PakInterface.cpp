@@ -53,6 +53,17 @@ struct PakFindState {
     size_t mDiskIndex = 0;
 };
 
+bool PakInterface::HoldsWithin(const std::string& folder) const
+{
+    std::string key;
+    if (!PakNormalizeName(folder.c_str(), key))
+        return false; // no entry has so long a name
+    if (!key.empty() && key.back() != '\\')
+        key.push_back('\\');
+    const auto it = mPakRecordMap.lower_bound(key);
+    return it != mPakRecordMap.end() && it->first.compare(0, key.size(), key) == 0;
+}
+
 PakFileHandle* PakInterface::Open(const char* name, const char* mode)
 {
     if (IsReadMode(mode)) {

@@ -83,6 +83,8 @@ public:
     // (and logged) when the file cannot be mapped, is not an archive, or its directory places data
     // outside the file; then none of its entries is entered.
     bool AddArchive(const std::string& fileName);
+    // Whether an archive holds a name within `folder` (at any depth).
+    bool HoldsWithin(const std::string& folder) const;
 
     PakFileHandle* Open(const char* name, const char* mode) override;
     int Close(PakFileHandle* file) override;

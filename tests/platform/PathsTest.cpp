@@ -177,4 +177,45 @@ TEST(Paths, OldFoldersListedBeforeAnswerForTheNamesBelowThem)
     EXPECT_EQ(platform::MapPath("data\\en\\gui\\objects\\CUP.PNG"), "data/En/Gui/objects/cup.png");
 }
 
+// Only a name that a trusted listing lacks is known missing, and the disk agrees: a name there in
+// any spelling, one below a folder not listed, a path with a "." on the way or a folder changed
+// since its listing may be there.
+TEST(Paths, KnownMissingOnlyWhereATrustedListingLacksTheName)
+{
+    ScratchFolder scratch;
+    scratch.Put("data/gui/cup.png");
+    const auto anHourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* folder : {"data/gui", "data", ""})
+        std::filesystem::last_write_time(scratch / folder, anHourAgo);
+    CurrentFolderScope current(scratch.Path());
+    platform::ClearPathCache();
+    EXPECT_FALSE(platform::KnownMissing("data\\en")); // nothing listed yet
+    EXPECT_EQ(platform::MapPath("DATA\\EN\\cup.png"), "data/EN/cup.png"); // lists the current folder and data
+
+    const struct {
+        std::string path;
+        bool missing;
+    } cases[] = {
+        {"data\\en", true},
+        {"data\\EN\\gui\\cup.png", true},
+        {scratch.Path() + "\\data\\en\\gui", true},
+        {"data\\none.png", true},
+        {"DATA\\GUI", false},
+        {scratch.Path() + "\\data\\Gui", false},
+        {"data\\gui\\none.png", false}, // data/gui is not listed
+        {"data\\.\\en", false},
+        {"data", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::KnownMissing(c.path), c.missing) << c.path;
+        if (c.missing) {
+            EXPECT_FALSE(std::filesystem::exists(platform::MapPath(c.path))) << c.path;
+        }
+    }
+
+    scratch.Put("data/en/cup.png");
+    EXPECT_FALSE(platform::KnownMissing("data\\en"));
+    EXPECT_FALSE(platform::KnownMissing("data\\EN\\cup.png"));
+}
+
 } // namespace

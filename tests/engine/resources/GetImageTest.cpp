@@ -3,11 +3,14 @@
 #include "engine/resources/ImageLib.h"
 #include "engine/resources/PakInterface.h"
 #include "platform/AtomicFile.h"
+#include "platform/Paths.h"
 #include "tests/platform/ScratchFolder.h"
 #include "tools/pak/PakBuilder.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <memory>
 
 using namespace brakken_test;
@@ -156,6 +159,37 @@ TEST_F(GetImageTest, ArchiveEntriesComeBeforeDiskFiles)
     ImagePtr sun(ImageLib::GetImage("art/sun", true));
     ASSERT_NE(sun, nullptr);
     EXPECT_EQ(sun->mBits[0], 0xFFFFFF00u);
+}
+
+// A folder that the listings of the old folders above it show missing from the disk holds no
+// picture there, yet one in an archive is found, and one on disk once the folder is made.
+TEST_F(GetImageTest, AFolderMissingFromTheDiskIsStillLookedIntoInArchivesAndOnceMade)
+{
+    mFolder.Put("skin/common/cup.png", Png(0xFF0000FF));
+    const auto anHourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* folder : {"skin/common", "skin"})
+        std::filesystem::last_write_time(mFolder / folder, anHourAgo);
+    platform::ClearPathCache();
+    for (int round = 0; round < 2; ++round) { // the first round lists the folders
+        SCOPED_TRACE(round);
+        EXPECT_EQ(ImagePtr(ImageLib::GetImage("skin/fr/cup", true)), nullptr);
+        ImagePtr common(ImageLib::GetImage("skin/common/cup", true));
+        ASSERT_NE(common, nullptr);
+        EXPECT_EQ(common->mBits[0], 0xFF0000FFu);
+    }
+
+    ASSERT_TRUE(platform::WriteFileAtomically(mFolder / "lang.pak",
+        tools::MakePak({{"skin\\de\\cup.png", Png(0xFF00FF00)}, {"skin\\de\\_cup.png", Png(0xFF000080)}})));
+    ASSERT_NE(GetPakInterface(), nullptr);
+    ASSERT_TRUE(GetPakInterface()->AddArchive(mFolder / "lang.pak"));
+    ImagePtr archived(ImageLib::GetImage("skin/de/cup", true));
+    ASSERT_NE(archived, nullptr);
+    EXPECT_EQ(archived->mBits[0], 0x8000FF00u);
+
+    mFolder.Put("skin/fr/cup.png", Png(0xFFFF0000));
+    ImagePtr made(ImageLib::GetImage("skin/fr/cup", true));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->mBits[0], 0xFFFF0000u);
 }
 
 } // namespace
