@@ -182,18 +182,11 @@ struct PixelAccess {
     }
 };
 
-// floor(coordinate * 16 + 0.5): a corner in sixteenths of a pixel. Within the target's reach the
-// floor is the truncation, less one where that went up: the library's floor, many steps where the
-// build cannot count on a rounding instruction, is left for values beyond, and for not a number.
-// Made in place: a sprite snaps eight corners, and a call for each cost more than the work.
+// floor(coordinate * 16 + 0.5): a corner in sixteenths of a pixel. Made in place: a sprite snaps
+// eight corners, and a call for each cost more than the work.
 [[gnu::always_inline]] inline int32_t Snap(float coordinate)
 {
-    const float t = coordinate * 16.0f + 0.5f;
-    if (std::fabs(t) < 1073741824.0f) { // 2^30
-        const int32_t i = static_cast<int32_t>(t);
-        return static_cast<float>(i) > t ? i - 1 : i;
-    }
-    return static_cast<int32_t>(std::floor(t));
+    return static_cast<int32_t>(FloorOf(coordinate * 16.0f + 0.5f));
 }
 
 // a + dadx * (x - x0) + dady * (y - y0), the row term first.

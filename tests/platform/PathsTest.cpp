@@ -7,11 +7,20 @@
 
 #include <chrono>
 #include <filesystem>
+#include <initializer_list>
 
 namespace {
 
 using platform::test::CurrentFolderScope;
 using platform::test::ScratchFolder;
+
+// The folders of `scratch` made an hour old: listings of folders settled so long ago are trusted.
+void AgeFolders(const ScratchFolder& scratch, std::initializer_list<const char*> folders)
+{
+    const auto anHourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* folder : folders)
+        std::filesystem::last_write_time(scratch / folder, anHourAgo);
+}
 
 TEST(Paths, SeparatorsAreNormalised)
 {
@@ -157,9 +166,7 @@ TEST(Paths, OldFoldersListedBeforeAnswerForTheNamesBelowThem)
 {
     ScratchFolder scratch;
     scratch.Put("data/gui/objects/cup.png");
-    const auto anHourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
-    for (const char* folder : {"data/gui/objects", "data/gui", "data"})
-        std::filesystem::last_write_time(scratch / folder, anHourAgo);
+    AgeFolders(scratch, {"data/gui/objects", "data/gui", "data"});
     CurrentFolderScope current(scratch.Path());
     platform::ClearPathCache();
     EXPECT_EQ(platform::MapPath("Data\\EN\\gui\\objects\\cup.png"), "data/EN/gui/objects/cup.png"); // lists data
@@ -184,9 +191,7 @@ TEST(Paths, KnownMissingOnlyWhereATrustedListingLacksTheName)
 {
     ScratchFolder scratch;
     scratch.Put("data/gui/cup.png");
-    const auto anHourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
-    for (const char* folder : {"data/gui", "data", ""})
-        std::filesystem::last_write_time(scratch / folder, anHourAgo);
+    AgeFolders(scratch, {"data/gui", "data", ""});
     CurrentFolderScope current(scratch.Path());
     platform::ClearPathCache();
     EXPECT_FALSE(platform::KnownMissing("data\\en")); // nothing listed yet
