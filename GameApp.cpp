@@ -21,11 +21,11 @@
 #include "gui/screens/GameSettings.h"
 #include "gui/screens/LevelLoadingScreen.h"
 #include "gui/screens/LoadingScreen.h"
+#include "gui/screens/PlayerOptions.h"
 #include "gui/screens/ScreenSystem.h"
 #include "gui/screens/SessionController.h"
 #include "library/Logger.h"
 #include "library/TextConversion.h"
-#include "library/ui/Config.h"
 #include "library/ui/ConfigValue.h"
 #include "library/ui/PathManager.h"
 #include "library/ui/ResourceManager.h"
@@ -45,11 +45,6 @@ namespace tovak::brakken {
 namespace {
 
 ui::ConfigValueReadOnly<std::string> g_data_path("data/@path", "Data/");
-ui::UserConfigValueReadOnly<bool> g_full_screen("screen/@full_screen", true);
-ui::UserConfigValue<bool> g_acceleration_3d("screen/@acceleration_3d", true);
-ui::UserConfigValueReadOnly<bool> g_custom_cursors("screen/@custom_cursors", true);
-ui::UserConfigValueReadOnly<int> g_sound_volume("sound/@volume", 50);
-ui::UserConfigValueReadOnly<int> g_music_volume("music/@volume", 50);
 ui::ConfigValueReadOnly<std::string> g_music_playlist("data/@music_playlist", "Data/Music/playlist.txt");
 ui::ConfigValueReadOnly<float> g_fadein_speed("music/@fadein_speed", 0.01f);
 ui::ConfigValueReadOnly<float> g_fadeout_speed("music/@fadeout_speed", 0.01f);
@@ -102,7 +97,11 @@ void GameApp::SwitchScreenMode(bool want_windowed, bool want_3d, bool force)
     App::SwitchScreenMode(want_windowed, want_3d, force);
     // A mode forced from the command line or by a demo is not the player's setting.
     if (!mForceFullScreen && !mForceWindowed && !mPlaying)
-        ui::user_config().set_value<bool>(g_full_screen.key().c_str(), !mIsWindowed);
+        gui::options::full_screen.set_value(!mIsWindowed);
+    // A display that could not draw in 3-D fell back to drawing without: the setting says what the
+    // screen does, so the field and the options agree with it.
+    if (!mPlaying && mDDInterface != nullptr)
+        gui::options::acceleration_3d.set_value(UsesHardware3D());
 }
 
 void GameApp::Init()
@@ -115,8 +114,8 @@ void GameApp::Init()
     m_profiles.load(Engine::GetUserDataFolder() + "saves\\profiles.dat");
     App::Init();
     if (!Is3DSupported())
-        g_acceleration_3d.set_value(false);
-    SwitchScreenMode(!g_full_screen.value(), ui::user_config().value<bool>("screen/@acceleration_3d", false), false);
+        gui::options::acceleration_3d.set_value(false);
+    SwitchScreenMode(!gui::options::full_screen.value(), gui::options::acceleration_3d.value(), false);
 
     set_data_folder(g_data_path.value());
     load_properties();
@@ -141,8 +140,8 @@ void GameApp::Init()
 
     m_screen_system->set_cursor(0);
     EnableCustomCursors(false);
-    ui::set_sound_volume(g_sound_volume.value());
-    ui::set_music_volume(g_music_volume.value());
+    ui::set_sound_volume(gui::options::sound_volume.value());
+    ui::set_music_volume(gui::options::music_volume.value());
     m_music.set_fadein_speed(g_fadein_speed.value());
     m_music.set_fadeout_speed(g_fadeout_speed.value());
     // Reading and decoding the first track would hold the first frame back: the music starts
@@ -154,9 +153,11 @@ void GameApp::Init()
 void GameApp::BeforeWindowSetUp()
 {
     App::BeforeWindowSetUp();
+    // The display starts drawing as the player chose; the engine keeps no choice of its own.
+    mChosen3D = gui::options::acceleration_3d.value();
     // The window is made in the player's screen mode at once: made in the other one, switching
     // after it set the display up a second time before the first frame. A demo sets its own mode.
-    const bool windowed = !g_full_screen.value() && !mForceFullScreen;
+    const bool windowed = !gui::options::full_screen.value() && !mForceFullScreen;
     if (mPlaying || windowed == mIsWindowed)
         return;
     if (mIsWindowed) {
@@ -322,7 +323,7 @@ void GameApp::reload_cursors()
         cursors.load_cursors();
         cursors.set_custom_cursors(true);
     }
-    EnableCustomCursors(g_custom_cursors.value());
+    EnableCustomCursors(gui::options::custom_cursors.value());
 }
 
 void GameApp::stop_music() { m_music.stop(); }

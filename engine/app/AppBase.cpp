@@ -117,8 +117,9 @@ AppBase::~AppBase()
     // Loading work still running reaches the managers and images deleted below: it ends first.
     WaitForLoadingThread();
 
-    // Hardware acceleration switched during the run: keep the choice, or ask about it.
-    if (m3DChanged && mDDInterface != nullptr) {
+    // Hardware acceleration switched during the run: keep the choice, or ask about it (unless the
+    // application keeps it).
+    if (m3DChanged && !mChosen3D && mDDInterface != nullptr) {
         const bool is3D = mDDInterface->mIs3D;
         uint32_t type = 0;
         uint8_t data[4];

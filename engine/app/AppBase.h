@@ -25,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -447,6 +448,10 @@ public:
     bool mCtrlDown = false;
     bool mAltDown = false;
     bool m3DChanged = false;
+    // The player's choice of 3-D drawing, set before the window is made by an application that
+    // keeps that choice in its own settings: the first display starts from it, and the registry's
+    // "Is3D" is neither read, erased nor written. Unset, the engine keeps the choice there.
+    std::optional<bool> mChosen3D;
     bool mAutoEnable3D = false;
     bool mRunHardwareTest = false;
     int32_t mMinVideoMemory3D = 6;

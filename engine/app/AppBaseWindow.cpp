@@ -79,7 +79,12 @@ void AppBase::CreateMainWindow()
     if (mDDInterface == nullptr) {
         mDDInterface = std::make_unique<DDInterface>(this);
         bool is3D = false;
-        if (RegistryReadBoolean("Is3D", &is3D)) {
+        if (mChosen3D) {
+            // The hardware test still tells whether 3-D can be had; it does not choose.
+            mAutoEnable3D = false;
+            mRunHardwareTest = true;
+            mDDInterface->mIs3D = *mChosen3D;
+        } else if (RegistryReadBoolean("Is3D", &is3D)) {
             if (mAutoEnable3D) {
                 mAutoEnable3D = false;
                 mRunHardwareTest = true;
@@ -92,7 +97,7 @@ void AppBase::CreateMainWindow()
 
     const bool hadTest = mDDInterface->mD3DTester != nullptr;
     const int result = ReinitDisplay();
-    if (!hadTest && mDDInterface->mD3DTester != nullptr)
+    if (!hadTest && mDDInterface->mD3DTester != nullptr && !mChosen3D)
         RegistryEraseValue(L"Is3D");
 
     if (result != RESULT_OK) {

@@ -10,6 +10,7 @@
 #include "Core/Profiles.h"
 #include "Core/ProgressCampaignPlayer.h"
 #include "Core/XmlLevelFiles.h"
+#include "gui/field/DrawingOption.h"
 #include "gui/field/EditorInterface.h"
 #include "gui/field/FieldGeometry.h"
 #include "gui/field/FieldHost.h"
@@ -26,7 +27,6 @@
 #include "library/Exception.h"
 #include "library/ProfileTimeMeasure.h"
 #include "library/ThrowPoint.h"
-#include "library/ui/Config.h"
 #include "library/ui/Skin.h"
 #include "library/ui/SoundHelper.h"
 #include "library/ui/gui/ScreenSystem.h"
@@ -368,7 +368,7 @@ bool GameDesktop::acceleration_3d() const
     // The field's parts ask while the field is still being made, before it has its state.
     if (m_impl && m_impl->drawing_acceleration_3d)
         return *m_impl->drawing_acceleration_3d;
-    return ui::user_config().value<bool>("screen/@acceleration_3d", false);
+    return options::acceleration_3d.value();
 }
 
 void GameDesktop::dispatch_game_action(const logic::GameAction& action)

@@ -1,6 +1,6 @@
 #include "gui/screens/OptionsModel.h"
 
-#include "library/ui/Config.h"
+#include "gui/screens/PlayerOptions.h"
 #include "library/ui/SoundHelper.h"
 #include "library/ui/gui/App.h"
 
@@ -8,21 +8,13 @@ namespace tovak::brakken::gui {
 
 namespace {
 
-constexpr const char* kFullScreen = "screen/@full_screen";
-constexpr const char* kAcceleration = "screen/@acceleration_3d";
-constexpr const char* kCustomCursors = "screen/@custom_cursors";
-constexpr const char* kSoundVolume = "sound/@volume";
-constexpr const char* kMusicVolume = "music/@volume";
-
-// The store's value, written with `missing` first when the key is not there; a text that does not
-// convert is logged and gives way to `missing` too.
+// The store's value, its default written first when the key is missing; a text that does not
+// convert is logged and gives way to the default too.
 template <class T>
-T read(const char* key, const T& missing)
+T read(tovak::ui::UserConfigValue<T>& option)
 {
-    tovak::ui::Config& store = tovak::ui::user_config();
-    if (!store.value_exist(key))
-        store.set_value<T>(key, missing);
-    return store.value_or_reset<T>(key, missing);
+    option.refresh();
+    return option.value();
 }
 
 } // namespace
@@ -37,8 +29,8 @@ struct OptionsModel::Impl_ {
 };
 
 OptionsModel::OptionsModel(ScreenSystem& system)
-    : m_impl(new Impl_{system, read(kFullScreen, false), read(kAcceleration, true), read(kCustomCursors, true),
-        read(kSoundVolume, 50), read(kMusicVolume, 50)})
+    : m_impl(new Impl_{system, read(options::full_screen), read(options::acceleration_3d),
+        read(options::custom_cursors), read(options::sound_volume), read(options::music_volume)})
 {
     tovak::ui::set_sound_volume(m_impl->sound_volume);
     tovak::ui::set_music_volume(m_impl->music_volume);
@@ -70,17 +62,19 @@ void OptionsModel::set_music_volume(int percent)
 
 void OptionsModel::apply()
 {
-    tovak::ui::Config& store = tovak::ui::user_config();
     const Impl_& d = *m_impl;
-    if (d.full_screen != store.value<bool>(kFullScreen, false)
-        || d.acceleration_3d != store.value<bool>(kAcceleration, false))
-        tovak::ui::switch_screen_mode(!d.full_screen, d.acceleration_3d);
+    const bool switch_mode
+        = d.full_screen != options::full_screen.value() || d.acceleration_3d != options::acceleration_3d.value();
     tovak::ui::enable_custom_cursors(d.custom_cursors);
-    store.set_value<bool>(kFullScreen, d.full_screen);
-    store.set_value<bool>(kAcceleration, d.acceleration_3d);
-    store.set_value<bool>(kCustomCursors, d.custom_cursors);
-    store.set_value<int>(kSoundVolume, d.sound_volume);
-    store.set_value<int>(kMusicVolume, d.music_volume);
+    options::full_screen.set_value(d.full_screen);
+    options::acceleration_3d.set_value(d.acceleration_3d);
+    options::custom_cursors.set_value(d.custom_cursors);
+    options::sound_volume.set_value(d.sound_volume);
+    options::music_volume.set_value(d.music_volume);
+    // Switched last: where the display cannot do what was chosen, the application writes what it
+    // does over the choice.
+    if (switch_mode)
+        tovak::ui::switch_screen_mode(!d.full_screen, d.acceleration_3d);
 }
 
 } // namespace tovak::brakken::gui

@@ -31,8 +31,9 @@ public:
     void set_sound_volume(int percent);
     void set_music_volume(int percent);
 
-    // The screen mode is switched only when full screen or 3-D differ from the user store; the
-    // cursors are switched; all five values are written to the store.
+    // The cursors are switched and all five values written to the store; then the screen mode is
+    // switched, only when full screen or 3-D differed from the store, and the store is left saying
+    // what the screen does.
     void apply();
 
 private:

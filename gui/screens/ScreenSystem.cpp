@@ -5,9 +5,9 @@
 #include "engine/types/Rect.h"
 #include "engine/widgets/WidgetManager.h"
 #include "gui/screens/LogoScreen.h"
+#include "gui/screens/PlayerOptions.h"
 #include "gui/screens/SessionController.h"
 #include "library/ProfileTimeMeasure.h"
-#include "library/ui/Config.h"
 #include "library/ui/gui/App.h"
 #include "library/ui/gui/Input.h"
 #include "platform/Window.h"
@@ -126,7 +126,7 @@ void ScreenSystem::on_calculating()
 
     CursorManager& cursors = d.cursor_manager;
     cursors.set_mouse_position(mouse_position().x, mouse_position().y);
-    cursors.set_custom_cursors(tovak::ui::user_config().value<bool>("screen/@custom_cursors", false));
+    cursors.set_custom_cursors(options::custom_cursors.value());
 
     // The custom cursor is drawn into the frame: where it moves or changes, the screen under it
     // is drawn again.

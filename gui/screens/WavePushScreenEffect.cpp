@@ -4,9 +4,9 @@
 #include "engine/graphics/MemoryImage.h"
 #include "engine/types/Color.h"
 #include "engine/types/Rect.h"
+#include "gui/field/DrawingOption.h"
 #include "gui/screens/PushBackdrop.h"
 #include "library/ProfileTimeMeasure.h"
-#include "library/ui/Config.h"
 #include "library/ui/Skin.h"
 #include "library/ui/gui/App.h"
 #include "library/ui/gui/BasicScreen.h"
@@ -23,8 +23,6 @@ constexpr const char* kSettings = "menu/wave_push_screen_effect";
 float setting(const char* name) { return tovak::ui::common_skin()->float_value(kSettings, name); }
 
 tovak::ui::App& application() { return *dynamic_cast<tovak::ui::App*>(Engine::gApplication); }
-
-bool accelerated() { return tovak::ui::user_config().value<bool>("screen/@acceleration_3d", false); }
 
 } // namespace
 
@@ -49,7 +47,7 @@ void WavePushScreenEffect::start()
     m_progress = 0.0f;
     m_phase = 0.0f;
     m_snapshot.reset(snapshot(*screen()));
-    if (!accelerated())
+    if (!options::acceleration_3d.value())
         m_progress = 1.0f;
 }
 
@@ -74,7 +72,7 @@ void WavePushScreenEffect::on_draw(Engine::Graphics& g)
     const int height = m_snapshot->GetHeight();
     const int x0 = m_app.mWidth / 2 - width / 2;
     const int y0 = m_app.mHeight / 2 - height / 2;
-    const bool software = !accelerated();
+    const bool software = !options::acceleration_3d.value();
     const Engine::Color tint(255, 255, 255, static_cast<int>(m_progress * 255.0f + 0.5f));
     for (int row = 0; row < height;) {
         const int end = std::min(row + static_cast<int>(m_segment_height), height);

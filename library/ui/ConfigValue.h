@@ -71,33 +71,33 @@ private:
     std::string m_key;
 };
 
+// A writable user setting (T: bool or int), read and written through the user store, so a change
+// is seen at once by every reader and saved with the store.
 template <class T>
-class UserConfigValue;
-
-// A writable user setting, read and written through the user store, so changes are seen at once
-// and saved with the store.
-template <>
-class UserConfigValue<bool> : public BasicConfigValue {
+class UserConfigValue : public BasicConfigValue {
 public:
-    UserConfigValue(const char* key, bool default_value) : m_default(default_value), m_key(key)
+    UserConfigValue(const char* key, const T& default_value) : m_default(default_value), m_key(key)
     {
         user_config().register_value(this);
     }
-    bool value() const { return user_config().value<bool>(m_key.c_str(), m_default); }
-    void set_value(bool value) { user_config().set_value<bool>(m_key.c_str(), value); }
+    // The store's value, or the default while the key is missing; a text the player's hand spoiled
+    // gives way to the default.
+    T value() const { return user_config().value_or_reset<T>(m_key.c_str(), m_default); }
+    void set_value(const T& value) { user_config().set_value<T>(m_key.c_str(), value); }
     const std::string& key() const { return m_key; }
+    const T& default_value() const { return m_default; }
 
     bool refresh() override
     {
         if (!user_config().value_exist(m_key.c_str()))
-            user_config().set_value<bool>(m_key.c_str(), m_default);
+            user_config().set_value<T>(m_key.c_str(), m_default);
         else
-            user_config().value_or_reset<bool>(m_key.c_str(), m_default);
+            value();
         return true;
     }
 
 private:
-    bool m_default;
+    T m_default;
     std::string m_key;
 };
 

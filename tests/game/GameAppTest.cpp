@@ -5,6 +5,7 @@
 #include "gui/screens/ConfirmScreens.h"
 #include "gui/screens/LoadingScreen.h"
 #include "gui/screens/MainMenuScreen.h"
+#include "gui/screens/OptionsModel.h"
 #include "gui/screens/PlayerScreens.h"
 #include "library/ui/Config.h"
 #include "library/ui/gui/App.h"
@@ -12,6 +13,7 @@
 #include "platform/Folders.h"
 #include "platform/InstanceLock.h"
 #include "platform/InstanceNotify.h"
+#include "platform/Settings.h"
 #include "tests/game/GameAppFixture.h"
 
 #include <filesystem>
@@ -200,6 +202,44 @@ TEST_F(GameAppTest, WithoutThreeDTheUsersSettingSaysSoAfterTheFirstStart)
     app.reset();
     const std::string saved = platform::test::Slurp(save_folder() + "config/config_user.cfg.xml");
     EXPECT_NE(saved.find("acceleration_3d=\"0\""), std::string::npos) << saved;
+}
+
+// The player's choice of 3-D drawing is kept in the player's settings alone: the end of the run
+// neither asks about it nor keeps a copy of its own, and the next start draws as the settings say,
+// also on a device whose test warned (which starts without 3-D until the settings turn it on).
+TEST_F(GameAppTest, TheThreeDChoiceIsKeptInThePlayersSettingsAlone)
+{
+    struct Case {
+        const char* name;
+        bool warned; // the device's test warned
+        bool on; // the player's choice in the options
+    };
+    for (const Case& c :
+        {Case{"a sound device, 3-D turned off", false, false}, Case{"a warned device, 3-D left on", true, true}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(save_folder());
+        platform::ResetSettingsStore();
+        platform::GetHeadlessMessageBoxSink().Clear();
+        platform::dd::DisplayConfig display;
+        display.device3D.brokenClipEdge = c.warned;
+        platform::dd::ResetDisplayEnvironment(display);
+        start();
+        ASSERT_TRUE(app->Is3DSupported());
+        {
+            OptionsModel options(screens());
+            options.set_acceleration_3d(c.on);
+            options.apply();
+        }
+        EXPECT_EQ(tovak::ui::is_3d_accelerated(), c.on);
+        app.reset();
+        EXPECT_TRUE(platform::GetHeadlessMessageBoxSink().Shown().empty()) << "nothing is asked at the end";
+        EXPECT_EQ(platform::GetSettingsStore().GetDWord("SOFTWARE\\Tovak\\Brakken", "Is3D"), std::nullopt);
+
+        start();
+        EXPECT_EQ(tovak::ui::is_3d_accelerated(), c.on);
+        EXPECT_EQ(tovak::ui::user_config().value<bool>("screen/@acceleration_3d", !c.on), c.on);
+        app.reset();
+    }
 }
 
 // A player's settings file with values that do not convert: the game starts with the defaults,

@@ -130,14 +130,14 @@ public:
     int switches = 0;
 };
 
-TEST_F(StatisticsTest, TheOptionsModelCompletesABareStoreWithItsOwnDefaults)
+TEST_F(StatisticsTest, TheOptionsModelCompletesABareStoreWithTheOptionsDefaults)
 {
     start();
     tovak::ui::Config& store = tovak::ui::user_config();
     store.load(program() / "no-such-store.xml");
     ASSERT_TRUE(store.elements().empty());
     tovak::brakken::gui::OptionsModel model(screens());
-    EXPECT_FALSE(store.value<bool>("screen/@full_screen", true));
+    EXPECT_TRUE(store.value<bool>("screen/@full_screen", false));
     EXPECT_TRUE(store.value<bool>("screen/@acceleration_3d", false));
     EXPECT_TRUE(store.value<bool>("screen/@custom_cursors", false));
     EXPECT_EQ(store.value<int>("sound/@volume", 0), 50);

@@ -494,5 +494,27 @@ TEST_F(ThreeDAtTheEnd, CleanTestOrAStoredChoiceIsKeptWithoutAsking)
     EXPECT_EQ(StoredIs3D(), std::optional<uint32_t>(0));
 }
 
+// An application that keeps the player's 3-D choice in its own settings: its choice starts the
+// display over a stored one, the hardware test still runs, and the end asks nothing and leaves the
+// stored value as it was.
+TEST_F(ThreeDAtTheEnd, AnApplicationKeepingItsOwnChoiceIsNeitherOverruledNorAsked)
+{
+    platform::GetSettingsStore().SetDWord("SOFTWARE\\Tovak\\Brakken", "Is3D", 1);
+    TestApp& app = MakeApp();
+    app.mRegistryKey = "Tovak\\Brakken";
+    app.mTitlePrefix = "Brakken";
+    app.mChosen3D = false;
+    app.Init();
+    EXPECT_FALSE(app.UsesHardware3D());
+    ASSERT_NE(app.mDDInterface->mD3DTester, nullptr);
+    EXPECT_TRUE(app.Is3DSupported());
+    app.mDDInterface->mD3DTester->mWarning = "video memory is low";
+    app.Set3DAcceleration(true, true);
+    EXPECT_TRUE(app.UsesHardware3D());
+    mApp.reset();
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(StoredIs3D(), std::optional<uint32_t>(1));
+}
+
 } // namespace
 } // namespace apptest

@@ -3,10 +3,13 @@
 // screen mode switched only by its own boxes, the answers, and the screen's picture.
 #include "gui/screens/OptionsScreen.h"
 
+#include "Core/CursorManager.h"
 #include "gui/screens/CreditsScreen.h"
 #include "gui/screens/MainMenuScreen.h"
+#include "gui/screens/ScreenSystem.h"
 #include "library/ui/Config.h"
 #include "library/ui/SoundHelper.h"
+#include "library/ui/gui/App.h"
 #include "tests/game/GameAppFixture.h"
 
 #include <filesystem>
@@ -193,6 +196,41 @@ TEST_F(OptionsScreenTest, AnAnswerWritesTheSettingsFileAtOnce)
     click(530, 465); // OK
     ASSERT_TRUE(step_until_top<MainMenuScreen>());
     EXPECT_NE(platform::test::Slurp(file).find("custom_cursors=\"0\""), std::string::npos);
+}
+
+// What the player chose is there after a restart: in the settings, on the screen and in what the
+// game does.
+TEST_F(OptionsScreenTest, TheChosenOptionsAreKeptAfterARestart)
+{
+    open_options();
+    for (const int y : {330, 370}) { // 3-D and custom cursors off
+        click(230, y);
+        step(2);
+    }
+    click(400, 170); // the sound's track
+    step(2);
+    click(300, 230); // the music's track
+    step(2);
+    const int sound = options().model().sound_volume();
+    const int music = options().model().music_volume();
+    EXPECT_NE(sound, 50);
+    EXPECT_NE(music, 50);
+    click(530, 465); // OK
+    ASSERT_TRUE(step_until_top<MainMenuScreen>());
+    app.reset();
+
+    start("", std::make_unique<CountingGameApp>());
+    ASSERT_TRUE(step_until_top<MainMenuScreen>());
+    EXPECT_FALSE(tovak::ui::is_3d_accelerated());
+    EXPECT_FALSE(screens().cursor_manager().custom_cursors());
+    click(400, 265);
+    ASSERT_TRUE(step_until_top<OptionsScreen>());
+    EXPECT_FALSE(options().full_screen_box().is_checked());
+    EXPECT_FALSE(options().acceleration_box().is_checked());
+    EXPECT_TRUE(options().acceleration_box().is_enabled());
+    EXPECT_FALSE(options().custom_cursors_box().is_checked());
+    EXPECT_EQ(options().model().sound_volume(), sound);
+    EXPECT_EQ(options().model().music_volume(), music);
 }
 
 TEST_F(OptionsScreenTest, TheMenuClosesTheOptionsOnEitherAnswer)
