@@ -85,7 +85,6 @@ public:
     T value() const { return user_config().value_or_reset<T>(m_key.c_str(), m_default); }
     void set_value(const T& value) { user_config().set_value<T>(m_key.c_str(), value); }
     const std::string& key() const { return m_key; }
-    const T& default_value() const { return m_default; }
 
     bool refresh() override
     {
