@@ -6,13 +6,17 @@
 #include "library/Logger.h"
 #include "library/TextConversion.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace tovak::brakken::core {
 
 std::wstring players_not_saved_text(const std::string& file)
 {
-    return L"The players could not be saved to " + to_wide_string(file)
+    // The program's paths are Windows-shaped; the player reads the file as the log names it.
+    std::string shown = file;
+    std::replace(shown.begin(), shown.end(), '\\', '/');
+    return L"The players could not be saved to " + to_wide_string(shown)
         + L".\nThe game goes on, and the progress saved before is kept. Free some space on the disk "
           L"and the next save will keep the progress made since.";
 }

@@ -111,13 +111,13 @@ void CampaignPlayer::set_group_level_value(const LevelID& id, int32_t value)
 
 void CampaignPlayer::set_level_finished(bool finished)
 {
-    if (m_mode == 0)
+    if (m_mode == kModeCampaign)
         m_level_finished = finished;
 }
 
 void CampaignPlayer::set_level_handover(int32_t first, int32_t second)
 {
-    if (m_mode == 0)
+    if (m_mode == kModeCampaign)
         m_level_handover = {first, second};
 }
 

@@ -21,6 +21,9 @@ namespace tovak::brakken::core {
 class CampaignPlayer : public ProfileProperty {
 public:
     static constexpr uint8_t kVersion = 3;
+    // The play modes the main menu chooses; each keeps its own statistics and records.
+    static constexpr int32_t kModeCampaign = 0;
+    static constexpr int32_t kModeSingle = 1;
     static constexpr int kModes = 2;
     // Indices beyond this are refused (logged) rather than grow the tables without bound.
     static constexpr int32_t kMaxIndex = 65535;
@@ -73,7 +76,7 @@ public:
     int32_t group_level_value(const LevelID& id) const;
     void set_group_level_value(const LevelID& id, int32_t value);
 
-    bool is_level_finished() const { return m_mode == 0 && m_level_finished; }
+    bool is_level_finished() const { return m_mode == kModeCampaign && m_level_finished; }
     void set_level_finished(bool finished);
     void set_level_handover(int32_t first, int32_t second);
     std::pair<int32_t, int32_t> level_handover() const { return m_level_handover; }
@@ -135,7 +138,7 @@ private:
     std::array<Stats, kModes> m_mode_statistics{};
     Stats m_statistics;
     NamedStats m_statistics_by_name;
-    int32_t m_mode = 0;
+    int32_t m_mode = kModeCampaign;
     bool m_single_mode_open = false;
     std::array<std::array<int32_t, 3>, 24> m_reserved_a{};
     std::array<ModeRecord, kModes> m_mode_records{};

@@ -31,7 +31,7 @@ std::string CampaignPlayer::save_name()
 {
     if (m_identifier.empty())
         m_identifier = format_identifier(platform::NewGuid());
-    return m_mode != 0 ? m_identifier + "S" : m_identifier;
+    return m_mode != kModeCampaign ? m_identifier + "S" : m_identifier;
 }
 
 } // namespace tovak::brakken::core

@@ -71,31 +71,44 @@ void check_reach(const GearsSettings& s)
     }
 }
 
+// "0 to 3", or "none" for an empty list.
+std::string index_range(size_t count) { return count == 0 ? "none" : "0 to " + std::to_string(count - 1); }
+
 void check_settings(const GearsSettings& s)
 {
+    const std::string& node = s.m_node;
     const size_t types = s.m_gear_types.size();
-    for (unsigned int type : {s.m_start_gear, s.m_finish_gear})
-        if (type >= types)
-            fail_create("\xCD\xE5\xE2\xE5\xF0\xED\xFB\xE9 \xF2\xE8\xEF \xF8\xE5\xF1\xF2\xE5\xF0\xE5\xED\xEA\xE8: "
-                + std::to_string(type));
-    const std::pair<const char*, unsigned int> ends[] = {{"start", s.m_start_point}, {"finish", s.m_finish_point}};
-    for (const auto& [end, point] : ends)
-        if (point >= s.m_points.size())
-            fail_create(std::string("The ") + end + " point " + std::to_string(point) + " of the gears board "
-                + s.m_node + " is not one of its " + std::to_string(s.m_points.size()) + " points");
+    struct End {
+        const char* name;
+        unsigned int gear, point;
+    };
+    for (const End& end :
+        {End{"start", s.m_start_gear, s.m_start_point}, End{"finish", s.m_finish_gear, s.m_finish_point}}) {
+        const std::string key = node + "/ends/" + end.name;
+        if (end.gear >= types)
+            minigames::raise_board_error(node,
+                "\"" + key + "/@gear\" gives gear type " + std::to_string(end.gear) + "; the board's gear types are "
+                    + index_range(types));
+        if (end.point >= s.m_points.size())
+            minigames::raise_board_error(node,
+                "\"" + key + "/@point\" gives point " + std::to_string(end.point) + "; the board's points are "
+                    + index_range(s.m_points.size()));
+    }
     check_reach(s);
     for (size_t type = 0; type < types; ++type) {
         const float radius = s.base_radius(static_cast<int>(type));
         if (!(radius > 0.0f) || !std::isfinite(s.outer_radius(static_cast<int>(type))))
-            fail_create("The gear type " + std::to_string(type) + " of the gears board " + s.m_node
-                + " has no base circle: it needs teeth and a positive tooth and gap width");
+            minigames::raise_board_error(node,
+                "\"" + minigames::numbered(node + "/gears/gear", type)
+                    + "/@n\" gives a gear with no base circle: it needs teeth and a positive tooth and gap width");
     }
     uint64_t loose = 0;
     for (unsigned int count : s.m_gear_counts)
         loose += count;
     if (loose > kMostLooseGears)
-        fail_create("The gears board " + s.m_node + " asks for " + std::to_string(loose) + " loose gears; at most "
-            + std::to_string(kMostLooseGears) + " can be laid out");
+        minigames::raise_board_error(node,
+            "the \"/@num\" of its gear types ask for " + std::to_string(loose) + " loose gears; at most "
+                + std::to_string(kMostLooseGears) + " can be laid out");
 }
 
 } // namespace

@@ -41,7 +41,9 @@ public:
     bool is_complete() override;
     void on_update(float dt) override;
 
-    // Designer's switches: mode 1 places axes by placing gears, 0 plays.
+    // Designer's switches: the edit mode places axes by placing gears.
+    static constexpr int kPlayMode = 0;
+    static constexpr int kEditMode = 1;
     void set_mode(int mode);
     int mode() const;
     void toggle_outlines();

@@ -23,7 +23,7 @@ void Gears::on_select_press()
         return;
     if (Gear* gear = gear_at_mouse())
         gear->pick();
-    if (m_impl->m_mode == 1)
+    if (m_impl->m_mode == kEditMode)
         remove_idle_axes();
 }
 
@@ -64,7 +64,7 @@ void Gears::on_select_release()
     }
     if (!held)
         return;
-    if (m_impl->m_mode == 1 && find_attach_axis(*held) == -1)
+    if (m_impl->m_mode == kEditMode && find_attach_axis(*held) == -1)
         m_impl->m_axes.push_back({held->position(), {}});
     held->release();
 }

@@ -16,7 +16,7 @@ struct Gears::Impl_ {
     explicit Impl_(Gears* owner) : m_owner(owner) { }
 
     Gears* m_owner;
-    int32_t m_mode = 0;
+    int32_t m_mode = Gears::kPlayMode;
     bool m_show_outlines = false;
     boost::shared_ptr<GearsSettings> m_settings;
     std::vector<boost::shared_ptr<Gear>> m_gears;

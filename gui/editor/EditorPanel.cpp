@@ -205,6 +205,12 @@ void EditorPanel::refresh()
         select_place(m_state.m_selected);
 }
 
+void EditorPanel::clear_position()
+{
+    m_controls->edit("/coord_x").set_text(L"");
+    m_controls->edit("/coord_y").set_text(L"");
+}
+
 void EditorPanel::apply_coordinates()
 {
     logic::Presentation* shown = m_state.selected_presentation();

@@ -40,6 +40,8 @@ public:
     void select_place(EditorState::PlaceIt place);
     // Shows the selected place's values again.
     void refresh();
+    // Empties the position fields, which otherwise keep the last place's point with none selected.
+    void clear_position();
     void fill_groups_list();
     void fill_group_list();
     void fill_shadows_list();

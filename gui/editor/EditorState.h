@@ -4,6 +4,7 @@
 // the places on the field. The picking, the handles, the panel, the overlay and the saving each
 // hold it; the editor owns it.
 #include "gui/editor/PlacesWithUndo.h"
+#include "gui/field/EditorInterface.h"
 #include "library/Geometry.h"
 
 #include <boost/weak_ptr.hpp>
@@ -23,8 +24,8 @@ class PlaceRenderer;
 
 namespace tovak::brakken::editor {
 
-// The editor's modes, as the keys D, T, M, S and E choose them.
-enum Mode : int32_t { mode_default = 0, mode_texture_corners, mode_mask_edit, mode_mask_source, mode_select };
+using Mode = gui::EditorInterface::Mode;
+using enum gui::EditorInterface::Mode;
 
 class EditorState {
 public:

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 
 namespace tovak::brakken::editor {
 
@@ -154,6 +155,12 @@ void LevelEditor::step_history(bool back)
 {
     if (back ? !m_state.m_document.can_undo() : !m_state.m_document.can_redo())
         return;
+    // Only a new or a deleted place changes the list's length or order: with the same length the
+    // place at the selected one's index is that place, as the snapshot holds it.
+    const size_t count = m_state.m_document.places().size();
+    const auto index = has_selection()
+        ? static_cast<size_t>(std::distance(m_state.m_document.places().begin(), m_state.m_selected))
+        : count;
     m_handles.drop();
     select_place(m_state.m_document.places().end());
     drop_place_renderers();
@@ -168,6 +175,11 @@ void LevelEditor::step_history(bool back)
     }
     m_state.m_selected = m_state.m_document.places().end();
     add_place_renderers();
+    Places& places = m_state.m_document.places();
+    if (index < count && places.size() == count)
+        select_place(std::next(places.begin(), static_cast<std::ptrdiff_t>(index)));
+    else
+        m_panel.clear_position();
 }
 
 void LevelEditor::undo() { step_history(true); }

@@ -41,7 +41,6 @@ class LevelEditor : public gui::EditorInterface {
 public:
     using Places = EditorState::Places;
     using PlaceIt = EditorState::PlaceIt;
-    using enum Mode;
 
     static constexpr const char* kSkinPath = EditorPanel::kSkinPath;
 

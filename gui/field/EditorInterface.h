@@ -12,6 +12,9 @@ namespace tovak::brakken::gui {
 
 class EditorInterface {
 public:
+    // The editor's modes, as the keys D, T, M, S and E choose them.
+    enum Mode : int32_t { mode_default = 0, mode_texture_corners, mode_mask_edit, mode_mask_source, mode_select };
+
     virtual ~EditorInterface() = default;
 
     virtual bool is_visible() const = 0;
@@ -32,7 +35,7 @@ public:
     virtual void on_field_click() = 0;
     virtual void refresh_selection() = 0;
 
-    virtual void set_mode(int32_t mode) = 0; // 0 to 4
+    virtual void set_mode(int32_t mode) = 0; // a Mode
     virtual void undo() = 0;
     virtual void redo() = 0;
     virtual void copy_params() = 0;

@@ -220,19 +220,19 @@ void FieldInput::on_key_press(int key, ui::EventResult& result)
         editor->undo();
         break;
     case key_d:
-        editor->set_mode(0);
+        editor->set_mode(EditorInterface::mode_default);
         break;
     case key_t:
-        editor->set_mode(1);
+        editor->set_mode(EditorInterface::mode_texture_corners);
         break;
     case key_m:
-        editor->set_mode(2);
+        editor->set_mode(EditorInterface::mode_mask_edit);
         break;
     case key_s:
-        editor->set_mode(3);
+        editor->set_mode(EditorInterface::mode_mask_source);
         break;
     case key_e:
-        editor->set_mode(4);
+        editor->set_mode(EditorInterface::mode_select);
         break;
     case key_plus: {
         const uint32_t planes = static_cast<uint32_t>(game.planes().size());
@@ -292,7 +292,8 @@ void FieldInput::switch_editing()
     } else {
         editor->show_at_left();
     }
-    game.set_marking_mode(game.marking_mode() == logic::Game::kMarkingPlay ? 1 : 0);
+    game.set_marking_mode(
+        game.marking_mode() == logic::Game::kMarkingPlay ? logic::Game::kMarkingEdit : logic::Game::kMarkingPlay);
     if (game.marking_mode() == logic::Game::kMarkingEdit)
         editor->begin_editing();
     else

@@ -195,7 +195,7 @@ void GameDesktop::Impl_::handle_mission_end()
     if (state == logic::Mission::complete_state && !level_complete_shown && running_take_effects == 0) {
         if (progress) {
             progress->current().assign_from_game(GameRecordSource(game));
-            if (progress->mode() == 0) {
+            if (progress->mode() == core::CampaignPlayer::kModeCampaign) {
                 progress->set_level_finished(true);
                 progress->set_level_handover(game.m_shown_lives, game.m_points);
             }

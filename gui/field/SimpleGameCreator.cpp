@@ -131,7 +131,7 @@ void SimpleGameCreator::start_new_game()
     boost::shared_ptr<core::CampaignPlayer> progress = current_progress(m_impl->desktop->session());
     if (!progress)
         return;
-    if (progress->mode() == 0 && progress->is_level_finished()) {
+    if (progress->mode() == core::CampaignPlayer::kModeCampaign && progress->is_level_finished()) {
         const std::pair<int32_t, int32_t> carried = progress->level_handover();
         game.m_shown_lives = carried.first;
         game.m_points = carried.second;

@@ -87,9 +87,9 @@ MiniGameParts make_parts(const std::string& type, const ui::XmlFile& document, c
         auto* game = static_cast<gears::Gears*>(parts.game.get());
         parts.debug_key = [game](int key) {
             if (key == kKeyEditMode)
-                game->set_mode(1);
+                game->set_mode(gears::Gears::kEditMode);
             else if (key == kKeyPlayMode)
-                game->set_mode(0);
+                game->set_mode(gears::Gears::kPlayMode);
             else if (key == kKeyOutlines)
                 game->toggle_outlines();
             else if (key == kKeyWritePoints)

@@ -412,7 +412,7 @@ std::string CampaignScreen::level_button_skin_path(int32_t chapter, const std::s
 
 void CampaignScreen::on_level_button(uint32_t index)
 {
-    if (player().mode() == 0)
+    if (player().mode() == core::CampaignPlayer::kModeCampaign)
         start_level(index);
 }
 

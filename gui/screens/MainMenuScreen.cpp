@@ -174,10 +174,10 @@ void MainMenuScreen::on_play_mode_chosen(bool pop_first, SelectGameModeScreen::B
         return;
     switch (id) {
     case SelectGameModeScreen::ButtonId::campaign:
-        progress->set_mode(0);
+        progress->set_mode(core::CampaignPlayer::kModeCampaign);
         break;
     case SelectGameModeScreen::ButtonId::single:
-        progress->set_mode(1);
+        progress->set_mode(core::CampaignPlayer::kModeSingle);
         break;
     default:
         return;

@@ -34,7 +34,8 @@ public:
     bool is_editor_open() const override
     {
         const gui::EditorInterface* editor = m_desktop.editor();
-        return m_desktop.game().marking_mode() != 0 || (editor != nullptr && editor->is_visible());
+        return m_desktop.game().marking_mode() != logic::Game::kMarkingPlay
+            || (editor != nullptr && editor->is_visible());
     }
     math::Box2 tasks_list_rect() const override { return m_desktop.interface().tasks_list_rect(); }
     int32_t task_elements_count() const override { return m_desktop.interface().task_elements_count(); }

@@ -222,7 +222,7 @@ TEST_F(GearHandlingTest, EditModePlacesAxesByPlacingGears)
     // no axis is added.
     mouse.move_to(at(gear(2)));
     game.on_select_press();
-    game.set_mode(1);
+    game.set_mode(Gears::kEditMode);
     mouse.move_to(310, 300);
     game.update(0.02f);
     game.on_select_release();
@@ -257,7 +257,7 @@ TEST_F(GearHandlingTest, EditModePlacesAxesByPlacingGears)
     EXPECT_NE(gear(0).angle(), before);
 
     // Back in play mode a gear lifted and let go out of reach adds nothing.
-    game.set_mode(0);
+    game.set_mode(Gears::kPlayMode);
     mouse.move_to(150, 450);
     game.on_select_press();
     mouse.move_to(100, 200);

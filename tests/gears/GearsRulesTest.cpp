@@ -198,21 +198,31 @@ TEST_F(GearsRulesTest, CreationRefusesWhatTheBoardCannotHold)
         std::string message;
     } const cases[] = {
         {"start gear type", [](GearsSettings& s) { s.m_start_gear = 4; },
-            "\xCD\xE5\xE2\xE5\xF0\xED\xFB\xE9 \xF2\xE8\xEF \xF8\xE5\xF1\xF2\xE5\xF0\xE5\xED\xEA\xE8: 4"},
+            "Mini-game board \"board\": \"board/ends/start/@gear\" gives gear type 4; the board's gear types are 0 "
+            "to 3"},
         {"finish gear type", [](GearsSettings& s) { s.m_finish_gear = 9; },
-            "\xCD\xE5\xE2\xE5\xF0\xED\xFB\xE9 \xF2\xE8\xEF \xF8\xE5\xF1\xF2\xE5\xF0\xE5\xED\xEA\xE8: 9"},
+            "Mini-game board \"board\": \"board/ends/finish/@gear\" gives gear type 9; the board's gear types are "
+            "0 to 3"},
+        {"no gear types",
+            [](GearsSettings& s) {
+                s.m_gear_types.clear();
+                s.m_gear_counts.clear();
+            },
+            "Mini-game board \"board\": \"board/ends/start/@gear\" gives gear type 0; the board's gear types are "
+            "none"},
         {"start point", [](GearsSettings& s) { s.m_start_point = 2; },
-            "The start point 2 of the gears board board is not one of its 2 points"},
+            "Mini-game board \"board\": \"board/ends/start/@point\" gives point 2; the board's points are 0 to 1"},
         {"finish point", [](GearsSettings& s) { s.m_finish_point = 7; },
-            "The finish point 7 of the gears board board is not one of its 2 points"},
+            "Mini-game board \"board\": \"board/ends/finish/@point\" gives point 7; the board's points are 0 to 1"},
         {"a type without teeth", [](GearsSettings& s) { s.m_gear_types[3].m_teeth = 0; },
-            "The gear type 3 of the gears board board has no base circle: it needs teeth and a positive tooth "
-            "and gap width"},
+            "Mini-game board \"board\": \"board/gears/gear3/@n\" gives a gear with no base circle: it needs teeth "
+            "and a positive tooth and gap width"},
         {"a stock too large",
             [](GearsSettings& s) {
                 s.m_gear_counts = {4000000000u, 4000000000u, 0, 0};
             },
-            "The gears board board asks for 8000000000 loose gears; at most 4096 can be laid out"},
+            "Mini-game board \"board\": the \"/@num\" of its gear types ask for 8000000000 loose gears; at most "
+            "4096 can be laid out"},
         {"no axis picture", [](GearsSettings& s) { s.m_gears_images_dir = "elsewhere"; },
             "Could not load image: elsewhere/axis"},
     };

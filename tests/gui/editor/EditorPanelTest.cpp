@@ -1,10 +1,12 @@
 // The panel's controls on the selected place: typed coordinates and row values, the rows' ends,
 // which check boxes record snapshots, the refresh that records none, the shadow, plane and key
-// controls.
+// controls, and the position fields over undo and redo.
 #include "EditorFixture.h"
 #include "library/ui/gui/EditBox.h"
 #include "library/ui/gui/ImageCheckButton.h"
 #include "library/ui/gui/ListBox.h"
+
+#include <iterator>
 
 namespace editortest {
 namespace {
@@ -71,6 +73,52 @@ TEST_F(EditorPanelTest, VisibleIsUndoneColouringIsNotAndTheRefreshRecordsNothing
     key('Z');
     step(2);
     EXPECT_TRUE(e.document().places().front().m_presentations.at(0).m_shown);
+}
+
+// A place dragged and the drag undone and redone: the place stays selected and its fields show
+// where each step puts it; a step that brings back a deleted place selects none and empties them.
+TEST_F(EditorPanelTest, ThePositionFieldsFollowUndoAndRedo)
+{
+    enter_editor();
+    LevelEditor& e = editor();
+    // At the right the panel leaves the sample level's free place at (300, 330) open.
+    e.show_at_right();
+    press(300, 330);
+    step(2);
+    ASSERT_TRUE(e.has_selection());
+    const auto dragged = std::distance(e.document().places().begin(), e.selected());
+    ASSERT_FLOAT_EQ(e.selected()->m_presentations.at(0).m_point.x, 300.0f);
+    move(320, 345);
+    step(2);
+    release(320, 345);
+    step(2);
+    auto shows = [&e](const std::wstring& x, const std::wstring& y) {
+        EXPECT_EQ(e.edit("/coord_x").text(), x);
+        EXPECT_EQ(e.edit("/coord_y").text(), y);
+    };
+    shows(L"320", L"345");
+    const struct {
+        int key;
+        float x;
+        const wchar_t *shown_x, *shown_y;
+    } steps[] = {{'Z', 300.0f, L"300", L"330"}, {'X', 320.0f, L"320", L"345"}, {'Z', 300.0f, L"300", L"330"}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(static_cast<char>(s.key));
+        key(s.key);
+        step(2);
+        ASSERT_TRUE(e.has_selection());
+        EXPECT_EQ(std::distance(e.document().places().begin(), e.selected()), dragged);
+        EXPECT_FLOAT_EQ(e.selected()->m_presentations.at(0).m_point.x, s.x);
+        shows(s.shown_x, s.shown_y);
+    }
+
+    const size_t count = e.document().places().size();
+    e.delete_selected();
+    key('Z');
+    step(2);
+    EXPECT_EQ(e.document().places().size(), count);
+    EXPECT_FALSE(e.has_selection());
+    shows(L"", L"");
 }
 
 TEST_F(EditorPanelTest, ShadowPlaneAndKeyControls)

@@ -456,7 +456,8 @@ TEST_F(MiniGameScreenTest, EachSampleBoardMakesItsGameWhichPostsItsOwnEvent)
     }
 }
 
-TEST_F(MiniGameScreenTest, ABoardBeyondTheScreensReachIsRefusedNamingItsFileAndKey)
+// A board beyond the screen's reach, or whose ends name a gear type or an axis it lacks.
+TEST_F(MiniGameScreenTest, ABoardItsGameCannotHoldIsRefusedNamingItsFileAndKey)
 {
     start_as_player();
     const auto sample = tovak::minigames::load_settings_file(tovak::minigames::settings_file_name());
@@ -467,13 +468,15 @@ TEST_F(MiniGameScreenTest, ABoardBeyondTheScreensReachIsRefusedNamingItsFileAndK
     };
     const Case cases[] = {
         {"gears", "gears_sample/gears/gear0/@n", "20000"},
+        {"gears", "gears_sample/ends/start/@gear", "9"},
+        {"gears", "gears_sample/ends/finish/@point", "99"},
         {"puzzle", "puzzle_sample/@image_pos", "5000;0"},
         {"pipe", "pipe_sample/board/@pos", "0;-5000"},
         {"linematch", "linematch_sample/board/@pos", "2147483647;0"},
     };
     platform::test::ScratchFolder folder;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.type);
+        SCOPED_TRACE(c.key);
         minigametest::MiniGamesXml xml;
         for (const auto& [key, value] : sample->values())
             xml.set(key, value.text());

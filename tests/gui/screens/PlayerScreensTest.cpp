@@ -3,6 +3,7 @@
 
 #include "gui/screens/ConfirmScreens.h"
 #include "gui/screens/MainMenuScreen.h"
+#include "library/TextConversion.h"
 #include "library/ui/gui/EditBox.h"
 #include "library/ui/gui/ImageTextPushButton.h"
 #include "library/ui/gui/ListBox.h"
@@ -169,7 +170,8 @@ TEST_F(PlayerScreensTest, ANewPlayerWhoseSaveFailsIsToldAndPlayGoesOn)
     EXPECT_EQ(platform::test::Slurp(file), before);
     const auto& boxes = platform::GetHeadlessMessageBoxSink().Shown();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].text.find(L"profiles.dat"), std::wstring::npos);
+    // The file as the log line names it: its separators all "/".
+    EXPECT_NE(boxes[0].text.find(L" " + tovak::to_wide_string(file) + L"."), std::wstring::npos) << boxes[0].text;
 }
 
 TEST_F(PlayerScreensTest, WithoutCancelEscapeDoesNothingAndOkStandsInTheMiddle)
