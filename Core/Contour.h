@@ -18,9 +18,4 @@ namespace tovak::brakken::core {
 boost::shared_ptr<Engine::MemoryImage> create_contour(
     Engine::MemoryImage& source, float threshold, const Engine::Color& color, int width);
 
-// The same picture by the plain loops over every opaque pixel's neighbourhood: slower, kept to
-// check the fast form against.
-boost::shared_ptr<Engine::MemoryImage> create_contour_reference(
-    Engine::MemoryImage& source, float threshold, const Engine::Color& color, int width);
-
 } // namespace tovak::brakken::core

@@ -1,6 +1,7 @@
 // The outline of a 256 x 256 picture holding an opaque disc of radius 100, band widths 4 and 16:
 // the shipped form beside the plain loops over every opaque pixel's neighbourhood and beside a
 // memcpy of the source's pixels, in turns within each repetition.
+#include "ContourReference.h"
 #include "Core/Contour.h"
 #include "RunWithRatios.h"
 #include "engine/graphics/MemoryImage.h"

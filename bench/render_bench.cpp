@@ -16,6 +16,7 @@
 #include "Core/ImageCache.h"
 #include "Core/XmlLevelFiles.h"
 #include "LiteralMappedTriangle.h"
+#include "MappedTriangleReference.h"
 #include "RunWithRatios.h"
 #include "ScreenDisplay.h"
 #include "TestGameCreator.h"

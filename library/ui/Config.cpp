@@ -7,6 +7,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string_view>
@@ -144,7 +145,11 @@ void write_element(std::string& text, const std::string& name, const FileElement
     if (closed_by_end_tag && last != nullptr && needs_closing_equals(last->first, last->second.text()))
         text += "\n" + indent + "=";
     if (!closed_by_end_tag) {
-        text += "/>\n";
+        // Right before "/>" a last name that is empty or "/" reads as the mark of the empty
+        // element itself: the pair is lost and the element never ends, so that every later
+        // element is read inside it. A blank first makes the reader store the pair.
+        const bool pair_first = last != nullptr && (last->first.empty() || last->first == "/");
+        text += pair_first ? "\n" + indent + "/>\n" : "/>\n";
         return;
     }
     text += ">\n";
@@ -164,6 +169,37 @@ bool has_content(const FileElement& element)
     return false;
 }
 
+// The components of an element path, or none when one is empty ("sound/", "/music", "a//b", or
+// the empty path itself). The reader never makes a nameless element, nor a name holding "/" that
+// it can end again, so such a path has no form it reads back; written without its empty part it
+// would land on another element and replace that element's attributes.
+std::vector<std::string> path_components(const std::string& path)
+{
+    std::vector<std::string> components;
+    size_t start = 0;
+    for (;;) {
+        const size_t slash = std::min(path.find('/', start), path.size());
+        if (slash == start)
+            return {};
+        components.push_back(path.substr(start, slash - start));
+        if (slash == path.size())
+            return components;
+        start = slash + 1;
+    }
+}
+
+// One line for each attribute a save leaves out, naming the file and the key, with the value the
+// store read (the first of a name).
+void report_left_out(const std::string& file, const std::string& element_path, const Config::Attributes& attributes)
+{
+    std::set<std::string> reported;
+    for (const auto& [name, value] : attributes)
+        if (reported.insert(name).second)
+            error_log << "Configuration file \"" << file << "\": " << element_path << "/@" << name << " = \""
+                      << value.text() << "\" is left out: its element path has an empty part, which the file "
+                      << "cannot hold" << std::endl;
+}
+
 } // namespace
 
 bool Config::save(const std::string& path) const
@@ -171,19 +207,15 @@ bool Config::save(const std::string& path) const
     // One element per path: "a/b" is the element b inside a, as the reader makes the path.
     FileElement root;
     for (const auto& [element_path, attributes] : m_elements) {
-        FileElement* element = &root;
-        size_t start = 0;
-        while (start <= element_path.size()) {
-            size_t slash = element_path.find('/', start);
-            if (slash == std::string::npos)
-                slash = element_path.size();
-            // A nameless element would spoil the whole file; the reader never makes one.
-            if (slash > start)
-                element = &element->children[element_path.substr(start, slash - start)];
-            start = slash + 1;
+        const std::vector<std::string> components = path_components(element_path);
+        if (components.empty()) {
+            report_left_out(path, element_path, attributes);
+            continue;
         }
-        if (element != &root)
-            element->attributes = &attributes;
+        FileElement* element = &root;
+        for (const std::string& component : components)
+            element = &element->children[component];
+        element->attributes = &attributes;
     }
     std::string text = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<root>\n";
     for (const auto& [name, element] : root.children)

@@ -105,9 +105,6 @@ float triangle_area(const Point2& p, const Point2& q, const Point2& r);
 float polygon_area(const Polygon& polygon);
 // The area of the part of the polygon inside the unit square whose top-left corner is corner.
 float pixel_coverage(const Point2& corner, Polygon polygon);
-// The area-weighted average of the source over a quadrilateral in source pixels;
-// outside the source counts as transparent black. False when the quadrilateral has no area.
-bool average_color(Engine::MemoryImage& source, const Point2 quad[4], ColorSum& out);
 
 // Adds the triangle a, b, c of the source into the destination's pixels. A
 // triangle without area leaves the destination unchanged. The destination is
@@ -120,11 +117,6 @@ void draw_mapped_triangle(Engine::MemoryImage& destination, Engine::MemoryImage&
 using MappedTriangleForm = void (*)(Engine::MemoryImage& destination, Engine::MemoryImage& source,
     const MappedVertex& a, const MappedVertex& b, const MappedVertex& c);
 std::vector<MappedTriangleForm> mapped_triangle_forms();
-
-// The same, every pixel clipped and averaged the plain way: slower, kept to check the shipped
-// drawing against (they agree to the bit).
-void draw_mapped_triangle_reference(Engine::MemoryImage& destination, Engine::MemoryImage& source,
-    const MappedVertex& a, const MappedVertex& b, const MappedVertex& c);
 
 } // namespace ui
 } // namespace tovak

@@ -1,6 +1,7 @@
 #include "Core/Contour.h"
 
 #include "CatalogueFixture.h"
+#include "ContourReference.h"
 
 #include <gtest/gtest.h>
 

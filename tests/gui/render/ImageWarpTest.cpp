@@ -1,5 +1,6 @@
 #include "gui/render/ImageWarp.h"
 
+#include "MappedTriangleReference.h"
 #include "RenderFixture.h"
 #include "gui/render/ObjDrawer.h"
 #include "gui/render/ObjRenderer.h"

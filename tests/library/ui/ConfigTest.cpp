@@ -243,6 +243,86 @@ TEST(ConfigStore, EveryCharacterInPathsNamesAndValuesRoundTrips)
         EXPECT_NE(std::find(expected.begin(), expected.end(), line), expected.end()) << "came back wrong: " << line;
 }
 
+// Saves the store and reads the file back. Every value the store held comes back, but for the
+// keys listed as left out, each of which is logged once naming the file; nothing else comes back.
+void ExpectRoundTrip(const Config& store, const std::vector<std::string>& left_out, const std::string& label)
+{
+    ScratchFolder folder;
+    std::string log;
+    platform::SetDebugSink(
+        [](std::string_view text, void* context) { *static_cast<std::string*>(context) += text; }, &log);
+    const bool saved = store.save(folder / "out.xml");
+    platform::SetDebugSink(nullptr, nullptr);
+    ASSERT_TRUE(saved) << label;
+    Config back;
+    ASSERT_TRUE(back.load(folder / "out.xml")) << label;
+    EXPECT_EQ(back.load_error(), nullptr) << label << "\n" << Slurp(folder / "out.xml");
+    std::vector<std::string> kept;
+    for (const auto& [path, attributes] : store.elements())
+        for (const auto& [name, value] : attributes)
+            if (std::find(left_out.begin(), left_out.end(), path + "/@" + name) == left_out.end())
+                kept.push_back(path + "|" + name + "=" + value.text());
+    const std::vector<std::string> got = Lines(back);
+    for (const std::string& line : kept)
+        EXPECT_NE(std::find(got.begin(), got.end(), line), got.end()) << label << " lost: " << line;
+    for (const std::string& line : got)
+        EXPECT_NE(std::find(kept.begin(), kept.end(), line), kept.end()) << label << " came back wrong: " << line;
+    for (const std::string& key : left_out) {
+        const std::string logged = "Configuration file \"" + (folder / "out.xml") + "\": " + key + " = ";
+        const size_t at = log.find(logged);
+        EXPECT_NE(at, std::string::npos) << label << ": " << key << " not logged in\n" << log;
+        EXPECT_EQ(log.find(logged, at + 1), std::string::npos) << label << ": " << key << " logged twice";
+    }
+}
+
+// A damaged file (or a key the program made) can give an element a last attribute with an empty
+// name or the name "/", which the reader takes before "/>" for the end mark itself, or a path
+// with an empty part, which no element of the file can hold and which must not land on another
+// element. The settings beside them (the volume here) always survive.
+TEST(ConfigStore, DamagedElementsRoundTripWithEveryValueTheStoreCanKeep)
+{
+    const struct {
+        const char* label;
+        const char* file;
+        std::vector<std::string> left_out;
+    } cases[] = {
+        {"empty name last", "<root><a x=\"1\"></a><a \"\"=\"2\" =></a><sound volume=\"77\"/></root>", {}},
+        {"empty name alone", "<root><a \"\"=\"\" =></a><sound volume=\"77\"/></root>", {}},
+        {"empty name, value ending in /", "<root><a x=\"1\"></a><a \"\"=\"2/\" =></a><sound volume=\"77\"/></root>",
+            {}},
+        {"name / last", "<root><a x=\"1\"></a><a \"/\"=\"2\" =></a><sound volume=\"77\"/></root>", {}},
+        {"empty name last above a child",
+            "<root><a x=\"1\"><b c=\"3\"/></a><a \"\"=\"2\" =></a><sound volume=\"77\"/></root>", {}},
+        {"path ending in /", "<root><sound volume=\"77\"/><sound/ volume=\"1\"></sound/></root>", {"sound//@volume"}},
+        {"path starting with /", "<root><music volume=\"5\"/><sound volume=\"77\"/><\"/music\" volume=\"1\"></root>",
+            {"/music/@volume"}},
+        {"path with an empty part inside",
+            "<root><a><b y=\"9\"/></a><sound volume=\"77\"/><a/ x=\"1\"><b y=\"2\"/></a/></root>",
+            {"a//@x", "a//b/@y"}},
+    };
+    ScratchFolder folder;
+    for (const auto& c : cases) {
+        platform::WriteFileAtomically(folder / "in.xml", c.file);
+        Config store;
+        ASSERT_TRUE(store.load(folder / "in.xml"));
+        ASSERT_EQ(store.value<std::string>("sound/@volume", ""), "77") << c.label;
+        ExpectRoundTrip(store, c.left_out, c.label);
+    }
+
+    // The same made by the program's own keys.
+    Config store;
+    store.add_value("sound/@volume", "77");
+    store.add_value("a/@x", "1");
+    store.add_value("a/@", "2");
+    store.add_value("b/@", "3/");
+    store.add_value("c/@/", "4");
+    store.add_value("sound/music/@", "5");
+    store.add_value("@loose", "6");
+    store.add_value("sound//@volume", "7");
+    store.add_value("/sound/@volume", "8");
+    ExpectRoundTrip(store, {"/@loose", "sound//@volume", "/sound/@volume"}, "keys");
+}
+
 TEST(ConfigStore, TypedWritesAndTheirTextForms)
 {
     Config store;

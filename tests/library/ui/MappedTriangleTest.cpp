@@ -1,5 +1,6 @@
 #include "library/ui/MappedTriangle.h"
 
+#include "MappedTriangleReference.h"
 #include "engine/graphics/MemoryImage.h"
 
 #include <gtest/gtest.h>

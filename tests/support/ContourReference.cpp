@@ -1,4 +1,5 @@
-#include "Core/Contour.h"
+#include "ContourReference.h"
+
 #include "Core/ContourCanvas.h"
 #include "engine/graphics/MemoryImage.h"
 
