@@ -5,12 +5,11 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sstream>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 extern char** environ;
@@ -105,28 +104,13 @@ double NowMilliseconds()
 
 double ProcessorMilliseconds(pid_t pid)
 {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(in, line))
+    // The process's own processor clock counts in nanoseconds; /proc's ticks step by 10 ms, as
+    // coarse as a whole start-up's differences.
+    clockid_t clock = 0;
+    timespec used{};
+    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &used) != 0)
         return -1;
-    // The command's name is in parentheses and may hold spaces: the fields are counted after it.
-    const size_t close = line.rfind(')');
-    if (close == std::string::npos)
-        return -1;
-    std::istringstream fields(line.substr(close + 1));
-    std::string field;
-    double user = -1, system = -1;
-    // After the name: state is field 3, user time field 14 and system time field 15.
-    for (int index = 3; index <= 15 && fields >> field; ++index) {
-        if (index == 14)
-            user = std::atof(field.c_str());
-        else if (index == 15)
-            system = std::atof(field.c_str());
-    }
-    const long ticks = sysconf(_SC_CLK_TCK);
-    if (user < 0 || system < 0 || ticks <= 0)
-        return -1;
-    return (user + system) * 1000.0 / double(ticks);
+    return double(used.tv_sec) * 1000.0 + double(used.tv_nsec) / 1e6;
 }
 
 FirstFrameWatch::FirstFrameWatch()

@@ -24,8 +24,8 @@ struct StartTimes {
     double processor_ms = -1;
 };
 
-// The processor milliseconds a running process has used so far (from /proc, in clock ticks);
-// negative when it cannot be read.
+// The processor milliseconds a running process has used so far (all its threads, from its own
+// processor clock); negative when it cannot be read.
 double ProcessorMilliseconds(pid_t pid);
 
 // The pipe a started program notes its first frame on (platform/sdl/FirstFrameNote.h): made

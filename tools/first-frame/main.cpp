@@ -78,6 +78,9 @@ std::vector<double> Runs(const char* label, int runs, const std::function<double
     return times;
 }
 
+// The longest the sample's first level may take from the click on its medallion to its running field.
+constexpr double kFirstLevelGoalMs = 300;
+
 // The sample's first level from its medallion's click to the running field, beside decoding its
 // pictures straight with libpng and libjpeg.
 int TimeFirstLevelStart(int runs, const GameFolder& folder)
@@ -96,9 +99,11 @@ int TimeFirstLevelStart(int runs, const GameFolder& folder)
         return 1;
     const double level_median = Median(level_times);
     const double decode_median = Median(decode_times);
-    std::printf("median: first level %.1f ms (goal under 300), its %zu pictures decoded %.1f ms, ratio %.2f\n",
-        level_median, pictures.size(), decode_median, level_median / decode_median);
-    return 0;
+    const bool met = level_median < kFirstLevelGoalMs;
+    std::printf("median: first level %.1f ms (goal under %.0f: %s), its %zu pictures decoded %.1f ms, ratio %.2f\n",
+        level_median, kFirstLevelGoalMs, met ? "met" : "MISSED", pictures.size(), decode_median,
+        level_median / decode_median);
+    return met ? 0 : 1;
 }
 
 // The medians of the first frames' wall and processor times.
