@@ -256,18 +256,11 @@ namespace {
 
 using namespace tovak::brakken::gui;
 
-// The sample campaign as a new player meets it: the map with a medallion for every level of the
-// first group, then the scenario level played from its medallion.
-TEST_F(CampaignTest, TheSampleCampaignOpensOnItsMapAndPlaysItsScenarioLevel)
+// The sample campaign as a new player meets it: the map with a medallion for every room of the
+// first group.
+TEST_F(CampaignTest, TheSampleCampaignOpensOnItsMapWithItsRooms)
 {
     // BRAKKEN_SAMPLE_SHOTS names a folder for the screens' pictures, to look at.
-    const auto keep = [this](const std::string& name) {
-        if (const char* folder = std::getenv("BRAKKEN_SAMPLE_SHOTS")) {
-            const TestSupport::Picture shown = picture();
-            platform::WritePng(platform::FrameView{shown.pixels, shown.width, shown.height, shown.pitch},
-                std::string(folder) + "/" + name + ".png");
-        }
-    };
     use_sample_data();
     reach_menu_as_new_player();
     click(400, 286);
@@ -276,16 +269,56 @@ TEST_F(CampaignTest, TheSampleCampaignOpensOnItsMapAndPlaysItsScenarioLevel)
     top_as<ComicsScreen>()->finish();
     ASSERT_TRUE(step_until_top<CampaignScreen>());
     step(60);
-    EXPECT_EQ(map().level_buttons().size(), 10u);
+    EXPECT_EQ(button_ids(), (std::vector<std::string>{"level1", "level2", "level3", "level4", "level5", "level6"}));
     keep("map");
-    click(507, 373); // the scenario level's medallion, the eighth on the road
+}
+
+// Further on, past the elder's hut whose first answer led along the river: the sunrise's
+// scenario page played from its medallion.
+TEST_F(CampaignTest, TheSampleCampaignsRiverPlaysTheSunrise)
+{
+    use_sample_data();
+    reach_menu_as_new_player();
+    win_sample_groups(2, "d1-0");
+    click(400, 286);
+    ASSERT_TRUE(step_until_top<ComicsScreen>());
+    top_as<ComicsScreen>()->finish();
+    ASSERT_TRUE(step_until_top<CampaignScreen>());
+    step(60);
+    ASSERT_EQ(button_ids(), (std::vector<std::string>{"level8", "level9"}));
+    click_button(0);
     ASSERT_TRUE(step_until_top<tovak::orvane::ScenarioActionScreen>());
+    step(20);
     keep("scenario");
     click(720, 565);
     ASSERT_TRUE(step_until_top<CampaignScreen>());
     step(3);
-    EXPECT_TRUE(passed(0, 0, 7));
-    EXPECT_EQ(map().level_buttons().size(), 9u);
+    EXPECT_TRUE(passed(0, 2, 0));
+    EXPECT_EQ(button_ids(), (std::vector<std::string>{"level9"}));
+}
+
+// The last level: the attic by night, then the story's closing page, then the best results.
+TEST_F(CampaignTest, TheSampleCampaignEndsOnItsClosingPageBeforeTheBestResults)
+{
+    use_sample_data();
+    reach_menu_as_new_player();
+    win_sample_groups(4, "d1-2");
+    // The attic is won; the level goes on at its next action.
+    player().set_group_level_value(LevelID(0, 4, 0), 1);
+    click(400, 286);
+    ASSERT_TRUE(step_until_top<ComicsScreen>());
+    top_as<ComicsScreen>()->finish();
+    ASSERT_TRUE(step_until_top<CampaignScreen>());
+    step(60);
+    ASSERT_EQ(button_ids(), (std::vector<std::string>{"level11"}));
+    click_button(0);
+    ASSERT_TRUE(step_until_top<ComicsScreen>());
+    step(40);
+    EXPECT_EQ(top_as<ComicsScreen>()->fragment_count(), 3u);
+    EXPECT_EQ(top_as<ComicsScreen>()->text().text().rfind(L"One by one the lamps", 0), 0u);
+    keep("closing");
+    top_as<ComicsScreen>()->finish();
+    ASSERT_TRUE(step_until_top<BestResultsScreen>());
 }
 
 } // namespace
