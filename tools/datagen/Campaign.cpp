@@ -20,16 +20,17 @@ const char* const kStates[] = {"normal", "active", "selected", "disabled"};
 
 // The first chapter's level buttons in the order of their skin entries, each with its name on
 // the map (the hidden-object levels name their own) and its place in the order of play: the six
-// rooms, the elder's hut, then the sunrise and the tinker's bench (in the order the elder's
-// answer chooses) and last the attic by night.
+// rooms and the tinker's bench, the elder's hut, then the way on that the elder's answer chooses,
+// by the river to the sunrise or through the cellar to the attic (the two share a place).
 struct LevelSpot {
     const char* id;
     const char* name;
     int played; // 1 for the first level played
 };
 const LevelSpot kChapter0[] = {{"level1", nullptr, 1}, {"level2", nullptr, 2}, {"level3", nullptr, 3},
-    {"level4", nullptr, 4}, {"level5", nullptr, 5}, {"level6", nullptr, 6}, {"level7", "The elder's hut", 7},
-    {"level8", "Sunrise", 8}, {"level9", "The tinker's bench", 9}, {dark_level::kButton, nullptr, 10}};
+    {"level4", nullptr, 4}, {"level5", nullptr, 5}, {"level6", nullptr, 6}, {"level9", "The tinker's bench", 7},
+    {"level7", "The elder's hut", 8}, {"level8", "Sunrise", 9}, {dark_level::kButton, nullptr, 9}};
+constexpr int kLastPlayed = 9;
 constexpr int kMedallion = 64;
 
 // The path on the map: a road that runs right along the upper row, bends down and comes back
@@ -70,8 +71,7 @@ MapPoint MedallionCentre(int played)
     std::vector<float> length(path.size(), 0.0f);
     for (size_t i = 1; i < path.size(); ++i)
         length[i] = length[i - 1] + std::hypot(path[i].x - path[i - 1].x, path[i].y - path[i - 1].y);
-    const int count = static_cast<int>(std::size(kChapter0));
-    const float margin = 36, step = (length.back() - 2 * margin) / float(count - 1);
+    const float margin = 36, step = (length.back() - 2 * margin) / float(kLastPlayed - 1);
     const float at = margin + step * float(played - 1);
     for (size_t i = 1; i < path.size(); ++i)
         if (length[i] >= at) {
@@ -368,7 +368,7 @@ const char* const kDialogs = R"(<?xml version="1.0" encoding="utf-8"?>
             </answer>
             <answer text="Search the cellar">
               <dialog>
-                <phrase talker="elder" text="The old tinker kept his bench down there. Finish what he left undone, and the way will open." />
+                <phrase talker="elder" text="From the cellar the tinker's stair climbs to the attic, where the last of the light was hidden. Take a candle." />
               </dialog>
             </answer>
           </question>
@@ -379,6 +379,11 @@ const char* const kDialogs = R"(<?xml version="1.0" encoding="utf-8"?>
           <phrase talker="elder" text="Morning comes over the valley, and the river shines again. One room is still dark: the attic, where the last of the light was hidden." />
         </dialog>
       </sunrise>
+      <sunrise_after header="Sunrise">
+        <dialog>
+          <phrase talker="elder" text="Morning comes over the valley, and the last of the light burns in the attic again. Every room of Brakken is bright." />
+        </dialog>
+      </sunrise_after>
     </sub_quests>
   </q>
 </quests>

@@ -7,7 +7,6 @@
 #include "Core/ProgressCampaignPlayer.h"
 #include "Core/ResultsLevelResult.h"
 #include "gui/field/LevelInfo.h"
-#include "gui/minigame/MiniGameScreen.h"
 #include "gui/screens/QuestDialogScreen.h"
 #include "gui/screens/ScenarioActionScreen.h"
 #include "library/ui/gui/ImagePushButton.h"
@@ -27,13 +26,13 @@ protected:
     {
         return *controller().session().current_profile()->get_property<core::CampaignPlayer>();
     }
-    // From the first start to the map with the six rooms of the first group won: the elder's hut
-    // is the next group's one medallion.
+    // From the first start to the map with the first group won (the six rooms and the tinker's
+    // bench): the elder's hut is the next group's one medallion.
     void reach_elders_hut()
     {
         reach_menu_as_new_player();
         mark_every_lesson_taught();
-        for (int room = 0; room < 6; ++room)
+        for (int room = 0; room < 7; ++room)
             progress().set_level_result(
                 core::LevelID(0, 0, room), boost::shared_ptr<core::LevelResultI>(new core::PlayResult(0)));
         click_middle(top_as<MainMenuScreen>()->button(0));
@@ -71,11 +70,10 @@ protected:
         ASSERT_FALSE(dialog->shown_page().buttons().empty());
         press(*dialog->shown_page().buttons().back());
     }
-    // The map started the first level of the group, and no room is played again.
+    // The map started the first level of the answer's group: the dialog's is won, its scene gone.
     void expect_started(int group)
     {
         step(2);
-        EXPECT_EQ(game_screens(), 0) << "the scene went with the dialog";
         EXPECT_TRUE(progress().is_level_passed(core::LevelID(0, 1, 0)));
         ASSERT_TRUE(map().current_level());
         EXPECT_EQ(*map().current_level(), core::LevelID(0, group, 0));
@@ -110,20 +108,22 @@ TEST_F(CampaignDialogSceneTest, TheElderSpeaksOverTheStudy)
 
 // An answer the player can pick (the tower is closed, so the cellar's is the second button): the
 // elder's reply, then the dialog closes with its scene, its level is won, and the map starts the
-// first level of the answer's group at once.
+// first level of the answer's group at once, never a room already won.
 TEST_F(CampaignDialogSceneTest, TheRiverLeadsOnToTheSunrise)
 {
     answer(0, "d1-0");
     ASSERT_TRUE(step_until_top<tovak::orvane::ScenarioActionScreen>());
     expect_started(2);
+    EXPECT_EQ(game_screens(), 0) << "the scene went with the dialog";
 }
 
-TEST_F(CampaignDialogSceneTest, TheCellarLeadsOnToTheTinkersBench)
+TEST_F(CampaignDialogSceneTest, TheCellarLeadsOnToTheAttic)
 {
     answer(1, "d1-2");
-    ASSERT_TRUE(step_until_top<MiniGameScreen>());
-    EXPECT_EQ(top_as<MiniGameScreen>()->type_name(), "linematch");
+    ASSERT_TRUE(step_until_playing());
     expect_started(3);
+    EXPECT_EQ(game_screens(), 1) << "the scene went with the dialog";
+    EXPECT_EQ(desktop().level_info().name(), "data/logic/levels/chapter1/level7");
 }
 
 } // namespace
