@@ -73,7 +73,7 @@ void GenerateStartupFiles(Area& area)
     const std::string river = Level(0, "level8", {sunrise("sunrise"), attic, closing});
     const std::string cellar = Level(0, dark_level::kButton, {attic, sunrise("sunrise_after"), closing});
     const std::string groups
-        = Group(0, "", first) + Group(1, "", elder) + Group(2, "d1-0", river) + Group(3, "d1-2", cellar);
+        = Group(0, "", first) + Group(1, "", elder) + Group(2, "d1-2", cellar) + Group(3, "d1-0", river);
     area.File("logic/levels/campaign.xml",
         Flat("<campaign>\n  <chapter0 background=\"chapter1\">\n" + groups + "  </chapter0>\n</campaign>\n"));
 }

@@ -113,7 +113,7 @@ TEST_F(CampaignDialogSceneTest, TheRiverLeadsOnToTheSunrise)
 {
     answer(0, "d1-0");
     ASSERT_TRUE(step_until_top<tovak::orvane::ScenarioActionScreen>());
-    expect_started(2);
+    expect_started(3);
     EXPECT_EQ(game_screens(), 0) << "the scene went with the dialog";
 }
 
@@ -121,7 +121,7 @@ TEST_F(CampaignDialogSceneTest, TheCellarLeadsOnToTheAttic)
 {
     answer(1, "d1-2");
     ASSERT_TRUE(step_until_playing());
-    expect_started(3);
+    expect_started(2);
     EXPECT_EQ(game_screens(), 1) << "the scene went with the dialog";
     EXPECT_EQ(desktop().level_info().name(), "data/logic/levels/chapter1/level7");
 }

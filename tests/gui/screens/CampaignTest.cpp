@@ -283,7 +283,7 @@ TEST_F(CampaignTest, TheSampleCampaignsRiverLeadsThroughTheSunriseToTheAttic)
 {
     use_sample_data();
     reach_menu_as_new_player();
-    win_sample_groups(2, "d1-0");
+    win_sample_groups(3, "d1-0");
     click(400, 286);
     ASSERT_TRUE(step_until_top<ComicsScreen>());
     top_as<ComicsScreen>()->finish();
@@ -307,7 +307,7 @@ TEST_F(CampaignTest, TheSampleCampaignEndsOnItsClosingPageBeforeTheBestResults)
     reach_menu_as_new_player();
     win_sample_groups(2, "d1-2");
     // The attic and the sunrise are behind; the level goes on at its last action.
-    player().set_group_level_value(LevelID(0, 3, 0), 2);
+    player().set_group_level_value(LevelID(0, 2, 0), 2);
     click(400, 286);
     ASSERT_TRUE(step_until_top<ComicsScreen>());
     top_as<ComicsScreen>()->finish();
