@@ -3,6 +3,7 @@
 // with the talkers' portraits and paging arrows; the scenario page and its picture; the story's dialogs ("dialogs.xml")
 // and the map's music list.
 #include "tools/datagen/Areas.h"
+#include "tools/datagen/DarkLevel.h"
 #include "tools/datagen/Paint.h"
 
 #include <algorithm>
@@ -17,16 +18,19 @@ namespace {
 
 const char* const kStates[] = {"normal", "active", "selected", "disabled"};
 
-// The first chapter's levels by their buttons ("level1" is button 0), each with its name on the
-// map (the hidden-object levels name their own) and its place in the order of play: the first
-// group plays buttons 0 to 7, then 9 and 10; the second group, opened by the elder's dialog,
-// plays button 8.
+// The first chapter's level buttons in the order of their skin entries, each with its name on
+// the map (the hidden-object levels name their own) and its place in the order of play: the six
+// rooms and the tinker's bench, the elder's hut, then the way on that the elder's answer chooses,
+// by the river to the sunrise or through the cellar to the attic (the two share a place).
 struct LevelSpot {
+    const char* id;
     const char* name;
     int played; // 1 for the first level played
 };
-const LevelSpot kChapter0[] = {{nullptr, 1}, {nullptr, 2}, {nullptr, 3}, {nullptr, 4}, {nullptr, 5}, {nullptr, 6},
-    {"The elder's hut", 7}, {"Sunrise", 8}, {"The cellar", 11}, {"The tinker's bench", 9}, {nullptr, 10}};
+const LevelSpot kChapter0[] = {{"level1", nullptr, 1}, {"level2", nullptr, 2}, {"level3", nullptr, 3},
+    {"level4", nullptr, 4}, {"level5", nullptr, 5}, {"level6", nullptr, 6}, {"level9", "The tinker's bench", 7},
+    {"level7", "The elder's hut", 8}, {"level8", "Sunrise", 9}, {dark_level::kButton, nullptr, 9}};
+constexpr int kLastPlayed = 9;
 constexpr int kMedallion = 64;
 
 // The path on the map: a road that runs right along the upper row, bends down and comes back
@@ -67,8 +71,7 @@ MapPoint MedallionCentre(int played)
     std::vector<float> length(path.size(), 0.0f);
     for (size_t i = 1; i < path.size(); ++i)
         length[i] = length[i - 1] + std::hypot(path[i].x - path[i - 1].x, path[i].y - path[i - 1].y);
-    const int count = static_cast<int>(std::size(kChapter0));
-    const float margin = 36, step = (length.back() - 2 * margin) / float(count - 1);
+    const float margin = 36, step = (length.back() - 2 * margin) / float(kLastPlayed - 1);
     const float at = margin + step * float(played - 1);
     for (size_t i = 1; i < path.size(); ++i)
         if (length[i] >= at) {
@@ -299,16 +302,47 @@ Canvas Portrait(const TalkerLook& look)
 const TalkerLook kElder{"The elder", 0x6A4A2A, 0x8A3A2A, 0xD8A880, 0xE8E6DE, true, 71};
 const TalkerLook kFerryman{"The ferryman", 0x2E4A5A, 0x3A5A7A, 0xE0B48E, 0x4A2E1A, false, 73};
 
+// The sunrise over the valley, a painting with a gilt edge along its foot.
 Canvas Sunrise()
 {
-    Canvas c(800, 440);
+    constexpr int w = 800, h = 440;
+    Canvas c(w, h);
     c.ForEach([&](int x, int y, Rgba& px) {
-        px = Mix(Hex(0xF4C27A), Hex(0x5A4A8A), float(y) / 440.0f * 0.3f);
-        if (std::hypot(x - 400.0f, y - 300.0f) < 60)
-            px = Hex(0xFFF0C0);
-        const float hills = 320 - 40 * Fbm(x / 150.0f, 0.2f, 61, 5);
+        px = Mix(Hex(0xF8D49A), Hex(0x6A5C9A), SmoothStep(40.0f, 330.0f, float(y)) * 0.8f);
+        px = Mix(px, Hex(0xFFF0C8), 0.25f * Fbm(x / 160.0f, y / 30.0f, 63, 4)); // streaks of cloud
+        const float sun = std::hypot(x - 400.0f, y - 300.0f);
+        px = Mix(px, Hex(0xFFF6D8), SmoothStep(62.0f, 56.0f, sun));
+        const float far = 300 - 36 * Fbm(x / 190.0f, 0.4f, 67, 5);
+        if (y > far)
+            px = Mix(Hex(0x8A6E8E), Hex(0x5A4A70), SmoothStep(far, 360.0f, float(y)));
+        const float hills = 330 - 40 * Fbm(x / 150.0f, 0.2f, 61, 5);
         if (y > hills)
-            px = Mix(Hex(0x3A3050), Hex(0x1A1828), SmoothStep(hills, 440, float(y)));
+            px = Mix(Hex(0x3A3050), Hex(0x1A1828), SmoothStep(hills, float(h), float(y)));
+        // The river winding towards the sun, catching its light.
+        const float river = std::fabs(x - (400 + 90 * std::sin((h - y) / 38.0f))) - (y - 330) * 0.9f;
+        if (y > 336 && river < 0)
+            px = Mix(Hex(0xF2C88C), Hex(0x8A6A8A), SmoothStep(336.0f, float(h), float(y)) * 0.7f);
+        if (y >= h - 6)
+            px = Mix(Hex(0xF2D58E), Hex(0x7A5420), (y - (h - 6)) / 6.0f);
+    });
+    AddGlow(c, 400, 300, 200, Hex(0xFFD89A), 0.35f);
+    return c;
+}
+
+// The page under a scenario's painting: parchment, darker towards its edges, with a ruled border
+// around the story's line.
+Canvas ScenarioPage()
+{
+    constexpr int w = 800, h = 600;
+    Canvas c(w, h);
+    c.ForEach([&](int x, int y, Rgba& px) {
+        px = Mix(Hex(0xEEE2C4), Hex(0xD8C49A), Fbm(x / 70.0f, y / 50.0f, 77, 5));
+        const float edge = std::min({float(x), float(y), float(w - 1 - x), float(h - 1 - y)});
+        px = Mix(Hex(0x9A7A4A), px, SmoothStep(0.0f, 40.0f, edge));
+        const float rule = std::min(std::fabs(x - 20.0f), std::fabs(x - 779.0f));
+        const bool across = y >= 452 && y <= 592, along = x >= 20 && x <= 779;
+        if ((across && rule < 1.0f) || (along && (std::fabs(y - 452.0f) < 1.0f || std::fabs(y - 592.0f) < 1.0f)))
+            px = Mix(px, Hex(0x8A6434), 0.8f);
     });
     return c;
 }
@@ -324,7 +358,7 @@ const char* const kDialogs = R"(<?xml version="1.0" encoding="utf-8"?>
           <question talker="elder" text="The tower is locked tonight, so two ways lead on: along the river or down to the cellar. Which will you take?">
             <answer text="Follow the river">
               <dialog>
-                <phrase talker="elder" text="The river path is long and dark at this hour. Keep to the lamps, and search the hut on your way." />
+                <phrase talker="elder" text="The river path is long and dark at this hour. Keep to the lamps, and you will see the sun rise over the valley." />
               </dialog>
             </answer>
             <answer text="Climb the tower">
@@ -332,15 +366,24 @@ const char* const kDialogs = R"(<?xml version="1.0" encoding="utf-8"?>
                 <tower_open />
               </active_if>
             </answer>
-            <answer text="Search the cellar" />
+            <answer text="Search the cellar">
+              <dialog>
+                <phrase talker="elder" text="From the cellar the tinker's stair climbs to the attic, where the last of the light was hidden. Take a candle." />
+              </dialog>
+            </answer>
           </question>
         </dialog>
       </d1>
       <sunrise header="Sunrise">
         <dialog>
-          <phrase talker="elder" text="Morning comes over the valley. The search goes on." />
+          <phrase talker="elder" text="Morning comes over the valley, and the river shines again. One room is still dark: the attic, where the last of the light was hidden." />
         </dialog>
       </sunrise>
+      <sunrise_after header="Sunrise">
+        <dialog>
+          <phrase talker="elder" text="Morning comes over the valley, and the last of the light burns in the attic again. Every room of Brakken is bright." />
+        </dialog>
+      </sunrise_after>
     </sub_quests>
   </q>
 </quests>
@@ -376,7 +419,7 @@ void GenerateCampaign(Area& area)
     fonts.resources.push_back({Resource::Font, "menu/campaign/choosed_level", FontPath("font/text"), {}});
     text.SetText("campaign/text_choose_level", "Choose a room to search");
     for (int i = 0; i < static_cast<int>(std::size(kChapter0)); ++i) {
-        const std::string id = "level" + std::to_string(i + 1);
+        const std::string id = kChapter0[i].id;
         const std::string at = "campaign/level-button/chapter0/button" + std::to_string(i);
         skin.Set(at, "id", id);
         const MapPoint centre = MedallionCentre(kChapter0[i].played);
@@ -441,7 +484,7 @@ void GenerateCampaign(Area& area)
 
     // The scenario page: a painting above a parchment strip with the story's line.
     area.Picture("gui/scenario/sunrise", [] { return Sunrise(); });
-    area.Picture("gui/dialogs/scenario-page", [] { return Canvas(800, 600, Hex(0xE8DCC0)); });
+    area.Picture("gui/dialogs/scenario-page", [] { return ScenarioPage(); });
     image("menu/scenario-action/background", "gui/dialogs/scenario-page");
     skin.Set("scenario-action", "position", "0; 0");
     skin.Set("scenario-action", "dimensions", "800; 600");

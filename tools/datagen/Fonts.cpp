@@ -15,7 +15,8 @@ const std::vector<FontSpec>& FontTable()
         {"font/title", "title", FaceName::SerifBold, 26, true}, {"font/menu", "menu", FaceName::SerifBold, 27, true},
         {"font/welcome", "welcome", FaceName::Serif, 22, true}, {"font/button", "button", FaceName::SansBold, 15, true},
         {"font/text", "text", FaceName::Sans, 15, false}, {"font/small", "small", FaceName::Sans, 11, false},
-        {"DebugFont", "debug", FaceName::Mono, 12, false},
+        // The scenario pages set their story in it too, so it is a book's face, not a terminal's.
+        {"DebugFont", "debug", FaceName::Serif, 14, false},
         {"font/debug-bold", "debug-bold", FaceName::MonoBold, 12, false},
         {"font/object-title", "object-title", FaceName::Serif, 14, true}, // the objects' titles, debug view
         {"font/task", "task", FaceName::SansBold, 12, false}, // the panel's task lines, five high

@@ -222,20 +222,31 @@ void Credits(Area& area)
     PlaceButton(skin, "credits/ok", "dialog", "ok", (800 - 124) / 2, 530);
 }
 
-// The opening story: the valley's lamps, their going out, and the fairy at the ferryman's door.
+// The stories' pictures. The opening: the valley's lamps (0), their going out (1), and the fairy
+// at the ferryman's door (2). The closing: the lamps alight again with the fairy leaving over them
+// (3), and the morning over the valley, the ferry on the river (4).
 Canvas StoryPicture(int frame)
 {
     const int w = 520, h = 320;
     Canvas c(w, h);
     NightSky(c, frame == 2 ? 120.0f : 420.0f, 60, 22, 100 + static_cast<uint32_t>(frame));
-    const bool lit = frame == 0;
+    const bool dawn = frame == 4;
+    if (dawn)
+        c.ForEach([&](int x, int y, Rgba& px) {
+            px = Mix(Hex(0xF6C987), Hex(0x6A5C9A), Clamp01(y / 230.0f));
+            const float sun = std::hypot(x - 150.0f, y - 196.0f);
+            px = Mix(px, Hex(0xFFF3C8), SmoothStep(34, 28, sun));
+        });
+    const bool lit = frame == 0 || frame == 3;
     c.ForEach([&](int x, int y, Rgba& px) {
         float hill = 210 - 40 * Fbm(x / 120.0f, 0.3f + frame, 61, 4);
         if (y > hill)
-            px = Mix(Hex(0x141C36), Hex(0x070A16), Clamp01((y - hill) / 110.0f));
+            px = dawn ? Mix(Hex(0x4A4466), Hex(0x231F36), Clamp01((y - hill) / 110.0f))
+                      : Mix(Hex(0x141C36), Hex(0x070A16), Clamp01((y - hill) / 110.0f));
         float river = std::fabs(x - (260 + 60 * std::sin(y / 40.0f))) - (y - 210) * 0.5f;
         if (y > 230 && river < 0)
-            px = Mix(Hex(0x2A3466), Hex(0x101838), Clamp01((y - 230) / 90.0f));
+            px = dawn ? Mix(Hex(0xE8B07A), Hex(0x6A5A8A), Clamp01((y - 230) / 90.0f))
+                      : Mix(Hex(0x2A3466), Hex(0x101838), Clamp01((y - 230) / 90.0f));
     });
     // Houses along the far bank, their windows lit or dark.
     for (int i = 0; i < 5; ++i) {
@@ -253,6 +264,26 @@ Canvas StoryPicture(int frame)
             c, [&](float x, float y) { return SdBox(x, y, hx + 6, hy, 3, 4, 0.5f); }, window);
         if (lit)
             AddGlow(c, hx + 6, hy, 22, Hex(0xFFB05A), 0.45f);
+    }
+    if (frame == 3 || frame == 4) {
+        // The fairy over the lit valley, or the ferry crossing the river in the morning.
+        const float fx = frame == 3 ? 380.0f : 262.0f, fy = frame == 3 ? 110.0f : 268.0f;
+        if (frame == 3)
+            AddGlow(c, fx, fy, 60, Hex(0xBFD8FF), 0.55f);
+        Material body;
+        body.base = frame == 3 ? Hex(0xF4F6FF) : Hex(0x3A2A1E);
+        body.ambient = frame == 3 ? 1.0f : 0.6f;
+        body.bevel = 2;
+        DrawShape(
+            c,
+            [&](float x, float y) {
+                if (frame == 4) // the ferry's hull and the ferryman standing in it
+                    return std::min(SdBox(x, y, fx, fy, 30, 5, 3), SdBox(x, y, fx + 12, fy - 14, 3, 10, 2));
+                const float wings
+                    = std::min(SdEllipse(x, y, fx - 12, fy - 12, 10, 5), SdEllipse(x, y, fx + 12, fy - 12, 10, 5));
+                return std::min({SdEllipse(x, y, fx, fy, 5, 12), wings, SdCircle(x, y, fx, fy - 16, 4.5f)});
+            },
+            body);
     }
     if (frame == 2) {
         // The fairy: a small bright figure with wings of light, at a dark doorway.
@@ -291,33 +322,48 @@ void Comics(Area& area)
     XmlNode& text = area.texts;
     skin.Set("comics", "position", "0; 0");
     skin.Set("comics", "dimensions", "800; 600");
-    PlaceButton(skin, "comics/next", "dialog", "next", 640, 540);
+    // Right of the wide panel, clear of its corner.
+    PlaceButton(skin, "comics/next", "dialog", "next", 660, 548);
     skin.Set("comics/text", "position", "100; 380");
     skin.Set("comics/text", "dimensions", "600; 140");
     skin.Set("comics/text", "color", ColorText(236, 226, 198));
     skin.Set("comics/text/font", "id", "font/welcome");
     common.Set("comics", "position_y", "40");
     common.Set("comics/text", "char_appear_speed", "0.03");
-    // The page: two panels side by side above a wide one, each picture of 520 x 320 scaled down.
-    const struct {
+    // Each page: two panels side by side above a wide one, each picture of 520 x 320 scaled down.
+    struct Fragment {
         int x, y, w, h;
         const char* story;
-    } fragments[] = {
-        {30, 24, 360, 222,
-            "Every night the lamps of Brakken burned along the river, and the ferry crossed by their light."},
-        {410, 24, 360, 222, "Then, one autumn night, every lamp in the valley went dark at once."},
-        {150, 262, 500, 308,
-            "A fairy knocked at the ferryman's door. \"The light was taken, piece by piece,\" she said. "
-            "\"Find what was lost, and it will burn again.\""},
     };
-    for (int i = 0; i < 3; ++i) {
-        const auto& f = fragments[i];
-        area.Picture("gui/comics/start/image" + std::to_string(i), [i] { return StoryPicture(i); });
-        const std::string path = "comics/start/fragment" + std::to_string(i);
-        common.Set(path, "position", Pair(f.x, f.y));
-        common.Set(path, "dimensions", Pair(f.w, f.h));
-        text.Set("comics/start", "text" + std::to_string(i), f.story);
-    }
+    const Fragment layout[]
+        = {{30, 24, 360, 222, nullptr}, {410, 24, 360, 222, nullptr}, {150, 262, 500, 308, nullptr}};
+    const struct {
+        const char* name;
+        int first; // its first picture
+        const char* story[3];
+    } stories[] = {
+        {"start", 0,
+            {"Every night the lamps of Brakken burned along the river, and the ferry crossed by their light.",
+                "Then, one autumn night, every lamp in the valley went dark at once.",
+                "A fairy knocked at the ferryman's door. \"The light was taken, piece by piece,\" she said. "
+                "\"Find what was lost, and it will burn again.\""}},
+        // The campaign's closing page, before the best results.
+        {"end", 3,
+            {"One by one the lamps of Brakken were lit again, and the fairy flew home over them.",
+                "In the morning the ferry crossed the river as it always had.",
+                "\"The valley is bright again,\" said the elder. \"Thank you, ferryman.\""}},
+    };
+    for (const auto& story : stories)
+        for (int i = 0; i < 3; ++i) {
+            const Fragment& f = layout[i];
+            const int frame = i == 2 && story.first == 3 ? 0 : story.first + i;
+            area.Picture(std::string("gui/comics/") + story.name + "/image" + std::to_string(i),
+                [frame] { return StoryPicture(frame); });
+            const std::string path = std::string("comics/") + story.name + "/fragment" + std::to_string(i);
+            common.Set(path, "position", Pair(f.x, f.y));
+            common.Set(path, "dimensions", Pair(f.w, f.h));
+            text.Set(std::string("comics/") + story.name, "text" + std::to_string(i), story.story[i]);
+        }
 }
 
 } // namespace

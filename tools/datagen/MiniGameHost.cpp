@@ -18,6 +18,8 @@ constexpr int kHeight = 600;
 constexpr int kSlotX = 250, kSlotY = 14, kSlotW = 300, kSlotH = 18;
 constexpr int kStripH = 46;
 constexpr int kRate = 22050;
+// The close button's top: clear of the boards above it, inside the frame below it.
+constexpr int kCloseTop = 554;
 
 Canvas Backdrop()
 {
@@ -102,11 +104,12 @@ void GenerateMiniGameHost(Area& area)
     area.Picture("gui/minigames/progress_patch", [] { return ProgressPatch(); });
     area.Picture("gui/backgrounds/dyn_obj_frame", [] { return Frame(); });
 
-    // Placed by the screen in its top right corner, `offset` in from it.
+    // Placed by the screen at its right edge, `offset` in from the top right corner: here down in
+    // the bottom right corner, below every board's pieces, cells and tray.
     skin.Set("game/interface/close_dyn_obj", "position", "0; 0");
     skin.Set("game/interface/close_dyn_obj", "type", "small");
     skin.Set("game/interface/close_dyn_obj", "text_path", "close_dyn_obj");
-    skin.Set("game/interface/close_dyn_obj", "offset", "16; 56");
+    skin.Set("game/interface/close_dyn_obj", "offset", Pair(16, kCloseTop));
     area.texts.SetText("buttons/close_dyn_obj", "Close");
 
     // The completion dialogs: the lock of a locked object opens; the puzzle's picture is whole.

@@ -25,8 +25,10 @@ constexpr float kTabRadius = 15.0f;
 constexpr float kTabReach = 10.0f;
 constexpr const char* kDir = "gui/minigames/puzzle";
 // The picture's place near the top left corner leaves bands below and to the right wider than the
-// largest piece (164 x 162 with its tabs), so that no loose piece starts off the screen.
+// largest piece (164 x 162 with its tabs), so that no loose piece starts off the screen. The pieces
+// are scattered above the screen's bottom strip, where the close button stands.
 constexpr int kPlace = 24;
+constexpr int kScatterHeight = 548;
 
 // The piece a pixel of the picture belongs to, -1 for the frame: the grid's cell, unless a round
 // tab of a neighbour reaches over the edge between them. Tabs sit at the middle of every inner
@@ -187,7 +189,7 @@ void PuzzleBoards(Area& area, XmlNode& root)
     XmlNode& board = root.At("puzzle_sample");
     board.attributes = {{"screen_skin_name", "mini_game"}, {"image_fname", dir + "puzzle_tower"},
         {"mask_fname", dir + "puzzle_tower_mask"}, {"back_fname", dir + "puzzle_tower_place"},
-        {"screen_size", Pair(800, 600)}, {"image_pos", Pair(kPlace, kPlace)}};
+        {"screen_size", Pair(800, kScatterHeight)}, {"image_pos", Pair(kPlace, kPlace)}};
     board.Set("piece/shadow", "shift", Pair(5, 6));
     board.Set("piece/shadow", "alpha", "150");
     board.Set("piece/attach", "distance", "24");

@@ -5,18 +5,19 @@
 #   SCENES               the folder for the screens (emptied first)
 #   PICTURES, CONTACT    the pictures' sheet the generator wrote, and the sheet to write
 #
-# The levels come in the order the first group of the campaign plays them, each once, as the
-# campaign's level it is first played as (chapter 0, group 0, its place in the group).
+# The levels come in the order the first chapter of the campaign lists them, each once, as the
+# campaign's level it is first listed as (chapter 0, its group, its place in the group).
 cmake_minimum_required(VERSION 3.25)
 file(READ "${DATA}/logic/levels/campaign.xml" campaign)
-string(FIND "${campaign}" "<group0" start)
-string(FIND "${campaign}" "</group0>" end)
+string(FIND "${campaign}" "<chapter0" start)
+string(FIND "${campaign}" "</chapter0>" end)
 if(start EQUAL -1 OR end EQUAL -1)
-  message(FATAL_ERROR "level scenes: the campaign has no first group")
+  message(FATAL_ERROR "level scenes: the campaign has no first chapter")
 endif()
 math(EXPR length "${end} - ${start}")
-string(SUBSTRING "${campaign}" ${start} ${length} group)
-string(REGEX MATCHALL "<level[0-9]+ |level_button_id=\"[a-z0-9]+\"|fname=\"chapter1/level[0-9]+\"" tokens "${group}")
+string(SUBSTRING "${campaign}" ${start} ${length} chapter)
+string(REGEX MATCHALL "<group[0-9]+ |<level[0-9]+ |level_button_id=\"[a-z0-9]+\"|fname=\"chapter1/level[0-9]+\"" tokens
+  "${chapter}")
 # The names the chapter's map gives the levels, by their buttons.
 file(READ "${DATA}/en.xml" texts)
 string(REGEX MATCH "<levels>.*</levels>" names "${texts}")
@@ -27,10 +28,15 @@ file(MAKE_DIRECTORY "${SCENES}")
 file(WRITE "${SCENES}/no-clicks.txt" "# nothing clicked\nupdate 1\n")
 set(ENV{SDL_AUDIODRIVER} dummy)
 set(ENV{ASAN_OPTIONS} detect_leaks=0)
+set(group 0)
 set(place 0)
 set(done "")
 set(scene_arguments "")
 foreach(token IN LISTS tokens)
+  if(token MATCHES "^<group([0-9]+) $")
+    set(group ${CMAKE_MATCH_1})
+    continue()
+  endif()
   if(token MATCHES "^<level([0-9]+) $")
     set(place ${CMAKE_MATCH_1})
     continue()
@@ -46,7 +52,7 @@ foreach(token IN LISTS tokens)
   list(APPEND done ${level})
   set(screen "${SCENES}/${level}.png")
   execute_process(
-    COMMAND "${FIELD_PLAY}" --data "${DATA}/.." --seed 1 --level-id 0-0-${place} --screenshot "${screen}"
+    COMMAND "${FIELD_PLAY}" --data "${DATA}/.." --seed 1 --level-id 0-${group}-${place} --screenshot "${screen}"
             data/logic/levels/chapter1/${level} "${SCENES}/no-clicks.txt"
     OUTPUT_FILE "${SCENES}/${level}.log"
     ERROR_FILE "${SCENES}/${level}.log"
@@ -63,7 +69,7 @@ foreach(token IN LISTS tokens)
   list(APPEND scene_arguments --scene "${label}=${screen}")
 endforeach()
 if(done STREQUAL "")
-  message(FATAL_ERROR "level scenes: the campaign's first group plays no level of chapter1")
+  message(FATAL_ERROR "level scenes: the campaign's first chapter plays no level of chapter1")
 endif()
 
 execute_process(

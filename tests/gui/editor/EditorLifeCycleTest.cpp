@@ -301,13 +301,13 @@ TEST_F(EditorTest, TheLevelsListHoldsTheCampaignsGameLevelsThenTheDialogLevels)
     EXPECT_EQ(levels.item_text(0), L"chapter1/level1");
     EXPECT_EQ(levels.item_text(levels.line_count() - 1), L"study");
     EXPECT_FALSE(e.level_entries().back().has_level_id());
-    // The sample campaign plays the first level in three places: the last of them is selected.
-    int last_first_level = -1;
+    // The sample campaign plays the first level once, as its first: the level being played is
+    // selected.
+    int first_levels = 0;
     for (int i = 0; i < levels.line_count(); ++i)
-        if (levels.item_text(i) == L"chapter1/level1")
-            last_first_level = i;
-    EXPECT_GT(last_first_level, 0);
-    EXPECT_EQ(levels.selected_index(), last_first_level);
+        first_levels += levels.item_text(i) == L"chapter1/level1" ? 1 : 0;
+    EXPECT_EQ(first_levels, 1);
+    EXPECT_EQ(levels.selected_index(), 0);
     // Choosing the level being played does nothing.
     const logic::Place* first = &e.document().places().front();
     e.choose_level(0);

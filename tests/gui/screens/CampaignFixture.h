@@ -2,12 +2,17 @@
 // The campaign's screens headless: the test game with a campaign, dialogs, skin entries, fonts
 // and pictures of their own laid over the test data, the player "Ann" remembered, and the way
 // from the main menu's play button to the map.
+#include "Core/Campaign.h"
+#include "Core/PlaySession.h"
 #include "Core/ProgressCampaignPlayer.h"
+#include "Core/ResultsLevelResult.h"
 #include "gui/screens/CampaignScreen.h"
 #include "gui/screens/LevelButton.h"
 #include "gui/screens/LevelLoadingScreen.h"
+#include "platform/PngWriter.h"
 #include "tests/game/GameAppFixture.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -203,6 +208,35 @@ protected:
         for (const auto& button : map().level_buttons())
             ids.push_back(button->look().m_name);
         return ids;
+    }
+    // The first `groups` groups of the sample campaign won, the elder answered with `choice`.
+    void win_sample_groups(int groups, const std::string& choice)
+    {
+        const tovak::brakken::core::Campaign& all = controller().session().campaign();
+        for (int g = 0; g < groups; ++g) {
+            const auto& group = all.chapter(0).group(static_cast<uint32_t>(g));
+            if (!group.choices.empty() && group.choices.front() != choice)
+                continue;
+            for (uint32_t l = 0; l < group.num_levels(); ++l)
+                player().set_level_result(tovak::brakken::core::LevelID(0, g, static_cast<int32_t>(l)),
+                    boost::shared_ptr<tovak::brakken::core::LevelResultI>(new tovak::brakken::core::PlayResult(0)));
+        }
+        player().add_name(choice);
+    }
+    void click_button(size_t index)
+    {
+        const auto& button = *map().level_buttons().at(index);
+        const tovak::ui::Point at = button.absolute_position();
+        click(at.x + button.dimensions().width / 2, at.y + button.dimensions().height / 2);
+    }
+    // BRAKKEN_SAMPLE_SHOTS names a folder for the screens' pictures, to look at.
+    void keep(const std::string& name)
+    {
+        if (const char* folder = std::getenv("BRAKKEN_SAMPLE_SHOTS")) {
+            const TestSupport::Picture shown = picture();
+            platform::WritePng(platform::FrameView{shown.pixels, shown.width, shown.height, shown.pitch},
+                std::string(folder) + "/" + name + ".png");
+        }
     }
     bool passed(int chapter, int group, int level) const
     {

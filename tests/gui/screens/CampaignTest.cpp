@@ -1,9 +1,12 @@
 // The campaign map: the group shown, its buttons, the texts, the first plane, the back button and
 // the end of the campaign; then the level action sequence over a fixture campaign.
 #include "Core/PlaySession.h"
+#include "gui/field/GameDesktop.h"
+#include "gui/field/LevelInfo.h"
 #include "gui/screens/AnswerScreens.h"
 #include "gui/screens/BestResultsScreen.h"
 #include "gui/screens/ComicsScreen.h"
+#include "gui/screens/GameScreen.h"
 #include "gui/screens/MainMenuScreen.h"
 #include "gui/screens/QuestDialogScreen.h"
 #include "gui/screens/ScenarioActionScreen.h"
@@ -256,18 +259,11 @@ namespace {
 
 using namespace tovak::brakken::gui;
 
-// The sample campaign as a new player meets it: the map with a medallion for every level of the
-// first group, then the scenario level played from its medallion.
-TEST_F(CampaignTest, TheSampleCampaignOpensOnItsMapAndPlaysItsScenarioLevel)
+// The sample campaign as a new player meets it: the map with a medallion for every room of the
+// first group and for the tinker's bench.
+TEST_F(CampaignTest, TheSampleCampaignOpensOnItsMapWithItsRooms)
 {
     // BRAKKEN_SAMPLE_SHOTS names a folder for the screens' pictures, to look at.
-    const auto keep = [this](const std::string& name) {
-        if (const char* folder = std::getenv("BRAKKEN_SAMPLE_SHOTS")) {
-            const TestSupport::Picture shown = picture();
-            platform::WritePng(platform::FrameView{shown.pixels, shown.width, shown.height, shown.pitch},
-                std::string(folder) + "/" + name + ".png");
-        }
-    };
     use_sample_data();
     reach_menu_as_new_player();
     click(400, 286);
@@ -276,16 +272,56 @@ TEST_F(CampaignTest, TheSampleCampaignOpensOnItsMapAndPlaysItsScenarioLevel)
     top_as<ComicsScreen>()->finish();
     ASSERT_TRUE(step_until_top<CampaignScreen>());
     step(60);
-    EXPECT_EQ(map().level_buttons().size(), 10u);
+    EXPECT_EQ(
+        button_ids(), (std::vector<std::string>{"level1", "level2", "level3", "level4", "level5", "level6", "level9"}));
     keep("map");
-    click(507, 373); // the scenario level's medallion, the eighth on the road
+}
+
+// Past the elder's hut, whose first answer led along the river: the sunrise's scenario page, then
+// the attic by night.
+TEST_F(CampaignTest, TheSampleCampaignsRiverLeadsThroughTheSunriseToTheAttic)
+{
+    use_sample_data();
+    reach_menu_as_new_player();
+    win_sample_groups(3, "d1-0");
+    click(400, 286);
+    ASSERT_TRUE(step_until_top<ComicsScreen>());
+    top_as<ComicsScreen>()->finish();
+    ASSERT_TRUE(step_until_top<CampaignScreen>());
+    step(60);
+    ASSERT_EQ(button_ids(), (std::vector<std::string>{"level8"}));
+    click_button(0);
     ASSERT_TRUE(step_until_top<tovak::orvane::ScenarioActionScreen>());
+    step(20);
     keep("scenario");
     click(720, 565);
+    ASSERT_TRUE(step_until_top<GameScreen>());
+    EXPECT_EQ(top_as<GameScreen>()->desktop().level_info().name(), "data/logic/levels/chapter1/level7");
+    EXPECT_EQ(map().action_index(), 1u);
+}
+
+// The last level's end: the story's closing page, then the best results.
+TEST_F(CampaignTest, TheSampleCampaignEndsOnItsClosingPageBeforeTheBestResults)
+{
+    use_sample_data();
+    reach_menu_as_new_player();
+    win_sample_groups(2, "d1-2");
+    // The attic and the sunrise are behind; the level goes on at its last action.
+    player().set_group_level_value(LevelID(0, 2, 0), 2);
+    click(400, 286);
+    ASSERT_TRUE(step_until_top<ComicsScreen>());
+    top_as<ComicsScreen>()->finish();
     ASSERT_TRUE(step_until_top<CampaignScreen>());
-    step(3);
-    EXPECT_TRUE(passed(0, 0, 7));
-    EXPECT_EQ(map().level_buttons().size(), 9u);
+    step(60);
+    ASSERT_EQ(button_ids(), (std::vector<std::string>{"level11"}));
+    click_button(0);
+    ASSERT_TRUE(step_until_top<ComicsScreen>());
+    step(40);
+    EXPECT_EQ(top_as<ComicsScreen>()->fragment_count(), 3u);
+    EXPECT_EQ(top_as<ComicsScreen>()->text().text().rfind(L"One by one the lamps", 0), 0u);
+    keep("closing");
+    top_as<ComicsScreen>()->finish();
+    ASSERT_TRUE(step_until_top<BestResultsScreen>());
 }
 
 } // namespace

@@ -23,7 +23,7 @@ protected:
 
 TEST_F(DarkLevelTest, OneCandleBurnsTheTorchFollowsThePointerAndAClickLightsAnother)
 {
-    open_level("chapter1/level7", 9); // the tenth level of the chapter's first group
+    open_level("chapter1/level7", 9); // a level id of its own; the campaign plays the attic in a later group
     const Lighting& lighting = desktop().lighting();
     ASSERT_TRUE(lighting.is_active());
     EXPECT_EQ(lighting.lights_count(), 4u) << "the three candles and the candlestick";

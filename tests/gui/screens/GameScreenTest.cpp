@@ -106,7 +106,7 @@ TEST_F(GameScreenTest, AFailedMissionShowsItsMessageAndTheGroupStartsAgain)
     ASSERT_TRUE(step_until_top<CampaignScreen>());
     step(3);
     EXPECT_FALSE(top_as<CampaignScreen>()->current_level());
-    EXPECT_EQ(top_as<CampaignScreen>()->level_buttons().size(), 10u) << "every level of the group again";
+    EXPECT_EQ(top_as<CampaignScreen>()->level_buttons().size(), 7u) << "every level of the group again";
     EXPECT_FALSE(controller().session().has_saved_game(0)) << "a failed level is not saved";
 }
 

@@ -19,6 +19,7 @@ const std::vector<Required>& CampaignTable()
         {"", "gui/buttons/levels/level11-normal", Kind::Picture},
         {"", "gui/buttons/levels/level11-normal-active", Kind::Picture},
         {"", "gui/scenario/sunrise", Kind::Picture},
+        {"", "gui/comics/end/image0", Kind::Picture},
         {"", "menu/campaign/text_choose_level", Kind::FontId},
         {"", "menu/campaign/choosed_level", Kind::FontId},
         {"", "root/quests/font", Kind::FontId},
@@ -32,6 +33,7 @@ const std::vector<Required>& CampaignTable()
         {"en.xml", "menu/campaign/text_choose_level", Kind::Text},
         {"en.xml", "menu/campaign/levels/level1", Kind::Text},
         {"en.xml", "menu/campaign/levels/level11", Kind::Text},
+        {"en.xml", "menu/comics/end/@text0", Kind::Text},
         // The task lines of the levels by keys and of pairs by title, the heads of the lists of
         // pairs and of differences.
         {"en.xml", "menu/groups/objects/tableware", Kind::Text},
@@ -47,7 +49,7 @@ const std::vector<Required>& CampaignTable()
         {"skin_en.xml", "menu/campaign/choosed_level/position_center_by_x/@position", Kind::Point},
         {"skin_en.xml", "menu/campaign/level-button/chapter0/button0/@id", Kind::Text},
         {"skin_en.xml", "menu/campaign/level-button/chapter0/button8/@id", Kind::Text},
-        {"skin_en.xml", "menu/campaign/level-button/chapter0/button10/@id", Kind::Text},
+        {"skin_en.xml", "menu/campaign/level-button/chapter0/button9/@id", Kind::Text},
         {"skin_en.xml", "menu/LevelLoadingScreen/progress/@position", Kind::Point},
         {"skin_en.xml", "menu/LevelLoadingScreen/progress/@dimensions", Kind::Size},
         {"skin_en.xml", "menu/quest_dialog/talker/@position", Kind::Point},

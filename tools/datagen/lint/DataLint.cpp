@@ -7,6 +7,7 @@
 #include "engine/resources/PakInterface.h"
 #include "engine/resources/XMLParser.h"
 #include "platform/CodePage.h"
+#include "tools/datagen/lint/CampaignRules.h"
 
 #include <algorithm>
 #include <cctype>
@@ -370,6 +371,9 @@ public:
         CheckPlaylist();
         CheckQuestDialogs();
         CheckCaptionWidths();
+        for (auto* check : {&CheckCampaignOrder, &CheckButtonsOffBoards})
+            for (Finding& f : check(mData))
+                mFindings.push_back(std::move(f));
         return std::move(mFindings);
     }
 
@@ -402,8 +406,9 @@ private:
                 if (!stem.empty() && (stem.front() == '_' || stem.back() == '_'))
                     Report(rel, "", "picture name starts or ends with \"_\" (read as an alpha picture)");
                 // An object's icon or part is named after its presentation, whose picture has
-                // that name too.
-                const bool representation = rel.rfind("gui/objects/representations/", 0) == 0;
+                // that name too; every story's pictures are "image0", "image1", ... of its folder.
+                const bool representation
+                    = rel.rfind("gui/objects/representations/", 0) == 0 || rel.rfind("gui/comics/", 0) == 0;
                 auto [it, added] = representation ? std::pair(pictures.end(), true) : pictures.emplace(stem, rel);
                 if (!added)
                     Report(rel, "", "picture base name also used by " + it->second);
