@@ -129,6 +129,14 @@ inline constexpr Kind kKinds[] = {
     Scenery("rocking_horse", 184, kAttic | kParlour, Stand::Floor, Size::Large),
     Scenery("umbrella", 250, kTwinHalls | kParlour | kAttic | kStudy, Stand::Lean, Size::Tall),
     Scenery("longcase_clock", 250, kClockRoom | kTwinHalls | kStudy | kDiningRoom, Stand::Floor, Size::Tall),
+    Scenery("pumpkin", 120, kPantry | kAttic, Stand::Floor),
+    Scenery("bucket", 182, kPantry | kAttic | kClockRoom, Stand::Floor, Size::Large),
+    Scenery("shield", 124, kTwinHalls | kStudy | kAttic, Stand::Wall),
+    Scenery("candelabrum", 122, kDiningRoom | kTwinHalls | kParlour, Stand::Table),
+    Scenery("cuckoo_clock", 124, kClockRoom | kParlour | kPantry, Stand::Wall),
+    Scenery("tureen", 118, kDiningRoom | kPantry, Stand::Table),
+    Scenery("decanter", 122, kDiningRoom | kParlour | kStudy, Stand::Table),
+    Scenery("birdcage", 122, kParlour | kAttic | kTwinHalls, Stand::Table),
     // What the further tasks of a level are drawn from.
     Thing("bell", 120, kParlour | kDiningRoom | kClockRoom | kTwinHalls, Stand::Table, "brass", "Bell",
         "A pair of bells"),
@@ -180,6 +188,16 @@ inline constexpr Kind kKinds[] = {
         "A pair of letters"),
     Thing("wine_glass", 122, kDiningRoom | kParlour | kPantry, Stand::Table, "tableware", "Wine glass",
         "A pair of wine glasses"),
+    Thing("rolling_pin", 114, kPantry, Stand::Table, "", "Rolling pin", "A pair of rolling pins"),
+    Thing("carrot", 116, kPantry | kDiningRoom, Stand::Table, "", "Carrot", "A pair of carrots"),
+    Thing("salt_cellar", 120, kKitchen, Stand::Table, "tableware", "Salt cellar", "A pair of salt cellars"),
+    Thing("pepper_mill", 122, kKitchen, Stand::Table, "tableware", "Pepper mill", "A pair of pepper mills"),
+    Thing("alarm_clock", 120, kClockRoom | kStudy | kAttic, Stand::Table, "brass", "Alarm clock",
+        "A pair of alarm clocks"),
+    Thing("screwdriver", 114, kClockRoom | kAttic, Stand::Table, "tools", "Screwdriver", "A pair of screwdrivers"),
+    Thing("seashell", 116, kParlour | kStudy | kTwinHalls, Stand::Table, "", "Seashell", "A pair of seashells"),
+    Thing("tin_soldier", 122, kAttic | kStudy | kClockRoom, Stand::Table, "toys", "Tin soldier",
+        "A pair of tin soldiers"),
     // The differences of the twin halls: each stands in one of the two pictures only. Each draws a
     // picture of its own, even where it looks like scenery: the catalogue keeps one presentation
     // a picture, so scenery sharing one would be taken by a click and could be made a difference.

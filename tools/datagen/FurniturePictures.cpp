@@ -336,6 +336,63 @@ void WalkingStick(Painting& p)
         [](float x, float y) { return SdSegment(x, y, 69.6f, 238, 70, 248, 4.5f); }, Plain(0xC8CED8, 2, 1064, 0.9f));
 }
 
+// A galvanised pail with ribs round it and a wire handle.
+void Bucket(Painting& p)
+{
+    auto pail = [](float x, float y) { return SdPolygon(x, y, {50, 96, 142, 96, 130, 182, 62, 182}) - 3.0f; };
+    p.Shadow(pail, 4, 4, 0.5f);
+    p.Shape([](float x, float y) { return std::max(Ring(SdEllipse(x, y, 96, 96, 46, 60), 2.5f), y - 96); },
+        Plain(0x7A8088, 2, 1071, 0.7f));
+    Material zinc = Sideways(0xC8D0D8, 0x5A626C, 50, 142, 6, 1072, 0.7f);
+    zinc.grain = 0.2f;
+    p.Shape(pail, zinc);
+    for (float ry : {112.0f, 164.0f})
+        p.Shape([ry](float x, float y) { return SdBox(x, y, 96, ry, 44 - (ry - 96) * 0.14f, 2.5f, 1); },
+            Plain(0x8A929C, 2, 1073, 0.7f));
+    p.Shape([](float x, float y) { return SdEllipse(x, y, 96, 96, 46, 7); }, Plain(0x3A4048, 3, 1074, 0.3f));
+}
+
+// A heater shield quartered red and gold within a dark border.
+void Shield(Painting& p)
+{
+    auto shape = [](float x, float y) {
+        return SmoothMin(SdBox(x, y, 64, 40, 44, 30, 4), SdPolygon(x, y, {20, 50, 108, 50, 64, 122}), 4);
+    };
+    p.Shadow(shape, 3, 3, 0.5f);
+    p.Shape(shape, Plain(0x3A3430, 6, 1081, 0.5f));
+    Material field = Plain(0xB02A24, 4, 1082, 0.4f);
+    field.paint = [](float x, float y) { return (x < 64) == (y < 56) ? Hex(0xB02A24) : Hex(0xE0B840); };
+    p.Shape([shape](float x, float y) { return shape(x, y) + 5.0f; }, field);
+}
+
+// A cuckoo clock: a carved wooden house with a steep roof, a little dial, two pine-cone weights
+// hanging on chains below it.
+void CuckooClock(Painting& p)
+{
+    auto house = [](float x, float y) {
+        return Union(SdBox(x, y, 64, 56, 26, 24, 2), SdPolygon(x, y, {28, 36, 64, 6, 100, 36, 96, 40, 64, 14, 32, 40}));
+    };
+    p.Shadow(house, 3, 3, 0.5f);
+    for (float cx : {54.0f, 74.0f}) {
+        const float bottom = cx < 64 ? 112.0f : 100.0f;
+        p.Shape([cx, bottom](float x, float y) { return SdSegment(x, y, cx, 80, cx, bottom - 10, 0.8f); },
+            Plain(0xC8A040, 1, 1091, 0.7f));
+        p.Shape([cx, bottom](float x, float y) { return SdEllipse(x, y, cx, bottom - 4, 4, 9); },
+            Plain(0x5A3418, 3, 1092, 0.3f));
+    }
+    p.Shape(house, Wood(0x7A4A24, 1093, true, 4));
+    p.Shape(
+        [](float x, float y) {
+            return SdPolygon(x, y, {28, 36, 64, 6, 100, 36, 96, 40, 64, 14, 32, 40});
+        },
+        Wood(0x4A2A14, 1094, false, 3));
+    p.Shape([](float x, float y) { return SdCircle(x, y, 64, 62, 12); }, Plain(0xF2ECDA, 2, 1095, 0.2f));
+    p.Shape([](float x,
+                float y) { return Union(SdSegment(x, y, 64, 62, 64, 53, 1), SdSegment(x, y, 64, 62, 70, 65, 1.2f)); },
+        Plain(0x181410, 1, 1096));
+    p.Shape([](float x, float y) { return SdBox(x, y, 64, 36, 5, 5, 1); }, Plain(0x1A1008, 2, 1097, 0.05f));
+}
+
 } // namespace
 
 void AddFurniturePainters(Painters& painters)
@@ -343,7 +400,8 @@ void AddFurniturePainters(Painters& painters)
     painters.insert({{"sack", Sack}, {"barrel", Barrel}, {"crate", Crate}, {"basket", Basket}, {"broom", Broom},
         {"picture_frame", PictureFrame}, {"mirror", Mirror}, {"chair", Chair}, {"potted_fern", PottedFern},
         {"wall_clock", WallClock}, {"trunk", Trunk}, {"rocking_horse", RockingHorse}, {"umbrella", Umbrella},
-        {"longcase_clock", LongcaseClock}, {"violin", Violin}, {"walking_stick", WalkingStick}});
+        {"longcase_clock", LongcaseClock}, {"violin", Violin}, {"walking_stick", WalkingStick}, {"bucket", Bucket},
+        {"shield", Shield}, {"cuckoo_clock", CuckooClock}});
 }
 
 } // namespace datagen
