@@ -267,41 +267,59 @@ void Torch(Painting& p)
 void PaintObjectPictures(Area& area)
 {
     constexpr int n = kPlaceSize;
-    area.Picture("gui/objects/teacup", [] { return Paint(n, n, Teacup); });
-    area.Picture("gui/objects/candlestick", [] { return Paint(n, n, Candlestick); });
+    area.Picture("gui/objects/teacup", [] { return Paint(n, n, Teacup, true); });
+    area.Picture("gui/objects/candlestick", [] { return Paint(n, n, Candlestick, true); });
     // What every search by image asks for.
-    area.Picture(TaskIconPath("teacup"), [] { return TaskIcon(Paint(n, n, Teacup)); });
-    area.Picture(TaskIconPath("candlestick"), [] { return TaskIcon(Paint(n, n, Candlestick)); });
+    area.Picture(TaskIconPath("teacup"), [] { return TaskIcon(Paint(n, n, Teacup, true)); });
+    area.Picture(TaskIconPath("candlestick"), [] { return TaskIcon(Paint(n, n, Candlestick, true)); });
     area.Picture("gui/objects/candle_flame", [] {
         std::vector<Canvas> cels;
         for (int i = 0; i < kFlameCels; ++i)
             cels.push_back(FlameCel(i));
         return Canvas::Stack(cels);
     });
-    area.Picture("gui/objects/brass_key", [] { return Paint(n, n, BrassKey); });
-    area.Picture(
-        "gui/objects/clock_closed", [] { return Paint(n, n, [](Painting& p) { Clock(p, 0, false, false); }); });
-    area.Picture("gui/objects/clock_open", [] { return Paint(n, n, [](Painting& p) { Clock(p, 0, true, false); }); });
-    area.Picture("gui/objects/clock_ringing", [] {
-        return Canvas::Stack({Paint(n, n, [](Painting& p) { Clock(p, -3, false, true); }),
-            Paint(n, n, [](Painting& p) { Clock(p, 3, false, true); })});
+    area.Picture("gui/objects/brass_key", [] { return Paint(n, n, BrassKey, true); });
+    area.Picture("gui/objects/clock_closed", [] {
+        return Paint(
+            n, n, [](Painting& p) { Clock(p, 0, false, false); }, true);
     });
-    area.Picture(
-        "gui/objects/oil_lamp_empty", [] { return Paint(n, n, [](Painting& p) { OilLamp(p, false, false); }); });
-    area.Picture(
-        "gui/objects/oil_lamp_filled", [] { return Paint(n, n, [](Painting& p) { OilLamp(p, true, false); }); });
-    area.Picture("gui/objects/oil_lamp_lit", [] { return Paint(n, n, [](Painting& p) { OilLamp(p, true, true); }); });
-    area.Picture("gui/objects/chest_closed",
-        [] { return Paint(kChestWidth, kChestHeight, [](Painting& p) { Chest(p, false); }); });
-    area.Picture(
-        "gui/objects/chest_open", [] { return Paint(kChestWidth, kChestHeight, [](Painting& p) { Chest(p, true); }); });
-    area.Picture("gui/objects/book", [] { return Paint(n, n, Book); });
-    area.Picture("gui/objects/apple", [] { return Paint(n, n, Apple); });
+    area.Picture("gui/objects/clock_open", [] {
+        return Paint(
+            n, n, [](Painting& p) { Clock(p, 0, true, false); }, true);
+    });
+    area.Picture("gui/objects/clock_ringing", [] {
+        return Canvas::Stack({Paint(
+                                  n, n, [](Painting& p) { Clock(p, -3, false, true); }, true),
+            Paint(
+                n, n, [](Painting& p) { Clock(p, 3, false, true); }, true)});
+    });
+    area.Picture("gui/objects/oil_lamp_empty", [] {
+        return Paint(
+            n, n, [](Painting& p) { OilLamp(p, false, false); }, true);
+    });
+    area.Picture("gui/objects/oil_lamp_filled", [] {
+        return Paint(
+            n, n, [](Painting& p) { OilLamp(p, true, false); }, true);
+    });
+    area.Picture("gui/objects/oil_lamp_lit", [] {
+        return Paint(
+            n, n, [](Painting& p) { OilLamp(p, true, true); }, true);
+    });
+    area.Picture("gui/objects/chest_closed", [] {
+        return Paint(
+            kChestWidth, kChestHeight, [](Painting& p) { Chest(p, false); }, true);
+    });
+    area.Picture("gui/objects/chest_open", [] {
+        return Paint(
+            kChestWidth, kChestHeight, [](Painting& p) { Chest(p, true); }, true);
+    });
+    area.Picture("gui/objects/book", [] { return Paint(n, n, Book, true); });
+    area.Picture("gui/objects/apple", [] { return Paint(n, n, Apple, true); });
     // The twin halls' loose apple: the apple's look, on a picture of its own.
-    area.Picture("gui/objects/loose_apple", [] { return Paint(n, n, Apple); });
-    area.Picture("gui/objects/inkwell", [] { return Paint(n, n, Inkwell); });
-    area.Picture("gui/objects/pine", [] { return Paint(n, n, Pine); });
-    area.Picture("gui/objects/torch", [] { return Paint(n, n, Torch); });
+    area.Picture("gui/objects/loose_apple", [] { return Paint(n, n, Apple, true); });
+    area.Picture("gui/objects/inkwell", [] { return Paint(n, n, Inkwell, true); });
+    area.Picture("gui/objects/pine", [] { return Paint(n, n, Pine, true); });
+    area.Picture("gui/objects/torch", [] { return Paint(n, n, Torch, true); });
     area.Picture("gui/objects/shadows/round_shadow", [] {
         Painting p(96, 24);
         p.Shadow([](float x, float y) { return SdEllipse(x, y, 48, 12, 40, 7); }, 0, 3, 0.65f);
