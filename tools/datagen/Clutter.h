@@ -44,7 +44,8 @@ enum class Stand {
 };
 
 // The picture's size: a kind is painted at the size it has beside the others at a place's scale 1,
-// so that a chair drawn beside a cup dwarfs it.
+// so that a chair drawn beside a cup dwarfs it. Every thing a task may ask for is Small: the
+// filling draws them into any free place.
 enum class Size {
     Small, // 128 x 128
     Large, // 192 x 192
@@ -169,7 +170,7 @@ inline constexpr Kind kKinds[] = {
     Thing("lemon", 116, kKitchen, Stand::Table, "fruit", "Lemon", "A pair of lemons"),
     Thing("ladle", 124, kKitchen, Stand::Wall, "tableware", "Ladle", "A pair of ladles"),
     Thing("fan", 118, kParlour | kTwinHalls | kAttic | kDiningRoom, Stand::Table, "", "Fan", "A pair of fans"),
-    Thing("violin", 250, kParlour | kAttic | kStudy, Stand::Lean, "", "Violin", "A pair of violins", Size::Tall),
+    Thing("violin", 125, kParlour | kAttic | kStudy, Stand::Lean, "", "Violin", "A pair of violins"),
     Thing("doll", 122, kAttic | kParlour, Stand::Table, "toys", "Doll", "A pair of dolls"),
     Thing("spinning_top", 120, kAttic | kParlour | kTwinHalls, Stand::Table, "toys", "Spinning top",
         "A pair of spinning tops"),
@@ -180,8 +181,8 @@ inline constexpr Kind kKinds[] = {
     Thing("padlock", 120, kAttic | kTwinHalls | kClockRoom | kPantry, Stand::Table, "brass", "Padlock",
         "A pair of padlocks"),
     Thing("top_hat", 120, kTwinHalls | kParlour | kAttic, Stand::Table, "", "Top hat", "A pair of top hats"),
-    Thing("walking_stick", 250, kTwinHalls | kParlour | kStudy | kAttic | kClockRoom, Stand::Lean, "", "Walking stick",
-        "A pair of walking sticks", Size::Tall),
+    Thing("walking_stick", 125, kTwinHalls | kParlour | kStudy | kAttic | kClockRoom, Stand::Lean, "", "Walking stick",
+        "A pair of walking sticks"),
     Thing("chess_knight", 120, kParlour | kStudy | kTwinHalls, Stand::Table, "toys", "Chess knight",
         "A pair of chess knights"),
     Thing("envelope", 114, kStudy | kParlour | kTwinHalls | kClockRoom, Stand::Table, "writing", "Letter",
@@ -236,6 +237,14 @@ constexpr int CountOf(const char* group)
             ++count;
     return count;
 }
+constexpr bool ThingsAreSmall()
+{
+    for (const Kind& kind : kKinds)
+        if (kind.randomable && kind.size != Size::Small)
+            return false;
+    return true;
+}
+static_assert(ThingsAreSmall(), "a free place may draw any thing");
 static_assert(CountOf("Clutter") >= 30 && CountOf("Things") >= 30, "a catalogue of enough kinds");
 static_assert(CountFor(kStudy) >= 30 && CountFor(kPantry) >= 30 && CountFor(kParlour) >= 30
         && CountFor(kDiningRoom) >= 30 && CountFor(kTwinHalls) >= 30 && CountFor(kClockRoom) >= 30

@@ -300,40 +300,49 @@ void LongcaseClock(Painting& p)
         Plain(0xD8B040, 3, 1047, 0.8f));
 }
 
-// A violin stood on its end: its varnished body, black fingerboard, scroll at the top.
-void Violin(Painting& p)
+// A design of 128 x 256 drawn at half its size on a picture of 128 x 128, standing where it stood:
+// the design's (x, y) is the picture's (64 + (x - 64) / 2, y / 2).
+template <typename Distance>
+auto Half(Distance d)
 {
-    auto body = [](float x, float y) {
-        return SmoothMin(SmoothMin(SdEllipse(x, y, 64, 208, 34, 38), SdEllipse(x, y, 64, 140, 28, 32), 12),
-            SdBox(x, y, 64, 174, 18, 20, 6), 6);
-    };
-    p.Shadow(body, 4, 4, 0.5f);
-    p.Shape([](float x, float y) { return Union(SdBox(x, y, 64, 72, 5, 40, 2), SdCircle(x, y, 64, 24, 8)); },
-        Wood(0x8A3A14, 1051, true, 3));
-    p.Shape(body, Sideways(0xC8641E, 0x6A220A, 30, 98, 8, 1052, 0.6f));
-    p.Shape([](float x, float y) { return SdBox(x, y, 64, 116, 5, 60, 2); }, Plain(0x141010, 2, 1053, 0.6f));
-    for (float fx : {48.0f, 80.0f})
-        p.Shape([fx](float x, float y) { return SdSegment(x, y, fx, 162, fx + (fx < 64 ? -2 : 2), 188, 1.3f); },
-            Plain(0x1A0A04, 1, 1054));
-    p.Shape([](float x, float y) { return SdBox(x, y, 64, 186, 12, 2, 1); }, Plain(0xE0C890, 1, 1055));
-    p.Shape(
-        [](float x, float y) {
-            return SdPolygon(x, y, {56, 236, 72, 236, 66, 250, 62, 250});
-        },
-        Plain(0x141010, 1, 1056));
+    return [d](float x, float y) { return d(64 + (x - 64) * 2, y * 2) * 0.5f; };
 }
 
-// A walking stick leaning against the wall: a crook handle, a silver collar, a dark shaft.
+// A violin stood on its end: its varnished body, black fingerboard, scroll at the top. Small
+// enough to stand wherever a thing is looked for.
+void Violin(Painting& p)
+{
+    auto body = Half([](float x, float y) {
+        return SmoothMin(SmoothMin(SdEllipse(x, y, 64, 208, 34, 38), SdEllipse(x, y, 64, 140, 28, 32), 12),
+            SdBox(x, y, 64, 174, 18, 20, 6), 6);
+    });
+    p.Shadow(body, 2, 2, 0.5f);
+    p.Shape(Half([](float x, float y) { return Union(SdBox(x, y, 64, 72, 5, 40, 2), SdCircle(x, y, 64, 24, 8)); }),
+        Wood(0x8A3A14, 1051, true, 1.5f));
+    p.Shape(body, Sideways(0xC8641E, 0x6A220A, 47, 81, 4, 1052, 0.6f));
+    p.Shape(Half([](float x, float y) { return SdBox(x, y, 64, 116, 5, 60, 2); }), Plain(0x141010, 1, 1053, 0.6f));
+    for (float fx : {48.0f, 80.0f})
+        p.Shape(Half([fx](float x, float y) { return SdSegment(x, y, fx, 162, fx + (fx < 64 ? -2 : 2), 188, 1.3f); }),
+            Plain(0x1A0A04, 0.5f, 1054));
+    p.Shape(Half([](float x, float y) { return SdBox(x, y, 64, 186, 12, 2, 1); }), Plain(0xE0C890, 0.5f, 1055));
+    p.Shape(Half([](float x, float y) {
+        return SdPolygon(x, y, {56, 236, 72, 236, 66, 250, 62, 250});
+    }),
+        Plain(0x141010, 0.5f, 1056));
+}
+
+// A walking stick leaning against the wall: a crook handle, a silver collar, a dark shaft; small
+// enough to stand wherever a thing is looked for.
 void WalkingStick(Painting& p)
 {
-    auto shaft = [](float x, float y) { return SdSegment(x, y, 56, 40, 70, 246, 3.5f); };
-    p.Shadow(shaft, 4, 3, 0.4f);
-    p.Shape([](float x, float y) { return std::max(Ring(SdCircle(x, y, 74, 40, 18), 4.5f), y - 42); },
-        Wood(0x3A1E0E, 1061, false, 3));
-    p.Shape(shaft, Wood(0x3A1E0E, 1062, true, 3));
-    p.Shape([](float x, float y) { return SdSegment(x, y, 55, 40, 56, 52, 5); }, Plain(0xC8CED8, 2, 1063, 0.9f));
-    p.Shape(
-        [](float x, float y) { return SdSegment(x, y, 69.6f, 238, 70, 248, 4.5f); }, Plain(0xC8CED8, 2, 1064, 0.9f));
+    auto shaft = Half([](float x, float y) { return SdSegment(x, y, 56, 40, 70, 246, 3.5f); });
+    p.Shadow(shaft, 2, 1.5f, 0.4f);
+    p.Shape(Half([](float x, float y) { return std::max(Ring(SdCircle(x, y, 74, 40, 18), 4.5f), y - 42); }),
+        Wood(0x3A1E0E, 1061, false, 1.5f));
+    p.Shape(shaft, Wood(0x3A1E0E, 1062, true, 1.5f));
+    p.Shape(Half([](float x, float y) { return SdSegment(x, y, 55, 40, 56, 52, 5); }), Plain(0xC8CED8, 1, 1063, 0.9f));
+    p.Shape(Half([](float x, float y) { return SdSegment(x, y, 69.6f, 238, 70, 248, 4.5f); }),
+        Plain(0xC8CED8, 1, 1064, 0.9f));
 }
 
 // A galvanised pail with ribs round it and a wire handle.
