@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+// Named, not anonymous: the suite's files are built as one unit, beside the data check's own test.
+namespace catalogue_rules_test {
 
 namespace fs = std::filesystem;
 
@@ -109,6 +110,8 @@ protected:
     {
         fs::create_directories(mFolder / "logic/objects");
         std::ofstream(mFolder / "logic/objects/static.xml") << Catalogue(kinds);
+        for (const char* other : {"animated.xml", "compound.xml"})
+            std::ofstream(mFolder / "logic/objects" / other) << "<objects>\n</objects>\n";
         datalint::CatalogueRules rules;
         rules.min_scenery = 2;
         rules.min_things = 2;
@@ -188,4 +191,4 @@ TEST_F(CatalogueRulesTest, OutlinesAreComparedAtOneSize)
     EXPECT_EQ(datalint::Likeness(a, c), 0.0f);
 }
 
-} // namespace
+} // namespace catalogue_rules_test
