@@ -3,7 +3,8 @@
 // can stand on a place is painted on a 128 x 128 picture with clear surroundings (its catalogue
 // junction point at the bottom middle, where it stands); the chest, which the game fits to its
 // picture, has its own size; the candle's flame is an animation of four cels; the shadow is drawn
-// at the size it lies under those objects.
+// at the size it lies under those objects. (The clutter's larger kinds, furniture standing on the
+// floor or leaning on the wall, have pictures of their own sizes: tools/datagen/Clutter.h.)
 #include "tools/datagen/ObjectPictures.h"
 
 #include "tools/datagen/Painting.h"
