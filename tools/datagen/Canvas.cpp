@@ -178,14 +178,17 @@ Canvas Canvas::BlurredWithin(float sigma, const PixelBox& box) const
     for (float& k : kernel)
         k /= sum;
     // Premultiplied passes, so transparent pixels lend no colour.
-    std::vector<Rgba> a(mPixels.size()), b(mPixels.size());
-    for (size_t i = 0; i < mPixels.size(); ++i) {
-        const Rgba& p = mPixels[i];
-        a[i] = {p.r * p.a, p.g * p.a, p.b * p.a, p.a};
-    }
     // Across, the rows of the box, as far as the blur reaches from it; then down, as far again.
+    const PixelBox inside = box.Grown(0, mWidth, mHeight);
     const PixelBox across = PixelBox{box.x0 - radius, box.y0, box.x1 + radius, box.y1}.Grown(0, mWidth, mHeight);
     const PixelBox reach = box.Grown(radius, mWidth, mHeight);
+    std::vector<Rgba> a(mPixels.size()), b(mPixels.size());
+    for (int y = inside.y0; y < inside.y1; ++y)
+        for (int x = inside.x0; x < inside.x1; ++x) {
+            const size_t i = size_t(y) * mWidth + x;
+            const Rgba& p = mPixels[i];
+            a[i] = {p.r * p.a, p.g * p.a, p.b * p.a, p.a};
+        }
     auto pass = [&](const std::vector<Rgba>& in, std::vector<Rgba>& out, bool horizontal, const PixelBox& area) {
         auto rows = [&](int first, int step) {
             for (int y = area.y0 + first; y < area.y1; y += step)
@@ -224,11 +227,13 @@ Canvas Canvas::BlurredWithin(float sigma, const PixelBox& box) const
         std::fill(a.begin(), a.end(), Rgba{});
     pass(b, a, false, reach);
     Canvas out(mWidth, mHeight);
-    for (size_t i = 0; i < a.size(); ++i) {
-        const Rgba& p = a[i];
-        if (p.a > 1e-6f)
-            out.mPixels[i] = {p.r / p.a, p.g / p.a, p.b / p.a, std::min(1.0f, p.a)};
-    }
+    for (int y = reach.y0; y < reach.y1; ++y)
+        for (int x = reach.x0; x < reach.x1; ++x) {
+            const size_t i = size_t(y) * mWidth + x;
+            const Rgba& p = a[i];
+            if (p.a > 1e-6f)
+                out.mPixels[i] = {p.r / p.a, p.g / p.a, p.b / p.a, std::min(1.0f, p.a)};
+        }
     return out;
 }
 
