@@ -59,7 +59,9 @@ TEST_F(SampleCatalogueTest, TheCatalogueAndTheCursorsLoadWithoutAnError)
     coretest::LogCapture log;
     core::ObjsDataReader reader;
     reader.reload(true);
-    EXPECT_EQ(reader.objects().data().objects.size(), 47u);
+    // The first level's twelve, six rooms, the clutter's table (tools/datagen/Clutter.h), the clock
+    // and the oil lamp.
+    EXPECT_EQ(reader.objects().data().objects.size(), 111u);
     EXPECT_TRUE(reader.objects().presentation("candlestick")->m_light_source);
     EXPECT_EQ(reader.objects().presentation("wall_candle")->m_light_source->m_lighting_image, "lights/candle_glow");
     for (const auto& [name, object] : reader.objects().data().objects) {

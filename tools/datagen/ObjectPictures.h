@@ -7,7 +7,8 @@
 namespace datagen {
 
 // A level's place is this many field units square unless the editor changed it: an object that
-// stands on a place is drawn unchanged from a picture of this size.
+// stands on a place is drawn unchanged from a picture of this size (the clutter's larger kinds
+// from pictures of their own sizes, tools/datagen/Clutter.h).
 inline constexpr int kPlaceSize = 128;
 // The candle's flame: cels of 24 x 40, stacked.
 inline constexpr int kFlameCels = 4;

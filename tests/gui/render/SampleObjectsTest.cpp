@@ -65,7 +65,7 @@ protected:
 TEST_F(SampleObjectsTest, EveryPresentationAndShadowDrawsWithoutAnErrorLine)
 {
     const logic::ObjsDataManager::Data& catalogue = m_game->objs_data().data();
-    ASSERT_EQ(catalogue.presentations.size(), 53u);
+    ASSERT_EQ(catalogue.presentations.size(), 117u);
     float x = 70.0f;
     for (const auto& [name, data] : catalogue.presentations) {
         gui::ObjDrawer drawer(m_field.get());

@@ -55,7 +55,12 @@ TEST_F(SampleLevelTest, TheFirstLevelLoadsAndEveryStartDrawsFurtherTasksAmongThe
     EXPECT_EQ(layout.m_places.size(), 110u);
     EXPECT_TRUE(layout.can_fill(game));
 
-    const std::set<std::string> spare = {"bell", "horseshoe", "jug", "magnifier", "mug", "pear", "scroll", "spoon"};
+    // The spare objects: what the filling may draw, the two titles the list names aside.
+    std::set<std::string> spare;
+    for (const auto& [name, object] : game.objs_data().data().objects)
+        if (object->m_randomable && !object->m_item && name != "teacup" && name != "candlestick")
+            spare.insert(name);
+    EXPECT_GE(spare.size(), 30u);
     std::set<std::vector<std::string>> lists;
     for (uint32_t seed = 1; seed <= 20; ++seed) {
         SCOPED_TRACE(seed);
