@@ -726,6 +726,10 @@ void DrawRows(const RasterSetup& s, const TrianglePlanes& t, int64_t top, int64_
         && pixels.reader.usable && pixels.packer.usable;
     // The same onto a 32-bit target.
     [[maybe_unused]] const bool addGridXrgb = gridTexels && xrgb && blendKind == BlendKind::AlphaOne;
+    // Sprites between whole pixels over a 32-bit target under their alphas: sampled and blended in
+    // one pass, in the blocks the row's blend takes.
+    [[maybe_unused]] const OverSixteenthsFunction overGrid
+        = gridTexels && xrgb && blendKind == BlendKind::AlphaInvAlpha ? WideOverSixteenths() : nullptr;
     // Point samples over a 32-bit target under their alphas: sampled and blended in one pass, in
     // the blocks the row's blend takes.
     PointOverRowFunction pointOver = nullptr;
@@ -784,6 +788,12 @@ void DrawRows(const RasterSetup& s, const TrianglePlanes& t, int64_t top, int64_
             }
             if (addGridXrgb && SixteenthsAdder::Fits(grid.fu, grid.fv)) {
                 AddGridRowXrgb(*s.texture, grid, reinterpret_cast<uint32_t*>(pixels.At(ix, iy)), ix, count);
+                ix += count;
+                continue;
+            }
+            if (overGrid && (grid.fu != 0 || grid.fv != 0) && SixteenthsAdder::Fits(grid.fu, grid.fv)) {
+                overGrid(grid.rowA, grid.rowB, s.texture->width, ix + grid.shift, grid.fu, grid.fv,
+                    reinterpret_cast<uint32_t*>(pixels.At(ix, iy)), count);
                 ix += count;
                 continue;
             }
