@@ -268,9 +268,8 @@ inline void widen_first_plane(SampleField& field, int width, size_t per_screen)
     gui::GameDesktop& desktop = *field.desktop;
     logic::Game& game = desktop.game();
     game.planes().front()->m_dimensions.x = static_cast<float>(width);
-    const auto on_first_plane = [](const boost::shared_ptr<logic::StaticObj>& object) {
-        return object->m_presentation->m_plane == 0;
-    };
+    const auto on_first_plane
+        = [](const boost::shared_ptr<logic::StaticObj>& object) { return object->m_presentation->m_plane == 0; };
     for (const boost::shared_ptr<logic::StaticObj>& backdrop : shown_objects(field, false)) {
         if (!on_first_plane(backdrop))
             continue;

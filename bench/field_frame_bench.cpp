@@ -15,9 +15,9 @@
 // A level that scrolls: the first level's first plane widened to 1,600 or 6,400 pixels, its
 // backdrop laid along it and copies of its objects spread over it, about 300 objects a screen's
 // width, swept from end to end in 128 frames (6.25 or 43.75 pixels a frame, the objects between
-// whole pixels as the camera leaves them), so that every frame changes everywhere. The same frames on the 3-D device, on the
-// 2-D path and as a memcpy replay of each frame's rectangles, in turns. Goals: the 3-D frame
-// within 1.5 x the 2-D one and 3 x the replay.
+// whole pixels as the camera leaves them), so that every frame changes everywhere. The same frames on the 3-D device,
+// on the 2-D path and as a memcpy replay of each frame's rectangles, in turns. Goals: the 3-D frame within 1.5 x the
+// 2-D one and 3 x the replay.
 #include "AllocationCounter.h"
 #include "RunWithRatios.h"
 #include "SampleFieldFrame.h"

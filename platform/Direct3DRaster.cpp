@@ -778,6 +778,22 @@ void DrawRows(const RasterSetup& s, const TrianglePlanes& t, int64_t top, int64_
             end = start + to;
             start += from;
         }
+#if defined(__SSE2__)
+        if (overGrid && py < bottom) {
+            // Rows lie far apart: the next row's pixels and the texels it adds are asked for while
+            // this one is drawn, or each row would begin by waiting for memory.
+            const uint8_t* nextPixels = pixels.At(start, iy + 1);
+            const int64_t column = std::clamp<int64_t>(start + grid.shift, 0, s.texture->width - 1);
+            const int below = std::min(grid.b + 1, s.texture->height - 1);
+            const uint32_t* nextTexels = s.texture->texels + static_cast<size_t>(below) * s.texture->width + column;
+            const int texelsLeft = static_cast<int>(s.texture->width - column);
+            for (int i = 0; i < end - start; i += 16) {
+                __builtin_prefetch(nextPixels + 4 * i);
+                if (i < texelsLeft)
+                    __builtin_prefetch(nextTexels + i);
+            }
+        }
+#endif
         for (int ix = start; ix < end;) {
             const int count = std::min(chunks + ((ix - chunks) / kChunk + 1) * kChunk, end) - ix;
 #if defined(__SSE2__)
@@ -792,8 +808,9 @@ void DrawRows(const RasterSetup& s, const TrianglePlanes& t, int64_t top, int64_
                 continue;
             }
             if (overGrid && (grid.fu != 0 || grid.fv != 0) && SixteenthsAdder::Fits(grid.fu, grid.fv)) {
-                overGrid(grid.rowA, grid.rowB, s.texture->width, ix + grid.shift, grid.fu, grid.fv,
-                    reinterpret_cast<uint32_t*>(pixels.At(ix, iy)), count);
+                overGrid(grid.rowA, grid.rowB, RowGroups(*s.texture, grid.a), RowGroups(*s.texture, grid.b),
+                    s.texture->width, ix + grid.shift, grid.fu, grid.fv, reinterpret_cast<uint32_t*>(pixels.At(ix, iy)),
+                    count);
                 ix += count;
                 continue;
             }

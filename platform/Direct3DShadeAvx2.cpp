@@ -364,12 +364,12 @@ BRAKKEN_AVX2 inline __m256i SixteenthsSamples(__m256i a0, __m256i a1, __m256i b0
 // The columns first to first + 7 (c0) and first + 1 to first + 8 (c1) of texture rows `rowA`
 // and `rowB`, each clamped onto a row of `width` texels: where a block of pixels lies at a side of
 // the texture, or past the pixels asked for.
-BRAKKEN_AVX2 inline void ClampedBlock(const uint32_t* rowA, const uint32_t* rowB, int width, int64_t first,
-    __m256i& a0, __m256i& a1, __m256i& b0, __m256i& b1)
+BRAKKEN_AVX2 inline void ClampedBlock(const uint32_t* rowA, const uint32_t* rowB, int width, int64_t first, __m256i& a0,
+    __m256i& a1, __m256i& b0, __m256i& b1)
 {
     const __m256i last = _mm256_set1_epi32(width - 1), zero = _mm256_setzero_si256();
-    const __m256i c = _mm256_add_epi32(
-        _mm256_set1_epi32(static_cast<int>(std::clamp<int64_t>(first, -16, width))), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i c = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(std::clamp<int64_t>(first, -16, width))),
+        _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
     const __m256i c0 = _mm256_min_epi32(_mm256_max_epi32(c, zero), last);
     const __m256i c1 = _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(c, _mm256_set1_epi32(1)), zero), last);
     a0 = _mm256_i32gather_epi32(reinterpret_cast<const int*>(rowA), c0, 4);
@@ -379,9 +379,17 @@ BRAKKEN_AVX2 inline void ClampedBlock(const uint32_t* rowA, const uint32_t* rowB
 }
 
 // See OverSixteenthsFunction.
-BRAKKEN_AVX2 void OverSixteenths(const uint32_t* rowA, const uint32_t* rowB, int width, int64_t first, uint32_t fu,
-    uint32_t fv, uint32_t* to, int count)
+BRAKKEN_AVX2 void OverSixteenths(const uint32_t* rowA, const uint32_t* rowB, const uint64_t* groupsA,
+    const uint64_t* groupsB, int width, int64_t first, uint32_t fu, uint32_t fv, uint32_t* to, int count)
 {
+    // Whether the groups of columns c to c + 8 (two of them, on the texture) of both rows are clear.
+    const auto clearGroups = [groupsA, groupsB](int64_t c) {
+        const int64_t g = c >> 3, word = g >> 6, bit = g & 63;
+        uint64_t both = (groupsA[word] | groupsB[word]) >> bit;
+        if (bit == 63)
+            both |= (groupsA[word + 1] | groupsB[word + 1]) << 1;
+        return (both & 3) == 0;
+    };
     const __m256i uPair = _mm256_set1_epi16(static_cast<short>((fu / 16) << 8 | (16 - fu / 16)));
     const __m256i j = _mm256_set1_epi16(static_cast<short>(fv / 16));
     const __m256i rgb = _mm256_set1_epi32(static_cast<int>(blend::kRgb));
@@ -393,6 +401,8 @@ BRAKKEN_AVX2 void OverSixteenths(const uint32_t* rowA, const uint32_t* rowB, int
     for (; k + 8 <= count; k += 8) {
         __m256i a0, a1, b0, b1;
         if (k >= inside && k + 8 <= insideEnd) {
+            if (groupsA && clearGroups(first + k))
+                continue;
             const uint32_t* a = rowA + first + k;
             const uint32_t* b = rowB + first + k;
             a0 = LoadEight(a), a1 = LoadEight(a + 1), b0 = LoadEight(b), b1 = LoadEight(b + 1);
@@ -412,11 +422,18 @@ BRAKKEN_AVX2 void OverSixteenths(const uint32_t* rowA, const uint32_t* rowB, int
     if (k == count)
         return;
     // The last few are blended whatever their alphas, as the blend's four and its one-pixel form
-    // blend them (the same for each pixel): their pixels loaded and stored under a mask.
-    __m256i a0, a1, b0, b1;
-    ClampedBlock(rowA, rowB, width, first + k, a0, a1, b0, b1);
-    const __m256i samples = SixteenthsSamples(a0, a1, b0, b1, uPair, j);
+    // blend them (the same for each pixel): their texels and pixels loaded and stored under a mask.
     const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(count - k), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    __m256i a0, a1, b0, b1;
+    if (first + k >= 0 && first + count < width) {
+        const int* a = reinterpret_cast<const int*>(rowA + first + k);
+        const int* b = reinterpret_cast<const int*>(rowB + first + k);
+        a0 = _mm256_maskload_epi32(a, mask), a1 = _mm256_maskload_epi32(a + 1, mask);
+        b0 = _mm256_maskload_epi32(b, mask), b1 = _mm256_maskload_epi32(b + 1, mask);
+    } else {
+        ClampedBlock(rowA, rowB, width, first + k, a0, a1, b0, b1);
+    }
+    const __m256i samples = SixteenthsSamples(a0, a1, b0, b1, uPair, j);
     int* out = reinterpret_cast<int*>(to + k);
     _mm256_maskstore_epi32(out, mask, avx2::BlendEight(samples, _mm256_maskload_epi32(out, mask)));
 }

@@ -56,8 +56,11 @@ AddSpriteSixteenthsFunction WideAddSpriteSixteenths();
 // onto the `width` texels of a row) as LinearGridRow weighs them, and the pixels get what
 // blend::AlphaInvAlphaTexels gives for such samples, in the same blocks of eight, four and one:
 // the row in one pass, eight whose texels are all clear left without their samples being made.
-using OverSixteenthsFunction = void (*)(const uint32_t* rowA, const uint32_t* rowB, int width, int64_t first,
-    uint32_t fu, uint32_t fv, uint32_t* to, int count);
+// `groupsA` and `groupsB`, where not null, are the rows' groups of texels with some alpha (see
+// RasterTexture::rowGroups): eight pixels whose groups have none are left without a look at
+// their texels.
+using OverSixteenthsFunction = void (*)(const uint32_t* rowA, const uint32_t* rowB, const uint64_t* groupsA,
+    const uint64_t* groupsB, int width, int64_t first, uint32_t fu, uint32_t fv, uint32_t* to, int count);
 // The AVX2 form, or null where the processor lacks AVX2 or the build has no such form.
 OverSixteenthsFunction WideOverSixteenths();
 
