@@ -259,9 +259,9 @@ inline void copy_objects(SampleField& field, size_t renderers)
 
 // The level's first plane widened to `width` pixels, so that the level scrolls, and filled as its
 // first screen is: the backdrops of that plane laid again a screen's width apart along it, and
-// copies of the smaller objects of that plane spread over its whole width until there are about
-// `per_screen` objects a screen's width, each copy kept within 200 pixels up or down of its
-// original, its draw level kept. The pictures are built and drawn once.
+// copies of the smaller objects of that plane spread over its whole width by whole pixels until
+// there are about `per_screen` objects a screen's width, each copy kept within 200 pixels up or
+// down of its original, its draw level kept. The pictures are built and drawn once.
 inline void widen_first_plane(SampleField& field, int width, size_t per_screen)
 {
     field.draw_frame();
@@ -290,8 +290,9 @@ inline void widen_first_plane(SampleField& field, int width, size_t per_screen)
     for (size_t i = originals.size(); i < objects; ++i) {
         auto copy = copy_of(*originals[i % originals.size()]);
         tovak::math::Point2<float>& point = copy->m_presentation.edit().m_point;
-        point.x = std::clamp(point.x + static_cast<float>(width - kWidth) * static_cast<float>(i) / objects + next(300),
-            0.0f, static_cast<float>(width));
+        // Moved by whole pixels, as a level's places are given.
+        const auto along = static_cast<float>(static_cast<size_t>(width - kWidth) * i / objects);
+        point.x = std::clamp(point.x + along + next(300), 0.0f, static_cast<float>(width));
         point.y = std::clamp(point.y + next(200), 0.0f, static_cast<float>(kHeight));
         game.add_obj(copy);
     }
