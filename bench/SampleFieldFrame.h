@@ -95,11 +95,15 @@ struct SampleField {
     tovak::ui::Control root;
     std::unique_ptr<gui::GameDesktop> desktop;
 
+    // Whether the field draws through the 3-D device.
+    const bool three_d;
+
     // With `three_d` the field draws as the game does with 3-D drawing on: through the display's
     // 3-D device, with the textures and effects of that path.
     explicit SampleField(const boost::shared_ptr<gui::LevelInfo>& level
         = boost::make_shared<gui::LevelInfo>("data/logic/levels/chapter1/level1"),
         const std::function<void(core::SingleSession&)>& before_start = {}, bool three_d = false)
+        : three_d(three_d)
     {
         // The display layer's 800 x 600 screen, the application's own; the display environment is
         // set up once, so that the fields of several cases live side by side.
@@ -135,7 +139,7 @@ struct SampleField {
         tovak::ui::skin()->load_resources("Init");
         tovak::ui::skin()->load_resources("Common");
         tovak::ui::app_config().refresh_values();
-        tovak::ui::user_config().set_value<bool>("screen/@acceleration_3d", three_d);
+        use_path();
         core::set_image_loader([this](const std::string& name, bool) {
             auto found = pictures.find(name);
             if (found == pictures.end())
@@ -163,6 +167,7 @@ struct SampleField {
     // for the drawing, and on the 3-D path the scene ended, so that its triangles are drawn.
     void draw_frame()
     {
+        use_path();
         Engine::DDImage* screen = app.mDDInterface->GetScreenImage();
         screen->LockSurface();
         {
@@ -173,6 +178,62 @@ struct SampleField {
         if (app.mDDInterface->mIs3D)
             app.mDDInterface->mD3DInterface->EndScene();
     }
+
+    // Scrolls the level so that the first plane's left edge lies `offset` pixels left of the
+    // screen's, as far as the plane reaches.
+    void scroll_to(float offset)
+    {
+        use_path();
+        logic::Game& game = desktop->game();
+        game.scroll_planes(offset + game.planes().front()->m_position.x);
+    }
+
+    // The path is a setting of the whole process, which the field reads while it draws: each
+    // field sets its own before it is used, so that fields of both paths live side by side.
+    void use_path() const { tovak::ui::user_config().set_value<bool>("screen/@acceleration_3d", three_d); }
+};
+
+// The shown static objects of the field, free of any carrier, whose pictures are smaller than a
+// quarter of the screen (`small`) or not (the backdrops), as a frame drawn last shows them.
+inline std::vector<boost::shared_ptr<logic::StaticObj>> shown_objects(const SampleField& field, bool small)
+{
+    std::vector<boost::shared_ptr<logic::StaticObj>> found;
+    for (const boost::shared_ptr<gui::BasicRenderer>& renderer : field.desktop->renderers()) {
+        const auto object = boost::dynamic_pointer_cast<gui::ObjRenderer>(renderer);
+        const boost::shared_ptr<Engine::MemoryImage> picture = object ? object->drawer().image() : nullptr;
+        if (!picture || (picture->GetWidth() * picture->GetHeight() < kWidth * kHeight / 4) != small)
+            continue;
+        auto original = boost::dynamic_pointer_cast<logic::StaticObj>(object->obj().lock());
+        if (original && original->m_presentation->m_shown && original->m_carrier.expired())
+            found.push_back(original);
+    }
+    if (found.empty()) {
+        std::fprintf(stderr, "the sample level has no objects to copy\n");
+        std::exit(1);
+    }
+    return found;
+}
+
+// A copy of a static object of the field, for the field to take as its own.
+inline boost::shared_ptr<logic::StaticObj> copy_of(const logic::StaticObj& original)
+{
+    auto copy = boost::make_shared<logic::StaticObj>(original);
+    copy->m_game = nullptr;
+    copy->m_shape.reset();
+    return copy;
+}
+
+// Whole numbers from -range to range, the same ones every run.
+class Jitter {
+public:
+    float operator()(int range)
+    {
+        m_seed = m_seed * 1664525u + 1013904223u;
+        return static_cast<float>(static_cast<int>((m_seed >> 8) % static_cast<uint32_t>(2 * range + 1)) - range);
+    }
+
+private:
+    uint32_t m_seed = 12345;
 };
 
 // Copies of the field's objects spread over the level until it has about `renderers`
@@ -183,30 +244,11 @@ inline void copy_objects(SampleField& field, size_t renderers)
 {
     field.draw_frame();
     gui::GameDesktop& desktop = *field.desktop;
-    std::vector<boost::shared_ptr<logic::StaticObj>> originals;
-    for (const boost::shared_ptr<gui::BasicRenderer>& renderer : desktop.renderers()) {
-        const auto object = boost::dynamic_pointer_cast<gui::ObjRenderer>(renderer);
-        const boost::shared_ptr<Engine::MemoryImage> picture = object ? object->drawer().image() : nullptr;
-        if (!picture || picture->GetWidth() * picture->GetHeight() >= kWidth * kHeight / 4)
-            continue;
-        auto original = boost::dynamic_pointer_cast<logic::StaticObj>(object->obj().lock());
-        if (original && original->m_presentation->m_shown && original->m_carrier.expired())
-            originals.push_back(original);
-    }
-    if (originals.empty()) {
-        std::fprintf(stderr, "the sample level has no objects to copy\n");
-        std::exit(1);
-    }
-    uint32_t seed = 12345;
-    auto next = [&seed](int range) {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<float>(static_cast<int>((seed >> 8) % static_cast<uint32_t>(2 * range + 1)) - range);
-    };
+    const std::vector<boost::shared_ptr<logic::StaticObj>> originals = shown_objects(field, true);
+    Jitter next;
     logic::Game& game = desktop.game();
     for (size_t i = 0; desktop.renderers().size() < renderers; ++i) {
-        auto copy = boost::make_shared<logic::StaticObj>(*originals[i % originals.size()]);
-        copy->m_game = nullptr;
-        copy->m_shape.reset();
+        auto copy = copy_of(*originals[i % originals.size()]);
         tovak::math::Point2<float>& point = copy->m_presentation.edit().m_point;
         point.x = std::clamp(point.x + next(300), 0.0f, static_cast<float>(kWidth));
         point.y = std::clamp(point.y + next(200), 0.0f, static_cast<float>(kHeight));
@@ -215,12 +257,58 @@ inline void copy_objects(SampleField& field, size_t renderers)
     field.draw_frame();
 }
 
+// The level's first plane widened to `width` pixels, so that the level scrolls, and filled as its
+// first screen is: the backdrops of that plane laid again a screen's width apart along it, and
+// copies of the smaller objects of that plane spread over its whole width by whole pixels until
+// there are about `per_screen` objects a screen's width, each copy kept within 200 pixels up or
+// down of its original, its draw level kept. The pictures are built and drawn once.
+inline void widen_first_plane(SampleField& field, int width, size_t per_screen)
+{
+    field.draw_frame();
+    gui::GameDesktop& desktop = *field.desktop;
+    logic::Game& game = desktop.game();
+    game.planes().front()->m_dimensions.x = static_cast<float>(width);
+    const auto on_first_plane
+        = [](const boost::shared_ptr<logic::StaticObj>& object) { return object->m_presentation->m_plane == 0; };
+    for (const boost::shared_ptr<logic::StaticObj>& backdrop : shown_objects(field, false)) {
+        if (!on_first_plane(backdrop))
+            continue;
+        for (int x = kWidth; x < width; x += kWidth) {
+            auto copy = copy_of(*backdrop);
+            copy->m_presentation.edit().m_point.x += static_cast<float>(x);
+            game.add_obj(copy);
+        }
+    }
+    std::vector<boost::shared_ptr<logic::StaticObj>> originals = shown_objects(field, true);
+    std::erase_if(originals, [&](const auto& object) { return !on_first_plane(object); });
+    if (originals.empty()) {
+        std::fprintf(stderr, "the sample level has no objects on its first plane\n");
+        std::exit(1);
+    }
+    Jitter next;
+    const size_t objects = per_screen * static_cast<size_t>(width) / kWidth;
+    for (size_t i = originals.size(); i < objects; ++i) {
+        auto copy = copy_of(*originals[i % originals.size()]);
+        tovak::math::Point2<float>& point = copy->m_presentation.edit().m_point;
+        // Moved by whole pixels, as a level's places are given.
+        const auto along = static_cast<float>(static_cast<size_t>(width - kWidth) * i / objects);
+        point.x = std::clamp(point.x + along + next(300), 0.0f, static_cast<float>(width));
+        point.y = std::clamp(point.y + next(200), 0.0f, static_cast<float>(kHeight));
+        game.add_obj(copy);
+    }
+    field.draw_frame();
+}
+
 // A memcpy replay of the rectangles a frame drew, copied from a picture-sized buffer into a
-// screen-sized one, clipped to the screen.
+// screen-sized one, clipped to the screen. It may hold several frames, each ended by
+// end_frame(): a run replays one, the next run the next, and after the last the first again.
 class FrameReplay {
 public:
     void add(int x, int y, int w, int h)
     {
+        // Wholly off the screen: nothing is drawn.
+        if (x >= kWidth || y >= kHeight || x + w <= 0 || y + h <= 0)
+            return;
         m_copies.push_back({x, y, w, h});
         m_widest = std::max(m_widest, w);
         m_tallest = std::max(m_tallest, h);
@@ -239,6 +327,8 @@ public:
                 add(at.x, at.y + picture->GetHeight() - shadow->GetHeight(), shadow->GetWidth(), shadow->GetHeight());
         }
     }
+    // Ends a frame: the rectangles added since are the next frame's.
+    void end_frame() { m_frame_ends.push_back(m_copies.size()); }
     void run()
     {
         if (m_from.empty()) {
@@ -247,7 +337,14 @@ public:
             m_from.assign(static_cast<size_t>(m_widest) * static_cast<size_t>(m_tallest), 0x80402010u);
             m_to.resize(static_cast<size_t>(kWidth) * kHeight);
         }
-        for (const Copy& c : m_copies) {
+        size_t first = 0, end = m_copies.size();
+        if (!m_frame_ends.empty()) {
+            m_frame %= m_frame_ends.size();
+            first = m_frame == 0 ? 0 : m_frame_ends[m_frame - 1];
+            end = m_frame_ends[m_frame++];
+        }
+        for (size_t i = first; i < end; ++i) {
+            const Copy& c = m_copies[i];
             const int x0 = std::max(c.x, 0), y0 = std::max(c.y, 0);
             const int x1 = std::min(c.x + c.w, kWidth), y1 = std::min(c.y + c.h, kHeight);
             for (int y = y0; y < y1; ++y)
@@ -258,12 +355,15 @@ public:
         benchmark::DoNotOptimize(m_to.data());
     }
     size_t count() const { return m_copies.size(); }
+    size_t frames() const { return std::max<size_t>(m_frame_ends.size(), 1); }
 
 private:
     struct Copy {
         int x, y, w, h;
     };
     std::vector<Copy> m_copies;
+    std::vector<size_t> m_frame_ends;
+    size_t m_frame = 0;
     int m_widest = 0, m_tallest = 0;
     std::vector<uint32_t> m_from, m_to;
 };

@@ -11,6 +11,13 @@
 // it, about 1,500 renderers in all, drawn still on each path beside the first level's still frame
 // in turns. Goal: a still frame's cost grows with what changes, not with what the level holds, so
 // the big level's frame within 3 x the first level's ("x_level").
+//
+// A level that scrolls: the first level's first plane widened to 1,600 or 6,400 pixels, its
+// backdrop laid along it and copies of its objects spread over it, about 300 objects a screen's
+// width, swept from end to end in 128 frames (6.25 or 43.75 pixels a frame, the objects between
+// whole pixels as the camera leaves them), so that every frame changes everywhere. The same frames on the 3-D device,
+// on the 2-D path and as a memcpy replay of each frame's rectangles, in turns. Goals: the 3-D frame within 1.5 x the
+// 2-D one and 3 x the replay.
 #include "AllocationCounter.h"
 #include "RunWithRatios.h"
 #include "SampleFieldFrame.h"
@@ -19,6 +26,8 @@
 #include <benchmark/benchmark.h>
 #include <boost/make_shared.hpp>
 #include <cstdint>
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -88,8 +97,67 @@ void BM_FieldFrameBigLevel(benchmark::State& state)
     state.counters["level_renderers"] = static_cast<double>(level.desktop->renderers().size());
 }
 
+// The frames of a level scrolling over a first plane `width` pixels wide: the offsets of a
+// sweep from its left end to its right one in kScrollFrames frames, then again.
+constexpr int kScrollFrames = 128;
+constexpr size_t kObjectsPerScreen = 300;
+
+struct ScrollingLevel {
+    SampleField field;
+    int width;
+    int frame = 0;
+
+    ScrollingLevel(int width, bool three_d)
+        : field({boost::make_shared<gui::LevelInfo>("data/logic/levels/chapter1/level1")}, {}, three_d), width(width)
+    {
+        benchfield::widen_first_plane(field, width, kObjectsPerScreen);
+    }
+    float offset(int i) const { return static_cast<float>(width - benchfield::kWidth) * i / kScrollFrames; }
+    void next_frame()
+    {
+        field.scroll_to(offset(frame));
+        frame = (frame + 1) % kScrollFrames;
+        field.draw_frame();
+    }
+};
+
+ScrollingLevel& scrolling_level(int width, bool three_d)
+{
+    static std::map<std::pair<int, bool>, ScrollingLevel*> levels;
+    ScrollingLevel*& level = levels[{width, three_d}];
+    if (level == nullptr)
+        level = new ScrollingLevel(width, three_d);
+    return *level;
+}
+
+void BM_FieldFrameScrolling(benchmark::State& state)
+{
+    const int width = static_cast<int>(state.range(0));
+    ScrollingLevel& three_d = scrolling_level(width, true);
+    ScrollingLevel& two_d = scrolling_level(width, false);
+    // Every frame of the sweep once, each drawn as the replay will copy it.
+    benchfield::FrameReplay copies;
+    double shown = 0;
+    for (int i = 0; i < kScrollFrames; ++i) {
+        two_d.next_frame();
+        three_d.next_frame();
+        const size_t before = copies.count();
+        copies.add_objects(*two_d.field.desktop);
+        const tovak::math::Box2 panel = two_d.field.desktop->interface().rect();
+        copies.add(panel.left, panel.top, panel.right - panel.left, panel.bottom - panel.top);
+        copies.end_frame();
+        shown += static_cast<double>(copies.count() - before);
+    }
+    Bench::Contest(state,
+        {{"3d", [&] { three_d.next_frame(); }}, {"2d", [&] { two_d.next_frame(); }}, {"memcpy", [&] { copies.run(); }}},
+        {{"2d", 1.5}, {"memcpy", 3.0}});
+    state.counters["renderers"] = static_cast<double>(three_d.field.desktop->renderers().size());
+    state.counters["rectangles"] = shown / kScrollFrames;
+}
+
 BENCHMARK(BM_FieldFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FieldFrameBigLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FieldFrameScrolling)->Arg(1600)->Arg(6400)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -112,10 +112,12 @@ void Device3D::Rasterise(
         const uint64_t paletteStamp = t.mPalette ? t.mPalette->Stamp() : 0;
         if (t.mRowReachStamp != t.mStamp || t.mRowReachPaletteStamp != paletteStamp) {
             t.mRowReach.assign(2 * static_cast<size_t>(t.mHeight), -1);
+            t.mRowGroups.assign(static_cast<size_t>(GroupWords(t.mWidth)) * t.mHeight, 0);
             t.mRowReachStamp = t.mStamp;
             t.mRowReachPaletteStamp = paletteStamp;
         }
         texture.rowReach = t.mRowReach.data();
+        texture.rowGroups = t.mRowGroups.data();
         setup.texture = &texture;
     }
     std::lock_guard<std::mutex> lock(mTarget->mMutex);

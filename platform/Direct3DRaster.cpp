@@ -726,6 +726,10 @@ void DrawRows(const RasterSetup& s, const TrianglePlanes& t, int64_t top, int64_
         && pixels.reader.usable && pixels.packer.usable;
     // The same onto a 32-bit target.
     [[maybe_unused]] const bool addGridXrgb = gridTexels && xrgb && blendKind == BlendKind::AlphaOne;
+    // Sprites between whole pixels over a 32-bit target under their alphas: sampled and blended in
+    // one pass, in the blocks the row's blend takes.
+    [[maybe_unused]] const OverSixteenthsFunction overGrid
+        = gridTexels && xrgb && blendKind == BlendKind::AlphaInvAlpha ? WideOverSixteenths() : nullptr;
     // Point samples over a 32-bit target under their alphas: sampled and blended in one pass, in
     // the blocks the row's blend takes.
     PointOverRowFunction pointOver = nullptr;
@@ -774,6 +778,22 @@ void DrawRows(const RasterSetup& s, const TrianglePlanes& t, int64_t top, int64_
             end = start + to;
             start += from;
         }
+#if defined(__SSE2__)
+        if (overGrid && py < bottom) {
+            // Rows lie far apart: the next row's pixels and the texels it adds are asked for while
+            // this one is drawn, or each row would begin by waiting for memory.
+            const uint8_t* nextPixels = pixels.At(start, iy + 1);
+            const int64_t column = std::clamp<int64_t>(start + grid.shift, 0, s.texture->width - 1);
+            const int below = std::min(grid.b + 1, s.texture->height - 1);
+            const uint32_t* nextTexels = s.texture->texels + static_cast<size_t>(below) * s.texture->width + column;
+            const int texelsLeft = static_cast<int>(s.texture->width - column);
+            for (int i = 0; i < end - start; i += 16) {
+                __builtin_prefetch(nextPixels + 4 * i);
+                if (i < texelsLeft)
+                    __builtin_prefetch(nextTexels + i);
+            }
+        }
+#endif
         for (int ix = start; ix < end;) {
             const int count = std::min(chunks + ((ix - chunks) / kChunk + 1) * kChunk, end) - ix;
 #if defined(__SSE2__)
@@ -784,6 +804,13 @@ void DrawRows(const RasterSetup& s, const TrianglePlanes& t, int64_t top, int64_
             }
             if (addGridXrgb && SixteenthsAdder::Fits(grid.fu, grid.fv)) {
                 AddGridRowXrgb(*s.texture, grid, reinterpret_cast<uint32_t*>(pixels.At(ix, iy)), ix, count);
+                ix += count;
+                continue;
+            }
+            if (overGrid && (grid.fu != 0 || grid.fv != 0) && SixteenthsAdder::Fits(grid.fu, grid.fv)) {
+                overGrid(grid.rowA, grid.rowB, RowGroups(*s.texture, grid.a), RowGroups(*s.texture, grid.b),
+                    s.texture->width, ix + grid.shift, grid.fu, grid.fv, reinterpret_cast<uint32_t*>(pixels.At(ix, iy)),
+                    count);
                 ix += count;
                 continue;
             }

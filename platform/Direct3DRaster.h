@@ -45,7 +45,14 @@ struct RasterTexture {
     // texel of some alpha, learnt as rows are drawn (a negative first: not known yet). Null: rows
     // are looked at anew every time.
     int32_t* rowReach = nullptr;
+    // Kept with the reaches, GroupWords(width) words a row: bit g of a row's word w set where its
+    // eight columns from 8 (64 w + g) on hold a texel of some alpha, learnt with the row's reach.
+    // Null: not kept.
+    uint64_t* rowGroups = nullptr;
 };
+
+// The words a row of RasterTexture::rowGroups takes.
+constexpr int GroupWords(int width) { return (width + 511) / 512; }
 
 // Pixels from left to right - 1 and top to bottom - 1 may be written.
 struct RasterClip {

@@ -408,6 +408,21 @@ void LinearGridRow(const RasterTexture& t, const SpanPlanes& p, int x, int count
 
 namespace {
 
+// The groups of eight texels of a row with a texel of some alpha (see RasterTexture::rowGroups)
+// into `groups`, all of whose bits are clear; the row's texels of some alpha lie from `low` to
+// `high`.
+void FindGroups(const uint32_t* row, int low, int high, uint64_t* groups)
+{
+    for (int g = low / 8; g <= high / 8 && high >= 0; ++g) {
+        const int from = std::max(8 * g, low), to = std::min(8 * g + 8, high + 1);
+        bool any = false;
+        for (int c = from; c < to && !any; ++c)
+            any = (row[c] >> 24) != 0;
+        if (any)
+            groups[g / 64] |= uint64_t(1) << (g % 64);
+    }
+}
+
 // The first and last column of texture row `r` with a texel of some alpha (first == width, last
 // == -1 where there is none), scanned once for as long as the texture keeps the reaches it knows.
 void RowReach(const RasterTexture& t, int r, int& low, int& high)
@@ -445,10 +460,21 @@ void RowReach(const RasterTexture& t, int r, int& low, int& high)
     if (known) {
         known[0] = low;
         known[1] = high;
+        if (t.rowGroups)
+            FindGroups(row, low, high, t.rowGroups + static_cast<size_t>(r) * GroupWords(width));
     }
 }
 
 } // namespace
+
+const uint64_t* RowGroups(const RasterTexture& t, int r)
+{
+    if (!t.rowReach || !t.rowGroups)
+        return nullptr;
+    int low = 0, high = 0;
+    RowReach(t, r, low, high);
+    return t.rowGroups + static_cast<size_t>(r) * GroupWords(t.width);
+}
 
 void GridRowReach(const RasterTexture& t, const GridRow& r, int x, int count, int& from, int& to)
 {

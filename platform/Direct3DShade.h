@@ -149,6 +149,10 @@ void LinearGridRow(const RasterTexture& texture, const SpanPlanes& planes, int x
 void GridRowReach(const RasterTexture& texture, const GridRow& row, int x, int count, int& from, int& to);
 void GridRowReach(const RasterTexture& texture, const SpanPlanes& planes, int x, int count, int& from, int& to);
 
+// The groups of texture row `r` (see RasterTexture::rowGroups), learnt with its reach where they
+// are not known yet; null where the texture keeps none.
+const uint64_t* RowGroups(const RasterTexture& texture, int r);
+
 // Where a row on the texel grid samples texel centres and every pixel's texel lies on the
 // texture, the texel of pixel x, followed by those of the next count - 1 pixels: the samples
 // LinearGridRow gives for it, without copying them. Null for any other row.

@@ -340,6 +340,104 @@ BRAKKEN_AVX2 int AddSixteenths(const uint32_t* a, const uint32_t* b, uint32_t fu
     return k;
 }
 
+// The samples of eight pixels on the texel grid whose fractions are whole sixteenths (u pairs
+// `uPair` as SixteenthsWeights has them, j = fv / 16): pixel k weighs a0, a1, b0 and b1's lane k.
+// Each channel's S = (16 - j) h0 + j h1 with h = (16 - i) t0 + i t1, and the sample (S + 128) >> 8,
+// which is what LinearGridRow's weights of 256 give on such fractions.
+BRAKKEN_AVX2 inline __m256i SixteenthsHalf(__m256i h0, __m256i h1, __m256i j)
+{
+    // T = S + 128 = 16 h0 + j (h1 - h0) + 128: each step exact modulo 2^16, and T below it.
+    const __m256i t
+        = _mm256_add_epi16(_mm256_add_epi16(_mm256_slli_epi16(h0, 4), _mm256_mullo_epi16(_mm256_sub_epi16(h1, h0), j)),
+            _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(t, 8);
+}
+BRAKKEN_AVX2 inline __m256i SixteenthsSamples(__m256i a0, __m256i a1, __m256i b0, __m256i b1, __m256i uPair, __m256i j)
+{
+    const __m256i low = SixteenthsHalf(_mm256_maddubs_epi16(_mm256_unpacklo_epi8(a0, a1), uPair),
+        _mm256_maddubs_epi16(_mm256_unpacklo_epi8(b0, b1), uPair), j);
+    const __m256i high = SixteenthsHalf(_mm256_maddubs_epi16(_mm256_unpackhi_epi8(a0, a1), uPair),
+        _mm256_maddubs_epi16(_mm256_unpackhi_epi8(b0, b1), uPair), j);
+    return _mm256_packus_epi16(low, high);
+}
+
+// The columns first to first + 7 (c0) and first + 1 to first + 8 (c1) of texture rows `rowA`
+// and `rowB`, each clamped onto a row of `width` texels: where a block of pixels lies at a side of
+// the texture, or past the pixels asked for.
+BRAKKEN_AVX2 inline void ClampedBlock(const uint32_t* rowA, const uint32_t* rowB, int width, int64_t first, __m256i& a0,
+    __m256i& a1, __m256i& b0, __m256i& b1)
+{
+    const __m256i last = _mm256_set1_epi32(width - 1), zero = _mm256_setzero_si256();
+    const __m256i c = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(std::clamp<int64_t>(first, -16, width))),
+        _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i c0 = _mm256_min_epi32(_mm256_max_epi32(c, zero), last);
+    const __m256i c1 = _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(c, _mm256_set1_epi32(1)), zero), last);
+    a0 = _mm256_i32gather_epi32(reinterpret_cast<const int*>(rowA), c0, 4);
+    a1 = _mm256_i32gather_epi32(reinterpret_cast<const int*>(rowA), c1, 4);
+    b0 = _mm256_i32gather_epi32(reinterpret_cast<const int*>(rowB), c0, 4);
+    b1 = _mm256_i32gather_epi32(reinterpret_cast<const int*>(rowB), c1, 4);
+}
+
+// See OverSixteenthsFunction.
+BRAKKEN_AVX2 void OverSixteenths(const uint32_t* rowA, const uint32_t* rowB, const uint64_t* groupsA,
+    const uint64_t* groupsB, int width, int64_t first, uint32_t fu, uint32_t fv, uint32_t* to, int count)
+{
+    // Whether the groups of columns c to c + 8 (two of them, on the texture) of both rows are clear.
+    const auto clearGroups = [groupsA, groupsB](int64_t c) {
+        const int64_t g = c >> 3, word = g >> 6, bit = g & 63;
+        uint64_t both = (groupsA[word] | groupsB[word]) >> bit;
+        if (bit == 63)
+            both |= (groupsA[word + 1] | groupsB[word + 1]) << 1;
+        return (both & 3) == 0;
+    };
+    const __m256i uPair = _mm256_set1_epi16(static_cast<short>((fu / 16) << 8 | (16 - fu / 16)));
+    const __m256i j = _mm256_set1_epi16(static_cast<short>(fv / 16));
+    const __m256i rgb = _mm256_set1_epi32(static_cast<int>(blend::kRgb));
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    // The pixels whose columns lie on the texture, pairs and all: from `inside` to `insideEnd`.
+    const int inside = static_cast<int>(std::clamp<int64_t>(-first, 0, count));
+    const int insideEnd = static_cast<int>(std::clamp<int64_t>(width - 1 - first, inside, count));
+    int k = 0;
+    for (; k + 8 <= count; k += 8) {
+        __m256i a0, a1, b0, b1;
+        if (k >= inside && k + 8 <= insideEnd) {
+            if (groupsA && clearGroups(first + k))
+                continue;
+            const uint32_t* a = rowA + first + k;
+            const uint32_t* b = rowB + first + k;
+            a0 = LoadEight(a), a1 = LoadEight(a + 1), b0 = LoadEight(b), b1 = LoadEight(b + 1);
+        } else {
+            ClampedBlock(rowA, rowB, width, first + k, a0, a1, b0, b1);
+        }
+        // Texels all clear give clear samples, which leave their pixels as they are.
+        if (_mm256_testz_si256(_mm256_or_si256(_mm256_or_si256(a0, a1), _mm256_or_si256(b0, b1)), opaque))
+            continue;
+        const __m256i samples = SixteenthsSamples(a0, a1, b0, b1, uPair, j);
+        __m256i* out = reinterpret_cast<__m256i*>(to + k);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(samples, opaque), opaque)) == -1)
+            _mm256_storeu_si256(out, _mm256_and_si256(samples, rgb));
+        else if (!_mm256_testz_si256(samples, opaque))
+            _mm256_storeu_si256(out, avx2::BlendEight(samples, _mm256_loadu_si256(out)));
+    }
+    if (k == count)
+        return;
+    // The last few are blended whatever their alphas, as the blend's four and its one-pixel form
+    // blend them (the same for each pixel): their texels and pixels loaded and stored under a mask.
+    const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(count - k), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    __m256i a0, a1, b0, b1;
+    if (first + k >= 0 && first + count < width) {
+        const int* a = reinterpret_cast<const int*>(rowA + first + k);
+        const int* b = reinterpret_cast<const int*>(rowB + first + k);
+        a0 = _mm256_maskload_epi32(a, mask), a1 = _mm256_maskload_epi32(a + 1, mask);
+        b0 = _mm256_maskload_epi32(b, mask), b1 = _mm256_maskload_epi32(b + 1, mask);
+    } else {
+        ClampedBlock(rowA, rowB, width, first + k, a0, a1, b0, b1);
+    }
+    const __m256i samples = SixteenthsSamples(a0, a1, b0, b1, uPair, j);
+    int* out = reinterpret_cast<int*>(to + k);
+    _mm256_maskstore_epi32(out, mask, avx2::BlendEight(samples, _mm256_maskload_epi32(out, mask)));
+}
+
 // Where a block of eight pixels finds its texels in each texture row: columns c to c + 7 (t0)
 // and c + 1 to c + 8 (t1), each clamped onto a row of `width` texels (at least eight). The same
 // for every row of a sprite, so worked out once a block.
@@ -513,6 +611,16 @@ AddSixteenthsFunction WideAddSixteenths()
 {
 #if defined(BRAKKEN_WIDE_SHADE)
     static const AddSixteenthsFunction chosen = __builtin_cpu_supports("avx2") ? &AddSixteenths : nullptr;
+    return chosen;
+#else
+    return nullptr;
+#endif
+}
+
+OverSixteenthsFunction WideOverSixteenths()
+{
+#if defined(BRAKKEN_WIDE_SHADE)
+    static const OverSixteenthsFunction chosen = __builtin_cpu_supports("avx2") ? &OverSixteenths : nullptr;
     return chosen;
 #else
     return nullptr;

@@ -50,4 +50,18 @@ using AddSpriteSixteenthsFunction = int (*)(const uint32_t* texels, int width, i
     uint32_t fu, uint32_t fv, uint8_t* target, ptrdiff_t pitch, int count);
 AddSpriteSixteenthsFunction WideAddSpriteSixteenths();
 
+// Blends linear samples on the texel grid, whose fractions are whole sixteenths (each below
+// 256), over pixels 0 to count - 1 of a row of a 32-bit XRGB target under their alphas: pixel k
+// weighs columns first + k and first + k + 1 of texture rows `rowA` and `rowB` (each clamped
+// onto the `width` texels of a row) as LinearGridRow weighs them, and the pixels get what
+// blend::AlphaInvAlphaTexels gives for such samples, in the same blocks of eight, four and one:
+// the row in one pass, eight whose texels are all clear left without their samples being made.
+// `groupsA` and `groupsB`, where not null, are the rows' groups of texels with some alpha (see
+// RasterTexture::rowGroups): eight pixels whose groups have none are left without a look at
+// their texels.
+using OverSixteenthsFunction = void (*)(const uint32_t* rowA, const uint32_t* rowB, const uint64_t* groupsA,
+    const uint64_t* groupsB, int width, int64_t first, uint32_t fu, uint32_t fv, uint32_t* to, int count);
+// The AVX2 form, or null where the processor lacks AVX2 or the build has no such form.
+OverSixteenthsFunction WideOverSixteenths();
+
 } // namespace platform::dd

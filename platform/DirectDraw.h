@@ -227,9 +227,10 @@ private:
     bool mOpaque = false;
     uint64_t mOpaqueStamp = 0;
     uint64_t mOpaquePaletteStamp = 0;
-    // The 3-D device's reaches of the texel rows it has drawn from (see RasterTexture), as of
-    // these stamps of the pixels and palette.
+    // The 3-D device's reaches of the texel rows it has drawn from and their groups of texels
+    // with some alpha (see RasterTexture), as of these stamps of the pixels and palette.
     std::vector<int32_t> mRowReach;
+    std::vector<uint64_t> mRowGroups;
     uint64_t mRowReachStamp = 0;
     uint64_t mRowReachPaletteStamp = 0;
     // For a flipping primary's back buffer filled whole by a plain copy: where its pixels may

@@ -162,6 +162,65 @@ TEST(Direct3DSamples, PointRowsBlendedInOnePassGiveTheBytesOfTheirTwoPasses)
     }
 }
 
+// Sprites between whole pixels over a 32-bit target: the samples of a row on the texel grid at
+// every pair of sixteenths, blended under their alphas in one pass, against the row of samples
+// blended after: byte for byte, spare bytes too, and nothing past the row written; rows from off
+// the texture's left side to past its right one, of every length the blocks split, with and
+// without the groups of texels with some alpha that the rows' reaches learn.
+TEST(Direct3DSamples, GridRowsBlendedInOnePassGiveTheBytesOfTheirTwoPasses)
+{
+    const OverSixteenthsFunction over = WideOverSixteenths();
+    if (!over)
+        GTEST_SKIP() << "no wide form on this processor";
+    std::mt19937 random(79);
+    const Size sizes[] = {{1, 1}, {2, 3}, {9, 4}, {37, 5}, {300, 2}, {1100, 3}};
+    for (const Size& size : sizes) {
+        // Runs of eight of one kind (opaque, clear, between), as sprites have them, and texels of
+        // any kind.
+        std::vector<uint32_t> runs(static_cast<size_t>(size.width) * size.height);
+        for (size_t i = 0; i < runs.size(); ++i) {
+            const uint32_t kind = static_cast<uint32_t>(i / 8 * 7 + i / 8 / 3) % 3;
+            runs[i] = (kind == 0 ? 0xFF000000u : kind == 1 ? 0u : (1 + random() % 254) << 24) | (random() & 0xFFFFFFu);
+        }
+        const std::vector<uint32_t> mixed = Texels(size.width, size.height, static_cast<uint32_t>(size.width + 3));
+        const std::vector<uint32_t>* const both[] = {&runs, &mixed};
+        for (const std::vector<uint32_t>* texels : both) {
+            std::vector<int32_t> reach(2 * static_cast<size_t>(size.height), -1);
+            std::vector<uint64_t> groups(static_cast<size_t>(GroupWords(size.width)) * size.height);
+            const RasterTexture texture{texels->data(), size.width, size.height, reach.data(), groups.data()};
+            for (int trial = 0; trial < 600; ++trial) {
+                GridRow row;
+                row.a = static_cast<int>(random() % static_cast<uint32_t>(size.height));
+                row.b = std::min(row.a + 1, size.height - 1);
+                row.rowA = texture.texels + static_cast<size_t>(row.a) * size.width;
+                row.rowB = texture.texels + static_cast<size_t>(row.b) * size.width;
+                row.fu = 16 * (random() % 16);
+                row.fv = 16 * (random() % 16);
+                const int count = trial % 7 == 0 ? 256 : 1 + static_cast<int>(random() % 40);
+                row.shift = static_cast<int64_t>(random() % static_cast<uint32_t>(size.width + 2 * count)) - count;
+                SCOPED_TRACE(testing::Message() << size.width << " x " << size.height << ", from column " << row.shift
+                                                << ", " << count << " pixels, fractions " << row.fu << " and " << row.fv
+                                                << (texels == &runs ? ", runs" : ", mixed"));
+                std::vector<uint32_t> pixels(static_cast<size_t>(count) + 1);
+                for (uint32_t& p : pixels)
+                    p = static_cast<uint32_t>(random());
+                std::vector<uint32_t> expected = pixels, samples(static_cast<size_t>(count));
+                LinearGridRow(texture, row, 0, count, samples.data());
+                blend::AlphaInvAlphaTexels(expected.data(), samples.data(), count);
+                const uint64_t *groupsA = nullptr, *groupsB = nullptr;
+                if (trial % 2) {
+                    int from = 0, to = 0;
+                    GridRowReach(texture, row, 0, count, from, to);
+                    groupsA = groups.data() + static_cast<size_t>(row.a) * GroupWords(size.width);
+                    groupsB = groups.data() + static_cast<size_t>(row.b) * GroupWords(size.width);
+                }
+                over(row.rowA, row.rowB, groupsA, groupsB, size.width, row.shift, row.fu, row.fv, pixels.data(), count);
+                ASSERT_EQ(pixels, expected);
+            }
+        }
+    }
+}
+
 // Weights and rounding: a sample between four texels is the sum of each texel's channel times its
 // share of the area in 256ths of a texel each way, rounded once.
 TEST(Direct3DSamples, SamplesWeighFourTexelsByTheirShares)
