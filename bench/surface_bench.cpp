@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <emmintrin.h>
+#include <functional>
 #include <memory>
 #include <new>
 #include <optional>
@@ -183,10 +184,13 @@ struct Allocations {
 // ---- Blits -------------------------------------------------------------------------------
 
 enum Change { Unchanged, Changed };
+// Whose blit is timed as ours: the screen's, or the memory image's onto a memory screen (the
+// screen's blit then a yardstick).
+enum Target { OntoScreen, OntoMemory };
 
 // One blit of a w x h picture at the screen's centre, with the yardsticks.
 void BlitCase(benchmark::State& state, Picture picture, int w, int h, Color color, int mode, Change change,
-    std::vector<Goal> goals)
+    std::vector<Goal> goals, Target target = OntoScreen)
 {
     LockedScreen screen;
     std::vector<uint32_t> pixels = PixelsOf(picture, w, h);
@@ -240,17 +244,20 @@ void BlitCase(benchmark::State& state, Picture picture, int w, int h, Color colo
 
     Allocations allocations;
     uint32_t step = 0;
+    std::function<void()> onScreen = [&] {
+        if (change == Changed) {
+            // A fading object: the picture changes before each draw.
+            sprite->GetBits()[w / 2] ^= 0x010101u + (step++ & 1);
+            sprite->OnBitsChanged();
+        }
+        screen.mScreen->Blit(sprite.get(), x, y, all, color, mode);
+    };
+    std::function<void()> onMemory = [&] { memoryScreen.Blit(&memorySprite, x, y, all, color, mode); };
+    bool memoryOurs = target == OntoMemory;
     Bench::Contest(state,
-        {{"ours", allocations.Counting([&] {
-              if (change == Changed) {
-                  // A fading object: the picture changes before each draw.
-                  sprite->GetBits()[w / 2] ^= 0x010101u + (step++ & 1);
-                  sprite->OnBitsChanged();
-              }
-              screen.mScreen->Blit(sprite.get(), x, y, all, color, mode);
-          })},
-            {"pixman", pixman}, {"memcpy", [&] { copy.Copy(rows.data(), w, x, y, w, h); }},
-            {"memory", [&] { memoryScreen.Blit(&memorySprite, x, y, all, color, mode); }}},
+        {{"ours", allocations.Counting(memoryOurs ? onMemory : onScreen)}, {"pixman", pixman},
+            {"memcpy", [&] { copy.Copy(rows.data(), w, x, y, w, h); }},
+            {memoryOurs ? "screen" : "memory", memoryOurs ? onScreen : onMemory}},
         goals);
     allocations.Report(state);
     if (mask)
@@ -273,6 +280,15 @@ void BM_SpriteBlit64(benchmark::State& s)
 void BM_SpriteBlit256(benchmark::State& s)
 {
     BlitCase(s, Sprite, 256, 256, Color::White, 0, Unchanged, {{"pixman", 1.0}});
+}
+// The same sprites onto a memory image (a picture drawn into another before it reaches the screen).
+void BM_MemorySpriteBlit64(benchmark::State& s)
+{
+    BlitCase(s, Sprite, 64, 64, Color::White, 0, Unchanged, {{"pixman", 1.0}}, OntoMemory);
+}
+void BM_MemorySpriteBlit256(benchmark::State& s)
+{
+    BlitCase(s, Sprite, 256, 256, Color::White, 0, Unchanged, {{"pixman", 1.0}}, OntoMemory);
 }
 void BM_SpriteBlitScreen(benchmark::State& s) { BlitCase(s, Sprite, kWidth, kHeight, Color::White, 0, Unchanged, {}); }
 void BM_TintedBlit256(benchmark::State& s)
@@ -489,6 +505,8 @@ BENCHMARK(BM_OpaqueBlit256)->Apply(Configure);
 BENCHMARK(BM_OpaqueBlitScreen)->Apply(Configure);
 BENCHMARK(BM_SpriteBlit64)->Apply(Configure);
 BENCHMARK(BM_SpriteBlit256)->Apply(Configure);
+BENCHMARK(BM_MemorySpriteBlit64)->Apply(Configure);
+BENCHMARK(BM_MemorySpriteBlit256)->Apply(Configure);
 BENCHMARK(BM_SpriteBlitScreen)->Apply(Configure);
 BENCHMARK(BM_TintedBlit256)->Apply(Configure);
 BENCHMARK(BM_ColouredBlit256)->Apply(Configure);

@@ -33,11 +33,18 @@ void BlitGeneral(uint32_t* dest, int destPitch, Fetch fetch, int srcPitch, const
 }
 
 // Onto an opaque destination with no tint: the source's alpha run lengths let
-// opaque runs be copied whole and transparent runs skipped.
+// opaque runs be copied whole and transparent runs skipped (32-bit rows by
+// BlendOverOpaqueRows, palettised ones pixel by pixel).
 template <typename Fetch>
 void BlitOverOpaque(uint32_t* dest, int destPitch, Fetch fetch, const uint32_t* srcBits, const uint8_t* runs,
     int srcPitch, const BlitClip& c)
 {
+    if (srcBits) {
+        size_t first = static_cast<size_t>(c.mSrc.mY) * srcPitch + c.mSrc.mX;
+        BlendOverOpaqueRows(srcBits + first, srcPitch, runs + first,
+            dest + static_cast<size_t>(c.mDestY) * destPitch + c.mDestX, destPitch, c.mSrc.mWidth, c.mSrc.mHeight);
+        return;
+    }
     for (int y = 0; y < c.mSrc.mHeight; ++y) {
         uint32_t* d = dest + static_cast<size_t>(c.mDestY + y) * destPitch + c.mDestX;
         size_t rowStart = static_cast<size_t>(c.mSrc.mY + y) * srcPitch + c.mSrc.mX;
@@ -50,17 +57,11 @@ void BlitOverOpaque(uint32_t* dest, int destPitch, Fetch fetch, const uint32_t* 
             uint32_t first = fetch(s);
             uint32_t a = Alpha(first);
             if (a == 255) {
-                if (srcBits)
-                    std::memmove(d + x, srcBits + s, static_cast<size_t>(run) * sizeof(uint32_t));
-                else
-                    for (int i = 0; i < run; ++i)
-                        d[x + i] = fetch(s + i);
+                for (int i = 0; i < run; ++i)
+                    d[x + i] = fetch(s + i);
             } else if (a != 0) {
-                if (srcBits)
-                    BlendOverOpaqueRun(srcBits + s, d + x, run);
-                else
-                    for (int i = 0; i < run; ++i)
-                        d[x + i] = BlendOverOpaque(fetch(s + i), d[x + i]);
+                for (int i = 0; i < run; ++i)
+                    d[x + i] = BlendOverOpaque(fetch(s + i), d[x + i]);
             }
             x += run;
         }

@@ -7,7 +7,9 @@
 #include "engine/graphics/BlitKernels.h"
 #include "engine/graphics/PixelBlend.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #if defined(__SSE2__)
@@ -74,6 +76,99 @@ inline void BlendOverOpaqueRun(const uint32_t* src, uint32_t* dst, int count)
 #endif
     for (; i < count; ++i)
         dst[i] = BlendOverOpaque(src[i], dst[i]);
+}
+
+// Rows of untinted sources over an opaque destination, the source's alpha runs beside them
+// (as far apart as the source's rows): transparent runs skipped, opaque ones copied, translucent
+// ones composed by BlendOverOpaque. A run's last pixels short of four, the rims of most sprites,
+// go as one group of four whose other lanes keep what the destination holds, where the row has
+// the room; the rows' constants are set up once. A run may count on past the row's end where
+// the row is a part of a wider source.
+inline void BlendOverOpaqueRows(const uint32_t* srcRows, ptrdiff_t srcPitch, const uint8_t* runRows, uint32_t* dstRows,
+    ptrdiff_t dstPitch, int width, int height)
+{
+#if defined(__SSE2__)
+    if (width >= 4) {
+        constexpr int kCopiedRun = 16; // shorter opaque runs go by fours, cheaper than a copy's call
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+        const __m128i k256 = _mm_set1_epi16(256);
+        const __m128i termMask
+            = _mm_set_epi16(-1, -1, -1, static_cast<short>(0xFF00), -1, -1, -1, static_cast<short>(0xFF00));
+        const __m128i lanes = _mm_set_epi32(3, 2, 1, 0);
+        auto half = [&](__m128i s16, __m128i d16) {
+            __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+            __m128i pd = _mm_mullo_epi16(d16, _mm_sub_epi16(k256, a));
+            __m128i ps = _mm_mullo_epi16(s16, a);
+            return _mm_srli_epi16(_mm_add_epi16(_mm_and_si128(pd, termMask), _mm_and_si128(ps, termMask)), 8);
+        };
+        auto blend = [&](__m128i s, __m128i d) {
+            __m128i lo = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+            __m128i hi = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+            return _mm_or_si128(_mm_packus_epi16(lo, hi), alphaMask);
+        };
+        auto load = [](const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+        auto store = [](uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
+        // The four pixels from `at`, only lanes first..end-1 (of at's row) drawn, by blend or copy.
+        const uint32_t* src = srcRows;
+        const uint8_t* runs = runRows;
+        uint32_t* dst = dstRows;
+        auto drawLanes = [&](int at, int first, int end, bool blended) {
+            __m128i s = load(src + at), d = load(dst + at);
+            __m128i value = blended ? blend(s, d) : s;
+            __m128i index = _mm_add_epi32(lanes, _mm_set1_epi32(at));
+            __m128i inside = _mm_andnot_si128(
+                _mm_cmplt_epi32(index, _mm_set1_epi32(first)), _mm_cmplt_epi32(index, _mm_set1_epi32(end)));
+            store(dst + at, _mm_or_si128(_mm_and_si128(inside, value), _mm_andnot_si128(inside, d)));
+        };
+        for (int y = 0; y < height; ++y, src += srcPitch, runs += srcPitch, dst += dstPitch) {
+            for (int x = 0; x < width;) {
+                uint32_t a = src[x] >> 24;
+                int run = runs[x];
+                if (run > width - x)
+                    run = width - x;
+                int end = x + run;
+                if (a == 255) {
+                    if (run >= kCopiedRun) {
+                        std::memmove(dst + x, src + x, static_cast<size_t>(run) * sizeof(uint32_t));
+                    } else if (run >= 4) {
+                        // Fours, the last one ending with the run: copying a pixel twice gives it again.
+                        for (int i = x; i < end; i += 4) {
+                            int at = i + 4 <= end ? i : end - 4;
+                            store(dst + at, load(src + at));
+                        }
+                    } else {
+                        drawLanes(x + 4 <= width ? x : width - 4, x, end, false);
+                    }
+                } else if (a != 0) {
+                    int i = x;
+                    for (; i + 4 <= end; i += 4)
+                        store(dst + i, blend(load(src + i), load(dst + i)));
+                    if (i < end)
+                        drawLanes(i + 4 <= width ? i : width - 4, i, end, true);
+                }
+                x = end;
+            }
+        }
+        return;
+    }
+#endif
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* src = srcRows + y * srcPitch;
+        const uint8_t* runs = runRows + y * srcPitch;
+        uint32_t* dst = dstRows + y * dstPitch;
+        for (int x = 0; x < width;) {
+            uint32_t a = src[x] >> 24;
+            int run = runs[x];
+            if (run > width - x)
+                run = width - x;
+            if (a == 255)
+                std::memmove(dst + x, src + x, static_cast<size_t>(run) * sizeof(uint32_t));
+            else if (a != 0)
+                BlendOverOpaqueRun(src + x, dst + x, run);
+            x += run;
+        }
+    }
 }
 
 // Source-over as the nearest-pixel stretch composes: each channel's two terms

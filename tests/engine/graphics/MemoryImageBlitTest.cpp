@@ -1,4 +1,5 @@
 #include "engine/graphics/MemoryImage.h"
+#include "engine/graphics/PixelBlendSse2.h"
 #include "tests/engine/graphics/MemoryImages.h"
 
 #include <gtest/gtest.h>
@@ -196,6 +197,49 @@ TEST(MemoryImageBlitTest, FastAndGeneralPathsAgreeWithTheReferenceOnRandomPixels
     EXPECT_EQ(std::vector<uint32_t>(target.GetBits(), target.GetBits() + 9),
         (std::vector<uint32_t>{0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF010203, 0xFF040506, 0xFF000000,
             0xFF070809, 0xFF0A0B0C}));
+}
+
+TEST(MemoryImageBlitTest, RowsOfShortRunsAgreeWithThePixelByPixelBlend)
+{
+    // Sprites of runs one to forty pixels long of every alpha class, blitted whole and in parts
+    // (where a run reaches past the part's right edge) onto opaque images: each pixel is what
+    // the one-pixel kernels give, however the row is grouped into fours, and no pixel outside
+    // the part changes.
+    std::mt19937 random(23);
+    for (int round = 0; round < 300; ++round) {
+        const int w = 1 + static_cast<int>(random() % 80), h = 1 + static_cast<int>(random() % 4);
+        std::vector<uint32_t> src(static_cast<size_t>(w * h));
+        for (size_t i = 0; i < src.size();) {
+            uint32_t kind = random() % 3;
+            size_t run = std::min<size_t>(1 + random() % (random() % 4 == 0 ? 40 : 5), src.size() - i);
+            for (size_t end = i + run; i < end; ++i) {
+                uint32_t alpha = kind == 0 ? 0 : kind == 1 ? 255 : 1 + static_cast<uint32_t>(random() % 254);
+                src[i] = (alpha << 24) | static_cast<uint32_t>(random() & 0xFFFFFF);
+            }
+        }
+        const int dw = w + 6, dh = h + 2;
+        std::vector<uint32_t> dst(static_cast<size_t>(dw * dh));
+        for (uint32_t& d : dst)
+            d = 0xFF000000u | static_cast<uint32_t>(random() & 0xFFFFFF);
+        const int sx = static_cast<int>(random() % static_cast<uint32_t>(w));
+        const int pw = 1 + static_cast<int>(random() % static_cast<uint32_t>(w - sx));
+        const int px = static_cast<int>(random() % 7), py = static_cast<int>(random() % 3);
+        MemoryImage source = ImageOf(w, h, src);
+        MemoryImage dest = ImageOf(dw, dh, dst);
+        dest.Blit(&source, px, py, Rect(sx, 0, pw, h), Color::White, DRAWMODE_NORMAL);
+        for (int y = 0; y < dh; ++y)
+            for (int x = 0; x < dw; ++x) {
+                uint32_t d = dst[static_cast<size_t>(y * dw + x)], expected = d;
+                int u = x - px + sx, v = y - py;
+                if (x >= px && x < std::min(px + pw, dw) && v >= 0 && v < h) {
+                    uint32_t s = src[static_cast<size_t>(v * w + u)];
+                    uint32_t a = s >> 24;
+                    expected = a == 0 ? d : a == 255 ? s : PixelBlend::BlendOverOpaque(s, d);
+                }
+                ASSERT_EQ(dest.GetBits()[y * dw + x], expected)
+                    << "round " << round << " at " << x << "," << y << " of a " << w << " x " << h << " source";
+            }
+    }
 }
 
 TEST(MemoryImageBlitTest, AdditiveBlitAddsAndKeepsTheDestinationAlpha)
