@@ -2,6 +2,7 @@
 // holding the level info and the running game's body, written over the old one only once whole,
 // and consumed by the next start of the level.
 #include "Core/PlaySession.h"
+#include "Core/PlayersSave.h"
 #include "Core/ProgressCampaignPlayer.h"
 #include "gui/field/GameDesktopImpl.h"
 #include "gui/field/PlayerProgress.h"
@@ -56,6 +57,10 @@ void GameDesktop::Impl_::autosave()
             throw std::runtime_error("The autosave " + path + " could not be written");
         if (boost::shared_ptr<core::CampaignPlayer> progress = current_progress(*session))
             progress->current().assign_from_game(GameRecordSource(game));
+        // The player's record follows the save onto the disk: it holds the level to resume, the
+        // answered dialogs before it and the campaign clock, which a crash must not set back
+        // behind the save.
+        core::save_players(session->profiles());
     } catch (const std::exception& error) {
         error_log << "The autosave " << path << " was not written: " << error.what() << std::endl;
     }

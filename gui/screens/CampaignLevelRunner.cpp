@@ -210,6 +210,9 @@ void CampaignLevelRunner::start_mini_game(const core::LevelActionData_MiniGame& 
 void CampaignLevelRunner::start_game(const core::LevelActionData_Game& data)
 {
     player().current().level = *m_current_level;
+    // The level and the actions done before its search reach the disk before the search's first
+    // autosave: a crash between that save and the players' save after it still finds the level.
+    core::save_players(session_controller()->session().profiles());
     SessionControllerBase& controller = *session_controller();
     SessionControllerBase::LevelScreen level = controller.make_level_screen(*m_current_level, data.level_path());
     if (!level.screen) {
@@ -267,6 +270,9 @@ void CampaignLevelRunner::on_leave_level(bool pop)
 {
     player().current().level.set_level(-1);
     m_current_level.reset();
+    // The level's autosave was written with the level still current: a crash on the map must
+    // not bring the player back into the level left.
+    core::save_players(session_controller()->session().profiles());
     if (pop)
         screen_system().pop_screen();
 }
