@@ -3,6 +3,7 @@
 // archive alone. With --levels, also holds the campaign's levels (those with a placement file,
 // the dialogs' scenes left out) to the rules of a search.
 #include "tools/datagen/lint/DataLint.h"
+#include "tools/datagen/lint/RoomRules.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -53,8 +54,11 @@ int main(int argc, char** argv)
     const auto places = datalint::CheckLevelPlaces(args[0]);
     findings.insert(findings.end(), places.begin(), places.end());
     if (levels) {
-        const auto searches = datalint::CheckLevelRules(args[0], CampaignLevels(args[0]));
+        const std::vector<std::string> campaign = CampaignLevels(args[0]);
+        const auto searches = datalint::CheckLevelRules(args[0], campaign);
         findings.insert(findings.end(), searches.begin(), searches.end());
+        const auto rooms = datalint::CheckRoomRules(args[0], campaign);
+        findings.insert(findings.end(), rooms.begin(), rooms.end());
     }
     if (args.size() == 3) {
         auto packed = datalint::CheckArchive(args[0], args[2]);
