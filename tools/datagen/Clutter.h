@@ -1,11 +1,57 @@
 #pragma once
-// The small objects the hidden-object levels are crowded with, as the catalogue lists them: the
-// generator paints their pictures and writes their records from this table, the placement tool
-// stands them on the levels' places. Every picture is 128 x 128 with its junction point at the
-// bottom middle, (64, junction_y), where the object stands.
+// The objects the hidden-object rooms are crowded with, as the catalogue lists them: the generator
+// paints their pictures and writes their records from this table, the placement tool stands them
+// on the levels' places. Each kind says which rooms it suits and where in a room it belongs (on a
+// shelf, on a table, hung on the wall, standing on the floor or leaning against the wall), so that
+// every room can be filled with things of its own. A picture's junction point, where the object
+// stands, is at the bottom middle of its picture: (width / 2, junction_y).
 #include <string_view>
+#include <utility>
 
 namespace datagen::clutter {
+
+// The rooms of the campaign, by their backdrops.
+enum Room : unsigned {
+    kStudy = 1u << 0,
+    kPantry = 1u << 1,
+    kParlour = 1u << 2,
+    kDiningRoom = 1u << 3,
+    kTwinHalls = 1u << 4,
+    kClockRoom = 1u << 5,
+    kAttic = 1u << 6,
+};
+inline constexpr unsigned kEveryRoom = (1u << 7) - 1;
+
+// The room of a backdrop ("study", "pantry", ...), or 0 for another name.
+constexpr unsigned RoomOf(std::string_view backdrop)
+{
+    constexpr std::pair<std::string_view, Room> kNames[]
+        = {{"study", kStudy}, {"pantry", kPantry}, {"parlour", kParlour}, {"dining_room", kDiningRoom},
+            {"twin_halls", kTwinHalls}, {"clock_room", kClockRoom}, {"attic", kAttic}};
+    for (const auto& [name, room] : kNames)
+        if (name == backdrop)
+            return room;
+    return 0;
+}
+
+// Where a kind belongs in a room.
+enum class Stand {
+    Shelf, // small enough for a shelf or a sill
+    Table, // stands on a table, a chest or a shelf
+    Wall, // hangs on the wall
+    Floor, // stands on the floor
+    Lean, // stands on the floor, leaning against the wall or a piece of furniture
+};
+
+// The picture's size: a kind is painted at the size it has beside the others at a place's scale 1,
+// so that a chair drawn beside a cup dwarfs it.
+enum class Size {
+    Small, // 128 x 128
+    Large, // 192 x 192
+    Tall, // 128 x 256
+};
+constexpr int Width(Size size) { return size == Size::Large ? 192 : 128; }
+constexpr int Height(Size size) { return size == Size::Small ? 128 : (size == Size::Large ? 192 : 256); }
 
 struct Kind {
     const char* name; // the catalogue's name
@@ -16,42 +62,133 @@ struct Kind {
     bool takeable;
     const char* key; // the presentation's first key, or ""
     const char* title; // the text a task shows, or nullptr when no task asks for it
-    const char* pair = nullptr; // the text of a task asking for two of them
+    const char* pair; // the text of a task asking for two of them
+    unsigned rooms; // the rooms it suits (Room bits)
+    Stand stand;
+    Size size;
+
+    constexpr int Width() const { return clutter::Width(size); }
+    constexpr int Height() const { return clutter::Height(size); }
+    constexpr float JunctionX() const { return static_cast<float>(Width()) / 2.0f; }
 };
 
+// Scenery: clicking it takes nothing, and a differences level never makes it a difference.
+constexpr Kind Scenery(
+    const char* name, int junction_y, unsigned rooms, Stand stand, Size size = Size::Small, const char* key = "")
+{
+    return {name, name, junction_y, "Clutter", false, false, key, nullptr, nullptr, rooms, stand, size};
+}
+// What the further tasks of a level are drawn from: it has a title, and a title for two of it.
+constexpr Kind Thing(const char* name, int junction_y, unsigned rooms, Stand stand, const char* key, const char* title,
+    const char* pair, Size size = Size::Small)
+{
+    return {name, name, junction_y, "Things", true, true, key, title, pair, rooms, stand, size};
+}
+// A difference of the twin halls: each stands in one of the two pictures only.
+constexpr Kind Difference(const char* name, int junction_y, Stand stand)
+{
+    return {name, name, junction_y, "Differences", false, true, "", nullptr, nullptr, kTwinHalls, stand, Size::Small};
+}
+
+inline constexpr unsigned kKitchen = kPantry | kDiningRoom;
+inline constexpr unsigned kBooks = kStudy | kParlour | kAttic | kTwinHalls;
+
 inline constexpr Kind kKinds[] = {
-    // Scenery: clicking it takes nothing, and a differences level never makes it a difference.
-    {"book_green", "book_green", 118, "Clutter", false, false, "", nullptr},
-    {"book_blue", "book_blue", 118, "Clutter", false, false, "", nullptr},
-    {"apple_green", "apple_green", 116, "Clutter", false, false, "", nullptr},
-    {"bottle_green", "bottle_green", 122, "Clutter", false, false, "", nullptr},
-    {"bottle_amber", "bottle_amber", 122, "Clutter", false, false, "", nullptr},
-    {"plate", "plate", 118, "Clutter", false, false, "", nullptr},
-    {"coins", "coins", 118, "Clutter", false, false, "brass", nullptr},
-    {"thimble", "thimble", 118, "Clutter", false, false, "brass", nullptr},
-    {"candle_stub", "candle_stub", 120, "Clutter", false, false, "", nullptr},
-    {"vase", "vase", 122, "Clutter", false, false, "", nullptr},
-    {"wall_plate", "wall_plate", 124, "Clutter", false, false, "", nullptr},
-    {"jar", "jar", 120, "Clutter", false, false, "", nullptr},
-    {"spool", "spool", 118, "Clutter", false, false, "", nullptr},
+    // Scenery.
+    Scenery("book_green", 118, kBooks | kClockRoom, Stand::Shelf),
+    Scenery("book_blue", 118, kBooks | kDiningRoom, Stand::Shelf),
+    Scenery("apple_green", 116, kKitchen, Stand::Table),
+    Scenery("bottle_green", 122, kPantry | kDiningRoom | kAttic | kTwinHalls, Stand::Shelf),
+    Scenery("bottle_amber", 122, kPantry | kStudy | kAttic | kClockRoom, Stand::Shelf),
+    Scenery("plate", 118, kKitchen | kParlour, Stand::Table),
+    Scenery("coins", 118, kStudy | kClockRoom | kAttic | kParlour, Stand::Table, Size::Small, "brass"),
+    Scenery("thimble", 118, kParlour | kAttic | kStudy, Stand::Table, Size::Small, "brass"),
+    Scenery("candle_stub", 120, kEveryRoom, Stand::Table),
+    Scenery("vase", 122, kParlour | kTwinHalls | kDiningRoom | kStudy, Stand::Table),
+    Scenery("wall_plate", 124, kKitchen | kTwinHalls | kParlour, Stand::Wall),
+    Scenery("jar", 120, kPantry | kStudy | kAttic | kClockRoom, Stand::Shelf),
+    Scenery("spool", 118, kParlour | kAttic, Stand::Shelf),
+    Scenery("cheese", 118, kKitchen, Stand::Table),
+    Scenery("bread", 118, kKitchen, Stand::Table),
+    Scenery("onion_string", 124, kPantry | kAttic, Stand::Wall),
+    Scenery("herb_bunch", 124, kPantry | kAttic | kStudy, Stand::Wall),
+    Scenery("sack", 182, kPantry | kAttic | kClockRoom, Stand::Floor, Size::Large),
+    Scenery("barrel", 184, kPantry | kAttic | kDiningRoom, Stand::Floor, Size::Large),
+    Scenery("crate", 184, kPantry | kAttic | kClockRoom | kTwinHalls, Stand::Floor, Size::Large),
+    Scenery("basket", 182, kPantry | kParlour | kAttic | kDiningRoom, Stand::Floor, Size::Large),
+    Scenery("broom", 250, kPantry | kAttic | kTwinHalls | kClockRoom, Stand::Lean, Size::Tall),
+    Scenery("picture_frame", 124, kParlour | kTwinHalls | kStudy | kDiningRoom | kAttic | kClockRoom, Stand::Wall),
+    Scenery("mirror", 124, kParlour | kTwinHalls | kAttic | kDiningRoom, Stand::Wall),
+    Scenery("chair", 186, kDiningRoom | kParlour | kStudy | kClockRoom | kAttic, Stand::Floor, Size::Large),
+    Scenery("potted_fern", 184, kParlour | kTwinHalls | kStudy | kDiningRoom, Stand::Floor, Size::Large),
+    Scenery("globe", 122, kStudy | kParlour | kAttic | kClockRoom, Stand::Table),
+    Scenery("cogwheel", 120, kClockRoom | kAttic | kStudy, Stand::Table),
+    Scenery("wall_clock", 124, kClockRoom | kParlour | kDiningRoom | kTwinHalls, Stand::Wall),
+    Scenery("lantern", 122, kAttic | kTwinHalls | kPantry | kClockRoom, Stand::Table),
+    Scenery("trunk", 184, kAttic | kTwinHalls | kStudy, Stand::Floor, Size::Large),
+    Scenery("rocking_horse", 184, kAttic | kParlour, Stand::Floor, Size::Large),
+    Scenery("umbrella", 250, kTwinHalls | kParlour | kAttic | kStudy, Stand::Lean, Size::Tall),
+    Scenery("longcase_clock", 250, kClockRoom | kTwinHalls | kStudy | kDiningRoom, Stand::Floor, Size::Tall),
     // What the further tasks of a level are drawn from.
-    {"bell", "bell", 120, "Things", true, true, "brass", "Bell", "A pair of bells"},
-    {"pear", "pear", 118, "Things", true, true, "", "Pear", "A pair of pears"},
-    {"mug", "mug", 120, "Things", true, true, "tableware", "Mug", "A pair of mugs"},
-    {"jug", "jug", 122, "Things", true, true, "tableware", "Jug", "A pair of jugs"},
-    {"scroll", "scroll", 116, "Things", true, true, "", "Scroll", "A pair of scrolls"},
-    {"horseshoe", "horseshoe", 118, "Things", true, true, "", "Horseshoe", "A pair of horseshoes"},
-    {"spoon", "spoon", 112, "Things", true, true, "tableware", "Spoon", "A pair of spoons"},
-    {"magnifier", "magnifier", 118, "Things", true, true, "", "Magnifying glass", "A pair of magnifying glasses"},
+    Thing("bell", 120, kParlour | kDiningRoom | kClockRoom | kTwinHalls, Stand::Table, "brass", "Bell",
+        "A pair of bells"),
+    Thing("pear", 118, kKitchen | kParlour, Stand::Table, "fruit", "Pear", "A pair of pears"),
+    Thing("mug", 120, kKitchen | kAttic | kClockRoom, Stand::Table, "tableware", "Mug", "A pair of mugs"),
+    Thing("jug", 122, kKitchen | kParlour, Stand::Table, "tableware", "Jug", "A pair of jugs"),
+    Thing("scroll", 116, kStudy | kAttic | kClockRoom | kTwinHalls, Stand::Table, "writing", "Scroll",
+        "A pair of scrolls"),
+    Thing("horseshoe", 118, kAttic | kPantry | kTwinHalls | kClockRoom, Stand::Wall, "", "Horseshoe",
+        "A pair of horseshoes"),
+    Thing("spoon", 112, kKitchen | kParlour, Stand::Table, "tableware", "Spoon", "A pair of spoons"),
+    Thing("magnifier", 118, kStudy | kClockRoom | kParlour | kAttic, Stand::Table, "", "Magnifying glass",
+        "A pair of magnifying glasses"),
+    Thing("old_key", 110, kAttic | kClockRoom | kTwinHalls | kStudy | kPantry, Stand::Table, "", "Iron key",
+        "A pair of iron keys"),
+    Thing("quill", 116, kStudy | kParlour | kClockRoom, Stand::Table, "writing", "Quill", "A pair of quills"),
+    Thing("hourglass", 122, kStudy | kClockRoom | kAttic, Stand::Table, "", "Hourglass", "A pair of hourglasses"),
+    Thing("pocket_watch", 118, kClockRoom | kStudy | kParlour | kTwinHalls, Stand::Table, "brass", "Pocket watch",
+        "A pair of pocket watches"),
+    Thing("spectacles", 114, kStudy | kParlour | kClockRoom | kAttic | kDiningRoom, Stand::Table, "", "Spectacles",
+        "A pair of spectacles"),
+    Thing("compass", 118, kStudy | kAttic | kTwinHalls | kClockRoom, Stand::Table, "brass", "Compass",
+        "A pair of compasses"),
+    Thing("teapot", 120, kParlour | kKitchen, Stand::Table, "tableware", "Teapot", "A pair of teapots"),
+    Thing("goblet", 122, kDiningRoom | kTwinHalls | kParlour, Stand::Table, "tableware", "Goblet", "A pair of goblets"),
+    Thing("fork", 112, kKitchen, Stand::Table, "tableware", "Fork", "A pair of forks"),
+    Thing("knife", 112, kKitchen | kStudy, Stand::Table, "tableware", "Knife", "A pair of knives"),
+    Thing("egg", 118, kPantry | kDiningRoom, Stand::Table, "", "Egg", "A pair of eggs"),
+    Thing("grapes", 120, kKitchen | kParlour, Stand::Table, "fruit", "Grapes", "Two bunches of grapes"),
+    Thing("lemon", 116, kKitchen, Stand::Table, "fruit", "Lemon", "A pair of lemons"),
+    Thing("ladle", 124, kKitchen, Stand::Wall, "tableware", "Ladle", "A pair of ladles"),
+    Thing("fan", 118, kParlour | kTwinHalls | kAttic | kDiningRoom, Stand::Table, "", "Fan", "A pair of fans"),
+    Thing("violin", 250, kParlour | kAttic | kStudy, Stand::Lean, "", "Violin", "A pair of violins", Size::Tall),
+    Thing("doll", 122, kAttic | kParlour, Stand::Table, "toys", "Doll", "A pair of dolls"),
+    Thing("spinning_top", 120, kAttic | kParlour | kTwinHalls, Stand::Table, "toys", "Spinning top",
+        "A pair of spinning tops"),
+    Thing("scissors", 114, kParlour | kAttic | kClockRoom | kStudy, Stand::Table, "tools", "Scissors",
+        "A pair of scissors"),
+    Thing("hammer", 116, kClockRoom | kAttic | kPantry, Stand::Table, "tools", "Hammer", "A pair of hammers"),
+    Thing("oil_can", 120, kClockRoom | kAttic | kPantry, Stand::Table, "tools", "Oil can", "A pair of oil cans"),
+    Thing("padlock", 120, kAttic | kTwinHalls | kClockRoom | kPantry, Stand::Table, "brass", "Padlock",
+        "A pair of padlocks"),
+    Thing("top_hat", 120, kTwinHalls | kParlour | kAttic, Stand::Table, "", "Top hat", "A pair of top hats"),
+    Thing("walking_stick", 250, kTwinHalls | kParlour | kStudy | kAttic | kClockRoom, Stand::Lean, "", "Walking stick",
+        "A pair of walking sticks", Size::Tall),
+    Thing("chess_knight", 120, kParlour | kStudy | kTwinHalls, Stand::Table, "toys", "Chess knight",
+        "A pair of chess knights"),
+    Thing("envelope", 114, kStudy | kParlour | kTwinHalls | kClockRoom, Stand::Table, "writing", "Letter",
+        "A pair of letters"),
+    Thing("wine_glass", 122, kDiningRoom | kParlour | kPantry, Stand::Table, "tableware", "Wine glass",
+        "A pair of wine glasses"),
     // The differences of the twin halls: each stands in one of the two pictures only. Each draws a
     // picture of its own, even where it looks like scenery: the catalogue keeps one presentation
     // a picture, so scenery sharing one would be taken by a click and could be made a difference.
-    {"loose_apple", "loose_apple", 116, "Differences", false, true, "", nullptr},
-    {"loose_book", "loose_book", 118, "Differences", false, true, "", nullptr},
-    {"vase_red", "vase_red", 122, "Differences", false, true, "", nullptr},
-    {"plate_turned", "plate_turned", 124, "Differences", false, true, "", nullptr},
-    {"bottle_grown", "bottle_grown", 122, "Differences", false, true, "", nullptr},
-    {"candle_moved", "candle_moved", 120, "Differences", false, true, "", nullptr},
+    Difference("loose_apple", 116, Stand::Table),
+    Difference("loose_book", 118, Stand::Shelf),
+    Difference("vase_red", 122, Stand::Table),
+    Difference("plate_turned", 124, Stand::Wall),
+    Difference("bottle_grown", 122, Stand::Shelf),
+    Difference("candle_moved", 120, Stand::Table),
 };
 
 constexpr const Kind* Find(std::string_view name)
@@ -61,5 +198,30 @@ constexpr const Kind* Find(std::string_view name)
             return &kind;
     return nullptr;
 }
+
+// How many kinds of a group (nullptr: any scenery or thing) suit a room.
+constexpr int CountFor(unsigned room, const char* group = nullptr)
+{
+    int count = 0;
+    for (const Kind& kind : kKinds) {
+        const std::string_view g = kind.group;
+        if ((kind.rooms & room) && (group ? g == group : (g == "Clutter" || g == "Things")))
+            ++count;
+    }
+    return count;
+}
+constexpr int CountOf(const char* group)
+{
+    int count = 0;
+    for (const Kind& kind : kKinds)
+        if (std::string_view(kind.group) == group)
+            ++count;
+    return count;
+}
+static_assert(CountOf("Clutter") >= 30 && CountOf("Things") >= 30, "a catalogue of enough kinds");
+static_assert(CountFor(kStudy) >= 30 && CountFor(kPantry) >= 30 && CountFor(kParlour) >= 30
+        && CountFor(kDiningRoom) >= 30 && CountFor(kTwinHalls) >= 30 && CountFor(kClockRoom) >= 30
+        && CountFor(kAttic) >= 30,
+    "every room has enough kinds of its own to draw from");
 
 } // namespace datagen::clutter

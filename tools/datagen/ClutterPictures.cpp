@@ -10,11 +10,27 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <string_view>
 
 namespace datagen {
 
 namespace {
+
+// A picture painted at most once, by whichever of its users asks first; the others wait for it.
+struct Painted {
+    std::function<Canvas()> paint;
+    std::once_flag once;
+    Canvas canvas;
+
+    const Canvas& Get()
+    {
+        std::call_once(once, [this] { canvas = paint(); });
+        return canvas;
+    }
+};
 
 void Book(Painting& p, uint32_t cover, uint32_t spine, uint32_t seed)
 {
@@ -244,11 +260,22 @@ Canvas CandleMoved()
     return c;
 }
 
+// A kind not painted yet: a plain block of its size, coloured by its name.
+void Placeholder(Painting& p, const clutter::Kind& kind)
+{
+    uint32_t hash = 2166136261u;
+    for (const char* c = kind.name; *c; ++c)
+        hash = (hash ^ static_cast<uint8_t>(*c)) * 16777619u;
+    const float w = static_cast<float>(kind.Width()), bottom = static_cast<float>(kind.junction_y);
+    const float half = w * 0.3f, top = bottom - static_cast<float>(kind.Height()) * 0.6f;
+    p.Shape([=](float x, float y) { return SdBox(x, y, w / 2, (top + bottom) / 2, half, (bottom - top) / 2, 6); },
+        Plain(hash & 0xFFFFFF, 5, hash, 0.4f));
+}
+
 } // namespace
 
 void PaintClutterPictures(Area& area)
 {
-    constexpr int n = kPlaceSize;
     const std::map<std::string, std::function<void(Painting&)>> painters = {
         {"book_green", [](Painting& p) { Book(p, 0x2E5A34, 0x1E3E24, 541); }},
         {"book_blue", [](Painting& p) { Book(p, 0x2E4A7A, 0x1E3058, 545); }},
@@ -276,13 +303,21 @@ void PaintClutterPictures(Area& area)
         {"spoon", Spoon},
         {"magnifier", Magnifier},
     };
-    for (const auto& entry : painters)
-        area.Picture("gui/objects/" + entry.first, [paint = entry.second] { return Paint(n, n, paint); });
-    // The further tasks of a search by image are drawn from these.
-    for (const clutter::Kind& kind : clutter::kKinds)
+    for (const clutter::Kind& kind : clutter::kKinds) {
+        if (std::string_view(kind.picture) == "candle_moved")
+            continue;
+        const auto painter = painters.find(kind.picture);
+        const std::function<void(Painting&)> paint = painter != painters.end()
+            ? painter->second
+            : std::function<void(Painting&)>([&kind](Painting& p) { Placeholder(p, kind); });
+        // The picture is painted once: the icon a search by image shows is made from it.
+        auto painted = std::make_shared<Painted>();
+        painted->paint = [paint, w = kind.Width(), h = kind.Height()] { return Paint(w, h, paint); };
+        area.Picture(std::string("gui/objects/") + kind.picture, [painted] { return painted->Get(); });
+        // The further tasks of a search by image are drawn from these.
         if (kind.randomable)
-            area.Picture(TaskIconPath(kind.picture),
-                [paint = painters.at(kind.picture)] { return TaskIcon(Paint(n, n, paint)); });
+            area.Picture(TaskIconPath(kind.picture), [painted] { return TaskIcon(painted->Get()); });
+    }
     area.Picture("gui/objects/candle_moved", [] { return CandleMoved(); });
 }
 

@@ -10,6 +10,7 @@
 
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace datagen {
@@ -58,7 +59,8 @@ std::string ClutterObjects(int first)
             objects += std::string(" title_key=\"objects/") + kind.name + "\"";
         if (!kind.takeable)
             objects += " takeable=\"false\"";
-        objects += " junction_point=\"64; " + std::to_string(kind.junction_y) + "\"";
+        objects
+            += " junction_point=\"" + std::to_string(kind.Width() / 2) + "; " + std::to_string(kind.junction_y) + "\"";
         if (*kind.key)
             objects += std::string(" key0=\"") + kind.key + "\"";
         objects += " />\n  </" + tag + ">\n";
@@ -79,6 +81,12 @@ void GenerateObjects(Area& area)
             area.texts.SetText(std::string("objs/objects/") + kind.name + "/pair", kind.pair);
     }
     area.texts.SetText("objs/objects/candlestick/pair", "A pair of candlesticks");
+    // The keys a search by keys may ask for, besides the tableware (tools/datagen/Levels.cpp).
+    const std::pair<const char*, const char*> groups[] = {{"groups/objects/brass", "Brass"},
+        {"groups/objects/fruit", "Fruit"}, {"groups/objects/writing", "Writing things"},
+        {"groups/objects/toys", "Toys"}, {"groups/objects/tools", "Tools"}};
+    for (const auto& [key, text] : groups)
+        area.texts.SetText(key, text);
 
     area.File("logic/objects/static.xml",
         Flat(R"(<objects>

@@ -43,7 +43,8 @@ constexpr std::optional<Picture> Find(std::string_view object)
         if (object == picture.object)
             return picture;
     if (const clutter::Kind* kind = clutter::Find(object))
-        return Picture{kind->name, 128, 128, 64, static_cast<float>(kind->junction_y)};
+        return Picture{
+            kind->name, kind->Width(), kind->Height(), kind->JunctionX(), static_cast<float>(kind->junction_y)};
     return std::nullopt;
 }
 
