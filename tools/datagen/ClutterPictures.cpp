@@ -1,10 +1,11 @@
 // The pictures of the levels' clutter, of the things a task may ask for and of the twin halls'
-// differences (tools/datagen/Clutter.h): small objects of a few colours each, so that every one
-// has neighbours of its own colour and size to hide among.
+// differences (tools/datagen/Clutter.h): the first small objects painted here, the others by the
+// files tools/datagen/ClutterPainters.h gathers. Every kind is its own shape and colour; a
+// difference alone may repeat the look of the scenery it changes.
 #include "tools/datagen/Areas.h"
 #include "tools/datagen/Clutter.h"
+#include "tools/datagen/ClutterPainters.h"
 #include "tools/datagen/ObjectPictures.h"
-#include "tools/datagen/Painting.h"
 #include "tools/datagen/SampleLevel.h"
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -70,6 +72,58 @@ void Bottle(Painting& p, uint32_t glass_colour, uint32_t seed)
     p.Shape(body, glass);
     p.Shape([](float x, float y) { return SdBox(x, y, 64, 38, 6, 4, 1); }, Plain(0x8A6A44, 2, seed + 1, 0.2f));
     p.Shape([](float x, float y) { return SdBox(x, y, 64, 98, 13, 8, 1); }, Plain(0xE8DCB8, 2, seed + 2, 0.1f));
+}
+
+// Three books standing upright side by side, leaning on one another, their spines towards us.
+void StandingBooks(Painting& p)
+{
+    struct Spine {
+        float cx, half, top, tilt;
+        uint32_t colour;
+    };
+    const Spine spines[] = {{42, 10, 52, 0.0f, 0x2E5A34}, {63, 11, 64, 0.0f, 0xB08A3A}, {86, 12, 46, -0.12f, 0x1E4A2A}};
+    for (size_t i = 0; i < 3; ++i) {
+        const Spine s = spines[i];
+        auto book = [s](float x, float y) {
+            const float u = x - s.cx - (118 - y) * s.tilt;
+            return SdBox(u, y, 0, (s.top + 118) / 2, s.half, (118 - s.top) / 2, 2);
+        };
+        if (i == 0)
+            p.Shadow([](float x, float y) { return SdBox(x, y, 64, 86, 34, 32, 2); }, 3, 3, 0.5f);
+        Material cloth = Plain(s.colour, 4, 591 + static_cast<uint32_t>(i), 0.3f);
+        cloth.paint = [s](float, float y) {
+            const bool band = std::fabs(y - (s.top + 12)) < 2.0f || std::fabs(y - 108) < 2.0f;
+            return band ? Hex(0xD8B050) : Hex(s.colour);
+        };
+        p.Shape(book, cloth);
+    }
+}
+
+// Two green apples, one before the other.
+void TwoApples(Painting& p)
+{
+    auto apple = [](float cx, float cy, float r) {
+        return [cx, cy, r](float x, float y) {
+            return SmoothMin(SdCircle(x, y, cx - r * 0.4f, cy, r), SdCircle(x, y, cx + r * 0.4f, cy, r), r * 0.25f);
+        };
+    };
+    auto back = apple(80, 96, 17), front = apple(52, 102, 19);
+    p.Shadow([&](float x, float y) { return std::min(back(x, y), front(x, y)); }, 3, 3, 0.5f);
+    p.Shape(back, Sideways(0x8AB038, 0x3E6A1A, 60, 104, 7, 553, 0.6f));
+    p.Shape(front, Sideways(0xA8C848, 0x4E7A20, 26, 78, 7, 554, 0.6f));
+    p.Shape([](float x, float y) { return SdSegment(x, y, 52, 84, 55, 72, 1.6f); }, Plain(0x4A2C14, 1, 555));
+    p.Shape([](float x, float y) { return SdEllipse(x, y, 63, 74, 8, 3.5f); }, Plain(0x4C8A2C, 2, 556, 0.4f));
+}
+
+// A round-bellied flask of amber glass with a long neck and a cork.
+void Flask(Painting& p)
+{
+    auto body
+        = [](float x, float y) { return SmoothMin(SdCircle(x, y, 64, 96, 26), SdBox(x, y, 64, 56, 5, 24, 2), 5); };
+    p.Shadow(body, 3, 3, 0.5f);
+    p.Shape(body, Glass(0xA85E16, 0.9f, 565));
+    p.Shape([](float x, float y) { return SdBox(x, y, 64, 32, 5, 5, 1.5f); }, Plain(0x9A7A54, 2, 566, 0.2f));
+    p.Shape([](float x, float y) { return SdSegment(x, y, 50, 84, 48, 100, 2); }, Plain(0xF8E0B0, 1, 567, 0.3f));
 }
 
 void Plate(Painting& p)
@@ -260,30 +314,18 @@ Canvas CandleMoved()
     return c;
 }
 
-// A kind not painted yet: a plain block of its size, coloured by its name.
-void Placeholder(Painting& p, const clutter::Kind& kind)
-{
-    uint32_t hash = 2166136261u;
-    for (const char* c = kind.name; *c; ++c)
-        hash = (hash ^ static_cast<uint8_t>(*c)) * 16777619u;
-    const float w = static_cast<float>(kind.Width()), bottom = static_cast<float>(kind.junction_y);
-    const float half = w * 0.3f, top = bottom - static_cast<float>(kind.Height()) * 0.6f;
-    p.Shape([=](float x, float y) { return SdBox(x, y, w / 2, (top + bottom) / 2, half, (bottom - top) / 2, 6); },
-        Plain(hash & 0xFFFFFF, 5, hash, 0.4f));
-}
-
 } // namespace
 
 void PaintClutterPictures(Area& area)
 {
-    const std::map<std::string, std::function<void(Painting&)>> painters = {
-        {"book_green", [](Painting& p) { Book(p, 0x2E5A34, 0x1E3E24, 541); }},
+    Painters painters = {
+        {"book_green", StandingBooks},
         {"book_blue", [](Painting& p) { Book(p, 0x2E4A7A, 0x1E3058, 545); }},
         {"loose_book", [](Painting& p) { Book(p, 0x2E4A7A, 0x1E3058, 545); }},
-        {"apple_green", [](Painting& p) { Fruit(p, 0x9AC040, 0x4E7A20, false, 551); }},
+        {"apple_green", TwoApples},
         {"bottle_green", [](Painting& p) { Bottle(p, 0x2E6A3A, 561); }},
         {"bottle_grown", [](Painting& p) { Bottle(p, 0x2E6A3A, 561); }},
-        {"bottle_amber", [](Painting& p) { Bottle(p, 0x9A5A1A, 565); }},
+        {"bottle_amber", Flask},
         {"plate", Plate},
         {"coins", Coins},
         {"thimble", Thimble},
@@ -303,13 +345,17 @@ void PaintClutterPictures(Area& area)
         {"spoon", Spoon},
         {"magnifier", Magnifier},
     };
+    AddKitchenPainters(painters);
+    AddFurniturePainters(painters);
+    AddDeskPainters(painters);
     for (const clutter::Kind& kind : clutter::kKinds) {
-        if (std::string_view(kind.picture) == "candle_moved")
+        // The moved candle is painted below, the loose apple with the study's apple (ObjectPictures.cpp).
+        if (std::string_view(kind.picture) == "candle_moved" || std::string_view(kind.picture) == "loose_apple")
             continue;
         const auto painter = painters.find(kind.picture);
-        const std::function<void(Painting&)> paint = painter != painters.end()
-            ? painter->second
-            : std::function<void(Painting&)>([&kind](Painting& p) { Placeholder(p, kind); });
+        if (painter == painters.end())
+            throw std::logic_error(std::string("no painter for the catalogue's \"") + kind.picture + "\"");
+        const Painter paint = painter->second;
         // The picture is painted once: the icon a search by image shows is made from it.
         auto painted = std::make_shared<Painted>();
         painted->paint = [paint, w = kind.Width(), h = kind.Height()] { return Paint(w, h, paint); };
