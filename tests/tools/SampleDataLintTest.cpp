@@ -741,13 +741,14 @@ void WriteRoomLevel(const fs::path& data, const std::string& name, const std::st
     layout.write_places();
 }
 
-// Nine things in rows of three over 384 of the 400 rows and columns, of the first `kinds` kinds.
-std::vector<RoomSpot> FullRoom(float dx = 0.0f, int kinds = 4)
+// Nine things in rows of three over 384 of the 400 rows and columns, of the first `kinds` kinds
+// in turn from the `first` one.
+std::vector<RoomSpot> FullRoom(float dx = 0.0f, int kinds = 4, int first = 0)
 {
     std::vector<RoomSpot> spots;
     const char* names[] = {"c0", "c1", "c2", "c3"};
     for (int i = 0; i < 9; ++i)
-        spots.push_back({names[i % kinds], 72.0f + dx + 128.0f * static_cast<float>(i % 3), 136.0f + 128.0f * (i / 3)});
+        spots.push_back({names[(i + first) % kinds], 72.0f + dx + 128.0f * static_cast<float>(i % 3), 136.0f + 128.0f * (i / 3)});
     return spots;
 }
 
@@ -799,8 +800,9 @@ TEST_F(SampleDataLintTest, ARoomThatIsNoSearchOfTheGenreIsFoundForItsOwnReason)
         {"a named task at half its size", {{"a", titles, With(FullRoom(), {{"t", 240, 240, 0.5f}})}},
             "logic/levels/a.dat", "\"t\" at (240, 240) draws 64"},
         {"two rooms apart", {{"a", titles, FullRoom()}, {"b", titles, FullRoom(5)}}, "", ""},
+        {"other things on the same spots", {{"a", titles, FullRoom()}, {"b", titles, FullRoom(3, 4, 1)}}, "", ""},
         {"two rooms on one arrangement", {{"a", titles, FullRoom()}, {"b", titles, FullRoom(3)}},
-            "logic/levels/b.dat", "9 of its 9 places stand where a has one"},
+            "logic/levels/b.dat", "9 of its 9 places stand what a stands there"},
     };
     datalint::RoomRules rules;
     rules.min_drawn_kinds = 4;

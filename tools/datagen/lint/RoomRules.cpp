@@ -36,7 +36,7 @@ float Median(std::vector<float> values)
 
 struct Room {
     std::string name, dat;
-    std::vector<logic::Presentation> spots; // where its places stand on plane 0
+    std::vector<std::pair<std::string, logic::Presentation>> spots; // what stands where on plane 0
 };
 
 // How many tasks the level file asks for, and the least the genre asks of its mode; none (0) for
@@ -119,14 +119,14 @@ std::vector<Finding> CheckRoomRules(const fs::path& data, const std::vector<std:
                 continue;
             const logic::Presentation& at = place.m_presentations[0];
             if (place.m_obj_name.empty()) {
-                room.spots.push_back(at);
+                room.spots.emplace_back(place.m_obj_name, at);
                 wanted.push_back(&place);
                 continue;
             }
             const auto picture = pictures.find(place.m_obj_name);
             if (picture != pictures.end() && picture->second.group == "Backdrops")
                 continue;
-            room.spots.push_back(at);
+            room.spots.emplace_back(place.m_obj_name, at);
             kinds.insert(place.m_obj_name);
             const auto mask = masks.find(place.m_obj_name);
             if (picture == pictures.end() || mask == masks.end())
@@ -188,10 +188,11 @@ std::vector<Finding> CheckRoomRules(const fs::path& data, const std::vector<std:
         }
     }
 
-    // Rooms standing their things on the same spots show one arrangement under another backdrop.
-    auto near = [&rules](const logic::Presentation& a, const logic::Presentation& b) {
-        return std::fabs(a.m_point.x - b.m_point.x) <= rules.same_spot
-            && std::fabs(a.m_point.y - b.m_point.y) <= rules.same_spot;
+    // Rooms standing the same things on the same spots show one arrangement under another
+    // backdrop.
+    auto same = [&rules](const auto& a, const auto& b) {
+        return a.first == b.first && std::fabs(a.second.m_point.x - b.second.m_point.x) <= rules.same_spot
+            && std::fabs(a.second.m_point.y - b.second.m_point.y) <= rules.same_spot;
     };
     for (size_t j = 1; j < rooms.size(); ++j)
         for (size_t i = 0; i < j; ++i) {
@@ -201,12 +202,12 @@ std::vector<Finding> CheckRoomRules(const fs::path& data, const std::vector<std:
                 continue;
             size_t shared = 0;
             for (const auto& spot : b.spots)
-                shared += std::any_of(a.spots.begin(), a.spots.end(), [&](const auto& s) { return near(spot, s); });
+                shared += std::any_of(a.spots.begin(), a.spots.end(), [&](const auto& s) { return same(spot, s); });
             const size_t least = std::min(a.spots.size(), b.spots.size());
             if (static_cast<float>(shared) > rules.max_shared * static_cast<float>(least))
                 findings.push_back({b.dat, "plane 0",
-                    std::to_string(shared) + " of its " + std::to_string(b.spots.size()) + " places stand where "
-                        + a.name + " has one: the rooms share their arrangement"});
+                    std::to_string(shared) + " of its " + std::to_string(b.spots.size()) + " places stand what "
+                        + a.name + " stands there: the rooms share their arrangement"});
         }
     return findings;
 }

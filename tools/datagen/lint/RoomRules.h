@@ -14,8 +14,8 @@ namespace datalint {
 
 struct RoomRules {
     float min_coverage = 0.5f; // of the field above the panel, covered by the objects surely drawn
-    float max_shared = 0.2f; // of a room's places that stand on places of another room
-    float same_spot = 4.0f; // how near (across and down) two places count as one
+    float max_shared = 0.2f; // of a room's places that stand what another room stands there
+    float same_spot = 4.0f; // how near (across and down) two places count as one spot
     size_t min_drawn_kinds = 25; // kinds of the objects surely drawn
     int min_by_title = 8; // tasks of a search by titles
     int min_by_image = 6; // by pictures

@@ -6,6 +6,8 @@
 #include "tools/datagen/Random.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string_view>
@@ -68,6 +70,19 @@ private:
     Rng& mRng;
     size_t mNext = SIZE_MAX;
 };
+
+// A thing the player is asked for: a free place, or a thing the level stands at its own spot.
+bool Wanted(const Piece& piece) { return piece.object.empty() || piece.fixed >= 0; }
+
+// How much it matters that a thing shows: the wanted ones most, then what a click takes (a pair
+// may be completed with it, a search by keys counts it), then the scenery.
+int Showing(const Piece& piece)
+{
+    if (Wanted(piece))
+        return 2;
+    const Kind* kind = clutter::Find(piece.object);
+    return kind && kind->takeable ? 1 : 0;
+}
 
 bool InClear(const Plan& plan, float left, float top, float right, float bottom)
 {
@@ -145,23 +160,70 @@ std::vector<Piece> Arrange(const Plan& plan)
         }
     }
 
-    // The free places, spread evenly across the small things from left to right.
+    // The free places, spread evenly across the small things from left to right, apart from one
+    // another and from the fixed things: each stands among things that are not asked for.
     std::sort(small.begin(), small.end(), [&pieces](size_t a, size_t b) { return pieces[a].x < pieces[b].x; });
     const size_t free_places = std::min(small.size(), static_cast<size_t>(std::max(0, plan.free_places)));
     const float offset = rng.Uniform();
+    auto apart = [&pieces](const Piece& piece) {
+        for (const Piece& other : pieces)
+            if (&other != &piece && Wanted(other) && std::fabs(other.x - piece.x) < 56.0f
+                && std::fabs(other.y - piece.y) < 48.0f)
+                return false;
+        return true;
+    };
     for (size_t i = 0; i < free_places; ++i) {
-        Piece& piece = pieces[small[static_cast<size_t>(
-            (static_cast<float>(i) + offset) * static_cast<float>(small.size()) / static_cast<float>(free_places))]];
+        size_t at = static_cast<size_t>(
+            (static_cast<float>(i) + offset) * static_cast<float>(small.size()) / static_cast<float>(free_places));
+        // The next one along that stands apart, if any.
+        for (size_t tried = 0;
+             tried < small.size() && (pieces[small[at]].object.empty() || !apart(pieces[small[at]])); ++tried)
+            at = (at + 1) % small.size();
+        Piece& piece = pieces[small[at]];
         piece.object.clear();
         piece.scale = plan.free_scale * rng.Range(0.9f, 1.1f);
         piece.angle = i % 3 == 1 ? (i % 2 ? -1.0f : 1.0f) * rng.Range(0.25f, 0.6f) : 0.0f;
     }
 
-    std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) {
+    std::stable_sort(pieces.begin(), pieces.end(), [&plan](const Piece& a, const Piece& b) {
         if (a.hung != b.hung)
             return a.hung;
+        const bool a_top = plan.wanted_on_top && (a.object.empty() || a.fixed >= 0);
+        const bool b_top = plan.wanted_on_top && (b.object.empty() || b.fixed >= 0);
+        if (a_top != b_top)
+            return b_top;
         return a.y != b.y ? a.y < b.y : a.x < b.x;
     });
+    // A wanted thing may be partly hidden, not its middle: it is drawn over whatever would cover
+    // the cross through the middle of its picture, and so is a thing a click takes, over the
+    // scenery.
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (Showing(pieces[i]) == 0)
+            continue;
+        const Piece wanted = pieces[i];
+        const Kind* kind = clutter::Find(wanted.object);
+        const float height = wanted.scale * static_cast<float>(kind ? kind->junction_y : 118);
+        const float width = wanted.scale * (kind ? DrawnWidth(*kind) : 60.0f);
+        const float cross[][2] = {{0.0f, 0.45f}, {-0.25f, 0.45f}, {0.25f, 0.45f}, {0.0f, 0.25f}, {0.0f, 0.65f}};
+        size_t last = i;
+        for (size_t j = i + 1; j < pieces.size(); ++j) {
+            const Kind* over = clutter::Find(pieces[j].object);
+            if (!over || Showing(pieces[j]) >= Showing(wanted) || pieces[j].hung != wanted.hung)
+                continue;
+            const float half = DrawnWidth(*over) * pieces[j].scale / 2.0f + 4.0f;
+            const float top = pieces[j].y - pieces[j].scale * static_cast<float>(over->junction_y) - 4.0f;
+            for (const auto& [across, up] : cross) {
+                const float x = wanted.x + across * width, y = wanted.y - up * height;
+                if (std::fabs(pieces[j].x - x) < half && y > top && y < pieces[j].y + 4.0f)
+                    last = j;
+            }
+        }
+        if (last != i) {
+            pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(i));
+            pieces.insert(pieces.begin() + static_cast<std::ptrdiff_t>(last), wanted);
+            --i;
+        }
+    }
     return pieces;
 }
 

@@ -92,8 +92,9 @@ std::vector<logic::Place> RoomPlaces(const datagen::rooms::Level& level)
     const std::vector<datagen::arrange::Piece> pieces = datagen::arrange::Arrange(datagen::rooms::PlanFor(level));
     std::vector<logic::Place> places;
     int rank = 0;
+    bool in_front = false;
     for (const datagen::arrange::Piece& piece : pieces) {
-        const bool in_front = !piece.hung && piece.y > static_cast<float>(kChestFoot);
+        in_front = in_front || (!piece.hung && piece.y > static_cast<float>(kChestFoot));
         const int at = (in_front ? kChestStates[0].level + 1 : kClutterLevel) + rank++;
         if (!in_front && at >= kChestStates[0].level)
             throw std::runtime_error(level.name + ": too many things behind the chest");
@@ -178,8 +179,10 @@ int WriteAll(const std::string& levels)
         if (mode.places == kDifferencesPlaces) {
             places = TwinHalls(mode);
         } else {
-            const std::vector<logic::Place> room = RoomPlaces(RoomLevel(mode.name, mode.backdrop, mode.places,
-                mode.num_places, mode.tasks, std::string(mode.name) == kPipeChestLevel));
+            datagen::rooms::Level level = RoomLevel(mode.name, mode.backdrop, mode.places, mode.num_places,
+                mode.tasks, std::string(mode.name) == kPipeChestLevel);
+            level.on_top = std::string(mode.play_mode) == "search_pairs";
+            const std::vector<logic::Place> room = RoomPlaces(level);
             places.assign(room.begin(), room.end());
             places.push_back(BackdropPlace({mode.backdrop, 0, kScreenWidth, kScreenHeight}));
         }

@@ -131,6 +131,13 @@ arrange::Plan PlanFor(const Level& level)
     }
     plan.free_places = level.tasks.free_places;
     plan.free_scale = 0.95f;
+    plan.wanted_on_top = level.on_top;
+    if (level.on_top) {
+        // A pair may be made of any two things a click takes: the only ones are those asked for.
+        // The dining room shows a parlour's things too.
+        plan.scenery_only = true;
+        plan.rooms |= clutter::kParlour;
+    }
     return plan;
 }
 

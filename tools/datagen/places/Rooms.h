@@ -18,6 +18,7 @@ struct Level {
     std::vector<sample_level::PlaceSpec> fixed;
     sample_level::TaskList tasks;
     bool with_chest;
+    bool on_top = false; // the wanted things drawn over the others (pairs)
 };
 
 arrange::Plan PlanFor(const Level& level);
