@@ -98,7 +98,8 @@ std::vector<Piece> Arrange(const Plan& plan)
 {
     Rng rng(plan.seed);
     std::map<Zone, Deck> decks;
-    for (const Zone zone : {Zone::Wall, Zone::Shelf, Zone::Lean, Zone::Floor, Zone::Heap}) {
+    // The shelf and the heaps share one deck: what lies on the floor differs from what stands above.
+    for (const Zone zone : {Zone::Wall, Zone::Shelf, Zone::Lean, Zone::Floor}) {
         std::vector<const Kind*> kinds;
         for (const Kind& kind : clutter::kKinds) {
             const bool scenery = std::string_view(kind.group) == "Clutter";
@@ -120,7 +121,7 @@ std::vector<Piece> Arrange(const Plan& plan)
     }
     std::vector<size_t> small; // pieces that may become free places
     for (const Band& band : plan.bands) {
-        Deck& deck = decks.at(band.zone);
+        Deck& deck = decks.at(band.zone == Zone::Heap ? Zone::Shelf : band.zone);
         if (deck.Empty())
             continue;
         const Kind* last = nullptr;
@@ -130,12 +131,17 @@ std::vector<Piece> Arrange(const Plan& plan)
             if (kind == last)
                 kind = &deck.Deal();
             last = kind;
-            const float scale = rng.Range(band.scale0, band.scale1);
+            // What a click takes is drawn no smaller than at its own size: it is looked for.
+            float scale = rng.Range(band.scale0, band.scale1);
+            if (kind->takeable)
+                scale = std::max(scale, 1.0f);
             const float width = DrawnWidth(*kind) * scale;
             const float at_x = x + width / 2.0f, at_y = rng.Range(band.y0, band.y1);
             x += std::max(8.0f, width * band.step * rng.Range(0.8f, 1.2f));
             const float height = static_cast<float>(kind->junction_y) * scale;
-            if (at_x > band.x1 || InClear(plan, at_x - width / 2.0f, at_y - height, at_x + width / 2.0f, at_y))
+            // The thing's core, not its picture's margins, keeps off what stays in view.
+            if (at_x > band.x1
+                || InClear(plan, at_x - width / 3.0f, at_y - 0.75f * height, at_x + width / 3.0f, at_y))
                 continue;
             float angle = 0.0f;
             const float turn = rng.Uniform();

@@ -39,10 +39,13 @@ constexpr float kFront = 532.0f;
 
 void AddFloor(std::vector<Band>& bands, float x0, float x1, float floor_y)
 {
-    bands.push_back({Zone::Lean, x0, x1, floor_y + 6, floor_y + 10, 0.85f, 1.0f, 4.0f});
-    bands.push_back({Zone::Floor, x0, x1, floor_y + 12, floor_y + 26, 0.7f, 0.95f, 0.85f});
-    bands.push_back({Zone::Heap, x0, x1, floor_y + 32, floor_y + 48, 0.85f, 1.05f, 0.6f});
-    bands.push_back({Zone::Heap, x0, x1, floor_y + 52, kFront, 0.9f, 1.1f, 0.65f});
+    const bool narrow = x1 - x0 < 500.0f;
+    bands.push_back({Zone::Lean, x0, x1, floor_y + 6, floor_y + 10, 0.85f, 1.0f, narrow ? 2.0f : 4.0f});
+    bands.push_back({Zone::Floor, x0, x1, floor_y + 12, floor_y + 26, 0.7f, 0.95f, 0.75f});
+    if (narrow)
+        bands.push_back({Zone::Floor, x0, x1, floor_y + 30, floor_y + 40, 0.55f, 0.7f, 0.9f});
+    bands.push_back({Zone::Heap, x0, x1, floor_y + 32, floor_y + 48, 0.85f, 1.05f, 0.55f});
+    bands.push_back({Zone::Heap, x0, x1, floor_y + 52, kFront, 0.9f, 1.1f, 0.6f});
 }
 
 std::vector<Band> RoomBands(const Geometry& room)
@@ -54,11 +57,12 @@ std::vector<Band> RoomBands(const Geometry& room)
         bands.push_back({Zone::Wall, 0, w, 262, 300, 0.9f, 1.2f, 0.8f});
         bands.push_back({Zone::Wall, 0, w, 330, 370, 0.9f, 1.2f, 1.0f});
     } else {
-        bands.push_back({Zone::Wall, 0, w, 110, 190, 0.85f, 1.15f, 0.95f});
-        bands.push_back({Zone::Wall, 0, w, 245, 295, 0.85f, 1.1f, 1.1f});
+        bands.push_back({Zone::Wall, 0, w, 90, 130, 0.85f, 1.1f, 0.9f});
+        bands.push_back({Zone::Wall, 0, w, 170, 210, 0.85f, 1.15f, 0.9f});
+        bands.push_back({Zone::Wall, 0, w, 250, 300, 0.85f, 1.1f, 0.9f});
     }
-    bands.push_back({Zone::Shelf, 0, w, s - 1, s, 0.7f, 0.85f, 0.6f});
-    bands.push_back({Zone::Shelf, 0, w, s + 5, s + 6, 0.8f, 1.0f, 0.7f});
+    bands.push_back({Zone::Shelf, 0, w, s - 1, s, 0.8f, 0.95f, 0.6f});
+    bands.push_back({Zone::Shelf, 0, w, s + 5, s + 6, 0.9f, 1.05f, 0.7f});
     AddFloor(bands, 0, w, room.floor_y);
     return bands;
 }
@@ -69,14 +73,15 @@ std::vector<Band> StudyBands()
     using namespace sample_level;
     std::vector<Band> bands;
     for (const auto& [x0, x1] : {std::pair{8.0f, kStudyWindowLeft - 6.0f}, std::pair{kStudyWindowRight + 6.0f, 792.0f}}) {
-        bands.push_back({Zone::Wall, x0, x1, 110, 160, 0.85f, 1.1f, 0.9f});
-        bands.push_back({Zone::Wall, x0, x1, 225, 295, 0.85f, 1.15f, 0.9f});
+        bands.push_back({Zone::Wall, x0, x1, 110, 160, 0.9f, 1.15f, 0.8f});
+        bands.push_back({Zone::Wall, x0, x1, 200, 240, 0.85f, 1.1f, 1.0f});
+        bands.push_back({Zone::Wall, x0, x1, 260, 300, 0.85f, 1.15f, 0.9f});
     }
     bands.push_back({Zone::Shelf, kStudyWindowLeft + 14.0f, kStudyWindowRight - 14.0f, kStudyWindowBottom - 8.0f,
         kStudyWindowBottom - 7.0f, 0.65f, 0.8f, 1.6f});
-    bands.push_back({Zone::Shelf, 0, 800, kStudyRailY - 1.0f, kStudyRailY, 0.7f, 0.85f, 0.6f});
-    bands.push_back({Zone::Shelf, 0, 800, kStudyRailY + 5.0f, kStudyRailY + 6.0f, 0.8f, 1.0f, 0.7f});
-    bands.push_back({Zone::Wall, 0, 800, 420, 450, 0.8f, 1.0f, 1.6f});
+    bands.push_back({Zone::Shelf, 0, 800, kStudyRailY - 1.0f, kStudyRailY, 0.8f, 0.95f, 0.55f});
+    bands.push_back({Zone::Shelf, 0, 800, kStudyRailY + 5.0f, kStudyRailY + 6.0f, 0.9f, 1.05f, 0.6f});
+    bands.push_back({Zone::Wall, 0, 800, 400, 440, 0.85f, 1.05f, 1.2f});
     AddFloor(bands, 0, 800, kStudyFloorY);
     return bands;
 }
@@ -110,7 +115,7 @@ arrange::Plan PlanFor(const Level& level)
         plan.fixed.push_back(fixed);
         // The clock a click rings and the candles the player lights stay in view.
         if (std::string_view(spec.object) == "clock" || fixed.hung)
-            plan.clear.push_back(Around(fixed.x, fixed.y, 42, 108));
+            plan.clear.push_back(Around(fixed.x, fixed.y, 36, 96));
     }
     if (level.with_chest)
         plan.clear.push_back({530, 344, 670, 420});
@@ -118,10 +123,14 @@ arrange::Plan PlanFor(const Level& level)
         // A picture of differences holds scenery only, and each difference stays in view, with
         // the scenery it changes; the halls show the things of a parlour and a study too.
         plan.scenery_only = true;
-        plan.rooms |= clutter::kParlour | clutter::kStudy;
+        plan.rooms |= clutter::kParlour | clutter::kStudy | clutter::kAttic;
         for (const PlaceSpec& spec : kDifferences)
             plan.clear.push_back(Around(static_cast<float>(spec.x), static_cast<float>(spec.y), 22, 44));
     }
+    // A search by keys counts every thing carrying them: those standing ready are of a size
+    // with the things around them, not the thin ones lost among them.
+    if (level.tasks.num_groups > 0)
+        plan.left_out = {"spoon", "fork", "knife", "ladle"};
     // What the list names is drawn at each start, not standing ready among the things.
     for (int i = 0; i < level.tasks.num_names; ++i) {
         std::string_view name = level.tasks.names[i];
