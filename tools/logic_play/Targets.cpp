@@ -89,10 +89,13 @@ bool reach_point(Game& game, const MaterialObj& obj, float& x, float& y)
         const auto found = game.objs_hash_rangers().objs_at(game, {px, py});
         return !found.empty() && found.front().lock().get() == &obj;
     };
-    if (on_top(x, y))
-        return true;
     // Whole points, as a click of the mouse gives them.
     const Shape& shape = *obj.m_shape;
+    if (shape.hit_test({std::floor(x), std::floor(y)}) && on_top(std::floor(x), std::floor(y))) {
+        x = std::floor(x);
+        y = std::floor(y);
+        return true;
+    }
     const FieldRect visible = shape.visible_box();
     const float cx = x, cy = y;
     float best = -1.0f;

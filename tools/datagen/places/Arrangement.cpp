@@ -84,11 +84,16 @@ int Showing(const Piece& piece)
     return kind && kind->takeable ? 1 : 0;
 }
 
-bool InClear(const Plan& plan, float left, float top, float right, float bottom)
+// Whether a thing standing at (x, y), of that drawn width and height, comes over a stretch that
+// stays in view: its core does, or for a stretch kept whole, its picture.
+bool InClear(const Plan& plan, float x, float y, float width, float height)
 {
-    for (const Clear& c : plan.clear)
-        if (left < c.x1 && c.x0 < right && top < c.y1 && c.y0 < bottom)
+    for (const Clear& c : plan.clear) {
+        const float half = c.whole ? width / 2.0f : width / 3.0f;
+        const float top = y - (c.whole ? height : 0.75f * height);
+        if (x - half < c.x1 && c.x0 < x + half && top < c.y1 && c.y0 < y)
             return true;
+    }
     return false;
 }
 
@@ -140,8 +145,7 @@ std::vector<Piece> Arrange(const Plan& plan)
             x += std::max(8.0f, width * band.step * rng.Range(0.8f, 1.2f));
             const float height = static_cast<float>(kind->junction_y) * scale;
             // The thing's core, not its picture's margins, keeps off what stays in view.
-            if (at_x > band.x1
-                || InClear(plan, at_x - width / 3.0f, at_y - 0.75f * height, at_x + width / 3.0f, at_y))
+            if (at_x > band.x1 || InClear(plan, at_x, at_y, width, height))
                 continue;
             float angle = 0.0f;
             const float turn = rng.Uniform();
@@ -210,19 +214,20 @@ std::vector<Piece> Arrange(const Plan& plan)
         const Kind* kind = clutter::Find(wanted.object);
         const float height = wanted.scale * static_cast<float>(kind ? kind->junction_y : 118);
         const float width = wanted.scale * (kind ? DrawnWidth(*kind) : 60.0f);
-        const float cross[][2] = {{0.0f, 0.45f}, {-0.25f, 0.45f}, {0.25f, 0.45f}, {0.0f, 0.25f}, {0.0f, 0.65f}};
+        // The core of the wanted thing: the middle of its picture's drawn part.
+        const float left = wanted.x - 0.3f * width, right = wanted.x + 0.3f * width;
+        const float top = wanted.y - 0.75f * height, bottom = wanted.y;
         size_t last = i;
         for (size_t j = i + 1; j < pieces.size(); ++j) {
             const Kind* over = clutter::Find(pieces[j].object);
             if (!over || Showing(pieces[j]) >= Showing(wanted) || pieces[j].hung != wanted.hung)
                 continue;
-            const float half = DrawnWidth(*over) * pieces[j].scale / 2.0f + 4.0f;
-            const float top = pieces[j].y - pieces[j].scale * static_cast<float>(over->junction_y) - 4.0f;
-            for (const auto& [across, up] : cross) {
-                const float x = wanted.x + across * width, y = wanted.y - up * height;
-                if (std::fabs(pieces[j].x - x) < half && y > top && y < pieces[j].y + 4.0f)
-                    last = j;
-            }
+            // A turned thing reaches aside by its turn.
+            const float over_height = pieces[j].scale * static_cast<float>(over->junction_y);
+            const float half = DrawnWidth(*over) * pieces[j].scale / 2.0f + std::fabs(pieces[j].angle) * over_height;
+            const float over_top = pieces[j].y - over_height;
+            if (pieces[j].x - half < right && left < pieces[j].x + half && over_top < bottom && top < pieces[j].y)
+                last = j;
         }
         if (last != i) {
             pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(i));

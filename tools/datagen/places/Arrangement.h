@@ -41,6 +41,7 @@ struct Fixed {
 // clock, a difference) and what the backdrop shows (a window's view).
 struct Clear {
     float x0, y0, x1, y1;
+    bool whole = false; // no picture over it at all (else no thing's core)
 };
 
 struct Plan {

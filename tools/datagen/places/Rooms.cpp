@@ -87,9 +87,9 @@ std::vector<Band> StudyBands()
 }
 
 // A thing that must stay in view: nothing else stands over its picture's box there.
-Clear Around(float x, float y, float half_width, float height)
+Clear Around(float x, float y, float half_width, float height, bool whole = false)
 {
-    return {x - half_width, y - height, x + half_width, y + 4.0f};
+    return {x - half_width, y - height, x + half_width, y + 4.0f, whole};
 }
 
 } // namespace
@@ -115,10 +115,12 @@ arrange::Plan PlanFor(const Level& level)
         plan.fixed.push_back(fixed);
         // The clock a click rings and the candles the player lights stay in view.
         if (std::string_view(spec.object) == "clock" || fixed.hung)
-            plan.clear.push_back(Around(fixed.x, fixed.y, 36, 96));
+            plan.clear.push_back(Around(fixed.x, fixed.y, 36, 96, std::string_view(spec.object) == "clock"));
     }
+    // The chest is clicked to close the level: nothing hides it.
     if (level.with_chest)
-        plan.clear.push_back({530, 344, 670, 420});
+        plan.clear.push_back({kChestStates[0].x - 84.0f, kChestStates[0].y - 96.0f, kChestStates[0].x + 84.0f,
+            kChestStates[0].y, true});
     if (backdrop == kTwinHalls) {
         // A picture of differences holds scenery only, and each difference stays in view, with
         // the scenery it changes; the halls show the things of a parlour and a study too.
@@ -127,10 +129,14 @@ arrange::Plan PlanFor(const Level& level)
         for (const PlaceSpec& spec : kDifferences)
             plan.clear.push_back(Around(static_cast<float>(spec.x), static_cast<float>(spec.y), 22, 44));
     }
-    // A search by keys counts every thing carrying them: those standing ready are of a size
-    // with the things around them, not the thin ones lost among them.
+    // A search by keys counts every thing carrying them: they are all drawn into the free places,
+    // none stands ready where it could be hidden; the pantry shows a dining room's things too.
+    for (int g = 0; g < level.tasks.num_groups; ++g)
+        for (const clutter::Kind& kind : clutter::kKinds)
+            if (kind.takeable && std::string_view(kind.key) == level.tasks.groups[g].key)
+                plan.left_out.emplace_back(kind.name);
     if (level.tasks.num_groups > 0)
-        plan.left_out = {"spoon", "fork", "knife", "ladle"};
+        plan.rooms |= clutter::kDiningRoom;
     // What the list names is drawn at each start, not standing ready among the things.
     for (int i = 0; i < level.tasks.num_names; ++i) {
         std::string_view name = level.tasks.names[i];
