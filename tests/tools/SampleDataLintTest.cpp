@@ -781,7 +781,7 @@ TEST_F(SampleDataLintTest, ARoomThatIsNoSearchOfTheGenreIsFoundForItsOwnReason)
         {"a full room", {{"a", titles, With(FullRoom(), wanted)}}, "", ""},
         {"a bare room",
             {{"a", titles, With({{"c0", 80, 160}, {"c1", 240, 160}, {"c2", 80, 320}, {"c3", 240, 320}}, wanted)}},
-            "logic/levels/a.dat", "cover 41% of the 400 x 400 field"},
+            "logic/levels/a.dat", "cover 45% of the 400 x 400 field"},
         {"three kinds", {{"a", "play_mode=\"by_title\">\n<necessary_objects num=\"2\" obj0=\"objects/s\" />\n",
                             FullRoom(0, 3)}},
             "logic/levels/a.dat", "3 kind(s) of object drawn for certain, fewer than 4"},
