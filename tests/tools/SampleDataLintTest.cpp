@@ -710,8 +710,8 @@ void WriteRoomCatalogue(const fs::path& data)
     std::ofstream(data / "logic/objects/static.xml") << objects;
 }
 
-void WriteRoomLevel(const fs::path& data, const std::string& name, const std::string& play_params,
-    const std::vector<RoomSpot>& spots)
+void WriteRoomLevel(
+    const fs::path& data, const std::string& name, const std::string& play_params, const std::vector<RoomSpot>& spots)
 {
     namespace logic = tovak::brakken::logic;
     fs::create_directories(data / "logic/levels");
@@ -748,7 +748,8 @@ std::vector<RoomSpot> FullRoom(float dx = 0.0f, int kinds = 4, int first = 0)
     std::vector<RoomSpot> spots;
     const char* names[] = {"c0", "c1", "c2", "c3"};
     for (int i = 0; i < 9; ++i)
-        spots.push_back({names[(i + first) % kinds], 72.0f + dx + 128.0f * static_cast<float>(i % 3), 136.0f + 128.0f * (i / 3)});
+        spots.push_back(
+            {names[(i + first) % kinds], 72.0f + dx + 128.0f * static_cast<float>(i % 3), 136.0f + 128.0f * (i / 3)});
     return spots;
 }
 
@@ -782,8 +783,8 @@ TEST_F(SampleDataLintTest, ARoomThatIsNoSearchOfTheGenreIsFoundForItsOwnReason)
         {"a bare room",
             {{"a", titles, With({{"c0", 80, 160}, {"c1", 240, 160}, {"c2", 80, 320}, {"c3", 240, 320}}, wanted)}},
             "logic/levels/a.dat", "cover 45% of the 400 x 400 field"},
-        {"three kinds", {{"a", "play_mode=\"by_title\">\n<necessary_objects num=\"2\" obj0=\"objects/s\" />\n",
-                            FullRoom(0, 3)}},
+        {"three kinds",
+            {{"a", "play_mode=\"by_title\">\n<necessary_objects num=\"2\" obj0=\"objects/s\" />\n", FullRoom(0, 3)}},
             "logic/levels/a.dat", "3 kind(s) of object drawn for certain, fewer than 4"},
         {"a short list",
             {{"a", "play_mode=\"by_title\">\n<necessary_objects num=\"1\" obj0=\"objects/t\" />\n",
@@ -801,8 +802,8 @@ TEST_F(SampleDataLintTest, ARoomThatIsNoSearchOfTheGenreIsFoundForItsOwnReason)
             "logic/levels/a.dat", "\"t\" at (240, 240) draws 64"},
         {"two rooms apart", {{"a", titles, FullRoom()}, {"b", titles, FullRoom(5)}}, "", ""},
         {"other things on the same spots", {{"a", titles, FullRoom()}, {"b", titles, FullRoom(3, 4, 1)}}, "", ""},
-        {"two rooms on one arrangement", {{"a", titles, FullRoom()}, {"b", titles, FullRoom(3)}},
-            "logic/levels/b.dat", "9 of its 9 places stand what a stands there"},
+        {"two rooms on one arrangement", {{"a", titles, FullRoom()}, {"b", titles, FullRoom(3)}}, "logic/levels/b.dat",
+            "9 of its 9 places stand what a stands there"},
     };
     datalint::RoomRules rules;
     rules.min_drawn_kinds = 4;

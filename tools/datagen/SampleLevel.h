@@ -69,8 +69,8 @@ constexpr TaskList Groups(const KeyGroup (&groups)[N], int free_places)
 // of their colour and size, the teacup turned), four more things of a study drawn into the room at
 // each start and two drawn from the spare things, five titles shown at once; pick up the brass key
 // and open the chest it locks.
-inline constexpr const char* kTitles[] = {"objects/teacup", "objects/candlestick", "objects/quill",
-    "objects/hourglass", "objects/spectacles", "objects/compass"};
+inline constexpr const char* kTitles[] = {"objects/teacup", "objects/candlestick", "objects/quill", "objects/hourglass",
+    "objects/spectacles", "objects/compass"};
 inline constexpr TaskList kStudyTasks = Names(kTitles, 2, 9, 5);
 inline constexpr PlaceSpec kPlaces[] = {
     {150, 331, "candlestick", 0.0f, 0.8f},
@@ -91,8 +91,7 @@ struct Backdrop {
 inline constexpr Backdrop kBackdrops[]
     = {{kStudy, 0, kScreenWidth, kScreenHeight}, {kValley, 1, kValleyWidth, kScreenHeight}};
 // Where the study's backdrop paints its window and the rail below it.
-inline constexpr int kStudyWindowLeft = 237, kStudyWindowTop = 47, kStudyWindowRight = 563,
-                     kStudyWindowBottom = 314;
+inline constexpr int kStudyWindowLeft = 237, kStudyWindowTop = 47, kStudyWindowRight = 563, kStudyWindowBottom = 314;
 inline constexpr int kStudyRailY = 330, kStudyFloorY = 470;
 // The pines of the valley, a row on plane 1.
 inline constexpr const char* kPine = "pine";
@@ -117,13 +116,12 @@ inline constexpr int kTwinHallsShelfY = 336;
 
 // The campaign's further levels, one for each way of playing and one showing the animated clock.
 // By keys: the pantry's tableware and fruit, any of them counting.
-inline constexpr KeyGroup kPantryGroups[]
-    = {{"objects/tableware", "tableware", 4}, {"objects/fruit", "fruit", 2}};
+inline constexpr KeyGroup kPantryGroups[] = {{"objects/tableware", "tableware", 4}, {"objects/fruit", "fruit", 2}};
 // By image: the teacup, the candlestick and three things of a parlour, and one drawn at each start.
 inline constexpr const char* kParlourPictures[] = {"teacup", "candlestick", "fan", "top_hat", "chess_knight"};
 // In pairs: the two teacups standing ready, and three pairs of tableware drawn into the room.
-inline constexpr const char* kDiningPairs[] = {"objects/teacup", "objects/goblet", "objects/wine_glass",
-    "objects/fork"};
+inline constexpr const char* kDiningPairs[]
+    = {"objects/teacup", "objects/goblet", "objects/wine_glass", "objects/fork"};
 inline constexpr PlaceSpec kPairsPlaces[] = {{214, 177, "teacup", 0.0f, 0.85f}, {566, 507, "teacup", 0.4f, 0.9f}};
 // By title in the clock room: six things of a clockmaker's and two drawn at each start; its clock
 // stands on the floor in view, and rings when clicked.

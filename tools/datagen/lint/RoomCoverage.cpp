@@ -96,8 +96,8 @@ DrawnMap MapOf(const logic::Presentation& at, const StandingPicture& picture)
     const auto origin = params.transform_point({0.0f, 0.0f}, w, h);
     const auto right = params.transform_point({1.0f, 0.0f}, w, h);
     const auto down = params.transform_point({0.0f, 1.0f}, w, h);
-    return {px + origin.x - junction.x, py + origin.y - junction.y, (right.x - origin.x) / w,
-        (right.y - origin.y) / w, (down.x - origin.x) / h, (down.y - origin.y) / h};
+    return {px + origin.x - junction.x, py + origin.y - junction.y, (right.x - origin.x) / w, (right.y - origin.y) / w,
+        (down.x - origin.x) / h, (down.y - origin.y) / h};
 }
 
 void Cover(const PictureMask& mask, const DrawnMap& map, int field_width, int field_height,
@@ -123,7 +123,8 @@ void Cover(const PictureMask& mask, const DrawnMap& map, int field_width, int fi
               bottom = std::min(field_height, static_cast<int>(std::ceil(fy1)));
     for (int y = top; y < bottom; ++y)
         for (int x = left; x < right; ++x) {
-            const float dx = static_cast<float>(x) + 0.5f - map.origin_x, dy = static_cast<float>(y) + 0.5f - map.origin_y;
+            const float dx = static_cast<float>(x) + 0.5f - map.origin_x,
+                        dy = static_cast<float>(y) + 0.5f - map.origin_y;
             const int u = static_cast<int>(std::floor((dx * map.down_y - dy * map.down_x) / det));
             const int v = static_cast<int>(std::floor((map.across_x * dy - map.across_y * dx) / det));
             if (u >= 0 && v >= 0 && u < mask.width && v < mask.height

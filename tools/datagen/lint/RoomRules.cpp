@@ -41,8 +41,8 @@ struct Room {
 
 // How many tasks the level file asks for, and the least the genre asks of its mode; none (0) for
 // a mode without a task list of its own length.
-std::pair<int, int> TaskCount(const std::map<std::string, std::string>& keys, const std::string& mode,
-    const RoomRules& rules)
+std::pair<int, int> TaskCount(
+    const std::map<std::string, std::string>& keys, const std::string& mode, const RoomRules& rules)
 {
     if (mode == "by_keys") {
         int objects = 0;
@@ -73,7 +73,8 @@ std::pair<int, int> FieldSize(const std::map<std::string, std::string>& keys, fl
 
 } // namespace
 
-std::vector<Finding> CheckRoomRules(const fs::path& data, const std::vector<std::string>& levels, const RoomRules& rules)
+std::vector<Finding> CheckRoomRules(
+    const fs::path& data, const std::vector<std::string>& levels, const RoomRules& rules)
 {
     std::vector<Finding> findings;
     std::vector<Finding> unread;
@@ -103,8 +104,8 @@ std::vector<Finding> CheckRoomRules(const fs::path& data, const std::vector<std:
         const auto [asked, least] = TaskCount(keys, mode, rules);
         if (asked < least)
             findings.push_back({xml, kObjects,
-                "asks for " + std::to_string(asked) + " object(s), fewer than the " + std::to_string(least)
-                    + " of a " + mode + " search of the genre"});
+                "asks for " + std::to_string(asked) + " object(s), fewer than the " + std::to_string(least) + " of a "
+                    + mode + " search of the genre"});
 
         const auto [field_w, field_h] = FieldSize(keys, panel_top);
         std::vector<unsigned char> covered(static_cast<size_t>(std::max(0, field_w) * std::max(0, field_h)), 0);
@@ -163,15 +164,15 @@ std::vector<Finding> CheckRoomRules(const fs::path& data, const std::vector<std:
             const logic::Presentation& at = place->m_presentations[0];
             std::vector<float> sizes;
             for (const auto& [name, picture] : pictures) {
-                const bool here = place->m_obj_name.empty() ? picture.randomable && !picture.item
-                                                            : name == place->m_obj_name;
+                const bool here
+                    = place->m_obj_name.empty() ? picture.randomable && !picture.item : name == place->m_obj_name;
                 const auto mask = masks.find(name);
                 if (here && mask != masks.end())
                     sizes.push_back(mask->second.Size() * MapOf(at, picture).Scale());
             }
             const float size = Median(sizes);
-            if (sizes.empty() || median <= 0.0f || (size <= median * rules.max_size_ratio
-                && size * rules.max_size_ratio >= median))
+            if (sizes.empty() || median <= 0.0f
+                || (size <= median * rules.max_size_ratio && size * rules.max_size_ratio >= median))
                 continue;
             odd.push_back((place->m_obj_name.empty() ? "a free place" : "\"" + place->m_obj_name + "\"") + " at ("
                 + Whole(at.m_point.x) + ", " + Whole(at.m_point.y) + ") draws " + Whole(size));

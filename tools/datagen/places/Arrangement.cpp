@@ -186,8 +186,8 @@ std::vector<Piece> Arrange(const Plan& plan)
         size_t at = static_cast<size_t>(
             (static_cast<float>(i) + offset) * static_cast<float>(small.size()) / static_cast<float>(free_places));
         // The next one along that stands apart, if any.
-        for (size_t tried = 0;
-             tried < small.size() && (pieces[small[at]].object.empty() || !apart(pieces[small[at]])); ++tried)
+        for (size_t tried = 0; tried < small.size() && (pieces[small[at]].object.empty() || !apart(pieces[small[at]]));
+             ++tried)
             at = (at + 1) % small.size();
         Piece& piece = pieces[small[at]];
         piece.object.clear();

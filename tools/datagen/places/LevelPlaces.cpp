@@ -135,8 +135,7 @@ std::list<logic::Place> Study(const std::string& name, const PlaceSpec* specs, i
     std::list<logic::Place> places(room.begin(), room.end());
     int level = kClutterLevel;
     for (int x = kPinesFrom; x <= kPinesTo; x += kPinesStep) {
-        datagen::arrange::Piece pine{kPine, static_cast<float>(x), static_cast<float>(kPinesY), 0.0f, kPineScale,
-            true};
+        datagen::arrange::Piece pine{kPine, static_cast<float>(x), static_cast<float>(kPinesY), 0.0f, kPineScale, true};
         places.push_back(PiecePlace(pine, 1, level++));
     }
     for (const Backdrop& backdrop : kBackdrops)
@@ -179,8 +178,8 @@ int WriteAll(const std::string& levels)
         if (mode.places == kDifferencesPlaces) {
             places = TwinHalls(mode);
         } else {
-            datagen::rooms::Level level = RoomLevel(mode.name, mode.backdrop, mode.places, mode.num_places,
-                mode.tasks, std::string(mode.name) == kPipeChestLevel);
+            datagen::rooms::Level level = RoomLevel(mode.name, mode.backdrop, mode.places, mode.num_places, mode.tasks,
+                std::string(mode.name) == kPipeChestLevel);
             level.on_top = std::string(mode.play_mode) == "search_pairs";
             const std::vector<logic::Place> room = RoomPlaces(level);
             places.assign(room.begin(), room.end());
@@ -194,8 +193,8 @@ int WriteAll(const std::string& levels)
     for (const datagen::dark_level::LitPlace& lit : datagen::dark_level::kPlaces)
         attic.push_back(lit.place);
     std::list<logic::Place> dark;
-    for (logic::Place place : RoomPlaces(RoomLevel(datagen::dark_level::kName, datagen::dark_level::kRoom,
-             attic.data(), static_cast<int>(attic.size()), datagen::dark_level::kTasks, false))) {
+    for (logic::Place place : RoomPlaces(RoomLevel(datagen::dark_level::kName, datagen::dark_level::kRoom, attic.data(),
+             static_cast<int>(attic.size()), datagen::dark_level::kTasks, false))) {
         for (const datagen::dark_level::LitPlace& lit : datagen::dark_level::kPlaces)
             if (place.m_obj_name == lit.place.object
                 && place.m_presentations[0].m_point.x == static_cast<float>(lit.place.x))
@@ -206,8 +205,8 @@ int WriteAll(const std::string& levels)
     if (!WriteLevel(levels + datagen::dark_level::kName, dark, false))
         return 1;
     // The study behind the elder's dialog: the first level's room and things, no chest.
-    if (!WriteLevel(levels + kStudyScene,
-            Study(kName, kStudyPlaces, static_cast<int>(std::size(kStudyPlaces)), false), false))
+    if (!WriteLevel(
+            levels + kStudyScene, Study(kName, kStudyPlaces, static_cast<int>(std::size(kStudyPlaces)), false), false))
         return 1;
     return 0;
 }

@@ -72,7 +72,8 @@ std::vector<Band> StudyBands()
 {
     using namespace sample_level;
     std::vector<Band> bands;
-    for (const auto& [x0, x1] : {std::pair{8.0f, kStudyWindowLeft - 6.0f}, std::pair{kStudyWindowRight + 6.0f, 792.0f}}) {
+    for (const auto& [x0, x1] :
+        {std::pair{8.0f, kStudyWindowLeft - 6.0f}, std::pair{kStudyWindowRight + 6.0f, 792.0f}}) {
         bands.push_back({Zone::Wall, x0, x1, 110, 160, 0.9f, 1.15f, 0.8f});
         bands.push_back({Zone::Wall, x0, x1, 200, 240, 0.85f, 1.1f, 1.0f});
         bands.push_back({Zone::Wall, x0, x1, 260, 300, 0.85f, 1.15f, 0.9f});
@@ -109,8 +110,8 @@ arrange::Plan PlanFor(const Level& level)
                 plan.bands = RoomBands(room);
     }
     for (const PlaceSpec& spec : level.fixed) {
-        arrange::Fixed fixed{spec.object, static_cast<float>(spec.x), static_cast<float>(spec.y), spec.angle,
-            spec.scale};
+        arrange::Fixed fixed{
+            spec.object, static_cast<float>(spec.x), static_cast<float>(spec.y), spec.angle, spec.scale};
         fixed.hung = std::string_view(spec.object) == dark_level::kCandle;
         plan.fixed.push_back(fixed);
         // The clock a click rings and the candles the player lights stay in view.
@@ -119,8 +120,8 @@ arrange::Plan PlanFor(const Level& level)
     }
     // The chest is clicked to close the level: nothing hides it.
     if (level.with_chest)
-        plan.clear.push_back({kChestStates[0].x - 84.0f, kChestStates[0].y - 96.0f, kChestStates[0].x + 84.0f,
-            kChestStates[0].y, true});
+        plan.clear.push_back(
+            {kChestStates[0].x - 84.0f, kChestStates[0].y - 96.0f, kChestStates[0].x + 84.0f, kChestStates[0].y, true});
     if (backdrop == kTwinHalls) {
         // A picture of differences holds scenery only, and each difference stays in view, with
         // the scenery it changes; the halls show the things of a parlour and a study too.
