@@ -64,6 +64,30 @@ void Canvas::ForEach(const std::function<void(int, int, Rgba&)>& f)
         th.join();
 }
 
+void Canvas::ForEachIn(const PixelBox& box, const std::function<void(int, int, Rgba&)>& f)
+{
+    if (box.Empty())
+        return;
+    // A small box is done here: starting threads would cost more than they save.
+    if ((box.x1 - box.x0) * (box.y1 - box.y0) < 128 * 128) {
+        for (int y = box.y0; y < box.y1; ++y)
+            for (int x = box.x0; x < box.x1; ++x)
+                f(x, y, At(x, y));
+        return;
+    }
+    const int threads = 4;
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t) {
+        pool.emplace_back([&, t] {
+            for (int y = box.y0 + t; y < box.y1; y += threads)
+                for (int x = box.x0; x < box.x1; ++x)
+                    f(x, y, At(x, y));
+        });
+    }
+    for (auto& th : pool)
+        th.join();
+}
+
 bool Canvas::IsOpaque() const
 {
     for (const Rgba& p : mPixels)
@@ -142,7 +166,9 @@ Canvas Canvas::Resized(int w, int h) const
     return out;
 }
 
-Canvas Canvas::Blurred(float sigma) const
+Canvas Canvas::Blurred(float sigma) const { return BlurredWithin(sigma, Whole()); }
+
+Canvas Canvas::BlurredWithin(float sigma, const PixelBox& box) const
 {
     int radius = std::max(1, int(std::ceil(sigma * 3)));
     std::vector<float> kernel(2 * radius + 1);
@@ -157,10 +183,13 @@ Canvas Canvas::Blurred(float sigma) const
         const Rgba& p = mPixels[i];
         a[i] = {p.r * p.a, p.g * p.a, p.b * p.a, p.a};
     }
-    auto pass = [&](const std::vector<Rgba>& in, std::vector<Rgba>& out, bool horizontal) {
+    // Across, the rows of the box, as far as the blur reaches from it; then down, as far again.
+    const PixelBox across = PixelBox{box.x0 - radius, box.y0, box.x1 + radius, box.y1}.Grown(0, mWidth, mHeight);
+    const PixelBox reach = box.Grown(radius, mWidth, mHeight);
+    auto pass = [&](const std::vector<Rgba>& in, std::vector<Rgba>& out, bool horizontal, const PixelBox& area) {
         auto rows = [&](int first, int step) {
-            for (int y = first; y < mHeight; y += step)
-                for (int x = 0; x < mWidth; ++x) {
+            for (int y = area.y0 + first; y < area.y1; y += step)
+                for (int x = area.x0; x < area.x1; ++x) {
                     Rgba s{};
                     int lo = -radius, hi = radius;
                     if (horizontal) {
@@ -189,8 +218,11 @@ Canvas Canvas::Blurred(float sigma) const
         for (auto& th : pool)
             th.join();
     };
-    pass(a, b, true);
-    pass(b, a, false);
+    pass(a, b, true, across);
+    // Outside what the blur reaches the picture stays clear.
+    if (reach.x0 > 0 || reach.y0 > 0 || reach.x1 < mWidth || reach.y1 < mHeight)
+        std::fill(a.begin(), a.end(), Rgba{});
+    pass(b, a, false, reach);
     Canvas out(mWidth, mHeight);
     for (size_t i = 0; i < a.size(); ++i) {
         const Rgba& p = a[i];
@@ -319,7 +351,9 @@ float Coverage(const Sdf& sdf, float px, float py)
     return inside / 16.0f;
 }
 
-void DrawShape(Canvas& canvas, const Sdf& sdf, const Material& m)
+void DrawShape(Canvas& canvas, const Sdf& sdf, const Material& m) { DrawShapeWithin(canvas, sdf, m, canvas.Whole()); }
+
+void DrawShapeWithin(Canvas& canvas, const Sdf& sdf, const Material& m, const PixelBox& box)
 {
     // Light from the moon, upper left and in front; the rim light comes from behind on the right.
     const float lx = -0.45f, ly = -0.55f, lz = 0.70f;
@@ -330,7 +364,7 @@ void DrawShape(Canvas& canvas, const Sdf& sdf, const Material& m)
         float t = std::min(1.0f, d / m.bevel);
         return std::sqrt(t * (2 - t)) * m.bevel; // a rounded bevel
     };
-    canvas.ForEach([&](int x, int y, Rgba& px) {
+    canvas.ForEachIn(box, [&](int x, int y, Rgba& px) {
         float cov = Coverage(sdf, float(x), float(y));
         if (cov <= 0)
             return;
@@ -366,13 +400,25 @@ void DrawShape(Canvas& canvas, const Sdf& sdf, const Material& m)
 
 void DrawShadow(Canvas& canvas, const Sdf& sdf, float dx, float dy, float blur, float opacity, Rgba color)
 {
+    DrawShadowWithin(canvas, sdf, dx, dy, blur, opacity, canvas.Whole(), color);
+}
+
+void DrawShadowWithin(
+    Canvas& canvas, const Sdf& sdf, float dx, float dy, float blur, float opacity, const PixelBox& box, Rgba color)
+{
+    // The mask is the shape moved by the offset: its box moves with it, by a pixel more either way.
+    const int mx = int(std::floor(dx)), my = int(std::floor(dy));
+    const PixelBox moved = box == canvas.Whole()
+        ? box
+        : PixelBox{box.x0 + mx - 1, box.y0 + my - 1, box.x1 + mx + 2, box.y1 + my + 2}.Grown(
+            0, canvas.Width(), canvas.Height());
     Canvas mask(canvas.Width(), canvas.Height());
-    mask.ForEach([&](int x, int y, Rgba& px) {
+    mask.ForEachIn(moved, [&](int x, int y, Rgba& px) {
         float cov = Coverage(sdf, x - dx, y - dy);
         if (cov > 0)
             px = WithAlpha(color, cov);
     });
-    Canvas soft = mask.Blurred(blur);
+    Canvas soft = mask.BlurredWithin(blur, moved);
     // Under what is already there: the shadow goes behind the canvas' content.
     for (int y = 0; y < canvas.Height(); ++y)
         for (int x = 0; x < canvas.Width(); ++x) {
@@ -382,6 +428,21 @@ void DrawShadow(Canvas& canvas, const Sdf& sdf, float dx, float dy, float blur, 
             canvas.At(x, y) = s;
             canvas.Blend(x, y, top);
         }
+}
+
+PixelBox ShapeBox(const Sdf& sdf, int w, int h, float slack)
+{
+    constexpr int kCell = 8;
+    const float clear = 2.0f * (kCell * 0.7072f + 1.5f) + slack;
+    PixelBox found{w, h, 0, 0};
+    for (int y = 0; y < h; y += kCell)
+        for (int x = 0; x < w; x += kCell) {
+            const int x1 = std::min(w, x + kCell), y1 = std::min(h, y + kCell);
+            if (sdf((x + x1) * 0.5f, (y + y1) * 0.5f) >= clear)
+                continue;
+            found = {std::min(found.x0, x), std::min(found.y0, y), std::max(found.x1, x1), std::max(found.y1, y1)};
+        }
+    return found.Empty() ? PixelBox{} : found;
 }
 
 void AddGlow(Canvas& canvas, float cx, float cy, float radius, const Rgba& color, float strength)

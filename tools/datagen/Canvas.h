@@ -34,6 +34,19 @@ inline float SmoothStep(float e0, float e1, float x)
     return t * t * (3 - 2 * t);
 }
 
+// A rectangle of pixels: columns [x0, x1), rows [y0, y1).
+struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    bool operator==(const PixelBox&) const = default;
+    // Grown by `margin` on every side, then kept within a w x h picture.
+    PixelBox Grown(int margin, int w, int h) const
+    {
+        return {std::max(0, x0 - margin), std::max(0, y0 - margin), std::min(w, x1 + margin), std::min(h, y1 + margin)};
+    }
+};
+
 class Canvas {
 public:
     Canvas() = default;
@@ -56,6 +69,9 @@ public:
     void Draw(const Canvas& src, int x, int y, float opacity = 1.0f);
     // Runs `f(x, y)` for every pixel, rows split over a few threads.
     void ForEach(const std::function<void(int x, int y, Rgba& px)>& f);
+    // The same for the pixels of a box only.
+    void ForEachIn(const PixelBox& box, const std::function<void(int x, int y, Rgba& px)>& f);
+    PixelBox Whole() const { return {0, 0, mWidth, mHeight}; }
 
     bool IsOpaque() const;
     // A picture of the rows [y, y + h) and columns [x, x + w).
@@ -66,6 +82,8 @@ public:
     Canvas Resized(int w, int h) const;
     // Separable Gaussian blur of all four channels (alpha-weighted colours).
     Canvas Blurred(float sigma) const;
+    // The same, for a picture that is clear outside `box`: only what the blur reaches is worked out.
+    Canvas BlurredWithin(float sigma, const PixelBox& box) const;
     // Stacks pictures of one size top to bottom: the cel rows of an animation.
     static Canvas Stack(const std::vector<Canvas>& cels);
 
@@ -100,9 +118,19 @@ struct Material {
 
 // Paints a shape as a lit height field, edges supersampled 4 x 4.
 void DrawShape(Canvas& canvas, const Sdf& sdf, const Material& material);
+// The same, within a box that holds every pixel the shape covers.
+void DrawShapeWithin(Canvas& canvas, const Sdf& sdf, const Material& material, const PixelBox& box);
 // A soft drop shadow of a shape (blurred, offset, translucent).
 void DrawShadow(
     Canvas& canvas, const Sdf& sdf, float dx, float dy, float blur, float opacity, Rgba color = Hex(0x05060C));
+// The same, for a shape whose pixels (before the offset) lie within `box`.
+void DrawShadowWithin(Canvas& canvas, const Sdf& sdf, float dx, float dy, float blur, float opacity,
+    const PixelBox& box, Rgba color = Hex(0x05060C));
+// The box holding every pixel a shape may cover in a w x h picture, found on a coarse grid: a
+// cell is left out when the distance at its middle clears it by `slack` besides its half
+// diagonal. Right for a distance that may be short by up to `slack` or grow up to twice as fast
+// as the true one over a cell; empty when the shape covers nothing.
+PixelBox ShapeBox(const Sdf& sdf, int w, int h, float slack);
 // A radial glow: colour added with a smooth falloff to `radius`.
 void AddGlow(Canvas& canvas, float cx, float cy, float radius, const Rgba& color, float strength = 1.0f);
 // Coverage of a shape at one pixel, supersampled at its edge.

@@ -44,7 +44,8 @@ enum class Stand {
 };
 
 // The picture's size: a kind is painted at the size it has beside the others at a place's scale 1,
-// so that a chair drawn beside a cup dwarfs it.
+// so that a chair drawn beside a cup dwarfs it. Every thing a task may ask for is Small: the
+// filling draws them into any free place.
 enum class Size {
     Small, // 128 x 128
     Large, // 192 x 192
@@ -129,6 +130,14 @@ inline constexpr Kind kKinds[] = {
     Scenery("rocking_horse", 184, kAttic | kParlour, Stand::Floor, Size::Large),
     Scenery("umbrella", 250, kTwinHalls | kParlour | kAttic | kStudy, Stand::Lean, Size::Tall),
     Scenery("longcase_clock", 250, kClockRoom | kTwinHalls | kStudy | kDiningRoom, Stand::Floor, Size::Tall),
+    Scenery("pumpkin", 120, kPantry | kAttic, Stand::Floor),
+    Scenery("bucket", 182, kPantry | kAttic | kClockRoom, Stand::Floor, Size::Large),
+    Scenery("shield", 124, kTwinHalls | kStudy | kAttic, Stand::Wall),
+    Scenery("candelabrum", 122, kDiningRoom | kTwinHalls | kParlour, Stand::Table),
+    Scenery("cuckoo_clock", 124, kClockRoom | kParlour | kPantry, Stand::Wall),
+    Scenery("tureen", 118, kDiningRoom | kPantry, Stand::Table),
+    Scenery("decanter", 122, kDiningRoom | kParlour | kStudy, Stand::Table),
+    Scenery("birdcage", 122, kParlour | kAttic | kTwinHalls, Stand::Table),
     // What the further tasks of a level are drawn from.
     Thing("bell", 120, kParlour | kDiningRoom | kClockRoom | kTwinHalls, Stand::Table, "brass", "Bell",
         "A pair of bells"),
@@ -161,7 +170,7 @@ inline constexpr Kind kKinds[] = {
     Thing("lemon", 116, kKitchen, Stand::Table, "fruit", "Lemon", "A pair of lemons"),
     Thing("ladle", 124, kKitchen, Stand::Wall, "tableware", "Ladle", "A pair of ladles"),
     Thing("fan", 118, kParlour | kTwinHalls | kAttic | kDiningRoom, Stand::Table, "", "Fan", "A pair of fans"),
-    Thing("violin", 250, kParlour | kAttic | kStudy, Stand::Lean, "", "Violin", "A pair of violins", Size::Tall),
+    Thing("violin", 125, kParlour | kAttic | kStudy, Stand::Lean, "", "Violin", "A pair of violins"),
     Thing("doll", 122, kAttic | kParlour, Stand::Table, "toys", "Doll", "A pair of dolls"),
     Thing("spinning_top", 120, kAttic | kParlour | kTwinHalls, Stand::Table, "toys", "Spinning top",
         "A pair of spinning tops"),
@@ -172,14 +181,24 @@ inline constexpr Kind kKinds[] = {
     Thing("padlock", 120, kAttic | kTwinHalls | kClockRoom | kPantry, Stand::Table, "brass", "Padlock",
         "A pair of padlocks"),
     Thing("top_hat", 120, kTwinHalls | kParlour | kAttic, Stand::Table, "", "Top hat", "A pair of top hats"),
-    Thing("walking_stick", 250, kTwinHalls | kParlour | kStudy | kAttic | kClockRoom, Stand::Lean, "", "Walking stick",
-        "A pair of walking sticks", Size::Tall),
+    Thing("walking_stick", 125, kTwinHalls | kParlour | kStudy | kAttic | kClockRoom, Stand::Lean, "", "Walking stick",
+        "A pair of walking sticks"),
     Thing("chess_knight", 120, kParlour | kStudy | kTwinHalls, Stand::Table, "toys", "Chess knight",
         "A pair of chess knights"),
     Thing("envelope", 114, kStudy | kParlour | kTwinHalls | kClockRoom, Stand::Table, "writing", "Letter",
         "A pair of letters"),
     Thing("wine_glass", 122, kDiningRoom | kParlour | kPantry, Stand::Table, "tableware", "Wine glass",
         "A pair of wine glasses"),
+    Thing("rolling_pin", 114, kPantry, Stand::Table, "", "Rolling pin", "A pair of rolling pins"),
+    Thing("carrot", 116, kPantry | kDiningRoom, Stand::Table, "", "Carrot", "A pair of carrots"),
+    Thing("salt_cellar", 120, kKitchen, Stand::Table, "tableware", "Salt cellar", "A pair of salt cellars"),
+    Thing("pepper_mill", 122, kKitchen, Stand::Table, "tableware", "Pepper mill", "A pair of pepper mills"),
+    Thing("alarm_clock", 120, kClockRoom | kStudy | kAttic, Stand::Table, "brass", "Alarm clock",
+        "A pair of alarm clocks"),
+    Thing("screwdriver", 114, kClockRoom | kAttic, Stand::Table, "tools", "Screwdriver", "A pair of screwdrivers"),
+    Thing("seashell", 116, kParlour | kStudy | kTwinHalls, Stand::Table, "", "Seashell", "A pair of seashells"),
+    Thing("tin_soldier", 122, kAttic | kStudy | kClockRoom, Stand::Table, "toys", "Tin soldier",
+        "A pair of tin soldiers"),
     // The differences of the twin halls: each stands in one of the two pictures only. Each draws a
     // picture of its own, even where it looks like scenery: the catalogue keeps one presentation
     // a picture, so scenery sharing one would be taken by a click and could be made a difference.
@@ -218,6 +237,14 @@ constexpr int CountOf(const char* group)
             ++count;
     return count;
 }
+constexpr bool ThingsAreSmall()
+{
+    for (const Kind& kind : kKinds)
+        if (kind.randomable && kind.size != Size::Small)
+            return false;
+    return true;
+}
+static_assert(ThingsAreSmall(), "a free place may draw any thing");
 static_assert(CountOf("Clutter") >= 30 && CountOf("Things") >= 30, "a catalogue of enough kinds");
 static_assert(CountFor(kStudy) >= 30 && CountFor(kPantry) >= 30 && CountFor(kParlour) >= 30
         && CountFor(kDiningRoom) >= 30 && CountFor(kTwinHalls) >= 30 && CountFor(kClockRoom) >= 30

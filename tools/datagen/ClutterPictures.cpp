@@ -356,9 +356,9 @@ void PaintClutterPictures(Area& area)
         if (painter == painters.end())
             throw std::logic_error(std::string("no painter for the catalogue's \"") + kind.picture + "\"");
         const Painter paint = painter->second;
-        // The picture is painted once: the icon a search by image shows is made from it.
+        // The picture is painted once, near its shapes: the icon a search by image shows is made from it.
         auto painted = std::make_shared<Painted>();
-        painted->paint = [paint, w = kind.Width(), h = kind.Height()] { return Paint(w, h, paint); };
+        painted->paint = [paint, w = kind.Width(), h = kind.Height()] { return Paint(w, h, paint, true); };
         area.Picture(std::string("gui/objects/") + kind.picture, [painted] { return painted->Get(); });
         // The further tasks of a search by image are drawn from these.
         if (kind.randomable)

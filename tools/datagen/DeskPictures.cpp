@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 namespace datagen {
@@ -364,15 +365,132 @@ void Envelope(Painting& p)
     p.Shape([](float x, float y) { return SdBox(x, y, 92, 108, 10, 3, 0.5f); }, Plain(0x4A5A8A, 1, 1284));
 }
 
+// A silver candelabrum: three white candles on curved arms above a round foot.
+void Candelabrum(Painting& p)
+{
+    auto metal = [](float x, float y) {
+        const float arms = std::max(Ring(SdEllipse(x, y, 64, 52, 30, 26), 2.5f), 52 - y);
+        return Union(Union(arms, SdBox(x, y, 64, 86, 3.5f, 34, 1), SdEllipse(x, y, 64, 118, 22, 5)),
+            Union(SdEllipse(x, y, 34, 52, 8, 3), SdEllipse(x, y, 94, 52, 8, 3), SdEllipse(x, y, 64, 40, 8, 3)));
+    };
+    p.Shadow(metal, 3, 3, 0.5f);
+    p.Shape(metal, Sideways(0xE0E4EA, 0x6A727E, 30, 98, 3, 1291, 0.9f));
+    for (const auto& c : {std::pair{34.0f, 50.0f}, std::pair{94.0f, 50.0f}, std::pair{64.0f, 38.0f}}) {
+        const float cx = c.first, base = c.second;
+        p.Shape([cx, base](float x, float y) { return SdBox(x, y, cx, base - 12, 4, 12, 1); },
+            Plain(0xF4EEDC, 3, 1292, 0.2f));
+        p.Shape([cx, base](float x, float y) { return SdSegment(x, y, cx, base - 24, cx, base - 28, 0.8f); },
+            Plain(0x2A2018, 1, 1293));
+    }
+}
+
+// A domed birdcage of brass wire with a yellow bird on its perch.
+void Birdcage(Painting& p)
+{
+    auto cage = [](float x, float y) {
+        return Union(std::max(SdCircle(x, y, 64, 64, 34), y - 64), SdBox(x, y, 64, 90, 34, 26, 1));
+    };
+    p.Shadow([](float x, float y) { return SdBox(x, y, 64, 116, 38, 5, 2); }, 3, 3, 0.5f);
+    p.Shape([](float x, float y) { return SdSegment(x, y, 40, 92, 88, 92, 1.5f); }, Plain(0x6A4A2A, 1, 1301));
+    p.Shape([](float x, float y) { return SmoothMin(SdEllipse(x, y, 64, 82, 9, 7), SdCircle(x, y, 71, 74, 5), 3); },
+        Plain(0xF0D030, 4, 1302, 0.4f));
+    p.Shape([](float x, float y) { return SdPolygon(x, y, {75, 72, 81, 74, 75, 76}); }, Plain(0xE07020, 1, 1303));
+    p.Shape(
+        [cage](float x, float y) {
+            const float bars = std::fabs(std::fmod(x - 64 + 200.0f, 9.0f) - 4.5f) - 3.7f;
+            return Union(Ring(cage(x, y), 1.2f), std::max(cage(x, y), bars));
+        },
+        Plain(0xC8A040, 1, 1304, 0.8f));
+    p.Shape([](float x, float y) { return Union(SdBox(x, y, 64, 116, 38, 5, 2), SdCircle(x, y, 64, 26, 5)); },
+        Plain(0xB89030, 3, 1305, 0.7f));
+}
+
+// A tin alarm clock: a teal drum on two feet, two bells and a hammer on top.
+void AlarmClock(Painting& p)
+{
+    auto drum = [](float x, float y) { return SdCircle(x, y, 64, 80, 30); };
+    p.Shadow(drum, 3, 3, 0.5f);
+    for (float fx : {44.0f, 84.0f})
+        p.Shape([fx](float x, float y) { return SdSegment(x, y, 64 + (fx - 64) * 0.7f, 104, fx, 118, 3); },
+            Plain(0x2A3A3A, 2, 1311, 0.5f));
+    for (float bx : {42.0f, 86.0f})
+        p.Shape([bx](float x, float y) { return std::max(SdCircle(x, y, bx, 52, 13), y - 54); },
+            Plain(0xD8B040, 3, 1312, 0.8f));
+    p.Shape([](float x, float y) { return SdSegment(x, y, 64, 50, 64, 40, 2); }, Plain(0x2A3A3A, 1, 1313, 0.5f));
+    p.Shape(drum, Sideways(0x3A9A98, 0x1A4A4A, 34, 94, 6, 1314, 0.7f));
+    p.Shape([](float x, float y) { return SdCircle(x, y, 64, 80, 23); }, Plain(0xF6F2E4, 2, 1315, 0.2f));
+    p.Shape(
+        [](float x, float y) {
+            return Union(SdSegment(x, y, 64, 80, 64, 64, 1.2f), SdSegment(x, y, 64, 80, 52, 86, 1.5f));
+        },
+        Plain(0x181410, 1, 1316));
+}
+
+// A screwdriver lying aslant: a red fluted handle, a steel shaft.
+void Screwdriver(Painting& p)
+{
+    auto handle = [](float x, float y) { return SdSegment(x, y, 20, 92, 56, 100, 7); };
+    p.Shadow(
+        [handle](float x, float y) { return Union(handle(x, y), SdSegment(x, y, 56, 100, 112, 112, 2)); }, 2, 2, 0.5f);
+    p.Shape([](float x,
+                float y) { return Union(SdSegment(x, y, 56, 100, 110, 112, 2), SdBox(x, y, 112, 112, 2, 3, 0.5f)); },
+        Gradient(0xE0E4EA, 0x707880, 96, 114, 2, 1321, 0.9f));
+    Material red = Plain(0xC82A2A, 5, 1322, 0.5f);
+    red.paint = [](float x, float) { return std::fmod(x, 6.0f) < 1.5f ? Hex(0x8A1818) : Hex(0xC82A2A); };
+    p.Shape(handle, red);
+}
+
+// A scallop shell, cream and pink, its ribs fanning from the hinge.
+void Seashell(Painting& p)
+{
+    auto shell = [](float x, float y) {
+        const float r = std::hypot(x - 64, y - 112), a = std::atan2(x - 64, 112 - y);
+        const float scallop = 2.0f * std::fabs(std::sin(a * 9));
+        return std::max(r - 44 + scallop, std::fabs(a) * r - 1.2f * r * 0.75f);
+    };
+    p.Shadow(shell, 3, 3, 0.5f);
+    Material m = Plain(0xF0C8B0, 5, 1331, 0.5f);
+    m.paint = [](float x, float y) {
+        const float a = std::atan2(x - 64, 112 - y);
+        const float rib = 0.5f + 0.5f * std::cos(a * 18);
+        return Mix(Hex(0xF4DCC8), Hex(0xD87A78), rib * 0.6f * Clamp01((112 - y) / 40));
+    };
+    p.Shape(shell, m);
+    p.Shape(
+        [](float x, float y) {
+            return SdPolygon(x, y, {52, 116, 76, 116, 70, 106, 58, 106}) - 1.0f;
+        },
+        Plain(0xE8B8A0, 2, 1332, 0.4f));
+}
+
+// A tin soldier: a tall black bearskin, a red coat, blue trousers, a musket at his shoulder, on a
+// round green base.
+void TinSoldier(Painting& p)
+{
+    auto base = [](float x, float y) { return SdEllipse(x, y, 64, 118, 16, 4); };
+    p.Shadow(base, 3, 2, 0.5f);
+    p.Shape(base, Plain(0x3A6A3A, 2, 1341, 0.5f));
+    p.Shape(
+        [](float x, float y) { return Union(SdBox(x, y, 59, 100, 3.5f, 16, 1), SdBox(x, y, 69, 100, 3.5f, 16, 1)); },
+        Plain(0x2A3A7A, 3, 1342, 0.5f));
+    p.Shape([](float x, float y) { return SdSegment(x, y, 78, 98, 80, 34, 1.6f); }, Plain(0x6A6E78, 1, 1343, 0.7f));
+    p.Shape([](float x, float y) { return SdBox(x, y, 64, 72, 10, 14, 3); }, Plain(0xC02A24, 4, 1344, 0.5f));
+    p.Shape([](float x, float y) { return SdBox(x, y, 64, 72, 10, 1.5f, 0.5f); }, Plain(0xF4F0E0, 1, 1345));
+    p.Shape([](float x, float y) { return SdCircle(x, y, 64, 52, 6); }, Plain(0xF0C8A8, 3, 1346, 0.4f));
+    p.Shape([](float x, float y) { return SdBox(x, y, 64, 38, 7, 11, 5); }, Plain(0x14141A, 4, 1347, 0.5f));
+}
+
 } // namespace
 
 void AddDeskPainters(Painters& painters)
 {
-    painters.insert({{"globe", Globe}, {"cogwheel", Cogwheel}, {"lantern", Lantern}, {"old_key", OldKey},
-        {"quill", Quill}, {"hourglass", Hourglass}, {"pocket_watch", PocketWatch}, {"spectacles", Spectacles},
-        {"compass", Compass}, {"fan", Fan}, {"doll", Doll}, {"spinning_top", SpinningTop}, {"scissors", Scissors},
-        {"hammer", Hammer}, {"oil_can", OilCan}, {"padlock", Padlock}, {"top_hat", TopHat},
-        {"chess_knight", ChessKnight}, {"envelope", Envelope}});
+    painters.insert(
+        {{"globe", Globe}, {"cogwheel", Cogwheel}, {"lantern", Lantern}, {"old_key", OldKey}, {"quill", Quill},
+            {"hourglass", Hourglass}, {"pocket_watch", PocketWatch}, {"spectacles", Spectacles}, {"compass", Compass},
+            {"fan", Fan}, {"doll", Doll}, {"spinning_top", SpinningTop}, {"scissors", Scissors}, {"hammer", Hammer},
+            {"oil_can", OilCan}, {"padlock", Padlock}, {"top_hat", TopHat}, {"chess_knight", ChessKnight},
+            {"envelope", Envelope}, {"candelabrum", Candelabrum}, {"birdcage", Birdcage}, {"alarm_clock", AlarmClock},
+            {"screwdriver", Screwdriver}, {"seashell", Seashell}, {"tin_soldier", TinSoldier}});
 }
 
 } // namespace datagen

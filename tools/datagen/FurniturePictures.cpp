@@ -300,40 +300,106 @@ void LongcaseClock(Painting& p)
         Plain(0xD8B040, 3, 1047, 0.8f));
 }
 
-// A violin stood on its end: its varnished body, black fingerboard, scroll at the top.
-void Violin(Painting& p)
+// A design of 128 x 256 drawn at half its size on a picture of 128 x 128, standing where it stood:
+// the design's (x, y) is the picture's (64 + (x - 64) / 2, y / 2).
+template <typename Distance>
+auto Half(Distance d)
 {
-    auto body = [](float x, float y) {
-        return SmoothMin(SmoothMin(SdEllipse(x, y, 64, 208, 34, 38), SdEllipse(x, y, 64, 140, 28, 32), 12),
-            SdBox(x, y, 64, 174, 18, 20, 6), 6);
-    };
-    p.Shadow(body, 4, 4, 0.5f);
-    p.Shape([](float x, float y) { return Union(SdBox(x, y, 64, 72, 5, 40, 2), SdCircle(x, y, 64, 24, 8)); },
-        Wood(0x8A3A14, 1051, true, 3));
-    p.Shape(body, Sideways(0xC8641E, 0x6A220A, 30, 98, 8, 1052, 0.6f));
-    p.Shape([](float x, float y) { return SdBox(x, y, 64, 116, 5, 60, 2); }, Plain(0x141010, 2, 1053, 0.6f));
-    for (float fx : {48.0f, 80.0f})
-        p.Shape([fx](float x, float y) { return SdSegment(x, y, fx, 162, fx + (fx < 64 ? -2 : 2), 188, 1.3f); },
-            Plain(0x1A0A04, 1, 1054));
-    p.Shape([](float x, float y) { return SdBox(x, y, 64, 186, 12, 2, 1); }, Plain(0xE0C890, 1, 1055));
-    p.Shape(
-        [](float x, float y) {
-            return SdPolygon(x, y, {56, 236, 72, 236, 66, 250, 62, 250});
-        },
-        Plain(0x141010, 1, 1056));
+    return [d](float x, float y) { return d(64 + (x - 64) * 2, y * 2) * 0.5f; };
 }
 
-// A walking stick leaning against the wall: a crook handle, a silver collar, a dark shaft.
+// A violin stood on its end: its varnished body, black fingerboard, scroll at the top. Small
+// enough to stand wherever a thing is looked for.
+void Violin(Painting& p)
+{
+    auto body = Half([](float x, float y) {
+        return SmoothMin(SmoothMin(SdEllipse(x, y, 64, 208, 34, 38), SdEllipse(x, y, 64, 140, 28, 32), 12),
+            SdBox(x, y, 64, 174, 18, 20, 6), 6);
+    });
+    p.Shadow(body, 2, 2, 0.5f);
+    p.Shape(Half([](float x, float y) { return Union(SdBox(x, y, 64, 72, 5, 40, 2), SdCircle(x, y, 64, 24, 8)); }),
+        Wood(0x8A3A14, 1051, true, 1.5f));
+    p.Shape(body, Sideways(0xC8641E, 0x6A220A, 47, 81, 4, 1052, 0.6f));
+    p.Shape(Half([](float x, float y) { return SdBox(x, y, 64, 116, 5, 60, 2); }), Plain(0x141010, 1, 1053, 0.6f));
+    for (float fx : {48.0f, 80.0f})
+        p.Shape(Half([fx](float x, float y) { return SdSegment(x, y, fx, 162, fx + (fx < 64 ? -2 : 2), 188, 1.3f); }),
+            Plain(0x1A0A04, 0.5f, 1054));
+    p.Shape(Half([](float x, float y) { return SdBox(x, y, 64, 186, 12, 2, 1); }), Plain(0xE0C890, 0.5f, 1055));
+    p.Shape(Half([](float x, float y) {
+        return SdPolygon(x, y, {56, 236, 72, 236, 66, 250, 62, 250});
+    }),
+        Plain(0x141010, 0.5f, 1056));
+}
+
+// A walking stick leaning against the wall: a crook handle, a silver collar, a dark shaft; small
+// enough to stand wherever a thing is looked for.
 void WalkingStick(Painting& p)
 {
-    auto shaft = [](float x, float y) { return SdSegment(x, y, 56, 40, 70, 246, 3.5f); };
-    p.Shadow(shaft, 4, 3, 0.4f);
-    p.Shape([](float x, float y) { return std::max(Ring(SdCircle(x, y, 74, 40, 18), 4.5f), y - 42); },
-        Wood(0x3A1E0E, 1061, false, 3));
-    p.Shape(shaft, Wood(0x3A1E0E, 1062, true, 3));
-    p.Shape([](float x, float y) { return SdSegment(x, y, 55, 40, 56, 52, 5); }, Plain(0xC8CED8, 2, 1063, 0.9f));
+    auto shaft = Half([](float x, float y) { return SdSegment(x, y, 56, 40, 70, 246, 3.5f); });
+    p.Shadow(shaft, 2, 1.5f, 0.4f);
+    p.Shape(Half([](float x, float y) { return std::max(Ring(SdCircle(x, y, 74, 40, 18), 4.5f), y - 42); }),
+        Wood(0x3A1E0E, 1061, false, 1.5f));
+    p.Shape(shaft, Wood(0x3A1E0E, 1062, true, 1.5f));
+    p.Shape(Half([](float x, float y) { return SdSegment(x, y, 55, 40, 56, 52, 5); }), Plain(0xC8CED8, 1, 1063, 0.9f));
+    p.Shape(Half([](float x, float y) { return SdSegment(x, y, 69.6f, 238, 70, 248, 4.5f); }),
+        Plain(0xC8CED8, 1, 1064, 0.9f));
+}
+
+// A galvanised pail with ribs round it and a wire handle.
+void Bucket(Painting& p)
+{
+    auto pail = [](float x, float y) { return SdPolygon(x, y, {50, 96, 142, 96, 130, 182, 62, 182}) - 3.0f; };
+    p.Shadow(pail, 4, 4, 0.5f);
+    p.Shape([](float x, float y) { return std::max(Ring(SdEllipse(x, y, 96, 96, 46, 60), 2.5f), y - 96); },
+        Plain(0x7A8088, 2, 1071, 0.7f));
+    Material zinc = Sideways(0xC8D0D8, 0x5A626C, 50, 142, 6, 1072, 0.7f);
+    zinc.grain = 0.2f;
+    p.Shape(pail, zinc);
+    for (float ry : {112.0f, 164.0f})
+        p.Shape([ry](float x, float y) { return SdBox(x, y, 96, ry, 44 - (ry - 96) * 0.14f, 2.5f, 1); },
+            Plain(0x8A929C, 2, 1073, 0.7f));
+    p.Shape([](float x, float y) { return SdEllipse(x, y, 96, 96, 46, 7); }, Plain(0x3A4048, 3, 1074, 0.3f));
+}
+
+// A heater shield quartered red and gold within a dark border.
+void Shield(Painting& p)
+{
+    auto shape = [](float x, float y) {
+        return SmoothMin(SdBox(x, y, 64, 40, 44, 30, 4), SdPolygon(x, y, {20, 50, 108, 50, 64, 122}), 4);
+    };
+    p.Shadow(shape, 3, 3, 0.5f);
+    p.Shape(shape, Plain(0x3A3430, 6, 1081, 0.5f));
+    Material field = Plain(0xB02A24, 4, 1082, 0.4f);
+    field.paint = [](float x, float y) { return (x < 64) == (y < 56) ? Hex(0xB02A24) : Hex(0xE0B840); };
+    p.Shape([shape](float x, float y) { return shape(x, y) + 5.0f; }, field);
+}
+
+// A cuckoo clock: a carved wooden house with a steep roof, a little dial, two pine-cone weights
+// hanging on chains below it.
+void CuckooClock(Painting& p)
+{
+    auto house = [](float x, float y) {
+        return Union(SdBox(x, y, 64, 56, 26, 24, 2), SdPolygon(x, y, {28, 36, 64, 6, 100, 36, 96, 40, 64, 14, 32, 40}));
+    };
+    p.Shadow(house, 3, 3, 0.5f);
+    for (float cx : {54.0f, 74.0f}) {
+        const float bottom = cx < 64 ? 112.0f : 100.0f;
+        p.Shape([cx, bottom](float x, float y) { return SdSegment(x, y, cx, 80, cx, bottom - 10, 0.8f); },
+            Plain(0xC8A040, 1, 1091, 0.7f));
+        p.Shape([cx, bottom](float x, float y) { return SdEllipse(x, y, cx, bottom - 4, 4, 9); },
+            Plain(0x5A3418, 3, 1092, 0.3f));
+    }
+    p.Shape(house, Wood(0x7A4A24, 1093, true, 4));
     p.Shape(
-        [](float x, float y) { return SdSegment(x, y, 69.6f, 238, 70, 248, 4.5f); }, Plain(0xC8CED8, 2, 1064, 0.9f));
+        [](float x, float y) {
+            return SdPolygon(x, y, {28, 36, 64, 6, 100, 36, 96, 40, 64, 14, 32, 40});
+        },
+        Wood(0x4A2A14, 1094, false, 3));
+    p.Shape([](float x, float y) { return SdCircle(x, y, 64, 62, 12); }, Plain(0xF2ECDA, 2, 1095, 0.2f));
+    p.Shape([](float x,
+                float y) { return Union(SdSegment(x, y, 64, 62, 64, 53, 1), SdSegment(x, y, 64, 62, 70, 65, 1.2f)); },
+        Plain(0x181410, 1, 1096));
+    p.Shape([](float x, float y) { return SdBox(x, y, 64, 36, 5, 5, 1); }, Plain(0x1A1008, 2, 1097, 0.05f));
 }
 
 } // namespace
@@ -343,7 +409,8 @@ void AddFurniturePainters(Painters& painters)
     painters.insert({{"sack", Sack}, {"barrel", Barrel}, {"crate", Crate}, {"basket", Basket}, {"broom", Broom},
         {"picture_frame", PictureFrame}, {"mirror", Mirror}, {"chair", Chair}, {"potted_fern", PottedFern},
         {"wall_clock", WallClock}, {"trunk", Trunk}, {"rocking_horse", RockingHorse}, {"umbrella", Umbrella},
-        {"longcase_clock", LongcaseClock}, {"violin", Violin}, {"walking_stick", WalkingStick}});
+        {"longcase_clock", LongcaseClock}, {"violin", Violin}, {"walking_stick", WalkingStick}, {"bucket", Bucket},
+        {"shield", Shield}, {"cuckoo_clock", CuckooClock}});
 }
 
 } // namespace datagen

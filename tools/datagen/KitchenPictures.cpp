@@ -222,13 +222,121 @@ void WineGlass(Painting& p)
     p.Shape([](float x, float y) { return SdSegment(x, y, 54, 38, 52, 54, 1.5f); }, Plain(0xFFFFFF, 1, 864, 0.3f));
 }
 
+// A ribbed orange pumpkin with a curled green stalk.
+void Pumpkin(Painting& p)
+{
+    auto body = [](float x, float y) { return SdEllipse(x, y, 64, 94, 46, 26); };
+    p.Shadow(body, 3, 3, 0.5f);
+    Material rind = Plain(0xE07820, 10, 871, 0.4f);
+    rind.paint = [](float x, float) {
+        const float rib = std::fabs(std::sin((x - 64) / 46 * 2.6f));
+        return Mix(Hex(0xF09030), Hex(0xA04A10), 0.25f + 0.45f * (1 - rib) + 0.3f * Clamp01((x - 40) / 80));
+    };
+    p.Shape(body, rind);
+    p.Shape([](float x, float y) { return SdSegment(x, y, 64, 70, 70, 56, 4); }, Plain(0x4E6A24, 3, 872, 0.2f));
+    p.Shape([](float x, float y) { return std::max(Ring(SdCircle(x, y, 78, 56, 7), 1.3f), y - 58); },
+        Plain(0x5E7A2A, 1, 873, 0.2f));
+}
+
+// A white soup tureen: a wide bowl on a foot, handles either side, a domed lid with a knob and a
+// blue rim.
+void Tureen(Painting& p)
+{
+    auto bowl = [](float x, float y) {
+        return Union(std::max(SdEllipse(x, y, 64, 84, 40, 28), 84 - y), SdBox(x, y, 64, 84, 40, 4, 2),
+            SdEllipse(x, y, 64, 114, 22, 5));
+    };
+    p.Shadow(bowl, 3, 3, 0.5f);
+    for (float hx : {22.0f, 106.0f})
+        p.Shape([hx](float x, float y) { return Ring(SdEllipse(x, y, hx, 90, 7, 6), 2.2f); },
+            Plain(0xE8ECF2, 2, 881, 0.6f));
+    p.Shape(bowl, Sideways(0xF4F6FA, 0xA8B0C0, 24, 104, 6, 882, 0.6f));
+    p.Shape([](float x, float y) { return std::max(SdEllipse(x, y, 64, 80, 36, 18), y - 80); },
+        Sideways(0xF4F6FA, 0xA8B0C0, 28, 100, 6, 883, 0.6f));
+    p.Shape([](float x, float y) { return SdCircle(x, y, 64, 60, 5); }, Plain(0x3A5AA8, 2, 884, 0.6f));
+    p.Shape([](float x, float y) { return SdBox(x, y, 64, 85, 40, 1.5f, 0.5f); }, Plain(0x3A5AA8, 1, 885, 0.6f));
+}
+
+// A square crystal decanter of ruby port with a round stopper.
+void Decanter(Painting& p)
+{
+    auto body
+        = [](float x, float y) { return SmoothMin(SdBox(x, y, 64, 96, 22, 26, 5), SdBox(x, y, 64, 62, 6, 12, 2), 6); };
+    p.Shadow(body, 3, 3, 0.5f);
+    p.Shape([](float x, float y) { return SdBox(x, y, 64, 104, 20, 17, 4); }, Plain(0x7A1028, 5, 891, 0.6f));
+    p.Shape(body, Glass(0xDDE8F4, 0.35f, 892));
+    p.Shape([](float x, float y) { return SdCircle(x, y, 64, 42, 9); }, Glass(0xDDE8F4, 0.7f, 893));
+    for (float fx : {50.0f, 78.0f})
+        p.Shape(
+            [fx](float x, float y) { return SdSegment(x, y, fx, 76, fx, 116, 0.8f); }, Plain(0xFFFFFF, 1, 894, 0.5f));
+}
+
+// A rolling pin of pale beech with turned handles.
+void RollingPin(Painting& p)
+{
+    auto pin = [](float x, float y) {
+        return Union(SdBox(x, y, 64, 104, 34, 9, 4), SdSegment(x, y, 14, 104, 30, 104, 4),
+            SdSegment(x, y, 98, 104, 114, 104, 4));
+    };
+    p.Shadow(pin, 3, 2, 0.5f);
+    p.Shape(pin, Gradient(0xE8C890, 0xA07840, 95, 113, 5, 901, 0.3f));
+}
+
+// A carrot lying aslant with its green top.
+void Carrot(Painting& p)
+{
+    auto root = [](float x, float y) { return SdPolygon(x, y, {30, 86, 40, 100, 110, 112}) - 3.0f; };
+    p.Shadow(root, 3, 2, 0.5f);
+    for (int i = 0; i < 4; ++i) {
+        const float a = -2.4f + 0.35f * static_cast<float>(i);
+        p.Shape([a](float x,
+                    float y) { return SdSegment(x, y, 34, 92, 34 + 30 * std::cos(a), 92 + 30 * std::sin(a), 2.2f); },
+            Plain(0x4E8A2A, 2, 911 + static_cast<uint32_t>(i), 0.2f));
+    }
+    Material skin = Gradient(0xF08A28, 0xB05010, 86, 112, 6, 915, 0.4f);
+    skin.paint = [](float x, float y) {
+        const float ring = std::fmod(x, 9.0f) < 1.0f ? 0.8f : 1.0f;
+        return Scale(Mix(Hex(0xF08A28), Hex(0xB05010), Clamp01((y - 86) / 26)), ring);
+    };
+    p.Shape(root, skin);
+}
+
+// A glass salt cellar full of white salt under a silver cap.
+void SaltCellar(Painting& p)
+{
+    auto body = [](float x, float y) { return SdPolygon(x, y, {50, 66, 78, 66, 84, 120, 44, 120}) - 2.0f; };
+    p.Shadow(body, 3, 3, 0.5f);
+    p.Shape(
+        [](float x, float y) {
+            return SdPolygon(x, y, {50, 80, 78, 80, 82, 118, 46, 118});
+        },
+        Plain(0xF4F4F0, 3, 921, 0.2f));
+    p.Shape(body, Glass(0xD8E4F0, 0.3f, 922));
+    p.Shape([](float x, float y) { return std::max(SdEllipse(x, y, 64, 66, 16, 14), y - 68); },
+        Plain(0xC8CED8, 3, 923, 0.9f));
+}
+
+// A tall pepper mill of dark walnut, waisted, with a knob on top.
+void PepperMill(Painting& p)
+{
+    auto mill = [](float x, float y) {
+        const float t = (y - 30) / 90, half = 12 + 6 * std::cos(t * 6.2832f) * (t > 0.2f ? 1.0f : 0.0f) + 4 * t;
+        return Union(std::max(std::fabs(x - 64) - half, std::max(30 - y, y - 122)), SdCircle(x, y, 64, 26, 6));
+    };
+    p.Shadow(mill, 3, 3, 0.5f);
+    p.Shape(mill, Wood(0x4A2A16, 931, true, 5));
+    p.Shape([](float x, float y) { return SdBox(x, y, 64, 52, 16, 2, 1); }, Plain(0xC8CED8, 1, 932, 0.8f));
+}
+
 } // namespace
 
 void AddKitchenPainters(Painters& painters)
 {
     painters.insert({{"cheese", Cheese}, {"bread", Bread}, {"onion_string", OnionString}, {"herb_bunch", HerbBunch},
         {"teapot", Teapot}, {"goblet", Goblet}, {"fork", Fork}, {"knife", Knife}, {"egg", Egg}, {"grapes", Grapes},
-        {"lemon", Lemon}, {"ladle", Ladle}, {"wine_glass", WineGlass}});
+        {"lemon", Lemon}, {"ladle", Ladle}, {"wine_glass", WineGlass}, {"pumpkin", Pumpkin}, {"tureen", Tureen},
+        {"decanter", Decanter}, {"rolling_pin", RollingPin}, {"carrot", Carrot}, {"salt_cellar", SaltCellar},
+        {"pepper_mill", PepperMill}});
 }
 
 } // namespace datagen

@@ -190,16 +190,25 @@ void Chest(Painting& p, bool open)
         Plain(0x14100C, 1, 76));
 }
 
-// The first level's clutter: a closed book lying flat, an apple, an inkwell and, for the valley
-// behind the study's window, a pine.
+// The first level's clutter: a book lying open, an apple, an inkwell and, for the valley behind
+// the study's window, a pine.
 void Book(Painting& p)
 {
-    auto cover = [](float x, float y) { return SdBox(x, y, 64, 104, 44, 14, 3); };
+    auto cover = [](float x, float y) { return SdPolygon(x, y, {12, 114, 116, 114, 112, 100, 16, 100}) - 1.5f; };
     p.Shadow(cover, 3, 3, 0.5f);
-    p.Shape(cover, Plain(0x7A2430, 4, 81, 0.3f));
-    p.Shape([](float x, float y) { return SdBox(x, y, 66, 104, 38, 9, 1); }, Plain(0xEEE4C8, 2, 82, 0.1f));
-    p.Shape([](float x, float y) { return SdBox(x, y, 30, 104, 6, 14, 2); }, Plain(0x5A1820, 3, 83, 0.3f));
-    p.Shape([](float x, float y) { return SdBox(x, y, 30, 104, 6, 1.5f, 0.5f); }, Plain(0xD8B050, 1, 84, 0.7f));
+    p.Shape(cover, Plain(0x7A2430, 3, 81, 0.3f));
+    Material paper = Plain(0xEEE4C8, 3, 82, 0.1f);
+    paper.paint = [](float x, float y) {
+        // Lines of writing across each page, the gutter shaded.
+        const float line
+            = std::fmod(y + std::fabs(x - 64) * 0.1f, 4.0f) < 1.0f && std::fabs(x - 64) > 8 && std::fabs(x - 64) < 40
+            ? 0.75f
+            : 1.0f;
+        return Scale(Hex(0xEEE4C8), line * (0.8f + 0.2f * Clamp01(std::fabs(x - 64) / 10)));
+    };
+    p.Shape([](float x, float y) { return SdPolygon(x, y, {18, 104, 64, 108, 64, 92, 22, 84}) - 1.0f; }, paper);
+    p.Shape([](float x, float y) { return SdPolygon(x, y, {64, 108, 110, 104, 106, 84, 64, 92}) - 1.0f; }, paper);
+    p.Shape([](float x, float y) { return SdSegment(x, y, 66, 100, 70, 118, 1.5f); }, Plain(0xC8A040, 1, 83, 0.5f));
 }
 
 void Apple(Painting& p)
@@ -258,41 +267,59 @@ void Torch(Painting& p)
 void PaintObjectPictures(Area& area)
 {
     constexpr int n = kPlaceSize;
-    area.Picture("gui/objects/teacup", [] { return Paint(n, n, Teacup); });
-    area.Picture("gui/objects/candlestick", [] { return Paint(n, n, Candlestick); });
+    area.Picture("gui/objects/teacup", [] { return Paint(n, n, Teacup, true); });
+    area.Picture("gui/objects/candlestick", [] { return Paint(n, n, Candlestick, true); });
     // What every search by image asks for.
-    area.Picture(TaskIconPath("teacup"), [] { return TaskIcon(Paint(n, n, Teacup)); });
-    area.Picture(TaskIconPath("candlestick"), [] { return TaskIcon(Paint(n, n, Candlestick)); });
+    area.Picture(TaskIconPath("teacup"), [] { return TaskIcon(Paint(n, n, Teacup, true)); });
+    area.Picture(TaskIconPath("candlestick"), [] { return TaskIcon(Paint(n, n, Candlestick, true)); });
     area.Picture("gui/objects/candle_flame", [] {
         std::vector<Canvas> cels;
         for (int i = 0; i < kFlameCels; ++i)
             cels.push_back(FlameCel(i));
         return Canvas::Stack(cels);
     });
-    area.Picture("gui/objects/brass_key", [] { return Paint(n, n, BrassKey); });
-    area.Picture(
-        "gui/objects/clock_closed", [] { return Paint(n, n, [](Painting& p) { Clock(p, 0, false, false); }); });
-    area.Picture("gui/objects/clock_open", [] { return Paint(n, n, [](Painting& p) { Clock(p, 0, true, false); }); });
-    area.Picture("gui/objects/clock_ringing", [] {
-        return Canvas::Stack({Paint(n, n, [](Painting& p) { Clock(p, -3, false, true); }),
-            Paint(n, n, [](Painting& p) { Clock(p, 3, false, true); })});
+    area.Picture("gui/objects/brass_key", [] { return Paint(n, n, BrassKey, true); });
+    area.Picture("gui/objects/clock_closed", [] {
+        return Paint(
+            n, n, [](Painting& p) { Clock(p, 0, false, false); }, true);
     });
-    area.Picture(
-        "gui/objects/oil_lamp_empty", [] { return Paint(n, n, [](Painting& p) { OilLamp(p, false, false); }); });
-    area.Picture(
-        "gui/objects/oil_lamp_filled", [] { return Paint(n, n, [](Painting& p) { OilLamp(p, true, false); }); });
-    area.Picture("gui/objects/oil_lamp_lit", [] { return Paint(n, n, [](Painting& p) { OilLamp(p, true, true); }); });
-    area.Picture("gui/objects/chest_closed",
-        [] { return Paint(kChestWidth, kChestHeight, [](Painting& p) { Chest(p, false); }); });
-    area.Picture(
-        "gui/objects/chest_open", [] { return Paint(kChestWidth, kChestHeight, [](Painting& p) { Chest(p, true); }); });
-    area.Picture("gui/objects/book", [] { return Paint(n, n, Book); });
-    area.Picture("gui/objects/apple", [] { return Paint(n, n, Apple); });
+    area.Picture("gui/objects/clock_open", [] {
+        return Paint(
+            n, n, [](Painting& p) { Clock(p, 0, true, false); }, true);
+    });
+    area.Picture("gui/objects/clock_ringing", [] {
+        return Canvas::Stack({Paint(
+                                  n, n, [](Painting& p) { Clock(p, -3, false, true); }, true),
+            Paint(
+                n, n, [](Painting& p) { Clock(p, 3, false, true); }, true)});
+    });
+    area.Picture("gui/objects/oil_lamp_empty", [] {
+        return Paint(
+            n, n, [](Painting& p) { OilLamp(p, false, false); }, true);
+    });
+    area.Picture("gui/objects/oil_lamp_filled", [] {
+        return Paint(
+            n, n, [](Painting& p) { OilLamp(p, true, false); }, true);
+    });
+    area.Picture("gui/objects/oil_lamp_lit", [] {
+        return Paint(
+            n, n, [](Painting& p) { OilLamp(p, true, true); }, true);
+    });
+    area.Picture("gui/objects/chest_closed", [] {
+        return Paint(
+            kChestWidth, kChestHeight, [](Painting& p) { Chest(p, false); }, true);
+    });
+    area.Picture("gui/objects/chest_open", [] {
+        return Paint(
+            kChestWidth, kChestHeight, [](Painting& p) { Chest(p, true); }, true);
+    });
+    area.Picture("gui/objects/book", [] { return Paint(n, n, Book, true); });
+    area.Picture("gui/objects/apple", [] { return Paint(n, n, Apple, true); });
     // The twin halls' loose apple: the apple's look, on a picture of its own.
-    area.Picture("gui/objects/loose_apple", [] { return Paint(n, n, Apple); });
-    area.Picture("gui/objects/inkwell", [] { return Paint(n, n, Inkwell); });
-    area.Picture("gui/objects/pine", [] { return Paint(n, n, Pine); });
-    area.Picture("gui/objects/torch", [] { return Paint(n, n, Torch); });
+    area.Picture("gui/objects/loose_apple", [] { return Paint(n, n, Apple, true); });
+    area.Picture("gui/objects/inkwell", [] { return Paint(n, n, Inkwell, true); });
+    area.Picture("gui/objects/pine", [] { return Paint(n, n, Pine, true); });
+    area.Picture("gui/objects/torch", [] { return Paint(n, n, Torch, true); });
     area.Picture("gui/objects/shadows/round_shadow", [] {
         Painting p(96, 24);
         p.Shadow([](float x, float y) { return SdEllipse(x, y, 48, 12, 40, 7); }, 0, 3, 0.65f);

@@ -42,12 +42,14 @@ std::string TaskIconPath(const std::string& presentation) { return kTaskIconsFol
 Canvas TaskIcon(const Canvas& picture)
 {
     constexpr float c = kBadgeCentre;
-    Canvas icon = Paint(kIconSize, kIconSize, [](Painting& p) {
+    // Every icon has the same badge: it is painted once.
+    static const Canvas kBadge = Paint(kIconSize, kIconSize, [](Painting& p) {
         auto badge = [](float x, float y) { return SdCircle(x, y, c, c, c - 2.0f); };
         p.Shadow(badge, 1.0f, 1.0f, 0.45f);
         p.Shape(badge, Plain(0xB08A3C, 2, 611, 0.5f));
         p.Shape([](float x, float y) { return SdCircle(x, y, c, c, c - 4.5f); }, Plain(0xF1E4C4, 2, 613, 0.15f));
     });
+    Canvas icon = kBadge;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     DrawnBox(picture, x0, y0, x1, y1);
     const int w = x1 - x0 + 1, h = y1 - y0 + 1;

@@ -1,7 +1,9 @@
 // Checks a generated data folder: prints every finding and fails when there is one. With an
 // archive, also reads every file of the folder back through the game's file layer from the
 // archive alone. With --levels, also holds the campaign's levels (those with a placement file,
-// the dialogs' scenes left out) to the rules of a search.
+// the dialogs' scenes left out) to the rules of a search, and the catalogue they draw from to its
+// own.
+#include "tools/datagen/lint/CatalogueRules.h"
 #include "tools/datagen/lint/DataLint.h"
 #include "tools/datagen/lint/RoomRules.h"
 
@@ -59,6 +61,8 @@ int main(int argc, char** argv)
         findings.insert(findings.end(), searches.begin(), searches.end());
         const auto rooms = datalint::CheckRoomRules(args[0], campaign);
         findings.insert(findings.end(), rooms.begin(), rooms.end());
+        const auto catalogue = datalint::CheckCatalogue(args[0]);
+        findings.insert(findings.end(), catalogue.begin(), catalogue.end());
     }
     if (args.size() == 3) {
         auto packed = datalint::CheckArchive(args[0], args[2]);
