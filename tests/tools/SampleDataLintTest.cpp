@@ -2,6 +2,7 @@
 // fails for its own reason, naming the file and the key; likewise a placement file.
 #include "logic/LevelMarking.h"
 #include "tools/datagen/lint/DataLint.h"
+#include "tools/datagen/lint/RoomRules.h"
 #include "tools/datagen/lint/TaskSurroundings.h"
 
 #include <gtest/gtest.h>
@@ -674,6 +675,156 @@ TEST_F(SampleDataLintTest, ADifferencesLevelWhoseStartMakesOtherOrAlikeDifferenc
         }
         ASSERT_EQ(findings.size(), 1u) << All(findings);
         EXPECT_EQ(findings[0].file, "logic/levels/a.dat");
+        EXPECT_NE(findings[0].problem.find(c.problem), std::string::npos) << All(findings);
+    }
+}
+
+namespace {
+
+// A room for the room rules: pictures of 128 by 128 drawn whole ("c0" to "c3" clutter, "s" a
+// spare thing the filling draws, "t" a thing a list names), standing on their foot's middle, in a
+// field of 400 by 400; the backdrop is left out of every count.
+struct RoomSpot {
+    const char* object; // "" for a free place
+    float x, y;
+    float scale = 1.0f;
+};
+
+void WriteRoomCatalogue(const fs::path& data)
+{
+    fs::create_directories(data / "logic/objects");
+    fs::create_directories(data / "gui/objects");
+    std::string objects = "<objects>\n";
+    int n = 0;
+    for (const std::string name : {"c0", "c1", "c2", "c3", "s", "t"}) {
+        const std::string spare = name == "s" ? "    <randomable value=\"true\" />\n" : "";
+        const std::string title = name == "s" || name == "t" ? " title_key=\"objects/" + name + "\"" : "";
+        objects += "  <obj" + std::to_string(n) + ">\n    <name value=\"" + name + "\" />\n" + spare
+            + "    <presentation file_name=\"" + name + "\" junction_point=\"64; 128\"" + title + " />\n  </obj"
+            + std::to_string(n) + ">\n";
+        std::ofstream(data / "gui/objects" / (name + ".png"), std::ios::binary) << PngHeader(128, 128, true);
+        ++n;
+    }
+    objects += "  <room>\n    <name value=\"room\" />\n    <group value=\"Backdrops\" />\n"
+               "    <presentation file_name=\"room\" junction_point=\"400; 300\" />\n  </room>\n</objects>\n";
+    std::ofstream(data / "logic/objects/static.xml") << objects;
+}
+
+void WriteRoomLevel(
+    const fs::path& data, const std::string& name, const std::string& play_params, const std::vector<RoomSpot>& spots)
+{
+    namespace logic = tovak::brakken::logic;
+    fs::create_directories(data / "logic/levels");
+    std::ofstream(data / "logic/levels" / (name + ".xml"))
+        << "<file>\n  <level>\n    <play_params " << play_params
+        << "</play_params>\n    <window0 position=\"0; 0\" dimensions=\"400; 400\" />\n  </level>\n</file>\n";
+    std::list<logic::Place> places;
+    logic::Place room(logic::Presentation(0, 0, {400.0f, 300.0f}, 0, true));
+    room.m_obj_name = "room";
+    places.push_back(room);
+    int level = 1;
+    for (const RoomSpot& spot : spots) {
+        logic::Presentation at(0, 0, {spot.x, spot.y}, level++, true);
+        if (*spot.object) {
+            at.m_params.m_anchor = {0.5f, 1.0f};
+            at.m_params.m_corners = logic::default_corners({128.0f, 128.0f}, at.m_params.m_anchor);
+        }
+        if (!at.m_params.set_scale(spot.scale))
+            ADD_FAILURE() << "cannot scale a place";
+        logic::Place place(at);
+        place.m_obj_name = spot.object;
+        places.push_back(place);
+    }
+    logic::LevelMarking layout;
+    layout.m_name = (data / "logic/levels" / name).string();
+    layout.set_places(places);
+    layout.write_places();
+}
+
+// Nine things in rows of three over 384 of the 400 rows and columns, of the first `kinds` kinds
+// in turn from the `first` one.
+std::vector<RoomSpot> FullRoom(float dx = 0.0f, int kinds = 4, int first = 0)
+{
+    std::vector<RoomSpot> spots;
+    const char* names[] = {"c0", "c1", "c2", "c3"};
+    for (int i = 0; i < 9; ++i)
+        spots.push_back(
+            {names[(i + first) % kinds], 72.0f + dx + 128.0f * static_cast<float>(i % 3), 136.0f + 128.0f * (i / 3)});
+    return spots;
+}
+
+std::vector<RoomSpot> With(std::vector<RoomSpot> spots, const std::vector<RoomSpot>& more)
+{
+    spots.insert(spots.end(), more.begin(), more.end());
+    return spots;
+}
+
+} // namespace
+
+// Each rule of a room found for its own reason: the field it covers, the kinds it shows, the
+// length of its list, the size its wanted objects are drawn at, and a room standing its things
+// where another does.
+TEST_F(SampleDataLintTest, ARoomThatIsNoSearchOfTheGenreIsFoundForItsOwnReason)
+{
+    const std::string titles = "play_mode=\"by_title\">\n<necessary_objects num=\"2\" obj0=\"objects/t\" />\n";
+    struct Level {
+        std::string name, play_params;
+        std::vector<RoomSpot> spots;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Level> levels;
+        const char* file; // empty: no finding
+        const char* problem;
+    };
+    const std::vector<RoomSpot> wanted = {{"", 240, 240}, {"t", 120, 240}};
+    const Case cases[] = {
+        {"a full room", {{"a", titles, With(FullRoom(), wanted)}}, "", ""},
+        {"a bare room",
+            {{"a", titles, With({{"c0", 80, 160}, {"c1", 240, 160}, {"c2", 80, 320}, {"c3", 240, 320}}, wanted)}},
+            "logic/levels/a.dat", "cover 45% of the 400 x 400 field"},
+        {"three kinds",
+            {{"a", "play_mode=\"by_title\">\n<necessary_objects num=\"2\" obj0=\"objects/s\" />\n", FullRoom(0, 3)}},
+            "logic/levels/a.dat", "3 kind(s) of object drawn for certain, fewer than 4"},
+        {"a short list",
+            {{"a", "play_mode=\"by_title\">\n<necessary_objects num=\"1\" obj0=\"objects/t\" />\n",
+                With(FullRoom(), wanted)}},
+            "logic/levels/a.xml", "asks for 1 object(s), fewer than the 2"},
+        {"a short list of groups",
+            {{"a",
+                "play_mode=\"by_keys\">\n<necessary_objects>\n<group0 title=\"g\" num=\"1\" key0=\"k\" />\n"
+                "</necessary_objects>\n",
+                With(FullRoom(), wanted)}},
+            "logic/levels/a.xml", "asks for 1 object(s), fewer than the 2"},
+        {"a free place drawing twice the clutter's size", {{"a", titles, With(FullRoom(), {{"", 240, 240, 2.0f}})}},
+            "logic/levels/a.dat", "1 of the 1 place(s) for wanted objects"},
+        {"a named task at half its size", {{"a", titles, With(FullRoom(), {{"t", 240, 240, 0.5f}})}},
+            "logic/levels/a.dat", "\"t\" at (240, 240) draws 64"},
+        {"two rooms apart", {{"a", titles, FullRoom()}, {"b", titles, FullRoom(5)}}, "", ""},
+        {"other things on the same spots", {{"a", titles, FullRoom()}, {"b", titles, FullRoom(3, 4, 1)}}, "", ""},
+        {"two rooms on one arrangement", {{"a", titles, FullRoom()}, {"b", titles, FullRoom(3)}}, "logic/levels/b.dat",
+            "9 of its 9 places stand what a stands there"},
+    };
+    datalint::RoomRules rules;
+    rules.min_drawn_kinds = 4;
+    rules.min_by_title = 2;
+    rules.min_by_keys = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(mFolder);
+        WriteRoomCatalogue(mFolder);
+        std::vector<std::string> names;
+        for (const Level& level : c.levels) {
+            WriteRoomLevel(mFolder, level.name, level.play_params, level.spots);
+            names.push_back(level.name);
+        }
+        const auto findings = datalint::CheckRoomRules(mFolder, names, rules);
+        if (!*c.file) {
+            EXPECT_TRUE(findings.empty()) << All(findings);
+            continue;
+        }
+        ASSERT_EQ(findings.size(), 1u) << All(findings);
+        EXPECT_EQ(findings[0].file, c.file);
         EXPECT_NE(findings[0].problem.find(c.problem), std::string::npos) << All(findings);
     }
 }

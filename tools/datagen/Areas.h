@@ -20,9 +20,12 @@ const std::vector<FontSpec>& FontTable();
 // The description file of a font of the table, as a manifest path below data/.
 std::string FontPath(const std::string& id);
 
-// The play parameters, windows and first plane of a level that plays the given way, with
-// `further` tasks drawn at each start besides those its list names.
-void SetLevelPlayMode(XmlNode& level, const std::string& play_mode, int further);
+namespace sample_level {
+struct TaskList;
+}
+// The play parameters, windows and first plane of a level that plays the given way, asking for
+// what its task list names and for its further tasks drawn at each start.
+void SetLevelPlayMode(XmlNode& level, const std::string& play_mode, const sample_level::TaskList& tasks);
 // A by-title level in the study: the play parameters and the valley's plane behind its window.
 void SetStudyLevel(XmlNode& level);
 

@@ -19,7 +19,7 @@ std::string DarkLevelFile()
     XmlNode root;
     root.name = "file";
     XmlNode& level = root.At("level");
-    SetLevelPlayMode(level, "by_title", dark_level::kFurtherTasks);
+    SetLevelPlayMode(level, "by_title", dark_level::kTasks);
     level.Set("darkening", "file_name", dark_level::kDarkness);
     return WriteXmlDocument(root);
 }

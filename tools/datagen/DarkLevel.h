@@ -15,8 +15,11 @@ inline constexpr const char* kButton = "level11";
 inline constexpr const char* kTitle = "The attic at night";
 // Its room, with a shelf along the wall like the further levels' rooms.
 inline constexpr const char* kRoom = "attic";
-// Besides the teacup and the candlestick, the level asks for this many drawn at each start.
-inline constexpr int kFurtherTasks = 1;
+// The teacup and the candlestick standing ready, four things of an attic drawn into it at each
+// start and two drawn from the spare things.
+inline constexpr const char* kTitles[] = {"objects/teacup", "objects/candlestick", "objects/doll",
+    "objects/spinning_top", "objects/padlock", "objects/old_key"};
+inline constexpr sample_level::TaskList kTasks = sample_level::Names(kTitles, 2, 9, 5);
 // The level's darkness, below data/gui/images: what the light map starts from when the lights
 // are added to it rather than cut out of the software darkness.
 inline constexpr const char* kDarkness = "night_darkness";
@@ -32,17 +35,15 @@ struct LitPlace {
     sample_level::PlaceSpec place;
     bool lit;
 };
-// Plane 0 of the attic, among its clutter (a place is where its object's junction point
-// stands): the two task objects on the shelf and the floor, two free places for the further task
-// and a spare object, and three candles on the wall, one of them burning when the level starts.
+// Plane 0 of the attic, among its things (a place is where its object's junction point stands):
+// the two task objects on the shelf and the floor, and three candles on the wall, one of them
+// burning when the level starts.
 inline constexpr LitPlace kPlaces[] = {
-    {{150, sample_level::kShelfY, 103, "candlestick"}, false},
-    {{330, 480, 104, "teacup"}, false},
-    {{560, sample_level::kShelfY, 105, ""}, false},
-    {{620, 480, 106, ""}, false},
-    {{110, 250, 110, kCandle}, false},
-    {{400, 250, 111, kCandle}, true},
-    {{690, 250, 112, kCandle}, false},
+    {{150, sample_level::kShelfY + 5, "candlestick", 0.0f, 0.8f}, false},
+    {{330, 505, "teacup", 0.3f, 0.85f}, false},
+    {{110, 250, kCandle}, false},
+    {{400, 250, kCandle}, true},
+    {{690, 250, kCandle}, false},
 };
 
 } // namespace datagen::dark_level

@@ -185,7 +185,8 @@ void GenerateInterfacePanel(Area& area)
     skin.Set(tasks, "position", "304; 520");
     skin.Set(tasks, "dimensions", "300; 80");
     skin.Set(tasks, "elements_interval", "1");
-    skin.Set(tasks, "image_height", "34");
+    // A search by image shows two pictures at once, each as tall as half the list leaves it.
+    skin.Set(tasks, "image_height", "39");
     skin.Set(tasks, "disappear_alpha_speed", "340");
     skin.Set(tasks, "disappear_alpha_value", "5");
     skin.Set(tasks, "title_color", "255; 214; 140");

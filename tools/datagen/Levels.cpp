@@ -9,40 +9,33 @@
 
 namespace datagen {
 
-// The play parameters, windows and plane of a level of the given way of playing: the teacup and
-// the candlestick are what every mode asks for, by their titles, their look, the key they share,
-// as a pair or among the differences; by title, by image and in pairs `further` more tasks are
-// drawn from the spare objects at each start.
-void SetLevelPlayMode(XmlNode& level, const std::string& play_mode, int further)
+// The play parameters, windows and plane of a level of the given way of playing: what its list
+// names, by titles, pictures, keys or pairs, and the further tasks drawn from the spare things at
+// each start; a differences level asks for every difference laid out.
+void SetLevelPlayMode(XmlNode& level, const std::string& play_mode, const sample_level::TaskList& tasks)
 {
     using namespace sample_level;
     level.Set("play_params", "play_mode", play_mode);
     level.Set("play_params", "random_filling_percentage", "100");
-    const char* objects = "play_params/necessary_objects";
+    const std::string objects = "play_params/necessary_objects";
+    level.Set(objects, "output_group", std::to_string(tasks.shown));
     if (play_mode == "by_keys") {
-        level.Set(objects, "output_group", "1");
-        level.Set(std::string(objects) + "/group0", "title", "objects/tableware");
-        level.Set(std::string(objects) + "/group0", "num", "2");
-        level.Set(std::string(objects) + "/group0", "key0", "tableware");
-    } else if (play_mode == "by_image") {
-        level.Set("play_params", "image_type", "icon");
-        level.Set(objects, "num", std::to_string(2 + further));
-        level.Set(objects, "output_group", "2");
-        level.Set(objects, "obj0", "teacup");
-        level.Set(objects, "obj1", "candlestick");
-    } else if (play_mode == "search_pairs") {
-        level.Set("play_params", "task_mode", "titles");
-        level.Set(objects, "num", std::to_string(1 + further));
-        level.Set(objects, "output_group", "1");
-        level.Set(objects, "obj0", "objects/teacup");
+        for (int g = 0; g < tasks.num_groups; ++g) {
+            const std::string group = objects + "/group" + std::to_string(g);
+            level.Set(group, "title", tasks.groups[g].title);
+            level.Set(group, "num", std::to_string(tasks.groups[g].num));
+            level.Set(group, "key0", tasks.groups[g].key);
+        }
     } else if (play_mode == "search_differences") {
         level.Set(objects, "num", std::to_string(kNumDifferences));
-        level.Set(objects, "output_group", "1");
     } else {
-        level.Set(objects, "num", std::to_string(std::size(kTitles) + static_cast<size_t>(further)));
-        level.Set(objects, "output_group", std::to_string(kOutputGroup));
-        for (size_t i = 0; i < std::size(kTitles); ++i)
-            level.Set(objects, "obj" + std::to_string(i), kTitles[i]);
+        if (play_mode == "by_image")
+            level.Set("play_params", "image_type", "icon");
+        if (play_mode == "search_pairs")
+            level.Set("play_params", "task_mode", "titles");
+        level.Set(objects, "num", std::to_string(tasks.num_names + tasks.further));
+        for (int i = 0; i < tasks.num_names; ++i)
+            level.Set(objects, "obj" + std::to_string(i), tasks.names[i]);
     }
     if (play_mode == "search_differences") {
         level.Set("window0", "position", Pair(0, 0));
@@ -60,7 +53,7 @@ void SetLevelPlayMode(XmlNode& level, const std::string& play_mode, int further)
 
 void SetStudyLevel(XmlNode& level)
 {
-    SetLevelPlayMode(level, "by_title", sample_level::kFurtherTasks);
+    SetLevelPlayMode(level, "by_title", sample_level::kStudyTasks);
     level.Set("plane1", "dimensions", Pair(sample_level::kValleyWidth, sample_level::kScreenHeight));
 }
 
@@ -106,7 +99,7 @@ std::string ModeLevelFile(const sample_level::ModeLevel& mode)
     XmlNode root;
     root.name = "file";
     XmlNode& level = root.At("level");
-    SetLevelPlayMode(level, mode.play_mode, mode.further);
+    SetLevelPlayMode(level, mode.play_mode, mode.tasks);
     if (std::string(mode.name) == kPipeChestLevel) {
         XmlNode& chest = AddChest(level);
         chest.Set("mini_game", "type", kPipeChestBoardType);

@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kIconSize = 64;
 constexpr float kBadgeCentre = kIconSize / 2.0f;
-constexpr int kIconRoom = 48; // the object's longer side on the badge
+constexpr int kIconRoom = 60; // the object's longer side: it fills the badge, over its rim
 
 // The smallest box holding every pixel the picture draws; the whole picture when it draws none.
 void DrawnBox(const Canvas& picture, int& x0, int& y0, int& x1, int& y1)
@@ -44,10 +44,10 @@ Canvas TaskIcon(const Canvas& picture)
     constexpr float c = kBadgeCentre;
     // Every icon has the same badge: it is painted once.
     static const Canvas kBadge = Paint(kIconSize, kIconSize, [](Painting& p) {
-        auto badge = [](float x, float y) { return SdCircle(x, y, c, c, c - 3.0f); };
-        p.Shadow(badge, 1.5f, 2.0f, 0.45f);
-        p.Shape(badge, Plain(0xB08A3C, 3, 611, 0.5f));
-        p.Shape([](float x, float y) { return SdCircle(x, y, c, c, c - 7.0f); }, Plain(0xF1E4C4, 2, 613, 0.15f));
+        auto badge = [](float x, float y) { return SdCircle(x, y, c, c, c - 2.0f); };
+        p.Shadow(badge, 1.0f, 1.0f, 0.45f);
+        p.Shape(badge, Plain(0xB08A3C, 2, 611, 0.5f));
+        p.Shape([](float x, float y) { return SdCircle(x, y, c, c, c - 4.5f); }, Plain(0xF1E4C4, 2, 613, 0.15f));
     });
     Canvas icon = kBadge;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;

@@ -176,7 +176,7 @@ private:
             bool clicked = false;
             for (logic::MaterialObj* obj : logicplay::next_targets(screen->desktop().game())) {
                 float x = 0.0f, y = 0.0f;
-                if (!logicplay::click_point(*obj, x, y))
+                if (!logicplay::reach_point(screen->desktop().game(), *obj, x, y))
                     continue;
                 click(static_cast<int>(x), static_cast<int>(y));
                 clicked = true;

@@ -1,5 +1,6 @@
 #include "tools/first-frame/PlainDecode.h"
 
+#include "tools/datagen/Clutter.h"
 #include "tools/datagen/SampleLevel.h"
 
 #include <chrono>
@@ -100,11 +101,11 @@ std::vector<std::string> FirstLevelPictures(const std::string& data)
     std::set<std::string> names;
     for (const Backdrop& backdrop : kBackdrops)
         names.insert(backdrop.object);
-    for (const char* clutter : kClutter)
-        names.insert(clutter);
-    for (const ClutterRow& row : kClutterRows)
-        if (row.object != nullptr)
-            names.insert(row.object);
+    // The study's things: every kind that suits it, and the valley's pines.
+    for (const datagen::clutter::Kind& kind : datagen::clutter::kKinds)
+        if (kind.rooms & datagen::clutter::kStudy)
+            names.insert(kind.picture);
+    names.insert(kPine);
     for (const PlaceSpec& place : kPlaces)
         if (*place.object != '\0')
             names.insert(place.object);

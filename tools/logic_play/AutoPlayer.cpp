@@ -27,7 +27,7 @@ void play_by_itself(Session& session, int frames)
         for (MaterialObj* obj : next_targets(game)) {
             float x = 0.0f;
             float y = 0.0f;
-            if (click_point(*obj, x, y))
+            if (reach_point(game, *obj, x, y))
                 session.click(x, y);
         }
     }

@@ -10,6 +10,7 @@
 #include "logic/TasksList.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace logicplay {
@@ -80,6 +81,36 @@ bool click_point(const MaterialObj& obj, float& x, float& y)
     return best >= 0.0f;
 }
 
+bool reach_point(Game& game, const MaterialObj& obj, float& x, float& y)
+{
+    if (!click_point(obj, x, y))
+        return false;
+    auto on_top = [&game, &obj](float px, float py) {
+        const auto found = game.objs_hash_rangers().objs_at(game, {px, py});
+        return !found.empty() && found.front().lock().get() == &obj;
+    };
+    // Whole points, as a click of the mouse gives them.
+    const Shape& shape = *obj.m_shape;
+    if (shape.hit_test({std::floor(x), std::floor(y)}) && on_top(std::floor(x), std::floor(y))) {
+        x = std::floor(x);
+        y = std::floor(y);
+        return true;
+    }
+    const FieldRect visible = shape.visible_box();
+    const float cx = x, cy = y;
+    float best = -1.0f;
+    for (float py = std::floor(visible.top); py < visible.bottom; py += 2.0f)
+        for (float px = std::floor(visible.left); px < visible.right; px += 2.0f) {
+            const float d = (px - cx) * (px - cx) + (py - cy) * (py - cy);
+            if ((best < 0.0f || d < best) && shape.hit_test({px, py}) && on_top(px, py)) {
+                best = d;
+                x = px;
+                y = py;
+            }
+        }
+    return true;
+}
+
 // The objects to click next, in order: the items lying about (a key may open what holds a task
 // object), the task objects a click reaches, then what holds a task object or an item out of
 // reach, and last the object of the level's closing action.
@@ -104,7 +135,7 @@ std::vector<MaterialObj*> next_targets(Game& game)
     for (MaterialObj* obj : wanted) {
         float x = 0.0f;
         float y = 0.0f;
-        if (click_point(*obj, x, y) && reachable(game, *obj, x, y))
+        if (reach_point(game, *obj, x, y) && reachable(game, *obj, x, y))
             targets.push_back(obj);
         else if (auto holder = obj->m_carrier.lock())
             holders.insert(holder.get());

@@ -39,7 +39,7 @@ TEST_F(LockedChestTest, ThePipeBoardOpensTheClockRoomsChestAndTheLevelIsWon)
     for (int round = 0; round < 40 && top_as<gui::MiniGameScreen>() == nullptr; ++round) {
         for (logic::MaterialObj* obj : logicplay::next_targets(game())) {
             float x = 0.0f, y = 0.0f;
-            if (logicplay::click_point(*obj, x, y)) {
+            if (logicplay::reach_point(game(), *obj, x, y)) {
                 click(static_cast<int>(x), static_cast<int>(y));
                 step(2);
             }

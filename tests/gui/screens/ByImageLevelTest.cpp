@@ -42,8 +42,8 @@ TEST_F(ByImageLevelTest, EveryListedTaskShowsAPictureAndClickingTheAskedObjectsW
     ASSERT_EQ(game.play_mode(), logic::PlayParams::by_image);
     const TasksListPanel& list = desktop().interface().tasks_panel();
     ASSERT_EQ(list.elements().size(), game.tasks_list()->shown_tasks().size());
-    EXPECT_EQ(game.tasks_list()->num_tasks(), 3) << "the teacup, the candlestick and one drawn at the start";
-    EXPECT_EQ(list.elements().size(), 2u) << "two pictures fit the list; the third comes once one is found";
+    EXPECT_EQ(game.tasks_list()->num_tasks(), 6) << "five pictures the list names and one drawn at the start";
+    EXPECT_EQ(list.elements().size(), 2u) << "two pictures fit the list; the next comes once one is found";
     const tovak::math::Box2 room = list.rect();
     for (const TaskElement& element : list.elements()) {
         SCOPED_TRACE("task " + std::to_string(element.task));
@@ -52,7 +52,7 @@ TEST_F(ByImageLevelTest, EveryListedTaskShowsAPictureAndClickingTheAskedObjectsW
         EXPECT_LE(element.image->GetWidth(), room.right - room.left);
     }
 
-    // The task drawn at the start comes in once a picture has gone: it too shows its picture.
+    // The further tasks come in once a picture has gone: they too show their pictures.
     std::set<int32_t> pictured;
     for (int round = 0; round < 40 && game.mission()->state() == logic::Mission::running; ++round) {
         for (const TaskElement& element : list.elements())
@@ -60,7 +60,7 @@ TEST_F(ByImageLevelTest, EveryListedTaskShowsAPictureAndClickingTheAskedObjectsW
                 pictured.insert(element.task);
         for (logic::MaterialObj* obj : logicplay::next_targets(game)) {
             float x = 0.0f, y = 0.0f;
-            if (!logicplay::click_point(*obj, x, y))
+            if (!logicplay::reach_point(game, *obj, x, y))
                 continue;
             click(static_cast<int>(x), static_cast<int>(y));
             step(2);
@@ -69,7 +69,7 @@ TEST_F(ByImageLevelTest, EveryListedTaskShowsAPictureAndClickingTheAskedObjectsW
     }
     EXPECT_EQ(game.mission()->state(), logic::Mission::complete_state);
     EXPECT_EQ(game.tasks_list()->open_tasks(), 0);
-    EXPECT_EQ(pictured.size(), 3u);
+    EXPECT_EQ(pictured.size(), 6u);
 }
 
 } // namespace

@@ -78,7 +78,7 @@ protected:
             const std::vector<logic::MaterialObj*> targets = logicplay::next_targets(game);
             ASSERT_FALSE(targets.empty());
             float x = 0.0f, y = 0.0f;
-            ASSERT_TRUE(logicplay::click_point(*targets.front(), x, y));
+            ASSERT_TRUE(logicplay::reach_point(game, *targets.front(), x, y));
             click(static_cast<int>(x), static_cast<int>(y));
             break;
         }

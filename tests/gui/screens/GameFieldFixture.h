@@ -146,7 +146,8 @@ protected:
         for (const boost::shared_ptr<tovak::brakken::logic::Obj>& obj : desktop().game().objs()) {
             auto* material = dynamic_cast<tovak::brakken::logic::MaterialObj*>(obj.get());
             float fx = 0.0f, fy = 0.0f;
-            if (material != nullptr && material->m_name == name && logicplay::click_point(*material, fx, fy)) {
+            if (material != nullptr && material->m_name == name
+                && logicplay::reach_point(desktop().game(), *material, fx, fy)) {
                 x = static_cast<int>(fx);
                 y = static_cast<int>(fy);
                 return true;
@@ -183,7 +184,7 @@ protected:
         std::vector<tovak::brakken::logic::MaterialObj*> targets = logicplay::next_targets(desktop().game());
         for (tovak::brakken::logic::MaterialObj* obj : targets) {
             float x = 0.0f, y = 0.0f;
-            if (!logicplay::click_point(*obj, x, y))
+            if (!logicplay::reach_point(desktop().game(), *obj, x, y))
                 continue;
             click(static_cast<int>(x), static_cast<int>(y));
             step(2);

@@ -64,7 +64,7 @@ TEST_F(DemoTest, TheFirstLevelPlayedWithTheMouseReplaysToTheSameEnd)
             for (tovak::brakken::logic::MaterialObj* obj :
                 logicplay::next_targets(top_as<GameScreen>()->desktop().game())) {
                 float x = 0.0f, y = 0.0f;
-                if (!logicplay::click_point(*obj, x, y))
+                if (!logicplay::reach_point(top_as<GameScreen>()->desktop().game(), *obj, x, y))
                     continue;
                 click(static_cast<int>(x), static_cast<int>(y));
                 pause();

@@ -67,7 +67,7 @@ protected:
 
         const std::vector<logic::MaterialObj*> targets = logicplay::next_targets(desktop().game());
         float x = 0.0f, y = 0.0f;
-        EXPECT_TRUE(!targets.empty() && logicplay::click_point(*targets.front(), x, y));
+        EXPECT_TRUE(!targets.empty() && logicplay::reach_point(desktop().game(), *targets.front(), x, y));
         click(static_cast<int>(x), static_cast<int>(y));
         frames("object taken", 12);
 

@@ -67,7 +67,7 @@ protected:
     {
         float x = 0.0f, y = 0.0f;
         logic::MaterialObj* obj = named(name);
-        ASSERT_TRUE(obj != nullptr && logicplay::click_point(*obj, x, y)) << name;
+        ASSERT_TRUE(obj != nullptr && logicplay::reach_point(desktop_under().game(), *obj, x, y)) << name;
         click(static_cast<int>(x), static_cast<int>(y));
         step(3);
     }

@@ -1,3 +1,5 @@
+#include "tools/datagen/SampleLevel.h"
+
 #include "Core/ObjsDataReader.h"
 #include "Core/ProgressCampaignPlayer.h"
 #include "LevelFixture.h"
@@ -50,17 +52,18 @@ TEST_F(SampleLevelTest, TheFirstLevelLoadsAndEveryStartDrawsFurtherTasksAmongThe
     ASSERT_EQ(chest.m_states.size(), 2u);
     // The placement file's levels apply: it was written for this level file.
     EXPECT_EQ(layout.collect_levels(), (std::vector<int32_t>{200, 200}));
-    // Seven for the task objects, the key and the free places, nine beside them, 92 for the
-    // clutter, two for the backdrops.
-    EXPECT_EQ(layout.m_places.size(), 110u);
+    // The study's things, its free places, the valley's pines and the two backdrops.
+    size_t free_places = 0;
+    std::set<std::string> standing;
+    for (const Place& place : layout.m_places) {
+        free_places += place.m_obj_name.empty() ? 1 : 0;
+        standing.insert(place.m_obj_name);
+    }
+    EXPECT_GT(layout.m_places.size(), 100u);
+    EXPECT_EQ(free_places, static_cast<size_t>(datagen::sample_level::kStudyTasks.free_places));
     EXPECT_TRUE(layout.can_fill(game));
 
-    // The spare objects: what the filling may draw, the two titles the list names aside.
-    std::set<std::string> spare;
-    for (const auto& [name, object] : game.objs_data().data().objects)
-        if (object->m_randomable && !object->m_item && name != "teacup" && name != "candlestick")
-            spare.insert(name);
-    EXPECT_GE(spare.size(), 30u);
+    const auto& titles = datagen::sample_level::kTitles;
     std::set<std::vector<std::string>> lists;
     for (uint32_t seed = 1; seed <= 20; ++seed) {
         SCOPED_TRACE(seed);
@@ -72,27 +75,23 @@ TEST_F(SampleLevelTest, TheFirstLevelLoadsAndEveryStartDrawsFurtherTasksAmongThe
             names.insert(placement.m_name);
             points.insert({placement.m_presentation.m_point.x, placement.m_presentation.m_point.y});
         }
-        // The named places hold the same objects at every start; the four free ones are filled
-        // from the spare objects, three of them for the further tasks.
-        EXPECT_EQ(result.placements.size(), 110u);
+        // The named places hold the same objects at every start; every free one is filled, with
+        // the listed things that stand nowhere ready, the further tasks and spare things.
+        EXPECT_EQ(result.placements.size(), layout.m_places.size());
         for (const char* name : {"brass_key", "candlestick", "study", "teacup", "valley"})
             EXPECT_EQ(names.count(name), 1u) << name;
-        EXPECT_EQ(names.count("pine"), 20u);
-        size_t drawn = 0;
-        for (const std::string& name : spare)
-            drawn += names.count(name);
-        EXPECT_EQ(drawn, 4u);
         EXPECT_EQ(points.size(), result.placements.size()) << "two objects in one place";
 
         auto* tasks = dynamic_cast<TasksListTitles*>(result.tasks_list.get());
         ASSERT_TRUE(tasks);
-        ASSERT_EQ(tasks->m_titles.size(), 5u);
-        EXPECT_EQ(tasks->m_titles[0], "objects/teacup");
-        EXPECT_EQ(tasks->m_titles[1], "objects/candlestick");
-        for (size_t i = 2; i < 5; ++i)
-            EXPECT_TRUE(spare.count(tasks->m_titles[i].substr(std::string("objects/").size()))) << tasks->m_titles[i];
+        ASSERT_EQ(tasks->m_titles.size(), std::size(titles) + 2u);
+        for (size_t i = 0; i < std::size(titles); ++i)
+            EXPECT_EQ(tasks->m_titles[i], titles[i]);
+        for (size_t i = std::size(titles); i < tasks->m_titles.size(); ++i)
+            EXPECT_FALSE(standing.count(tasks->m_titles[i].substr(std::string("objects/").size())))
+                << tasks->m_titles[i] << " stands ready";
         lists.insert(tasks->m_titles);
-        EXPECT_EQ(tasks->shown_tasks().size(), 5u); // every title at once
+        EXPECT_EQ(tasks->shown_tasks().size(), 5u); // five titles at once
         EXPECT_EQ(tasks->necessary_action().dyn_obj_id, "chest");
         EXPECT_EQ(tasks->necessary_action().title_key, "open_chest");
     }

@@ -2,6 +2,7 @@
 // The check of a generated data folder: what start-up reads is there, of the right type, and
 // written in the form the game's readers take. Every finding names the file and the key.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -98,5 +99,15 @@ struct LevelRules {
 };
 std::vector<Finding> CheckLevelRules(
     const std::filesystem::path& data, const std::vector<std::string>& levels, const LevelRules& rules = {});
+
+// A flat XML file's values under "section/tag/@attribute" (the root's name left out); `error`
+// tells why it could not be read.
+std::map<std::string, std::string> ReadLevelKeys(const std::filesystem::path& file, std::string& error);
+// The value of a key, empty when absent.
+std::string Get(const std::map<std::string, std::string>& keys, const std::string& key);
+// Whether a level's list (its keys, its play mode) may ask for the object: by its key in a search
+// by keys, else by the title (or by image, the picture) the list names.
+std::function<bool(const StandingPicture&)> AskedFor(
+    const std::map<std::string, std::string>& keys, const std::string& mode);
 
 } // namespace datalint

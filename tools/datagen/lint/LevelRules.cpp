@@ -20,8 +20,6 @@ namespace datalint {
 
 namespace fs = std::filesystem;
 
-namespace {
-
 // The level file's values under "section/tag/@attribute" (the root's name left out).
 std::map<std::string, std::string> ReadLevelKeys(const fs::path& file, std::string& error)
 {
@@ -51,6 +49,8 @@ std::string Get(const std::map<std::string, std::string>& keys, const std::strin
     auto found = keys.find(key);
     return found == keys.end() ? std::string() : found->second;
 }
+
+namespace {
 
 // The first window's dimensions: the picture a differences level shows twice.
 std::pair<float, float> PictureSize(const std::map<std::string, std::string>& keys)
@@ -220,6 +220,8 @@ void CheckTaskPictures(const fs::path& data, const std::string& xml, const std::
     }
 }
 
+} // namespace
+
 // Whether the level's list may ask for the object: by its key in a search by keys, else by the
 // title (or by image, the picture) the list names.
 std::function<bool(const StandingPicture&)> AskedFor(
@@ -238,8 +240,6 @@ std::function<bool(const StandingPicture&)> AskedFor(
         return [asked](const StandingPicture& picture) { return asked.count(picture.file_name) != 0; };
     return [asked](const StandingPicture& picture) { return asked.count(picture.title) != 0; };
 }
-
-} // namespace
 
 std::vector<Finding> CheckLevelRules(
     const fs::path& data, const std::vector<std::string>& levels, const LevelRules& rules)

@@ -5,6 +5,7 @@
 // own.
 #include "tools/datagen/lint/CatalogueRules.h"
 #include "tools/datagen/lint/DataLint.h"
+#include "tools/datagen/lint/RoomRules.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -55,8 +56,11 @@ int main(int argc, char** argv)
     const auto places = datalint::CheckLevelPlaces(args[0]);
     findings.insert(findings.end(), places.begin(), places.end());
     if (levels) {
-        const auto searches = datalint::CheckLevelRules(args[0], CampaignLevels(args[0]));
+        const std::vector<std::string> campaign = CampaignLevels(args[0]);
+        const auto searches = datalint::CheckLevelRules(args[0], campaign);
         findings.insert(findings.end(), searches.begin(), searches.end());
+        const auto rooms = datalint::CheckRoomRules(args[0], campaign);
+        findings.insert(findings.end(), rooms.begin(), rooms.end());
         const auto catalogue = datalint::CheckCatalogue(args[0]);
         findings.insert(findings.end(), catalogue.begin(), catalogue.end());
     }

@@ -6,6 +6,8 @@
 #include "tools/datagen/DarkLevel.h"
 #include "tools/datagen/SampleLevel.h"
 #include "tools/datagen/Standing.h"
+#include "tools/datagen/places/Arrangement.h"
+#include "tools/datagen/places/Rooms.h"
 
 #include <cstdio>
 #include <exception>
@@ -13,6 +15,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace logic = tovak::brakken::logic;
 
@@ -37,9 +40,8 @@ logic::DynObjPlacement Chest()
 
 // A presentation in the form the level editor keeps, so that entering the editor and saving
 // changes nothing: the size of the object's picture, its junction point as the anchor, and the
-// corners of the size drawn.
-logic::Presentation Standing(const std::string& object, int plane, tovak::math::Point2<float> point, int level,
-    tovak::math::Dimensions2<float> drawn)
+// corners of the picture at its own size.
+logic::Presentation Standing(const std::string& object, int plane, tovak::math::Point2<float> point, int level)
 {
     const std::optional<datagen::standing::Picture> picture = datagen::standing::Find(object);
     if (!picture)
@@ -48,7 +50,7 @@ logic::Presentation Standing(const std::string& object, int plane, tovak::math::
     logic::Presentation at(0, plane, point, level, true);
     at.m_params.m_size = {width, height};
     at.m_params.m_anchor = {picture->junction_x / width, picture->junction_y / height};
-    at.m_params.m_corners = logic::default_corners(drawn, at.m_params.m_anchor);
+    at.m_params.m_corners = logic::default_corners({width, height}, at.m_params.m_anchor);
     return at;
 }
 
@@ -56,58 +58,55 @@ logic::Presentation Standing(const std::string& object, int plane, tovak::math::
 logic::Place BackdropPlace(const Backdrop& backdrop)
 {
     const float w = static_cast<float>(backdrop.width), h = static_cast<float>(backdrop.height);
-    logic::Place place(Standing(backdrop.object, backdrop.plane, {w / 2, h / 2}, 0, {w, h}));
+    logic::Place place(Standing(backdrop.object, backdrop.plane, {w / 2, h / 2}, 0));
     place.m_obj_name = backdrop.object;
     return place;
 }
 
-// Rows of clutter, each object a level above the one before, cycling through the given kinds
-// where a row names none.
-template <size_t R, size_t K>
-void AddClutter(std::list<logic::Place>& places, const ClutterRow (&rows)[R], const char* const (&kinds)[K])
+// A thing of a room where it stands, turned and scaled by its place; what stands on the floor or
+// a shelf casts a round shadow at its foot. A free place keeps the default form (the editor shows
+// and fits nothing on it), turned and scaled alike, so that what the start draws there stands
+// among the things at their size.
+logic::Place PiecePlace(const datagen::arrange::Piece& piece, int plane, int level)
 {
-    size_t cycle = 0;
-    int level = kClutterLevel;
-    for (const ClutterRow& row : rows) {
-        const float shrink = 1.0f - static_cast<float>(row.size) / 128.0f;
-        for (int x = row.x0; x <= row.x1; x += row.step) {
-            const std::string object = row.object ? row.object : kinds[cycle++ % K];
-            const tovak::math::Vector2<float> moved{kClutterJunctionX * shrink, kClutterJunctionY * shrink};
-            const float side = static_cast<float>(row.size);
-            logic::Presentation at = Standing(object, row.plane,
-                {static_cast<float>(x) + moved.x, static_cast<float>(row.y) + moved.y}, level++, {side, side});
-            at.m_shadow_params.set_scale(1.0f - shrink);
-            logic::Place place(at);
-            place.m_obj_name = object;
-            if (row.plane == 0) {
-                place.m_shadow_name = kClutterShadow;
-                place.m_shadow_offset = {-moved.x, -moved.y};
-            }
-            places.push_back(place);
-        }
+    const tovak::math::Point2<float> at{piece.x, piece.y};
+    logic::Place place(piece.object.empty() ? logic::Presentation(0, plane, at, level, true)
+                                            : Standing(piece.object, plane, at, level));
+    place.m_obj_name = piece.object;
+    logic::Presentation& presentation = place.m_presentations[0];
+    if (!presentation.m_params.set_angle(piece.angle) || !presentation.m_params.set_scale(piece.scale))
+        throw std::runtime_error("cannot turn or scale the place of \"" + piece.object + "\"");
+    if (!piece.hung && plane == 0) {
+        const std::optional<datagen::standing::Picture> picture = datagen::standing::Find(piece.object);
+        const float width = picture ? static_cast<float>(picture->width) : 128.0f;
+        presentation.m_shadow_params.set_scale(piece.scale * width / 128.0f);
+        place.m_shadow_name = kClutterShadow;
     }
-}
-
-// The first level's clutter rows and its backdrops, which the dark level shares.
-void AddStudy(std::list<logic::Place>& places)
-{
-    AddClutter(places, kClutterRows, kClutter);
-    for (const Backdrop& backdrop : kBackdrops)
-        places.push_back(BackdropPlace(backdrop));
-}
-
-logic::Place SpecPlace(const PlaceSpec& spec)
-{
-    const tovak::math::Point2<float> at{static_cast<float>(spec.x), static_cast<float>(spec.y)};
-    // A free place keeps the default form: the editor shows nothing on it and fits nothing. An
-    // object's place is where it stands, its picture drawn at its own size.
-    logic::Place place(*spec.object ? Standing(spec.object, 0, at, spec.level, {128.0f, 128.0f})
-                                    : logic::Presentation(0, 0, at, spec.level, true));
-    place.m_obj_name = spec.object;
-    logic::ObjDrawingParams& params = place.m_presentations[0].m_params;
-    if (!params.set_angle(spec.angle) || !params.set_scale(spec.scale))
-        throw std::runtime_error(std::string("cannot turn or scale the place of \"") + spec.object + "\"");
     return place;
+}
+
+// The room's things in drawing order, each a level above the one before: those standing in front
+// of the chest's foot above the chest, the others below it.
+std::vector<logic::Place> RoomPlaces(const datagen::rooms::Level& level)
+{
+    const std::vector<datagen::arrange::Piece> pieces = datagen::arrange::Arrange(datagen::rooms::PlanFor(level));
+    std::vector<logic::Place> places;
+    int rank = 0;
+    bool in_front = false;
+    for (const datagen::arrange::Piece& piece : pieces) {
+        in_front = in_front || (!piece.hung && piece.y > static_cast<float>(kChestFoot));
+        const int at = (in_front ? kChestStates[0].level + 1 : kClutterLevel) + rank++;
+        if (!in_front && at >= kChestStates[0].level)
+            throw std::runtime_error(level.name + ": too many things behind the chest");
+        places.push_back(PiecePlace(piece, 0, at));
+    }
+    return places;
+}
+
+datagen::rooms::Level RoomLevel(std::string name, const char* backdrop, const PlaceSpec* specs, int num_specs,
+    const TaskList& tasks, bool with_chest)
+{
+    return {std::move(name), backdrop, std::vector<PlaceSpec>(specs, specs + num_specs), tasks, with_chest};
 }
 
 // Writes one level's placement file; the first level and the clock room have a chest.
@@ -128,58 +127,86 @@ bool WriteLevel(const std::string& path, std::list<logic::Place> places, bool wi
     return true;
 }
 
-std::list<logic::Place> SpecPlaces(const PlaceSpec* specs, int num_specs)
+// The study: its room, and the pines of the valley behind its window on plane 1.
+std::list<logic::Place> Study(const std::string& name, const PlaceSpec* specs, int num_specs, bool with_chest)
 {
-    std::list<logic::Place> places;
-    for (int i = 0; i < num_specs; ++i)
-        places.push_back(SpecPlace(specs[i]));
+    const std::vector<logic::Place> room
+        = RoomPlaces(RoomLevel(name, kStudy, specs, num_specs, kStudyTasks, with_chest));
+    std::list<logic::Place> places(room.begin(), room.end());
+    int level = kClutterLevel;
+    for (int x = kPinesFrom; x <= kPinesTo; x += kPinesStep) {
+        datagen::arrange::Piece pine{kPine, static_cast<float>(x), static_cast<float>(kPinesY), 0.0f, kPineScale, true};
+        places.push_back(PiecePlace(pine, 1, level++));
+    }
+    for (const Backdrop& backdrop : kBackdrops)
+        places.push_back(BackdropPlace(backdrop));
     return places;
 }
 
 // The twin halls: the scenery both pictures show, then the differences, each one on its own
-// place, turned or scaled as it asks.
-std::list<logic::Place> TwinHalls()
+// place, turned or scaled as it asks, drawn among the scenery by where it stands.
+std::list<logic::Place> TwinHalls(const ModeLevel& mode)
 {
-    std::list<logic::Place> places = SpecPlaces(kDifferencesPlaces, static_cast<int>(std::size(kDifferencesPlaces)));
-    AddClutter(places, kDifferencesRows, kDifferencesClutter);
+    std::vector<PlaceSpec> specs(std::begin(kDifferencesPlaces), std::end(kDifferencesPlaces));
+    specs.insert(specs.end(), std::begin(kDifferences), std::end(kDifferences));
+    const std::vector<logic::Place> room
+        = RoomPlaces(RoomLevel(mode.name, kTwinHalls, specs.data(), static_cast<int>(specs.size()), mode.tasks, false));
+    auto is_difference = [](const logic::Place& place) {
+        for (const PlaceSpec& difference : kDifferences)
+            if (place.m_obj_name == difference.object)
+                return true;
+        return false;
+    };
+    std::list<logic::Place> places;
+    for (const logic::Place& place : room)
+        if (!is_difference(place))
+            places.push_back(place);
     places.push_back(BackdropPlace({kTwinHalls, 0, kScreenWidth, kScreenHeight}));
     for (const PlaceSpec& difference : kDifferences)
-        places.push_back(SpecPlace(difference));
+        for (const logic::Place& place : room)
+            if (place.m_obj_name == difference.object)
+                places.push_back(place);
     return places;
 }
 
 int WriteAll(const std::string& levels)
 {
-    std::list<logic::Place> first = SpecPlaces(kPlaces, static_cast<int>(std::size(kPlaces)));
-    AddStudy(first);
-    if (!WriteLevel(levels + kName, first, true))
+    if (!WriteLevel(levels + kName, Study(kName, kPlaces, static_cast<int>(std::size(kPlaces)), true), true))
         return 1;
     for (const ModeLevel& mode : kModeLevels) {
-        std::list<logic::Place> places = SpecPlaces(mode.places, mode.num_places);
+        std::list<logic::Place> places;
         if (mode.places == kDifferencesPlaces) {
-            places = TwinHalls();
+            places = TwinHalls(mode);
         } else {
-            AddClutter(places, kRoomRows, kRoomClutter);
+            datagen::rooms::Level level = RoomLevel(mode.name, mode.backdrop, mode.places, mode.num_places, mode.tasks,
+                std::string(mode.name) == kPipeChestLevel);
+            level.on_top = std::string(mode.play_mode) == "search_pairs";
+            const std::vector<logic::Place> room = RoomPlaces(level);
+            places.assign(room.begin(), room.end());
             places.push_back(BackdropPlace({mode.backdrop, 0, kScreenWidth, kScreenHeight}));
         }
         if (!WriteLevel(levels + mode.name, places, std::string(mode.name) == kPipeChestLevel))
             return 1;
     }
-    // The attic by night: its candles, one of them burning, among its clutter.
+    // The attic by night: its candles, one of them burning, among its things.
+    std::vector<PlaceSpec> attic;
+    for (const datagen::dark_level::LitPlace& lit : datagen::dark_level::kPlaces)
+        attic.push_back(lit.place);
     std::list<logic::Place> dark;
-    for (const datagen::dark_level::LitPlace& lit : datagen::dark_level::kPlaces) {
-        logic::Place place = SpecPlace(lit.place);
-        place.m_lit = lit.lit;
+    for (logic::Place place : RoomPlaces(RoomLevel(datagen::dark_level::kName, datagen::dark_level::kRoom, attic.data(),
+             static_cast<int>(attic.size()), datagen::dark_level::kTasks, false))) {
+        for (const datagen::dark_level::LitPlace& lit : datagen::dark_level::kPlaces)
+            if (place.m_obj_name == lit.place.object
+                && place.m_presentations[0].m_point.x == static_cast<float>(lit.place.x))
+                place.m_lit = lit.lit;
         dark.push_back(place);
     }
-    AddClutter(dark, kRoomRows, kRoomClutter);
     dark.push_back(BackdropPlace({datagen::dark_level::kRoom, 0, kScreenWidth, kScreenHeight}));
     if (!WriteLevel(levels + datagen::dark_level::kName, dark, false))
         return 1;
-    // The study behind the elder's dialog: the first level's clutter and backdrops, no chest.
-    std::list<logic::Place> study = SpecPlaces(kStudyPlaces, static_cast<int>(std::size(kStudyPlaces)));
-    AddStudy(study);
-    if (!WriteLevel(levels + kStudyScene, study, false))
+    // The study behind the elder's dialog: the first level's room and things, no chest.
+    if (!WriteLevel(
+            levels + kStudyScene, Study(kName, kStudyPlaces, static_cast<int>(std::size(kStudyPlaces)), false), false))
         return 1;
     return 0;
 }
