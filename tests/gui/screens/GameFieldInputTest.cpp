@@ -149,11 +149,11 @@ TEST_F(GameFieldClickTest, AClickReachesTheGameUnlessAListenerOrAnOpaquePartOfTh
     int x = 0, y = 0;
     ASSERT_TRUE(step_until_within([&] { return object_point("teacup", x, y); }));
     EXPECT_EQ(press_at(x, y), click_only);
-    EXPECT_EQ(desktop().game().tasks_list()->open_tasks(), 5);
+    EXPECT_EQ(desktop().game().tasks_list()->open_tasks(), 8);
     listeners.unsubscribe(swallow);
     const std::vector<int> taken = press_at(x, y);
     EXPECT_NE(std::find(taken.begin(), taken.end(), logic::action_take_obj), taken.end());
-    EXPECT_EQ(desktop().game().tasks_list()->open_tasks(), 4);
+    EXPECT_EQ(desktop().game().tasks_list()->open_tasks(), 7);
 
     // An opaque pixel of the panel keeps the click from the scene (the sample panel has no clear
     // pixel: a click beside it reaches the scene, as above).
@@ -241,7 +241,7 @@ TEST_F(GameFieldClickTest, ALiveGhostGetsTheClickBeforeItsListenersAndTheGameNon
     EXPECT_EQ(sounds.lines[0].rfind("play data//sound//game//ghost_", 0), 0u) << sounds.lines[0];
     EXPECT_EQ(sounds.lines[1], "click listener");
     EXPECT_EQ(kinds, std::vector<int>{logic::action_click}) << "the scene under a ghost takes no click";
-    EXPECT_EQ(desktop().game().tasks_list()->open_tasks(), 5);
+    EXPECT_EQ(desktop().game().tasks_list()->open_tasks(), 8);
 }
 
 } // namespace

@@ -178,7 +178,7 @@ TEST_F(GameFieldSaveTest, AnEmptyOrCutSaveStartsTheLevelAnewAndIsDeleted)
     reach_first_level();
     click_object("teacup");
     step(3);
-    ASSERT_EQ(desktop().game().tasks_list()->open_tasks(), 4);
+    ASSERT_EQ(desktop().game().tasks_list()->open_tasks(), 7);
     for (const bool cut : {false, true}) {
         SCOPED_TRACE(cut ? "a save cut in the middle" : "an empty save");
         // Leaving through the break menu saves the level; the save is then damaged.
@@ -199,7 +199,7 @@ TEST_F(GameFieldSaveTest, AnEmptyOrCutSaveStartsTheLevelAnewAndIsDeleted)
         menu->on_continue_chosen(ContinueSavedGameScreen::ButtonId::load_saved_game);
         ASSERT_TRUE(step_until_playing());
         EXPECT_FALSE(desktop().is_paused()) << "a new game shows no pause";
-        EXPECT_EQ(desktop().game().tasks_list()->open_tasks(), 5) << "the teacup is back in its place";
+        EXPECT_EQ(desktop().game().tasks_list()->open_tasks(), 8) << "the teacup is back in its place";
         EXPECT_FALSE(session.has_saved_game(0)) << "the damaged save is gone";
         click_object("teacup");
         step(3);

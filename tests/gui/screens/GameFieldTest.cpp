@@ -145,12 +145,12 @@ TEST_F(GameFieldTest, WhileAnyGhostLivesClicksDoNotReachTheGame)
     EXPECT_FALSE(desktop().ghost_free());
     click_object("teacup");
     step(3);
-    EXPECT_EQ(desktop().game().tasks_list()->open_tasks(), 5) << "a click reached the scene under a ghost";
+    EXPECT_EQ(desktop().game().tasks_list()->open_tasks(), 8) << "a click reached the scene under a ghost";
     desktop().set_ghost_free(true);
     EXPECT_TRUE(desktop().ghost_free());
     click_object("teacup");
     step(3);
-    EXPECT_EQ(desktop().game().tasks_list()->open_tasks(), 4);
+    EXPECT_EQ(desktop().game().tasks_list()->open_tasks(), 7);
 }
 
 TEST_F(GameFieldTest, AnObjectWithoutRendererHasNoShape)
@@ -447,7 +447,7 @@ TEST_F(GameFieldTest, TheBreakMenusExitSavesTheLevelAndTheNextPlayContinuesFromT
     // The teacup is taken; the other tasks are left.
     click_object("teacup");
     step(3);
-    ASSERT_EQ(desktop().game().tasks_list()->open_tasks(), 4);
+    ASSERT_EQ(desktop().game().tasks_list()->open_tasks(), 7);
     // Escape opens the break menu over the paused level; its exit goes back to the main menu.
     key(platform::VK_ESCAPE);
     ASSERT_TRUE(step_until_top<GameBreakScreen>());
@@ -481,7 +481,7 @@ TEST_F(GameFieldTest, TheBreakMenusExitSavesTheLevelAndTheNextPlayContinuesFromT
         if (auto* game = dynamic_cast<GameScreen*>(screen.get()))
             restored = game;
     ASSERT_NE(restored, nullptr);
-    EXPECT_EQ(restored->desktop().game().tasks_list()->open_tasks(), 4) << "the teacup stays taken";
+    EXPECT_EQ(restored->desktop().game().tasks_list()->open_tasks(), 7) << "the teacup stays taken";
 }
 
 } // namespace
