@@ -30,6 +30,16 @@ std::string Png(int width, int height, uint32_t argb)
 
 using linttest::AllFindings;
 
+// Whether a finding is about the key of the file and says the problem.
+bool Names(const std::vector<datalint::Finding>& findings, const std::string& file, const std::string& key,
+    const std::string& problem)
+{
+    for (const auto& f : findings)
+        if (f.file == file && f.key == key && f.problem.find(problem) != std::string::npos)
+            return true;
+    return false;
+}
+
 class CampaignRulesTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -99,11 +109,7 @@ TEST_F(CampaignRulesTest, ADialogThatReopensAWonLevelOrARoomPlayedTwiceIsFound)
             EXPECT_TRUE(findings.empty()) << AllFindings(findings);
             continue;
         }
-        bool named = false;
-        for (const auto& f : findings)
-            named |= f.file == "logic/levels/campaign.xml" && f.key == c.key
-                && f.problem.find(c.problem) != std::string::npos;
-        EXPECT_TRUE(named) << AllFindings(findings);
+        EXPECT_TRUE(Names(findings, "logic/levels/campaign.xml", c.key, c.problem)) << AllFindings(findings);
     }
 }
 
@@ -169,10 +175,7 @@ TEST_F(CampaignRulesTest, AButtonOverAPieceACellOrAPanelIsFound)
             EXPECT_TRUE(findings.empty()) << AllFindings(findings);
             continue;
         }
-        bool named = false;
-        for (const auto& f : findings)
-            named |= f.file == "skin_en.xml" && f.key == c.key && f.problem.find(c.problem) != std::string::npos;
-        EXPECT_TRUE(named) << AllFindings(findings);
+        EXPECT_TRUE(Names(findings, "skin_en.xml", c.key, c.problem)) << AllFindings(findings);
     }
 }
 
