@@ -3,12 +3,13 @@
 // what their screens show.
 #include "tools/datagen/lint/CampaignRules.h"
 
+#include "tests/tools/LintTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <png.h>
 #include <string>
 #include <vector>
 
@@ -24,24 +25,19 @@ std::string Png(int width, int height, uint32_t argb)
     std::vector<uint8_t> pixels;
     for (int i = 0; i < width * height; ++i)
         pixels.insert(pixels.end(), {uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb), uint8_t(argb >> 24)});
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = png_uint_32(width);
-    image.height = png_uint_32(height);
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
-    std::string bytes(size, '\0');
-    png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, nullptr);
-    return bytes;
+    return linttest::PngOf(width, height, pixels);
 }
 
-std::string All(const std::vector<datalint::Finding>& findings)
+using linttest::AllFindings;
+
+// Whether a finding is about the key of the file and says the problem.
+bool Names(const std::vector<datalint::Finding>& findings, const std::string& file, const std::string& key,
+    const std::string& problem)
 {
-    std::string s;
     for (const auto& f : findings)
-        s += datalint::ToText(f) + "\n";
-    return s;
+        if (f.file == file && f.key == key && f.problem.find(problem) != std::string::npos)
+            return true;
+    return false;
 }
 
 class CampaignRulesTest : public ::testing::Test {
@@ -110,14 +106,10 @@ TEST_F(CampaignRulesTest, ADialogThatReopensAWonLevelOrARoomPlayedTwiceIsFound)
                 "<campaign><chapter0 background=\"c\">" + c.groups + "</chapter0></campaign>"}});
         const auto findings = datalint::CheckCampaignOrder(mFolder);
         if (std::string(c.key).empty()) {
-            EXPECT_TRUE(findings.empty()) << All(findings);
+            EXPECT_TRUE(findings.empty()) << AllFindings(findings);
             continue;
         }
-        bool named = false;
-        for (const auto& f : findings)
-            named |= f.file == "logic/levels/campaign.xml" && f.key == c.key
-                && f.problem.find(c.problem) != std::string::npos;
-        EXPECT_TRUE(named) << All(findings);
+        EXPECT_TRUE(Names(findings, "logic/levels/campaign.xml", c.key, c.problem)) << AllFindings(findings);
     }
 }
 
@@ -180,13 +172,10 @@ TEST_F(CampaignRulesTest, AButtonOverAPieceACellOrAPanelIsFound)
         Write(Screens(c.top, c.scatter, c.board, c.panel));
         const auto findings = datalint::CheckButtonsOffBoards(mFolder);
         if (std::string(c.key).empty()) {
-            EXPECT_TRUE(findings.empty()) << All(findings);
+            EXPECT_TRUE(findings.empty()) << AllFindings(findings);
             continue;
         }
-        bool named = false;
-        for (const auto& f : findings)
-            named |= f.file == "skin_en.xml" && f.key == c.key && f.problem.find(c.problem) != std::string::npos;
-        EXPECT_TRUE(named) << All(findings);
+        EXPECT_TRUE(Names(findings, "skin_en.xml", c.key, c.problem)) << AllFindings(findings);
     }
 }
 

@@ -3,6 +3,8 @@
 // shaded each its own way, and a difference repeating the scenery it changes, pass.
 #include "tools/datagen/lint/CatalogueRules.h"
 
+#include "tests/tools/LintTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -121,13 +123,7 @@ protected:
     fs::path mFolder;
 };
 
-std::string All(const std::vector<datalint::Finding>& findings)
-{
-    std::string s;
-    for (const auto& f : findings)
-        s += datalint::ToText(f) + "\n";
-    return s;
-}
+using linttest::AllFindings;
 
 TEST_F(CatalogueRulesTest, EachFaultIsFoundForItsOwnReason)
 {
@@ -160,13 +156,13 @@ TEST_F(CatalogueRulesTest, EachFaultIsFoundForItsOwnReason)
         SCOPED_TRACE(c.name);
         const auto findings = Check(c.kinds);
         if (!*c.file) {
-            EXPECT_TRUE(findings.empty()) << All(findings);
+            EXPECT_TRUE(findings.empty()) << AllFindings(findings);
             continue;
         }
-        ASSERT_EQ(findings.size(), 1u) << All(findings);
+        ASSERT_EQ(findings.size(), 1u) << AllFindings(findings);
         EXPECT_EQ(findings[0].file, c.file);
         EXPECT_EQ(findings[0].key, c.key);
-        EXPECT_NE(findings[0].problem.find(c.problem), std::string::npos) << All(findings);
+        EXPECT_NE(findings[0].problem.find(c.problem), std::string::npos) << AllFindings(findings);
     }
 }
 

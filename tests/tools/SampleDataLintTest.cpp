@@ -1,6 +1,7 @@
 // The data-folder check on small hand-made folders: a clean one passes, and each broken one
 // fails for its own reason, naming the file and the key; likewise a placement file.
 #include "logic/LevelMarking.h"
+#include "tests/tools/LintTestSupport.h"
 #include "tools/datagen/lint/DataLint.h"
 #include "tools/datagen/lint/RoomRules.h"
 #include "tools/datagen/lint/TaskSurroundings.h"
@@ -12,7 +13,6 @@
 #include <functional>
 #include <list>
 #include <map>
-#include <png.h>
 #include <string>
 #include <vector>
 
@@ -24,17 +24,7 @@ using datalint::Kind;
 // A small PNG picture, transparent unless opaque is asked for.
 std::string PngHeader(int width, int height, bool opaque = false)
 {
-    std::vector<uint8_t> pixels(size_t(width) * height * 4, opaque ? 255 : 0);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = png_uint_32(width);
-    image.height = png_uint_32(height);
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
-    std::string bytes(size, '\0');
-    png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, nullptr);
-    return bytes;
+    return linttest::PngOf(width, height, std::vector<uint8_t>(size_t(width) * height * 4, opaque ? 255 : 0));
 }
 
 std::string Utf16(const std::string& ascii)
@@ -92,7 +82,7 @@ struct BrokenCase {
     const char* problem; // text the finding's problem contains
 };
 
-std::string All(const std::vector<datalint::Finding>& findings);
+using linttest::AllFindings;
 
 class SampleDataLintTest : public ::testing::Test {
 protected:
@@ -130,20 +120,12 @@ protected:
                 named |= f.file == c.file && f.key.find(c.key) != std::string::npos
                     && f.problem.find(c.problem) != std::string::npos;
             EXPECT_TRUE(named) << "expected " << c.file << ": " << c.key << ": ..." << c.problem << "...\ngot:\n"
-                               << All(findings);
+                               << AllFindings(findings);
         }
     }
 
     fs::path mFolder;
 };
-
-std::string All(const std::vector<datalint::Finding>& findings)
-{
-    std::string s;
-    for (const auto& f : findings)
-        s += datalint::ToText(f) + "\n";
-    return s;
-}
 
 void Replace(Files& files, const std::string& file, const std::string& from, const std::string& to)
 {
@@ -156,7 +138,7 @@ void Replace(Files& files, const std::string& file, const std::string& from, con
 TEST_F(SampleDataLintTest, CleanFolderPasses)
 {
     auto findings = Lint(CleanFolder());
-    EXPECT_TRUE(findings.empty()) << All(findings);
+    EXPECT_TRUE(findings.empty()) << AllFindings(findings);
 }
 
 TEST_F(SampleDataLintTest, EachBrokenFolderFailsForItsOwnReason)
@@ -274,7 +256,7 @@ Files ButtonFolder()
 TEST_F(SampleDataLintTest, ButtonsCaptionsAndDialogsFailForTheirOwnReason)
 {
     auto clean = Lint(ButtonFolder());
-    EXPECT_TRUE(clean.empty()) << All(clean);
+    EXPECT_TRUE(clean.empty()) << AllFindings(clean);
     const BrokenCase cases[] = {
         {"caption wider than its button", [](Files& f) { Replace(f, "en.xml", "<ok>AB</ok>", "<ok>ABBA</ok>"); },
             "skin_en.xml", "menu/ok", "\"ABBA\" is 40 pixels wide; a button of the style \"small\" holds 36"},
@@ -311,7 +293,7 @@ TEST_F(SampleDataLintTest, APlaceNotFittedToItsPictureIsFoundByFileAndPlace)
     Lint(files);
     std::vector<datalint::Finding> unread;
     const auto pictures = datalint::ReadStandingPictures(mFolder, unread);
-    ASSERT_EQ(pictures.count("cup"), 1u) << All(unread);
+    ASSERT_EQ(pictures.count("cup"), 1u) << AllFindings(unread);
 
     struct Case {
         const char* name;
@@ -341,10 +323,10 @@ TEST_F(SampleDataLintTest, APlaceNotFittedToItsPictureIsFoundByFileAndPlace)
         layout.write_places();
         const auto findings = datalint::CheckPlacesFile(mFolder, "logic/levels/a.dat", pictures);
         if (!c.found) {
-            EXPECT_TRUE(findings.empty()) << All(findings);
+            EXPECT_TRUE(findings.empty()) << AllFindings(findings);
             continue;
         }
-        ASSERT_EQ(findings.size(), 1u) << All(findings);
+        ASSERT_EQ(findings.size(), 1u) << AllFindings(findings);
         EXPECT_EQ(findings[0].file, "logic/levels/a.dat");
         EXPECT_EQ(findings[0].key, std::string("place 1 \"") + c.object + "\"");
     }
@@ -480,12 +462,13 @@ TEST_F(SampleDataLintTest, ALevelWithTooLittleToSearchIsFoundForItsOwnReason)
         }
         const auto findings = datalint::CheckLevelRules(mFolder, names);
         if (!*c.file) {
-            EXPECT_TRUE(findings.empty()) << All(findings);
+            EXPECT_TRUE(findings.empty()) << AllFindings(findings);
             continue;
         }
-        ASSERT_EQ(findings.size(), 1u) << All(findings);
+        ASSERT_EQ(findings.size(), 1u) << AllFindings(findings);
         EXPECT_EQ(findings[0].file, c.file);
-        EXPECT_NE((findings[0].key + ": " + findings[0].problem).find(c.problem), std::string::npos) << All(findings);
+        EXPECT_NE((findings[0].key + ": " + findings[0].problem).find(c.problem), std::string::npos)
+            << AllFindings(findings);
     }
 }
 
@@ -526,12 +509,12 @@ TEST_F(SampleDataLintTest, ASearchByImageNeedsARepresentationForEveryTaskItMayAs
                 std::ofstream(folder / (name + ".png"), std::ios::binary) << PngHeader(8, 8);
         const auto findings = datalint::CheckLevelRules(mFolder, {"a/one"});
         if (!*c.problem) {
-            EXPECT_TRUE(findings.empty()) << All(findings);
+            EXPECT_TRUE(findings.empty()) << AllFindings(findings);
             continue;
         }
-        ASSERT_EQ(findings.size(), 1u) << All(findings);
+        ASSERT_EQ(findings.size(), 1u) << AllFindings(findings);
         EXPECT_EQ(findings[0].file, "logic/levels/a/one.xml");
-        EXPECT_NE(findings[0].problem.find(c.problem), std::string::npos) << All(findings);
+        EXPECT_NE(findings[0].problem.find(c.problem), std::string::npos) << AllFindings(findings);
     }
 }
 
@@ -574,7 +557,7 @@ TEST(TaskSurroundingsTest, ShrunkClutterCountsWhereTheFieldDrawsIt)
         std::vector<datalint::Finding> findings;
         datalint::CheckTaskSurroundings(
             "a.dat", layout, pictures, [](const datalint::StandingPicture&) { return false; }, {}, findings);
-        ASSERT_EQ(findings.size(), c.found) << All(findings);
+        ASSERT_EQ(findings.size(), c.found) << AllFindings(findings);
         if (c.found) {
             EXPECT_EQ(findings[0].key, "free place 0 at (400, 300)");
         }
@@ -670,12 +653,12 @@ TEST_F(SampleDataLintTest, ADifferencesLevelWhoseStartMakesOtherOrAlikeDifferenc
         WriteDifferencesLevel(mFolder, c.num, c.places, c.scenery_picture);
         const auto findings = datalint::CheckLevelRules(mFolder, {"a"});
         if (!*c.problem) {
-            EXPECT_TRUE(findings.empty()) << All(findings);
+            EXPECT_TRUE(findings.empty()) << AllFindings(findings);
             continue;
         }
-        ASSERT_EQ(findings.size(), 1u) << All(findings);
+        ASSERT_EQ(findings.size(), 1u) << AllFindings(findings);
         EXPECT_EQ(findings[0].file, "logic/levels/a.dat");
-        EXPECT_NE(findings[0].problem.find(c.problem), std::string::npos) << All(findings);
+        EXPECT_NE(findings[0].problem.find(c.problem), std::string::npos) << AllFindings(findings);
     }
 }
 

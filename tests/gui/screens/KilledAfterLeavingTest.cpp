@@ -5,6 +5,7 @@
 // medallion then opens the level's search where it was.
 #include "Core/PlaySession.h"
 #include "Core/ProgressLevelID.h"
+#include "Core/ResultsLevelResult.h"
 #include "gui/field/LevelInfo.h"
 #include "gui/screens/AnswerScreens.h"
 #include "gui/screens/GamePauseScreen.h"
@@ -36,17 +37,19 @@ struct WayOut {
     const char* name;
     const char* medallion;
     LevelID level;
-    bool dialog; // the elder speaks before the search
+    bool dialog; // the elder's hut first, answered with the cellar, whose group's level follows
     bool by_break_menu; // else by the panel's campaign button, to the map
+    const char* found; // what the player finds before leaving, or nullptr
 };
 
 void PrintTo(const WayOut& c, std::ostream* out) { *out << c.name; }
 
-// The elder's answer names the next group, whose level would follow at once on the map: the way
-// to the map is taken on a level without a dialog.
+// The elder's hut is the group after the rooms; his answer names the next group, whose level (the
+// attic at night) follows at once. The way to the map is taken on a room without a dialog.
+const LevelID kEldersHut(0, 1, 0);
 const WayOut kWaysOut[] = {
-    {"ByTheBreakMenu", "level7", LevelID(0, 0, 6), true, true},
-    {"ByTheCampaignButton", "level1", LevelID(0, 0, 0), false, false},
+    {"ByTheBreakMenu", "level7", LevelID(0, 2, 0), true, true, nullptr},
+    {"ByTheCampaignButton", "level1", LevelID(0, 0, 0), false, false, "teacup"},
 };
 
 // What the player had on leaving the level.
@@ -79,6 +82,10 @@ protected:
     {
         reach_menu_as_known_player();
         mark_every_lesson_taught();
+        if (c.dialog)
+            for (int room = 0; room < 7; ++room)
+                player().set_level_result(LevelID(0, 0, room),
+                    boost::shared_ptr<tovak::brakken::core::LevelResultI>(new tovak::brakken::core::PlayResult(0)));
         click_middle(top_as<MainMenuScreen>()->button(0));
         ASSERT_TRUE(step_until_top<ComicsScreen>());
         top_as<ComicsScreen>()->finish();
@@ -94,6 +101,9 @@ protected:
             press(dialog->root_page().next_button());
             ASSERT_EQ(dialog->root_page().buttons().size(), 2u);
             press(*dialog->root_page().buttons()[1]);
+            // The elder's reply, closed by its OK.
+            ASSERT_FALSE(dialog->shown_page().buttons().empty());
+            press(*dialog->shown_page().buttons().back());
         }
         ASSERT_TRUE(step_until_within([this] { return playing() && desktop().has_level_id(); }));
         ASSERT_EQ(*desktop().level_info().level_id(), c.level);
@@ -119,7 +129,8 @@ protected:
         open_search(c);
         if (HasFatalFailure())
             return;
-        click_object("teacup");
+        if (c.found != nullptr)
+            click_object(c.found);
         step(120);
         LeftRecord record;
         record.open_tasks = desktop().game().tasks_list()->open_tasks();
@@ -184,9 +195,9 @@ TEST_F(PlayersRecordTest, TheLevelAndTheAnswerAreOnDiskWhenTheSearchBegins)
 {
     const WayOut& c = kWaysOut[0];
     open_search(c);
-    const CampaignPlayer on_disk = record_on_disk();
+    CampaignPlayer on_disk = record_on_disk();
     EXPECT_EQ(on_disk.current().level, c.level);
-    EXPECT_EQ(on_disk.group_level_value(c.level), 1) << "the dialog is done";
+    EXPECT_TRUE(on_disk.is_level_passed(kEldersHut)) << "the dialog is done";
     EXPECT_EQ(on_disk.names(), player().names());
     EXPECT_FALSE(on_disk.names().empty());
     EXPECT_FALSE(controller().session().has_saved_game(c.level.level));
@@ -219,7 +230,7 @@ TEST_P(KilledAfterLeavingTest, ContinueBringsThePlayerBackAsTheLevelWasLeft)
     GameDesktop& field = game_screen().desktop();
     ASSERT_TRUE(field.has_level_id());
     EXPECT_EQ(*field.level_info().level_id(), c.level);
-    EXPECT_EQ(field.game().tasks_list()->open_tasks(), left.open_tasks) << "the teacup stays found";
+    EXPECT_EQ(field.game().tasks_list()->open_tasks(), left.open_tasks) << "what was found stays found";
     EXPECT_GE(player().current().time, left.time) << "the clock goes on from where it was";
 }
 
