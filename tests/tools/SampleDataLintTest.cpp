@@ -803,11 +803,11 @@ TEST_F(SampleDataLintTest, ARoomThatIsNoSearchOfTheGenreIsFoundForItsOwnReason)
         }
         const auto findings = datalint::CheckRoomRules(mFolder, names, rules);
         if (!*c.file) {
-            EXPECT_TRUE(findings.empty()) << All(findings);
+            EXPECT_TRUE(findings.empty()) << AllFindings(findings);
             continue;
         }
-        ASSERT_EQ(findings.size(), 1u) << All(findings);
+        ASSERT_EQ(findings.size(), 1u) << AllFindings(findings);
         EXPECT_EQ(findings[0].file, c.file);
-        EXPECT_NE(findings[0].problem.find(c.problem), std::string::npos) << All(findings);
+        EXPECT_NE(findings[0].problem.find(c.problem), std::string::npos) << AllFindings(findings);
     }
 }

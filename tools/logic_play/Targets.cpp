@@ -151,7 +151,9 @@ std::vector<MaterialObj*> next_targets(Game& game)
         targets = tasks;
     if (!targets.empty())
         return targets;
-    if (list) {
+    // Tasks still open but none shown yet: the panel refills its list on a later frame, and the
+    // closing action waits for the list to be done.
+    if (list && list->open_tasks() == 0) {
         const NecessaryAction& action = list->necessary_action();
         auto target = game.find_dyn_obj(action.dyn_obj_id).lock();
         // Once opened it moves on by itself at the next update.

@@ -295,7 +295,8 @@ TEST_F(CampaignTest, TheSampleCampaignsRiverLeadsThroughTheSunriseToTheAttic)
     step(20);
     keep("scenario");
     click(720, 565);
-    ASSERT_TRUE(step_until_top<GameScreen>());
+    // The attic is loaded on the loading screen's worker: wait for it by the clock, not by frames.
+    ASSERT_TRUE(step_until_within([this] { return ready_on_top<GameScreen>(); }));
     EXPECT_EQ(top_as<GameScreen>()->desktop().level_info().name(), "data/logic/levels/chapter1/level7");
     EXPECT_EQ(map().action_index(), 1u);
 }
