@@ -15,7 +15,9 @@
 #include "engine/graphics/DDInterfaceSeam.h"
 #include "engine/graphics/TestFont.h"
 #include "engine/toolbox/DataFolders.h"
+#include "engine/toolbox/RuntimeRandom.h"
 #include "engine/widgets/WidgetManager.h"
+#include "gui/screens/LevelLoadingScreen.h"
 #include "gui/screens/MainMenuScreen.h"
 #include "gui/screens/PlayerScreens.h"
 #include "gui/screens/ScreenSystem.h"
@@ -130,6 +132,8 @@ inline void write_picture(const std::string& path, int width, int height, uint32
 class GameAppTest : public ::testing::Test {
 protected:
     static constexpr uint32_t kStepGuard = 20000;
+    // The generator's state whenever a level's loading screen is on top.
+    static constexpr uint32_t kLevelSeed = 1;
 
     void SetUp() override
     {
@@ -300,6 +304,13 @@ protected:
     {
         const uint64_t target = frame() + static_cast<uint64_t>(frames);
         for (uint32_t guard = 0; frame() < target && !app->mShutdown && guard < kStepGuard; ++guard) {
+            // The panel under a level's loading screen draws from the generator every frame, and
+            // the loading takes as many frames as the machine's speed makes it: the same seed at
+            // every loading frame gives every run the same tasks shown at the start. A demo keeps
+            // the loading's frames itself, and its replay must meet the generator as recorded.
+            if (!app->mRecording && !app->mPlaying
+                && dynamic_cast<tovak::brakken::gui::LevelLoadingScreen*>(top()) != nullptr)
+                Engine::SeedRuntimeRand(kLevelSeed);
             app->UpdateUntilFrame();
             use_test_fonts();
         }

@@ -75,7 +75,7 @@ inline constexpr TaskList kStudyTasks = Names(kTitles, 2, 9, 5);
 inline constexpr PlaceSpec kPlaces[] = {
     {150, 331, "candlestick", 0.0f, 0.8f},
     {396, 512, "teacup", -0.35f, 0.85f},
-    {96, 506, "brass_key", 0.3f, 0.85f},
+    {96, 506, "brass_key"},
 };
 
 // The first level's backdrops, each filling its plane: the study on plane 0 (its window clear), and

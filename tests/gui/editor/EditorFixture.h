@@ -18,7 +18,10 @@
 #include "platform/VirtualKeys.h"
 #include "tests/game/GameAppFixture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <vector>
 
 namespace editortest {
 
@@ -117,6 +120,48 @@ protected:
     static const std::vector<platform::MessageBoxRequest>& boxes()
     {
         return platform::GetHeadlessMessageBoxSink().Shown();
+    }
+
+    // The place of the named object, or the end of the places.
+    LevelEditor::PlaceIt place_of(const std::string& object)
+    {
+        auto& places = editor().document().places();
+        return std::find_if(places.begin(), places.end(), [&](const logic::Place& p) { return p.m_obj_name == object; });
+    }
+    // Whether no place of plane 0 but `except` has its point within `clear` units of the point.
+    bool clear_of_places(tovak::math::Point2<float> at, float clear, LevelEditor::PlaceIt except)
+    {
+        auto& places = editor().document().places();
+        for (auto it = places.begin(); it != places.end(); ++it) {
+            const logic::Presentation& shown = it->m_presentations.at(0);
+            const float dx = shown.m_point.x - at.x, dy = shown.m_point.y - at.y;
+            if (it != except && shown.m_plane == 0 && dx * dx + dy * dy <= clear * clear)
+                return false;
+        }
+        return true;
+    }
+    // A new place on a whole point of the wall or the window, right of the panel docked at the
+    // left, that no other place's point comes within `clear` units of: its marks stand clear of
+    // the others'.
+    LevelEditor::PlaceIt lone_new_place(float clear = 20.0f)
+    {
+        LevelEditor& e = editor();
+        for (int y = 120; y <= 460; y += 10)
+            for (int x = 300; x <= 580; x += 10)
+                if (clear_of_places({static_cast<float>(x), static_cast<float>(y)}, clear, e.document().places().end())) {
+                    e.create_place({static_cast<float>(x), static_cast<float>(y)});
+                    return std::prev(e.document().places().end());
+                }
+        ADD_FAILURE() << "no spot clear of the places";
+        return e.document().places().end();
+    }
+    // The farthest whole point to the right of the place's point, on the row nearest to it, that
+    // is within `radius` units of it: one pixel further is out of reach.
+    static tovak::math::Point2<int> rightmost_within(LevelEditor::PlaceIt place, float radius)
+    {
+        const tovak::math::Point2<float> at = place->m_presentations.at(0).m_point;
+        const float y = std::round(at.y), dy = y - at.y;
+        return {static_cast<int>(std::floor(at.x + std::sqrt(radius * radius - dy * dy))), static_cast<int>(y)};
     }
 };
 

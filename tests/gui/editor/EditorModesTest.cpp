@@ -7,21 +7,8 @@
 namespace editortest {
 namespace {
 
-// The sample level's free place at (300, 330) and the brass key's place at (90, 500).
-constexpr float kFreeX = 300.0f, kFreeY = 330.0f, kKeyX = 90.0f, kKeyY = 500.0f;
-
 class EditorModesTest : public EditorTest {
 protected:
-    // The place whose first presentation stands at (x, y) of plane 0.
-    LevelEditor::PlaceIt place_at(float x, float y)
-    {
-        LevelEditor& e = editor();
-        for (auto it = e.document().places().begin(); it != e.document().places().end(); ++it)
-            if (it->m_presentations.at(0).m_point.x == x && it->m_presentations.at(0).m_point.y == y)
-                return it;
-        ADD_FAILURE() << "no place at " << x << ", " << y;
-        return e.document().places().end();
-    }
     // The brass key's place selected, in the texture-corners mode; null when the editor was not
     // reached. The panel docks at the right: at the left it covers the key's handles, and a press
     // there would go to its controls too.
@@ -32,7 +19,7 @@ protected:
             return nullptr;
         LevelEditor& e = editor();
         e.show_at_right();
-        e.select_place(place_at(kKeyX, kKeyY));
+        e.select_place(place_of("brass_key"));
         key('T');
         step(2);
         return &e;
@@ -49,14 +36,20 @@ TEST_F(EditorModesTest, TheDefaultRadiusPicksUpToSixUnitsAndTheFirstOfEquallyNea
 {
     enter_editor();
     LevelEditor& e = editor();
-    const auto free = place_at(kFreeX, kFreeY);
-    EXPECT_EQ(nearest_at(306, 330), free);
-    EXPECT_EQ(nearest_at(307, 330), e.document().places().end());
+    const auto free = lone_new_place();
+    ASSERT_NE(free, e.document().places().end());
+    const auto reach = rightmost_within(free, 6.0f);
+    EXPECT_EQ(nearest_at(reach.x, reach.y), free);
+    EXPECT_EQ(nearest_at(reach.x + 1, reach.y), e.document().places().end());
 
-    e.create_place({420.0f, 360.0f});
-    e.create_place({430.0f, 360.0f});
+    // Two new places 10 units apart, on a spot no other place's point is near.
+    const auto lone = lone_new_place(40.0f);
+    ASSERT_NE(lone, e.document().places().end());
+    const float x = lone->m_presentations.at(0).m_point.x + 20.0f, y = lone->m_presentations.at(0).m_point.y;
+    e.create_place({x - 5.0f, y});
+    e.create_place({x + 5.0f, y});
     const auto second_last = std::prev(e.document().places().end(), 2);
-    EXPECT_EQ(nearest_at(425, 360), second_last);
+    EXPECT_EQ(nearest_at(static_cast<int>(x), static_cast<int>(y)), second_last);
 }
 
 TEST_F(EditorModesTest, ALargerRadiusPicksFartherAway)
@@ -64,15 +57,18 @@ TEST_F(EditorModesTest, ALargerRadiusPicksFartherAway)
     extra_config = {{"editor/@place_radius", "10"}};
     enter_editor();
     LevelEditor& e = editor();
-    EXPECT_EQ(nearest_at(310, 330), place_at(kFreeX, kFreeY));
-    EXPECT_EQ(nearest_at(311, 330), e.document().places().end());
+    const auto free = lone_new_place(25.0f);
+    ASSERT_NE(free, e.document().places().end());
+    const auto reach = rightmost_within(free, 10.0f);
+    EXPECT_EQ(nearest_at(reach.x, reach.y), free);
+    EXPECT_EQ(nearest_at(reach.x + 1, reach.y), e.document().places().end());
 }
 
 TEST_F(EditorModesTest, SelectModeOnABarePixelKeepsTheSelection)
 {
     enter_editor();
     LevelEditor& e = editor();
-    const auto key_place = place_at(kKeyX, kKeyY);
+    const auto key_place = place_of("brass_key");
     e.select_place(key_place);
     key('E');
     step();
@@ -82,8 +78,9 @@ TEST_F(EditorModesTest, SelectModeOnABarePixelKeepsTheSelection)
     step();
     e.mode_action();
     EXPECT_EQ(e.selected(), key_place);
-    // On the study's wall, clear of the clutter: the backdrop's place is picked by its picture.
-    move(600, 250);
+    // On the study's wall above the window, clear of the clutter: the backdrop's place is picked
+    // by its picture.
+    move(400, 20);
     step(2);
     e.mode_action();
     ASSERT_NE(e.selected(), e.document().places().end());
@@ -134,7 +131,8 @@ TEST_F(EditorModesTest, ACornersFirstMovementAlongAnEdgeLocksItThere)
     // which stands at the place's point.
     const auto& c1 = shown.m_params.m_corners[1];
     const auto& c0 = shown.m_params.m_corners[0];
-    const int x = static_cast<int>(kKeyX + c1.x), y = static_cast<int>(kKeyY + c1.y);
+    const auto key_point = e.selected()->m_presentations.at(0).m_point;
+    const int x = static_cast<int>(key_point.x + c1.x), y = static_cast<int>(key_point.y + c1.y);
     press(x, y);
     step(2);
     const auto* handle = dynamic_cast<const editor::MoveablePoint_TextureCorner*>(e.held_handle());
@@ -172,12 +170,14 @@ TEST_F(EditorModesTest, AnEdgeHandleSlidesItsEdgeAlongItself)
         if (c.edge > 0) {
             key('Z');
             step(2);
-            e.select_place(place_at(kKeyX, kKeyY));
+            e.select_place(place_of("brass_key"));
         }
         const auto before = e.selected()->m_presentations.at(0).m_params.m_corners;
         const auto& a = before[static_cast<size_t>(c.edge)];
         const auto& b = before[static_cast<size_t>((c.edge + 1) % 4)];
-        const int x = static_cast<int>(kKeyX + (a.x + b.x) * 0.5f), y = static_cast<int>(kKeyY + (a.y + b.y) * 0.5f);
+        const auto key_point = e.selected()->m_presentations.at(0).m_point;
+        const int x = static_cast<int>(key_point.x + (a.x + b.x) * 0.5f),
+                  y = static_cast<int>(key_point.y + (a.y + b.y) * 0.5f);
         press(x, y);
         step(2);
         const auto* handle = dynamic_cast<const editor::MoveablePoint_TextureCorner*>(e.held_handle());
@@ -203,9 +203,9 @@ TEST_F(EditorModesTest, RaisingAPlaceThatOverlapsNothingAboveChangesNoLevel)
 {
     enter_editor();
     LevelEditor& e = editor();
-    // A teacup high above the shelf, below most places by its level: of the plane's pictures it
+    // A teacup high in the window, below most places by its level: of the plane's pictures it
     // overlaps the study's alone.
-    e.create_place({400.0f, 200.0f});
+    e.create_place({420.0f, 120.0f});
     const auto made = std::prev(e.document().places().end());
     made->m_obj_name = "teacup";
     made->m_presentations.at(0).m_level = 50;
@@ -221,17 +221,21 @@ TEST_F(EditorModesTest, RaisingAPlaceThatOverlapsNothingAboveChangesNoLevel)
     // Lowered, it goes just under the backdrop it overlaps, which keeps its level.
     e.lower_place();
     EXPECT_EQ(e.selected()->m_presentations.at(0).m_level, -1);
-    EXPECT_EQ(place_at(400.0f, 300.0f)->m_presentations.at(0).m_level, 0);
+    EXPECT_EQ(place_of("study")->m_presentations.at(0).m_level, 0);
 }
 
 TEST_F(EditorModesTest, ANewMaskIsNamedAfterItsSourcePicture)
 {
     enter_editor();
     LevelEditor& e = editor();
-    e.select_place(place_at(kFreeX, kFreeY));
+    // The source is the place nearest the pointer: the key's, clear of the panel docked at the
+    // right.
+    e.show_at_right();
+    const auto key_point = place_of("brass_key")->m_presentations.at(0).m_point;
+    e.select_place(lone_new_place());
     key('S');
     step();
-    move(static_cast<int>(kKeyX), static_cast<int>(kKeyY));
+    move(static_cast<int>(std::round(key_point.x)), static_cast<int>(std::round(key_point.y)));
     step();
     e.mode_action();
     core::ObjsDataReader& reader = desktop().session().objs_data_reader();

@@ -28,13 +28,10 @@ protected:
         const uint32_t v = reinterpret_cast<const uint32_t*>(row)[x];
         return {static_cast<int>((v >> 16) & 255), static_cast<int>((v >> 8) & 255), static_cast<int>(v & 255)};
     }
-    LevelEditor::PlaceIt place_at(float x, float y)
+    static tovak::math::Point2<int> whole_point(LevelEditor::PlaceIt place)
     {
-        LevelEditor& e = editor();
-        for (auto it = e.document().places().begin(); it != e.document().places().end(); ++it)
-            if (it->m_presentations.at(0).m_point.x == x && it->m_presentations.at(0).m_point.y == y)
-                return it;
-        return e.document().places().end();
+        const auto at = place->m_presentations.at(0).m_point;
+        return {static_cast<int>(at.x), static_cast<int>(at.y)};
     }
 };
 
@@ -116,16 +113,20 @@ TEST_F(EditorOverlayTest, TheSelectedPlacesOutlineAndTheMarkers)
 {
     enter_editor();
     LevelEditor& e = editor();
-    e.select_place(place_at(300.0f, 330.0f));
-    move(420, 300);
+    const auto selected = lone_new_place(), other = lone_new_place();
+    ASSERT_NE(other, e.document().places().end());
+    const auto [x, y] = whole_point(selected);
+    const auto [ox, oy] = whole_point(other);
+    e.select_place(selected);
+    move(700, 100);
     step(2);
     const TestSupport::Picture shot = picture();
-    EXPECT_EQ(pixel_at(shot, 295, 325), (Rgb{0, 0, 0})) << "the outline's corner at (x - 5, y - 5)";
-    EXPECT_EQ(pixel_at(shot, 305, 335), (Rgb{0, 0, 0})) << "the outline covers one pixel more";
-    EXPECT_EQ(pixel_at(shot, 297, 327), (Rgb{255, 0, 0})) << "the red square at (x - 3, y - 3)";
-    EXPECT_EQ(pixel_at(shot, 302, 332), (Rgb{255, 0, 0}));
-    EXPECT_EQ(pixel_at(shot, 467, 327), (Rgb{255, 0, 0})) << "every place of the plane has its marker";
-    EXPECT_NE(pixel_at(shot, 465, 325), (Rgb{0, 0, 0})) << "only the selected one an outline";
+    EXPECT_EQ(pixel_at(shot, x - 5, y - 5), (Rgb{0, 0, 0})) << "the outline's corner at (x - 5, y - 5)";
+    EXPECT_EQ(pixel_at(shot, x + 5, y + 5), (Rgb{0, 0, 0})) << "the outline covers one pixel more";
+    EXPECT_EQ(pixel_at(shot, x - 3, y - 3), (Rgb{255, 0, 0})) << "the red square at (x - 3, y - 3)";
+    EXPECT_EQ(pixel_at(shot, x + 2, y + 2), (Rgb{255, 0, 0}));
+    EXPECT_EQ(pixel_at(shot, ox - 3, oy - 3), (Rgb{255, 0, 0})) << "every place of the plane has its marker";
+    EXPECT_NE(pixel_at(shot, ox - 5, oy - 5), (Rgb{0, 0, 0})) << "only the selected one an outline";
 }
 
 TEST_F(EditorOverlayTest, CornersLabelsEdgesAndStrips)
@@ -134,7 +135,7 @@ TEST_F(EditorOverlayTest, CornersLabelsEdgesAndStrips)
     enter_editor();
     LevelEditor& e = editor();
     // The teacup, clear of the panel docked at the left.
-    e.select_place(place_at(330.0f, 498.0f));
+    e.select_place(place_of("teacup"));
     key('T');
     move(420, 300);
     step(3);
@@ -147,7 +148,8 @@ TEST_F(EditorOverlayTest, CornersLabelsEdgesAndStrips)
     step(2);
     const TestSupport::Picture hidden = picture();
     EXPECT_NE(pixel_at(hidden, strip.x, strip.y + 2), (Rgb{255, 0, 0}));
-    EXPECT_EQ(pixel_at(hidden, 467, 327), (Rgb{255, 0, 0}));
+    const auto [tx, ty] = whole_point(e.selected());
+    EXPECT_EQ(pixel_at(hidden, tx - 3, ty - 3), (Rgb{255, 0, 0}));
 }
 
 // The frame of the corners mode runs from corner to corner, each edge in its colour, whatever
@@ -157,8 +159,10 @@ TEST_F(EditorOverlayTest, TheCornerFrameRunsFromCornerToCorner)
 {
     enter_editor();
     LevelEditor& e = editor();
-    // A free place on the sill: no picture, so its corners are offsets from its point.
-    e.select_place(place_at(470.0f, 330.0f));
+    // A free place: no picture, so its corners are offsets from its point.
+    const auto free = lone_new_place();
+    const auto [px, py] = whole_point(free);
+    e.select_place(free);
     ASSERT_NE(e.selected(), e.document().places().end());
     auto& corners = e.selected()->m_presentations.at(0).m_params.m_corners;
     corners = {{{-64.0f, -64.0f}, {64.0f, -40.0f}, {50.0f, 70.0f}, {-70.0f, 60.0f}}};
@@ -171,8 +175,8 @@ TEST_F(EditorOverlayTest, TheCornerFrameRunsFromCornerToCorner)
         const auto& from = corners[static_cast<size_t>(i)];
         const auto& to = corners[static_cast<size_t>((i + 1) % 4)];
         for (const float t : {0.25f, 0.75f}) {
-            const int x = static_cast<int>(470.0f + from.x + t * (to.x - from.x));
-            const int y = static_cast<int>(330.0f + from.y + t * (to.y - from.y));
+            const int x = static_cast<int>(static_cast<float>(px) + from.x + t * (to.x - from.x));
+            const int y = static_cast<int>(static_cast<float>(py) + from.y + t * (to.y - from.y));
             bool on_line = false;
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx)
@@ -189,9 +193,10 @@ TEST_F(EditorOverlayTest, TheLeftButtonRaisesTheMaskAndTheRightLowersIt)
     // The panel hidden (F6): docked at the left it covers the key, whose picture the mask takes.
     key(0x75);
     step(2);
-    e.select_place(place_at(300.0f, 330.0f));
+    const auto [kx, ky] = whole_point(place_of("brass_key"));
+    e.select_place(lone_new_place());
     key('S');
-    move(90, 500);
+    move(kx, ky);
     step();
     e.mode_action();
     const boost::shared_ptr<core::MaskData> mask
@@ -205,26 +210,26 @@ TEST_F(EditorOverlayTest, TheLeftButtonRaisesTheMaskAndTheRightLowersIt)
     key('M');
     step();
     // A still pointer: one stamp of the 5-pixel brush, 219 at its centre.
-    press(100, 510);
+    press(kx + 10, ky + 10);
     step(2);
-    release(100, 510);
+    release(kx + 10, ky + 10);
     step();
     EXPECT_GE(coverage(10, 10), 219);
     // A drag paints every pixel step between the frames' pointers.
-    press(100, 530);
+    press(kx + 10, ky + 30);
     step();
-    move(110, 530);
+    move(kx + 20, ky + 30);
     step();
-    release(110, 530);
+    release(kx + 20, ky + 30);
     step();
     for (int x = 10; x <= 20; ++x)
         EXPECT_GE(coverage(x, 30), 219) << "x " << x;
     // The right button lowers to 255 minus the brush's alpha: the centre to 36.
-    move(100, 510);
+    move(kx + 10, ky + 10);
     step();
-    post(window().Input().MouseButtonEvent(platform::MouseButton::Right, true, 1, 100, 510));
+    post(window().Input().MouseButtonEvent(platform::MouseButton::Right, true, 1, kx + 10, ky + 10));
     step(2);
-    post(window().Input().MouseButtonEvent(platform::MouseButton::Right, false, 1, 100, 510));
+    post(window().Input().MouseButtonEvent(platform::MouseButton::Right, false, 1, kx + 10, ky + 10));
     step();
     EXPECT_LE(coverage(10, 10), 36);
 }
