@@ -126,7 +126,8 @@ protected:
     LevelEditor::PlaceIt place_of(const std::string& object)
     {
         auto& places = editor().document().places();
-        return std::find_if(places.begin(), places.end(), [&](const logic::Place& p) { return p.m_obj_name == object; });
+        return std::find_if(
+            places.begin(), places.end(), [&](const logic::Place& p) { return p.m_obj_name == object; });
     }
     // Whether no place of plane 0 but `except` has its point within `clear` units of the point.
     bool clear_of_places(tovak::math::Point2<float> at, float clear, LevelEditor::PlaceIt except)
@@ -148,7 +149,8 @@ protected:
         LevelEditor& e = editor();
         for (int y = 120; y <= 460; y += 10)
             for (int x = 300; x <= 580; x += 10)
-                if (clear_of_places({static_cast<float>(x), static_cast<float>(y)}, clear, e.document().places().end())) {
+                if (clear_of_places(
+                        {static_cast<float>(x), static_cast<float>(y)}, clear, e.document().places().end())) {
                     e.create_place({static_cast<float>(x), static_cast<float>(y)});
                     return std::prev(e.document().places().end());
                 }
