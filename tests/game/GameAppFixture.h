@@ -328,7 +328,7 @@ protected:
     // Frames until the condition holds or `seconds` of wall time passed (false then): for what
     // waits on a worker thread, such as a level's loading, whose pace a busy machine sets rather
     // than the frame count.
-    bool step_until_within(const std::function<bool()>& done, double seconds = 120.0)
+    bool step_until_within(const std::function<bool()>& done, double seconds = 240.0)
     {
         const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!app->mShutdown && std::chrono::steady_clock::now() < limit) {

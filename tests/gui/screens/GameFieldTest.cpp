@@ -54,7 +54,7 @@ TEST_F(GameFieldTest, ThePlayButtonLeadsToTheFirstLevelsSceneObjectsAndTaskLines
     move(400, 300);
     step(2);
     EXPECT_EQ(desktop().interface().task_elements_count(), 5)
-        << "the teacup, the candlestick and three drawn at the start";
+        << "five of the eight tasks shown at once";
     EXPECT_TRUE(TestSupport::MatchesGolden("game/field-first-level", picture()));
 }
 
