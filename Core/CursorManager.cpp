@@ -159,6 +159,7 @@ math::Point2<int> CursorManager::current_hot_spot() const
 
 void CursorManager::draw(Engine::Graphics& graphics)
 {
+    m_drawn.clear();
     if (!m_custom)
         return;
     const CursorData* shown = m_current;
@@ -168,9 +169,13 @@ void CursorManager::draw(Engine::Graphics& graphics)
         if (found != m_cursors.end())
             shown = found->second.get();
     }
-    if (shown && shown->image)
-        graphics.DrawImage(shown->image.get(), m_mouse.x - shown->hot_x, m_mouse.y - shown->hot_y);
+    if (shown && shown->image) {
+        const int x = m_mouse.x - shown->hot_x, y = m_mouse.y - shown->hot_y;
+        graphics.DrawImage(shown->image.get(), x, y);
+        m_drawn.emplace_back(x, y, shown->image->GetWidth(), shown->image->GetHeight());
+    }
     if (g_cursor_pos.value()) {
+        m_drawn.emplace_back(m_mouse.x - 5, m_mouse.y - 5, 11, 11);
         graphics.SetColor(Engine::Color(0, 0, 0, 255));
         graphics.DrawLine(m_mouse.x - 5, m_mouse.y, m_mouse.x + 5, m_mouse.y);
         graphics.DrawLine(m_mouse.x, m_mouse.y - 5, m_mouse.x, m_mouse.y + 5);

@@ -3,6 +3,7 @@
 // each frame while custom cursors are on; while they are off, each kind maps to one of the
 // engine's system cursors.
 #include "Core/ImageLoader.h"
+#include "engine/types/Rect.h"
 #include "library/Geometry.h"
 
 #include <boost/function.hpp>
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace Engine {
 class Graphics;
@@ -62,6 +64,8 @@ public:
     // The current picture at the mouse, or the "hand" or "dragging" one while the engine shows its
     // hand or drag cursor; a cross at the mouse when "debug/@cursor_pos" is on.
     void draw(Engine::Graphics& graphics);
+    // Where the last draw may have written: the picture's rectangle and the cross's.
+    const std::vector<Engine::Rect>& drawn_areas() const { return m_drawn; }
 
     // "" for -1 and for kinds out of range.
     static const char* cursor_name(int kind);
@@ -78,6 +82,7 @@ private:
     std::map<std::string, boost::shared_ptr<CursorData>> m_cursors;
     SystemCursor* m_system;
     OffsetLookup m_offset_lookup;
+    std::vector<Engine::Rect> m_drawn;
 };
 
 } // namespace tovak::brakken

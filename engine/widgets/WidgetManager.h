@@ -74,6 +74,11 @@ public:
     // place not told: the next pass draws the widgets there again, or whole.
     void FrameDrawnOver(const Rect& area);
     void FrameDrawnOver();
+    // What was drawn over the frame at the places told has moved away: the next pass draws the
+    // widgets there again though none of them changed. A lone top widget that tells its changed
+    // areas over the kept frame is drawn there only; otherwise every widget is drawn whole, as
+    // after MarkAllDirty.
+    void RedrawDrawnOver();
 
     // Input, called by the application.
     bool MouseMove(int x, int y);
@@ -148,6 +153,7 @@ private:
     Rect mShownOffset;
     bool mFrameKept = false;
     std::vector<Rect> mDrawnOver;
+    bool mRedrawDrawnOver = false;
 };
 
 } // namespace Engine

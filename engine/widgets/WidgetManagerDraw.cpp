@@ -113,6 +113,12 @@ void WidgetManager::FrameDrawnOver(const Rect& area)
 
 void WidgetManager::FrameDrawnOver() { mFrameKept = false; }
 
+void WidgetManager::RedrawDrawnOver()
+{
+    WidgetContainer::MarkDirty();
+    mRedrawDrawnOver = true;
+}
+
 bool WidgetManager::DrawScreen()
 {
     Widget* onlyDirty = nullptr;
@@ -127,8 +133,15 @@ bool WidgetManager::DrawScreen()
             onlyDirty = child;
         }
     }
-    // The frame is known only when it ends with the topmost widget drawn.
-    const bool topDrawn = top != nullptr && top->mDirty && top->mParent == this;
+    // With nothing else changed, the places drawn over are drawn again by the top widget alone
+    // when it tells its changed areas (it then covers the frame).
+    const bool redrawDrawnOver = mRedrawDrawnOver;
+    mRedrawDrawnOver = false;
+    if (redrawDrawnOver && dirtyCount == 0 && top != nullptr && top->mParent == this) {
+        top->mDirty = true;
+        dirtyCount = 1;
+        onlyDirty = top;
+    }
     // A lone dirty widget that knows what changed on it is drawn there only, over the kept frame.
     std::vector<Rect> areas;
     bool partly = false;
@@ -139,7 +152,13 @@ bool WidgetManager::DrawScreen()
                 area.mWidth, area.mHeight);
         areas.insert(areas.end(), mDrawnOver.begin(), mDrawnOver.end());
         JoinOverlapping(areas);
+    } else if (redrawDrawnOver) {
+        areas.clear();
+        MarkAllDirty();
+        dirtyCount = static_cast<int>(mWidgets.size());
     }
+    // The frame is known only when it ends with the topmost widget drawn.
+    const bool topDrawn = top != nullptr && top->mDirty && top->mParent == this;
     if (dirtyCount > 0)
         mDrawnOver.clear();
 

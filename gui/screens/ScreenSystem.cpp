@@ -92,23 +92,11 @@ void ScreenSystem::show_system_cursor(bool show)
 
 void ScreenSystem::cursor_drawn()
 {
-    const Impl_& d = *m_impl;
-    const CursorManager& cursors = d.cursor_manager;
     Engine::WidgetManager* widgets = widget_manager();
-    if (widgets == nullptr || !cursors.custom_cursors())
+    if (widgets == nullptr)
         return;
-    // The engine's hand or drag cursor shows a picture of its own.
-    if (d.application.GetCursor() != 0) {
-        widgets->FrameDrawnOver();
-        return;
-    }
-    // The cursor lies where the last step put it.
-    const math::Point2<int> mouse = d.drawn_position;
-    widgets->FrameDrawnOver(Engine::Rect(mouse.x - 5, mouse.y - 5, 11, 11)); // the position's cross
-    const boost::shared_ptr<CursorManager::CursorData> shown = cursors.current_cursor();
-    if (shown && shown->image)
-        widgets->FrameDrawnOver(Engine::Rect(
-            mouse.x - shown->hot_x, mouse.y - shown->hot_y, shown->image->GetWidth(), shown->image->GetHeight()));
+    for (const Engine::Rect& area : m_impl->cursor_manager.drawn_areas())
+        widgets->FrameDrawnOver(area);
 }
 
 void ScreenSystem::on_calculating()
@@ -129,15 +117,20 @@ void ScreenSystem::on_calculating()
     cursors.set_custom_cursors(options::custom_cursors.value());
 
     // The custom cursor is drawn into the frame: where it moves or changes, the screen under it
-    // is drawn again.
+    // is drawn again. The widgets know where it was drawn over (cursor_drawn), and a screen that
+    // can tell what changed on it is drawn again there only.
     const bool custom = cursors.custom_cursors();
     const void* current = cursors.current_cursor().get();
     const int number = d.application.GetCursor();
     if (custom != d.drawn_custom
         || (custom
             && (mouse_position() != d.drawn_position || current != d.drawn_cursor || number != d.drawn_number))) {
-        if (Engine::WidgetManager* widgets = widget_manager())
-            widgets->MarkAllDirty();
+        if (Engine::WidgetManager* widgets = widget_manager()) {
+            if (custom != d.drawn_custom)
+                widgets->MarkAllDirty();
+            else
+                widgets->RedrawDrawnOver();
+        }
         d.drawn_custom = custom;
         d.drawn_position = mouse_position();
         d.drawn_cursor = current;

@@ -1,6 +1,8 @@
 // A lone dirty widget that tells its changed areas is drawn there only, over the kept frame, and
 // whole whenever the frame cannot be trusted: before its first drawing, after a redraw of all, a
-// drawing over the frame at an untold place, another widget on top or a new frame image.
+// drawing over the frame at an untold place, another widget on top or a new frame image. What was
+// drawn over the frame moving away with no widget changed draws the widgets again at the place
+// told: there only under the same conditions, else every widget whole.
 #include "WidgetTestSupport.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
@@ -102,6 +104,56 @@ TEST(ChangedAreas, TheManagerDrawsThemOverTheKeptFrameOrTheWholeWidgetWhenItCann
         EXPECT_EQ(manager.mLastPassWhole, step.drawn.size() == 1 && step.drawn[0].find("x100") != std::string::npos)
             << step.what;
     }
+    manager.RemoveAllWidgets();
+}
+
+TEST(ChangedAreas, WhatWasDrawnOverMovingAwayDrawsTheWidgetsThereAgain)
+{
+    FakeApp app;
+    WidgetManager manager(&app);
+    MemoryImage screen;
+    screen.Create(200, 100);
+    manager.mImage = &screen;
+    std::vector<std::string> log;
+    AreasWidget base;
+    base.mLog = &log;
+    base.Resize(0, 0, 200, 100);
+    AreasWidget top;
+    top.mLog = &log;
+    top.mTells = false;
+    top.Resize(50, 50, 20, 20);
+    manager.AddWidget(&base);
+    EXPECT_TRUE(manager.DrawScreen());
+
+    const std::string whole = "0,0 200x100";
+    struct Step {
+        const char* what;
+        std::function<void()> action;
+        std::vector<std::string> drawn; // the clips of the drawings, in order
+    } steps[] = {
+        {"the base tells", [] {}, {"30,40 8x8"}},
+        {"the base cannot tell", [&] { base.mTells = false; }, {whole}},
+        {"it tells again", [&] { base.mTells = true; }, {"30,40 8x8"}},
+        {"another widget on top", [&] { manager.AddWidget(&top); }, {whole, "50,50 20x20"}},
+        {"under it still", [] {}, {whole, "50,50 20x20"}},
+        {"on top again", [&] { manager.RemoveWidget(&top); }, {whole}},
+        {"the frame kept", [] {}, {"30,40 8x8"}},
+    };
+    for (const Step& step : steps) {
+        step.action();
+        manager.FrameDrawnOver(Rect(30, 40, 8, 8));
+        manager.RedrawDrawnOver();
+        log.clear();
+        EXPECT_TRUE(manager.DrawScreen()) << step.what;
+        std::vector<std::string> drawn;
+        for (const std::string& line : log)
+            if (line.find(' ') != std::string::npos && line.find(',') != std::string::npos)
+                drawn.push_back(line);
+        EXPECT_EQ(drawn, step.drawn) << step.what;
+    }
+    log.clear();
+    EXPECT_FALSE(manager.DrawScreen()) << "nothing drawn over, nothing changed";
+    EXPECT_TRUE(log.empty());
     manager.RemoveAllWidgets();
 }
 

@@ -1,7 +1,7 @@
 // The main menu of the sample data on the 2-D path, drawn only where its animated parts changed,
 // shows frame for frame the picture of the menu drawn whole: while the scene runs, with the
-// pointer on the spider, on a button and away, under a dialog and after it, and across a switch
-// to full screen and back.
+// pointer on the spider, on a button and away, moving a little every frame, under a dialog and
+// after it, and across a switch to full screen and back.
 #include "GameApp.h"
 #include "engine/widgets/WidgetManager.h"
 #include "gui/screens/ConfirmScreens.h"
@@ -40,6 +40,8 @@ struct Played {
     std::vector<std::vector<uint64_t>> frames;
     int partly = 0; // frames drawn in changed areas only
     int small = 0; // of those, frames drawn in under a twentieth of the screen
+    int moving = 0; // frames drawn after a move of the pointer alone
+    int movingPartly = 0; // of those, frames drawn in changed areas only
 };
 
 class MainMenuDrawTest : public GameAppTest {
@@ -72,8 +74,11 @@ protected:
                     run.steps.push_back(what + ", step " + std::to_string(i));
                     run.frames.push_back(row_digests(app->presented_frame()));
                     const Engine::WidgetManager& widgets = *app->mWidgetManager;
+                    const bool moving = what == "the pointer moving";
+                    run.moving += moving ? 1 : 0;
                     if (widgets.mLastPassWhole)
                         continue;
+                    run.movingPartly += moving ? 1 : 0;
                     ++run.partly;
                     int area = 0;
                     for (const Engine::Rect& part : widgets.mLastPassAreas)
@@ -99,6 +104,11 @@ protected:
             ADD_FAILURE() << "the play button is not under the pointer";
         move(780, 580);
         frames("the pointer away again", 20);
+        // Across the title and down over the buttons, a few pixels a frame.
+        for (int i = 0; i < 60; ++i) {
+            move(200 + 5 * i, 100 + 5 * i);
+            frames("the pointer moving", 1);
+        }
         click(centre(3).x, centre(3).y);
         frames("the exit question opening", 40);
         if (top_as<ConfirmCloseGameScreen>() == nullptr)
@@ -127,6 +137,9 @@ TEST_F(MainMenuDrawTest, DrawingTheChangedAreasOnlyShowsWhatDrawingEverythingSho
     EXPECT_GT(areas.partly, static_cast<int>(areas.frames.size()) * 3 / 4);
     EXPECT_GT(areas.small, areas.partly / 2);
     EXPECT_LT(areas.small, areas.partly);
+    // A move of the pointer draws the menu again where the cursor was, not whole.
+    EXPECT_GT(areas.moving, 40);
+    EXPECT_GT(areas.movingPartly, areas.moving * 9 / 10);
     for (size_t i = 0; i < whole.frames.size(); ++i) {
         ASSERT_EQ(areas.frames[i].size(), whole.frames[i].size()) << whole.steps[i];
         for (size_t y = 0; y < whole.frames[i].size(); ++y)
