@@ -1,5 +1,6 @@
 #include "engine/graphics/MemoryImage.h"
 
+#include "engine/graphics/AlphaKinds.h"
 #include "engine/graphics/ApplicationSeam.h"
 #include "engine/graphics/DrawForms.h"
 #include "engine/graphics/NativeDisplay.h"
@@ -312,24 +313,15 @@ void MemoryImage::UpdateAlphaFlags()
 {
     if (!mBitsChanged || mForcedMode)
         return;
-    mHasAlpha = false;
-    auto examine = [this](const uint32_t* words, size_t count) {
-        // Counted without branches: a transparent pixel has alpha 0, a translucent one 1 to 254.
-        uint32_t transparent = 0, translucent = 0;
-        for (size_t i = 0; i < count; ++i) {
-            uint32_t a = words[i] >> 24;
-            transparent |= a == 0;
-            translucent |= a - 1u < 254u;
-        }
-        mHasTrans = transparent != 0;
-        mHasAlpha = mHasAlpha || translucent != 0;
-    };
+    AlphaKinds kinds;
     if (mBits)
-        examine(mBits, PixelCount());
+        kinds = FindAlphaKinds(mBits, PixelCount());
     else if (mColorTable)
-        examine(mColorTable, 256);
+        kinds = FindAlphaKinds(mColorTable, 256);
     else
-        mHasTrans = true;
+        kinds.transparent = true;
+    mHasTrans = kinds.transparent;
+    mHasAlpha = kinds.translucent;
     mBitsChanged = false;
 }
 

@@ -9,6 +9,10 @@
 #include <type_traits>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Engine {
 
 using namespace PixelBlend;
@@ -53,10 +57,21 @@ struct Cell {
     int mB = 0, mG = 0, mR = 0, mA = 0;
     void Add(uint32_t p, int w)
     {
+#if defined(__SSE2__)
+        // The channels widened in the cell's own order (blue first, as the pixel's bytes lie)
+        // and each multiplied by the weight, which fits 16 bits, in one multiply-add.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i channels
+            = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(p)), zero), zero);
+        const __m128i weighted = _mm_madd_epi16(channels, _mm_set1_epi32(w));
+        auto* sums = reinterpret_cast<__m128i*>(&mB);
+        _mm_storeu_si128(sums, _mm_add_epi32(_mm_loadu_si128(sums), weighted));
+#else
         mB += static_cast<int>(Blue(p)) * w;
         mG += static_cast<int>(Green(p)) * w;
         mR += static_cast<int>(Red(p)) * w;
         mA += static_cast<int>(Alpha(p)) * w;
+#endif
     }
     void Add(const Cell& c, int w)
     {
@@ -66,6 +81,7 @@ struct Cell {
         mA += c.mA * w;
     }
 };
+static_assert(sizeof(Cell) == 4 * sizeof(int), "the cell's sums are added as one vector");
 
 double Fraction(double v) { return v - std::floor(v); }
 
@@ -121,13 +137,22 @@ void StretchFiltered(uint32_t* dest, int destPitch, const Rect& clipped, Fetch f
     // The two cell buffers are kept per thread between calls: a frame-sized
     // stretch would otherwise map and fault in megabytes every time.
     thread_local std::vector<Cell> rows, cells;
-    // Across: each covered row into dw + 4 cells.
+    // Across: each covered row into dw + 4 cells. Every row takes the same samples into the same
+    // cells with the same weights: those are worked out once, in the order they are added.
+    struct Term {
+        int cell, sample, weight;
+    };
+    thread_local std::vector<Term> terms;
+    terms.clear();
+    ResampleLine(dw, src.mX, src.mWidth, left, width, 257, [&](int cell, int k, int w) {
+        terms.push_back({cell, k, w});
+    });
     rows.assign(across * static_cast<size_t>(height), Cell{});
     for (int r = 0; r < height; ++r) {
         Cell* out = &rows[across * static_cast<size_t>(r)];
         size_t srcRow = static_cast<size_t>(top + r) * srcW + left;
-        ResampleLine(dw, src.mX, src.mWidth, left, width, 257,
-            [&](int cell, int k, int w) { out[cell].Add(fetch(srcRow + static_cast<size_t>(k)), w); });
+        for (const Term& term : terms)
+            out[term.cell].Add(fetch(srcRow + static_cast<size_t>(term.sample)), term.weight);
     }
     // Down: those rows into dh + 4 rows.
     cells.assign(across * static_cast<size_t>(dh + 4), Cell{});

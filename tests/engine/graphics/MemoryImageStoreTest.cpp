@@ -78,6 +78,38 @@ TEST(MemoryImageStoreTest, AlphaFlagsFollowThePixelsUnlessForced)
         EXPECT_EQ(image.mHasAlpha, c.alpha);
     }
 
+    // Larger pictures are looked at in groups of pixels and blocks of groups: one pixel of a kind
+    // counts wherever it stands, in a group, in the tail after the last group or in a later block,
+    // also when the other kind was seen long before it.
+    struct Placed {
+        int at;
+        uint32_t alpha;
+    };
+    struct LargeCase {
+        std::vector<Placed> placed; // on opaque pixels
+        bool trans, alpha;
+    } large[] = {
+        {{}, false, false},
+        {{{0, 0x00}}, true, false},
+        {{{33 * 17 - 1, 0x00}}, true, false},
+        {{{530, 0x01}}, false, true},
+        {{{33 * 17 - 1, 0xFE}}, false, true},
+        {{{0, 0x00}, {33 * 17 - 2, 0x7F}}, true, true},
+        {{{5, 0x80}, {33 * 17 - 1, 0x00}}, true, true},
+        {{{270, 0x00}, {271, 0xFE}}, true, true},
+    };
+    for (const LargeCase& c : large) {
+        std::vector<uint32_t> pixels(33 * 17, 0xFF336699);
+        for (const Placed& p : c.placed)
+            pixels[static_cast<size_t>(p.at)] = (p.alpha << 24) | 0x336699;
+        MemoryImage image;
+        Fill(image, 33, 17, pixels);
+        image.OnBitsChanged();
+        image.UpdateAlphaFlags();
+        EXPECT_EQ(image.mHasTrans, c.trans) << "case " << &c - large;
+        EXPECT_EQ(image.mHasAlpha, c.alpha) << "case " << &c - large;
+    }
+
     MemoryImage forced;
     Fill(forced, 2, 1, {0xFF000000, 0xFF000000});
     forced.SetAlphaFlags(false, false);
