@@ -153,7 +153,7 @@ void Device3D::Rasterise(
         }
         break;
     case PrimitiveType::TriangleStrip:
-        if (count == 4 && RasterAxisQuad(setup, v))
+        if (count == 4 && (RasterAxisQuad(setup, v) || RasterSpriteStrip(setup, v)))
             break;
         for (uint32_t i = 0; i + 2 < count; ++i) {
             if (i % 2 == 0)

@@ -808,7 +808,7 @@ void DrawRows(const RasterSetup& s, const TrianglePlanes& t, int64_t top, int64_
                 continue;
             }
             if (overGrid && (grid.fu != 0 || grid.fv != 0) && SixteenthsAdder::Fits(grid.fu, grid.fv)) {
-                overGrid(grid.rowA, grid.rowB, RowGroups(*s.texture, grid.a), RowGroups(*s.texture, grid.b),
+                overGrid(grid.rowA, grid.rowB, KnownRowGroups(*s.texture, grid.a), KnownRowGroups(*s.texture, grid.b),
                     s.texture->width, ix + grid.shift, grid.fu, grid.fv, reinterpret_cast<uint32_t*>(pixels.At(ix, iy)),
                     count);
                 ix += count;
@@ -851,80 +851,23 @@ void DrawRows(const RasterSetup& s, const TrianglePlanes& t, int64_t top, int64_
 int64_t CeilDiv16(int64_t value) { return value >= 0 ? (value + 15) / 16 : -((-value) / 16); }
 int64_t FloorDiv16(int64_t value) { return value >= 0 ? value / 16 : -((-value + 15) / 16); }
 
-} // namespace
-
-void RasterTriangle(const RasterSetup& s, const TLVertex& va, const TLVertex& vb, const TLVertex& vc)
-{
-    const TLVertex v[3] = {MovedOntoTarget(s, va), MovedOntoTarget(s, vb), MovedOntoTarget(s, vc)};
-    int64_t x[3], y[3];
-    for (int i = 0; i < 3; ++i) {
-        x[i] = Snap(v[i].sx);
-        y[i] = Snap(v[i].sy);
-    }
-    int64_t area = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
-    if (area == 0)
-        return;
-    if (s.state.cullMode == D3DCULL_CW && area > 0)
-        return;
-    if (s.state.cullMode == D3DCULL_CCW && area < 0)
-        return;
-
-    // Coverage on the snapped positions, turned so that the inside is positive.
-    int order[3] = {0, 1, 2};
-    if (area < 0)
-        std::swap(order[1], order[2]);
-    struct Edge {
-        int64_t ax, ay, dx, dy, bias;
-    } edges[3];
-    for (int i = 0; i < 3; ++i) {
-        int a = order[i], b = order[(i + 1) % 3];
-        Edge& e = edges[i];
-        e.ax = x[a];
-        e.ay = y[a];
-        e.dx = x[b] - x[a];
-        e.dy = y[b] - y[a];
-        bool topLeft = (e.dy == 0 && e.dx > 0) || e.dy < 0;
-        e.bias = topLeft ? 0 : -1;
-    }
-
-    const TrianglePlanes planes = MakeTrianglePlanes(v, x, y);
-    int64_t minX = std::min({x[0], x[1], x[2]}), maxX = std::max({x[0], x[1], x[2]});
-    int64_t minY = std::min({y[0], y[1], y[2]}), maxY = std::max({y[0], y[1], y[2]});
-    int64_t left = std::max<int64_t>(CeilDiv16(minX), s.clip.left);
-    int64_t right = std::min<int64_t>(FloorDiv16(maxX), s.clip.right - 1);
-    int64_t top = std::max<int64_t>(CeilDiv16(minY), s.clip.top);
-    int64_t bottom = std::min<int64_t>(FloorDiv16(maxY), s.clip.bottom - 1);
-    if (left > right || top > bottom)
-        return;
-
+// A triangle's snapped corners, planes and covered pixels, as RasterTriangle draws it: Row gives
+// the covered run of each row from `top` to `bottom` in turn.
+struct TriangleCover {
+    TrianglePlanes planes;
+    int64_t left = 0, right = 0, top = 0, bottom = 0;
     // Each edge passes where c - 16 * dy * x >= 0, c depending on the row only: the covered run
     // of a row is where all three pass. Its bound floor(c / (16 |dy|)) is carried from row to
     // row as a quotient and a remainder, c growing by 16 dx a row, rather than divided anew.
-    auto floorDiv = [](int64_t n, int64_t d) {
-        int64_t q = n / d;
-        return (n % d != 0 && ((n < 0) != (d < 0))) ? q - 1 : q;
-    };
     struct EdgeWalk {
         int64_t c, step; // c at the row, and its growth a row
         int64_t divisor, quotient, remainder, quotientStep, remainderStep; // of c by 16 |dy|
         int sign; // of dy
     } walks[3];
-    for (int i = 0; i < 3; ++i) {
-        const Edge& e = edges[i];
-        EdgeWalk& w = walks[i];
-        w.c = e.dx * (top * 16 - e.ay) + e.dy * e.ax + e.bias;
-        w.step = 16 * e.dx;
-        w.sign = e.dy > 0 ? 1 : e.dy < 0 ? -1 : 0;
-        w.divisor = 16 * (e.dy < 0 ? -e.dy : e.dy);
-        w.quotient = w.remainder = w.quotientStep = w.remainderStep = 0;
-        if (w.sign != 0) {
-            w.quotient = floorDiv(w.c, w.divisor);
-            w.remainder = w.c - w.quotient * w.divisor;
-            w.quotientStep = floorDiv(w.step, w.divisor);
-            w.remainderStep = w.step - w.quotientStep * w.divisor;
-        }
-    }
-    DrawRows(s, planes, top, bottom, [&](int64_t, int64_t& runStart, int64_t& runEnd) {
+
+    // The next row's run from runStart to runEnd (inclusive); false where it covers nothing.
+    [[gnu::always_inline]] bool Row(int64_t& runStart, int64_t& runEnd)
+    {
         runStart = left;
         runEnd = right;
         for (EdgeWalk& w : walks) {
@@ -946,7 +889,187 @@ void RasterTriangle(const RasterSetup& s, const TLVertex& va, const TLVertex& vb
             }
         }
         return runStart <= runEnd;
-    });
+    }
+};
+
+// The cover of a triangle; false where it draws nothing at all (no area, culled, or wholly
+// outside the clip).
+[[gnu::always_inline]] inline bool CoverTriangle(
+    const RasterSetup& s, const TLVertex& va, const TLVertex& vb, const TLVertex& vc, TriangleCover& cover)
+{
+    const TLVertex v[3] = {MovedOntoTarget(s, va), MovedOntoTarget(s, vb), MovedOntoTarget(s, vc)};
+    int64_t x[3], y[3];
+    for (int i = 0; i < 3; ++i) {
+        x[i] = Snap(v[i].sx);
+        y[i] = Snap(v[i].sy);
+    }
+    int64_t area = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
+    if (area == 0)
+        return false;
+    if (s.state.cullMode == D3DCULL_CW && area > 0)
+        return false;
+    if (s.state.cullMode == D3DCULL_CCW && area < 0)
+        return false;
+
+    // Coverage on the snapped positions, turned so that the inside is positive.
+    int order[3] = {0, 1, 2};
+    if (area < 0)
+        std::swap(order[1], order[2]);
+    struct Edge {
+        int64_t ax, ay, dx, dy, bias;
+    } edges[3];
+    for (int i = 0; i < 3; ++i) {
+        int a = order[i], b = order[(i + 1) % 3];
+        Edge& e = edges[i];
+        e.ax = x[a];
+        e.ay = y[a];
+        e.dx = x[b] - x[a];
+        e.dy = y[b] - y[a];
+        bool topLeft = (e.dy == 0 && e.dx > 0) || e.dy < 0;
+        e.bias = topLeft ? 0 : -1;
+    }
+
+    cover.planes = MakeTrianglePlanes(v, x, y);
+    int64_t minX = std::min({x[0], x[1], x[2]}), maxX = std::max({x[0], x[1], x[2]});
+    int64_t minY = std::min({y[0], y[1], y[2]}), maxY = std::max({y[0], y[1], y[2]});
+    cover.left = std::max<int64_t>(CeilDiv16(minX), s.clip.left);
+    cover.right = std::min<int64_t>(FloorDiv16(maxX), s.clip.right - 1);
+    cover.top = std::max<int64_t>(CeilDiv16(minY), s.clip.top);
+    cover.bottom = std::min<int64_t>(FloorDiv16(maxY), s.clip.bottom - 1);
+    if (cover.left > cover.right || cover.top > cover.bottom)
+        return false;
+
+    auto floorDiv = [](int64_t n, int64_t d) {
+        int64_t q = n / d;
+        return (n % d != 0 && ((n < 0) != (d < 0))) ? q - 1 : q;
+    };
+    for (int i = 0; i < 3; ++i) {
+        const Edge& e = edges[i];
+        TriangleCover::EdgeWalk& w = cover.walks[i];
+        w.c = e.dx * (cover.top * 16 - e.ay) + e.dy * e.ax + e.bias;
+        w.step = 16 * e.dx;
+        w.sign = e.dy > 0 ? 1 : e.dy < 0 ? -1 : 0;
+        w.divisor = 16 * (e.dy < 0 ? -e.dy : e.dy);
+        w.quotient = w.remainder = w.quotientStep = w.remainderStep = 0;
+        if (w.sign != 0) {
+            w.quotient = floorDiv(w.c, w.divisor);
+            w.remainder = w.c - w.quotient * w.divisor;
+            w.quotientStep = floorDiv(w.step, w.divisor);
+            w.remainderStep = w.step - w.quotientStep * w.divisor;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void RasterTriangle(const RasterSetup& s, const TLVertex& va, const TLVertex& vb, const TLVertex& vc)
+{
+    TriangleCover cover;
+    if (!CoverTriangle(s, va, vb, vc, cover))
+        return;
+    DrawRows(s, cover.planes, cover.top, cover.bottom,
+        [&cover](int64_t, int64_t& runStart, int64_t& runEnd) { return cover.Row(runStart, runEnd); });
+}
+
+bool RasterSpriteStrip(const RasterSetup& s, const TLVertex* v)
+{
+#if defined(__SSE2__)
+    // The halves are the strip's triangles as the device draws them, (0, 1, 2) and (2, 1, 3), each
+    // covering its own pixels. Taken together only where each half is one DrawRows would sample
+    // and blend a row at a time in one pass (a flat sprite on the texel grid, its texels as they
+    // are, between whole pixels, over a 32-bit target under its alphas) and both weigh the same
+    // texels at each row: then a row's texture rows, groups and next row are found once for both
+    // halves, and each half's runs are blended as its own (the blend leaves clear blocks counted
+    // from a run's start unwritten).
+    if (!s.texture || s.faults.brokenClipEdge || !IsXrgb8888(s.target.format)
+        || BlendKindOf(s) != BlendKind::AlphaInvAlpha)
+        return false;
+    const OverSixteenthsFunction over = WideOverSixteenths();
+    if (!over)
+        return false;
+    const TexelOps ops = EffectiveOps(s);
+    const RasterTexture& texture = *s.texture;
+    TriangleCover halves[2];
+    bool drawn[2] = {CoverTriangle(s, v[0], v[1], v[2], halves[0]), CoverTriangle(s, v[2], v[1], v[3], halves[1])};
+    // Each half's grid row at the first row it draws, as DrawRows finds it.
+    GridRow grids[2];
+    int64_t gridTops[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        if (!drawn[i])
+            continue;
+        const TrianglePlanes& t = halves[i].planes;
+        if (!t.flat || !OnTexelGrid(s, t) || CombineOf(ops, t.color == 0xFFFFFFFFu) != Combine::Texel)
+            return false;
+        TriangleCover rows = halves[i];
+        int64_t py = rows.top, runStart = 0, runEnd = 0;
+        while (py <= rows.bottom && !rows.Row(runStart, runEnd))
+            ++py;
+        if (py > rows.bottom) {
+            drawn[i] = false;
+            continue;
+        }
+        const float fpy = static_cast<float>(py);
+        grids[i] = GridRowOf(texture, t.fx[0], t.pu.Row(fpy, t.fy[0]), t.pv.Row(fpy, t.fy[0]));
+        gridTops[i] = py;
+        if ((grids[i].fu == 0 && grids[i].fv == 0) || !SixteenthsAdder::Fits(grids[i].fu, grids[i].fv))
+            return false;
+    }
+    if (drawn[0] && drawn[1]
+        && (grids[0].shift != grids[1].shift || grids[0].fu != grids[1].fu || grids[0].fv != grids[1].fv
+            || grids[0].j - gridTops[0] != grids[1].j - gridTops[1]))
+        return false;
+    if (!drawn[0] && !drawn[1])
+        return true;
+    const int base = drawn[0] ? 0 : 1;
+    const int64_t top = drawn[0] && drawn[1] ? std::min(halves[0].top, halves[1].top) : halves[base].top;
+    const int64_t bottom = drawn[0] && drawn[1] ? std::max(halves[0].bottom, halves[1].bottom) : halves[base].bottom;
+    const PixelAccess pixels(s.target);
+    for (int64_t py = top; py <= bottom; ++py) {
+        int64_t runs[2][2] = {};
+        bool has[2] = {false, false};
+        for (int i = 0; i < 2; ++i)
+            has[i] = drawn[i] && py >= halves[i].top && py <= halves[i].bottom && halves[i].Row(runs[i][0], runs[i][1]);
+        if (!has[0] && !has[1])
+            continue;
+        const GridRow grid = GridRowBelow(texture, grids[base], py - gridTops[base]);
+        const uint64_t* groupsA = KnownRowGroups(texture, grid.a);
+        const uint64_t* groupsB = KnownRowGroups(texture, grid.b);
+        const int iy = static_cast<int>(py);
+        const int64_t from = has[0] ? runs[0][0] : runs[1][0], to = has[1] ? runs[1][1] : runs[0][1];
+        if (py < bottom) {
+            // Rows lie far apart: the next row's pixels and the texels it adds are asked for while
+            // this one is drawn, or each row would begin by waiting for memory.
+            const uint8_t* nextPixels = pixels.At(static_cast<int>(from), iy + 1);
+            const int64_t column = std::clamp<int64_t>(from + grid.shift, 0, texture.width - 1);
+            const int below = std::min(grid.b + 1, texture.height - 1);
+            const uint32_t* nextTexels = texture.texels + static_cast<size_t>(below) * texture.width + column;
+            const int texelsLeft = static_cast<int>(texture.width - column);
+            for (int i = 0; i <= to - from; i += 16) {
+                __builtin_prefetch(nextPixels + 4 * i);
+                if (i < texelsLeft)
+                    __builtin_prefetch(nextTexels + i);
+            }
+        }
+        for (int h = 0; h < 2; ++h) {
+            if (!has[h])
+                continue;
+            // A half's run in the chunks DrawRows takes, counted from its start.
+            const int chunks = static_cast<int>(runs[h][0]), end = static_cast<int>(runs[h][1]) + 1;
+            for (int ix = chunks; ix < end;) {
+                const int count = std::min(chunks + ((ix - chunks) / kChunk + 1) * kChunk, end) - ix;
+                over(grid.rowA, grid.rowB, groupsA, groupsB, texture.width, ix + grid.shift, grid.fu, grid.fv,
+                    reinterpret_cast<uint32_t*>(pixels.At(ix, iy)), count);
+                ix += count;
+            }
+        }
+    }
+    return true;
+#else
+    (void)s;
+    (void)v;
+    return false;
+#endif
 }
 
 bool RasterSpriteQuad(const RasterSetup& s, const TLVertex* v)

@@ -76,6 +76,10 @@ void RasterTriangle(const RasterSetup& setup, const TLVertex& a, const TLVertex&
 // one to one under point sampling, drawn row by row with the same results as its two
 // triangles. False (nothing drawn) for any other strip.
 bool RasterAxisQuad(const RasterSetup& setup, const TLVertex* strip);
+// A four-vertex strip whose two triangles are the halves of an upright sprite drawn linearly one
+// texel to a pixel between whole pixels, under its alphas onto a 32-bit target, drawn a row of
+// both at a time with the same results as the two triangles. False (nothing drawn) for any other.
+bool RasterSpriteStrip(const RasterSetup& setup, const TLVertex* strip);
 // Six vertices of a triangle list that are the two halves of an upright sprite drawn linearly
 // one texel to a pixel, drawn row by row with the same results as its two triangles. False
 // (nothing drawn) for any others, or where the target would not come out byte for byte the same.

@@ -323,24 +323,6 @@ uint32_t PointClampSample(const RasterTexture& t, float u, float v)
     return t.texels[static_cast<size_t>(y) * t.width + x];
 }
 
-namespace {
-
-// `row` with its rows j and j + 1 clamped onto the texture: rows past an edge are the edge's;
-// where both texels of a pair are one, the fraction has no effect.
-GridRow WithRows(const RasterTexture& t, GridRow row)
-{
-    const int height = t.height;
-    auto clampRow = [height](int64_t r) { return r < 0 ? 0 : r >= height - 1 ? height - 1 : static_cast<int>(r); };
-    row.a = clampRow(row.j);
-    row.b = clampRow(row.j + 1);
-    row.rowOnTexture = row.j >= 0 && row.j < height;
-    row.rowA = t.texels + static_cast<size_t>(row.a) * t.width;
-    row.rowB = t.texels + static_cast<size_t>(row.b) * t.width;
-    return row;
-}
-
-} // namespace
-
 GridRow GridRowOf(const RasterTexture& t, const SpanPlanes& p) { return GridRowOf(t, p.originX, p.u, p.v); }
 
 GridRow GridRowOf(const RasterTexture& t, float originX, float u, float v)
@@ -359,13 +341,6 @@ GridRow GridRowOf(const RasterTexture& t, float originX, float u, float v)
     row.fu = static_cast<uint32_t>((c - i) * 256.0);
     row.fv = static_cast<uint32_t>((g - j) * 256.0);
     return WithRows(t, row);
-}
-
-GridRow GridRowBelow(const RasterTexture& t, const GridRow& row, int64_t rows)
-{
-    GridRow below = row;
-    below.j = row.j + rows;
-    return WithRows(t, below);
 }
 
 void LinearGridRow(const RasterTexture& t, const GridRow& r, int x, int count, uint32_t* out)

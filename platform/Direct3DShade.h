@@ -98,8 +98,27 @@ struct GridRow {
 GridRow GridRowOf(const RasterTexture& texture, const SpanPlanes& planes);
 // The same from the row's u and v at x = originX alone, all it needs of the planes.
 GridRow GridRowOf(const RasterTexture& texture, float originX, float u, float v);
-// The grid row `rows` rows below `row`: v grows by one texel a row, exactly, on the grid.
-GridRow GridRowBelow(const RasterTexture& texture, const GridRow& row, int64_t rows);
+// `row` with its rows j and j + 1 clamped onto the texture: rows past an edge are the edge's;
+// where both texels of a pair are one, the fraction has no effect.
+inline GridRow WithRows(const RasterTexture& t, GridRow row)
+{
+    const int height = t.height;
+    auto clampRow = [height](int64_t r) { return r < 0 ? 0 : r >= height - 1 ? height - 1 : static_cast<int>(r); };
+    row.a = clampRow(row.j);
+    row.b = clampRow(row.j + 1);
+    row.rowOnTexture = row.j >= 0 && row.j < height;
+    row.rowA = t.texels + static_cast<size_t>(row.a) * t.width;
+    row.rowB = t.texels + static_cast<size_t>(row.b) * t.width;
+    return row;
+}
+// The grid row `rows` rows below `row`: v grows by one texel a row, exactly, on the grid. (Made
+// in place: a sprite asks for one a row.)
+inline GridRow GridRowBelow(const RasterTexture& texture, const GridRow& row, int64_t rows)
+{
+    GridRow below = row;
+    below.j = row.j + rows;
+    return WithRows(texture, below);
+}
 
 #if defined(__SSE2__)
 // The weighing of a grid row's texel pairs by its fractions, four pixels at a time: pixel k weighs
@@ -152,6 +171,13 @@ void GridRowReach(const RasterTexture& texture, const SpanPlanes& planes, int x,
 // The groups of texture row `r` (see RasterTexture::rowGroups), learnt with its reach where they
 // are not known yet; null where the texture keeps none.
 const uint64_t* RowGroups(const RasterTexture& texture, int r);
+// The same without a call where they are known: a sprite asks for two rows' groups a row.
+inline const uint64_t* KnownRowGroups(const RasterTexture& texture, int r)
+{
+    if (texture.rowReach && texture.rowGroups && texture.rowReach[2 * static_cast<size_t>(r)] >= 0)
+        return texture.rowGroups + static_cast<size_t>(r) * GroupWords(texture.width);
+    return RowGroups(texture, r);
+}
 
 // Where a row on the texel grid samples texel centres and every pixel's texel lies on the
 // texture, the texel of pixel x, followed by those of the next count - 1 pixels: the samples

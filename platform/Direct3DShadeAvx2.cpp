@@ -79,6 +79,11 @@ BRAKKEN_AVX2 inline __m256i Weighed(
     return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(p, _mm256_srli_epi16(q, 8)), _mm256_set1_epi16(128)), 8);
 }
 
+BRAKKEN_AVX2 inline __m256i LoadEight(const uint32_t* p)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
 // The texels at `offsets` (eight of them) into `left` and their right neighbours into `right`, a
 // pair of words a load: loads the processor keeps many of in flight, where a gather waits.
 BRAKKEN_AVX2 inline void LoadPairs(const uint32_t* texels, const int32_t* offsets, __m256i& left, __m256i& right)
@@ -110,6 +115,7 @@ BRAKKEN_AVX2 inline void RowAs(
                  dv = _mm256_set1_ps(p.dv);
     __m256i columns = _mm256_add_epi32(_mm256_set1_epi32(x), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
     const __m256i eight = _mm256_set1_epi32(8), one = _mm256_set1_epi32(1);
+    const __m256i step = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const int* base = reinterpret_cast<const int*>(texels);
     // v + 0 x dxp is v itself for every pixel of a level row.
     __m256i ya, yb, fv;
@@ -128,11 +134,23 @@ BRAKKEN_AVX2 inline void RowAs(
         const __m256i rowA = _mm256_mullo_epi32(ya, rowWords), rowB = _mm256_mullo_epi32(yb, rowWords);
         __m256i square[4];
         const __m256i pairs = _mm256_cmpeq_epi32(xb, _mm256_add_epi32(xa, one));
-        if (_mm256_movemask_epi8(pairs) == -1) {
+        const __m256i topAt = _mm256_add_epi32(rowA, xa), bottomAt = _mm256_add_epi32(rowB, xa);
+        const int topFirst = _mm256_cvtsi256_si32(topAt), bottomFirst = _mm256_cvtsi256_si32(bottomAt);
+        if (_mm256_movemask_epi8(_mm256_and_si256(pairs,
+                _mm256_and_si256(_mm256_cmpeq_epi32(topAt, _mm256_add_epi32(_mm256_set1_epi32(topFirst), step)),
+                    _mm256_cmpeq_epi32(bottomAt, _mm256_add_epi32(_mm256_set1_epi32(bottomFirst), step)))))
+            == -1) {
+            // A texel a pixel, as a sprite drawn upright one to one has them wherever it lies:
+            // the squares' texels are runs of each row.
+            const uint32_t* top = texels + static_cast<uint32_t>(topFirst);
+            const uint32_t* bottom = texels + static_cast<uint32_t>(bottomFirst);
+            square[0] = LoadEight(top), square[1] = LoadEight(top + 1);
+            square[2] = LoadEight(bottom), square[3] = LoadEight(bottom + 1);
+        } else if (_mm256_movemask_epi8(pairs) == -1) {
             // Each square's columns are neighbours: two words from each of its rows.
             alignas(32) int32_t top[8], bottom[8];
-            _mm256_store_si256(reinterpret_cast<__m256i*>(top), _mm256_add_epi32(rowA, xa));
-            _mm256_store_si256(reinterpret_cast<__m256i*>(bottom), _mm256_add_epi32(rowB, xa));
+            _mm256_store_si256(reinterpret_cast<__m256i*>(top), topAt);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(bottom), bottomAt);
             LoadPairs(texels, top, square[0], square[1]);
             LoadPairs(texels, bottom, square[2], square[3]);
         } else {
@@ -320,11 +338,6 @@ struct SixteenthsWeights {
         return WithShares(d, Shares(low, high));
     }
 };
-
-BRAKKEN_AVX2 inline __m256i LoadEight(const uint32_t* p)
-{
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-}
 
 // See AddSixteenthsFunction.
 BRAKKEN_AVX2 int AddSixteenths(const uint32_t* a, const uint32_t* b, uint32_t fu, uint32_t fv, uint32_t* to, int count)

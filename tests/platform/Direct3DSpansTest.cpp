@@ -2,6 +2,7 @@
 // pixel at a time: random triangles and rectangles under every filter, address mode, colour and
 // alpha operation, blend and fault, on 32- and 16-bit targets, must give the same colours.
 #include "platform/Direct3DRaster.h"
+#include "platform/Direct3DShadeWide.h"
 #include "platform/DirectDrawInternal.h"
 
 #include <gtest/gtest.h>
@@ -505,6 +506,92 @@ TEST_P(Direct3DSpans, StarsAddedAtEverySixteenthGiveThePixelsOfTheRules)
                 ASSERT_EQ(mine.pixels, reference.pixels);
             }
         }
+    }
+}
+
+TEST_P(Direct3DSpans, SpriteStripsGiveTheBytesOfTheirTwoTriangles)
+{
+    // Sprites as the renderer lists a picture's tiles, four corners of a strip half a pixel before
+    // their place, between whole pixels (at sixteenths, or anywhere), over texels with clear and
+    // translucent runs, some reaching past the texture's sides, some clipped: the strip taken as
+    // one gives the bytes of its two triangles, spare ones too, with or without the rows' reaches
+    // kept. It is taken for sprites of the texture's own colours under their alphas onto a 32-bit
+    // target, between whole pixels on the grid, and refused for every other.
+    std::mt19937 random(67);
+    int taken = 0, eligible = 0;
+    for (int round = 0; round < 800; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        RasterSetup s;
+        s.state.cullMode = D3DCULL_NONE;
+        s.state.magFilter = s.state.minFilter = D3DTFG_LINEAR;
+        s.state.addressU = s.state.addressV = D3DTADDRESS_CLAMP;
+        s.state.alphaBlend = true;
+        s.state.srcBlend = D3DBLEND_SRCALPHA;
+        s.state.destBlend = D3DBLEND_INVSRCALPHA;
+        // A few of another kind: another state or blend, a colour, a texture side no power of two.
+        const int kind = round % 10;
+        if (kind == 1)
+            RandomState(random, s);
+        const uint32_t color = kind == 2 ? RandomColor(random) : 0xFFFFFFFFu;
+        const int tw = kind == 3 ? 9 + static_cast<int>(random() % 90) : 1 << (3 + random() % 6);
+        const int th = 1 << (random() % 7);
+        const std::vector<uint32_t> texels = RunTexels(random, static_cast<size_t>(tw) * th);
+        std::vector<int32_t> reach(2 * static_cast<size_t>(th), -1);
+        std::vector<uint64_t> groups(static_cast<size_t>(GroupWords(tw)) * th, 0);
+        const bool kept = random() % 2;
+        const RasterTexture texture{
+            texels.data(), tw, th, kept ? reach.data() : nullptr, kept ? groups.data() : nullptr};
+        s.texture = &texture;
+        constexpr int kW = 300, kH = 72;
+        Target before(GetParam(), kW, kH);
+        for (uint8_t& byte : before.pixels)
+            byte = static_cast<uint8_t>(random());
+        s.clip = round % 3 ? RasterClip{0, 0, kW, kH} : RasterClip{7, 3, 250 + static_cast<int>(random() % 40), 61};
+        // A tile of the texture, or one reaching past its edges.
+        const bool part = round % 5 != 0;
+        const int ox = part ? static_cast<int>(random() % tw) : static_cast<int>(random() % (tw + 6)) - 3;
+        const int oy = part ? static_cast<int>(random() % th) : static_cast<int>(random() % (th + 6)) - 3;
+        const int w = 1 + static_cast<int>(random() % (part ? tw - ox : 280));
+        const int h = 1 + static_cast<int>(random() % (part ? th - oy : 70));
+        auto place = [&](int reach) {
+            const float whole = static_cast<float>(static_cast<int>(random() % static_cast<uint32_t>(reach)) - 12);
+            switch (random() % 6) {
+            case 0:
+                return whole; // on whole pixels
+            case 1:
+                return whole + static_cast<float>(random() % 1000) / 997.0f; // anywhere
+            default:
+                return whole + static_cast<float>(random() % 16) / 16.0f;
+            }
+        };
+        const float x = place(kW), y = place(kH);
+        const float left = x - 0.5f, top = y - 0.5f;
+        const float right = left + static_cast<float>(w), bottom = top + static_cast<float>(h);
+        const float u1 = static_cast<float>(ox) / static_cast<float>(tw);
+        const float u2 = static_cast<float>(ox + w) / static_cast<float>(tw);
+        const float v1 = static_cast<float>(oy) / static_cast<float>(th);
+        const float v2 = static_cast<float>(oy + h) / static_cast<float>(th);
+        const TLVertex strip[4]
+            = {TLVertex{left, top, 0, 1, color, 0, u1, v1}, TLVertex{left, bottom, 0, 1, color, 0, u1, v2},
+                TLVertex{right, top, 0, 1, color, 0, u2, v1}, TLVertex{right, bottom, 0, 1, color, 0, u2, v2}};
+        Target mine = before, halves = before;
+        s.target = halves.Raster();
+        RasterTriangle(s, strip[0], strip[1], strip[2]);
+        RasterTriangle(s, strip[2], strip[1], strip[3]);
+        s.target = mine.Raster();
+        if (RasterSpriteStrip(s, strip)) {
+            ++taken;
+            ASSERT_EQ(mine.pixels, halves.pixels);
+        } else {
+            ASSERT_EQ(mine.pixels, before.pixels); // refused: nothing drawn
+        }
+        eligible += kind > 3 && GetParam() == Layout::XRGB8888;
+    }
+    if (GetParam() != Layout::XRGB8888 || !WideOverSixteenths()) {
+        EXPECT_EQ(taken, 0);
+    } else {
+        // Most sprites of the renderer's kind, at sixteenths and on the target, take the strip.
+        EXPECT_GT(taken, eligible / 2);
     }
 }
 
