@@ -136,48 +136,57 @@ BRAKKEN_AVX512 inline uint64_t DifferingOfFew(const uint8_t* a, const uint8_t* b
 // The bytes of a step from `at` on up to the next 64-byte line of `to` (none where it starts one).
 inline size_t ToLine(const uint8_t* to, size_t at) { return (64 - (reinterpret_cast<uintptr_t>(to + at) & 63)) & 63; }
 
-// The AVX2 form's steps with AVX-512: 256 bytes a step where rows agree, 64 where one differs,
-// the steps on whole lines of `to` (a load across two lines costs two), the bytes before and
-// after them in one masked step each. (The pictures copied have their rows on the same places in
-// their lines as the primary's, so that `from` is read in whole lines too.)
+// With AVX-512: 256 bytes a step where rows agree, on whole lines of `to` (a load across two
+// lines costs two), the bytes before them in one masked step. (The pictures copied mostly have
+// their rows on the same places in their lines as the primary's, so that `from` is read in
+// whole lines too.) From the first line that differs to the row's end, each line is compared
+// once and stored only where it differs, the last such line giving the last byte: no second
+// look from the end, no copy of lines between that agree, and the row's last bytes in one
+// masked step.
 BRAKKEN_AVX512 bool CopyDifferingBytesAvx512(uint8_t* to, const uint8_t* from, size_t size, size_t& first, size_t& last)
 {
-    size_t lo = std::min(ToLine(to, 0), size);
-    uint64_t differ = lo != 0 ? DifferingOfFew(to, from, lo) : 0;
-    if (differ != 0) {
-        lo = 0;
-    } else {
-        while (lo + 256 <= size && !AnyDiffersOf256(to + lo, from + lo))
-            lo += 256;
-        for (; lo + 64 <= size; lo += 64)
-            if ((differ = DifferingOfFew(to + lo, from + lo, 64)) != 0)
+    // The step that differs first: `at`, `n` bytes and their mask.
+    size_t at = 0, n = std::min(ToLine(to, 0), size);
+    uint64_t differ = n != 0 ? DifferingOfFew(to, from, n) : 0;
+    if (differ == 0) {
+        at = n;
+        while (at + 256 <= size && !AnyDiffersOf256(to + at, from + at))
+            at += 256;
+        for (n = 64; at + 64 <= size; at += 64)
+            if ((differ = DifferingOfFew(to + at, from + at, 64)) != 0)
                 break;
-        if (differ == 0 && lo < size)
-            differ = DifferingOfFew(to + lo, from + lo, size - lo);
+        if (differ == 0 && at < size) {
+            n = size - at;
+            differ = DifferingOfFew(to + at, from + at, n);
+        }
         if (differ == 0)
             return false;
     }
-    lo += static_cast<size_t>(std::countr_zero(differ));
-    // From the end down to the first byte, which differs: some step finds a byte. The bytes of
-    // the last line, where the row ends within one, are the first step.
-    size_t hi = size;
-    size_t n = reinterpret_cast<uintptr_t>(to + hi) & 63;
-    uint64_t back = 0;
-    if (n != 0 && n < hi - lo && (back = DifferingOfFew(to + hi - n, from + hi - n, n)) == 0)
-        hi -= n;
-    if (back == 0) {
-        while (hi - lo >= 256 && !AnyDiffersOf256(to + hi - 256, from + hi - 256))
-            hi -= 256;
-        for (;; hi -= n) {
-            n = std::min<size_t>(hi - lo, 64);
-            if ((back = DifferingOfFew(to + hi - n, from + hi - n, n)) != 0)
-                break;
+    first = at + static_cast<size_t>(std::countr_zero(differ));
+    size_t end = at + 64 - static_cast<size_t>(std::countl_zero(differ));
+    if (n == 64) {
+        _mm512_storeu_si512(to + at, _mm512_loadu_si512(from + at));
+    } else {
+        const __mmask64 bytes = _bzhi_u64(~uint64_t{0}, static_cast<unsigned>(n));
+        _mm512_mask_storeu_epi8(to + at, bytes, _mm512_maskz_loadu_epi8(bytes, from + at));
+    }
+    at += n;
+    for (; at + 64 <= size; at += 64) {
+        const __m512i line = _mm512_loadu_si512(from + at);
+        if (const uint64_t d = _mm512_cmpneq_epi8_mask(_mm512_loadu_si512(to + at), line)) {
+            _mm512_storeu_si512(to + at, line);
+            end = at + 64 - static_cast<size_t>(std::countl_zero(d));
         }
     }
-    hi += 64 - n - static_cast<size_t>(std::countl_zero(back));
-    std::memcpy(to + lo, from + lo, hi - lo);
-    first = lo;
-    last = hi;
+    if (at < size) {
+        const __mmask64 bytes = _bzhi_u64(~uint64_t{0}, static_cast<unsigned>(size - at));
+        const __m512i line = _mm512_maskz_loadu_epi8(bytes, from + at);
+        if (const uint64_t d = _mm512_mask_cmpneq_epi8_mask(bytes, _mm512_maskz_loadu_epi8(bytes, to + at), line)) {
+            _mm512_mask_storeu_epi8(to + at, bytes, line);
+            end = at + 64 - static_cast<size_t>(std::countl_zero(d));
+        }
+    }
+    last = end;
     return true;
 }
 #endif
