@@ -5,6 +5,15 @@
 // same repetitions: a memcpy of the 800 x 600 screen per frame, the least a program presenting
 // such frames does. Cases: the first level of the campaign standing still (the pointer away,
 // nothing clicked) and the main menu's animated frame. Goal: each within 2 x the memcpy.
+//
+// The 3-D menu's title stars, added bit-exactly, cost about as much as a memcpy of the screen on
+// their own, so its goal is set by a floor timed in the same turns instead: the least a program
+// showing that frame does. Each frame's sprite additions are logged as the device makes them
+// (the stars, and any other sprite added by its texel grid where the frame draws); the floor
+// replays the last frame's: the pixels of each row from the leftmost to the rightmost this
+// frame's and the last frame's sprites cover are put back from a still copy of the scene, the
+// sprites added at the same places by the device's own sprite kernel, and those pixels copied
+// to the screen shown. Goal: that frame within 1.3 x the floor.
 #include "Core/GameFolders.h"
 #include "Core/LevelActionData.h"
 #include "Core/PlaySession.h"
@@ -26,9 +35,11 @@
 #include "library/ui/gui/BasicScreen.h"
 #include "platform/Backend.h"
 #include "platform/Clock.h"
+#include "platform/Direct3DShadeWide.h"
 #include "platform/DirectDrawEnvironment.h"
 #include "platform/Folders.h"
 #include "platform/Settings.h"
+#include "platform/SpriteAdditionLog.h"
 #include "tests/support/SettingsStoreFile.h"
 
 #include <benchmark/benchmark.h>
@@ -197,7 +208,63 @@ private:
     std::unique_ptr<BenchGameApp> m_app;
 };
 
-// The frames of the game beside a memcpy of the screen; the frames drawn and presented are counted.
+// The least a frame with the logged sprite additions does (see the top of the file): the pixels
+// the sprites cover, this frame's and the last one's, row by row put back, added onto and shown.
+class AdditionsFloor {
+public:
+    // The additions of the frame just drawn; the ones before are the last frame's.
+    void Take(const std::vector<platform::dd::SpriteAddition>& frame)
+    {
+        std::swap(m_last, m_now);
+        m_now = frame;
+        m_spans.assign(kHeight, {kWidth, 0});
+        for (const std::vector<platform::dd::SpriteAddition>* additions : {&m_last, &m_now})
+            for (const platform::dd::SpriteAddition& a : *additions)
+                for (int y = std::max(a.y, 0); y < std::min(a.y + a.rows, kHeight); ++y) {
+                    Span& span = m_spans[static_cast<size_t>(y)];
+                    span = {
+                        std::min(span.left, std::max(a.x, 0)), std::max(span.right, std::min(a.x + a.count, kWidth))};
+                }
+    }
+    // The additions that took another path than the sprite kernel's (too narrow for it).
+    size_t Narrow() const { return m_narrow; }
+    void Run()
+    {
+        const platform::dd::AddSpriteSixteenthsFunction add = platform::dd::WideAddSpriteSixteenths();
+        for (size_t y = 0; y < m_spans.size(); ++y)
+            if (m_spans[y].left < m_spans[y].right)
+                std::memcpy(Pixel(m_screen, y, m_spans[y].left), Pixel(m_scene, y, m_spans[y].left),
+                    static_cast<size_t>(m_spans[y].right - m_spans[y].left) * 4);
+        m_narrow = 0;
+        for (const platform::dd::SpriteAddition& a : m_now)
+            if (add(a.texels, a.width, a.height, a.top, a.rows, a.first, a.fu, a.fv,
+                    reinterpret_cast<uint8_t*>(Pixel(m_screen, static_cast<size_t>(a.y), a.x)), kWidth * 4, a.count)
+                < a.count)
+                ++m_narrow;
+        for (size_t y = 0; y < m_spans.size(); ++y)
+            if (m_spans[y].left < m_spans[y].right)
+                std::memcpy(Pixel(m_shown, y, m_spans[y].left), Pixel(m_screen, y, m_spans[y].left),
+                    static_cast<size_t>(m_spans[y].right - m_spans[y].left) * 4);
+        benchmark::DoNotOptimize(m_shown.data());
+    }
+
+private:
+    struct Span {
+        int left, right;
+    };
+    static uint32_t* Pixel(std::vector<uint32_t>& image, size_t y, int x)
+    {
+        return image.data() + y * kWidth + static_cast<size_t>(x);
+    }
+    std::vector<platform::dd::SpriteAddition> m_last, m_now;
+    std::vector<Span> m_spans;
+    std::vector<uint32_t> m_scene = std::vector<uint32_t>(static_cast<size_t>(kWidth) * kHeight, 0x00203040u);
+    std::vector<uint32_t> m_screen = m_scene, m_shown = m_scene;
+    size_t m_narrow = 0;
+};
+
+// The frames of the game beside a memcpy of the screen (and, for the 3-D menu, the floor of its
+// sprite additions); the frames drawn and presented are counted.
 void Contest(benchmark::State& state, bool threeD, bool level)
 {
     // One game for all the repetitions of a case, made afresh for the next case.
@@ -223,7 +290,30 @@ void Contest(benchmark::State& state, bool threeD, bool level)
         std::memcpy(copy.data(), screen.data(), screen.size() * 4);
         benchmark::DoNotOptimize(copy.data());
     };
-    Bench::Contest(state, {{threeD ? "frame_3d" : "frame_2d", frame}, {"memcpy", memcpyScreen}}, {{"memcpy", 2.0}});
+    if (threeD && !level) {
+        if (!platform::dd::WideAddSpriteSixteenths()) {
+            state.SkipWithError("the processor lacks the device's sprite kernel (AVX2)");
+            return;
+        }
+        std::vector<platform::dd::SpriteAddition> additions;
+        AdditionsFloor floor;
+        auto loggedFrame = [&] {
+            additions.clear();
+            platform::dd::LogSpriteAdditions(&additions);
+            game.Frame();
+            platform::dd::LogSpriteAdditions(nullptr);
+            ++frames;
+            floor.Take(additions);
+        };
+        loggedFrame();
+        loggedFrame();
+        Bench::Contest(state, {{"frame_3d", loggedFrame}, {"memcpy", memcpyScreen}, {"floor", [&] { floor.Run(); }}},
+            {{"floor", 1.3}});
+        state.counters["additions"] = static_cast<double>(additions.size());
+        state.counters["narrow"] = static_cast<double>(floor.Narrow());
+    } else {
+        Bench::Contest(state, {{threeD ? "frame_3d" : "frame_2d", frame}, {"memcpy", memcpyScreen}}, {{"memcpy", 2.0}});
+    }
     state.counters["drawn"]
         = frames ? static_cast<double>(game.Draws() - drawsBefore) / static_cast<double>(frames) : 0;
     if (game.Presented().width != kWidth || game.Presented().height != kHeight)

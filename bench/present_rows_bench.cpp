@@ -1,10 +1,9 @@
 // The copy of a frame's changed rows to the primary, which also finds the span of each row that
-// changed (what goes on to the window): the wide copy (AVX2, each row compared once) beside the
-// plain one (compare, find the ends, copy), in turns, on the part of the 3-D main menu's frame
-// its title stars change each frame (592 x 144 pixels of an 800 x 600 frame, copied into a
-// 1024 x 768 primary), and on the same part unchanged (only compared). Goals: the wide copy at
-// most 0.9 x the plain one on the changed rows; on the still ones, where both only read, no
-// slower (within 1.1 x).
+// changed (what goes on to the window): the wide copy (the widest the processor has, AVX-512 or
+// AVX2, each row compared once) beside the plain one (compare, find the ends, copy), in turns, on the part of the 3-D
+// main menu's frame its title stars change each frame (592 x 144 pixels of an 800 x 600 frame, copied into a 1024 x 768
+// primary), and on the same part unchanged (only compared). Goals: the wide copy at most 0.9 x the plain one on the
+// changed rows; on the still ones, where both only read, no slower (within 1.1 x).
 #include "RunWithRatios.h"
 #include "platform/DirectDrawRows.h"
 

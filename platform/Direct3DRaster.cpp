@@ -6,6 +6,7 @@
 #include "platform/Direct3DShadeWide.h"
 #include "platform/DirectDrawInternal.h"
 #include "platform/SixteenBitReader.h"
+#include "platform/SpriteAdditionLog.h"
 
 #include <algorithm>
 #include <bit>
@@ -667,6 +668,9 @@ bool AddSpriteXrgb(const RasterSetup& s, bool xrgbAlphaOne, const TrianglePlanes
     const AddSpriteSixteenthsFunction sprite = WideAddSpriteSixteenths();
     if (sprite && texture.width >= 8 && first >= -kChunk && first <= texture.width
         && std::abs(top.j) <= texture.height) {
+        if (std::vector<SpriteAddition>* log = SpriteAdditionsLog())
+            log->push_back({texture.texels, texture.width, texture.height, static_cast<int>(top.j), rows,
+                static_cast<int>(first), top.fu, top.fv, x0, y0, count});
         const int k = sprite(texture.texels, texture.width, texture.height, static_cast<int>(top.j), rows,
             static_cast<int>(first), top.fu, top.fv, reinterpret_cast<uint8_t*>(rowTo(0)), s.target.pitch, count);
         for (int i = 0; i < rows && k < count; ++i) {

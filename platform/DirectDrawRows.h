@@ -3,6 +3,7 @@
 // also say what they changed (a copy to the primary names the changed spans to the window).
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace platform::dd {
 
@@ -12,7 +13,10 @@ using CopyDifferingBytesFunction = bool (*)(uint8_t* to, const uint8_t* from, si
 
 // Compares, then copies the span found: runs on any processor.
 bool CopyDifferingBytes(uint8_t* to, const uint8_t* from, size_t size, size_t& first, size_t& last);
-// The same with AVX2, the rows compared once; null where the processor lacks it.
+// The same with the processor's wide registers, the rows compared once: the forms it runs, AVX2
+// then AVX-512 (none where it lacks AVX2).
+std::vector<CopyDifferingBytesFunction> WideCopiesDifferingBytes();
+// The widest of them; null where there is none.
 CopyDifferingBytesFunction WideCopyDifferingBytes();
 // The fastest of the two the processor runs.
 CopyDifferingBytesFunction ChosenCopyDifferingBytes();
