@@ -53,7 +53,9 @@ TEST_F(AskedTraceTest, TheLevelIsPlayedToItsEndByTheTracedPointsAlone)
 {
     const platform::test::ScratchFolder trace;
     platform::SetTraceFolder(trace.Path(), false);
+    const SoundLog sounds;
     reach_first_level();
+    const int32_t lives = desktop().game().lives();
     const std::string path = trace / "trace.txt";
     Asked asked;
     ASSERT_TRUE(step_until_within([&] {
@@ -85,6 +87,9 @@ TEST_F(AskedTraceTest, TheLevelIsPlayedToItsEndByTheTracedPointsAlone)
         opened = kind == "open";
     }
     EXPECT_TRUE(opened) << "the closing action was never asked";
+    // Every click found what it was sent to.
+    EXPECT_EQ(sounds.played("data//sound//game//bad_click"), 0);
+    EXPECT_EQ(desktop().game().lives(), lives);
     EXPECT_TRUE(step_until_within([this] { return top_as<tovak::brakken::gui::LevelCompleteScreen>() != nullptr; }));
 }
 
