@@ -35,6 +35,8 @@ public:
     // Refills the shown tasks when asked to, at random among the open ones.
     const std::set<int32_t>& shown_tasks();
     void request_refill() { m_refill = true; }
+    // Whether the next look at the shown tasks draws new ones.
+    bool refill_pending() const { return m_refill; }
     void hide_task(int32_t i) { m_shown.erase(i); }
     void take_obj(const MaterialObj* obj);
     bool is_task_done(int32_t i) const { return m_done.count(i) != 0; }

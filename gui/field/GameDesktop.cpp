@@ -35,6 +35,7 @@
 #include "logic/LightKeys.h"
 #include "logic/MaterialObj.h"
 #include "logic/Mission.h"
+#include "platform/Trace.h"
 
 #include <boost/make_shared.hpp>
 
@@ -148,6 +149,9 @@ void GameDesktop::Impl_::calculate()
         const float dt = static_cast<float>(host->update_interval()) * 0.001f;
         game.update(dt);
         scroll(dt);
+        // A driver of the real program learns from the trace where to click next.
+        if (platform::TraceEnabled())
+            asked_trace.step(game, interface);
         const logic::Mission* mission = game.mission().get();
         const boost::shared_ptr<core::LevelID> level_id = level_info.level_id();
         if (level_id && mission && mission->state() == logic::Mission::running) {

@@ -3,6 +3,7 @@
 // start and frame step, drawing and the autosave; it holds the field's input and its answers to
 // the game's events.
 #include "Core/ImageCache.h"
+#include "gui/field/AskedTrace.h"
 #include "gui/field/FieldInput.h"
 #include "gui/field/FieldLayer.h"
 #include "gui/field/GameDesktop.h"
@@ -129,6 +130,7 @@ struct GameDesktop::Impl_ {
     FairyAppearance fairy_step;
     FieldInput input;
     GameEventAnswers answers;
+    AskedTrace asked_trace;
 
     // Draw entries of the last pass, kept so that a pass allocates nothing once warmed up.
     struct DrawEntry {

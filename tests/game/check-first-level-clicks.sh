@@ -170,12 +170,23 @@ close_tooltip() {
   done
   fail "the tooltip over the level did not close at ($point)"
 }
-# The listed objects where they lie: the teacup and the candlestick, the three drawn at the start,
-# then the key that opens the chest, the last task. The game writes each take (and the chest's opening) to the trace: a point
-# is clicked until its object went. A tooltip that came up around a click may have taken it, and
-# the lessons that come with game time come more often on a slow machine; each is closed before
-# the next try (a click where the object had gone after all is one harmless miss).
+# The listed objects where they lie, read from the trace: whenever what the level asks for
+# changes, the game writes one line for each object the player may take now ("ask take NAME X Y",
+# the key lying about and the shown tasks' objects, at a point where the object is the top-most
+# one), or for the chest once the list is done ("ask open chest X Y"), then "asked N". The tasks
+# drawn at the start and the places they went to differ from run to run. The first object of the
+# newest list is clicked until it went; the next one is read from a list written after that take.
+# A tooltip that came up around a click may have taken it, and the lessons that come with game
+# time come more often on a slow machine; each is closed before the next try.
 takes() { grep -c ' object \(taken\|opened\)$' "$trace"; }
+# The first object of the newest list ("KIND NAME X Y"); "none" while that list is empty, nothing
+# while the newest list is older than the last take (the game has not looked again yet).
+next_asked() {
+  awk '$2 == "ask" { set[n++] = $3 " " $4 " " $5 " " $6; next }
+    $2 == "asked" { first = n > 0 ? set[0] : "none"; n = 0; fresh = 1; next }
+    $2 == "object" && ($3 == "taken" || $3 == "opened") { fresh = 0 }
+    END { if (fresh) print first }' "$trace"
+}
 take_at() {
   local before
   before=$(takes)
@@ -190,38 +201,29 @@ take_at() {
   done
   fail "nothing was taken at ($1, $2)"
 }
-for point in "338 452" "150 281"; do
-  # shellcheck disable=SC2086
-  take_at $point
-done
-# The three further tasks, drawn at the start into three of the four free places; the fourth holds
-# a spare object, whose click is a miss. Each free place is clicked once a round until it gave
-# its object; the spare one is known once every task's object went.
-further_left=3
-# Low in the middle of each free place, where each of the spare objects is drawn.
-free_places=("300 316" "470 316" "200 486" "470 486")
-for _ in $(seq 3); do
-  for i in "${!free_places[@]}"; do
-    [ "$further_left" -gt 0 ] || break
-    before=$(takes)
+opened=""
+# Eight tasks, the key and the chest, with room to spare for lists written between a take and the
+# panel's refill.
+for _ in $(seq 30); do
+  next=""
+  for _ in $(seq 150); do
+    next=$(next_asked)
+    [ -n "$next" ] && [ "$next" != none ] && break
+    kill -0 "$pid" 2>/dev/null || fail "the game ended while waiting for what the level asks next"
     close_tooltip
-    # shellcheck disable=SC2086
-    click ${free_places[$i]}
-    for _ in $(seq 15); do
-      [ "$(takes)" -gt "$before" ] && break
-      sleep 0.2
-    done
-    if [ "$(takes)" -gt "$before" ]; then
-      further_left=$((further_left - 1))
-      unset 'free_places[i]'
-    fi
+    sleep 0.2
   done
-done
-[ "$further_left" -eq 0 ] || fail "$further_left of the further tasks' objects were not taken"
-for point in "90 482" "599 386"; do
+  if [ -z "$next" ] || [ "$next" = none ]; then fail "the level asked for nothing to click within 30 s"; fi
   # shellcheck disable=SC2086
-  take_at $point
+  set -- $next
+  echo "clicking the $2 at ($3, $4)"
+  take_at "$3" "$4"
+  if [ "$1" = open ]; then
+    opened=yes
+    break
+  fi
 done
+[ -n "$opened" ] || fail "the chest was never asked to be opened"
 # The level ends after the chest's opening effect; a lesson that comes meanwhile pauses it.
 for _ in $(seq 300); do
   [ "$(shown_count LevelCompleteScreen)" -gt 0 ] && break
