@@ -53,8 +53,7 @@ TEST_F(GameFieldTest, ThePlayButtonLeadsToTheFirstLevelsSceneObjectsAndTaskLines
     reach_first_level();
     move(400, 300);
     step(2);
-    EXPECT_EQ(desktop().interface().task_elements_count(), 5)
-        << "five of the eight tasks shown at once";
+    EXPECT_EQ(desktop().interface().task_elements_count(), 5) << "five of the eight tasks shown at once";
     EXPECT_TRUE(TestSupport::MatchesGolden("game/field-first-level", picture()));
 }
 
