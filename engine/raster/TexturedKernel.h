@@ -73,10 +73,12 @@ struct TexturedKernel {
         }
     }
 
+    // Inside: every texel the sample reads is known to lie inside the texture.
+    template <bool Inside = false>
     static void Shade(Pixel* p, const std::array<int32_t, Layout::kCount>& values, const Context& c)
     {
-        const uint32_t t = kBilinear ? FetchBilinear(c.texels, values[Layout::kU], values[Layout::kV])
-                                     : FetchNearest(c.texels, values[Layout::kU], values[Layout::kV]);
+        const uint32_t t = kBilinear ? FetchBilinear<Inside>(c.texels, values[Layout::kU], values[Layout::kV])
+                                     : FetchNearest<Inside>(c.texels, values[Layout::kU], values[Layout::kV]);
         ShadeTexel(p, t, values, c);
     }
 

@@ -103,51 +103,133 @@ struct Walk {
     typename Kernel::Context context;
     [[no_unique_address]] typename BatchOf<Kernel>::Type batch;
 
+    // The rows of one half of the triangle. Where no span of the half can reach past the
+    // triangle's horizontal extent (the edges are straight, so the first and the last row tell),
+    // the rows are walked without holding the spans to it, and where besides no sample can fall
+    // outside the texture, the texels are read without testing each.
     template <bool LongIsLeft>
     void Rows(int32_t count)
     {
-        for (int32_t i = 0; i < count; ++i) {
-            const int64_t left = LongIsLeft ? longX : shortX;
-            const int64_t right = LongIsLeft ? shortX : longX;
-            int64_t xs = CeilToWhole(left);
-            int64_t xe = CeilToWhole(right);
-            if (xs < spanMin)
-                xs = spanMin;
-            if (xe > spanEnd)
-                xe = spanEnd;
-            const int64_t n = (xe - xs) >> 16;
-            if (n > 0)
-                Span(row + (xs >> 16), n, static_cast<int32_t>(static_cast<uint32_t>(xs - longX)));
-            longX += longXStep;
-            shortX += shortXStep;
-            for (int k = 0; k < kCount; ++k)
-                longValues[k] = Fixed::Add(longValues[k], rowSteps[k]);
-            row += rowPitch;
+        const Int128 last = count - 1;
+        const Int128 longLast = longX + last * longXStep, shortLast = shortX + last * shortXStep;
+        const Int128 leftFirst = LongIsLeft ? longX : shortX, leftLast = LongIsLeft ? longLast : shortLast;
+        const Int128 rightFirst = LongIsLeft ? shortX : longX, rightLast = LongIsLeft ? shortLast : longLast;
+        // CeilToWhole(x) >= spanMin exactly when x > spanMin - 0x10000.
+        if (!(Min(leftFirst, leftLast) > spanMin - 0x10000 && Max(rightFirst, rightLast) <= spanEnd)) {
+            WalkRows<LongIsLeft, true, false>(count);
+            return;
         }
+        if constexpr (Kernel::kTextured && !HasSpans()) {
+            // The offset from the long edge to each span's first pixel: the fraction up to the
+            // next whole column where the long edge is on the left, else from the short edge's
+            // column, which the two edges' distance at the half's ends bounds.
+            Int128 offsetLow = 0, offsetHigh = 0xFFFF;
+            if (!LongIsLeft) {
+                offsetLow = Min(shortX - Int128(longX), shortLast - longLast);
+                offsetHigh = Max(shortX - Int128(longX), shortLast - longLast) + 0xFFFF;
+            }
+            if (SamplesInside(count, offsetLow, offsetHigh)) {
+                WalkRows<LongIsLeft, false, true>(count);
+                return;
+            }
+        }
+        WalkRows<LongIsLeft, false, false>(count);
     }
 
-    void Span(Pixel* p, int64_t n, int32_t preX)
+    static constexpr bool HasSpans()
+    {
+        if constexpr (requires { Kernel::kSpans; })
+            return Kernel::kSpans;
+        return false;
+    }
+    static Int128 Min(Int128 a, Int128 b) { return a < b ? a : b; }
+    static Int128 Max(Int128 a, Int128 b) { return a > b ? a : b; }
+
+    // Whether every texel that the next `count` rows sample lies inside the texture, given the
+    // range of the offset from the long edge to a span's first pixel: each interpolant is bounded
+    // by its value on the long edge at the first and the last row, plus the step to the span's
+    // first pixel at either end of the offsets, plus the steps across the widest span. Within
+    // those bounds the 32-bit sums never wrap, so they are the values the walk computes.
+    bool SamplesInside(int32_t count, Int128 offsetLow, Int128 offsetHigh) const
+    {
+        if (offsetLow < INT32_MIN || offsetHigh > INT32_MAX)
+            return false;
+        const auto& texels = context.texels;
+        // Whole texel coordinates fall on texel centres; the filter reads the next texel too.
+        const int32_t reach = Kernel::kBilinear ? 1 : 0;
+        const Int128 shift = Kernel::kBilinear ? 0x8000 : 0;
+        const Int128 widest = ((spanEnd - spanMin) >> 16) - 1;
+        auto inside = [&](int k, uint32_t size) {
+            const Int128 first = longValues[k], last = first + Int128(count - 1) * rowSteps[k];
+            const Int128 low = (Int128(pixelSteps[k]) * offsetLow) >> 16;
+            const Int128 high = (Int128(pixelSteps[k]) * offsetHigh) >> 16;
+            const Int128 across = Int128(pixelSteps[k]) * widest;
+            const Int128 least = Min(first, last) + Min(low, high) + Min(0, across) - shift;
+            const Int128 most = Max(first, last) + Max(low, high) + Max(0, across) - shift;
+            // (A coordinate of 2^31 and more would be a negative column to the filter.)
+            return size > uint32_t(reach) && least >= 0 && most < (Int128(size - reach) << 16)
+                && most < (Int128(1) << 31);
+        };
+        return inside(LayoutOf<Kernel>::kU, texels.width) && inside(LayoutOf<Kernel>::kV, texels.height);
+    }
+
+    // The state that changes from row to row is carried in locals: a pixel written through the
+    // destination pointer may be one of the fields as far as the compiler knows (a uint32_t may
+    // alias an int32_t), so working on the members would store the interpolants and load them
+    // back on every row, which is most of the cost where spans are one or two pixels long. The
+    // steps stay in the fields, read where they are added.
+    template <bool LongIsLeft, bool Held, bool Inside>
+    void WalkRows(int32_t count)
+    {
+        Pixel* r = row;
+        int64_t lx = longX, sx = shortX;
+        Values values = longValues;
+        for (int32_t i = count; i > 0; --i, r += rowPitch) {
+            const int64_t left = LongIsLeft ? lx : sx;
+            const int64_t right = LongIsLeft ? sx : lx;
+            int64_t xs = CeilToWhole(left);
+            int64_t xe = CeilToWhole(right);
+            if constexpr (Held) {
+                if (xs < spanMin)
+                    xs = spanMin;
+                if (xe > spanEnd)
+                    xe = spanEnd;
+            }
+            const int64_t n = (xe - xs) >> 16;
+            if (n > 0)
+                Span<Inside>(r + (xs >> 16), n, static_cast<int32_t>(static_cast<uint32_t>(xs - lx)), values);
+            lx += longXStep;
+            sx += shortXStep;
+            for (int k = 0; k < kCount; ++k)
+                values[k] = Fixed::Add(values[k], rowSteps[k]);
+        }
+        row = r;
+        longX = lx;
+        shortX = sx;
+        longValues = values;
+    }
+
+    template <bool Inside>
+    void Span(Pixel* p, int64_t n, int32_t preX, const Values& onLong)
     {
         Values values;
         for (int k = 0; k < kCount; ++k)
-            values[k] = Fixed::Add(longValues[k], Fixed::Scaled(pixelSteps[k], preX));
+            values[k] = Fixed::Add(onLong[k], Fixed::Scaled(pixelSteps[k], preX));
         if constexpr (Kernel::kBilinear) {
             // Samples are taken half a texel up and left, so that whole texel
             // coordinates fall on texel centres.
             values[LayoutOf<Kernel>::kU] = Fixed::Sub(values[LayoutOf<Kernel>::kU], 0x8000);
             values[LayoutOf<Kernel>::kV] = Fixed::Sub(values[LayoutOf<Kernel>::kV], 0x8000);
         }
-        if constexpr (requires { Kernel::kSpans; }) {
-            if constexpr (Kernel::kSpans) {
-                constexpr int u = LayoutOf<Kernel>::kU, v = LayoutOf<Kernel>::kV;
-                Kernel::ShadeSpan(p, n, values[u], values[v], pixelSteps[u], pixelSteps[v], context, batch);
-                return;
+        if constexpr (HasSpans()) {
+            constexpr int u = LayoutOf<Kernel>::kU, v = LayoutOf<Kernel>::kV;
+            Kernel::ShadeSpan(p, n, values[u], values[v], pixelSteps[u], pixelSteps[v], context, batch);
+        } else {
+            for (Pixel* end = p + n; p != end; ++p) {
+                Kernel::template Shade<Inside>(p, values, context);
+                for (int k = 0; k < kCount; ++k)
+                    values[k] = Fixed::Add(values[k], pixelSteps[k]);
             }
-        }
-        for (Pixel* end = p + n; p != end; ++p) {
-            Kernel::Shade(p, values, context);
-            for (int k = 0; k < kCount; ++k)
-                values[k] = Fixed::Add(values[k], pixelSteps[k]);
         }
     }
 };
