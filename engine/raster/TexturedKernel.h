@@ -97,6 +97,12 @@ struct TexturedKernel {
         int length[kLanes];
         int lanes = 0;
         int spans = 0;
+#if defined(__SSE2__)
+        // The steps across the first four pixels of a span, for the triangle's steps du, dv.
+        __m128i uSteps, vSteps;
+        uint32_t du = 0, dv = 0;
+        bool stepsSet = false;
+#endif
     };
 
     // Takes the samples of the gathered spans and shades their pixels.
@@ -124,7 +130,43 @@ struct TexturedKernel {
         batch.spans = 0;
     }
 
-    static void ShadeSpan(
+    // A span of up to four pixels goes into the batch in one step, its four lanes of
+    // coordinates at once (the lanes past its end are written over by the next span's): where
+    // spans are one or two pixels long, as in thin strips, the span's own cost is most of it.
+    [[gnu::always_inline]] static void ShadeSpan(
+        Pixel* p, int64_t n, int32_t u, int32_t v, int32_t du, int32_t dv, const Context& c, Batch& batch)
+    {
+#if defined(__SSE2__)
+        static const bool wide = WideBilinearList() != nullptr;
+        if (n <= 4 && wide) {
+            if (batch.lanes > Batch::kLanes - 4)
+                Flush(batch, c);
+            const uint32_t su = static_cast<uint32_t>(du), sv = static_cast<uint32_t>(dv);
+            // The texels under the span are asked for now, to be there when the batch is shaded
+            // (the span's few samples lie on the lines of its first).
+            PrefetchSquare(c.texels, static_cast<uint32_t>(u), static_cast<uint32_t>(v));
+            if (!batch.stepsSet || su != batch.du || sv != batch.dv) {
+                batch.stepsSet = true;
+                batch.du = su;
+                batch.dv = sv;
+                batch.uSteps = _mm_setr_epi32(0, int(su), int(2 * su), int(3 * su));
+                batch.vSteps = _mm_setr_epi32(0, int(sv), int(2 * sv), int(3 * sv));
+            }
+            _mm_storeu_si128(
+                reinterpret_cast<__m128i*>(batch.u + batch.lanes), _mm_add_epi32(_mm_set1_epi32(u), batch.uSteps));
+            _mm_storeu_si128(
+                reinterpret_cast<__m128i*>(batch.v + batch.lanes), _mm_add_epi32(_mm_set1_epi32(v), batch.vSteps));
+            batch.to[batch.spans] = p;
+            batch.length[batch.spans] = static_cast<int>(n);
+            ++batch.spans;
+            batch.lanes += static_cast<int>(n);
+            return;
+        }
+#endif
+        ShadeLongSpan(p, n, u, v, du, dv, c, batch);
+    }
+
+    static void ShadeLongSpan(
         Pixel* p, int64_t n, int32_t u, int32_t v, int32_t du, int32_t dv, const Context& c, Batch& batch)
     {
         const std::array<int32_t, Layout::kCount> none{};

@@ -3,6 +3,7 @@
 #include "engine/raster/FixedPoint.h"
 #include "engine/raster/SoftwareTriangleRecords.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <type_traits>
@@ -110,23 +111,29 @@ struct Walk {
     template <bool LongIsLeft>
     void Rows(int32_t count)
     {
-        const Int128 last = count - 1;
-        const Int128 longLast = longX + last * longXStep, shortLast = shortX + last * shortXStep;
-        const Int128 leftFirst = LongIsLeft ? longX : shortX, leftLast = LongIsLeft ? longLast : shortLast;
-        const Int128 rightFirst = LongIsLeft ? shortX : longX, rightLast = LongIsLeft ? shortLast : longLast;
+        // The edges at the half's last row, unless they leave 64 bits (then the spans are held).
+        int64_t longLast, shortLast;
+        const bool ends = !__builtin_mul_overflow(int64_t(count - 1), longXStep, &longLast)
+            && !__builtin_add_overflow(longLast, longX, &longLast)
+            && !__builtin_mul_overflow(int64_t(count - 1), shortXStep, &shortLast)
+            && !__builtin_add_overflow(shortLast, shortX, &shortLast);
+        const int64_t leftFirst = LongIsLeft ? longX : shortX, leftLast = LongIsLeft ? longLast : shortLast;
+        const int64_t rightFirst = LongIsLeft ? shortX : longX, rightLast = LongIsLeft ? shortLast : longLast;
         // CeilToWhole(x) >= spanMin exactly when x > spanMin - 0x10000.
-        if (!(Min(leftFirst, leftLast) > spanMin - 0x10000 && Max(rightFirst, rightLast) <= spanEnd)) {
+        if (!ends
+            || !(std::min(leftFirst, leftLast) > spanMin - 0x10000 && std::max(rightFirst, rightLast) <= spanEnd)) {
             WalkRows<LongIsLeft, true, false>(count);
             return;
         }
         if constexpr (Kernel::kTextured && !HasSpans()) {
             // The offset from the long edge to each span's first pixel: the fraction up to the
             // next whole column where the long edge is on the left, else from the short edge's
-            // column, which the two edges' distance at the half's ends bounds.
-            Int128 offsetLow = 0, offsetHigh = 0xFFFF;
+            // column, which the two edges' distance at the half's ends bounds. (Edges that
+            // stay within the extent are well within 48 bits.)
+            int64_t offsetLow = 0, offsetHigh = 0xFFFF;
             if (!LongIsLeft) {
-                offsetLow = Min(shortX - Int128(longX), shortLast - longLast);
-                offsetHigh = Max(shortX - Int128(longX), shortLast - longLast) + 0xFFFF;
+                offsetLow = std::min(shortX - longX, shortLast - longLast);
+                offsetHigh = std::max(shortX - longX, shortLast - longLast) + 0xFFFF;
             }
             if (SamplesInside(count, offsetLow, offsetHigh)) {
                 WalkRows<LongIsLeft, false, true>(count);
@@ -142,33 +149,31 @@ struct Walk {
             return Kernel::kSpans;
         return false;
     }
-    static Int128 Min(Int128 a, Int128 b) { return a < b ? a : b; }
-    static Int128 Max(Int128 a, Int128 b) { return a > b ? a : b; }
 
     // Whether every texel that the next `count` rows sample lies inside the texture, given the
     // range of the offset from the long edge to a span's first pixel: each interpolant is bounded
     // by its value on the long edge at the first and the last row, plus the step to the span's
     // first pixel at either end of the offsets, plus the steps across the widest span. Within
-    // those bounds the 32-bit sums never wrap, so they are the values the walk computes.
-    bool SamplesInside(int32_t count, Int128 offsetLow, Int128 offsetHigh) const
+    // those bounds the 32-bit sums never wrap, so they are the values the walk computes. (With
+    // the offsets in 32 bits, at most 2^16 rows and spans, every term fits 48 bits.)
+    bool SamplesInside(int32_t count, int64_t offsetLow, int64_t offsetHigh) const
     {
         if (offsetLow < INT32_MIN || offsetHigh > INT32_MAX)
             return false;
         const auto& texels = context.texels;
         // Whole texel coordinates fall on texel centres; the filter reads the next texel too.
-        const int32_t reach = Kernel::kBilinear ? 1 : 0;
-        const Int128 shift = Kernel::kBilinear ? 0x8000 : 0;
-        const Int128 widest = ((spanEnd - spanMin) >> 16) - 1;
+        const uint32_t reach = Kernel::kBilinear ? 1 : 0;
+        const int64_t shift = Kernel::kBilinear ? 0x8000 : 0;
+        const int64_t widest = ((spanEnd - spanMin) >> 16) - 1;
         auto inside = [&](int k, uint32_t size) {
-            const Int128 first = longValues[k], last = first + Int128(count - 1) * rowSteps[k];
-            const Int128 low = (Int128(pixelSteps[k]) * offsetLow) >> 16;
-            const Int128 high = (Int128(pixelSteps[k]) * offsetHigh) >> 16;
-            const Int128 across = Int128(pixelSteps[k]) * widest;
-            const Int128 least = Min(first, last) + Min(low, high) + Min(0, across) - shift;
-            const Int128 most = Max(first, last) + Max(low, high) + Max(0, across) - shift;
+            const int64_t first = longValues[k], last = first + int64_t(count - 1) * rowSteps[k];
+            const int64_t low = (int64_t(pixelSteps[k]) * offsetLow) >> 16;
+            const int64_t high = (int64_t(pixelSteps[k]) * offsetHigh) >> 16;
+            const int64_t across = int64_t(pixelSteps[k]) * widest;
+            const int64_t least = std::min(first, last) + std::min(low, high) + std::min(int64_t(0), across) - shift;
+            const int64_t most = std::max(first, last) + std::max(low, high) + std::max(int64_t(0), across) - shift;
             // (A coordinate of 2^31 and more would be a negative column to the filter.)
-            return size > uint32_t(reach) && least >= 0 && most < (Int128(size - reach) << 16)
-                && most < (Int128(1) << 31);
+            return size > reach && least >= 0 && most < (int64_t(size - reach) << 16) && most < (int64_t(1) << 31);
         };
         return inside(LayoutOf<Kernel>::kU, texels.width) && inside(LayoutOf<Kernel>::kV, texels.height);
     }
@@ -210,7 +215,7 @@ struct Walk {
     }
 
     template <bool Inside>
-    void Span(Pixel* p, int64_t n, int32_t preX, const Values& onLong)
+    [[gnu::always_inline]] void Span(Pixel* p, int64_t n, int32_t preX, const Values& onLong)
     {
         Values values;
         for (int k = 0; k < kCount; ++k)
