@@ -93,10 +93,9 @@ struct TexturedKernel {
         alignas(32) int32_t u[kLanes + 8];
         alignas(32) int32_t v[kLanes + 8];
         alignas(32) uint32_t samples[kLanes + 8];
-        Pixel* to[kLanes];
-        int length[kLanes];
+        Pixel* to[kLanes + 8]; // each lane's pixel
         int lanes = 0;
-        int spans = 0;
+        bool rowsApart = false; // every row's pixels before the next row's
 #if defined(__SSE2__)
         // The steps across the first four pixels of a span, for the triangle's steps du, dv.
         __m128i uSteps, vSteps;
@@ -105,7 +104,9 @@ struct TexturedKernel {
 #endif
     };
 
-    // Takes the samples of the gathered spans and shades their pixels.
+    // Takes the samples of the gathered spans and shades their pixels, four lanes at a time:
+    // lanes of one span are written at once, the others one by one, where all four samples are
+    // opaque enough (alpha 240 and more is written opaque).
     static void Flush(Batch& batch, const Context& c)
     {
         if (batch.lanes == 0)
@@ -113,21 +114,29 @@ struct TexturedKernel {
         static const BilinearListFunction wide = WideBilinearList();
         wide(c.texels, batch.u, batch.v, batch.lanes, batch.samples);
         const std::array<int32_t, Layout::kCount> none{};
-        const uint32_t* samples = batch.samples;
-        for (int s = 0; s < batch.spans; ++s) {
-            Pixel* p = batch.to[s];
-            const int n = batch.length[s];
-            int k = 0;
+        int k = 0;
 #if defined(__SSE2__)
-            for (; k + 4 <= n; k += 4)
-                ShadeFour(p + k, _mm_loadu_si128(reinterpret_cast<const __m128i*>(samples + k)), c);
-#endif
-            for (; k < n; ++k)
-                ShadeTexel(p + k, samples[k], none, c);
-            samples += n;
+        for (; k + 4 <= batch.lanes; k += 4) {
+            const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(batch.samples + k));
+            Pixel* const* to = batch.to + k;
+            // (Where each row's pixels lie before the next row's, the lanes' pixels go forward, so
+            // that four lanes three pixels apart are four pixels side by side.)
+            if (to[3] == to[0] + 3 && batch.rowsApart) {
+                ShadeFour(to[0], t, c);
+                continue;
+            }
+            if (_mm_movemask_epi8(_mm_cmpgt_epi32(_mm_srli_epi32(t, 24), _mm_set1_epi32(239))) == 0xFFFF) {
+                for (int j = 0; j < 4; ++j)
+                    *to[j] = (batch.samples[k + j] & 0x00FFFFFFu) | 0xFF000000u;
+                continue;
+            }
+            for (int j = 0; j < 4; ++j)
+                ShadeTexel(to[j], batch.samples[k + j], none, c);
         }
+#endif
+        for (; k < batch.lanes; ++k)
+            ShadeTexel(batch.to[k], batch.samples[k], none, c);
         batch.lanes = 0;
-        batch.spans = 0;
     }
 
     // A span of up to four pixels goes into the batch in one step, its four lanes of
@@ -156,9 +165,11 @@ struct TexturedKernel {
                 reinterpret_cast<__m128i*>(batch.u + batch.lanes), _mm_add_epi32(_mm_set1_epi32(u), batch.uSteps));
             _mm_storeu_si128(
                 reinterpret_cast<__m128i*>(batch.v + batch.lanes), _mm_add_epi32(_mm_set1_epi32(v), batch.vSteps));
-            batch.to[batch.spans] = p;
-            batch.length[batch.spans] = static_cast<int>(n);
-            ++batch.spans;
+            Pixel** to = batch.to + batch.lanes;
+            to[0] = p;
+            to[1] = p + 1;
+            to[2] = p + 2;
+            to[3] = p + 3;
             batch.lanes += static_cast<int>(n);
             return;
         }
@@ -193,11 +204,21 @@ struct TexturedKernel {
                     = static_cast<int>(n - i < Batch::kLanes - batch.lanes ? n - i : Batch::kLanes - batch.lanes);
                 int32_t* bu = batch.u + batch.lanes;
                 int32_t* bv = batch.v + batch.lanes;
+                Pixel** to = batch.to + batch.lanes;
+                // Each lane's pixel, two to a register.
+                const long long first = reinterpret_cast<long long>(p + i);
+                __m128i pointers = _mm_set_epi64x(first + static_cast<long long>(sizeof(Pixel)), first);
+                __m128i further = _mm_add_epi64(pointers, _mm_set1_epi64x(2 * sizeof(Pixel)));
+                const __m128i pointerStep = _mm_set1_epi64x(4 * sizeof(Pixel));
                 for (int k = 0; k < count; k += 4) {
                     _mm_storeu_si128(reinterpret_cast<__m128i*>(bu + k), us);
                     _mm_storeu_si128(reinterpret_cast<__m128i*>(bv + k), vs);
                     us = _mm_add_epi32(us, du4);
                     vs = _mm_add_epi32(vs, dv4);
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k), pointers);
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k + 2), further);
+                    pointers = _mm_add_epi64(pointers, pointerStep);
+                    further = _mm_add_epi64(further, pointerStep);
                 }
                 // The next piece starts where this one ends, not on the next four.
                 const int over = (4 - count % 4) % 4;
@@ -207,9 +228,6 @@ struct TexturedKernel {
                     us = _mm_sub_epi32(us, back);
                     vs = _mm_sub_epi32(vs, backV);
                 }
-                batch.to[batch.spans] = p + i;
-                batch.length[batch.spans] = count;
-                ++batch.spans;
                 batch.lanes += count;
                 i += count;
             }

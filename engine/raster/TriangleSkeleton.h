@@ -315,6 +315,8 @@ void FillTriangle(const SoftwareTriangleVertex* vertices, void* destBits, uint32
     walk.rowPitch = pitchPixels;
     walk.row = static_cast<Pixel*>(destBits) + int64_t(topRow) * pitchPixels;
     walk.context = Kernel::MakeContext(texture, color);
+    if constexpr (Detail::Walk<Kernel>::HasSpans())
+        walk.batch.rowsApart = (walk.spanEnd >> 16) <= pitchPixels;
 
     if (middleRow != topRow) {
         const int64_t shortReciprocal = Fixed::Reciprocal(middleDy);

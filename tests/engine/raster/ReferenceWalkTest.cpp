@@ -116,7 +116,44 @@ void CompareThinWithReference(std::integer_sequence<int, Options...>)
         ...);
 }
 
+// Rows closer together than the triangles are wide (a pitch of three pixels), so that a row's
+// pixels run into the next row's, drawn as the rows come.
+template <class Kernel>
+void CompareWhereRowsOverlap(int index, uint32_t seed)
+{
+    using Pixel = typename Kernel::Pixel;
+    constexpr int kPitch = 3, kHeight = 40;
+    std::mt19937 random(seed);
+    auto uniform = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
+    std::vector<uint32_t> texels(16 * 16);
+    for (uint32_t& t : texels)
+        t = random() | (random() % 2 ? 0xFF000000u : 0u);
+    const Engine::SoftwareTriangleTexture texture{texels.data(), 16, uint32_t(texels.size())};
+    const Engine::SoftwareTriangleColor tint{255, 255, 255, 255};
+    for (int n = 0; n < 300; ++n) {
+        Engine::SoftwareTriangleVertex v[3] = {Vertex(uniform(0, 8), uniform(0, 2)),
+            Vertex(uniform(0, 8), uniform(0, kHeight - 1)), Vertex(uniform(0, 8), uniform(kHeight - 3, kHeight - 1))};
+        for (auto& vertex : v) {
+            vertex.u = int32_t(uniform(0, 16) * 65536.0);
+            vertex.v = int32_t(uniform(0, 16) * 65536.0);
+        }
+        std::vector<Pixel> expected(kPitch * kHeight + 8), actual(kPitch * kHeight + 8);
+        for (size_t i = 0; i < expected.size(); ++i)
+            expected[i] = actual[i] = Pixel(random());
+        ReferenceFill<Kernel>(v, expected.data(), kPitch * sizeof(Pixel), &texture, &tint);
+        Table()[index](v, actual.data(), kPitch * sizeof(Pixel), &texture, &tint);
+        ASSERT_EQ(actual, expected) << "triangle " << n;
+    }
+}
+
 } // namespace
+
+TEST(ReferenceWalk, FilteredBlendsMatchThePlainWalkWhereRowsOverlap)
+{
+    using namespace Engine::Raster;
+    CompareWhereRowsOverlap<TexturedKernel<0, 25>>(25, 1);
+    CompareWhereRowsOverlap<TexturedKernel<1, 25>>(57, 2);
+}
 
 TEST(ReferenceWalk, FillersMatchThePlainWalkOnThinTrianglesInAndAcrossTheTexture)
 {
