@@ -111,6 +111,11 @@ struct Walk {
     template <bool LongIsLeft>
     void Rows(int32_t count)
     {
+        // A few rows cost less than the checks.
+        if (count < kFewRows) {
+            WalkRows<LongIsLeft, true, false>(count);
+            return;
+        }
         // The edges at the half's last row, unless they leave 64 bits (then the spans are held).
         int64_t longLast, shortLast;
         const bool ends = !__builtin_mul_overflow(int64_t(count - 1), longXStep, &longLast)
@@ -142,6 +147,8 @@ struct Walk {
         }
         WalkRows<LongIsLeft, false, false>(count);
     }
+
+    static constexpr int32_t kFewRows = 4;
 
     static constexpr bool HasSpans()
     {
