@@ -117,7 +117,7 @@ struct Walk {
             return;
         }
         // The edges at the half's last row, unless they leave 64 bits (then the spans are held).
-        int64_t longLast, shortLast;
+        int64_t longLast = 0, shortLast = 0;
         const bool ends = !__builtin_mul_overflow(int64_t(count - 1), longXStep, &longLast)
             && !__builtin_add_overflow(longLast, longX, &longLast)
             && !__builtin_mul_overflow(int64_t(count - 1), shortXStep, &shortLast)
