@@ -1,10 +1,11 @@
 // The software triangle fillers drawing an 800 x 600 ARGB 8888 destination covered by a mesh
-// of cells (2, 16 or 256 pixels tall and wide, two triangles each), beside SDL2's software
-// renderer drawing the same triangles with SDL_RenderGeometry into an ARGB 8888 surface, in
-// turns within each repetition. SDL does not filter ("linear" draws as nearest), so the
-// filtered case is held against pixman drawing the same texture through the same rotation with
-// its bilinear filter, over the same destination, a call for each cell of the mesh (and, shown
-// without a goal, in one call for the whole destination). memcpy of the destination is shown too.
+// of cells (2, 16 or 256 pixels tall and wide, or long strips a pixel and a half wide; two
+// triangles each), beside SDL2's software renderer drawing the same triangles with
+// SDL_RenderGeometry into an ARGB 8888 surface, in turns within each repetition. SDL does not
+// filter ("linear" draws as nearest), so the filtered case is held against pixman drawing the
+// same texture through the same rotation with its bilinear filter, over the same destination, a
+// call for each cell of the mesh (and, shown without a goal but for the strips, in one call for
+// the whole destination). memcpy of the destination is shown too.
 
 #include "Premultiplied.h"
 #include "RunWithRatios.h"
@@ -48,20 +49,22 @@ struct TextureMap {
     }
 };
 
-// A grid of cells `size` pixels tall and wide covering the destination, each cell two
+// A grid of cells `width` pixels wide and `height` tall covering the destination, each cell two
 // triangles. Inner grid points are moved a little so that no cell is an axis-aligned
 // rectangle: the triangles are drawn as triangles, not as blits.
 struct Mesh {
     std::vector<float> x, y, u, v; // u and v from 0 to 1 across the texture
     int columns = 0, rows = 0;
 
-    Mesh(int size, const TextureMap& map)
+    Mesh(int size, const TextureMap& map) : Mesh(size, size, map) { }
+    Mesh(double width, double height, const TextureMap& map)
     {
-        columns = (kWidth + size - 1) / size;
-        rows = (kHeight + size - 1) / size;
+        columns = int(std::ceil(kWidth / width));
+        rows = int(std::ceil(kHeight / height));
         for (int j = 0; j <= rows; ++j)
             for (int i = 0; i <= columns; ++i) {
-                float px = float(std::min(i * size, kWidth)), py = float(std::min(j * size, kHeight));
+                float px = float(std::min(i * width, double(kWidth)));
+                float py = float(std::min(j * height, double(kHeight)));
                 if (i > 0 && i < columns && j > 0 && j < rows) {
                     px += 0.3f * float(std::sin(i * 1.7 + j * 0.3));
                     py += 0.3f * float(std::cos(i * 0.9 + j * 1.3));
@@ -276,6 +279,44 @@ void BM_Draw(benchmark::State& state)
     Bench::Contest(state, sides, {{variant == Bilinear ? "pixman" : "sdl", 0.5}});
 }
 
+// The destination drawn as long thin strips: cells a pixel and a half wide and 100 pixels tall,
+// so that every row of a triangle is a span of at most two or three pixels, and the walk's cost
+// goes by rows rather than by pixels (goal: twice SDL's speed). The filtered case is held
+// against pixman drawing the same pixels with the same filter in one call, a yardstick with no
+// cost for rows (goal: its speed).
+void BM_Strips(benchmark::State& state)
+{
+    const Variant variant = Variant(state.range(0));
+    const TextureMap map{variant == Bilinear};
+    const Mesh mesh(1.5, 100.0, map);
+    Ours ours(variant, mesh);
+    Sdl sdl(variant, mesh);
+    if (!sdl.mTexture) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    std::vector<uint32_t> from(size_t(kWidth) * kHeight, 1), to(size_t(kWidth) * kHeight, 0);
+    std::vector<Contender> sides
+        = {{"ours", [&] { ours.Draw(); }}, {"memcpy", [&] {
+                                                std::memcpy(to.data(), from.data(), to.size() * sizeof(uint32_t));
+                                                benchmark::DoNotOptimize(to.data());
+                                            }}};
+    std::optional<Pixman> pixman;
+    if (variant == Bilinear) {
+        pixman.emplace(variant, map, std::max(kWidth, kHeight));
+        ours.Draw();
+        pixman->Draw();
+        double difference = MeanDifference(ours.mDestination, pixman->mDestination);
+        state.counters["mean_difference"] = difference;
+        if (difference > 4.0)
+            state.SkipWithError(("ours and pixman draw apart: " + std::to_string(difference)).c_str());
+        sides.push_back({"pixman_screen", [&] { pixman->Draw(); }});
+    } else {
+        sides.push_back({"sdl", [&] { sdl.Draw(); }});
+    }
+    Bench::Contest(state, sides, {{variant == Bilinear ? "pixman_screen" : "sdl", variant == Bilinear ? 1.0 : 0.5}});
+}
+
 void Cases(benchmark::internal::Benchmark* b)
 {
     b->ArgNames({"variant", "height"});
@@ -286,6 +327,7 @@ void Cases(benchmark::internal::Benchmark* b)
 }
 
 BENCHMARK(BM_Draw)->Apply(Cases);
+BENCHMARK(BM_Strips)->ArgName("variant")->DenseRange(Opaque, Coloured)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

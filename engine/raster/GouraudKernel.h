@@ -24,6 +24,7 @@ struct GouraudKernel {
     struct Context { };
     static Context MakeContext(const SoftwareTriangleTexture*, const SoftwareTriangleColor*) { return {}; }
 
+    template <bool Inside = false>
     static void Shade(Pixel* p, const std::array<int32_t, Layout::kCount>& values, const Context&)
     {
         const uint32_t alpha = static_cast<uint32_t>(values[Layout::kA]);

@@ -46,7 +46,7 @@ inline uint32_t DivideSmall(uint32_t n, uint32_t d)
 // stands for one. Source terms are channel x 256 already weighed by sa. A pixel
 // whose combined alpha would be 0 (nothing over nothing) is left as it is, and a
 // quotient that rounds up to 256 stays at 255.
-inline void BlendArgb8888(uint32_t* p, uint32_t rTerm, uint32_t gTerm, uint32_t bTerm, uint32_t sa)
+inline void BlendArgb8888Divided(uint32_t* p, uint32_t rTerm, uint32_t gTerm, uint32_t bTerm, uint32_t sa)
 {
     const uint32_t d = *p;
     const uint32_t da = d >> 24;
@@ -58,6 +58,22 @@ inline void BlendArgb8888(uint32_t* p, uint32_t rTerm, uint32_t gTerm, uint32_t 
         return q > 255 ? 255u : q;
     };
     *p = PackArgb(den - 1, mix((d >> 16) & 0xFF, rTerm), mix((d >> 8) & 0xFF, gTerm), mix(d & 0xFF, bTerm));
+}
+
+// The same; over an opaque pixel (the usual case) the combined alpha is one and each quotient
+// a shift.
+inline void BlendArgb8888(uint32_t* p, uint32_t rTerm, uint32_t gTerm, uint32_t bTerm, uint32_t sa)
+{
+    const uint32_t d = *p;
+    if ((d >> 24) != 0xFF || sa == 0) {
+        BlendArgb8888Divided(p, rTerm, gTerm, bTerm, sa);
+        return;
+    }
+    auto mix = [&](uint32_t dc, uint32_t sourceTerm) {
+        const uint32_t q = ((((dc * 0xFF) >> 8) * (256 - sa) + sourceTerm) >> 8);
+        return q > 255 ? 255u : q;
+    };
+    *p = PackArgb(0xFF, mix((d >> 16) & 0xFF, rTerm), mix((d >> 8) & 0xFF, gTerm), mix(d & 0xFF, bTerm));
 }
 
 // The destination's top byte is not an alpha: weigh its colour by 255 - sa and

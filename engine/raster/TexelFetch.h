@@ -33,12 +33,18 @@ struct TexelSource {
     {
         return (column < width && row < height) ? bits[row * width + column] : 0;
     }
+
+    // At for a texel known to lie inside.
+    uint32_t Inside(uint32_t column, uint32_t row) const { return bits[size_t(row) * width + column]; }
 };
 
 // The texel under (u, v), coordinates in 16.16 texels; negative coordinates come
 // out as columns or rows of 0x8000 and more, so outside.
+template <bool Inside = false>
 inline uint32_t FetchNearest(const TexelSource& source, int32_t u, int32_t v)
 {
+    if constexpr (Inside)
+        return source.Inside(static_cast<uint32_t>(u) >> 16, static_cast<uint32_t>(v) >> 16);
     return source.At(static_cast<uint32_t>(u) >> 16, static_cast<uint32_t>(v) >> 16);
 }
 
@@ -47,16 +53,18 @@ inline uint32_t FetchNearest(const TexelSource& source, int32_t u, int32_t v)
 // comes out premultiplied by the sample's alpha (the sum of the weights, at most
 // 255) and is not renormalised: it darkens toward translucent texels and toward
 // the outside of the texture.
+template <bool Inside = false>
 inline uint32_t FetchBilinear(const TexelSource& source, int32_t u, int32_t v)
 {
     const int32_t column = u >> 16;
     const int32_t row = v >> 16;
     const uint32_t fx = (static_cast<uint32_t>(u) & 0xFFFF) | 1;
     const uint32_t fy = (static_cast<uint32_t>(v) & 0xFFFF) | 1;
-    const uint32_t t00 = source.At(static_cast<uint32_t>(column), static_cast<uint32_t>(row));
-    const uint32_t t10 = source.At(static_cast<uint32_t>(column) + 1, static_cast<uint32_t>(row));
-    const uint32_t t01 = source.At(static_cast<uint32_t>(column), static_cast<uint32_t>(row) + 1);
-    const uint32_t t11 = source.At(static_cast<uint32_t>(column) + 1, static_cast<uint32_t>(row) + 1);
+    auto at = [&source](uint32_t c, uint32_t r) { return Inside ? source.Inside(c, r) : source.At(c, r); };
+    const uint32_t t00 = at(static_cast<uint32_t>(column), static_cast<uint32_t>(row));
+    const uint32_t t10 = at(static_cast<uint32_t>(column) + 1, static_cast<uint32_t>(row));
+    const uint32_t t01 = at(static_cast<uint32_t>(column), static_cast<uint32_t>(row) + 1);
+    const uint32_t t11 = at(static_cast<uint32_t>(column) + 1, static_cast<uint32_t>(row) + 1);
     const uint32_t w00 = ((0x10000 - fx) * (0x10000 - fy)) >> 16;
     const uint32_t w10 = (fx * (0x10000 - fy)) >> 16;
     const uint32_t w01 = ((0x10000 - fx) * fy) >> 16;

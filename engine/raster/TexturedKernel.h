@@ -73,10 +73,12 @@ struct TexturedKernel {
         }
     }
 
+    // Inside: every texel the sample reads is known to lie inside the texture.
+    template <bool Inside = false>
     static void Shade(Pixel* p, const std::array<int32_t, Layout::kCount>& values, const Context& c)
     {
-        const uint32_t t = kBilinear ? FetchBilinear(c.texels, values[Layout::kU], values[Layout::kV])
-                                     : FetchNearest(c.texels, values[Layout::kU], values[Layout::kV]);
+        const uint32_t t = kBilinear ? FetchBilinear<Inside>(c.texels, values[Layout::kU], values[Layout::kV])
+                                     : FetchNearest<Inside>(c.texels, values[Layout::kU], values[Layout::kV]);
         ShadeTexel(p, t, values, c);
     }
 
@@ -91,13 +93,20 @@ struct TexturedKernel {
         alignas(32) int32_t u[kLanes + 8];
         alignas(32) int32_t v[kLanes + 8];
         alignas(32) uint32_t samples[kLanes + 8];
-        Pixel* to[kLanes];
-        int length[kLanes];
+        Pixel* to[kLanes + 8]; // each lane's pixel
         int lanes = 0;
-        int spans = 0;
+        bool rowsApart = false; // every row's pixels before the next row's
+#if defined(__SSE2__)
+        // The steps across the first four pixels of a span, for the triangle's steps du, dv.
+        __m128i uSteps, vSteps;
+        uint32_t du = 0, dv = 0;
+        bool stepsSet = false;
+#endif
     };
 
-    // Takes the samples of the gathered spans and shades their pixels.
+    // Takes the samples of the gathered spans and shades their pixels, four lanes at a time:
+    // lanes of one span are written at once, the others one by one, where all four samples are
+    // opaque enough (alpha 240 and more is written opaque).
     static void Flush(Batch& batch, const Context& c)
     {
         if (batch.lanes == 0)
@@ -105,24 +114,70 @@ struct TexturedKernel {
         static const BilinearListFunction wide = WideBilinearList();
         wide(c.texels, batch.u, batch.v, batch.lanes, batch.samples);
         const std::array<int32_t, Layout::kCount> none{};
-        const uint32_t* samples = batch.samples;
-        for (int s = 0; s < batch.spans; ++s) {
-            Pixel* p = batch.to[s];
-            const int n = batch.length[s];
-            int k = 0;
+        int k = 0;
 #if defined(__SSE2__)
-            for (; k + 4 <= n; k += 4)
-                ShadeFour(p + k, _mm_loadu_si128(reinterpret_cast<const __m128i*>(samples + k)), c);
-#endif
-            for (; k < n; ++k)
-                ShadeTexel(p + k, samples[k], none, c);
-            samples += n;
+        for (; k + 4 <= batch.lanes; k += 4) {
+            const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(batch.samples + k));
+            Pixel* const* to = batch.to + k;
+            // (Where each row's pixels lie before the next row's, the lanes' pixels go forward, so
+            // that four lanes three pixels apart are four pixels side by side.)
+            if (to[3] == to[0] + 3 && batch.rowsApart) {
+                ShadeFour(to[0], t, c);
+                continue;
+            }
+            if (_mm_movemask_epi8(_mm_cmpgt_epi32(_mm_srli_epi32(t, 24), _mm_set1_epi32(239))) == 0xFFFF) {
+                for (int j = 0; j < 4; ++j)
+                    *to[j] = (batch.samples[k + j] & 0x00FFFFFFu) | 0xFF000000u;
+                continue;
+            }
+            for (int j = 0; j < 4; ++j)
+                ShadeTexel(to[j], batch.samples[k + j], none, c);
         }
+#endif
+        for (; k < batch.lanes; ++k)
+            ShadeTexel(batch.to[k], batch.samples[k], none, c);
         batch.lanes = 0;
-        batch.spans = 0;
     }
 
-    static void ShadeSpan(
+    // A span of up to four pixels goes into the batch in one step, its four lanes of
+    // coordinates at once (the lanes past its end are written over by the next span's): where
+    // spans are one or two pixels long, as in thin strips, the span's own cost is most of it.
+    [[gnu::always_inline]] static void ShadeSpan(
+        Pixel* p, int64_t n, int32_t u, int32_t v, int32_t du, int32_t dv, const Context& c, Batch& batch)
+    {
+#if defined(__SSE2__)
+        static const bool wide = WideBilinearList() != nullptr;
+        if (n <= 4 && wide) {
+            if (batch.lanes > Batch::kLanes - 4)
+                Flush(batch, c);
+            const uint32_t su = static_cast<uint32_t>(du), sv = static_cast<uint32_t>(dv);
+            // The texels under the span are asked for now, to be there when the batch is shaded
+            // (the span's few samples lie on the lines of its first).
+            PrefetchSquare(c.texels, static_cast<uint32_t>(u), static_cast<uint32_t>(v));
+            if (!batch.stepsSet || su != batch.du || sv != batch.dv) {
+                batch.stepsSet = true;
+                batch.du = su;
+                batch.dv = sv;
+                batch.uSteps = _mm_setr_epi32(0, int(su), int(2 * su), int(3 * su));
+                batch.vSteps = _mm_setr_epi32(0, int(sv), int(2 * sv), int(3 * sv));
+            }
+            _mm_storeu_si128(
+                reinterpret_cast<__m128i*>(batch.u + batch.lanes), _mm_add_epi32(_mm_set1_epi32(u), batch.uSteps));
+            _mm_storeu_si128(
+                reinterpret_cast<__m128i*>(batch.v + batch.lanes), _mm_add_epi32(_mm_set1_epi32(v), batch.vSteps));
+            Pixel** to = batch.to + batch.lanes;
+            to[0] = p;
+            to[1] = p + 1;
+            to[2] = p + 2;
+            to[3] = p + 3;
+            batch.lanes += static_cast<int>(n);
+            return;
+        }
+#endif
+        ShadeLongSpan(p, n, u, v, du, dv, c, batch);
+    }
+
+    static void ShadeLongSpan(
         Pixel* p, int64_t n, int32_t u, int32_t v, int32_t du, int32_t dv, const Context& c, Batch& batch)
     {
         const std::array<int32_t, Layout::kCount> none{};
@@ -149,11 +204,21 @@ struct TexturedKernel {
                     = static_cast<int>(n - i < Batch::kLanes - batch.lanes ? n - i : Batch::kLanes - batch.lanes);
                 int32_t* bu = batch.u + batch.lanes;
                 int32_t* bv = batch.v + batch.lanes;
+                Pixel** to = batch.to + batch.lanes;
+                // Each lane's pixel, two to a register.
+                const long long first = reinterpret_cast<long long>(p + i);
+                __m128i pointers = _mm_set_epi64x(first + static_cast<long long>(sizeof(Pixel)), first);
+                __m128i further = _mm_add_epi64(pointers, _mm_set1_epi64x(2 * sizeof(Pixel)));
+                const __m128i pointerStep = _mm_set1_epi64x(4 * sizeof(Pixel));
                 for (int k = 0; k < count; k += 4) {
                     _mm_storeu_si128(reinterpret_cast<__m128i*>(bu + k), us);
                     _mm_storeu_si128(reinterpret_cast<__m128i*>(bv + k), vs);
                     us = _mm_add_epi32(us, du4);
                     vs = _mm_add_epi32(vs, dv4);
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k), pointers);
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k + 2), further);
+                    pointers = _mm_add_epi64(pointers, pointerStep);
+                    further = _mm_add_epi64(further, pointerStep);
                 }
                 // The next piece starts where this one ends, not on the next four.
                 const int over = (4 - count % 4) % 4;
@@ -163,9 +228,6 @@ struct TexturedKernel {
                     us = _mm_sub_epi32(us, back);
                     vs = _mm_sub_epi32(vs, backV);
                 }
-                batch.to[batch.spans] = p + i;
-                batch.length[batch.spans] = count;
-                ++batch.spans;
                 batch.lanes += count;
                 i += count;
             }

@@ -3,6 +3,7 @@
 #include "engine/raster/FixedPoint.h"
 #include "engine/raster/SoftwareTriangleRecords.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <type_traits>
@@ -103,51 +104,144 @@ struct Walk {
     typename Kernel::Context context;
     [[no_unique_address]] typename BatchOf<Kernel>::Type batch;
 
+    // The rows of one half of the triangle. Where no span of the half can reach past the
+    // triangle's horizontal extent (the edges are straight, so the first and the last row tell),
+    // the rows are walked without holding the spans to it, and where besides no sample can fall
+    // outside the texture, the texels are read without testing each.
     template <bool LongIsLeft>
     void Rows(int32_t count)
     {
-        for (int32_t i = 0; i < count; ++i) {
-            const int64_t left = LongIsLeft ? longX : shortX;
-            const int64_t right = LongIsLeft ? shortX : longX;
-            int64_t xs = CeilToWhole(left);
-            int64_t xe = CeilToWhole(right);
-            if (xs < spanMin)
-                xs = spanMin;
-            if (xe > spanEnd)
-                xe = spanEnd;
-            const int64_t n = (xe - xs) >> 16;
-            if (n > 0)
-                Span(row + (xs >> 16), n, static_cast<int32_t>(static_cast<uint32_t>(xs - longX)));
-            longX += longXStep;
-            shortX += shortXStep;
-            for (int k = 0; k < kCount; ++k)
-                longValues[k] = Fixed::Add(longValues[k], rowSteps[k]);
-            row += rowPitch;
+        // A few rows cost less than the checks.
+        if (count < kFewRows) {
+            WalkRows<LongIsLeft, true, false>(count);
+            return;
         }
+        // The edges at the half's last row, unless they leave 64 bits (then the spans are held).
+        int64_t longLast = 0, shortLast = 0;
+        const bool ends = !__builtin_mul_overflow(int64_t(count - 1), longXStep, &longLast)
+            && !__builtin_add_overflow(longLast, longX, &longLast)
+            && !__builtin_mul_overflow(int64_t(count - 1), shortXStep, &shortLast)
+            && !__builtin_add_overflow(shortLast, shortX, &shortLast);
+        const int64_t leftFirst = LongIsLeft ? longX : shortX, leftLast = LongIsLeft ? longLast : shortLast;
+        const int64_t rightFirst = LongIsLeft ? shortX : longX, rightLast = LongIsLeft ? shortLast : longLast;
+        // CeilToWhole(x) >= spanMin exactly when x > spanMin - 0x10000.
+        if (!ends
+            || !(std::min(leftFirst, leftLast) > spanMin - 0x10000 && std::max(rightFirst, rightLast) <= spanEnd)) {
+            WalkRows<LongIsLeft, true, false>(count);
+            return;
+        }
+        if constexpr (Kernel::kTextured && !HasSpans()) {
+            // The offset from the long edge to each span's first pixel: the fraction up to the
+            // next whole column where the long edge is on the left, else from the short edge's
+            // column, which the two edges' distance at the half's ends bounds. (Edges that
+            // stay within the extent are well within 48 bits.)
+            int64_t offsetLow = 0, offsetHigh = 0xFFFF;
+            if (!LongIsLeft) {
+                offsetLow = std::min(shortX - longX, shortLast - longLast);
+                offsetHigh = std::max(shortX - longX, shortLast - longLast) + 0xFFFF;
+            }
+            if (SamplesInside(count, offsetLow, offsetHigh)) {
+                WalkRows<LongIsLeft, false, true>(count);
+                return;
+            }
+        }
+        WalkRows<LongIsLeft, false, false>(count);
     }
 
-    void Span(Pixel* p, int64_t n, int32_t preX)
+    static constexpr int32_t kFewRows = 4;
+
+    static constexpr bool HasSpans()
+    {
+        if constexpr (requires { Kernel::kSpans; })
+            return Kernel::kSpans;
+        return false;
+    }
+
+    // Whether every texel that the next `count` rows sample lies inside the texture, given the
+    // range of the offset from the long edge to a span's first pixel: each interpolant is bounded
+    // by its value on the long edge at the first and the last row, plus the step to the span's
+    // first pixel at either end of the offsets, plus the steps across the widest span. Within
+    // those bounds the 32-bit sums never wrap, so they are the values the walk computes. (With
+    // the offsets in 32 bits, at most 2^16 rows and spans, every term fits 48 bits.)
+    bool SamplesInside(int32_t count, int64_t offsetLow, int64_t offsetHigh) const
+    {
+        if (offsetLow < INT32_MIN || offsetHigh > INT32_MAX)
+            return false;
+        const auto& texels = context.texels;
+        // Whole texel coordinates fall on texel centres; the filter reads the next texel too.
+        const uint32_t reach = Kernel::kBilinear ? 1 : 0;
+        const int64_t shift = Kernel::kBilinear ? 0x8000 : 0;
+        const int64_t widest = ((spanEnd - spanMin) >> 16) - 1;
+        auto inside = [&](int k, uint32_t size) {
+            const int64_t first = longValues[k], last = first + int64_t(count - 1) * rowSteps[k];
+            const int64_t low = (int64_t(pixelSteps[k]) * offsetLow) >> 16;
+            const int64_t high = (int64_t(pixelSteps[k]) * offsetHigh) >> 16;
+            const int64_t across = int64_t(pixelSteps[k]) * widest;
+            const int64_t least = std::min(first, last) + std::min(low, high) + std::min(int64_t(0), across) - shift;
+            const int64_t most = std::max(first, last) + std::max(low, high) + std::max(int64_t(0), across) - shift;
+            // (A coordinate of 2^31 and more would be a negative column to the filter.)
+            return size > reach && least >= 0 && most < (int64_t(size - reach) << 16) && most < (int64_t(1) << 31);
+        };
+        return inside(LayoutOf<Kernel>::kU, texels.width) && inside(LayoutOf<Kernel>::kV, texels.height);
+    }
+
+    // The state that changes from row to row is carried in locals: a pixel written through the
+    // destination pointer may be one of the fields as far as the compiler knows (a uint32_t may
+    // alias an int32_t), so working on the members would store the interpolants and load them
+    // back on every row, which is most of the cost where spans are one or two pixels long. The
+    // steps stay in the fields, read where they are added.
+    template <bool LongIsLeft, bool Held, bool Inside>
+    void WalkRows(int32_t count)
+    {
+        Pixel* r = row;
+        int64_t lx = longX, sx = shortX;
+        Values values = longValues;
+        for (int32_t i = count; i > 0; --i, r += rowPitch) {
+            const int64_t left = LongIsLeft ? lx : sx;
+            const int64_t right = LongIsLeft ? sx : lx;
+            int64_t xs = CeilToWhole(left);
+            int64_t xe = CeilToWhole(right);
+            if constexpr (Held) {
+                if (xs < spanMin)
+                    xs = spanMin;
+                if (xe > spanEnd)
+                    xe = spanEnd;
+            }
+            const int64_t n = (xe - xs) >> 16;
+            if (n > 0)
+                Span<Inside>(r + (xs >> 16), n, static_cast<int32_t>(static_cast<uint32_t>(xs - lx)), values);
+            lx += longXStep;
+            sx += shortXStep;
+            for (int k = 0; k < kCount; ++k)
+                values[k] = Fixed::Add(values[k], rowSteps[k]);
+        }
+        row = r;
+        longX = lx;
+        shortX = sx;
+        longValues = values;
+    }
+
+    template <bool Inside>
+    [[gnu::always_inline]] void Span(Pixel* p, int64_t n, int32_t preX, const Values& onLong)
     {
         Values values;
         for (int k = 0; k < kCount; ++k)
-            values[k] = Fixed::Add(longValues[k], Fixed::Scaled(pixelSteps[k], preX));
+            values[k] = Fixed::Add(onLong[k], Fixed::Scaled(pixelSteps[k], preX));
         if constexpr (Kernel::kBilinear) {
             // Samples are taken half a texel up and left, so that whole texel
             // coordinates fall on texel centres.
             values[LayoutOf<Kernel>::kU] = Fixed::Sub(values[LayoutOf<Kernel>::kU], 0x8000);
             values[LayoutOf<Kernel>::kV] = Fixed::Sub(values[LayoutOf<Kernel>::kV], 0x8000);
         }
-        if constexpr (requires { Kernel::kSpans; }) {
-            if constexpr (Kernel::kSpans) {
-                constexpr int u = LayoutOf<Kernel>::kU, v = LayoutOf<Kernel>::kV;
-                Kernel::ShadeSpan(p, n, values[u], values[v], pixelSteps[u], pixelSteps[v], context, batch);
-                return;
+        if constexpr (HasSpans()) {
+            constexpr int u = LayoutOf<Kernel>::kU, v = LayoutOf<Kernel>::kV;
+            Kernel::ShadeSpan(p, n, values[u], values[v], pixelSteps[u], pixelSteps[v], context, batch);
+        } else {
+            for (Pixel* end = p + n; p != end; ++p) {
+                Kernel::template Shade<Inside>(p, values, context);
+                for (int k = 0; k < kCount; ++k)
+                    values[k] = Fixed::Add(values[k], pixelSteps[k]);
             }
-        }
-        for (Pixel* end = p + n; p != end; ++p) {
-            Kernel::Shade(p, values, context);
-            for (int k = 0; k < kCount; ++k)
-                values[k] = Fixed::Add(values[k], pixelSteps[k]);
         }
     }
 };
@@ -228,6 +322,8 @@ void FillTriangle(const SoftwareTriangleVertex* vertices, void* destBits, uint32
     walk.rowPitch = pitchPixels;
     walk.row = static_cast<Pixel*>(destBits) + int64_t(topRow) * pitchPixels;
     walk.context = Kernel::MakeContext(texture, color);
+    if constexpr (Detail::Walk<Kernel>::HasSpans())
+        walk.batch.rowsApart = (walk.spanEnd >> 16) <= pitchPixels;
 
     if (middleRow != topRow) {
         const int64_t shortReciprocal = Fixed::Reciprocal(middleDy);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 
 using namespace RasterTest;
@@ -63,4 +64,21 @@ TEST(PixelArithmetic, DivisionByMultiplicationIsExact)
     for (uint32_t d = 1; d <= 256; ++d)
         for (uint32_t n = 0; n < (1u << 24); n += (n < (1u << 17) ? 1 : 4099))
             ASSERT_EQ(Engine::Raster::DivideSmall(n, d), n / d) << n << " / " << d;
+}
+
+TEST(PixelArithmetic, BlendOverAnOpaquePixelEqualsTheDividedBlend)
+{
+    // Every source alpha and destination channel, the source terms drawn at random.
+    std::mt19937 random(11);
+    for (uint32_t sa = 0; sa <= 256; ++sa)
+        for (uint32_t channel = 0; channel < 256; ++channel)
+            for (int draw = 0; draw < 8; ++draw) {
+                const uint32_t terms[3] = {uint32_t(random() % (256 * 256)), uint32_t(random() % (256 * 256)),
+                    uint32_t(random() % (256 * 256))};
+                const uint32_t destination = 0xFF000000u | (channel << 16) | (uint32_t(random()) & 0xFFFF);
+                uint32_t fast = destination, divided = destination;
+                Engine::Raster::BlendArgb8888(&fast, terms[0], terms[1], terms[2], sa);
+                Engine::Raster::BlendArgb8888Divided(&divided, terms[0], terms[1], terms[2], sa);
+                ASSERT_EQ(fast, divided) << "sa " << sa << " destination " << std::hex << destination;
+            }
 }
