@@ -240,6 +240,15 @@ double MeanDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t
     return sum / double(count);
 }
 
+// Our drawing beside a copy of a whole screen, the cost every frame has at the least.
+std::vector<Contender> OursAndScreenCopy(Ours& ours, std::vector<uint32_t>& from, std::vector<uint32_t>& to)
+{
+    return {{"ours", [&ours] { ours.Draw(); }}, {"memcpy", [&from, &to] {
+                                                     std::memcpy(to.data(), from.data(), to.size() * sizeof(uint32_t));
+                                                     benchmark::DoNotOptimize(to.data());
+                                                 }}};
+}
+
 void BM_Draw(benchmark::State& state)
 {
     const Variant variant = Variant(state.range(0));
@@ -252,11 +261,7 @@ void BM_Draw(benchmark::State& state)
         return;
     }
     std::vector<uint32_t> from(size_t(kWidth) * kHeight, 1), to(size_t(kWidth) * kHeight, 0);
-    std::vector<Contender> sides
-        = {{"ours", [&] { ours.Draw(); }}, {"memcpy", [&] {
-                                                std::memcpy(to.data(), from.data(), to.size() * sizeof(uint32_t));
-                                                benchmark::DoNotOptimize(to.data());
-                                            }}};
+    std::vector<Contender> sides = OursAndScreenCopy(ours, from, to);
     // SDL draws the turned texture not at all (its texture coordinates must stay within 0 to 1).
     if (variant != Bilinear)
         sides.push_back({"sdl", [&] { sdl.Draw(); }});
@@ -296,11 +301,7 @@ void BM_Strips(benchmark::State& state)
         return;
     }
     std::vector<uint32_t> from(size_t(kWidth) * kHeight, 1), to(size_t(kWidth) * kHeight, 0);
-    std::vector<Contender> sides
-        = {{"ours", [&] { ours.Draw(); }}, {"memcpy", [&] {
-                                                std::memcpy(to.data(), from.data(), to.size() * sizeof(uint32_t));
-                                                benchmark::DoNotOptimize(to.data());
-                                            }}};
+    std::vector<Contender> sides = OursAndScreenCopy(ours, from, to);
     std::optional<Pixman> pixman;
     if (variant == Bilinear) {
         pixman.emplace(variant, map, std::max(kWidth, kHeight));

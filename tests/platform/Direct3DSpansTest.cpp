@@ -4,6 +4,7 @@
 #include "platform/Direct3DRaster.h"
 #include "platform/Direct3DShadeWide.h"
 #include "platform/DirectDrawInternal.h"
+#include "tests/platform/SpriteRasterSetup.h"
 
 #include <gtest/gtest.h>
 
@@ -166,20 +167,8 @@ void RandomState(std::mt19937& random, RasterSetup& s)
     }
 }
 
-// The state of the sparkles drawn as sprites: linear sampling, clamped, added under the
-// source's alpha, no culling.
-RasterSetup AddedSprites(const RasterTexture& texture)
-{
-    RasterSetup s;
-    s.state.cullMode = D3DCULL_NONE;
-    s.state.magFilter = s.state.minFilter = D3DTFG_LINEAR;
-    s.state.addressU = s.state.addressV = D3DTADDRESS_CLAMP;
-    s.state.alphaBlend = true;
-    s.state.srcBlend = D3DBLEND_SRCALPHA;
-    s.state.destBlend = D3DBLEND_ONE;
-    s.texture = &texture;
-    return s;
-}
+// The state of the sparkles drawn as sprites: added under the source's alpha.
+RasterSetup AddedSprites(const RasterTexture& texture) { return SpriteSetup(&texture, D3DBLEND_ONE); }
 
 uint32_t RandomColor(std::mt19937& random)
 {
@@ -521,13 +510,7 @@ TEST_P(Direct3DSpans, SpriteStripsGiveTheBytesOfTheirTwoTriangles)
     int taken = 0, eligible = 0;
     for (int round = 0; round < 800; ++round) {
         SCOPED_TRACE(testing::Message() << "round " << round);
-        RasterSetup s;
-        s.state.cullMode = D3DCULL_NONE;
-        s.state.magFilter = s.state.minFilter = D3DTFG_LINEAR;
-        s.state.addressU = s.state.addressV = D3DTADDRESS_CLAMP;
-        s.state.alphaBlend = true;
-        s.state.srcBlend = D3DBLEND_SRCALPHA;
-        s.state.destBlend = D3DBLEND_INVSRCALPHA;
+        RasterSetup s = SpriteSetup(nullptr, D3DBLEND_INVSRCALPHA);
         // A few of another kind: another state or blend, a colour, a texture side no power of two.
         const int kind = round % 10;
         if (kind == 1)

@@ -3,6 +3,7 @@
 #include "platform/Direct3DRaster.h"
 #include "platform/Direct3DShadeWide.h"
 #include "platform/DirectDrawInternal.h"
+#include "tests/platform/SpriteRasterSetup.h"
 
 #include <gtest/gtest.h>
 
@@ -29,14 +30,7 @@ TEST(SpriteAdditionLog, ReplayedAdditionsGiveTheDevicesPixels)
     for (uint32_t& t : texels)
         t = random() % 3 == 0 ? 0 : static_cast<uint32_t>(random());
     const RasterTexture texture{texels.data(), kTw, kTh};
-    RasterSetup s;
-    s.state.cullMode = D3DCULL_NONE;
-    s.state.magFilter = s.state.minFilter = D3DTFG_LINEAR;
-    s.state.addressU = s.state.addressV = D3DTADDRESS_CLAMP;
-    s.state.alphaBlend = true;
-    s.state.srcBlend = D3DBLEND_SRCALPHA;
-    s.state.destBlend = D3DBLEND_ONE;
-    s.texture = &texture;
+    RasterSetup s = SpriteSetup(&texture, D3DBLEND_ONE);
     s.clip = {0, 0, kW, kH};
     std::vector<uint8_t> before(static_cast<size_t>(kW) * kH * 4);
     for (uint8_t& byte : before)

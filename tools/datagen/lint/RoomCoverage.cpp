@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace datalint {
 
@@ -62,11 +63,7 @@ std::map<std::string, PictureMask> ReadPictureMasks(
 
 float DrawnMap::Scale() const { return std::sqrt(std::fabs(across_x * down_y - across_y * down_x)); }
 
-// As the field's renderer draws a picture: shrunk first when the corners are well below its size,
-// then drawn unchanged when the corners are its own upright rectangle (the picture's junction
-// point, scaled, at the place's point), else warped onto the corners with the junction carried
-// through them to the point.
-DrawnMap MapOf(const logic::Presentation& at, const StandingPicture& picture)
+std::optional<UprightBox> UprightDrawn(const logic::Presentation& at, const StandingPicture& picture)
 {
     const logic::ObjDrawingParams& params = at.m_params;
     const auto& c = params.m_corners;
@@ -78,7 +75,6 @@ DrawnMap MapOf(const logic::Presentation& at, const StandingPicture& picture)
         y1 = std::max(y1, corner.y);
     }
     const float w = static_cast<float>(picture.width), h = static_cast<float>(picture.height);
-    const float px = at.m_point.x, py = at.m_point.y;
     const float ratio = std::max((x1 - x0) / w, (y1 - y0) / h);
     const float cel_w = ratio < 0.95f ? std::max(1.0f, std::floor(w * ratio + 0.5f)) : w;
     const float cel_h = ratio < 0.95f ? std::max(1.0f, std::floor(h * ratio + 0.5f)) : h;
@@ -86,11 +82,22 @@ DrawnMap MapOf(const logic::Presentation& at, const StandingPicture& picture)
     const bool rectangle = std::fabs(length(c[0], c[1]) - length(c[3], c[2])) < 0.1f
         && std::fabs(length(c[1], c[2]) - length(c[0], c[3])) < 0.1f
         && std::fabs(length(c[0], c[2]) - length(c[1], c[3])) < 0.1f;
-    if (rectangle && params.m_angle == 0.0f && std::fabs(length(c[0], c[1]) - cel_w) < 0.5f
-        && std::fabs(length(c[1], c[2]) - cel_h) < 0.5f) {
-        const float left = px - picture.junction_x * params.m_scale, top = py - picture.junction_y * params.m_scale;
-        return {left, top, cel_w / w, 0.0f, 0.0f, cel_h / h};
-    }
+    if (!rectangle || params.m_angle != 0.0f || std::fabs(length(c[0], c[1]) - cel_w) >= 0.5f
+        || std::fabs(length(c[1], c[2]) - cel_h) >= 0.5f)
+        return std::nullopt;
+    return UprightBox{at.m_point.x - picture.junction_x * params.m_scale,
+        at.m_point.y - picture.junction_y * params.m_scale, cel_w, cel_h};
+}
+
+// As the field's renderer draws a picture: upright and unchanged where it can (UprightDrawn),
+// else warped onto the corners with the junction carried through them to the point.
+DrawnMap MapOf(const logic::Presentation& at, const StandingPicture& picture)
+{
+    const logic::ObjDrawingParams& params = at.m_params;
+    const float w = static_cast<float>(picture.width), h = static_cast<float>(picture.height);
+    const float px = at.m_point.x, py = at.m_point.y;
+    if (const std::optional<UprightBox> upright = UprightDrawn(at, picture))
+        return {upright->left, upright->top, upright->width / w, 0.0f, 0.0f, upright->height / h};
     // The corners span a parallelogram: three points give the whole map.
     const auto junction = params.transform_point({picture.junction_x / w, picture.junction_y / h}, w, h);
     const auto origin = params.transform_point({0.0f, 0.0f}, w, h);

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,13 @@ struct DrawnMap {
     float Scale() const;
 };
 DrawnMap MapOf(const tovak::brakken::logic::Presentation& at, const StandingPicture& picture);
+// Where the field's renderer draws the picture upright at a size of its own: shrunk first when the
+// corners are well below its size, then unchanged when the corners are that size's upright
+// rectangle (the picture's junction point, scaled, at the place's point). None when it is warped.
+struct UprightBox {
+    float left, top, width, height;
+};
+std::optional<UprightBox> UprightDrawn(const tovak::brakken::logic::Presentation& at, const StandingPicture& picture);
 
 // Marks in `covered` (field_width x field_height, rows from the field's top) every field pixel
 // where the mask draws through the map.

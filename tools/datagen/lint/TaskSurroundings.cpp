@@ -2,10 +2,13 @@
 // on an empty stretch of the picture is found at a glance, however the list asks for it.
 #include "tools/datagen/lint/TaskSurroundings.h"
 
+#include "tools/datagen/lint/RoomRules.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <utility>
 
 namespace datalint {
@@ -19,10 +22,8 @@ struct Bounds {
     float left, top, right, bottom;
 };
 
-// The renderer shrinks a picture drawn well below its size, then draws it unchanged when the
-// corners are its own upright rectangle (the picture's junction point, scaled, at the place's
-// point), else warped onto the corners (the junction carried through them to the point). Without
-// a picture, the box the corners span.
+// The renderer draws a picture upright where it can (UprightDrawn), else warped onto the corners
+// (the junction carried through them to the point). Without a picture, the box the corners span.
 Bounds DrawnBounds(const logic::Presentation& at, const StandingPicture* picture)
 {
     const logic::ObjDrawingParams& params = at.m_params;
@@ -37,19 +38,9 @@ Bounds DrawnBounds(const logic::Presentation& at, const StandingPicture* picture
     const float px = at.m_point.x, py = at.m_point.y;
     if (!picture || picture->width <= 0 || picture->height <= 0)
         return {px + x0, py + y0, px + x1, py + y1};
+    if (const std::optional<UprightBox> upright = UprightDrawn(at, *picture))
+        return {upright->left, upright->top, upright->left + upright->width, upright->top + upright->height};
     const float w = static_cast<float>(picture->width), h = static_cast<float>(picture->height);
-    const float ratio = std::max((x1 - x0) / w, (y1 - y0) / h);
-    const float cel_w = ratio < 0.95f ? std::max(1.0f, std::floor(w * ratio + 0.5f)) : w;
-    const float cel_h = ratio < 0.95f ? std::max(1.0f, std::floor(h * ratio + 0.5f)) : h;
-    auto length = [](const auto& a, const auto& b) { return std::hypot(b.x - a.x, b.y - a.y); };
-    const bool rectangle = std::fabs(length(c[0], c[1]) - length(c[3], c[2])) < 0.1f
-        && std::fabs(length(c[1], c[2]) - length(c[0], c[3])) < 0.1f
-        && std::fabs(length(c[0], c[2]) - length(c[1], c[3])) < 0.1f;
-    if (rectangle && params.m_angle == 0.0f && std::fabs(length(c[0], c[1]) - cel_w) < 0.5f
-        && std::fabs(length(c[1], c[2]) - cel_h) < 0.5f) {
-        const float left = px - picture->junction_x * params.m_scale, top = py - picture->junction_y * params.m_scale;
-        return {left, top, left + cel_w, top + cel_h};
-    }
     const auto junction = params.transform_point({picture->junction_x / w, picture->junction_y / h}, w, h);
     return {px + x0 - junction.x, py + y0 - junction.y, px + x1 - junction.x, py + y1 - junction.y};
 }
