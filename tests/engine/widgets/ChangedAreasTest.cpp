@@ -39,6 +39,16 @@ public:
     void Draw(Graphics* g) override { mLog->push_back(Text(g->mClipRect)); }
 };
 
+// The lines of the log that give a drawing's clip ("x,y wxh"), in order.
+std::vector<std::string> DrawnClips(const std::vector<std::string>& log)
+{
+    std::vector<std::string> drawn;
+    for (const std::string& line : log)
+        if (line.find(' ') != std::string::npos && line.find(',') != std::string::npos)
+            drawn.push_back(line);
+    return drawn;
+}
+
 TEST(ChangedAreas, TheManagerDrawsThemOverTheKeptFrameOrTheWholeWidgetWhenItCannotTrustTheFrame)
 {
     FakeApp app;
@@ -96,10 +106,7 @@ TEST(ChangedAreas, TheManagerDrawsThemOverTheKeptFrameOrTheWholeWidgetWhenItCann
         base.MarkDirty();
         log.clear();
         EXPECT_TRUE(manager.DrawScreen()) << step.what;
-        std::vector<std::string> drawn;
-        for (const std::string& line : log)
-            if (line.find(' ') != std::string::npos && line.find(',') != std::string::npos)
-                drawn.push_back(line);
+        const std::vector<std::string> drawn = DrawnClips(log);
         EXPECT_EQ(drawn, step.drawn) << step.what;
         EXPECT_EQ(manager.mLastPassWhole, step.drawn.size() == 1 && step.drawn[0].find("x100") != std::string::npos)
             << step.what;
@@ -145,10 +152,7 @@ TEST(ChangedAreas, WhatWasDrawnOverMovingAwayDrawsTheWidgetsThereAgain)
         manager.RedrawDrawnOver();
         log.clear();
         EXPECT_TRUE(manager.DrawScreen()) << step.what;
-        std::vector<std::string> drawn;
-        for (const std::string& line : log)
-            if (line.find(' ') != std::string::npos && line.find(',') != std::string::npos)
-                drawn.push_back(line);
+        const std::vector<std::string> drawn = DrawnClips(log);
         EXPECT_EQ(drawn, step.drawn) << step.what;
     }
     log.clear();
