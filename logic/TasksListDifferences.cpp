@@ -7,6 +7,8 @@
 #include "logic/MaterialObj.h"
 #include "logic/TaskObjLookups.h"
 
+#include <algorithm>
+
 namespace tovak::brakken::logic {
 
 namespace {
@@ -24,6 +26,32 @@ bool counterpart(const Presentation& a, const Presentation& b)
 {
     return a.m_window != b.m_window && a.m_plane == b.m_plane && a.m_point.x == b.m_point.x
         && a.m_point.y == b.m_point.y;
+}
+
+// Each difference: an object missing from the other picture, or the two objects differing at one
+// point.
+std::vector<std::vector<MaterialObj*>> difference_candidates(const std::vector<boost::shared_ptr<Obj>>& objs)
+{
+    std::vector<MaterialObj*> statics;
+    for (const auto& p : objs) {
+        if (MaterialObj* material = static_material(p))
+            statics.push_back(material);
+    }
+    std::vector<std::vector<MaterialObj*>> candidates;
+    for (MaterialObj* own : statics) {
+        MaterialObj* other = nullptr;
+        for (MaterialObj* material : statics) {
+            if (counterpart(own->m_presentation, material->m_presentation)) {
+                other = material;
+                break;
+            }
+        }
+        if (!other)
+            candidates.push_back({own});
+        else if (other->m_name != own->m_name)
+            candidates.push_back({own, other});
+    }
+    return candidates;
 }
 
 } // namespace
@@ -53,27 +81,19 @@ int32_t TasksListDifferences::take(const MaterialObj*)
     return --m_differences_left == 0 ? 0 : -1;
 }
 
+std::vector<MaterialObj*> TasksListDifferences::differences(const std::vector<boost::shared_ptr<Obj>>& objs)
+{
+    std::vector<MaterialObj*> found;
+    for (const std::vector<MaterialObj*>& candidate : difference_candidates(objs))
+        for (MaterialObj* obj : candidate)
+            if (std::find(found.begin(), found.end(), obj) == found.end())
+                found.push_back(obj);
+    return found;
+}
+
 std::vector<MaterialObj*> TasksListDifferences::task_objs(const std::vector<boost::shared_ptr<Obj>>& objs)
 {
-    std::vector<MaterialObj*> statics;
-    for (const auto& p : objs) {
-        if (MaterialObj* material = static_material(p))
-            statics.push_back(material);
-    }
-    std::vector<std::vector<MaterialObj*>> candidates;
-    for (MaterialObj* own : statics) {
-        MaterialObj* other = nullptr;
-        for (MaterialObj* material : statics) {
-            if (counterpart(own->m_presentation, material->m_presentation)) {
-                other = material;
-                break;
-            }
-        }
-        if (!other)
-            candidates.push_back({own});
-        else if (other->m_name != own->m_name)
-            candidates.push_back({own, other});
-    }
+    const std::vector<std::vector<MaterialObj*>> candidates = difference_candidates(objs);
     if (candidates.empty())
         return {};
     return candidates[static_cast<size_t>(Engine::RuntimeRand()) % candidates.size()];

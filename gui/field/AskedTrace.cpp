@@ -6,6 +6,7 @@
 #include "logic/ObjData.h"
 #include "logic/ReachPoint.h"
 #include "logic/TasksList.h"
+#include "logic/TasksListDifferences.h"
 #include "platform/Trace.h"
 
 #include <algorithm>
@@ -54,11 +55,16 @@ void AskedTrace::step(logic::Game& game, const Interface& panel)
                 + std::to_string(static_cast<int>(x)) + " " + std::to_string(static_cast<int>(y)));
     };
     std::vector<const logic::MaterialObj*> tasks;
+    // A difference is no task object of its list: the click on it takes it.
+    std::vector<logic::MaterialObj*> differences;
+    if (list && list->open_tasks() > 0 && dynamic_cast<logic::TasksListDifferences*>(list))
+        differences = logic::TasksListDifferences::differences(game.objs());
     for (const auto& entry : game.objs()) {
         const auto* obj = dynamic_cast<const logic::MaterialObj*>(entry.get());
         if (!obj)
             continue;
-        if (list && list->open_tasks() > 0 && list->is_task_obj(obj))
+        if (std::find(differences.begin(), differences.end(), obj) != differences.end()
+            || (list && list->open_tasks() > 0 && list->is_task_obj(obj)))
             tasks.push_back(obj);
         else if (const logic::ObjData* data = obj->obj_data(); data && data->m_item && obj->m_presentation->m_shown)
             ask("take", *obj);

@@ -12,7 +12,6 @@
 #include "library/ui/gui/ImageTextPushButton.h"
 #include "library/ui/gui/ScreenControl.h"
 #include "library/ui/gui/TableLayout.h"
-#include "platform/Trace.h"
 
 namespace tovak::orvane {
 
@@ -22,15 +21,6 @@ constexpr const char* kQuestDialogRoot = "menu/quest_dialog";
 constexpr float kQuestFadeTime = 0.25f;
 
 std::string quest_path(const std::string& sub) { return kQuestDialogRoot + sub; }
-
-// Where a button of the page stands, for the tools that click it as a player would.
-void trace_button(const std::string& what, const tovak::ui::Control& button)
-{
-    const tovak::ui::Point at = button.absolute_position();
-    const tovak::ui::Size size = button.dimensions();
-    platform::TraceLine(
-        "dialog " + what + " " + std::to_string(at.x + size.width / 2) + " " + std::to_string(at.y + size.height / 2));
-}
 
 } // namespace
 
@@ -92,7 +82,6 @@ void QuestDialogScreen::DialogPage::fill_phrase(const tovak::ui::quests::QuestDi
 {
     show_talker(phrase.m_talker, phrase.m_text);
     m_buttons.clear();
-    m_answers = false;
     boost::shared_ptr<tovak::ui::ImageTextPushButton> ok = make_ok_button();
     ok->set_visible(static_cast<size_t>(m_index) + 1 == entry_count());
     m_buttons.push_back(ok);
@@ -106,7 +95,6 @@ void QuestDialogScreen::DialogPage::fill_answers(const tovak::ui::quests::QuestD
         table.place(m_text, "text");
     }
     m_buttons.clear();
-    m_answers = true;
     tovak::ui::Skin& skin = *tovak::ui::skin();
     const math::Point2<int> start = skin.position(quest_path("/answers"));
     const math::Point2<int> step = skin.offset(quest_path("/answers"));
@@ -152,18 +140,9 @@ void QuestDialogScreen::DialogPage::update_navigation()
         for (const boost::shared_ptr<tovak::ui::ImageTextPushButton>& button : m_buttons)
             way_on = way_on || button->is_visible();
         if (!way_on) {
-            m_answers = false;
             m_buttons.clear();
             m_buttons.push_back(make_ok_button());
         }
-    }
-    if (platform::TraceEnabled() && !m_hidden) {
-        if (more)
-            trace_button("next", *m_next);
-        int answer = 0;
-        for (const boost::shared_ptr<tovak::ui::ImageTextPushButton>& button : m_buttons)
-            if (button->is_visible())
-                trace_button(m_answers ? "answer " + std::to_string(answer++) : "ok", *button);
     }
 }
 

@@ -72,7 +72,6 @@ public:
         const tovak::ui::quests::QuestDialog* m_entries;
         int m_index = 0;
         bool m_hidden = false;
-        bool m_answers = false; // the buttons are a question's answers, not an OK
         tovak::ui::ImageSpot m_talker;
         tovak::ui::TextSpot m_text;
         std::vector<boost::shared_ptr<tovak::ui::ImageTextPushButton>> m_buttons;

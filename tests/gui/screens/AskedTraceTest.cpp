@@ -1,5 +1,6 @@
 // The lines a traced level writes for a driver of the real program: what the level asks to be
 // clicked next and where. Played by those lines alone, the first level comes to its end.
+#include "gui/field/LevelInfo.h"
 #include "gui/screens/MessageScreens.h"
 #include "platform/Trace.h"
 #include "tests/gui/screens/GameFieldFixture.h"
@@ -90,6 +91,48 @@ TEST_F(AskedTraceTest, TheLevelIsPlayedToItsEndByTheTracedPointsAlone)
     // Every click found what it was sent to.
     EXPECT_EQ(sounds.played("data//sound//game//bad_click"), 0);
     EXPECT_EQ(desktop().game().lives(), lives);
+    EXPECT_TRUE(step_until_within([this] { return top_as<tovak::brakken::gui::LevelCompleteScreen>() != nullptr; }));
+}
+
+// The differences are no task objects of their list (the click on one takes it), yet the room of
+// the two pictures asks for them, and played by the traced points alone it comes to its end.
+TEST_F(AskedTraceTest, TheDifferencesRoomAsksForItsDifferencesToItsEnd)
+{
+    const platform::test::ScratchFolder trace;
+    platform::SetTraceFolder(trace.Path(), false);
+    const SoundLog sounds;
+    reach_map();
+    click_middle(*top_as<tovak::brakken::gui::CampaignScreen>()->level_buttons()[4]);
+    ASSERT_TRUE(step_until_playing());
+    ASSERT_EQ(desktop().level_info().name(), "data/logic/levels/chapter1/level5");
+    const std::string path = trace / "trace.txt";
+    Asked asked;
+    for (int round = 0; round < 20; ++round) {
+        if (top_as<tovak::brakken::gui::LevelCompleteScreen>() != nullptr)
+            break;
+        ASSERT_TRUE(step_until_within([&] {
+            asked = read_asked(path);
+            return (asked.fresh && !asked.entries.empty())
+                || top_as<tovak::brakken::gui::LevelCompleteScreen>() != nullptr;
+        })) << "nothing asked after "
+            << asked.takes << " takes";
+        if (top_as<tovak::brakken::gui::LevelCompleteScreen>() != nullptr)
+            break;
+        std::istringstream entry(asked.entries.front());
+        std::string kind, name;
+        int x = 0, y = 0;
+        entry >> kind >> name >> x >> y;
+        const int before = asked.takes;
+        click(x, y);
+        ASSERT_TRUE(step_until_within(
+            [&] {
+                return read_asked(path).takes > before || top_as<tovak::brakken::gui::LevelCompleteScreen>() != nullptr;
+            },
+            30.0))
+            << "the click at (" << x << ", " << y << ") did not take the " << name;
+    }
+    EXPECT_GE(asked.takes, 1);
+    EXPECT_EQ(sounds.played("data//sound//game//bad_click"), 0);
     EXPECT_TRUE(step_until_within([this] { return top_as<tovak::brakken::gui::LevelCompleteScreen>() != nullptr; }));
 }
 
