@@ -50,6 +50,18 @@ protected:
     }
 };
 
+// The first entry asked for: "take" or "open", the thing's name and the point to click.
+struct Entry {
+    std::string kind, name;
+    int x = 0, y = 0;
+};
+Entry first_entry(const Asked& asked)
+{
+    Entry e;
+    std::istringstream(asked.entries.front()) >> e.kind >> e.name >> e.x >> e.y;
+    return e;
+}
+
 TEST_F(AskedTraceTest, TheLevelIsPlayedToItsEndByTheTracedPointsAlone)
 {
     const platform::test::ScratchFolder trace;
@@ -77,10 +89,7 @@ TEST_F(AskedTraceTest, TheLevelIsPlayedToItsEndByTheTracedPointsAlone)
             return asked.fresh && !asked.entries.empty();
         })) << "nothing asked after "
             << asked.takes << " takes";
-        std::istringstream entry(asked.entries.front());
-        std::string kind, name;
-        int x = 0, y = 0;
-        entry >> kind >> name >> x >> y;
+        const auto [kind, name, x, y] = first_entry(asked);
         const int before = asked.takes;
         click(x, y);
         ASSERT_TRUE(step_until_within([&] { return read_asked(path).takes > before; }, 30.0))
@@ -118,10 +127,7 @@ TEST_F(AskedTraceTest, TheDifferencesRoomAsksForItsDifferencesToItsEnd)
             << asked.takes << " takes";
         if (top_as<tovak::brakken::gui::LevelCompleteScreen>() != nullptr)
             break;
-        std::istringstream entry(asked.entries.front());
-        std::string kind, name;
-        int x = 0, y = 0;
-        entry >> kind >> name >> x >> y;
+        const auto [kind, name, x, y] = first_entry(asked);
         const int before = asked.takes;
         click(x, y);
         ASSERT_TRUE(step_until_within(
