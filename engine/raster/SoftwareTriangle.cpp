@@ -6,6 +6,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Engine {
 namespace {
 
@@ -71,7 +75,61 @@ struct VertexConversion {
         f.b = mVertexColors ? Channel(v.mColor, 0) : 0;
         return f;
     }
+
+    // The same for a vertex inside a clip rectangle whose positions in 16.16 fit 32 bits: its
+    // position needs neither the saturation nor the holding (a whole bound at or below a value
+    // is at or below its truncation too), and its texture coordinates take both only where the
+    // truncation, two at a time, comes out as the processor's mark for a value out of range.
+    SoftwareTriangleVertex Inside(const TexturedVertex& v) const
+    {
+#if defined(__SSE2__)
+        SoftwareTriangleVertex f;
+        const __m128 xyuv = _mm_loadu_ps(&v.mX);
+        const __m128i xy = _mm_cvttpd_epi32(_mm_mul_pd(_mm_cvtps_pd(xyuv), _mm_set1_pd(65536.0)));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(&f.x), xy);
+        __m128i uv = _mm_setzero_si128();
+        if (mTextured) {
+            const __m128d scale = _mm_setr_pd(mTextureWidth * 65536.0, mTextureHeight * 65536.0);
+            uv = _mm_cvttpd_epi32(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(xyuv, xyuv)), scale));
+            if ((_mm_movemask_epi8(_mm_cmpeq_epi32(uv, _mm_set1_epi32(INT32_MIN))) & 0xFF) != 0) {
+                const SoftwareTriangleVertex slow = (*this)(v);
+                uv = _mm_setr_epi32(slow.u, slow.v, 0, 0);
+            }
+        }
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(&f.u), uv);
+        f.a = mVertexColors ? Channel(v.mColor, 24) : 0;
+        f.r = mVertexColors ? Channel(v.mColor, 16) : 0;
+        f.g = mVertexColors ? Channel(v.mColor, 8) : 0;
+        f.b = mVertexColors ? Channel(v.mColor, 0) : 0;
+        return f;
+#else
+        return (*this)(v);
+#endif
+    }
 };
+
+// Whether every vertex lies inside the rectangle: a position that is not a number, or infinite,
+// compares outside.
+bool AllInside(const TexturedVertex* vertices, int count, float left, float top, float right, float bottom)
+{
+#if defined(__SSE2__)
+    const __m128 low = _mm_setr_ps(left, top, 0, 0), high = _mm_setr_ps(right, bottom, 0, 0);
+    __m128 inside = _mm_castsi128_ps(_mm_set1_epi32(-1));
+    for (int k = 0; k < count; ++k) {
+        const __m128 xy = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&vertices[k].mX)));
+        inside = _mm_and_ps(inside, _mm_and_ps(_mm_cmpge_ps(xy, low), _mm_cmple_ps(xy, high)));
+    }
+    return _mm_movemask_ps(inside) == 0xF;
+#else
+    bool inside = true;
+    for (int k = 0; k < count; ++k) {
+        const TexturedVertex& v = vertices[k];
+        inside = inside && std::isfinite(v.mX) && std::isfinite(v.mY) && !(v.mX < left) && !(v.mX > right)
+            && !(v.mY < top) && !(v.mY > bottom);
+    }
+    return inside;
+#endif
+}
 
 } // namespace
 
@@ -124,27 +182,20 @@ void SoftwareDrawTriangleStrip(const TexturedVertex* vertices, int vertexCount, 
     // vertex converted once, and its triangles, which the clipper would pass unchanged, are
     // drawn straight from them.
     constexpr int kShortStrip = 16;
-    if (vertexCount <= kShortStrip) {
-        bool inside = true;
-        for (int k = 0; k < vertexCount; ++k) {
-            const TexturedVertex& v = vertices[k];
-            inside = inside && std::isfinite(v.mX) && std::isfinite(v.mY) && !(v.mX < left) && !(v.mX > right)
-                && !(v.mY < top) && !(v.mY > bottom);
-        }
-        if (inside) {
-            SoftwareTriangleVertex strip[kShortStrip];
-            for (int k = 0; k < vertexCount; ++k)
-                strip[k] = convert(vertices[k]);
-            for (int j = 0; j + 2 < vertexCount; ++j) {
-                if (j % 2 == 0) {
-                    filler(&strip[j], destBits, destPitch, &textureRecord, &colorRecord);
-                } else {
-                    const SoftwareTriangleVertex turned[3] = {strip[j], strip[j + 2], strip[j + 1]};
-                    filler(turned, destBits, destPitch, &textureRecord, &colorRecord);
-                }
+    if (vertexCount <= kShortStrip && AllInside(vertices, vertexCount, left, top, right, bottom)) {
+        SoftwareTriangleVertex strip[kShortStrip];
+        const bool fits = lowX >= INT32_MIN && highX <= INT32_MAX && lowY >= INT32_MIN && highY <= INT32_MAX;
+        for (int k = 0; k < vertexCount; ++k)
+            strip[k] = fits ? convert.Inside(vertices[k]) : convert(vertices[k]);
+        for (int j = 0; j + 2 < vertexCount; ++j) {
+            if (j % 2 == 0) {
+                filler(&strip[j], destBits, destPitch, &textureRecord, &colorRecord);
+            } else {
+                const SoftwareTriangleVertex turned[3] = {strip[j], strip[j + 2], strip[j + 1]};
+                filler(turned, destBits, destPitch, &textureRecord, &colorRecord);
             }
-            return;
         }
+        return;
     }
 
     TriangleClipPool pool;

@@ -104,6 +104,13 @@ struct Walk {
     typename Kernel::Context context;
     [[no_unique_address]] typename BatchOf<Kernel>::Type batch;
 
+    // The context is made in its place: a copy of it, read at once, would wait for the stores
+    // that made it.
+    Walk(const SoftwareTriangleTexture* texture, const SoftwareTriangleColor* color)
+        : context(Kernel::MakeContext(texture, color))
+    {
+    }
+
     // The rows of one half of the triangle. Where no span of the half can reach past the
     // triangle's horizontal extent (the edges are straight, so the first and the last row tell),
     // the rows are walked without holding the spans to it, and where besides no sample can fall
@@ -276,7 +283,7 @@ void FillTriangle(const SoftwareTriangleVertex* vertices, void* destBits, uint32
         return;
     const int32_t middleRow = Fixed::Ceil(middle.y);
 
-    Detail::Walk<Kernel> walk;
+    Detail::Walk<Kernel> walk(texture, color);
 
     // Long edge, top to bottom.
     const int32_t longHeight = Fixed::Sub(low.y, top.y);
@@ -321,7 +328,6 @@ void FillTriangle(const SoftwareTriangleVertex* vertices, void* destBits, uint32
     const int64_t pitchPixels = destPitch / sizeof(Pixel);
     walk.rowPitch = pitchPixels;
     walk.row = static_cast<Pixel*>(destBits) + int64_t(topRow) * pitchPixels;
-    walk.context = Kernel::MakeContext(texture, color);
     if constexpr (Detail::Walk<Kernel>::HasSpans())
         walk.batch.rowsApart = (walk.spanEnd >> 16) <= pitchPixels;
 

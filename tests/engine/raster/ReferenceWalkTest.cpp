@@ -63,11 +63,12 @@ void CompareWithReference(int index, uint32_t seed)
 }
 
 // Triangles such as a mesh of long thin strips is made of: up to four pixels wide and up to 60
-// rows tall, in every vertex order, sampling a texture large enough that most of them lie
-// inside it (where the fillers read texels without testing each) while some reach over its
-// edges. Now and then a wide one, so that both kinds of walk meet the same texture.
+// rows tall (or up to `tallest`, for the few pixels of a fine mesh's cells), in every vertex
+// order, sampling a texture large enough that most of them lie inside it (where the fillers read
+// texels without testing each) while some reach over its edges. Now and then a wide one, so
+// that both kinds of walk meet the same texture.
 template <class Kernel>
-void CompareThinWithReference(int index, uint32_t seed)
+void CompareThinWithReference(int index, uint32_t seed, double tallest = 64)
 {
     using Pixel = typename Kernel::Pixel;
     constexpr int kWidth = 40, kHeight = 64, kTextureWidth = 24, kTextureHeight = 20;
@@ -82,7 +83,8 @@ void CompareThinWithReference(int index, uint32_t seed)
     int compared = 0;
     for (int n = 0; n < 1500; ++n) {
         const double width = random() % 8 == 0 ? uniform(4, 30) : uniform(0, 4);
-        const double left = uniform(0, kWidth - 1 - width), top = uniform(0, 12), bottom = uniform(top, kHeight - 1);
+        const double left = uniform(0, kWidth - 1 - width), top = uniform(0, 12),
+                     bottom = uniform(top, std::min(top + tallest, double(kHeight - 1)));
         const double middle = uniform(top, bottom);
         Engine::SoftwareTriangleVertex v[3] = {Vertex(left + uniform(0, width), top),
             Vertex(left + uniform(0, width), middle), Vertex(left + uniform(0, width), bottom)};
@@ -161,6 +163,14 @@ TEST(ReferenceWalk, FillersMatchThePlainWalkOnThinTrianglesInAndAcrossTheTexture
     CompareThinWithReference<1>(std::make_integer_sequence<int, 16>());
     CompareThinWithReference<2>(std::integer_sequence<int, 0, 9, 14>());
     CompareThinWithReference<3>(std::integer_sequence<int, 0, 7>());
+}
+
+TEST(ReferenceWalk, FilteredFillersMatchThePlainWalkOnTrianglesOfAFewPixels)
+{
+    using namespace Engine::Raster;
+    CompareThinWithReference<TexturedKernel<0, 25>>(25, 11, 3);
+    CompareThinWithReference<TexturedKernel<1, 25>>(57, 12, 3);
+    CompareThinWithReference<TexturedKernel<0, 29>>(29, 13, 3);
 }
 
 TEST(ReferenceWalk, FillersMatchThePlainWalkWithinTheEdgeLimit)

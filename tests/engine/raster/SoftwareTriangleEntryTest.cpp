@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 #include <utility>
 
@@ -374,6 +375,65 @@ TEST_F(EntryWithRecorders, StripGivesTheRecordsOfItsTriangles)
                 EXPECT_EQ(std::memcmp(whole[k].v, single[k].v, sizeof(whole[k].v)), 0) << k;
                 EXPECT_EQ(whole[k].texture.size, single[k].texture.size) << k;
             }
+        }
+    }
+}
+
+// A short strip inside the clip converts its vertices by a quicker way than the clipper's path
+// does: random strips, with texture coordinates that are ordinary, far out, on the edges of the
+// 32-bit range, infinite or not numbers, in clip rectangles near the limits of 16.16 and past
+// them, give the records the same triangles give at the head of a long strip.
+TEST_F(EntryWithRecorders, ShortStripsInsideGiveTheRecordsOfTheClippersPath)
+{
+    std::mt19937 random(79);
+    auto uniform = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
+    const float kInfinity = std::numeric_limits<float>::infinity(), kNan = std::numeric_limits<float>::quiet_NaN();
+    for (int n = 0; n < 3000; ++n) {
+        const int width = 1 + int(random() % 300), height = 1 + int(random() % 300);
+        const Texels texels(width, height, 0xFF102030u);
+        // Coordinates whose 16.16 texel value lies a little either side of 2^31 and -2^31.
+        auto edge = [&](int size) {
+            const double bound = 32768.0 / size * (random() % 2 ? 1 : -1);
+            return float(bound * (1.0 + uniform(-1e-6, 1e-6)));
+        };
+        auto coordinate = [&](int size) {
+            switch (random() % 8) {
+            case 0:
+                return float(uniform(-1e12, 1e12));
+            case 1:
+                return edge(size);
+            case 2:
+                return random() % 2 ? kInfinity : -kInfinity;
+            case 3:
+                return kNan;
+            default:
+                return float(uniform(-3, 3));
+            }
+        };
+        // Clip rectangles anywhere, now and then at or past the bounds of 16.16 positions.
+        const int far = random() % 4 == 0 ? 40000 : 30000;
+        const int clipX = int(uniform(-far, far - 100)), clipY = int(uniform(-far, far - 100));
+        const Rect clip(clipX, clipY, 1 + int(random() % 3000), 1 + int(random() % 3000));
+        std::vector<TexturedVertex> strip;
+        for (int i = 0; i < 20; ++i) {
+            // Positions inside, some on the clip's bounds.
+            const int side = int(random() % 2);
+            const float x = random() % 8 == 0 ? float(clip.mX + side * (clip.mWidth - 1))
+                                              : float(uniform(clip.mX, clip.mX + clip.mWidth - 1));
+            const float y = random() % 8 == 0 ? float(clip.mY + side * (clip.mHeight - 1))
+                                              : float(uniform(clip.mY, clip.mY + clip.mHeight - 1));
+            strip.push_back({x, y, coordinate(width), coordinate(height), uint32_t(random())});
+        }
+        const bool vertexColors = random() % 2 != 0, textured = random() % 4 != 0;
+        const Engine::TextureView* texture = textured ? &texels.view : nullptr;
+        const std::vector<Call> whole = Draw(strip, clip, texture, Color::White, 0x8888, true, vertexColors);
+        const std::vector<TexturedVertex> head(strip.begin(), strip.begin() + 2 + int(random() % 15));
+        const std::vector<Call> quick = Draw(head, clip, texture, Color::White, 0x8888, true, vertexColors);
+        ASSERT_EQ(quick.size(), head.size() - 2) << "strip " << n;
+        for (size_t k = 0; k < quick.size(); ++k) {
+            ASSERT_EQ(quick[k].index, whole[k].index) << "strip " << n << ", triangle " << k;
+            ASSERT_EQ(std::memcmp(quick[k].v, whole[k].v, sizeof(quick[k].v)), 0)
+                << "strip " << n << ", triangle " << k;
         }
     }
 }
