@@ -93,7 +93,7 @@ BRAKKEN_AVX2 uint32_t TexelAt(const TexelSource& source, uint32_t column, uint32
 BRAKKEN_AVX2 void List(const TexelSource& source, const int32_t* u, const int32_t* v, int n, uint32_t* out)
 {
     const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    // The squares some samples ahead are asked for while these are worked on (see ShadeSpan).
+    // The squares some samples ahead are asked for while these are worked on.
     constexpr int kAhead = 48;
     for (int i = 0; i < n; i += 8) {
         if (i + kAhead + 4 < n) {

@@ -96,12 +96,6 @@ struct TexturedKernel {
         Pixel* to[kLanes + 8]; // each lane's pixel
         int lanes = 0;
         bool rowsApart = false; // every row's pixels before the next row's
-#if defined(__SSE2__)
-        // The steps across the first four pixels of a span, for the triangle's steps du, dv.
-        __m128i uSteps, vSteps;
-        uint32_t du = 0, dv = 0;
-        bool stepsSet = false;
-#endif
     };
 
     // Takes the samples of the gathered spans and shades their pixels, four lanes at a time:
@@ -153,43 +147,85 @@ struct TexturedKernel {
         batch.lanes = 0;
     }
 
-    // A span of up to four pixels goes into the batch in one step, its four lanes of
-    // coordinates at once (the lanes past its end are written over by the next span's): where
-    // spans are one or two pixels long, as in thin strips, the span's own cost is most of it.
-    [[gnu::always_inline]] static void ShadeSpan(
-        Pixel* p, int64_t n, int32_t u, int32_t v, int32_t du, int32_t dv, const Context& c, Batch& batch)
-    {
+    // What gathers the spans of one half of a triangle into the batch: the count of lanes is
+    // carried in a variable of its own, which stores of coordinates into the batch cannot
+    // change (it is written back before the batch is shaded), and the steps across a span's
+    // first four pixels are set once. A span of up to four pixels goes into the batch in one
+    // step, its four lanes of coordinates at once (the lanes past its end are written over by the
+    // next span's): where spans are one or two pixels long, as in thin strips, the span's own
+    // cost is most of it.
+    class Gatherer {
+    public:
+        Gatherer(Batch& batch, const Context& c, int32_t du, int32_t dv)
+            : mBatch(batch), mContext(c), mLanes(batch.lanes), mDu(du), mDv(dv)
+        {
 #if defined(__SSE2__)
-        static const bool wide = WideBilinearList() != nullptr;
-        if (n <= 4 && wide) {
-            if (batch.lanes > Batch::kLanes - 4)
-                Flush(batch, c);
             const uint32_t su = static_cast<uint32_t>(du), sv = static_cast<uint32_t>(dv);
-            // The texels under the span are asked for now, to be there when the batch is shaded
-            // (the span's few samples lie on the lines of its first).
-            PrefetchSquare(c.texels, static_cast<uint32_t>(u), static_cast<uint32_t>(v));
-            if (!batch.stepsSet || su != batch.du || sv != batch.dv) {
-                batch.stepsSet = true;
-                batch.du = su;
-                batch.dv = sv;
-                batch.uSteps = _mm_setr_epi32(0, int(su), int(2 * su), int(3 * su));
-                batch.vSteps = _mm_setr_epi32(0, int(sv), int(2 * sv), int(3 * sv));
-            }
-            _mm_storeu_si128(
-                reinterpret_cast<__m128i*>(batch.u + batch.lanes), _mm_add_epi32(_mm_set1_epi32(u), batch.uSteps));
-            _mm_storeu_si128(
-                reinterpret_cast<__m128i*>(batch.v + batch.lanes), _mm_add_epi32(_mm_set1_epi32(v), batch.vSteps));
-            Pixel** to = batch.to + batch.lanes;
+            mUSteps = _mm_setr_epi32(0, int(su), int(2 * su), int(3 * su));
+            mVSteps = _mm_setr_epi32(0, int(sv), int(2 * sv), int(3 * sv));
+            mWide = WideBilinearList() != nullptr;
+#endif
+        }
+        Gatherer(const Gatherer&) = delete;
+        Gatherer& operator=(const Gatherer&) = delete;
+        ~Gatherer() { mBatch.lanes = mLanes; }
+
+        // Whether AddShort takes a span of n pixels now.
+        [[gnu::always_inline]] bool TakesShort(int64_t n) const
+        {
+#if defined(__SSE2__)
+            return n <= 4 && mWide && mLanes <= Batch::kLanes - 4;
+#else
+            return false;
+#endif
+        }
+
+        // A span that TakesShort, without a call.
+        [[gnu::always_inline]] void AddShort(Pixel* p, int64_t n, int32_t u, int32_t v)
+        {
+#if defined(__SSE2__)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(mBatch.u + mLanes), _mm_add_epi32(_mm_set1_epi32(u), mUSteps));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(mBatch.v + mLanes), _mm_add_epi32(_mm_set1_epi32(v), mVSteps));
+            Pixel** to = mBatch.to + mLanes;
             to[0] = p;
             to[1] = p + 1;
             to[2] = p + 2;
             to[3] = p + 3;
-            batch.lanes += static_cast<int>(n);
-            return;
-        }
+            mLanes += static_cast<int>(n);
+#else
+            Add(p, n, u, v);
 #endif
-        ShadeLongSpan(p, n, u, v, du, dv, c, batch);
-    }
+        }
+
+        // Any span.
+        void Add(Pixel* p, int64_t n, int32_t u, int32_t v)
+        {
+#if defined(__SSE2__)
+            if (n <= 4 && mWide) {
+                if (mLanes > Batch::kLanes - 4) {
+                    mBatch.lanes = mLanes;
+                    Flush(mBatch, mContext);
+                    mLanes = 0;
+                }
+                AddShort(p, n, u, v);
+                return;
+            }
+#endif
+            mBatch.lanes = mLanes;
+            ShadeLongSpan(p, n, u, v, mDu, mDv, mContext, mBatch);
+            mLanes = mBatch.lanes;
+        }
+
+    private:
+        Batch& mBatch;
+        const Context& mContext;
+        int mLanes;
+        int32_t mDu, mDv;
+#if defined(__SSE2__)
+        __m128i mUSteps, mVSteps;
+        bool mWide = false;
+#endif
+    };
 
     static void ShadeLongSpan(
         Pixel* p, int64_t n, int32_t u, int32_t v, int32_t du, int32_t dv, const Context& c, Batch& batch)

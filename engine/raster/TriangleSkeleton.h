@@ -200,6 +200,18 @@ struct Walk {
     template <bool LongIsLeft, bool Held, bool Inside>
     void WalkRows(int32_t count)
     {
+        if constexpr (HasSpans())
+            WalkSpanRows<LongIsLeft, Held>(count);
+        else if constexpr (Kernel::kTextured && kCount == 2)
+            WalkTexelRows<LongIsLeft, Held, Inside>(count);
+        else
+            WalkValueRows<LongIsLeft, Held, Inside>(count);
+    }
+
+    // WalkRows for the kernels that carry more than the texture coordinates.
+    template <bool LongIsLeft, bool Held, bool Inside>
+    void WalkValueRows(int32_t count)
+    {
         Pixel* r = row;
         int64_t lx = longX, sx = shortX;
         Values values = longValues;
@@ -228,6 +240,107 @@ struct Walk {
         longValues = values;
     }
 
+    // WalkRows for the kernels that carry the texture coordinates alone, each in a variable of
+    // its own: carried as a pair, they would be taken apart again for every span.
+    template <bool LongIsLeft, bool Held, bool Inside>
+    void WalkTexelRows(int32_t count)
+    {
+        Pixel* r = row;
+        Pixel* const last = r + int64_t(count) * rowPitch;
+        // The edges a column less one on: the first whole column at or right of each is the
+        // whole part of that.
+        int64_t lx = longX + 0xFFFF, sx = shortX + 0xFFFF;
+        uint32_t u = static_cast<uint32_t>(longValues[0]), v = static_cast<uint32_t>(longValues[1]);
+        const typename Kernel::Context c = context;
+        for (; r != last; r += rowPitch) {
+            int64_t xs = (LongIsLeft ? lx : sx) & ~int64_t(0xFFFF);
+            int64_t xe = (LongIsLeft ? sx : lx) & ~int64_t(0xFFFF);
+            if constexpr (Held) {
+                if (xs < spanMin)
+                    xs = spanMin;
+                if (xe > spanEnd)
+                    xe = spanEnd;
+            }
+            if (xe > xs) {
+                const int32_t preX = static_cast<int32_t>(static_cast<uint32_t>(xs - lx + 0xFFFF));
+                Values at = {Fixed::Add(static_cast<int32_t>(u), Fixed::Scaled(pixelSteps[0], preX)),
+                    Fixed::Add(static_cast<int32_t>(v), Fixed::Scaled(pixelSteps[1], preX))};
+                if constexpr (Kernel::kBilinear) {
+                    at[0] = Fixed::Sub(at[0], 0x8000);
+                    at[1] = Fixed::Sub(at[1], 0x8000);
+                }
+                Pixel* p = r + (xs >> 16);
+                Pixel* const end = r + (xe >> 16);
+                do {
+                    Kernel::template Shade<Inside>(p, at, c);
+                    at[0] = Fixed::Add(at[0], pixelSteps[0]);
+                    at[1] = Fixed::Add(at[1], pixelSteps[1]);
+                } while (++p != end);
+            }
+            lx += longXStep;
+            sx += shortXStep;
+            u += static_cast<uint32_t>(rowSteps[0]);
+            v += static_cast<uint32_t>(rowSteps[1]);
+        }
+        row = r;
+        longX = lx - 0xFFFF;
+        shortX = sx - 0xFFFF;
+        longValues = {static_cast<int32_t>(u), static_cast<int32_t>(v)};
+    }
+
+    // WalkRows for the kernels that gather spans: the rows whose span goes into the gathered
+    // lanes without a call are walked in a loop of their own, so that what the others need
+    // (flushing the lanes, a long span) keeps none of its values in memory.
+    template <bool LongIsLeft, bool Held>
+    void WalkSpanRows(int32_t count)
+    {
+        Pixel* r = row;
+        Pixel* const last = r + int64_t(count) * rowPitch;
+        int64_t lx = longX + 0xFFFF, sx = shortX + 0xFFFF;
+        // The interpolants on the long edge, moved half a texel up and left as the samples are.
+        uint32_t u = static_cast<uint32_t>(longValues[0]) - 0x8000, v = static_cast<uint32_t>(longValues[1]) - 0x8000;
+        const int32_t du = pixelSteps[0], dv = pixelSteps[1];
+        typename Kernel::Gatherer gatherer(batch, context, du, dv);
+        while (r != last) {
+            int64_t xs = 0, xe = 0;
+            int32_t su = 0, sv = 0;
+            for (; r != last; r += rowPitch) {
+                xs = (LongIsLeft ? lx : sx) & ~int64_t(0xFFFF);
+                xe = (LongIsLeft ? sx : lx) & ~int64_t(0xFFFF);
+                if constexpr (Held) {
+                    if (xs < spanMin)
+                        xs = spanMin;
+                    if (xe > spanEnd)
+                        xe = spanEnd;
+                }
+                if (xe > xs) {
+                    const int32_t preX = static_cast<int32_t>(static_cast<uint32_t>(xs - lx + 0xFFFF));
+                    su = Fixed::Add(static_cast<int32_t>(u), Fixed::Scaled(du, preX));
+                    sv = Fixed::Add(static_cast<int32_t>(v), Fixed::Scaled(dv, preX));
+                    if (!gatherer.TakesShort((xe - xs) >> 16))
+                        break;
+                    gatherer.AddShort(r + (xs >> 16), (xe - xs) >> 16, su, sv);
+                }
+                lx += longXStep;
+                sx += shortXStep;
+                u += static_cast<uint32_t>(rowSteps[0]);
+                v += static_cast<uint32_t>(rowSteps[1]);
+            }
+            if (r == last)
+                break;
+            gatherer.Add(r + (xs >> 16), (xe - xs) >> 16, su, sv);
+            lx += longXStep;
+            sx += shortXStep;
+            u += static_cast<uint32_t>(rowSteps[0]);
+            v += static_cast<uint32_t>(rowSteps[1]);
+            r += rowPitch;
+        }
+        row = r;
+        longX = lx - 0xFFFF;
+        shortX = sx - 0xFFFF;
+        longValues = {static_cast<int32_t>(u + 0x8000), static_cast<int32_t>(v + 0x8000)};
+    }
+
     template <bool Inside>
     [[gnu::always_inline]] void Span(Pixel* p, int64_t n, int32_t preX, const Values& onLong)
     {
@@ -240,15 +353,10 @@ struct Walk {
             values[LayoutOf<Kernel>::kU] = Fixed::Sub(values[LayoutOf<Kernel>::kU], 0x8000);
             values[LayoutOf<Kernel>::kV] = Fixed::Sub(values[LayoutOf<Kernel>::kV], 0x8000);
         }
-        if constexpr (HasSpans()) {
-            constexpr int u = LayoutOf<Kernel>::kU, v = LayoutOf<Kernel>::kV;
-            Kernel::ShadeSpan(p, n, values[u], values[v], pixelSteps[u], pixelSteps[v], context, batch);
-        } else {
-            for (Pixel* end = p + n; p != end; ++p) {
-                Kernel::template Shade<Inside>(p, values, context);
-                for (int k = 0; k < kCount; ++k)
-                    values[k] = Fixed::Add(values[k], pixelSteps[k]);
-            }
+        for (Pixel* end = p + n; p != end; ++p) {
+            Kernel::template Shade<Inside>(p, values, context);
+            for (int k = 0; k < kCount; ++k)
+                values[k] = Fixed::Add(values[k], pixelSteps[k]);
         }
     }
 };
