@@ -116,7 +116,7 @@ bool AllInside(const TexturedVertex* vertices, int count, float left, float top,
     const __m128 low = _mm_setr_ps(left, top, 0, 0), high = _mm_setr_ps(right, bottom, 0, 0);
     __m128 inside = _mm_castsi128_ps(_mm_set1_epi32(-1));
     for (int k = 0; k < count; ++k) {
-        const __m128 xy = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&vertices[k].mX)));
+        const __m128 xy = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&vertices[k].mX)));
         inside = _mm_and_ps(inside, _mm_and_ps(_mm_cmpge_ps(xy, low), _mm_cmple_ps(xy, high)));
     }
     return _mm_movemask_ps(inside) == 0xF;
