@@ -207,8 +207,7 @@ struct LinearSamples {
 
 // Blends eight sources (the first n of `source`) over a row's pixels as blend::AlphaInvAlphaTexels
 // blends a block of them in its AVX2 form: eight opaque ones copied, eight clear ones leaving
-// their pixels as they are, and the last few (n below eight) blended whatever their alphas, four
-// together, then one at a time.
+// their pixels as they are, and the last few (n below eight) blended whatever their alphas.
 BRAKKEN_AVX2 inline void OverBlock(__m256i source, int n, uint32_t* row)
 {
     const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF), opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
@@ -220,19 +219,10 @@ BRAKKEN_AVX2 inline void OverBlock(__m256i source, int n, uint32_t* row)
             _mm256_storeu_si256(out, avx2::BlendEight(source, _mm256_loadu_si256(out)));
         return;
     }
-    alignas(32) uint32_t sources[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(sources), source);
-    int k = 0;
-    if (n >= 4) {
-        __m128i* out = reinterpret_cast<__m128i*>(row);
-        _mm_storeu_si128(out,
-            _mm256_castsi256_si128(
-                avx2::BlendEight(_mm256_castsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(sources))),
-                    _mm256_castsi128_si256(_mm_loadu_si128(out)))));
-        k = 4;
-    }
-    for (; k < n; ++k)
-        row[k] = blend::AlphaInvAlpha(sources[k], row[k]);
+    // The four and the one-pixel form blend each pixel as the eight do: the n under a mask.
+    const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    int* out = reinterpret_cast<int*>(row);
+    _mm256_maskstore_epi32(out, mask, avx2::BlendEight(source, _mm256_maskload_epi32(out, mask)));
 }
 
 // Blends the samples over the target's pixels (LinearOverRow): eight whose texels are all clear
