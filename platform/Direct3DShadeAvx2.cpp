@@ -60,22 +60,27 @@ BRAKKEN_AVX2 inline __m256i Spread(__m256i weight)
 // >> 16 per channel, exactly, in 16-bit lanes. Each row's blend h = (256 - fu) t0 + fu t1 is at
 // most 255 x 256; the rows' blend G h0 + F h1 (G + F = 256) is taken as 256 P + Q, P from the
 // rows' high bytes and Q from their low ones, each sum at most 255 x 256, and
-// (256 P + Q + 32768) >> 16 = (P + (Q >> 8) + 128) >> 8, the sum below 65409.
-template <bool High>
-BRAKKEN_AVX2 inline __m256i Weighed(
-    const __m256i* texels, __m256i fu, __m256i fv, __m256i wholeMinusFu, __m256i wholeMinusFv)
+// (256 P + Q + 32768) >> 16 = (P + (Q >> 8) + 128) >> 8, the sum below 65409. Each blend of two,
+// (256 - w) a + w b, is worked out as 256 a + w (b - a) with one multiply: exact modulo 2^16,
+// and the blend itself is below it.
+// (256 - weight) a + weight b in 16-bit lanes, from 256 a (see Weighed).
+BRAKKEN_AVX2 inline __m256i BlendOfTwo(__m256i a256, __m256i a, __m256i b, __m256i weight)
 {
-    const __m256i lowByte = _mm256_set1_epi16(0xFF);
-    const __m256i u0 = Spread<High>(wholeMinusFu), u1 = Spread<High>(fu);
-    const __m256i g = Spread<High>(wholeMinusFv), f = Spread<High>(fv);
-    const __m256i h0 = _mm256_add_epi16(
-        _mm256_mullo_epi16(Widen<High>(texels[0]), u0), _mm256_mullo_epi16(Widen<High>(texels[1]), u1));
-    const __m256i h1 = _mm256_add_epi16(
-        _mm256_mullo_epi16(Widen<High>(texels[2]), u0), _mm256_mullo_epi16(Widen<High>(texels[3]), u1));
-    const __m256i p = _mm256_add_epi16(
-        _mm256_mullo_epi16(_mm256_srli_epi16(h0, 8), g), _mm256_mullo_epi16(_mm256_srli_epi16(h1, 8), f));
-    const __m256i q = _mm256_add_epi16(
-        _mm256_mullo_epi16(_mm256_and_si256(h0, lowByte), g), _mm256_mullo_epi16(_mm256_and_si256(h1, lowByte), f));
+    return _mm256_add_epi16(a256, _mm256_mullo_epi16(_mm256_sub_epi16(b, a), weight));
+}
+
+template <bool High>
+BRAKKEN_AVX2 inline __m256i Weighed(const __m256i* texels, __m256i fu, __m256i fv)
+{
+    const __m256i lowByte = _mm256_set1_epi16(0xFF), highByte = _mm256_set1_epi16(static_cast<short>(0xFF00));
+    const __m256i w = Spread<High>(fu), f = Spread<High>(fv);
+    const __m256i t00 = Widen<High>(texels[0]), t10 = Widen<High>(texels[1]);
+    const __m256i t01 = Widen<High>(texels[2]), t11 = Widen<High>(texels[3]);
+    const __m256i h0 = BlendOfTwo(_mm256_slli_epi16(t00, 8), t00, t10, w);
+    const __m256i h1 = BlendOfTwo(_mm256_slli_epi16(t01, 8), t01, t11, w);
+    const __m256i h0High = _mm256_srli_epi16(h0, 8), h0Low = _mm256_and_si256(h0, lowByte);
+    const __m256i p = BlendOfTwo(_mm256_and_si256(h0, highByte), h0High, _mm256_srli_epi16(h1, 8), f);
+    const __m256i q = BlendOfTwo(_mm256_slli_epi16(h0Low, 8), h0Low, _mm256_and_si256(h1, lowByte), f);
     return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(p, _mm256_srli_epi16(q, 8)), _mm256_set1_epi16(128)), 8);
 }
 
@@ -104,10 +109,10 @@ BRAKKEN_AVX2 inline void LoadPairs(const uint32_t* texels, const int32_t* offset
 // their weights along each axis.
 struct SquareBlock {
     __m256i square[4];
-    __m256i fu, fv, gu, gv;
+    __m256i fu, fv;
     [[gnu::always_inline]] BRAKKEN_AVX2 __m256i Samples() const
     {
-        return _mm256_packus_epi16(Weighed<false>(square, fu, fv, gu, gv), Weighed<true>(square, fu, fv, gu, gv));
+        return _mm256_packus_epi16(Weighed<false>(square, fu, fv), Weighed<true>(square, fu, fv));
     }
     // Whether every texel is clear, so that every sample is.
     [[gnu::always_inline]] BRAKKEN_AVX2 bool Clear() const
@@ -129,7 +134,7 @@ BRAKKEN_AVX2 inline void RowAs(
     const __m256 fwidth = _mm256_set1_ps(static_cast<float>(width)),
                  fheight = _mm256_set1_ps(static_cast<float>(height));
     const __m256i lastColumn = _mm256_set1_epi32(width - 1), lastRow = _mm256_set1_epi32(height - 1);
-    const __m256i rowWords = _mm256_set1_epi32(width), whole = _mm256_set1_epi32(256);
+    const __m256i rowWords = _mm256_set1_epi32(width);
     const __m256 originX = _mm256_set1_ps(p.originX), half = _mm256_set1_ps(0.5f);
     const __m256 u0 = _mm256_set1_ps(p.u), du = _mm256_set1_ps(p.du), v0 = _mm256_set1_ps(p.v),
                  dv = _mm256_set1_ps(p.dv);
@@ -182,8 +187,6 @@ BRAKKEN_AVX2 inline void RowAs(
         }
         block.fu = fu;
         block.fv = fv;
-        block.gu = _mm256_sub_epi32(whole, fu);
-        block.gv = _mm256_sub_epi32(whole, fv);
         take(i, count - i < 8 ? count - i : 8, block);
         columns = _mm256_add_epi32(columns, eight);
     }
