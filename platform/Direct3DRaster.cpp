@@ -735,12 +735,16 @@ void DrawRows(const RasterSetup& s, const TrianglePlanes& t, int64_t top, int64_
     [[maybe_unused]] const OverSixteenthsFunction overGrid
         = gridTexels && xrgb && blendKind == BlendKind::AlphaInvAlpha ? WideOverSixteenths() : nullptr;
     // Point samples over a 32-bit target under their alphas: sampled and blended in one pass, in
-    // the blocks the row's blend takes.
+    // the blocks the row's blend takes. So are linear ones off the texel grid (a sprite that a clip
+    // cuts, whose cut corners' coordinates stray by a rounding), clear blocks left unweighed.
     PointOverRowFunction pointOver = nullptr;
-    if (xrgb && blendKind == BlendKind::AlphaInvAlpha && shade == PointClampTexelSpan()
+    if (xrgb && blendKind == BlendKind::AlphaInvAlpha && s.texture
         && static_cast<int64_t>(s.texture->width) * s.texture->height <= INT32_MAX
         && blend::AlphaInvAlphaTexelsRow() == WideAlphaInvAlphaTexels())
-        pointOver = WidePointOverRow();
+        pointOver = shade == PointClampTexelSpan() ? WidePointOverRow()
+            : shade == LinearClampTexelSpan()      ? WideLinearOverRow()
+                                                   : nullptr;
+    const bool linearOver = pointOver && shade == LinearClampTexelSpan();
     SpanPlanes planes;
     planes.originX = t.fx[0];
     planes.du = t.pu.dx;
@@ -781,6 +785,29 @@ void DrawRows(const RasterSetup& s, const TrianglePlanes& t, int64_t top, int64_
                 continue;
             end = start + to;
             start += from;
+        }
+        if (linearOver && py < bottom && t.pv.dx == 0.0f) {
+            // Rows lie far apart: the next row's pixels, and the texture row it weighs that this
+            // one does not, are asked for while this one is drawn (from the texel of its first
+            // pixel, as far as the row reaches).
+            const RasterTexture& texture = *s.texture;
+            const float next = t.pv.Row(fpy + 1.0f, t.fy[0]) * static_cast<float>(texture.height) + 0.5f;
+            const float column = (planes.u + planes.du * (static_cast<float>(start) - planes.originX))
+                    * static_cast<float>(texture.width)
+                - 0.5f;
+            if (next >= 0.0f && next < static_cast<float>(texture.height) && column > -1.0f
+                && column < static_cast<float>(texture.width)) {
+                const int c = std::max(static_cast<int>(column), 0);
+                const uint32_t* nextTexels
+                    = texture.texels + static_cast<size_t>(static_cast<int>(next)) * texture.width + c;
+                const int texelsLeft = texture.width - c;
+                const uint8_t* nextPixels = pixels.At(start, iy + 1);
+                for (int i = 0; i < end - start; i += 16) {
+                    __builtin_prefetch(nextPixels + 4 * i);
+                    if (i < texelsLeft)
+                        __builtin_prefetch(nextTexels + i);
+                }
+            }
         }
 #if defined(__SSE2__)
         if (overGrid && py < bottom) {

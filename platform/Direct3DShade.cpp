@@ -512,4 +512,6 @@ ShadeSpan ChooseShadeSpan(const RasterSetup& s, const TexelOps& ops, bool flat, 
 
 ShadeSpan PointClampTexelSpan() { return kSpans[SpanIndex(Sampling::Point, Address::Clamp, Combine::Texel, false)]; }
 
+ShadeSpan LinearClampTexelSpan() { return kSpans[SpanIndex(Sampling::Linear, Address::Clamp, Combine::Texel, false)]; }
+
 } // namespace platform::dd

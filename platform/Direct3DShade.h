@@ -193,6 +193,8 @@ ShadeSpan ChooseShadeSpan(
 // The span ChooseShadeSpan gives for the texels alone, point sampled with both axes clamped: the
 // samples of PointClampRow as they are.
 ShadeSpan PointClampTexelSpan();
+// The same for linear sampling: the samples of LinearClampRow as they are.
+ShadeSpan LinearClampTexelSpan();
 
 // The texel address mode in effect: clamp keeps a coordinate on the edge texel, wrap repeats.
 int ClampOrWrap(int i, int size, uint32_t address);

@@ -60,22 +60,27 @@ BRAKKEN_AVX2 inline __m256i Spread(__m256i weight)
 // >> 16 per channel, exactly, in 16-bit lanes. Each row's blend h = (256 - fu) t0 + fu t1 is at
 // most 255 x 256; the rows' blend G h0 + F h1 (G + F = 256) is taken as 256 P + Q, P from the
 // rows' high bytes and Q from their low ones, each sum at most 255 x 256, and
-// (256 P + Q + 32768) >> 16 = (P + (Q >> 8) + 128) >> 8, the sum below 65409.
-template <bool High>
-BRAKKEN_AVX2 inline __m256i Weighed(
-    const __m256i* texels, __m256i fu, __m256i fv, __m256i wholeMinusFu, __m256i wholeMinusFv)
+// (256 P + Q + 32768) >> 16 = (P + (Q >> 8) + 128) >> 8, the sum below 65409. Each blend of two,
+// (256 - w) a + w b, is worked out as 256 a + w (b - a) with one multiply: exact modulo 2^16,
+// and the blend itself is below it.
+// (256 - weight) a + weight b in 16-bit lanes, from 256 a (see Weighed).
+BRAKKEN_AVX2 inline __m256i BlendOfTwo(__m256i a256, __m256i a, __m256i b, __m256i weight)
 {
-    const __m256i lowByte = _mm256_set1_epi16(0xFF);
-    const __m256i u0 = Spread<High>(wholeMinusFu), u1 = Spread<High>(fu);
-    const __m256i g = Spread<High>(wholeMinusFv), f = Spread<High>(fv);
-    const __m256i h0 = _mm256_add_epi16(
-        _mm256_mullo_epi16(Widen<High>(texels[0]), u0), _mm256_mullo_epi16(Widen<High>(texels[1]), u1));
-    const __m256i h1 = _mm256_add_epi16(
-        _mm256_mullo_epi16(Widen<High>(texels[2]), u0), _mm256_mullo_epi16(Widen<High>(texels[3]), u1));
-    const __m256i p = _mm256_add_epi16(
-        _mm256_mullo_epi16(_mm256_srli_epi16(h0, 8), g), _mm256_mullo_epi16(_mm256_srli_epi16(h1, 8), f));
-    const __m256i q = _mm256_add_epi16(
-        _mm256_mullo_epi16(_mm256_and_si256(h0, lowByte), g), _mm256_mullo_epi16(_mm256_and_si256(h1, lowByte), f));
+    return _mm256_add_epi16(a256, _mm256_mullo_epi16(_mm256_sub_epi16(b, a), weight));
+}
+
+template <bool High>
+BRAKKEN_AVX2 inline __m256i Weighed(const __m256i* texels, __m256i fu, __m256i fv)
+{
+    const __m256i lowByte = _mm256_set1_epi16(0xFF), highByte = _mm256_set1_epi16(static_cast<short>(0xFF00));
+    const __m256i w = Spread<High>(fu), f = Spread<High>(fv);
+    const __m256i t00 = Widen<High>(texels[0]), t10 = Widen<High>(texels[1]);
+    const __m256i t01 = Widen<High>(texels[2]), t11 = Widen<High>(texels[3]);
+    const __m256i h0 = BlendOfTwo(_mm256_slli_epi16(t00, 8), t00, t10, w);
+    const __m256i h1 = BlendOfTwo(_mm256_slli_epi16(t01, 8), t01, t11, w);
+    const __m256i h0High = _mm256_srli_epi16(h0, 8), h0Low = _mm256_and_si256(h0, lowByte);
+    const __m256i p = BlendOfTwo(_mm256_and_si256(h0, highByte), h0High, _mm256_srli_epi16(h1, 8), f);
+    const __m256i q = BlendOfTwo(_mm256_slli_epi16(h0Low, 8), h0Low, _mm256_and_si256(h1, lowByte), f);
     return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(p, _mm256_srli_epi16(q, 8)), _mm256_set1_epi16(128)), 8);
 }
 
@@ -100,16 +105,36 @@ BRAKKEN_AVX2 inline void LoadPairs(const uint32_t* texels, const int32_t* offset
     right = _mm256_castps_si256(_mm256_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1)));
 }
 
+// The four texels of eight pixels' squares (top left, top right, bottom left, bottom right) and
+// their weights along each axis.
+struct SquareBlock {
+    __m256i square[4];
+    __m256i fu, fv;
+    [[gnu::always_inline]] BRAKKEN_AVX2 __m256i Samples() const
+    {
+        return _mm256_packus_epi16(Weighed<false>(square, fu, fv), Weighed<true>(square, fu, fv));
+    }
+    // Whether every texel is clear, so that every sample is.
+    [[gnu::always_inline]] BRAKKEN_AVX2 bool Clear() const
+    {
+        return _mm256_testz_si256(
+                   _mm256_or_si256(_mm256_or_si256(square[0], square[1]), _mm256_or_si256(square[2], square[3])),
+                   _mm256_set1_epi32(static_cast<int>(0xFF000000u)))
+            != 0;
+    }
+};
+
 // `Level`: v is the same all along the row (its step is 0, as on a sprite drawn upright), so the
-// rows of texels and their weights are worked out once.
-template <bool Level>
+// rows of texels and their weights are worked out once. `take(i, n, block)` gets pixels x + i to
+// x + i + n - 1's texels and weights (n at most eight) in `block`, whose Samples() weighs them.
+template <bool Level, class Take>
 BRAKKEN_AVX2 inline void RowAs(
-    const uint32_t* texels, int width, int height, const SpanPlanes& p, int x, int count, uint32_t* out)
+    const uint32_t* texels, int width, int height, const SpanPlanes& p, int x, int count, Take&& take)
 {
     const __m256 fwidth = _mm256_set1_ps(static_cast<float>(width)),
                  fheight = _mm256_set1_ps(static_cast<float>(height));
     const __m256i lastColumn = _mm256_set1_epi32(width - 1), lastRow = _mm256_set1_epi32(height - 1);
-    const __m256i rowWords = _mm256_set1_epi32(width), whole = _mm256_set1_epi32(256);
+    const __m256i rowWords = _mm256_set1_epi32(width);
     const __m256 originX = _mm256_set1_ps(p.originX), half = _mm256_set1_ps(0.5f);
     const __m256 u0 = _mm256_set1_ps(p.u), du = _mm256_set1_ps(p.du), v0 = _mm256_set1_ps(p.v),
                  dv = _mm256_set1_ps(p.dv);
@@ -132,7 +157,7 @@ BRAKKEN_AVX2 inline void RowAs(
             ClampedPairs(_mm256_sub_ps(_mm256_mul_ps(v, fheight), half), fheight, lastRow, ya, yb, fv);
         }
         const __m256i rowA = _mm256_mullo_epi32(ya, rowWords), rowB = _mm256_mullo_epi32(yb, rowWords);
-        __m256i square[4];
+        SquareBlock block;
         const __m256i pairs = _mm256_cmpeq_epi32(xb, _mm256_add_epi32(xa, one));
         const __m256i topAt = _mm256_add_epi32(rowA, xa), bottomAt = _mm256_add_epi32(rowB, xa);
         const int topFirst = _mm256_cvtsi256_si32(topAt), bottomFirst = _mm256_cvtsi256_si32(bottomAt);
@@ -144,44 +169,95 @@ BRAKKEN_AVX2 inline void RowAs(
             // the squares' texels are runs of each row.
             const uint32_t* top = texels + static_cast<uint32_t>(topFirst);
             const uint32_t* bottom = texels + static_cast<uint32_t>(bottomFirst);
-            square[0] = LoadEight(top), square[1] = LoadEight(top + 1);
-            square[2] = LoadEight(bottom), square[3] = LoadEight(bottom + 1);
+            block.square[0] = LoadEight(top), block.square[1] = LoadEight(top + 1);
+            block.square[2] = LoadEight(bottom), block.square[3] = LoadEight(bottom + 1);
         } else if (_mm256_movemask_epi8(pairs) == -1) {
             // Each square's columns are neighbours: two words from each of its rows.
             alignas(32) int32_t top[8], bottom[8];
             _mm256_store_si256(reinterpret_cast<__m256i*>(top), topAt);
             _mm256_store_si256(reinterpret_cast<__m256i*>(bottom), bottomAt);
-            LoadPairs(texels, top, square[0], square[1]);
-            LoadPairs(texels, bottom, square[2], square[3]);
+            LoadPairs(texels, top, block.square[0], block.square[1]);
+            LoadPairs(texels, bottom, block.square[2], block.square[3]);
         } else {
             // At an edge of the texture, where a square's two columns may be one.
-            square[0] = _mm256_i32gather_epi32(base, _mm256_add_epi32(rowA, xa), 4);
-            square[1] = _mm256_i32gather_epi32(base, _mm256_add_epi32(rowA, xb), 4);
-            square[2] = _mm256_i32gather_epi32(base, _mm256_add_epi32(rowB, xa), 4);
-            square[3] = _mm256_i32gather_epi32(base, _mm256_add_epi32(rowB, xb), 4);
+            block.square[0] = _mm256_i32gather_epi32(base, _mm256_add_epi32(rowA, xa), 4);
+            block.square[1] = _mm256_i32gather_epi32(base, _mm256_add_epi32(rowA, xb), 4);
+            block.square[2] = _mm256_i32gather_epi32(base, _mm256_add_epi32(rowB, xa), 4);
+            block.square[3] = _mm256_i32gather_epi32(base, _mm256_add_epi32(rowB, xb), 4);
         }
-        const __m256i gu = _mm256_sub_epi32(whole, fu), gv = _mm256_sub_epi32(whole, fv);
-        const __m256i samples
-            = _mm256_packus_epi16(Weighed<false>(square, fu, fv, gu, gv), Weighed<true>(square, fu, fv, gu, gv));
-        if (count - i >= 8) {
+        block.fu = fu;
+        block.fv = fv;
+        take(i, count - i < 8 ? count - i : 8, block);
+        columns = _mm256_add_epi32(columns, eight);
+    }
+}
+
+// Writes the samples out (Row).
+struct LinearSamples {
+    uint32_t* out;
+    BRAKKEN_AVX2 void operator()(int i, int n, const SquareBlock& block) const
+    {
+        const __m256i samples = block.Samples();
+        if (n == 8) {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), samples);
         } else {
             alignas(32) uint32_t last[8];
             _mm256_store_si256(reinterpret_cast<__m256i*>(last), samples);
-            std::memcpy(out + i, last, sizeof(uint32_t) * static_cast<size_t>(count - i));
+            std::memcpy(out + i, last, sizeof(uint32_t) * static_cast<size_t>(n));
         }
-        columns = _mm256_add_epi32(columns, eight);
     }
+};
+
+// Blends eight sources (the first n of `source`) over a row's pixels as blend::AlphaInvAlphaTexels
+// blends a block of them in its AVX2 form: eight opaque ones copied, eight clear ones leaving
+// their pixels as they are, and the last few (n below eight) blended whatever their alphas.
+BRAKKEN_AVX2 inline void OverBlock(__m256i source, int n, uint32_t* row)
+{
+    const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF), opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    if (n == 8) {
+        __m256i* out = reinterpret_cast<__m256i*>(row);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(source, opaque), opaque)) == -1)
+            _mm256_storeu_si256(out, _mm256_and_si256(source, rgb));
+        else if (!_mm256_testz_si256(source, opaque))
+            _mm256_storeu_si256(out, avx2::BlendEight(source, _mm256_loadu_si256(out)));
+        return;
+    }
+    // The four and the one-pixel form blend each pixel as the eight do: the n under a mask.
+    const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    int* out = reinterpret_cast<int*>(row);
+    _mm256_maskstore_epi32(out, mask, avx2::BlendEight(source, _mm256_maskload_epi32(out, mask)));
 }
+
+// Blends the samples over the target's pixels (LinearOverRow): eight whose texels are all clear
+// have clear samples, which leave their pixels as they are, and are not weighed.
+struct LinearSamplesOver {
+    uint32_t* to;
+    BRAKKEN_AVX2 void operator()(int i, int n, const SquareBlock& block) const
+    {
+        if (n == 8 && block.Clear())
+            return;
+        OverBlock(block.Samples(), n, to + i);
+    }
+};
 
 BRAKKEN_AVX2 void Row(
     const uint32_t* texels, int width, int height, const SpanPlanes& p, int x, int count, uint32_t* out)
 {
     // (0 x dxp is 0 only where dxp is finite.)
     if (p.dv == 0.0f && std::isfinite(p.originX))
-        RowAs<true>(texels, width, height, p, x, count, out);
+        RowAs<true>(texels, width, height, p, x, count, LinearSamples{out});
     else
-        RowAs<false>(texels, width, height, p, x, count, out);
+        RowAs<false>(texels, width, height, p, x, count, LinearSamples{out});
+}
+
+// See LinearOverRowFunction.
+BRAKKEN_AVX2 void LinearOverRow(
+    const uint32_t* texels, int width, int height, const SpanPlanes& p, int x, int count, uint32_t* to)
+{
+    if (p.dv == 0.0f && std::isfinite(p.originX))
+        RowAs<true>(texels, width, height, p, x, count, LinearSamplesOver{to});
+    else
+        RowAs<false>(texels, width, height, p, x, count, LinearSamplesOver{to});
 }
 
 // The texel of point sampling along one clamped axis, as ClampedTexel: floor(scaled) clamped to
@@ -634,6 +710,16 @@ OverSixteenthsFunction WideOverSixteenths()
 {
 #if defined(BRAKKEN_WIDE_SHADE)
     static const OverSixteenthsFunction chosen = __builtin_cpu_supports("avx2") ? &OverSixteenths : nullptr;
+    return chosen;
+#else
+    return nullptr;
+#endif
+}
+
+LinearOverRowFunction WideLinearOverRow()
+{
+#if defined(BRAKKEN_WIDE_SHADE)
+    static const LinearOverRowFunction chosen = __builtin_cpu_supports("avx2") ? &LinearOverRow : nullptr;
     return chosen;
 #else
     return nullptr;

@@ -28,6 +28,11 @@ using PointOverRowFunction
     = void (*)(const uint32_t* texels, int width, int height, const SpanPlanes& planes, int x, int count, uint32_t* to);
 PointOverRowFunction WidePointOverRow();
 
+// The same for the linear samples of LinearClampRowFunction: eight pixels whose texels are all
+// clear are left without their samples being made.
+using LinearOverRowFunction = PointOverRowFunction;
+LinearOverRowFunction WideLinearOverRow();
+
 // Adds linear samples on the texel grid, whose fractions are whole sixteenths (fu = 16 i and
 // fv = 16 j, each below 256), onto pixels 0 to count - 1 of a row of a 32-bit XRGB target under a
 // source alpha and one, eight at a time while eight fit: pixel k weighs a[k], a[k + 1], b[k] and

@@ -125,41 +125,78 @@ TEST(Direct3DSamples, RowsGiveTheSamplesOfEachPixelAlone)
         }
 }
 
-TEST(Direct3DSamples, PointRowsBlendedInOnePassGiveTheBytesOfTheirTwoPasses)
+// Sampled and blended over a 32-bit target under the samples' alphas in one pass, against the
+// row of samples blended after: byte for byte, spare bytes too, and nothing past the row written.
+// Point and linear samples (the rows of a sprite a clip cuts off the texel grid), on rows level
+// and slanted, on and off the texture. Texels in runs of eight of one kind (opaque, clear, between)
+// give blocks of each.
+TEST(Direct3DSamples, RowsBlendedInOnePassGiveTheBytesOfTheirTwoPasses)
 {
-    // Sampled and blended over a 32-bit target under the samples' alphas in one pass, against the
-    // row of samples blended after: byte for byte, spare bytes too, and nothing past the row
-    // written. Texels in runs of eight of one kind (opaque, clear, between) give blocks of each.
-    const PointOverRowFunction over = WidePointOverRow();
-    if (!over)
+    struct OnePass {
+        const char* name;
+        PointOverRowFunction over;
+        void (*row)(const RasterTexture&, const SpanPlanes&, int, int, uint32_t*);
+    };
+    const OnePass passes[]
+        = {{"point", WidePointOverRow(), &PointClampRow}, {"linear", WideLinearOverRow(), &LinearClampRow}};
+    if (!passes[0].over || !passes[1].over)
         GTEST_SKIP() << "no wide form on this processor";
     std::mt19937 random(73);
-    for (const Size& size : kSizes) {
-        std::vector<uint32_t> runs(static_cast<size_t>(size.width) * size.height);
-        for (size_t i = 0; i < runs.size(); ++i) {
-            const uint32_t kind = static_cast<uint32_t>(i / 8 * 7 + i / 8 / 3) % 3;
-            runs[i] = (kind == 0 ? 0xFF000000u : kind == 1 ? 0u : (1 + random() % 254) << 24) | (random() & 0xFFFFFFu);
-        }
-        const std::vector<uint32_t> mixed
-            = Texels(size.width, size.height, static_cast<uint32_t>(size.width * 7 + size.height));
-        const std::vector<uint32_t>* const both[] = {&runs, &mixed};
-        for (const std::vector<uint32_t>* texels : both) {
-            const RasterTexture texture{texels->data(), size.width, size.height};
-            for (const Row& row : kRows) {
-                SCOPED_TRACE(testing::Message() << size.width << " x " << size.height << ", " << row.name
-                                                << (texels == &runs ? ", runs" : ", mixed"));
-                const SpanPlanes planes = PlanesOf(row, size);
-                std::vector<uint32_t> pixels(static_cast<size_t>(row.count) + 1);
-                for (uint32_t& p : pixels)
-                    p = static_cast<uint32_t>(random());
-                std::vector<uint32_t> expected = pixels, samples(static_cast<size_t>(row.count));
-                PointClampRow(texture, planes, row.x, row.count, samples.data());
-                blend::AlphaInvAlphaTexels(expected.data(), samples.data(), row.count);
-                over(texture.texels, texture.width, texture.height, planes, row.x, row.count, pixels.data());
-                ASSERT_EQ(pixels, expected);
+    for (const OnePass& pass : passes)
+        for (const Size& size : kSizes) {
+            std::vector<uint32_t> runs(static_cast<size_t>(size.width) * size.height);
+            for (size_t i = 0; i < runs.size(); ++i) {
+                const uint32_t kind = static_cast<uint32_t>(i / 8 * 7 + i / 8 / 3) % 3;
+                runs[i] = (kind == 0          ? 0xFF000000u
+                                  : kind == 1 ? 0u
+                                              : (1 + random() % 254) << 24)
+                    | (random() & 0xFFFFFFu);
+            }
+            const std::vector<uint32_t> mixed
+                = Texels(size.width, size.height, static_cast<uint32_t>(size.width * 7 + size.height));
+            const std::vector<uint32_t>* const both[] = {&runs, &mixed};
+            for (const std::vector<uint32_t>* texels : both) {
+                const RasterTexture texture{texels->data(), size.width, size.height};
+                for (const Row& row : kRows) {
+                    SCOPED_TRACE(testing::Message() << pass.name << ", " << size.width << " x " << size.height << ", "
+                                                    << row.name << (texels == &runs ? ", runs" : ", mixed"));
+                    const SpanPlanes planes = PlanesOf(row, size);
+                    std::vector<uint32_t> pixels(static_cast<size_t>(row.count) + 1);
+                    for (uint32_t& p : pixels)
+                        p = static_cast<uint32_t>(random());
+                    std::vector<uint32_t> expected = pixels, samples(static_cast<size_t>(row.count));
+                    pass.row(texture, planes, row.x, row.count, samples.data());
+                    blend::AlphaInvAlphaTexels(expected.data(), samples.data(), row.count);
+                    pass.over(texture.texels, texture.width, texture.height, planes, row.x, row.count, pixels.data());
+                    ASSERT_EQ(pixels, expected);
+                }
             }
         }
-    }
+    // Rows of sprites cut by a clip: nearly a texel a pixel, level or all but, from any column.
+    const std::vector<uint32_t> sprite = Texels(128, 64, 5);
+    std::vector<uint32_t> runs(sprite.size());
+    for (size_t i = 0; i < runs.size(); ++i)
+        runs[i] = (i / 8 + i / 128) % 3 == 0 ? 0u : sprite[i];
+    for (const OnePass& pass : passes)
+        for (int trial = 0; trial < 2000; ++trial) {
+            const RasterTexture texture{(trial % 2 ? runs : sprite).data(), 128, 64};
+            SpanPlanes planes;
+            planes.originX = static_cast<float>(random() % 8000) / 16.0f;
+            planes.u = static_cast<float>(static_cast<int>(random() % 2000) - 400) / 1280.0f;
+            planes.du = (1.0f + static_cast<float>(static_cast<int>(random() % 2001) - 1000) * 1e-6f) / 128.0f;
+            planes.v = static_cast<float>(static_cast<int>(random() % 1400) - 200) / 1024.0f;
+            planes.dv = trial % 3 == 0 ? static_cast<float>(static_cast<int>(random() % 201) - 100) * 1e-9f : 0.0f;
+            const int x = static_cast<int>(random() % 600), count = 1 + static_cast<int>(random() % 256);
+            SCOPED_TRACE(testing::Message() << pass.name << ", trial " << trial);
+            std::vector<uint32_t> pixels(static_cast<size_t>(count) + 1);
+            for (uint32_t& p : pixels)
+                p = static_cast<uint32_t>(random());
+            std::vector<uint32_t> expected = pixels, samples(static_cast<size_t>(count));
+            pass.row(texture, planes, x, count, samples.data());
+            blend::AlphaInvAlphaTexels(expected.data(), samples.data(), count);
+            pass.over(texture.texels, texture.width, texture.height, planes, x, count, pixels.data());
+            ASSERT_EQ(pixels, expected);
+        }
 }
 
 // Sprites between whole pixels over a 32-bit target: the samples of a row on the texel grid at
