@@ -21,6 +21,8 @@ constexpr int kPanelTop = 510;
 // The lives' window on the panel, where the small ghosts fly.
 constexpr int kFoulsLeft = 200, kFoulsTop = 522, kFoulsWidth = 92, kFoulsHeight = 68;
 constexpr int kTipRows = 10;
+// The tasks list, below the panel's gilt top edge of 4 pixels.
+constexpr int kTasksTop = kPanelTop + 4, kTasksHeight = 82;
 
 // The panel: a dark wooden strip with a gilt top edge, opaque everywhere.
 Canvas PanelStrip(int w, int h)
@@ -181,12 +183,14 @@ void GenerateInterfacePanel(Area& area)
     fonts.resources.push_back({Resource::Font, "menu/game/interface/time/font", FontPath("font/button"), {}});
 
     const std::string tasks = root + "/tasks_list";
-    // Room for five lines of the task font down to the panel's bottom edge.
-    skin.Set(tasks, "position", "304; 520");
-    skin.Set(tasks, "dimensions", "300; 80");
+    // From just below the gilt edge, room for five lines of the task font, or a title over three;
+    // the last line's letters stay clear of the screen's bottom edge.
+    skin.Set(tasks, "position", Pair(304, kTasksTop));
+    skin.Set(tasks, "dimensions", Pair(300, kTasksHeight));
     skin.Set(tasks, "elements_interval", "1");
-    // A search by image shows two pictures at once, each as tall as half the list leaves it.
-    skin.Set(tasks, "image_height", "39");
+    // A search by image shows two pictures at once, each as tall as half the list leaves it (a
+    // picture is kept while its bottom lies above the list's).
+    skin.Set(tasks, "image_height", std::to_string((kTasksHeight - 1 - 1) / 2));
     skin.Set(tasks, "disappear_alpha_speed", "340");
     skin.Set(tasks, "disappear_alpha_value", "5");
     skin.Set(tasks, "title_color", "255; 214; 140");

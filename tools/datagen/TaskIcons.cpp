@@ -1,6 +1,8 @@
 // The icons a search by image shows in the panel's list in place of a task's words: the object's
-// own picture, cut to what it draws and fitted onto a small round badge, so that the task reads as
-// a token and not as the object lying in the list.
+// own picture, cut to what it draws and laid on a small plaque of its own proportions, so that the
+// task reads as a token and not as the object lying in the list. The panel draws a picture as tall
+// as its slot and as wide as its proportions make it, so an object as tall as the icon fills its
+// slot: a round badge would shrink a wide object to the circle's width.
 #include "tools/datagen/ObjectPictures.h"
 #include "tools/datagen/Painting.h"
 
@@ -10,9 +12,11 @@ namespace datagen {
 
 namespace {
 
-constexpr int kIconSize = 64;
-constexpr float kBadgeCentre = kIconSize / 2.0f;
-constexpr int kIconRoom = 60; // the object's longer side: it fills the badge, over its rim
+// The object's room: about twice the panel's slot, which the panel scales it down to; a long
+// object lies at most three times as wide as it stands.
+constexpr int kRoomHeight = 72;
+constexpr int kRoomWidth = 3 * kRoomHeight;
+constexpr int kMargin = 4; // the plaque's rim shows this far around the object's box
 
 // The smallest box holding every pixel the picture draws; the whole picture when it draws none.
 void DrawnBox(const Canvas& picture, int& x0, int& y0, int& x1, int& y1)
@@ -41,21 +45,25 @@ std::string TaskIconPath(const std::string& presentation) { return kTaskIconsFol
 
 Canvas TaskIcon(const Canvas& picture)
 {
-    constexpr float c = kBadgeCentre;
-    // Every icon has the same badge: it is painted once.
-    static const Canvas kBadge = Paint(kIconSize, kIconSize, [](Painting& p) {
-        auto badge = [](float x, float y) { return SdCircle(x, y, c, c, c - 2.0f); };
-        p.Shadow(badge, 1.0f, 1.0f, 0.45f);
-        p.Shape(badge, Plain(0xB08A3C, 2, 611, 0.5f));
-        p.Shape([](float x, float y) { return SdCircle(x, y, c, c, c - 4.5f); }, Plain(0xF1E4C4, 2, 613, 0.15f));
-    });
-    Canvas icon = kBadge;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     DrawnBox(picture, x0, y0, x1, y1);
     const int w = x1 - x0 + 1, h = y1 - y0 + 1;
-    const float k = static_cast<float>(kIconRoom) / static_cast<float>(std::max(w, h));
+    const float k = std::min(static_cast<float>(kRoomHeight) / static_cast<float>(h),
+        static_cast<float>(kRoomWidth) / static_cast<float>(w));
     const int fw = std::max(1, static_cast<int>(w * k + 0.5f)), fh = std::max(1, static_cast<int>(h * k + 0.5f));
-    icon.Draw(picture.Crop(x0, y0, w, h).Resized(fw, fh), (kIconSize - fw) / 2, (kIconSize - fh) / 2);
+    // A thin object stands on a plaque at least a third as wide as it is tall.
+    const int ih = fh + 2 * kMargin, iw = std::max(fw + 2 * kMargin, ih / 3);
+    const float cx = iw / 2.0f, cy = ih / 2.0f;
+    const float hw = cx - 1.5f, hh = cy - 1.5f;
+    const float round = std::min(hw, hh) * 0.6f;
+    Canvas icon = Paint(iw, ih, [&](Painting& p) {
+        auto plaque = [&](float x, float y) { return SdBox(x, y, cx, cy, hw, hh, round); };
+        p.Shadow(plaque, 1.0f, 1.0f, 0.45f);
+        p.Shape(plaque, Plain(0xB08A3C, 2, 611, 0.5f));
+        p.Shape([&](float x, float y) { return SdBox(x, y, cx, cy, hw - 2.5f, hh - 2.5f, round - 2.5f); },
+            Plain(0xF1E4C4, 2, 613, 0.15f));
+    });
+    icon.Draw(picture.Crop(x0, y0, w, h).Resized(fw, fh), (iw - fw) / 2, kMargin);
     return icon;
 }
 

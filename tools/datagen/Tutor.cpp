@@ -131,7 +131,7 @@ void GenerateTutor(Area& area)
         area.texts.SetText(std::string("tutor/") + lesson.key, lesson.text);
 
     // The panel's parts the lessons point at, kept bright on the overlay: a feathered margin of 6
-    // pixels around the tasks list (304, 520, 300 x 76), the lives' window (200, 522, 92 x 68) and
+    // pixels around the tasks list (304, 514, 300 x 82), the lives' window (200, 522, 92 x 68) and
     // the clock, whose text is centred on (699, 566) below the tip button.
     struct Region {
         const char* path;
@@ -139,8 +139,8 @@ void GenerateTutor(Area& area)
         int x, y, w, h;
     };
     const Region regions[] = {
-        {"game/interface/tasks_list/region_without_dark", "gui/images/tasks_list_region_without_dark", 298, 514, 312,
-            88},
+        {"game/interface/tasks_list/region_without_dark", "gui/images/tasks_list_region_without_dark", 298, 508, 312,
+            94},
         {"game/interface/ghosts/region_without_dark", "gui/images/ghosts_region_without_dark", 194, 516, 104, 80},
         {"game/interface/time/region_without_dark", "gui/images/game_time_region_without_dark", 644, 558, 110, 38},
     };

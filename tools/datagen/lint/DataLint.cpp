@@ -8,6 +8,7 @@
 #include "engine/resources/XMLParser.h"
 #include "platform/CodePage.h"
 #include "tools/datagen/lint/CampaignRules.h"
+#include "tools/datagen/lint/TasksListFits.h"
 
 #include <algorithm>
 #include <cctype>
@@ -371,7 +372,7 @@ public:
         CheckPlaylist();
         CheckQuestDialogs();
         CheckCaptionWidths();
-        for (auto* check : {&CheckCampaignOrder, &CheckButtonsOffBoards})
+        for (auto* check : {&CheckCampaignOrder, &CheckButtonsOffBoards, &CheckTasksListFits})
             for (Finding& f : check(mData))
                 mFindings.push_back(std::move(f));
         return std::move(mFindings);
