@@ -216,7 +216,27 @@ ColorF mean_color(Engine::MemoryImage& image)
     // The channels summed exactly, then weighted: the same mean however the pixels are walked.
     uint64_t red = 0, green = 0, blue = 0;
     const uint32_t* bits = image.GetBits();
-    for (size_t i = 0; i < count; ++i) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time, each channel's bytes summed eight to a lane of 64 bits.
+    const __m128i byte = _mm_set1_epi32(0xFF), zero = _mm_setzero_si128();
+    __m128i reds = zero, greens = zero, blues = zero;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bits + i));
+        blues = _mm_add_epi64(blues, _mm_sad_epu8(_mm_and_si128(pixels, byte), zero));
+        greens = _mm_add_epi64(greens, _mm_sad_epu8(_mm_and_si128(_mm_srli_epi32(pixels, 8), byte), zero));
+        reds = _mm_add_epi64(reds, _mm_sad_epu8(_mm_and_si128(_mm_srli_epi32(pixels, 16), byte), zero));
+    }
+    auto lanes = [](__m128i v) {
+        alignas(16) uint64_t both[2];
+        _mm_store_si128(reinterpret_cast<__m128i*>(both), v);
+        return both[0] + both[1];
+    };
+    red = lanes(reds);
+    green = lanes(greens);
+    blue = lanes(blues);
+#endif
+    for (; i < count; ++i) {
         red += (bits[i] >> 16) & 0xFF;
         green += (bits[i] >> 8) & 0xFF;
         blue += bits[i] & 0xFF;

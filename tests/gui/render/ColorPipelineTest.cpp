@@ -126,6 +126,33 @@ TEST(ColorPipelineTest, TheShippedLoopGivesTheReferencesEveryBit)
     }
 }
 
+// The mean the contrast spreads from, summed four pixels at a time, is the pixel-by-pixel one to
+// the bit: pictures of every size around the four-pixel steps, white ones whose sums run high, and
+// a background's size.
+TEST(ColorPipelineTest, TheMeanColourIsThePixelByPixelOne)
+{
+    std::mt19937 random(3);
+    struct Size {
+        int width, height;
+        bool white;
+    };
+    std::vector<Size> sizes = {{1600, 600, false}, {1600, 600, true}, {1031, 777, true}};
+    for (int width = 1; width <= 9; ++width)
+        sizes.push_back({width, 1 + width % 3, false});
+    for (const Size& size : sizes) {
+        std::vector<uint32_t> pixels(static_cast<size_t>(size.width) * static_cast<size_t>(size.height), 0xFFFFFFFFu);
+        if (!size.white) {
+            for (uint32_t& p : pixels)
+                p = random();
+        }
+        boost::shared_ptr<Engine::MemoryImage> image = row_of(pixels, size.height);
+        const gui::ColorF shipped = gui::mean_color(*image), reference = gui::mean_color_reference(*image);
+        EXPECT_EQ(shipped.r, reference.r) << size.width << " x " << size.height;
+        EXPECT_EQ(shipped.g, reference.g) << size.width << " x " << size.height;
+        EXPECT_EQ(shipped.b, reference.b) << size.width << " x " << size.height;
+    }
+}
+
 TEST(ColorPipelineTest, APartialPassTouchesItsRectangleOnlyUnlessTheDestinationIsNew)
 {
     Params params;
