@@ -6,7 +6,9 @@
 // Every other square is clipped as the reference clips it, in arrays on the stack, leaving out the
 // steps whose line lies beyond the polygon's box and sharing a column's first cut (in the AVX2
 // build, in the lanes of two wide registers instead, measured as soon as it is cut). A source
-// pixel that adds nothing is not read, and each corner of a column's pixels is mapped once.
+// pixel that adds nothing is not read, and each corner of a column's pixels is mapped once. A
+// pixel whose preimage touches transparent black source pixels alone keeps what it holds, as the
+// reference leaves it, without its preimage being clipped.
 //
 // Everything here lies in an unnamed namespace: each file that includes it (the plain build and
 // the AVX2 build) gets its own copy, made with its own flags, and shares none with the other.
@@ -988,6 +990,37 @@ uint32_t add(float average_value, float coverage, uint32_t current)
     return static_cast<uint32_t>(value);
 }
 
+// Whether every source pixel the quad's box touches, as the average walks them, is transparent
+// black. Each channel's sum over such a preimage is zero (or, with an area that is not a number,
+// not a number itself): the pixel's average then adds nothing, or is not taken, and the pixel keeps
+// what it holds either way. A quad with a corner that is not finite is never called clear.
+bool clear_preimage(const uint32_t* bits, int width, int height, const Point2 quad[4])
+{
+    float min_x = quad[0].x, max_x = quad[0].x, min_y = quad[0].y, max_y = quad[0].y;
+    bool finite = true;
+    for (int i = 0; i < 4; ++i) {
+        finite = finite && std::isfinite(quad[i].x) && std::isfinite(quad[i].y);
+        min_x = smaller(min_x, quad[i].x);
+        max_x = larger(max_x, quad[i].x);
+        min_y = smaller(min_y, quad[i].y);
+        max_y = larger(max_y, quad[i].y);
+    }
+    if (!finite)
+        return false;
+    int x0, x1, y0, y1;
+    mapped::PixelRange(min_x, max_x, width, x0, x1);
+    mapped::PixelRange(min_y, max_y, height, y0, y1);
+    for (int y = y0; y < y1; ++y) {
+        const uint32_t* row = bits + static_cast<size_t>(width) * static_cast<size_t>(y);
+        uint32_t any = 0;
+        for (int x = x0; x < x1; ++x)
+            any |= row[x];
+        if (any != 0)
+            return false;
+    }
+    return true;
+}
+
 // The reference's walk over the triangle's pixels, column by column; a pixel's lower corners are
 // the next pixel's upper ones, so each is mapped once.
 void draw_here(Engine::MemoryImage& destination, Engine::MemoryImage& source, const MappedVertex& a,
@@ -1009,7 +1042,7 @@ void draw_here(Engine::MemoryImage& destination, Engine::MemoryImage& source, co
     ConvexShape shape(triangle, 3, near_duplicate);
     const float whole = whole_square_area();
     uint32_t* dest = destination.GetBits();
-    source.GetBits();
+    const uint32_t* texels = source.GetBits();
     const size_t width = static_cast<size_t>(destination.GetWidth());
     const float source_w = static_cast<float>(source.GetWidth()), source_h = static_cast<float>(source.GetHeight());
     // TriangleTexMap::map, inline.
@@ -1040,7 +1073,9 @@ void draw_here(Engine::MemoryImage& destination, Engine::MemoryImage& source, co
             quad[2] = map(px + 1.0f, py + 1.0f);
             quad[3] = map(px, py + 1.0f);
             ColorSum avg;
-            const bool averaged = average(source, quad, near_duplicate, whole, avg);
+            // A clear preimage (the transparent margins of most objects' pictures) is not clipped.
+            const bool averaged = !clear_preimage(texels, source.GetWidth(), source.GetHeight(), quad)
+                && average(source, quad, near_duplicate, whole, avg);
             quad[0] = quad[3];
             quad[1] = quad[2];
             upper_mapped = true;
