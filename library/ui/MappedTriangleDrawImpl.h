@@ -8,7 +8,8 @@
 // build, in the lanes of two wide registers instead, measured as soon as it is cut). A source
 // pixel that adds nothing is not read, and each corner of a column's pixels is mapped once. A
 // pixel whose preimage touches transparent black source pixels alone keeps what it holds, as the
-// reference leaves it, without its preimage being clipped.
+// reference leaves it, without its preimage being clipped; in any other preimage of quiet
+// coordinates, a transparent black square is not clipped either.
 //
 // Everything here lies in an unnamed namespace: each file that includes it (the plain build and
 // the AVX2 build) gets its own copy, made with its own flags, and shares none with the other.
@@ -580,6 +581,8 @@ public:
     float min_y() const { return m_min_y; }
     float max_y() const { return m_max_y; }
     bool distinct() const { return m_distinct; }
+    // Whether every point lies below the quiet size, where each square's area comes out finite.
+    bool quiet() const { return m_quiet; }
 
     float area(float px, float py)
     {
@@ -880,7 +883,15 @@ bool average(Engine::MemoryImage& source, const Point2 quad[4], float near_dupli
     constexpr int kRows = 4, kBatch = 16;
     Point2 buffers[kBatch][2][2 * kCapacity];
 #endif
-    auto add_up = [&](const SquareClipper& box, auto cut_at) {
+    auto add_up = [&](const SquareClipper& box, auto cut_square) {
+        // A transparent black square adds zero times its area, which leaves the sums as they were
+        // when the area is finite, as it is for quiet points: such a square is not clipped.
+        const bool pass_clear = box.quiet();
+        auto cut_at = [&](int x, int y, float px, float py, Point2* a, Point2* b) {
+            return pass_clear && bits[width * static_cast<size_t>(y) + static_cast<size_t>(x)] == 0
+                ? Cut{}
+                : cut_square(px, py, a, b);
+        };
         int x0, x1, y0, y1;
         mapped::PixelRange(box.min_x(), box.max_x(), source.GetWidth(), x0, x1);
         mapped::PixelRange(box.min_y(), box.max_y(), source.GetHeight(), y0, y1);
@@ -892,7 +903,7 @@ bool average(Engine::MemoryImage& source, const Point2 quad[4], float near_dupli
         for (int x = x0; x < x1; ++x, column += 1.0f) {
             float row = static_cast<float>(y0);
             for (int y = y0; y < y1; ++y, row += 1.0f)
-                add(x, y, cut_at(column, row, buffers[0][0], buffers[0][1]).measured());
+                add(x, y, cut_at(x, y, column, row, buffers[0][0], buffers[0][1]).measured());
         }
 #else
         if (rows * (x1 - x0) <= kBatch) {
@@ -906,7 +917,7 @@ bool average(Engine::MemoryImage& source, const Point2 quad[4], float near_dupli
             for (int x = x0; x < x1; ++x, px += 1.0f) {
                 float py = static_cast<float>(y0);
                 for (int y = y0; y < y1; ++y, py += 1.0f, ++k) {
-                    const Cut c = cut_at(px, py, buffers[k][0], buffers[k][1]);
+                    const Cut c = cut_at(x, y, px, py, buffers[k][0], buffers[k][1]);
                     points[k] = c.points;
                     counts[k] = c.count;
                     areas[k] = c.area;
@@ -943,13 +954,13 @@ bool average(Engine::MemoryImage& source, const Point2 quad[4], float near_dupli
             if (rows > kRows) {
                 float py = static_cast<float>(y0);
                 for (int y = y0; y < y1; ++y, py += 1.0f)
-                    add(x, y, cut_at(px, py, buffers[0][0], buffers[0][1]).measured());
+                    add(x, y, cut_at(x, y, px, py, buffers[0][0], buffers[0][1]).measured());
                 continue;
             }
             Cut cuts[kRows];
             float py = static_cast<float>(y0);
             for (int r = 0; r < rows; ++r, py += 1.0f)
-                cuts[r] = cut_at(px, py, buffers[r][0], buffers[r][1]);
+                cuts[r] = cut_at(x, y0 + r, px, py, buffers[r][0], buffers[r][1]);
             for (int r = 0; r < rows; ++r)
                 add(x, y0 + r, cuts[r].measured());
         }

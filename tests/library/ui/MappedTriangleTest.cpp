@@ -301,7 +301,16 @@ TEST(MappedTriangleTest, ClearPartsOfTheSourceLeaveTheDestinationAsTheReferenceD
         };
         const MappedVertex v0 = corner(-1, -1, 0, 0), v1 = corner(1, -1, 1, 0), v2 = corner(1, 1, 1, 1),
                            v3 = corner(-1, 1, 0, 1);
-        for (const auto& [a, b, c] : {std::array{v0, v1, v3}, std::array{v2, v1, v3}}) {
+        std::vector<std::array<MappedVertex, 3>> triangles{{v0, v1, v3}, {v2, v1, v3}};
+        // Every tenth round, preimages of far-out coordinates, whose squares' areas need not come
+        // out finite.
+        if (round % 10 == 0)
+            triangles.push_back(
+                {MappedVertex{0, 0, -1e30f, 0}, MappedVertex{16, 0, 1e30f, 0}, MappedVertex{0, 16, 0, 1e30f}});
+        if (round % 10 == 5)
+            triangles.push_back({MappedVertex{0, 0, 0.3f, 0.3f}, MappedVertex{40, 0, 1000.3f, 0.3f},
+                MappedVertex{0, 40, 0.3f, 1000.3f}});
+        for (const auto& [a, b, c] : triangles) {
             draw_mapped_triangle_reference(reference, source, a, b, c);
             for (size_t f = 0; f < forms.size(); ++f)
                 forms[f](shipped[f], source, a, b, c);
