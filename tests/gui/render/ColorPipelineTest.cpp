@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <boost/make_shared.hpp>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -123,6 +125,44 @@ TEST(ColorPipelineTest, TheShippedLoopGivesTheReferencesEveryBit)
         gui::process_colors(*source, shipped, {}, params);
         gui::process_colors_reference(*source, reference, {}, params);
         EXPECT_EQ(pixels_of(*shipped), pixels_of(*reference)) << "round " << round;
+    }
+}
+
+// Parameters that change nothing give every pixel back: each channel's every value beside every
+// sum of the other two (the saturation's grey is worked out from the sum), every alpha, through
+// the literal pass and the shipped one, and through a top-bottom mirror.
+TEST(ColorPipelineTest, ParametersThatChangeNothingGiveEveryPixelBack)
+{
+    std::vector<uint32_t> pixels;
+    for (int shift : {16, 8, 0}) {
+        for (uint32_t value = 0; value < 256; ++value) {
+            for (uint32_t others = 0; others <= 510; ++others) {
+                const uint32_t first = std::min(others, 255u), second = others - first;
+                const uint32_t alpha = (value + others) & 0xFF;
+                const int first_shift = (shift + 8) % 24, second_shift = (shift + 16) % 24;
+                pixels.push_back(alpha << 24 | value << shift | first << first_shift | second << second_shift);
+            }
+        }
+    }
+    const int height = 3 * 256;
+    boost::shared_ptr<Engine::MemoryImage> source = row_of(pixels, height);
+    for (bool mirror_v : {false, true}) {
+        Params params;
+        params.m_mirror_v = mirror_v;
+        for (auto process : {&gui::process_colors, &gui::process_colors_reference}) {
+            boost::shared_ptr<Engine::MemoryImage> result;
+            process(*source, result, {}, params);
+            ASSERT_TRUE(result);
+            std::vector<uint32_t> expected = pixels;
+            if (mirror_v) {
+                const size_t width = pixels.size() / height;
+                for (int y = 0; y < height; ++y)
+                    std::copy_n(
+                        pixels.begin() + static_cast<std::ptrdiff_t>(width * static_cast<size_t>(height - 1 - y)),
+                        width, expected.begin() + static_cast<std::ptrdiff_t>(width * static_cast<size_t>(y)));
+            }
+            EXPECT_EQ(pixels_of(*result), expected) << (mirror_v ? "mirrored" : "as it is");
+        }
     }
 }
 
