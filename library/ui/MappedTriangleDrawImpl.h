@@ -1001,26 +1001,32 @@ uint32_t add(float average_value, float coverage, uint32_t current)
     return static_cast<uint32_t>(value);
 }
 
-// Whether every source pixel the quad's box touches, as the average walks them, is transparent
-// black. Each channel's sum over such a preimage is zero (or, with an area that is not a number,
-// not a number itself): the pixel's average then adds nothing, or is not taken, and the pixel keeps
-// what it holds either way. A quad with a corner that is not finite is never called clear.
+// Whether every source pixel the quad's box touches is transparent black (the pixels the average
+// walks, and perhaps a row or a column more). Each channel's sum over such a preimage is zero
+// (or, with an area that is not a number, not a number itself): the pixel's average then adds
+// nothing, or is not taken, and the pixel keeps what it holds either way. A quad with a corner
+// that is not finite is never called clear.
 bool clear_preimage(const uint32_t* bits, int width, int height, const Point2 quad[4])
 {
-    float min_x = quad[0].x, max_x = quad[0].x, min_y = quad[0].y, max_y = quad[0].y;
-    bool finite = true;
-    for (int i = 0; i < 4; ++i) {
-        finite = finite && std::isfinite(quad[i].x) && std::isfinite(quad[i].y);
-        min_x = smaller(min_x, quad[i].x);
-        max_x = larger(max_x, quad[i].x);
-        min_y = smaller(min_y, quad[i].y);
-        max_y = larger(max_y, quad[i].y);
-    }
-    if (!finite)
+    static_assert(sizeof(Point2) == 2 * sizeof(float));
+    // Corners 0 and 1, then 2 and 3, as x, y, x, y.
+    const __m128 first = _mm_loadu_ps(&quad[0].x), second = _mm_loadu_ps(&quad[2].x);
+    const __m128 zero = _mm_setzero_ps();
+    if (_mm_movemask_ps(
+            _mm_and_ps(_mm_cmpeq_ps(_mm_sub_ps(first, first), zero), _mm_cmpeq_ps(_mm_sub_ps(second, second), zero)))
+        != 0xF)
         return false;
-    int x0, x1, y0, y1;
-    mapped::PixelRange(min_x, max_x, width, x0, x1);
-    mapped::PixelRange(min_y, max_y, height, y0, y1);
+    __m128 low = _mm_min_ps(first, second), high = _mm_max_ps(first, second);
+    low = _mm_min_ps(low, _mm_shuffle_ps(low, low, _MM_SHUFFLE(1, 0, 3, 2)));
+    high = _mm_max_ps(high, _mm_shuffle_ps(high, high, _MM_SHUFFLE(1, 0, 3, 2)));
+    // Held to the picture, then truncated: the first pixel is the floor of the smallest value,
+    // and one past the truncated largest is at least its ceiling.
+    const __m128 size = _mm_cvtepi32_ps(_mm_setr_epi32(width, height, width, height));
+    alignas(16) int from[4], to[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(from), _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(low, zero), size)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(to), _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(high, zero), size)));
+    const int x0 = from[0], y0 = from[1];
+    const int x1 = to[0] < width ? to[0] + 1 : width, y1 = to[1] < height ? to[1] + 1 : height;
     for (int y = y0; y < y1; ++y) {
         const uint32_t* row = bits + static_cast<size_t>(width) * static_cast<size_t>(y);
         uint32_t any = 0;
