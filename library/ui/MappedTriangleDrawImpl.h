@@ -1008,6 +1008,12 @@ uint32_t add(float average_value, float coverage, uint32_t current)
 // that is not finite is never called clear.
 bool clear_preimage(const uint32_t* bits, int width, int height, const Point2 quad[4])
 {
+    // The pixel under the first corner first: the preimages inside an object's picture end there.
+    const float first_x = quad[0].x, first_y = quad[0].y;
+    if (first_x >= 0.0f && first_y >= 0.0f && first_x < static_cast<float>(width)
+        && first_y < static_cast<float>(height)
+        && bits[static_cast<size_t>(width) * static_cast<size_t>(first_y) + static_cast<size_t>(first_x)] != 0)
+        return false;
     static_assert(sizeof(Point2) == 2 * sizeof(float));
     // Corners 0 and 1, then 2 and 3, as x, y, x, y.
     const __m128 first = _mm_loadu_ps(&quad[0].x), second = _mm_loadu_ps(&quad[2].x);
