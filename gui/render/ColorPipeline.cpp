@@ -207,6 +207,17 @@ uint32_t ColorProgram::apply(const ColorF& pixel) const
     return pack(limit(m_alpha * pixel.a), c[0], c[1], c[2]);
 }
 
+bool ColorProgram::is_identity() const
+{
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            if (m_hue[i][j] != (i == j ? 1.0f : 0.0f))
+                return false;
+        }
+    }
+    return !m_colourise && m_brightness == 0.0f && !m_contrast_on && m_saturation == 1.0f && m_alpha == 1.0f;
+}
+
 ColorF mean_color(Engine::MemoryImage& image)
 {
     ColorF mean;
@@ -216,7 +227,27 @@ ColorF mean_color(Engine::MemoryImage& image)
     // The channels summed exactly, then weighted: the same mean however the pixels are walked.
     uint64_t red = 0, green = 0, blue = 0;
     const uint32_t* bits = image.GetBits();
-    for (size_t i = 0; i < count; ++i) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time, each channel's bytes summed eight to a lane of 64 bits.
+    const __m128i byte = _mm_set1_epi32(0xFF), zero = _mm_setzero_si128();
+    __m128i reds = zero, greens = zero, blues = zero;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bits + i));
+        blues = _mm_add_epi64(blues, _mm_sad_epu8(_mm_and_si128(pixels, byte), zero));
+        greens = _mm_add_epi64(greens, _mm_sad_epu8(_mm_and_si128(_mm_srli_epi32(pixels, 8), byte), zero));
+        reds = _mm_add_epi64(reds, _mm_sad_epu8(_mm_and_si128(_mm_srli_epi32(pixels, 16), byte), zero));
+    }
+    auto lanes = [](__m128i v) {
+        alignas(16) uint64_t both[2];
+        _mm_store_si128(reinterpret_cast<__m128i*>(both), v);
+        return both[0] + both[1];
+    };
+    red = lanes(reds);
+    green = lanes(greens);
+    blue = lanes(blues);
+#endif
+    for (; i < count; ++i) {
         red += (bits[i] >> 16) & 0xFF;
         green += (bits[i] >> 8) & 0xFF;
         blue += bits[i] & 0xFF;
@@ -256,10 +287,16 @@ void process_colors(Engine::MemoryImage& source, boost::shared_ptr<Engine::Memor
     const ColorProgram program(params, params.m_contrast != 0.0f ? mean_color(fresh ? source : d) : ColorF());
     const uint32_t* s = source.GetBits();
     uint32_t* bits = d.GetBits();
+    // Most placements change no colour: their rows are copied.
+    const bool copy = program.is_identity() && !params.m_mirror_h;
     for (int y = y0; y < y1; ++y) {
         const int row = params.m_mirror_v ? height - y - 1 : y;
-        process_row(program, s + static_cast<size_t>(row) * static_cast<size_t>(width),
-            bits + static_cast<size_t>(y) * static_cast<size_t>(width), width, x0, x1, params.m_mirror_h);
+        const uint32_t* source_row = s + static_cast<size_t>(row) * static_cast<size_t>(width);
+        uint32_t* destination_row = bits + static_cast<size_t>(y) * static_cast<size_t>(width);
+        if (copy)
+            std::memcpy(destination_row + x0, source_row + x0, static_cast<size_t>(x1 - x0) * sizeof(uint32_t));
+        else
+            process_row(program, source_row, destination_row, width, x0, x1, params.m_mirror_h);
     }
     d.OnBitsChanged();
 }

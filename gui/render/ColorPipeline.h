@@ -24,6 +24,11 @@ public:
     // The adjusted pixel, packed 0xAARRGGBB.
     uint32_t apply(const ColorF& pixel) const;
 
+    // Whether the parameters change nothing: no hue turn, colourising, brightness, contrast,
+    // saturation or alpha. Such a program gives every pixel back as it came, to the bit (the
+    // saturation's grey, taken away and added back, rounds back to each channel's own value).
+    bool is_identity() const;
+
     // The hue matrix: row i gives output channel i (red, green, blue) from the source's red,
     // green and blue. Each row has at most two weights that are not zero.
     float m_hue[3][3];

@@ -6,7 +6,10 @@
 // Every other square is clipped as the reference clips it, in arrays on the stack, leaving out the
 // steps whose line lies beyond the polygon's box and sharing a column's first cut (in the AVX2
 // build, in the lanes of two wide registers instead, measured as soon as it is cut). A source
-// pixel that adds nothing is not read, and each corner of a column's pixels is mapped once.
+// pixel that adds nothing is not read, and each corner of a column's pixels is mapped once. A
+// pixel whose preimage touches transparent black source pixels alone keeps what it holds, as the
+// reference leaves it, without its preimage being clipped; in any other preimage of quiet
+// coordinates, a transparent black square is not clipped either.
 //
 // Everything here lies in an unnamed namespace: each file that includes it (the plain build and
 // the AVX2 build) gets its own copy, made with its own flags, and shares none with the other.
@@ -578,6 +581,8 @@ public:
     float min_y() const { return m_min_y; }
     float max_y() const { return m_max_y; }
     bool distinct() const { return m_distinct; }
+    // Whether every point lies below the quiet size, where each square's area comes out finite.
+    bool quiet() const { return m_quiet; }
 
     float area(float px, float py)
     {
@@ -878,7 +883,15 @@ bool average(Engine::MemoryImage& source, const Point2 quad[4], float near_dupli
     constexpr int kRows = 4, kBatch = 16;
     Point2 buffers[kBatch][2][2 * kCapacity];
 #endif
-    auto add_up = [&](const SquareClipper& box, auto cut_at) {
+    auto add_up = [&](const SquareClipper& box, auto cut_square) {
+        // A transparent black square adds zero times its area, which leaves the sums as they were
+        // when the area is finite, as it is for quiet points: such a square is not clipped.
+        const bool pass_clear = box.quiet();
+        auto cut_at = [&](int x, int y, float px, float py, Point2* a, Point2* b) {
+            return pass_clear && bits[width * static_cast<size_t>(y) + static_cast<size_t>(x)] == 0
+                ? Cut{}
+                : cut_square(px, py, a, b);
+        };
         int x0, x1, y0, y1;
         mapped::PixelRange(box.min_x(), box.max_x(), source.GetWidth(), x0, x1);
         mapped::PixelRange(box.min_y(), box.max_y(), source.GetHeight(), y0, y1);
@@ -890,7 +903,7 @@ bool average(Engine::MemoryImage& source, const Point2 quad[4], float near_dupli
         for (int x = x0; x < x1; ++x, column += 1.0f) {
             float row = static_cast<float>(y0);
             for (int y = y0; y < y1; ++y, row += 1.0f)
-                add(x, y, cut_at(column, row, buffers[0][0], buffers[0][1]).measured());
+                add(x, y, cut_at(x, y, column, row, buffers[0][0], buffers[0][1]).measured());
         }
 #else
         if (rows * (x1 - x0) <= kBatch) {
@@ -904,7 +917,7 @@ bool average(Engine::MemoryImage& source, const Point2 quad[4], float near_dupli
             for (int x = x0; x < x1; ++x, px += 1.0f) {
                 float py = static_cast<float>(y0);
                 for (int y = y0; y < y1; ++y, py += 1.0f, ++k) {
-                    const Cut c = cut_at(px, py, buffers[k][0], buffers[k][1]);
+                    const Cut c = cut_at(x, y, px, py, buffers[k][0], buffers[k][1]);
                     points[k] = c.points;
                     counts[k] = c.count;
                     areas[k] = c.area;
@@ -941,13 +954,13 @@ bool average(Engine::MemoryImage& source, const Point2 quad[4], float near_dupli
             if (rows > kRows) {
                 float py = static_cast<float>(y0);
                 for (int y = y0; y < y1; ++y, py += 1.0f)
-                    add(x, y, cut_at(px, py, buffers[0][0], buffers[0][1]).measured());
+                    add(x, y, cut_at(x, y, px, py, buffers[0][0], buffers[0][1]).measured());
                 continue;
             }
             Cut cuts[kRows];
             float py = static_cast<float>(y0);
             for (int r = 0; r < rows; ++r, py += 1.0f)
-                cuts[r] = cut_at(px, py, buffers[r][0], buffers[r][1]);
+                cuts[r] = cut_at(x, y0 + r, px, py, buffers[r][0], buffers[r][1]);
             for (int r = 0; r < rows; ++r)
                 add(x, y0 + r, cuts[r].measured());
         }
@@ -988,6 +1001,49 @@ uint32_t add(float average_value, float coverage, uint32_t current)
     return static_cast<uint32_t>(value);
 }
 
+// Whether every source pixel the quad's box touches is transparent black (the pixels the average
+// walks, and perhaps a row or a column more). Each channel's sum over such a preimage is zero
+// (or, with an area that is not a number, not a number itself): the pixel's average then adds
+// nothing, or is not taken, and the pixel keeps what it holds either way. A quad with a corner
+// that is not finite is never called clear.
+bool clear_preimage(const uint32_t* bits, int width, int height, const Point2 quad[4])
+{
+    // The pixel under the first corner first: the preimages inside an object's picture end there.
+    const float first_x = quad[0].x, first_y = quad[0].y;
+    if (first_x >= 0.0f && first_y >= 0.0f && first_x < static_cast<float>(width)
+        && first_y < static_cast<float>(height)
+        && bits[static_cast<size_t>(width) * static_cast<size_t>(first_y) + static_cast<size_t>(first_x)] != 0)
+        return false;
+    static_assert(sizeof(Point2) == 2 * sizeof(float));
+    // Corners 0 and 1, then 2 and 3, as x, y, x, y.
+    const __m128 first = _mm_loadu_ps(&quad[0].x), second = _mm_loadu_ps(&quad[2].x);
+    const __m128 zero = _mm_setzero_ps();
+    if (_mm_movemask_ps(
+            _mm_and_ps(_mm_cmpeq_ps(_mm_sub_ps(first, first), zero), _mm_cmpeq_ps(_mm_sub_ps(second, second), zero)))
+        != 0xF)
+        return false;
+    __m128 low = _mm_min_ps(first, second), high = _mm_max_ps(first, second);
+    low = _mm_min_ps(low, _mm_shuffle_ps(low, low, _MM_SHUFFLE(1, 0, 3, 2)));
+    high = _mm_max_ps(high, _mm_shuffle_ps(high, high, _MM_SHUFFLE(1, 0, 3, 2)));
+    // Held to the picture, then truncated: the first pixel is the floor of the smallest value,
+    // and one past the truncated largest is at least its ceiling.
+    const __m128 size = _mm_cvtepi32_ps(_mm_setr_epi32(width, height, width, height));
+    alignas(16) int from[4], to[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(from), _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(low, zero), size)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(to), _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(high, zero), size)));
+    const int x0 = from[0], y0 = from[1];
+    const int x1 = to[0] < width ? to[0] + 1 : width, y1 = to[1] < height ? to[1] + 1 : height;
+    for (int y = y0; y < y1; ++y) {
+        const uint32_t* row = bits + static_cast<size_t>(width) * static_cast<size_t>(y);
+        uint32_t any = 0;
+        for (int x = x0; x < x1; ++x)
+            any |= row[x];
+        if (any != 0)
+            return false;
+    }
+    return true;
+}
+
 // The reference's walk over the triangle's pixels, column by column; a pixel's lower corners are
 // the next pixel's upper ones, so each is mapped once.
 void draw_here(Engine::MemoryImage& destination, Engine::MemoryImage& source, const MappedVertex& a,
@@ -1009,7 +1065,7 @@ void draw_here(Engine::MemoryImage& destination, Engine::MemoryImage& source, co
     ConvexShape shape(triangle, 3, near_duplicate);
     const float whole = whole_square_area();
     uint32_t* dest = destination.GetBits();
-    source.GetBits();
+    const uint32_t* texels = source.GetBits();
     const size_t width = static_cast<size_t>(destination.GetWidth());
     const float source_w = static_cast<float>(source.GetWidth()), source_h = static_cast<float>(source.GetHeight());
     // TriangleTexMap::map, inline.
@@ -1040,7 +1096,9 @@ void draw_here(Engine::MemoryImage& destination, Engine::MemoryImage& source, co
             quad[2] = map(px + 1.0f, py + 1.0f);
             quad[3] = map(px, py + 1.0f);
             ColorSum avg;
-            const bool averaged = average(source, quad, near_duplicate, whole, avg);
+            // A clear preimage (the transparent margins of most objects' pictures) is not clipped.
+            const bool averaged = !clear_preimage(texels, source.GetWidth(), source.GetHeight(), quad)
+                && average(source, quad, near_duplicate, whole, avg);
             quad[0] = quad[3];
             quad[1] = quad[2];
             upper_mapped = true;

@@ -2,6 +2,8 @@
 
 #include "engine/graphics/MemoryImage.h"
 
+#include <cstdint>
+
 namespace tovak::brakken::gui {
 
 namespace {
@@ -15,13 +17,33 @@ float within_0_255(float v)
 
 } // namespace
 
+ColorF mean_color_reference(Engine::MemoryImage& image)
+{
+    ColorF mean;
+    const size_t count = static_cast<size_t>(image.GetWidth()) * static_cast<size_t>(image.GetHeight());
+    if (count == 0)
+        return mean;
+    uint64_t red = 0, green = 0, blue = 0;
+    const uint32_t* bits = image.GetBits();
+    for (size_t i = 0; i < count; ++i) {
+        red += (bits[i] >> 16) & 0xFF;
+        green += (bits[i] >> 8) & 0xFF;
+        blue += bits[i] & 0xFF;
+    }
+    const float weight = 1.0f / static_cast<float>(count);
+    mean.r = static_cast<float>(red) * weight;
+    mean.g = static_cast<float>(green) * weight;
+    mean.b = static_cast<float>(blue) * weight;
+    return mean;
+}
+
 void process_colors_reference(Engine::MemoryImage& source, boost::shared_ptr<Engine::MemoryImage>& destination,
     const logic::PresentationData::ChangedRect& rect, const logic::ObjDrawingParams& p)
 {
     const auto [x0, y0, x1, y1] = prepare_pass(source, destination, rect, true);
     Engine::MemoryImage& d = *destination;
     const int width = d.GetWidth(), height = d.GetHeight();
-    const ColorF mean = p.m_contrast != 0.0f ? mean_color(d) : ColorF();
+    const ColorF mean = p.m_contrast != 0.0f ? mean_color_reference(d) : ColorF();
     const uint32_t* s = source.GetBits();
     uint32_t* bits = d.GetBits();
     for (int x = x0; x < x1; ++x) {

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <boost/make_shared.hpp>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -123,6 +125,71 @@ TEST(ColorPipelineTest, TheShippedLoopGivesTheReferencesEveryBit)
         gui::process_colors(*source, shipped, {}, params);
         gui::process_colors_reference(*source, reference, {}, params);
         EXPECT_EQ(pixels_of(*shipped), pixels_of(*reference)) << "round " << round;
+    }
+}
+
+// Parameters that change nothing give every pixel back: each channel's every value beside every
+// sum of the other two (the saturation's grey is worked out from the sum), every alpha, through
+// the literal pass and the shipped one, and through a top-bottom mirror.
+TEST(ColorPipelineTest, ParametersThatChangeNothingGiveEveryPixelBack)
+{
+    std::vector<uint32_t> pixels;
+    for (int shift : {16, 8, 0}) {
+        for (uint32_t value = 0; value < 256; ++value) {
+            for (uint32_t others = 0; others <= 510; ++others) {
+                const uint32_t first = std::min(others, 255u), second = others - first;
+                const uint32_t alpha = (value + others) & 0xFF;
+                const int first_shift = (shift + 8) % 24, second_shift = (shift + 16) % 24;
+                pixels.push_back(alpha << 24 | value << shift | first << first_shift | second << second_shift);
+            }
+        }
+    }
+    const int height = 3 * 256;
+    boost::shared_ptr<Engine::MemoryImage> source = row_of(pixels, height);
+    for (bool mirror_v : {false, true}) {
+        Params params;
+        params.m_mirror_v = mirror_v;
+        for (auto process : {&gui::process_colors, &gui::process_colors_reference}) {
+            boost::shared_ptr<Engine::MemoryImage> result;
+            process(*source, result, {}, params);
+            ASSERT_TRUE(result);
+            std::vector<uint32_t> expected = pixels;
+            if (mirror_v) {
+                const size_t width = pixels.size() / height;
+                for (int y = 0; y < height; ++y)
+                    std::copy_n(
+                        pixels.begin() + static_cast<std::ptrdiff_t>(width * static_cast<size_t>(height - 1 - y)),
+                        width, expected.begin() + static_cast<std::ptrdiff_t>(width * static_cast<size_t>(y)));
+            }
+            EXPECT_EQ(pixels_of(*result), expected) << (mirror_v ? "mirrored" : "as it is");
+        }
+    }
+}
+
+// The mean the contrast spreads from, summed four pixels at a time, is the pixel-by-pixel one to
+// the bit: pictures of every size around the four-pixel steps, white ones whose sums run high, and
+// a background's size.
+TEST(ColorPipelineTest, TheMeanColourIsThePixelByPixelOne)
+{
+    std::mt19937 random(3);
+    struct Size {
+        int width, height;
+        bool white;
+    };
+    std::vector<Size> sizes = {{1600, 600, false}, {1600, 600, true}, {1031, 777, true}};
+    for (int width = 1; width <= 9; ++width)
+        sizes.push_back({width, 1 + width % 3, false});
+    for (const Size& size : sizes) {
+        std::vector<uint32_t> pixels(static_cast<size_t>(size.width) * static_cast<size_t>(size.height), 0xFFFFFFFFu);
+        if (!size.white) {
+            for (uint32_t& p : pixels)
+                p = random();
+        }
+        boost::shared_ptr<Engine::MemoryImage> image = row_of(pixels, size.height);
+        const gui::ColorF shipped = gui::mean_color(*image), reference = gui::mean_color_reference(*image);
+        EXPECT_EQ(shipped.r, reference.r) << size.width << " x " << size.height;
+        EXPECT_EQ(shipped.g, reference.g) << size.width << " x " << size.height;
+        EXPECT_EQ(shipped.b, reference.b) << size.width << " x " << size.height;
     }
 }
 

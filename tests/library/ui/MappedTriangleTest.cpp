@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -253,5 +255,67 @@ TEST(MappedTriangleTest, TheShippedDrawingMatchesTheReferenceOnATableOfTriangles
             EXPECT_EQ(Pixels(shipped), Pixels(reference)) << c.name << ", form " << f;
             EXPECT_EQ(shipped.GetBits()[16 * 16], MemoryImage::GuardWord) << c.name << ", form " << f;
         }
+    }
+}
+
+// Sources mostly transparent black, as objects' pictures are around their shapes, with islands of
+// colour, pixels clear but coloured (0x00FFFFFF is not transparent black) and single pixels alone:
+// the preimages over clear pixels alone, which the shipped drawing passes over, and those that
+// reach an island by a sliver, leave the destination as the reference does, bit for bit, under
+// triangles turned, scaled and reaching beyond both pictures.
+TEST(MappedTriangleTest, ClearPartsOfTheSourceLeaveTheDestinationAsTheReferenceDoes)
+{
+    std::vector<MappedTriangleForm> forms = mapped_triangle_forms();
+    forms.push_back(draw_mapped_triangle);
+    std::mt19937 random(5);
+    auto between = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(random); };
+    for (int round = 0; round < 120; ++round) {
+        const int sw = 8 + static_cast<int>(random() % 40), sh = 8 + static_cast<int>(random() % 40);
+        const int dw = 8 + static_cast<int>(random() % 50), dh = 8 + static_cast<int>(random() % 50);
+        std::vector<uint32_t> texels(static_cast<size_t>(sw * sh), 0);
+        // An island of colour, a few lone pixels, some of them clear but coloured.
+        const int ix = static_cast<int>(random() % static_cast<unsigned>(sw)),
+                  iy = static_cast<int>(random() % static_cast<unsigned>(sh));
+        for (int y = iy; y < std::min(sh, iy + sh / 3); ++y)
+            for (int x = ix; x < std::min(sw, ix + sw / 4); ++x)
+                texels[static_cast<size_t>(y * sw + x)] = static_cast<uint32_t>(random()) | 0x01000000u;
+        for (int k = 0; k < 4; ++k)
+            texels[random() % texels.size()] = k % 2 == 0 ? 0x00FFFFFFu : static_cast<uint32_t>(random());
+        MemoryImage source;
+        source.SetBits(texels.data(), sw, sh);
+        std::vector<uint32_t> start(static_cast<size_t>(dw * dh));
+        for (uint32_t& p : start)
+            p = static_cast<uint32_t>(random()) & 0x7F7F7F7F;
+        MemoryImage reference;
+        reference.SetBits(start.data(), dw, dh);
+        std::vector<MemoryImage> shipped(forms.size());
+        for (MemoryImage& image : shipped)
+            image.SetBits(start.data(), dw, dh);
+        // A square picture's two halves, turned and scaled about the destination's centre.
+        const float angle = between(-0.8f, 0.8f), scale = between(0.4f, 2.5f);
+        const float cx = dw * 0.5f, cy = dh * 0.5f, half_w = sw * scale * 0.5f, half_h = sh * scale * 0.5f;
+        auto corner = [&](float sx, float sy, float u, float v) {
+            const float x = sx * half_w, y = sy * half_h;
+            return MappedVertex{
+                cx + x * std::cos(angle) - y * std::sin(angle), cy + x * std::sin(angle) + y * std::cos(angle), u, v};
+        };
+        const MappedVertex v0 = corner(-1, -1, 0, 0), v1 = corner(1, -1, 1, 0), v2 = corner(1, 1, 1, 1),
+                           v3 = corner(-1, 1, 0, 1);
+        std::vector<std::array<MappedVertex, 3>> triangles{{v0, v1, v3}, {v2, v1, v3}};
+        // Every tenth round, preimages of far-out coordinates, whose squares' areas need not come
+        // out finite.
+        if (round % 10 == 0)
+            triangles.push_back(
+                {MappedVertex{0, 0, -1e30f, 0}, MappedVertex{16, 0, 1e30f, 0}, MappedVertex{0, 16, 0, 1e30f}});
+        if (round % 10 == 5)
+            triangles.push_back({MappedVertex{0, 0, 0.3f, 0.3f}, MappedVertex{40, 0, 1000.3f, 0.3f},
+                MappedVertex{0, 40, 0.3f, 1000.3f}});
+        for (const auto& [a, b, c] : triangles) {
+            draw_mapped_triangle_reference(reference, source, a, b, c);
+            for (size_t f = 0; f < forms.size(); ++f)
+                forms[f](shipped[f], source, a, b, c);
+        }
+        for (size_t f = 0; f < forms.size(); ++f)
+            ASSERT_EQ(Pixels(shipped[f]), Pixels(reference)) << "form " << f << ", round " << round;
     }
 }
