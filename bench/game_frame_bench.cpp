@@ -212,19 +212,29 @@ private:
 // the sprites cover, this frame's and the last one's, row by row put back, added onto and shown.
 class AdditionsFloor {
 public:
-    // The additions of the frame just drawn; the ones before are the last frame's.
+    // The additions of the frame just drawn; the ones before are the last frame's. Taking them
+    // is timed with the frame: each frame's rows are reached once, in lists of lefts and rights
+    // that the compiler walks a vector at a time, and the last frame's are kept.
     void Take(const std::vector<platform::dd::SpriteAddition>& frame)
     {
-        std::swap(m_last, m_now);
         m_now = frame;
-        m_spans.assign(kHeight, {kWidth, 0});
-        for (const std::vector<platform::dd::SpriteAddition>* additions : {&m_last, &m_now})
-            for (const platform::dd::SpriteAddition& a : *additions)
-                for (int y = std::max(a.y, 0); y < std::min(a.y + a.rows, kHeight); ++y) {
-                    Span& span = m_spans[static_cast<size_t>(y)];
-                    span = {
-                        std::min(span.left, std::max(a.x, 0)), std::max(span.right, std::min(a.x + a.count, kWidth))};
-                }
+        std::swap(m_lastLeft, m_nowLeft);
+        std::swap(m_lastRight, m_nowRight);
+        m_nowLeft.assign(kHeight, kWidth);
+        m_nowRight.assign(kHeight, 0);
+        for (const platform::dd::SpriteAddition& a : m_now) {
+            const int top = std::max(a.y, 0), bottom = std::min(a.y + a.rows, kHeight);
+            const int left = std::max(a.x, 0), right = std::min(a.x + a.count, kWidth);
+            int* lefts = m_nowLeft.data();
+            int* rights = m_nowRight.data();
+            for (int y = top; y < bottom; ++y) {
+                lefts[y] = std::min(lefts[y], left);
+                rights[y] = std::max(rights[y], right);
+            }
+        }
+        m_spans.resize(kHeight);
+        for (size_t y = 0; y < m_spans.size(); ++y)
+            m_spans[y] = {std::min(m_lastLeft[y], m_nowLeft[y]), std::max(m_lastRight[y], m_nowRight[y])};
     }
     // The additions that took another path than the sprite kernel's (too narrow for it).
     size_t Narrow() const { return m_narrow; }
@@ -256,7 +266,11 @@ private:
     {
         return image.data() + y * kWidth + static_cast<size_t>(x);
     }
-    std::vector<platform::dd::SpriteAddition> m_last, m_now;
+    std::vector<platform::dd::SpriteAddition> m_now;
+    // Each row's leftmost and rightmost pixel (past it) the last frame's and this frame's
+    // additions cover, and the span of the two.
+    std::vector<int> m_lastLeft = std::vector<int>(kHeight, kWidth), m_lastRight = std::vector<int>(kHeight, 0);
+    std::vector<int> m_nowLeft = m_lastLeft, m_nowRight = m_lastRight;
     std::vector<Span> m_spans;
     std::vector<uint32_t> m_scene = std::vector<uint32_t>(static_cast<size_t>(kWidth) * kHeight, 0x00203040u);
     std::vector<uint32_t> m_screen = m_scene, m_shown = m_scene;
