@@ -5,7 +5,7 @@
 #include <emmintrin.h>
 
 #if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
-#define BRAKKEN_OPAQUE_COPY_AVX2 1
+#define BRAKKEN_OPAQUE_COPY_WIDE 1
 #include <immintrin.h>
 #endif
 
@@ -52,7 +52,7 @@ void CopySse2(const PixelKernels::Rows32& job)
     }
 }
 
-#if defined(BRAKKEN_OPAQUE_COPY_AVX2)
+#if defined(BRAKKEN_OPAQUE_COPY_WIDE)
 // Count vectors of eight pixels from `from` to `to`, all read before the first is written.
 template <int Count>
 __attribute__((target("avx2"), always_inline)) inline void Group(uint32_t* to, const uint32_t* from, __m256i keep)
@@ -107,14 +107,57 @@ __attribute__((target("avx2"))) void CopyAvx2(const PixelKernels::Rows32& job)
             Group<1>(to + width - 8, from + width - 8, keep);
     }
 }
+
+// Count registers of sixteen pixels from `from` to `to`, all read before the first is written.
+template <int Count>
+__attribute__((target("avx512f"), always_inline)) inline void Group16(uint32_t* to, const uint32_t* from, __m512i keep)
+{
+    __m512i v[Count];
+#pragma GCC unroll 4
+    for (int k = 0; k < Count; ++k)
+        v[k] = _mm512_and_si512(_mm512_loadu_si512(from + 16 * k), keep);
+#pragma GCC unroll 4
+    for (int k = 0; k < Count; ++k)
+        _mm512_storeu_si512(to + 16 * k, v[k]);
+}
+
+// Sixteen pixels a register, 64 pixels (four registers, a 64-pixel sprite's whole row) a group:
+// half the stores of the AVX2 form, each a whole line of the surface where the row starts on
+// one. The pixels past the last whole register go by a masked load and store.
+__attribute__((target("avx512f"))) void CopyAvx512(const PixelKernels::Rows32& job)
+{
+    const __m512i keep = _mm512_set1_epi32(0x00FFFFFF);
+    uint32_t* to = job.mDest;
+    const uint32_t* from = job.mNative;
+    const ptrdiff_t toPitch = job.mDestPitch, fromPitch = job.mSourcePitch;
+    const int width = job.mWidth;
+    const int whole = width & ~15;
+    const __mmask16 rest = static_cast<__mmask16>((1u << (width - whole)) - 1u);
+    for (int y = job.mHeight; y > 0; --y, to += toPitch, from += fromPitch) {
+        int i = 0;
+        for (; i + 64 <= whole; i += 64)
+            Group16<4>(to + i, from + i, keep);
+        if (i + 32 <= whole) {
+            Group16<2>(to + i, from + i, keep);
+            i += 32;
+        }
+        if (i < whole)
+            Group16<1>(to + i, from + i, keep);
+        if (rest)
+            _mm512_mask_storeu_epi32(
+                to + whole, rest, _mm512_and_si512(_mm512_maskz_loadu_epi32(rest, from + whole), keep));
+    }
+}
 #endif
 
 } // namespace
 
 Rows Chosen()
 {
-#if defined(BRAKKEN_OPAQUE_COPY_AVX2)
-    static const Rows chosen = __builtin_cpu_supports("avx2") ? CopyAvx2 : CopySse2;
+#if defined(BRAKKEN_OPAQUE_COPY_WIDE)
+    static const Rows chosen = __builtin_cpu_supports("avx512f") ? CopyAvx512
+        : __builtin_cpu_supports("avx2")                         ? CopyAvx2
+                                                                 : CopySse2;
     return chosen;
 #else
     return CopySse2;
@@ -123,8 +166,13 @@ Rows Chosen()
 
 const Rows* Available(int& count)
 {
-    static const Rows forms[2] = {CopySse2, Chosen()};
-    count = forms[1] == CopySse2 ? 1 : 2;
+#if defined(BRAKKEN_OPAQUE_COPY_WIDE)
+    static const Rows forms[3] = {CopySse2, CopyAvx2, CopyAvx512};
+    count = __builtin_cpu_supports("avx512f") ? 3 : __builtin_cpu_supports("avx2") ? 2 : 1;
+#else
+    static const Rows forms[1] = {CopySse2};
+    count = 1;
+#endif
     return forms;
 }
 
