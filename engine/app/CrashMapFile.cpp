@@ -2,15 +2,16 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/FileSearch.h"
-#include "platform/FileSystem.h"
 #include "platform/HexDigits.h"
+#include "platform/MappedFile.h"
 #include "platform/Paths.h"
 #include "platform/crash/Demangle.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string_view>
 
 namespace Engine {
@@ -19,17 +20,28 @@ namespace {
 
 constexpr size_t kMaxMapLine = 4096;
 
-// Every character of [text, text + count) a hexadecimal digit.
+// Each character's hexadecimal value, or 0xFF for a character that is no hexadecimal digit.
+constexpr std::array<uint8_t, 256> kHexValues = [] {
+    std::array<uint8_t, 256> values{};
+    for (int c = 0; c < 256; ++c) {
+        const int digit = platform::HexDigitValue(static_cast<char>(c));
+        values[static_cast<size_t>(c)] = digit < 0 ? 0xFF : static_cast<uint8_t>(digit);
+    }
+    return values;
+}();
+
+// Every character of [text, text + count) a hexadecimal digit. Read from a table without a
+// branch a digit: the map's addresses mix letters and figures in no order.
 bool ParseHex(const char* text, size_t count, uint64_t& value)
 {
     value = 0;
+    unsigned seen = 0;
     for (size_t i = 0; i < count; ++i) {
-        const int digit = platform::HexDigitValue(text[i]);
-        if (digit < 0)
-            return false;
-        value = value * 16 + static_cast<uint64_t>(digit);
+        const unsigned digit = kHexValues[static_cast<unsigned char>(text[i])];
+        seen |= digit;
+        value = value * 16 + (digit & 15);
     }
-    return true;
+    return seen < 16;
 }
 
 uint64_t Key(uint64_t section, uint64_t offset) { return section << 32 | offset; }
@@ -48,7 +60,7 @@ const Entry* Below(const std::vector<Entry>& entries, uint64_t key)
 // What one line of the map tells, handed to the sink: a public symbol (its key and name), the
 // source file of the line numbers that follow, or up to four line numbers of that file.
 template <class Sink>
-void ParseMapLine(const char* line, size_t length, std::string& currentFile, Sink& sink)
+void ParseMapLine(const char* line, size_t length, std::string_view& currentFile, Sink& sink)
 {
     uint64_t section = 0;
     uint64_t offset = 0;
@@ -64,7 +76,8 @@ void ParseMapLine(const char* line, size_t length, std::string& currentFile, Sin
     if (length >= 12 && std::equal(line, line + 12, "Line numbers")) {
         const char* open = std::find(line, line + length, '(');
         const char* close = std::find(open, line + length, ')');
-        currentFile = open == line + length ? std::string() : std::string(open + 1, close);
+        currentFile = open == line + length ? std::string_view()
+                                            : std::string_view(open + 1, static_cast<size_t>(close - open - 1));
         return;
     }
     if (!currentFile.empty() && length == 80) {
@@ -89,18 +102,18 @@ void ParseMapLine(const char* line, size_t length, std::string& currentFile, Sin
 // The line of `length` characters before a line feed, less a carriage return before it, and at
 // most kMaxMapLine characters of it.
 template <class Sink>
-void ParseMapLineOf(const char* line, size_t length, std::string& currentFile, Sink& sink)
+void ParseMapLineOf(const char* line, size_t length, std::string_view& currentFile, Sink& sink)
 {
     if (length > 0 && line[length - 1] == '\r')
         --length;
     ParseMapLine(line, std::min(length, kMaxMapLine), currentFile, sink);
 }
 
-// Every line of the text.
+// Every line of the text (the file names handed to the sink point into it).
 template <class Sink>
 void ParseMapText(const char* text, size_t size, Sink& sink)
 {
-    std::string currentFile;
+    std::string_view currentFile;
     const char* const end = text + size;
     for (const char* start = text; start < end;) {
         const char* feed = static_cast<const char*>(std::memchr(start, '\n', static_cast<size_t>(end - start)));
@@ -108,59 +121,6 @@ void ParseMapText(const char* text, size_t size, Sink& sink)
         ParseMapLineOf(start, static_cast<size_t>(stop - start), currentFile, sink);
         start = stop + 1;
     }
-}
-
-// Every line of the file, read a block at a time into one buffer (a map runs to megabytes and
-// only a few of its lines matter); false when the file cannot be opened or read.
-template <class Sink>
-bool ParseMapFile(const std::string& path, Sink& sink)
-{
-    const int file = platform::OpenFileDescriptor(path, platform::kFileRead);
-    if (file < 0)
-        return false;
-    constexpr size_t kBlock = 1 << 16;
-    // A block, and before it the start of a line the last block did not end.
-    std::unique_ptr<char[]> buffer(new char[kMaxMapLine + 2 + kBlock]);
-    std::string currentFile;
-    size_t held = 0; // the unfinished line's characters at the buffer's start
-    bool skipping = false; // the rest of a line past its kMaxMapLine characters comes first
-    bool ok = true;
-    for (;;) {
-        const int64_t got = platform::ReadFileDescriptor(file, buffer.get() + held, kBlock);
-        if (got < 0) {
-            ok = false;
-            break;
-        }
-        const char* start = buffer.get();
-        const char* const end = start + held + static_cast<size_t>(got);
-        if (skipping) {
-            const char* feed = static_cast<const char*>(std::memchr(start, '\n', static_cast<size_t>(end - start)));
-            skipping = feed == nullptr;
-            start = feed ? feed + 1 : end;
-        }
-        for (;;) {
-            const char* feed = static_cast<const char*>(std::memchr(start, '\n', static_cast<size_t>(end - start)));
-            if (feed == nullptr)
-                break;
-            ParseMapLineOf(start, static_cast<size_t>(feed - start), currentFile, sink);
-            start = feed + 1;
-        }
-        held = static_cast<size_t>(end - start);
-        if (got == 0) {
-            if (held > 0)
-                ParseMapLineOf(start, held, currentFile, sink);
-            break;
-        }
-        if (held > kMaxMapLine + 1) {
-            // Only the line's first kMaxMapLine characters count (and no carriage return ends them).
-            ParseMapLine(start, kMaxMapLine, currentFile, sink);
-            skipping = true;
-            held = 0;
-        }
-        std::memmove(buffer.get(), start, held);
-    }
-    platform::CloseFileDescriptor(file);
-    return ok;
 }
 
 // The module the report places the address at `at` in: the last word of a frame line, or the
@@ -280,9 +240,9 @@ public:
     void Symbol(uint64_t key, const char* name, size_t length)
     {
         if (Slot* slot = Take(mSymbols, key))
-            slot->text.assign(name, length);
+            slot->text = std::string_view(name, length);
     }
-    void Line(uint64_t key, const std::string& file, int number)
+    void Line(uint64_t key, std::string_view file, int number)
     {
         if (Slot* slot = Take(mLines, key)) {
             slot->text = file;
@@ -296,23 +256,27 @@ public:
 
 private:
     // The entries between two neighbouring keys of the report, kept by the upper one: the
-    // greatest of them, the later one of equal keys.
+    // greatest of them, the later one of equal keys. Its text points into the map.
     struct Slot {
         bool taken = false;
         uint64_t key = 0;
-        std::string text;
+        std::string_view text;
         int line = 0;
     };
 
     Slot* Take(std::vector<Slot>& slots, uint64_t key)
     {
-        // The first report key not below the entry's; maps mostly list entries by address, so
-        // the place of the last entry is tried first.
+        // The first report key not below the entry's; maps mostly list entries by address
+        // within each section, so the place of the last entry of the same section is tried
+        // first, then the next one.
         const size_t count = mKeys.size();
-        size_t at = mHint;
-        if (!(at < count && key <= mKeys[at] && (at == 0 || mKeys[at - 1] < key))) {
-            at = static_cast<size_t>(std::lower_bound(mKeys.begin(), mKeys.end(), key) - mKeys.begin());
-            mHint = at;
+        size_t& hint = mHints[(key >> 32) % mHints.size()];
+        size_t at = hint;
+        auto fits = [&](size_t k) { return k < count && key <= mKeys[k] && (k == 0 || mKeys[k - 1] < key); };
+        if (!fits(at)) {
+            at = fits(at + 1) ? at + 1
+                              : static_cast<size_t>(std::lower_bound(mKeys.begin(), mKeys.end(), key) - mKeys.begin());
+            hint = at;
         }
         if (at == count)
             return nullptr;
@@ -342,7 +306,7 @@ private:
     const std::vector<uint64_t>& mKeys;
     std::vector<Slot> mSymbols;
     std::vector<Slot> mLines;
-    size_t mHint = 0;
+    std::array<size_t, 16> mHints{};
 };
 
 // Keeps every symbol and line entry of the map.
@@ -355,7 +319,7 @@ struct TableSink {
     {
         symbols.push_back({key, static_cast<size_t>(name - text), length});
     }
-    void Line(uint64_t key, const std::string& file, int number) { lines.push_back({key, file, number}); }
+    void Line(uint64_t key, std::string_view file, int number) { lines.push_back({key, std::string(file), number}); }
 };
 
 // Annotates the report from the map file for the module, reading the map once.
@@ -364,9 +328,14 @@ void AnnotateFromFile(std::string& report, const std::string& mapPath, const std
     const ReportAddresses found(report, module);
     if (found.keys.empty())
         return;
+    // The map runs to megabytes of which only a few lines matter: it is read where it lies,
+    // without a copy, the names kept pointing into it.
+    platform::MappedFile map;
+    if (!map.Open(mapPath))
+        return;
     NearestOfReport nearest(found.keys);
-    if (ParseMapFile(mapPath, nearest))
-        Replace(report, found, nearest.Symbols(), nearest.Lines());
+    ParseMapText(reinterpret_cast<const char*>(map.Data()), map.Size(), nearest);
+    Replace(report, found, nearest.Symbols(), nearest.Lines());
 }
 
 } // namespace

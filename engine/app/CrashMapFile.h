@@ -42,8 +42,8 @@ private:
 };
 
 // Annotates the report from the first "*.map" file in the current folder, for the program the
-// map is named after; nothing happens without one. These read the map once, a block at a time,
-// keeping only what the report's own addresses need.
+// map is named after; nothing happens without one. These read the map once where it lies (mapped,
+// not copied), keeping only what the report's own addresses need.
 void AnnotateFromMapFile(std::string& report);
 // The same from a given map file.
 void AnnotateFromMapFile(std::string& report, const std::string& mapPath);
