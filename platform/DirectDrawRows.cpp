@@ -171,6 +171,26 @@ BRAKKEN_AVX512 bool CopyDifferingBytesAvx512(uint8_t* to, const uint8_t* from, s
         _mm512_mask_storeu_epi8(to + at, bytes, _mm512_maskz_loadu_epi8(bytes, from + at));
     }
     at += n;
+    // Four lines a step, one branch for all four where none differs (a frame's changed rows have
+    // runs of lines that agree between those that differ, in no order the processor could
+    // learn line by line).
+    for (; at + 256 <= size; at += 256) {
+        __m512i lines[4];
+        uint64_t d[4];
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k) {
+            lines[k] = _mm512_loadu_si512(from + at + 64 * k);
+            d[k] = _mm512_cmpneq_epi8_mask(_mm512_loadu_si512(to + at + 64 * k), lines[k]);
+        }
+        if ((d[0] | d[1] | d[2] | d[3]) == 0)
+            continue;
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k)
+            if (d[k] != 0) {
+                _mm512_storeu_si512(to + at + 64 * k, lines[k]);
+                end = at + 64 * k + 64 - static_cast<size_t>(std::countl_zero(d[k]));
+            }
+    }
     for (; at + 64 <= size; at += 64) {
         const __m512i line = _mm512_loadu_si512(from + at);
         if (const uint64_t d = _mm512_cmpneq_epi8_mask(_mm512_loadu_si512(to + at), line)) {
