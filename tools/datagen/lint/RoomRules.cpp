@@ -2,8 +2,8 @@
 // surely stands in its searched picture (plane 0 of its placement file, the backdrop and the free
 // places left out): how much of the field above the panel it covers, how many kinds it shows,
 // whether they and what its free places draw suit it, and whether another room stands the same
-// places; the level file by how many tasks it asks; and the
-// places a wanted object may be drawn on by the size they draw it at against the clutter's.
+// places; the level file by how many tasks it asks; and the places a wanted object may be drawn
+// on by the size they draw it at against the clutter's.
 #include "tools/datagen/lint/RoomRules.h"
 
 #include "library/FileStreams.h"
