@@ -30,10 +30,16 @@ bool FillCheck::run(const ObjsDataManager& objects, const std::vector<ObjDataLis
     std::vector<std::vector<int32_t>> candidates;
     for (const ObjDataList& item : required)
         candidates.push_back(candidate_places(objects, item, places));
-    for (const auto& spare : spares)
-        candidates.push_back(candidate_places(objects, {spare}, places));
+    // A spare object that fits no free place is never drawn into the level (the random placement
+    // drops it and draws again), so it cannot make a filling fail: it is left out.
+    for (const auto& spare : spares) {
+        std::vector<int32_t> own = candidate_places(objects, {spare}, places);
+        if (!own.empty())
+            candidates.push_back(std::move(own));
+    }
     PlaceMatching matching(places.size(), candidates);
     const size_t required_count = required.size();
+    const size_t spare_count = candidates.size() - required_count;
 
     for (size_t k = 0; k < required_count; ++k) {
         const auto& own = matching.candidates(k);
@@ -47,12 +53,12 @@ bool FillCheck::run(const ObjsDataManager& objects, const std::vector<ObjDataLis
             return false;
     }
 
-    if (spares.size() < extra)
+    if (spare_count < extra)
         return false;
     // A check without extra spares to place has nothing more to ask.
     if (extra == 0)
         return true;
-    for (size_t s = 0; s < spares.size(); ++s) {
+    for (size_t s = 0; s < spare_count; ++s) {
         const size_t item = required_count + s;
         const auto& own = matching.candidates(item);
         if (own.size() >= required_count + extra)
@@ -63,7 +69,7 @@ bool FillCheck::run(const ObjsDataManager& objects, const std::vector<ObjDataLis
             taken += matching.attempt(r) ? 1 : 0;
         if (own.size() >= taken + extra)
             continue;
-        for (size_t other = 0; other < spares.size(); ++other) {
+        for (size_t other = 0; other < spare_count; ++other) {
             if (other != s)
                 taken += matching.attempt(required_count + other) ? 1 : 0;
         }

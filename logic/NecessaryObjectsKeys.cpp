@@ -140,6 +140,11 @@ bool NecessaryObjectsKeys::validate(const ObjsDataManager& objects)
 bool NecessaryObjectsKeys::can_fill(Game& game, const std::vector<Place>& places)
 {
     const ObjsDataManager& objects = game.objs_data();
+    std::vector<Place> free_places;
+    for (const Place& place : places) {
+        if (place.m_obj_name.empty())
+            free_places.push_back(place);
+    }
     std::vector<bool> marked(places.size(), false);
     std::vector<GroupsFillCheck::Group> needing;
     for (const Group& group : m_groups) {
@@ -162,13 +167,18 @@ bool NecessaryObjectsKeys::can_fill(Game& game, const std::vector<Place>& places
                 break;
             }
         }
+        // An object that fits no free place is never drawn into the level: the group spreads
+        // what it still needs over the others.
+        for (size_t k = check.objects.size(); k-- > 0;) {
+            if (candidate_places(objects, {check.objects[k]}, free_places).empty()) {
+                check.objects.erase(check.objects.begin() + static_cast<std::ptrdiff_t>(k));
+                check.counts.erase(check.counts.begin() + static_cast<std::ptrdiff_t>(k));
+            }
+        }
+        if (check.need > 0 && check.objects.empty())
+            return false;
         if (check.need > 0)
             needing.push_back(std::move(check));
-    }
-    std::vector<Place> free_places;
-    for (const Place& place : places) {
-        if (place.m_obj_name.empty())
-            free_places.push_back(place);
     }
     return GroupsFillCheck::run(objects, needing, free_places);
 }

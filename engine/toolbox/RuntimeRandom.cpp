@@ -14,6 +14,8 @@ std::atomic<uint32_t> gDemoSeed{0};
 
 void SeedRuntimeRand(uint32_t seed) { tState = seed; }
 
+uint32_t RuntimeRandState() { return tState; }
+
 void SetRuntimeRandDemoSeed(bool active, uint32_t seed)
 {
     gDemoSeed = seed;

@@ -11,6 +11,9 @@ constexpr int kRuntimeRandMax = 32767;
 
 void SeedRuntimeRand(uint32_t seed);
 int RuntimeRand();
+// The calling thread's state: seeding with it later goes on from here, as if no number had been
+// drawn in between.
+uint32_t RuntimeRandState();
 
 // While a demo is recorded or played, the seeds the program takes from a clock are replaced by
 // the demo's own, so that a replay draws what the recording drew. The application sets it when

@@ -665,12 +665,14 @@ TEST_F(SampleDataLintTest, ADifferencesLevelWhoseStartMakesOtherOrAlikeDifferenc
 namespace {
 
 // A room for the room rules: pictures of 128 by 128 drawn whole ("c0" to "c3" clutter, "s" a
-// spare thing the filling draws, "t" a thing a list names), standing on their foot's middle, in a
-// field of 400 by 400; the backdrop is left out of every count.
+// spare thing the filling draws, "t" a thing a list names, each carrying the key of the backdrop
+// "room"; "odd" clutter of another room), standing on their foot's middle, in a field of 400 by
+// 400; the backdrop is left out of every count.
 struct RoomSpot {
     const char* object; // "" for a free place
     float x, y;
     float scale = 1.0f;
+    std::vector<std::string> keys = {"room"}; // that a free place asks for
 };
 
 void WriteRoomCatalogue(const fs::path& data)
@@ -679,11 +681,12 @@ void WriteRoomCatalogue(const fs::path& data)
     fs::create_directories(data / "gui/objects");
     std::string objects = "<objects>\n";
     int n = 0;
-    for (const std::string name : {"c0", "c1", "c2", "c3", "s", "t"}) {
+    for (const std::string name : {"c0", "c1", "c2", "c3", "s", "t", "odd"}) {
         const std::string spare = name == "s" ? "    <randomable value=\"true\" />\n" : "";
         const std::string title = name == "s" || name == "t" ? " title_key=\"objects/" + name + "\"" : "";
+        const std::string keys = name == "odd" ? " key0=\"hall\"" : " key0=\"hall\" key1=\"room\"";
         objects += "  <obj" + std::to_string(n) + ">\n    <name value=\"" + name + "\" />\n" + spare
-            + "    <presentation file_name=\"" + name + "\" junction_point=\"64; 128\"" + title + " />\n  </obj"
+            + "    <presentation file_name=\"" + name + "\" junction_point=\"64; 128\"" + title + keys + " />\n  </obj"
             + std::to_string(n) + ">\n";
         std::ofstream(data / "gui/objects" / (name + ".png"), std::ios::binary) << PngHeader(128, 128, true);
         ++n;
@@ -716,6 +719,9 @@ void WriteRoomLevel(
             ADD_FAILURE() << "cannot scale a place";
         logic::Place place(at);
         place.m_obj_name = spot.object;
+        for (const std::string& key : spot.keys)
+            if (!*spot.object)
+                place.m_keys.add(key);
         places.push_back(place);
     }
     logic::LevelMarking layout;
@@ -745,8 +751,8 @@ std::vector<RoomSpot> With(std::vector<RoomSpot> spots, const std::vector<RoomSp
 } // namespace
 
 // Each rule of a room found for its own reason: the field it covers, the kinds it shows, the
-// length of its list, the size its wanted objects are drawn at, and a room standing its things
-// where another does.
+// things suiting it, the length of its list, the size its wanted objects are drawn at, and a room
+// standing its things where another does.
 TEST_F(SampleDataLintTest, ARoomThatIsNoSearchOfTheGenreIsFoundForItsOwnReason)
 {
     const std::string titles = "play_mode=\"by_title\">\n<necessary_objects num=\"2\" obj0=\"objects/t\" />\n";
@@ -779,6 +785,12 @@ TEST_F(SampleDataLintTest, ARoomThatIsNoSearchOfTheGenreIsFoundForItsOwnReason)
                 "</necessary_objects>\n",
                 With(FullRoom(), wanted)}},
             "logic/levels/a.xml", "asks for 1 object(s), fewer than the 2"},
+        {"a thing of another room", {{"a", titles, With(FullRoom(), {{"odd", 72, 136}})}}, "logic/levels/a.dat",
+            "1 kind(s) standing there carry no key \"room\" (\"odd\")"},
+        {"a free place drawing any room's things", {{"a", titles, With(FullRoom(), {{"", 240, 240, 1.0f, {}}})}},
+            "logic/levels/a.dat", "1 free place(s) ask for no key \"room\""},
+        {"a free place no spare thing fits",
+            {{"a", titles, With(FullRoom(), {{"", 240, 240, 2.0f, {"room", "attic"}}})}}, "", ""},
         {"a free place drawing twice the clutter's size", {{"a", titles, With(FullRoom(), {{"", 240, 240, 2.0f}})}},
             "logic/levels/a.dat", "1 of the 1 place(s) for wanted objects"},
         {"a named task at half its size", {{"a", titles, With(FullRoom(), {{"t", 240, 240, 0.5f}})}},

@@ -22,13 +22,17 @@ enum Room : unsigned {
 };
 inline constexpr unsigned kEveryRoom = (1u << 7) - 1;
 
+// The rooms by their backdrops' names. A kind carries the name of every room it suits as a key,
+// and each free place of a room asks for its room's key, so that the filling draws into a room
+// only the things that suit it.
+inline constexpr std::pair<std::string_view, Room> kRoomNames[]
+    = {{"study", kStudy}, {"pantry", kPantry}, {"parlour", kParlour}, {"dining_room", kDiningRoom},
+        {"twin_halls", kTwinHalls}, {"clock_room", kClockRoom}, {"attic", kAttic}};
+
 // The room of a backdrop ("study", "pantry", ...), or 0 for another name.
 constexpr unsigned RoomOf(std::string_view backdrop)
 {
-    constexpr std::pair<std::string_view, Room> kNames[]
-        = {{"study", kStudy}, {"pantry", kPantry}, {"parlour", kParlour}, {"dining_room", kDiningRoom},
-            {"twin_halls", kTwinHalls}, {"clock_room", kClockRoom}, {"attic", kAttic}};
-    for (const auto& [name, room] : kNames)
+    for (const auto& [name, room] : kRoomNames)
         if (name == backdrop)
             return room;
     return 0;
@@ -100,44 +104,45 @@ inline constexpr Kind kKinds[] = {
     Scenery("book_blue", 118, kBooks | kDiningRoom, Stand::Shelf),
     Scenery("apple_green", 116, kKitchen, Stand::Table),
     Scenery("bottle_green", 122, kPantry | kDiningRoom | kAttic | kTwinHalls, Stand::Shelf),
-    Scenery("bottle_amber", 122, kPantry | kStudy | kAttic | kClockRoom, Stand::Shelf),
+    Scenery("bottle_amber", 122, kPantry | kStudy | kAttic | kClockRoom | kDiningRoom | kTwinHalls, Stand::Shelf),
     Scenery("plate", 118, kKitchen | kParlour, Stand::Table),
     Scenery("coins", 118, kStudy | kClockRoom | kAttic | kParlour, Stand::Table, Size::Small, "brass"),
     Scenery("thimble", 118, kParlour | kAttic | kStudy, Stand::Table, Size::Small, "brass"),
     Scenery("candle_stub", 120, kEveryRoom, Stand::Table),
     Scenery("vase", 122, kParlour | kTwinHalls | kDiningRoom | kStudy, Stand::Table),
     Scenery("wall_plate", 124, kKitchen | kTwinHalls | kParlour, Stand::Wall),
-    Scenery("jar", 120, kPantry | kStudy | kAttic | kClockRoom, Stand::Shelf),
-    Scenery("spool", 118, kParlour | kAttic, Stand::Shelf),
+    Scenery("jar", 120, kPantry | kStudy | kAttic | kClockRoom | kDiningRoom | kTwinHalls, Stand::Shelf),
+    Scenery("spool", 118, kParlour | kAttic | kTwinHalls, Stand::Shelf),
     Scenery("cheese", 118, kKitchen, Stand::Table),
     Scenery("bread", 118, kKitchen, Stand::Table),
     Scenery("onion_string", 124, kPantry | kAttic, Stand::Wall),
-    Scenery("herb_bunch", 124, kPantry | kAttic | kStudy, Stand::Wall),
+    Scenery("herb_bunch", 124, kPantry | kAttic | kStudy | kDiningRoom, Stand::Wall),
     Scenery("sack", 182, kPantry | kAttic | kClockRoom, Stand::Floor, Size::Large),
     Scenery("barrel", 184, kPantry | kAttic | kDiningRoom, Stand::Floor, Size::Large),
     Scenery("crate", 184, kPantry | kAttic | kClockRoom | kTwinHalls, Stand::Floor, Size::Large),
-    Scenery("basket", 182, kPantry | kParlour | kAttic | kDiningRoom, Stand::Floor, Size::Large),
+    Scenery("basket", 182, kPantry | kParlour | kAttic | kDiningRoom | kTwinHalls, Stand::Floor, Size::Large),
     Scenery("broom", 250, kPantry | kAttic | kTwinHalls | kClockRoom, Stand::Lean, Size::Tall),
     Scenery("picture_frame", 124, kParlour | kTwinHalls | kStudy | kDiningRoom | kAttic | kClockRoom, Stand::Wall),
-    Scenery("mirror", 124, kParlour | kTwinHalls | kAttic | kDiningRoom, Stand::Wall),
-    Scenery("chair", 186, kDiningRoom | kParlour | kStudy | kClockRoom | kAttic, Stand::Floor, Size::Large),
+    Scenery("mirror", 124, kParlour | kTwinHalls | kAttic | kDiningRoom | kClockRoom, Stand::Wall),
+    Scenery(
+        "chair", 186, kDiningRoom | kParlour | kStudy | kClockRoom | kAttic | kTwinHalls, Stand::Floor, Size::Large),
     Scenery("potted_fern", 184, kParlour | kTwinHalls | kStudy | kDiningRoom, Stand::Floor, Size::Large),
-    Scenery("globe", 122, kStudy | kParlour | kAttic | kClockRoom, Stand::Table),
+    Scenery("globe", 122, kStudy | kParlour | kAttic | kClockRoom | kTwinHalls, Stand::Table),
     Scenery("cogwheel", 120, kClockRoom | kAttic | kStudy, Stand::Table),
     Scenery("wall_clock", 124, kClockRoom | kParlour | kDiningRoom | kTwinHalls, Stand::Wall),
-    Scenery("lantern", 122, kAttic | kTwinHalls | kPantry | kClockRoom, Stand::Table),
-    Scenery("trunk", 184, kAttic | kTwinHalls | kStudy, Stand::Floor, Size::Large),
+    Scenery("lantern", 122, kAttic | kTwinHalls | kPantry | kClockRoom | kDiningRoom | kStudy, Stand::Table),
+    Scenery("trunk", 184, kAttic | kTwinHalls | kStudy | kClockRoom, Stand::Floor, Size::Large),
     Scenery("rocking_horse", 184, kAttic | kParlour, Stand::Floor, Size::Large),
     Scenery("umbrella", 250, kTwinHalls | kParlour | kAttic | kStudy, Stand::Lean, Size::Tall),
     Scenery("longcase_clock", 250, kClockRoom | kTwinHalls | kStudy | kDiningRoom, Stand::Floor, Size::Tall),
     Scenery("pumpkin", 120, kPantry | kAttic, Stand::Floor),
     Scenery("bucket", 182, kPantry | kAttic | kClockRoom, Stand::Floor, Size::Large),
     Scenery("shield", 124, kTwinHalls | kStudy | kAttic, Stand::Wall),
-    Scenery("candelabrum", 122, kDiningRoom | kTwinHalls | kParlour, Stand::Table),
-    Scenery("cuckoo_clock", 124, kClockRoom | kParlour | kPantry, Stand::Wall),
+    Scenery("candelabrum", 122, kDiningRoom | kTwinHalls | kParlour | kStudy | kClockRoom, Stand::Table),
+    Scenery("cuckoo_clock", 124, kClockRoom | kParlour | kPantry | kDiningRoom, Stand::Wall),
     Scenery("tureen", 118, kDiningRoom | kPantry, Stand::Table),
     Scenery("decanter", 122, kDiningRoom | kParlour | kStudy, Stand::Table),
-    Scenery("birdcage", 122, kParlour | kAttic | kTwinHalls, Stand::Table),
+    Scenery("birdcage", 122, kParlour | kAttic | kTwinHalls | kDiningRoom, Stand::Table),
     // What the further tasks of a level are drawn from.
     Thing("bell", 120, kParlour | kDiningRoom | kClockRoom | kTwinHalls, Stand::Table, "brass", "Bell",
         "A pair of bells"),

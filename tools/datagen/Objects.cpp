@@ -43,6 +43,17 @@ std::string ModeBackdropObjects(int first)
     return objects;
 }
 
+// The keys of the rooms a thing suits, numbered on from key `first`: a free place of a room asks
+// for its room's key (tools/datagen/places/LevelPlaces.cpp).
+std::string RoomKeys(unsigned rooms, int first)
+{
+    std::string keys;
+    for (const auto& [name, room] : clutter::kRoomNames)
+        if (rooms & room)
+            keys += " key" + std::to_string(first++) + "=\"" + std::string(name) + "\"";
+    return keys;
+}
+
 // The clutter, the things a task may ask for and the differences, numbered on from `first`.
 std::string ClutterObjects(int first)
 {
@@ -63,10 +74,15 @@ std::string ClutterObjects(int first)
             += " junction_point=\"" + std::to_string(kind.Width() / 2) + "; " + std::to_string(kind.junction_y) + "\"";
         if (*kind.key)
             objects += std::string(" key0=\"") + kind.key + "\"";
-        objects += " />\n  </" + tag + ">\n";
+        objects += RoomKeys(kind.rooms, *kind.key ? 1 : 0) + " />\n  </" + tag + ">\n";
     }
     return objects;
 }
+
+// The rooms the teacup and the candlestick suit: both are drawn into free places.
+constexpr unsigned kTeacupRooms = clutter::kStudy | clutter::kPantry | clutter::kParlour | clutter::kDiningRoom
+    | clutter::kClockRoom | clutter::kAttic;
+constexpr unsigned kCandlestickRooms = clutter::kStudy | clutter::kParlour | clutter::kDiningRoom | clutter::kAttic;
 
 } // namespace
 
@@ -94,19 +110,22 @@ void GenerateObjects(Area& area)
     <name value="brass_key" />
     <group value="Keys" />
     <item value="true" />
-    <presentation file_name="brass_key" title_key="objects/brass_key" junction_point="64; 96" key0="brass" />
+    <presentation file_name="brass_key" title_key="objects/brass_key" junction_point="64; 96" key0="brass")"
+            + RoomKeys(clutter::kStudy, 1) + R"( />
   </obj0>
   <obj1>
     <name value="candlestick" />
     <randomable value="true" />
-    <presentation file_name="candlestick" title_key="objects/candlestick" junction_point="64; 123" key0="tableware">
+    <presentation file_name="candlestick" title_key="objects/candlestick" junction_point="64; 123" key0="tableware")"
+            + RoomKeys(kCandlestickRooms, 1) + R"(>
       <light_source fire_presentation="candle_flame" fire_point="64; 17" turn_on_obj_key="fire" turn_off_available="true" />
     </presentation>
   </obj1>
   <obj2>
     <name value="teacup" />
     <randomable value="true" />
-    <presentation file_name="teacup" title_key="objects/teacup" junction_point="64; 121" key0="tableware" />
+    <presentation file_name="teacup" title_key="objects/teacup" junction_point="64; 121" key0="tableware")"
+            + RoomKeys(kTeacupRooms, 1) + R"( />
   </obj2>
   <obj3>
     <name value="candle_flame" />
@@ -146,7 +165,8 @@ void GenerateObjects(Area& area)
   <obj10>
     <name value="wall_candle" />
     <group value="Lights" />
-    <presentation file_name="wall_candle" takeable="false" junction_point="64; 124">
+    <presentation file_name="wall_candle" takeable="false" junction_point="64; 124")"
+            + RoomKeys(clutter::kAttic, 0) + R"(>
       <light_source fire_presentation="candle_flame" fire_point="64; 52" lighting_image="lights/candle_glow" turn_off_available="false" />
     </presentation>
   </obj10>
@@ -158,12 +178,14 @@ void GenerateObjects(Area& area)
   </obj11>
 )" + ModeBackdropObjects(12)
             + ClutterObjects(12 + static_cast<int>(RoomNames().size())) + "</objects>\n"));
-    area.File("logic/objects/animated.xml", Flat(R"(<objects>
+    area.File("logic/objects/animated.xml",
+        Flat(R"(<objects>
   <obj0>
     <name value="clock" />
     <AnimatedObj>
       <state0 animation_time="1.5" obj_new_name="teacup" obj_new_position_delta="110; 0" obj_new_limitation="disable_parent">
-        <presentation file_name="clock_closed" junction_point="64; 124" />
+        <presentation file_name="clock_closed" junction_point="64; 124")"
+            + RoomKeys(clutter::kClockRoom, 0) + R"( />
         <animation file_name="clock_ringing" num_rows="2" junction_point="64; 124" />
       </state0>
       <state1>

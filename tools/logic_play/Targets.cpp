@@ -3,6 +3,7 @@
 // of the level's closing action.
 #include "Targets.h"
 
+#include "engine/toolbox/RuntimeRandom.h"
 #include "logic/DynamicObj.h"
 #include "logic/Game.h"
 #include "logic/ObjData.h"
@@ -59,8 +60,13 @@ std::vector<MaterialObj*> next_targets(Game& game)
 {
     std::vector<MaterialObj*> tasks;
     TasksList* list = game.tasks_list().get();
-    if (list && list->open_tasks() > 0)
+    if (list && list->open_tasks() > 0) {
+        // The list picks among the task objects with the game's generator. Looking draws nothing
+        // the game would: a demo recorded while a player looks replays without the look.
+        const uint32_t state = Engine::RuntimeRandState();
         tasks = list->task_objs(game.objs());
+        Engine::SeedRuntimeRand(state);
+    }
     std::vector<MaterialObj*> wanted;
     for (const auto& entry : game.objs()) {
         auto* obj = dynamic_cast<MaterialObj*>(entry.get());

@@ -26,5 +26,15 @@ TEST(RuntimeRandomTest, SeedOneGivesTheKnownSequenceOnEveryThread)
     }
 }
 
+TEST(RuntimeRandomTest, SeedingWithTheStateTakenGoesOnAsIfNothingWasDrawnInBetween)
+{
+    Engine::SeedRuntimeRand(1);
+    Take(2);
+    const uint32_t state = Engine::RuntimeRandState();
+    Take(7);
+    Engine::SeedRuntimeRand(state);
+    EXPECT_EQ(Take(3), (std::vector<int>{6334, 26500, 19169}));
+}
+
 } // namespace
 } // namespace apptest

@@ -5,6 +5,7 @@
 #include "Core/Profiles.h"
 #include "Core/ProgressCampaignPlayer.h"
 #include "engine/graphics/MemoryImage.h"
+#include "engine/toolbox/RuntimeRandom.h"
 #include "gui/field/FieldSounds.h"
 #include "gui/field/GameDesktop.h"
 #include "gui/field/Interface.h"
@@ -87,6 +88,18 @@ TEST_F(GameFieldTest, ClickingTheListedObjectsWinsTheLevelAndTheMapComesBackWith
     ASSERT_TRUE(saved.find("Ann"));
     EXPECT_TRUE(saved.find("Ann")->get_property<tovak::brakken::core::CampaignPlayer>()->is_level_passed(
         tovak::brakken::core::LevelID(0, 0, 0)));
+}
+
+// The headless player picks its targets as the game's hint does, from the game's generator; a
+// demo recorded while it plays replays without it, so the pick must leave the generator as it was.
+TEST_F(GameFieldTest, LookingForTheNextTargetsLeavesTheGamesGeneratorWhereItWas)
+{
+    reach_first_level();
+    Engine::SeedRuntimeRand(7);
+    const int next = Engine::RuntimeRand();
+    Engine::SeedRuntimeRand(7);
+    ASSERT_FALSE(logicplay::next_targets(desktop().game()).empty());
+    EXPECT_EQ(Engine::RuntimeRand(), next);
 }
 
 // A full disk at a level's end: the player is told, the map comes back, and the players' file is

@@ -9,6 +9,7 @@
 #include "gui/render/ObjRenderer.h"
 #include "logic/DynamicObj.h"
 #include "logic/Game.h"
+#include "logic/Shape.h"
 #include "logic/StaticObj.h"
 #include "tests/gui/screens/SampleLevelFixture.h"
 
@@ -40,12 +41,22 @@ public:
         full_pixels(false);
         return differing_pixels(m_full, m_kept);
     }
-    // The low object with a shadow, or null.
+    // The lowest object with a shadow at its foot that nothing drawn over it hides, or null: in a
+    // crowded room the things in front may cover the feet behind them.
     logic::StaticObj* shadowed_object()
     {
-        for (logic::StaticObj* object : low_static_objects())
-            if (!object->m_shadow_name->empty())
+        const std::vector<logic::StaticObj*> low = low_static_objects();
+        for (logic::StaticObj* object : low) {
+            if (object->m_shadow_name->empty())
+                continue;
+            const auto foot = object->m_presentation->m_point;
+            const bool hidden = std::any_of(low.begin(), low.end(), [&](const logic::StaticObj* over) {
+                return over->m_presentation->m_level > object->m_presentation->m_level && over->m_shape
+                    && over->m_shape->hit_test(foot);
+            });
+            if (!hidden)
                 return object;
+        }
         return nullptr;
     }
     // The field drawn with its layer or in full, into an 800 x 600 picture on the 2-D path or

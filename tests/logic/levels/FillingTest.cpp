@@ -174,6 +174,12 @@ TEST(FillCheckTest, AnswersWhetherEveryDrawFindsAPlace)
     EXPECT_TRUE(FillCheck::run(objects, {a, b}, {}, 0, two));
     EXPECT_FALSE(FillCheck::run(objects, {}, {a[0]}, 2, two));
     EXPECT_TRUE(FillCheck::run(objects, {}, {}, 0, {}));
+    // A spare no free place fits is never drawn: only "b" carries the shelf's key.
+    objects.data().presentations["b.png"]->m_keys.add("shelf");
+    const std::vector<Place> shelf{make_place(1, {"shelf"})};
+    EXPECT_TRUE(FillCheck::run(objects, {}, {a[0], b[0]}, 1, shelf));
+    EXPECT_FALSE(FillCheck::run(objects, {}, {a[0]}, 1, shelf));
+    EXPECT_FALSE(FillCheck::run(objects, {b}, {a[0], b[0]}, 1, shelf));
 
     SplitGroup split = split_group({a[0], b[0]}, {1, 0}, 3);
     EXPECT_EQ(split.sure, (ObjDataList{b[0], b[0], a[0]}));

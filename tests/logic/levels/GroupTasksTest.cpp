@@ -164,5 +164,21 @@ TEST_F(GroupTasksTest, GroupsFillCheckAnswersWhetherEveryGroupFindsItsPlaces)
         EXPECT_EQ(GroupsFillCheck::run(objects, c.groups, c.places), c.answer) << c.what;
 }
 
+// A free place asking for a key takes only what carries it: an object of the group that fits no
+// free place is never drawn, so the filling can always find the one fruit on the red place.
+TEST_F(GroupTasksTest, ASearchByKeysCountsOnlyTheObjectsAFreePlaceFits)
+{
+    const std::string fruit = "play_mode=\"by_keys\"><necessary_objects><group0 title=\"f\" num=\"1\" key0=\"fruit\"/>"
+                              "</necessary_objects>";
+    Game& red = level(fruit, {make_place(1, {"red"})});
+    EXPECT_TRUE(red.level_marking().can_fill(red));
+    for (uint32_t seed = 1; seed < 10; ++seed) {
+        Engine::SeedRuntimeRand(seed);
+        EXPECT_EQ(names(red.level_marking().auto_marking(red)), (std::vector<std::string>{"apple"}));
+    }
+    Game& brick_only = level(fruit, {make_place(1, {"red", "stone"})});
+    EXPECT_FALSE(brick_only.level_marking().can_fill(brick_only));
+}
+
 } // namespace
 } // namespace leveltest

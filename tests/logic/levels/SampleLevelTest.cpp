@@ -5,6 +5,7 @@
 #include "LevelFixture.h"
 #include "library/ui/Config.h"
 #include "logic/TasksListTitles.h"
+#include "tools/datagen/DarkLevel.h"
 
 #include <algorithm>
 #include <set>
@@ -96,6 +97,43 @@ TEST_F(SampleLevelTest, TheFirstLevelLoadsAndEveryStartDrawsFurtherTasksAmongThe
         EXPECT_EQ(tasks->necessary_action().title_key, "open_chest");
     }
     EXPECT_GT(lists.size(), 1u) << "every start asks for the same objects";
+}
+
+// Every room of the campaign draws into its free places only the things suiting it, and the level
+// editor finds that its start can always fill them as its list asks: leaving the editing mode
+// warns of nothing.
+TEST_F(SampleLevelTest, EveryRoomCanAlwaysBeFilledWithItsOwnThings)
+{
+    std::vector<std::string> levels = {datagen::sample_level::kName, datagen::dark_level::kName};
+    for (const datagen::sample_level::ModeLevel& mode : datagen::sample_level::kModeLevels)
+        levels.push_back(mode.name);
+    for (const std::string& level : levels) {
+        SCOPED_TRACE(level);
+        m_creator->m_level_name = "data/logic/levels/" + level;
+        Game& game = start();
+        EXPECT_TRUE(game.level_marking().can_fill(game));
+        // Each free place asks for the key of the room.
+        std::set<std::string> rooms;
+        for (const Place& place : game.level_marking().m_places)
+            if (place.m_obj_name.empty())
+                rooms.insert(place.m_keys.keys().begin(), place.m_keys.keys().end());
+        if (rooms.empty())
+            continue;
+        ASSERT_EQ(rooms.size(), 1u);
+        const std::string room = *rooms.begin();
+        for (uint32_t seed = 1; seed <= 5; ++seed) {
+            Engine::SeedRuntimeRand(seed);
+            for (const ObjPlacement& placement : game.level_marking().auto_marking(game).placements) {
+                const auto data = game.objs_data().obj_data(placement.m_name);
+                ASSERT_TRUE(data) << placement.m_name;
+                tovak::brakken::logic::KeysHolder keys;
+                keys.add(room);
+                EXPECT_TRUE(data->m_group == "Backdrops" || placement.m_presentation.m_plane != 0
+                    || data->contain_keys(game.objs_data(), keys))
+                    << placement.m_name << " does not suit " << room;
+            }
+        }
+    }
 }
 
 // The game looks a held item up in the catalogue by name (the light keys, the dark levels' torch):

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,7 @@ struct StandingPicture {
     std::string file_name;
     std::string group; // the catalogue's group ("Backdrops", "Clutter", ...)
     std::string key; // the first key the presentation carries
+    std::set<std::string> keys; // every key it carries
     std::string title; // the presentation's title key
     bool randomable = false;
     bool takeable = true; // the presentation's "takeable"
@@ -74,6 +76,9 @@ struct StandingPicture {
 };
 std::map<std::string, StandingPicture> ReadStandingPictures(
     const std::filesystem::path& data, std::vector<Finding>& findings);
+// Whether the filling may draw the object into a free place asking for these keys: a randomable
+// object, no item, carrying every key.
+bool FitsFreePlace(const StandingPicture& picture, const std::set<std::string>& place_keys);
 // One placement file (below the data folder): every place naming an object is in the form the
 // level editor keeps, the picture's size with the junction point as the anchor.
 std::vector<Finding> CheckPlacesFile(

@@ -76,6 +76,8 @@ void ReadCatalogueFile(const fs::path& data, const std::string& rel, std::map<st
             StandingPicture picture;
             picture.file_name = attribute("file_name");
             picture.key = attribute("key0");
+            for (int k = 0; !attribute(("key" + std::to_string(k)).c_str()).empty(); ++k)
+                picture.keys.insert(attribute(("key" + std::to_string(k)).c_str()));
             picture.title = attribute("title_key");
             if (std::sscanf(attribute("junction_point").c_str(), "%f ; %f", &picture.junction_x, &picture.junction_y)
                 != 2)
@@ -118,6 +120,12 @@ std::map<std::string, StandingPicture> ReadStandingPictures(const fs::path& data
         }
     }
     return pictures;
+}
+
+bool FitsFreePlace(const StandingPicture& picture, const std::set<std::string>& place_keys)
+{
+    return picture.randomable && !picture.item
+        && std::includes(picture.keys.begin(), picture.keys.end(), place_keys.begin(), place_keys.end());
 }
 
 std::vector<Finding> CheckPlacesFile(

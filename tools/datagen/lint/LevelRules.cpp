@@ -142,11 +142,20 @@ void CheckDifferences(const std::string& dat, const tovak::brakken::logic::Level
                 + std::to_string(static_cast<int>(picture.second)) + " picture: they are not spread over it"});
 }
 
+// Whether the filling may draw the object into one of the level's free places.
+bool FitsAFreePlace(const StandingPicture& picture, const tovak::brakken::logic::LevelMarking& layout)
+{
+    for (const auto& place : layout.m_places)
+        if (place.m_obj_name.empty() && FitsFreePlace(picture, place.m_keys.keys()))
+            return true;
+    return false;
+}
+
 // By title, by image and in pairs, a level asks for every object its list names, the same at
 // each start; what varies are the further tasks, up to "num", drawn from the spare objects (the
-// randomable ones that are no items, neither named by the list nor standing on the level) into
-// its free places: one place each, two for a pair. The start varies only when there are more
-// candidates (titles, or pictures by image) than further tasks, and places for them.
+// randomable ones that are no items and carry the keys a free place asks for, neither named by
+// the list nor standing on the level) into its free places: one place each, two for a pair. The start varies only when
+// there are more candidates (titles, or pictures by image) than further tasks, and places for them.
 void CheckFurtherTasks(const std::string& xml, const std::map<std::string, std::string>& keys,
     const tovak::brakken::logic::LevelMarking& layout, const std::map<std::string, StandingPicture>& pictures,
     const std::string& mode, std::vector<Finding>& findings)
@@ -174,7 +183,7 @@ void CheckFurtherTasks(const std::string& xml, const std::map<std::string, std::
     std::set<std::string> candidates;
     for (const auto& [name, picture] : pictures) {
         const std::string task = by_image ? picture.file_name : picture.title;
-        if (picture.randomable && !picture.item && !standing.count(name) && !task.empty() && !listed.count(task))
+        if (FitsAFreePlace(picture, layout) && !standing.count(name) && !task.empty() && !listed.count(task))
             candidates.insert(task);
     }
     const size_t per_task = mode == "search_pairs" ? 2 : 1;
@@ -210,7 +219,7 @@ void CheckTaskPictures(const fs::path& data, const std::string& xml, const std::
     for (const auto& place : layout.m_places)
         standing.insert(place.m_obj_name);
     for (const auto& [name, picture] : pictures)
-        if (picture.randomable && !picture.item && !standing.count(name) && !picture.file_name.empty())
+        if (FitsAFreePlace(picture, layout) && !standing.count(name) && !picture.file_name.empty())
             asked.insert(picture.file_name);
     for (const std::string& name : asked) {
         const std::string file = folder + name;
@@ -290,7 +299,7 @@ std::vector<Finding> CheckLevelRules(
         }
         if (free_places)
             for (const auto& [name, picture] : pictures)
-                if (picture.randomable)
+                if (FitsAFreePlace(picture, layout))
                     kinds.insert(name);
 
         if (mode == "search_differences") {

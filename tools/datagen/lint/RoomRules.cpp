@@ -1,8 +1,9 @@
 // The check that each room of the campaign is a search of the genre. A room is judged by what
 // surely stands in its searched picture (plane 0 of its placement file, the backdrop and the free
-// places left out): how much of the field above the panel it covers, how many kinds it shows, and
-// whether another room stands the same places; the level file by how many tasks it asks; and the
-// places a wanted object may be drawn on by the size they draw it at against the clutter's.
+// places left out): how much of the field above the panel it covers, how many kinds it shows,
+// whether they and what its free places draw suit it, and whether another room stands the same
+// places; the level file by how many tasks it asks; and the places a wanted object may be drawn
+// on by the size they draw it at against the clutter's.
 #include "tools/datagen/lint/RoomRules.h"
 
 #include "library/FileStreams.h"
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <iterator>
 #include <set>
 
 namespace datalint {
@@ -71,6 +73,46 @@ std::pair<int, int> FieldSize(const std::map<std::string, std::string>& keys, fl
     return {static_cast<int>(w), static_cast<int>(std::min(h, std::max(0.0f, panel_top - y)))};
 }
 
+// Each room's things suit it: every object standing in its searched picture carries the key named
+// after the room's backdrop, and every free place asks for that key, so that the filling draws
+// there only what carries it.
+void CheckRoomKinds(const std::string& dat, const std::string& backdrop, const logic::LevelMarking& layout,
+    const std::map<std::string, StandingPicture>& pictures, std::vector<Finding>& findings)
+{
+    if (backdrop.empty())
+        return;
+    std::set<std::string> strangers;
+    size_t open_places = 0;
+    for (const logic::Place& place : layout.m_places) {
+        if (place.m_presentations.empty() || place.m_presentations[0].m_plane != 0)
+            continue;
+        if (place.m_obj_name.empty()) {
+            open_places += place.m_keys.contains(backdrop) ? 0 : 1;
+            continue;
+        }
+        const auto picture = pictures.find(place.m_obj_name);
+        if (picture == pictures.end() || picture->second.group == "Backdrops")
+            continue;
+        if (!picture->second.keys.count(backdrop))
+            strangers.insert(place.m_obj_name);
+    }
+    if (!strangers.empty()) {
+        std::string listed;
+        for (auto name = strangers.begin(); name != strangers.end() && std::distance(strangers.begin(), name) < 6;
+             ++name)
+            listed += (listed.empty() ? "\"" : ", \"") + *name + "\"";
+        if (strangers.size() > 6)
+            listed += ", ...";
+        findings.push_back({dat, "plane 0",
+            std::to_string(strangers.size()) + " kind(s) standing there carry no key \"" + backdrop + "\" (" + listed
+                + "): they do not suit the room"});
+    }
+    if (open_places > 0)
+        findings.push_back({dat, "plane 0",
+            std::to_string(open_places) + " free place(s) ask for no key \"" + backdrop
+                + "\": the filling draws the things of any room there"});
+}
+
 } // namespace
 
 std::vector<Finding> CheckRoomRules(
@@ -115,6 +157,7 @@ std::vector<Finding> CheckRoomRules(
         std::vector<float> clutter;
         std::vector<const logic::Place*> wanted;
         Room room{level, dat, {}};
+        std::string backdrop;
         for (const logic::Place& place : layout.m_places) {
             if (place.m_presentations.empty() || place.m_presentations[0].m_plane != 0)
                 continue;
@@ -125,8 +168,10 @@ std::vector<Finding> CheckRoomRules(
                 continue;
             }
             const auto picture = pictures.find(place.m_obj_name);
-            if (picture != pictures.end() && picture->second.group == "Backdrops")
+            if (picture != pictures.end() && picture->second.group == "Backdrops") {
+                backdrop = place.m_obj_name;
                 continue;
+            }
             room.spots.emplace_back(place.m_obj_name, at);
             kinds.insert(place.m_obj_name);
             const auto mask = masks.find(place.m_obj_name);
@@ -140,6 +185,7 @@ std::vector<Finding> CheckRoomRules(
                 clutter.push_back(mask->second.Size() * map.Scale());
         }
         rooms.push_back(room);
+        CheckRoomKinds(dat, backdrop, layout, pictures, findings);
 
         const size_t field = covered.size();
         const size_t drawn = static_cast<size_t>(std::count(covered.begin(), covered.end(), 1));
@@ -164,8 +210,8 @@ std::vector<Finding> CheckRoomRules(
             const logic::Presentation& at = place->m_presentations[0];
             std::vector<float> sizes;
             for (const auto& [name, picture] : pictures) {
-                const bool here
-                    = place->m_obj_name.empty() ? picture.randomable && !picture.item : name == place->m_obj_name;
+                const bool here = place->m_obj_name.empty() ? FitsFreePlace(picture, place->m_keys.keys())
+                                                            : name == place->m_obj_name;
                 const auto mask = masks.find(name);
                 if (here && mask != masks.end())
                     sizes.push_back(mask->second.Size() * MapOf(at, picture).Scale());

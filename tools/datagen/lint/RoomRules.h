@@ -1,7 +1,8 @@
 #pragma once
 // The check that each room of the campaign is a search of the genre: full of things over its whole
-// picture, its own arrangement and things, a task list of the genre's length, and the wanted
-// objects drawn at the size of the things around them.
+// picture, its own arrangement and things (each carrying the key named after the room's backdrop,
+// which its free places ask for), a task list of the genre's length, and the wanted objects drawn
+// at the size of the things around them.
 #include "logic/LevelMarking.h"
 #include "tools/datagen/lint/DataLint.h"
 

@@ -81,22 +81,27 @@ void CheckTaskSurroundings(const std::string& dat, const logic::LevelMarking& la
         else if (picture->second.group != "Backdrops")
             drawn.push_back({&place, DrawnBounds(place.m_presentations[0], &picture->second)});
     }
-    // What the filling may draw on a free place: any spare object, each drawn where its own
-    // picture puts it.
-    std::vector<std::pair<std::string, const StandingPicture*>> spares;
-    for (const auto& [name, picture] : pictures)
-        if (picture.randomable && picture.width > 0 && picture.height > 0)
-            spares.emplace_back(name, &picture);
-    if (spares.empty())
-        spares.emplace_back("", nullptr);
+    // What the filling may draw on a free place: any spare object carrying the keys it asks for,
+    // each drawn where its own picture puts it.
+    auto spares = [&pictures](const logic::Place& place) {
+        std::vector<std::pair<std::string, const StandingPicture*>> fitting;
+        for (const auto& [name, picture] : pictures)
+            if (FitsFreePlace(picture, place.m_keys.keys()) && picture.width > 0 && picture.height > 0)
+                fitting.emplace_back(name, &picture);
+        if (fitting.empty())
+            fitting.emplace_back("", nullptr);
+        return fitting;
+    };
 
     size_t index = 0;
     for (const logic::Place& place : layout.m_places) {
         const size_t at_index = index++;
         if (place.m_presentations.empty())
             continue;
-        std::vector<std::pair<std::string, const StandingPicture*>> standing = spares;
-        if (!place.m_obj_name.empty()) {
+        std::vector<std::pair<std::string, const StandingPicture*>> standing;
+        if (place.m_obj_name.empty()) {
+            standing = spares(place);
+        } else {
             const auto picture = pictures.find(place.m_obj_name);
             if (picture == pictures.end() || !is_task(picture->second))
                 continue;

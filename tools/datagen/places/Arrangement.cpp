@@ -164,7 +164,7 @@ std::vector<Piece> Arrange(const Plan& plan)
                 angle = turn < 0.15f ? rng.Range(-0.06f, 0.06f) : 0.0f;
                 break;
             }
-            if ((band.zone == Zone::Shelf || band.zone == Zone::Heap) && angle == 0.0f)
+            if ((band.zone == Zone::Shelf || band.zone == Zone::Heap) && angle == 0.0f && at_y <= plan.free_below)
                 small.push_back(pieces.size());
             pieces.push_back({kind->name, at_x, at_y, angle, scale, band.zone == Zone::Wall});
         }
@@ -177,7 +177,7 @@ std::vector<Piece> Arrange(const Plan& plan)
     const float offset = rng.Uniform();
     auto apart = [&pieces](const Piece& piece) {
         for (const Piece& other : pieces)
-            if (&other != &piece && Wanted(other) && std::fabs(other.x - piece.x) < 56.0f
+            if (&other != &piece && Wanted(other) && std::fabs(other.x - piece.x) < 80.0f
                 && std::fabs(other.y - piece.y) < 48.0f)
                 return false;
         return true;
@@ -217,16 +217,24 @@ std::vector<Piece> Arrange(const Plan& plan)
         // The core of the wanted thing: the middle of its picture's drawn part.
         const float left = wanted.x - 0.3f * width, right = wanted.x + 0.3f * width;
         const float top = wanted.y - 0.75f * height, bottom = wanted.y;
+        // It goes over the last thing of less account covering its core, never past another
+        // thing the level stands at its own spot (a difference stays over the scenery it changes).
         size_t last = i;
         for (size_t j = i + 1; j < pieces.size(); ++j) {
             const Kind* over = clutter::Find(pieces[j].object);
-            if (!over || Showing(pieces[j]) >= Showing(wanted) || pieces[j].hung != wanted.hung)
+            if (!over || pieces[j].hung != wanted.hung)
                 continue;
-            // A turned thing reaches aside by its turn.
+            // A turned thing reaches aside by its turn; a thing drawn across its picture (a quill,
+            // a broom) reaches further than the width most draw.
             const float over_height = pieces[j].scale * static_cast<float>(over->junction_y);
-            const float half = DrawnWidth(*over) * pieces[j].scale / 2.0f + std::fabs(pieces[j].angle) * over_height;
+            const float half
+                = 0.4f * static_cast<float>(over->Width()) * pieces[j].scale + std::fabs(pieces[j].angle) * over_height;
             const float over_top = pieces[j].y - over_height;
-            if (pieces[j].x - half < right && left < pieces[j].x + half && over_top < bottom && top < pieces[j].y)
+            if (!(pieces[j].x - half < right && left < pieces[j].x + half && over_top < bottom && top < pieces[j].y))
+                continue;
+            if (wanted.fixed >= 0 && pieces[j].fixed >= 0)
+                break;
+            if (Showing(pieces[j]) < Showing(wanted))
                 last = j;
         }
         if (last != i) {

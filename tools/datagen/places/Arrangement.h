@@ -54,6 +54,7 @@ struct Plan {
     std::vector<std::string> left_out; // kinds not drawn: those a task list names
     int free_places = 0; // taken from the small things of the shelf and the heaps, spread across
     float free_scale = 1.0f; // the size a free place draws a spare thing at
+    float free_below = 1e9f; // no free place stands lower (what the panel would half hide)
     // The wanted things (the free places and the fixed things) drawn over the others: a pair's
     // first pick is the thing on top where it is clicked.
     bool wanted_on_top = false;

@@ -66,13 +66,16 @@ logic::Place BackdropPlace(const Backdrop& backdrop)
 // A thing of a room where it stands, turned and scaled by its place; what stands on the floor or
 // a shelf casts a round shadow at its foot. A free place keeps the default form (the editor shows
 // and fits nothing on it), turned and scaled alike, so that what the start draws there stands
-// among the things at their size.
-logic::Place PiecePlace(const datagen::arrange::Piece& piece, int plane, int level)
+// among the things at their size; it asks for the room's key, so that only the things suiting the
+// room are drawn there.
+logic::Place PiecePlace(const datagen::arrange::Piece& piece, int plane, int level, const std::string& room = {})
 {
     const tovak::math::Point2<float> at{piece.x, piece.y};
     logic::Place place(piece.object.empty() ? logic::Presentation(0, plane, at, level, true)
                                             : Standing(piece.object, plane, at, level));
     place.m_obj_name = piece.object;
+    if (piece.object.empty())
+        place.m_keys.add(room);
     logic::Presentation& presentation = place.m_presentations[0];
     if (!presentation.m_params.set_angle(piece.angle) || !presentation.m_params.set_scale(piece.scale))
         throw std::runtime_error("cannot turn or scale the place of \"" + piece.object + "\"");
@@ -98,7 +101,7 @@ std::vector<logic::Place> RoomPlaces(const datagen::rooms::Level& level)
         const int at = (in_front ? kChestStates[0].level + 1 : kClutterLevel) + rank++;
         if (!in_front && at >= kChestStates[0].level)
             throw std::runtime_error(level.name + ": too many things behind the chest");
-        places.push_back(PiecePlace(piece, 0, at));
+        places.push_back(PiecePlace(piece, 0, at, level.backdrop));
     }
     return places;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The plan of each room of the campaign: where its backdrop paints the wall, the shelf, the rail
-// and the floor, and so where its bands of things stand; what the level stands at its own spots
+// The plan of each room of the campaign: where its backdrop paints the wall, the shelves, the
+// table and the floor, and so where its bands of things stand; what the level stands at its own spots
 // and keeps in view; how many free places its task list needs.
 #include "tools/datagen/SampleLevel.h"
 #include "tools/datagen/places/Arrangement.h"
