@@ -3,6 +3,7 @@
 // a story hides a corner of its picture.
 #include "engine/resources/ImageLib.h"
 #include "tools/datagen/lint/CampaignRules.h"
+#include "tools/datagen/lint/LintText.h"
 #include "tools/datagen/lint/XmlTree.h"
 
 #include <algorithm>
@@ -35,17 +36,6 @@ struct Rect {
             + std::to_string(bottom) + ")";
     }
 };
-
-// "a; b" as two numbers, truncated as the game's readers truncate them; false without both.
-bool Pair(const std::string& text, int& a, int& b)
-{
-    float x = 0.0f, y = 0.0f;
-    if (std::sscanf(text.c_str(), "%f ; %f", &x, &y) != 2)
-        return false;
-    a = static_cast<int>(x);
-    b = static_cast<int>(y);
-    return true;
-}
 
 class ButtonsCheck {
 public:
@@ -138,7 +128,7 @@ private:
         int bw = 0, bh = 0, ox = 0, oy = 0;
         if (!fs::is_regular_file(mData / rel) || !ReadXmlTree(mData / rel, boards, error) || !ButtonSize(close, bw, bh))
             return;
-        Pair(Skin(close + "/@offset"), ox, oy);
+        SkinPair(Skin(close + "/@offset"), ox, oy);
         std::map<std::string, std::string> shared;
         boards.Flatten(shared);
         mBoardsRoot = boards.name;
@@ -146,7 +136,7 @@ private:
             if (!board.Has("screen_skin_name"))
                 continue;
             int sw = 0, sh = 0;
-            if (!Pair(Skin("menu/" + board.Attribute("screen_skin_name") + "/@dimensions"), sw, sh))
+            if (!SkinPair(Skin("menu/" + board.Attribute("screen_skin_name") + "/@dimensions"), sw, sh))
                 continue;
             const Rect button{sw - bw - ox, oy, sw - ox, oy + bh};
             for (const auto& [area, what] : BoardAreas(board, shared))
@@ -164,11 +154,11 @@ private:
             GearsAreas(board, areas);
         if (const XmlTree* cells = board.Child("board")) {
             int x = 0, y = 0, rows = 0, columns = 0, cw = 0, ch = 0;
-            Pair(cells->Attribute("pos"), x, y);
-            Pair(cells->Attribute("rows_cols"), rows, columns);
+            SkinPair(cells->Attribute("pos"), x, y);
+            SkinPair(cells->Attribute("rows_cols"), rows, columns);
             const auto size = shared.find(mBoardsRoot + "/pipe/elements/@size");
             if (cells->Has("cells_images_dir") && size != shared.end()) {
-                Pair(size->second, cw, ch);
+                SkinPair(size->second, cw, ch);
             } else if (const XmlTree* first = board.Child("element0")) {
                 // A line-matching cell is as wide as its stone's picture.
                 if (auto picture
@@ -187,8 +177,8 @@ private:
         const std::unique_ptr<ImageLib::Image> mask = Picture(board.Attribute("mask_fname"));
         const std::unique_ptr<ImageLib::Image> back = Picture(board.Attribute("back_fname"));
         int sw = 0, sh = 0, ix = 0, iy = 0;
-        if (!mask || !back || !Pair(board.Attribute("screen_size"), sw, sh)
-            || !Pair(board.Attribute("image_pos"), ix, iy))
+        if (!mask || !back || !SkinPair(board.Attribute("screen_size"), sw, sh)
+            || !SkinPair(board.Attribute("image_pos"), ix, iy))
             return;
         const int ir = ix + back->GetWidth(), ib = iy + back->GetHeight();
         areas.push_back({{ix, iy, ir, ib}, "the picture"});
@@ -239,11 +229,11 @@ private:
                     + tooth);
         const int r = static_cast<int>(std::ceil(radius));
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        if (Pair(get("game_field/@min"), x0, y0) && Pair(get("game_field/@max"), x1, y1))
+        if (SkinPair(get("game_field/@min"), x0, y0) && SkinPair(get("game_field/@max"), x1, y1))
             areas.push_back({{(x0 + x1) / 2 - r, y0, (x0 + x1) / 2 + r, y1}, "the loose gears"});
         for (int i = 0;; ++i) {
             int x = 0, y = 0;
-            if (!Pair(get("points/@point" + std::to_string(i)), x, y))
+            if (!SkinPair(get("points/@point" + std::to_string(i)), x, y))
                 break;
             areas.push_back({{x - r, y - r, x + r, y + r}, "the gear on axis " + std::to_string(i)});
         }
@@ -263,7 +253,7 @@ private:
     {
         const std::string next = "menu/comics/next";
         int bw = 0, bh = 0, x = 0, y = 0;
-        if (!ButtonSize(next, bw, bh) || !Pair(Skin(next + "/@position"), x, y))
+        if (!ButtonSize(next, bw, bh) || !SkinPair(Skin(next + "/@position"), x, y))
             return;
         const Rect button{x, y, x + bw, y + bh};
         std::vector<std::pair<std::string, std::string>> stories = {{"menu/comics/start", "data/gui/comics/start"}};
@@ -273,7 +263,7 @@ private:
             && ReadXmlTree(mData / "logic/levels/campaign.xml", campaign, error))
             Comics(campaign, stories);
         int sw = 0, sh = 0;
-        Pair(Skin("menu/comics/@dimensions"), sw, sh);
+        SkinPair(Skin("menu/comics/@dimensions"), sw, sh);
         const auto top = mCommon.find("menu/comics/@position_y");
         const int y0 = top == mCommon.end() ? 0 : std::atoi(top->second.c_str());
         for (const auto& [fragments, images] : stories)
@@ -283,8 +273,8 @@ private:
                 const auto position = mCommon.find(at + "/@position"), size = mCommon.find(at + "/@dimensions");
                 if (position == mCommon.end() || size == mCommon.end())
                     break;
-                Pair(position->second, fx, fy);
-                Pair(size->second, fw, fh);
+                SkinPair(position->second, fx, fy);
+                SkinPair(size->second, fw, fh);
                 Off(next, button, {fx, fy, fx + fw, fy + fh}, "the panel " + at);
                 if (const auto picture = Picture(images + "/image" + std::to_string(i))) {
                     const int px = (sw - picture->GetWidth()) / 2;

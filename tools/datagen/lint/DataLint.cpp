@@ -8,6 +8,7 @@
 #include "engine/resources/XMLParser.h"
 #include "platform/CodePage.h"
 #include "tools/datagen/lint/CampaignRules.h"
+#include "tools/datagen/lint/LintText.h"
 #include "tools/datagen/lint/TasksListFits.h"
 
 #include <algorithm>
@@ -34,38 +35,6 @@ std::string ReadBytes(const fs::path& file)
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-void AppendUtf8(std::string& out, uint32_t c)
-{
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
-// Text of a file as UTF-8: a UTF-16 file (FF FE) is converted, a UTF-8 byte-order mark dropped.
-std::string DecodeText(const std::string& bytes, bool* hadBom)
-{
-    *hadBom = false;
-    if (bytes.size() >= 2 && uint8_t(bytes[0]) == 0xFF && uint8_t(bytes[1]) == 0xFE) {
-        *hadBom = true;
-        std::string out;
-        for (size_t i = 2; i + 1 < bytes.size(); i += 2)
-            AppendUtf8(out, uint8_t(bytes[i]) | (uint8_t(bytes[i + 1]) << 8));
-        return out;
-    }
-    if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-        *hadBom = true;
-        return bytes.substr(3);
-    }
-    return bytes;
 }
 
 struct Element {

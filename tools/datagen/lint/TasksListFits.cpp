@@ -6,6 +6,7 @@
 #include "tools/datagen/lint/TasksListFits.h"
 
 #include "engine/resources/ImageLib.h"
+#include "tools/datagen/lint/LintText.h"
 #include "tools/datagen/lint/XmlTree.h"
 
 #include <algorithm>
@@ -36,31 +37,6 @@ struct Value {
     std::vector<Value> list;
     bool isList = false;
 };
-
-void AppendUtf8(std::string& out, uint32_t c)
-{
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
-// A UTF-16 text (with its byte-order mark) as UTF-8; any other text as it is.
-std::string Utf8Of(const std::string& bytes)
-{
-    if (bytes.size() < 2 || uint8_t(bytes[0]) != 0xFF || uint8_t(bytes[1]) != 0xFE)
-        return bytes;
-    std::string out;
-    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
-        AppendUtf8(out, uint8_t(bytes[i]) | (uint8_t(bytes[i + 1]) << 8));
-    return out;
-}
 
 // The commands of a description, each a list of values; ";" outside quotes ends a command and a
 // "#" opening a line starts a comment.
@@ -144,17 +120,6 @@ std::string ReadBytes(const fs::path& file)
     return s.str();
 }
 
-// "a; b" as two numbers, truncated as the skin's readers truncate them; false without both.
-bool Pair(const std::string& text, int& a, int& b)
-{
-    float x = 0.0f, y = 0.0f;
-    if (std::sscanf(text.c_str(), "%f ; %f", &x, &y) != 2)
-        return false;
-    a = static_cast<int>(x);
-    b = static_cast<int>(y);
-    return true;
-}
-
 class TasksListCheck {
 public:
     explicit TasksListCheck(const fs::path& data) : mData(data) { }
@@ -170,8 +135,8 @@ public:
             return {};
         ReadFonts("resources.xml");
         ReadFonts("resources_en.xml");
-        Pair(Skin(kList + "/@position"), mBox.x, mBox.y);
-        Pair(Skin(kList + "/@dimensions"), mBox.width, mBox.height);
+        SkinPair(Skin(kList + "/@position"), mBox.x, mBox.y);
+        SkinPair(Skin(kList + "/@dimensions"), mBox.width, mBox.height);
         mInterval = std::atoi(Skin(kList + "/@elements_interval").c_str());
         mImageHeight = std::atoi(Skin(kList + "/@image_height").c_str());
         mLineHeight = LineHeight(kList + "/elements_font/@id");
@@ -242,7 +207,7 @@ private:
     {
         const std::string key = kList + "/@position";
         int px = 0, py = 0;
-        Pair(Skin("menu/game/interface/@position"), px, py);
+        SkinPair(Skin("menu/game/interface/@position"), px, py);
         const std::string background = Below(Skin("menu/game/interface/@background"));
         std::unique_ptr<ImageLib::Image> picture;
         for (const char* ext : {".png", ".jpg", ".tga", ".gif"})
@@ -342,14 +307,13 @@ private:
 using tasks_list_fits::Commands;
 using tasks_list_fits::Layer;
 using tasks_list_fits::PerChar;
-using tasks_list_fits::Utf8Of;
 using tasks_list_fits::Value;
 
 int FontLineHeight(const std::string& description)
 {
     std::map<std::string, Layer> layers;
     int height = 0;
-    for (const std::vector<Value>& command : Commands(Utf8Of(description))) {
+    for (const std::vector<Value>& command : Commands(DecodeText(description))) {
         if (command.size() < 2 || command[0].isList || command[1].isList)
             continue;
         std::string name = command[0].atom;
