@@ -40,24 +40,9 @@ bool Names(const std::vector<datalint::Finding>& findings, const std::string& fi
     return false;
 }
 
-class CampaignRulesTest : public ::testing::Test {
+class CampaignRulesTest : public linttest::DataFolderTest {
 protected:
-    void SetUp() override
-    {
-        mFolder = fs::temp_directory_path()
-            / ("campaign-rules-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-"
-                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    }
-    void TearDown() override { fs::remove_all(mFolder); }
-    void Write(const std::map<std::string, std::string>& files)
-    {
-        fs::remove_all(mFolder);
-        for (const auto& [rel, bytes] : files) {
-            fs::create_directories((mFolder / rel).parent_path());
-            std::ofstream(mFolder / rel, std::ios::binary) << bytes;
-        }
-    }
-    fs::path mFolder;
+    CampaignRulesTest() : DataFolderTest("campaign-rules-") { }
 };
 
 // A level of campaign.xml playing the room `room`, or the dialog "d1" when `room` is empty.

@@ -1,9 +1,14 @@
 #pragma once
-// What the data check's tests share: pictures made in memory, and the findings as text for a
-// failed expectation to show.
+// What the data check's tests share: pictures and texts made in memory, a data folder of a test's
+// own, and the findings as text for a failed expectation to show.
 #include "tools/datagen/lint/DataLint.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <png.h>
 #include <string>
 #include <vector>
@@ -33,5 +38,40 @@ inline std::string AllFindings(const std::vector<datalint::Finding>& findings)
         s += datalint::ToText(f) + "\n";
     return s;
 }
+
+// A text as the game's UTF-16 files hold it, byte-order mark first.
+inline std::string Utf16(const std::string& ascii)
+{
+    std::string b = "\xFF\xFE";
+    for (char c : ascii) {
+        b += c;
+        b += '\0';
+    }
+    return b;
+}
+
+// A data folder of the test's own under the temporary folder, named after the test and the run's
+// seed so that runs side by side keep apart; `Write` fills it afresh.
+class DataFolderTest : public ::testing::Test {
+protected:
+    explicit DataFolderTest(const std::string& prefix) : mPrefix(prefix) { }
+    void SetUp() override
+    {
+        mFolder = std::filesystem::temp_directory_path()
+            / (mPrefix + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-"
+                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+    void TearDown() override { std::filesystem::remove_all(mFolder); }
+    void Write(const std::map<std::string, std::string>& files)
+    {
+        std::filesystem::remove_all(mFolder);
+        for (const auto& [rel, bytes] : files) {
+            std::filesystem::create_directories((mFolder / rel).parent_path());
+            std::ofstream(mFolder / rel, std::ios::binary) << bytes;
+        }
+    }
+    std::string mPrefix;
+    std::filesystem::path mFolder;
+};
 
 } // namespace linttest

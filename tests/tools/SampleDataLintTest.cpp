@@ -22,19 +22,11 @@ namespace fs = std::filesystem;
 using datalint::Kind;
 
 // A small PNG picture, transparent unless opaque is asked for.
+using linttest::Utf16;
+
 std::string PngHeader(int width, int height, bool opaque = false)
 {
     return linttest::PngOf(width, height, std::vector<uint8_t>(size_t(width) * height * 4, opaque ? 255 : 0));
-}
-
-std::string Utf16(const std::string& ascii)
-{
-    std::string b = "\xFF\xFE";
-    for (char c : ascii) {
-        b += c;
-        b += '\0';
-    }
-    return b;
 }
 
 using Files = std::map<std::string, std::string>;

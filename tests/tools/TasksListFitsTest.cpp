@@ -18,16 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using linttest::AllFindings;
-
-std::string Utf16(const std::string& ascii)
-{
-    std::string b = "\xFF\xFE";
-    for (char c : ascii) {
-        b += c;
-        b += '\0';
-    }
-    return b;
-}
+using linttest::Utf16;
 
 // A font of two characters: "A" reaches `capital` below a line's top, "g" `descender`.
 std::string Font(int capital, int descender)
@@ -76,24 +67,9 @@ std::map<std::string, std::string> Folder(const Look& look)
     };
 }
 
-class TasksListFitsTest : public ::testing::Test {
+class TasksListFitsTest : public linttest::DataFolderTest {
 protected:
-    void SetUp() override
-    {
-        mFolder = fs::temp_directory_path()
-            / ("tasks-list-fits-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-"
-                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    }
-    void TearDown() override { fs::remove_all(mFolder); }
-    void Write(const std::map<std::string, std::string>& files)
-    {
-        fs::remove_all(mFolder);
-        for (const auto& [rel, bytes] : files) {
-            fs::create_directories((mFolder / rel).parent_path());
-            std::ofstream(mFolder / rel, std::ios::binary) << bytes;
-        }
-    }
-    fs::path mFolder;
+    TasksListFitsTest() : DataFolderTest("tasks-list-fits-") { }
 };
 
 TEST_F(TasksListFitsTest, ALineOffTheBoxOrTheScreenAndAPictureSmallerThanItsShareAreFound)
