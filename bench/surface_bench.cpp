@@ -312,7 +312,9 @@ void BM_ChangedSpriteBlit256(benchmark::State& s)
 // ---- Fills -------------------------------------------------------------------------------
 
 // An opaque fill of the whole screen (or of the memory image's screen) beside a fill of the
-// same words: std::fill as the flags compile it, and the plain vectorised fill.
+// same count of words: std::fill as the flags compile it, and the plain vectorised fill. The
+// 1.9 MB each side writes nearly fills a core's cache, so each turn starts with its words out of
+// it: yardsticks sharing one array would find it there after each other's turns.
 void FillCase(benchmark::State& state, bool onSurface)
 {
     LockedScreen screen;
@@ -322,7 +324,8 @@ void FillCase(benchmark::State& state, bool onSurface)
     Engine::Image* target = onSurface ? static_cast<Engine::Image*>(screen.mScreen) : &memoryScreen;
     Rect all(0, 0, kWidth, kHeight);
     const Color color(0x20, 0x40, 0x60, 255);
-    std::vector<uint32_t> words(kWidth * kHeight);
+    // Each yardstick fills words of its own, as ours does.
+    std::vector<uint32_t> stdWords(kWidth * kHeight), vectorWords(kWidth * kHeight);
     // The word the surface holds after the fill (a component of c becomes (c * 255) >> 8 there).
     uint32_t value = onSurface ? (0x1F << 16 | 0x3F << 8 | 0x5F) : color.ToInt();
     target->FillRect(all, color, 0);
@@ -333,13 +336,13 @@ void FillCase(benchmark::State& state, bool onSurface)
         {{"ours", allocations.Counting([&] { target->FillRect(all, color, 0); })},
             {"std_fill",
                 [&] {
-                    std::fill(words.begin(), words.end(), value);
-                    benchmark::DoNotOptimize(words.data());
+                    std::fill(stdWords.begin(), stdWords.end(), value);
+                    benchmark::DoNotOptimize(stdWords.data());
                 }},
             {"vector_fill",
                 [&] {
-                    VectorFill(words.data(), words.size(), value);
-                    benchmark::DoNotOptimize(words.data());
+                    VectorFill(vectorWords.data(), vectorWords.size(), value);
+                    benchmark::DoNotOptimize(vectorWords.data());
                 }}},
         {{"std_fill", 1.2}, {"vector_fill", 1.2}});
     allocations.Report(state);
