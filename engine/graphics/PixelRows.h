@@ -21,15 +21,55 @@ inline __m128i Load(const void* p) { return _mm_loadu_si128(static_cast<const __
 inline void Store(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
 #endif
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(__SANITIZE_ADDRESS__)
+#define ENGINE_PIXEL_ROWS_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ENGINE_PIXEL_ROWS_SANITIZED 1
+#endif
+#endif
+// The address sanitizer does not see the stores of the string instruction: its builds take the
+// vector loop, whose every store it checks.
+#if !defined(ENGINE_PIXEL_ROWS_SANITIZED)
+#define ENGINE_PIXEL_ROWS_STRING_STORE 1
+#endif
+#endif
+
+#if defined(ENGINE_PIXEL_ROWS_STRING_STORE)
+// From this many bytes on a fill is written by the processor's string store. For a long run the
+// processor writes whole cache lines without reading them first, where the vector loop has each
+// line it writes read into the cache (a picture's worth of lines that are no longer there: an
+// 800 x 600 fill took about a fifth longer so). The C library's memset takes the same road for
+// long runs; rows of a picture, a few kilobytes each, keep the vector loop.
+constexpr size_t kStringStoreBytes = size_t{32} << 10;
+
+template <typename Pixel>
+inline void StringStore(Pixel* to, size_t count, Pixel value)
+{
+    if constexpr (sizeof(Pixel) == 4)
+        __asm__ volatile("rep stosl" : "+D"(to), "+c"(count) : "a"(value) : "memory");
+    else
+        __asm__ volatile("rep stosw" : "+D"(to), "+c"(count) : "a"(value) : "memory");
+}
+#endif
+
 // count pixels (16- or 32-bit) of value.
 template <typename Pixel>
 inline void Fill(Pixel* to, size_t count, Pixel value)
 {
+    static_assert(sizeof(Pixel) == 2 || sizeof(Pixel) == 4);
     constexpr uint32_t kEveryByte = sizeof(Pixel) == 4 ? 0x01010101u : 0x0101u;
     if ((value & 0xFFu) * kEveryByte == value) {
         std::memset(to, static_cast<int>(value & 0xFF), count * sizeof(Pixel));
         return;
     }
+#if defined(ENGINE_PIXEL_ROWS_STRING_STORE)
+    if (count * sizeof(Pixel) >= kStringStoreBytes) {
+        StringStore(to, count, value);
+        return;
+    }
+#endif
     size_t i = 0;
 #if defined(__SSE2__)
     constexpr size_t kLanes = 16 / sizeof(Pixel);

@@ -460,3 +460,38 @@ TEST(PixelKernelsTest, AdditiveAndTintedRowsEqualTheOnePixelForms)
         }
     });
 }
+
+namespace {
+
+// Fills of `Pixel` at every offset within a vector, for each length: the count of the value
+// written and nothing around it changed.
+template <typename Pixel>
+void ExpectFillsWriteTheirCountAlone(const std::vector<size_t>& lengths, std::initializer_list<Pixel> values)
+{
+    constexpr Pixel kAround = static_cast<Pixel>(0xA5C3A5C3u);
+    for (Pixel value : values)
+        for (size_t length : lengths)
+            for (size_t offset = 0; offset < 16 / sizeof(Pixel); ++offset) {
+                std::vector<Pixel> pixels(length + 2 * 16, kAround);
+                PixelRows::Fill(pixels.data() + 16 + offset, length, value);
+                std::vector<Pixel> expected(pixels.size(), kAround);
+                std::fill_n(expected.begin() + 16 + static_cast<ptrdiff_t>(offset), length, value);
+                ASSERT_EQ(pixels, expected) << sizeof(Pixel) * 8 << "-bit value " << std::hex << uint32_t(value)
+                                            << std::dec << ", length " << length << ", offset " << offset;
+            }
+}
+
+} // namespace
+
+// Fills of every length around the vector's and around the change to the processor's string
+// store for long runs (16- and 32-bit), of a value whose bytes differ and of one of equal bytes.
+TEST(PixelKernelsTest, FillsWriteTheirCountAndNothingAround)
+{
+    std::vector<size_t> lengths(std::begin(kWidths), std::end(kWidths));
+    for (size_t longRun : {8192u, 16384u})
+        for (size_t length : {longRun - 1, longRun, longRun + 1})
+            lengths.push_back(length);
+    lengths.push_back(800 * 600 + 3);
+    ExpectFillsWriteTheirCountAlone<uint32_t>(lengths, {0x00123456u, 0xFF204060u, 0x7F7F7F7Fu});
+    ExpectFillsWriteTheirCountAlone<uint16_t>(lengths, {uint16_t(0x1234), uint16_t(0xF81F), uint16_t(0x4242)});
+}
