@@ -123,7 +123,7 @@ protected:
     fs::path mFolder;
 };
 
-using linttest::AllFindings;
+using linttest::ExpectFinding;
 
 TEST_F(CatalogueRulesTest, EachFaultIsFoundForItsOwnReason)
 {
@@ -154,15 +154,7 @@ TEST_F(CatalogueRulesTest, EachFaultIsFoundForItsOwnReason)
     WritePicture(mFolder / "gui/objects/empty.png", [](int, int) { return 0x40FFFFFFu; });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto findings = Check(c.kinds);
-        if (!*c.file) {
-            EXPECT_TRUE(findings.empty()) << AllFindings(findings);
-            continue;
-        }
-        ASSERT_EQ(findings.size(), 1u) << AllFindings(findings);
-        EXPECT_EQ(findings[0].file, c.file);
-        EXPECT_EQ(findings[0].key, c.key);
-        EXPECT_NE(findings[0].problem.find(c.problem), std::string::npos) << AllFindings(findings);
+        ExpectFinding(Check(c.kinds), c.file, c.key, c.problem);
     }
 }
 

@@ -39,6 +39,23 @@ inline std::string AllFindings(const std::vector<datalint::Finding>& findings)
     return s;
 }
 
+// What a case of a table expects of the findings: none where `file` is empty, else exactly one,
+// in `file`, with the key `key` (any key where it is null) and a problem that holds `problem`.
+inline void ExpectFinding(const std::vector<datalint::Finding>& findings, const std::string& file, const char* key,
+    const std::string& problem)
+{
+    if (file.empty()) {
+        EXPECT_TRUE(findings.empty()) << AllFindings(findings);
+        return;
+    }
+    ASSERT_EQ(findings.size(), 1u) << AllFindings(findings);
+    EXPECT_EQ(findings[0].file, file);
+    if (key) {
+        EXPECT_EQ(findings[0].key, key);
+    }
+    EXPECT_NE(findings[0].problem.find(problem), std::string::npos) << AllFindings(findings);
+}
+
 // A text as the game's UTF-16 files hold it, byte-order mark first.
 inline std::string Utf16(const std::string& ascii)
 {

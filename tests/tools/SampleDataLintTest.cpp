@@ -75,6 +75,7 @@ struct BrokenCase {
 };
 
 using linttest::AllFindings;
+using linttest::ExpectFinding;
 
 class SampleDataLintTest : public ::testing::Test {
 protected:
@@ -499,14 +500,8 @@ TEST_F(SampleDataLintTest, ASearchByImageNeedsARepresentationForEveryTaskItMayAs
         for (const std::string& name : asked)
             if (name != c.left_out)
                 std::ofstream(folder / (name + ".png"), std::ios::binary) << PngHeader(8, 8);
-        const auto findings = datalint::CheckLevelRules(mFolder, {"a/one"});
-        if (!*c.problem) {
-            EXPECT_TRUE(findings.empty()) << AllFindings(findings);
-            continue;
-        }
-        ASSERT_EQ(findings.size(), 1u) << AllFindings(findings);
-        EXPECT_EQ(findings[0].file, "logic/levels/a/one.xml");
-        EXPECT_NE(findings[0].problem.find(c.problem), std::string::npos) << AllFindings(findings);
+        ExpectFinding(datalint::CheckLevelRules(mFolder, {"a/one"}), *c.problem ? "logic/levels/a/one.xml" : "",
+            nullptr, c.problem);
     }
 }
 
@@ -643,14 +638,8 @@ TEST_F(SampleDataLintTest, ADifferencesLevelWhoseStartMakesOtherOrAlikeDifferenc
         fs::remove_all(mFolder);
         fs::create_directories(mFolder / "logic/levels");
         WriteDifferencesLevel(mFolder, c.num, c.places, c.scenery_picture);
-        const auto findings = datalint::CheckLevelRules(mFolder, {"a"});
-        if (!*c.problem) {
-            EXPECT_TRUE(findings.empty()) << AllFindings(findings);
-            continue;
-        }
-        ASSERT_EQ(findings.size(), 1u) << AllFindings(findings);
-        EXPECT_EQ(findings[0].file, "logic/levels/a.dat");
-        EXPECT_NE(findings[0].problem.find(c.problem), std::string::npos) << AllFindings(findings);
+        ExpectFinding(
+            datalint::CheckLevelRules(mFolder, {"a"}), *c.problem ? "logic/levels/a.dat" : "", nullptr, c.problem);
     }
 }
 
@@ -805,13 +794,6 @@ TEST_F(SampleDataLintTest, ARoomThatIsNoSearchOfTheGenreIsFoundForItsOwnReason)
             WriteRoomLevel(mFolder, level.name, level.play_params, level.spots);
             names.push_back(level.name);
         }
-        const auto findings = datalint::CheckRoomRules(mFolder, names, rules);
-        if (!*c.file) {
-            EXPECT_TRUE(findings.empty()) << AllFindings(findings);
-            continue;
-        }
-        ASSERT_EQ(findings.size(), 1u) << AllFindings(findings);
-        EXPECT_EQ(findings[0].file, c.file);
-        EXPECT_NE(findings[0].problem.find(c.problem), std::string::npos) << AllFindings(findings);
+        ExpectFinding(datalint::CheckRoomRules(mFolder, names, rules), c.file, nullptr, c.problem);
     }
 }

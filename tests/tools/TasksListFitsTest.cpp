@@ -17,7 +17,7 @@ namespace tasks_list_fits_test {
 namespace {
 
 namespace fs = std::filesystem;
-using linttest::AllFindings;
+using linttest::ExpectFinding;
 using linttest::Utf16;
 
 // A font of two characters: "A" reaches `capital` below a line's top, "g" `descender`.
@@ -112,15 +112,7 @@ TEST_F(TasksListFitsTest, ALineOffTheBoxOrTheScreenAndAPictureSmallerThanItsShar
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Write(Folder(c.look));
-        const auto findings = datalint::CheckTasksListFits(mFolder);
-        if (std::string(c.file).empty()) {
-            EXPECT_TRUE(findings.empty()) << AllFindings(findings);
-            continue;
-        }
-        ASSERT_EQ(findings.size(), 1u) << AllFindings(findings);
-        EXPECT_EQ(findings[0].file, c.file);
-        EXPECT_EQ(findings[0].key, c.key);
-        EXPECT_NE(findings[0].problem.find(c.problem), std::string::npos) << AllFindings(findings);
+        ExpectFinding(datalint::CheckTasksListFits(mFolder), c.file, c.key, c.problem);
     }
 }
 
