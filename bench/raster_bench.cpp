@@ -240,42 +240,63 @@ double MeanDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t
     return sum / double(count);
 }
 
-// Our drawing beside a copy of a whole screen, the cost every frame has at the least.
-std::vector<Contender> OursAndScreenCopy(Ours& ours, std::vector<uint32_t>& from, std::vector<uint32_t>& to)
-{
-    return {{"ours", [&ours] { ours.Draw(); }}, {"memcpy", [&from, &to] {
-                                                     std::memcpy(to.data(), from.data(), to.size() * sizeof(uint32_t));
-                                                     benchmark::DoNotOptimize(to.data());
-                                                 }}};
-}
+// What both cases draw with: ours and SDL drawing the mesh, and a copy of a whole screen, the
+// cost every frame has at the least.
+struct Drawers {
+    Ours mOurs;
+    Sdl mSdl;
+    std::vector<uint32_t> mFrom = std::vector<uint32_t>(size_t(kWidth) * kHeight, 1);
+    std::vector<uint32_t> mTo = std::vector<uint32_t>(size_t(kWidth) * kHeight, 0);
+
+    Drawers(Variant variant, const Mesh& mesh) : mOurs(variant, mesh), mSdl(variant, mesh) { }
+    Drawers(const Drawers&) = delete;
+
+    // False, with the case stopped, when SDL could not make its texture.
+    bool Ready(benchmark::State& state) const
+    {
+        if (!mSdl.mTexture)
+            state.SkipWithError(SDL_GetError());
+        return mSdl.mTexture != nullptr;
+    }
+    // Ours, then the screen copy.
+    std::vector<Contender> OursAndScreenCopy()
+    {
+        return {{"ours", [this] { mOurs.Draw(); }}, {"memcpy", [this] {
+                                                         std::memcpy(
+                                                             mTo.data(), mFrom.data(), mTo.size() * sizeof(uint32_t));
+                                                         benchmark::DoNotOptimize(mTo.data());
+                                                     }}};
+    }
+    // Ours and pixman draw once: how far apart they draw is shown, and too far stops the case.
+    void CompareWith(benchmark::State& state, Pixman& pixman)
+    {
+        mOurs.Draw();
+        pixman.Draw();
+        double difference = MeanDifference(mOurs.mDestination, pixman.mDestination);
+        state.counters["mean_difference"] = difference;
+        if (difference > 4.0)
+            state.SkipWithError(("ours and pixman draw apart: " + std::to_string(difference)).c_str());
+    }
+};
 
 void BM_Draw(benchmark::State& state)
 {
     const Variant variant = Variant(state.range(0));
     const TextureMap map{variant == Bilinear};
     const Mesh mesh(int(state.range(1)), map);
-    Ours ours(variant, mesh);
-    Sdl sdl(variant, mesh);
-    if (!sdl.mTexture) {
-        state.SkipWithError(SDL_GetError());
+    Drawers drawers(variant, mesh);
+    if (!drawers.Ready(state))
         return;
-    }
-    std::vector<uint32_t> from(size_t(kWidth) * kHeight, 1), to(size_t(kWidth) * kHeight, 0);
-    std::vector<Contender> sides = OursAndScreenCopy(ours, from, to);
+    std::vector<Contender> sides = drawers.OursAndScreenCopy();
     // SDL draws the turned texture not at all (its texture coordinates must stay within 0 to 1).
     if (variant != Bilinear)
-        sides.push_back({"sdl", [&] { sdl.Draw(); }});
+        sides.push_back({"sdl", [&] { drawers.mSdl.Draw(); }});
     std::optional<Pixman> pixman, pixmanScreen;
     if (variant == Bilinear) {
         pixman.emplace(variant, map, int(state.range(1)));
         pixmanScreen.emplace(variant, map, std::max(kWidth, kHeight));
-        ours.Draw();
-        pixman->Draw();
+        drawers.CompareWith(state, *pixman);
         pixmanScreen->Draw();
-        double difference = MeanDifference(ours.mDestination, pixman->mDestination);
-        state.counters["mean_difference"] = difference;
-        if (difference > 4.0)
-            state.SkipWithError(("ours and pixman draw apart: " + std::to_string(difference)).c_str());
         if (pixman->mDestination != pixmanScreen->mDestination)
             state.SkipWithError("pixman draws otherwise cell by cell than in one call");
         sides.push_back({"pixman", [&] { pixman->Draw(); }});
@@ -294,26 +315,17 @@ void BM_Strips(benchmark::State& state)
     const Variant variant = Variant(state.range(0));
     const TextureMap map{variant == Bilinear};
     const Mesh mesh(1.5, 100.0, map);
-    Ours ours(variant, mesh);
-    Sdl sdl(variant, mesh);
-    if (!sdl.mTexture) {
-        state.SkipWithError(SDL_GetError());
+    Drawers drawers(variant, mesh);
+    if (!drawers.Ready(state))
         return;
-    }
-    std::vector<uint32_t> from(size_t(kWidth) * kHeight, 1), to(size_t(kWidth) * kHeight, 0);
-    std::vector<Contender> sides = OursAndScreenCopy(ours, from, to);
+    std::vector<Contender> sides = drawers.OursAndScreenCopy();
     std::optional<Pixman> pixman;
     if (variant == Bilinear) {
         pixman.emplace(variant, map, std::max(kWidth, kHeight));
-        ours.Draw();
-        pixman->Draw();
-        double difference = MeanDifference(ours.mDestination, pixman->mDestination);
-        state.counters["mean_difference"] = difference;
-        if (difference > 4.0)
-            state.SkipWithError(("ours and pixman draw apart: " + std::to_string(difference)).c_str());
+        drawers.CompareWith(state, *pixman);
         sides.push_back({"pixman_screen", [&] { pixman->Draw(); }});
     } else {
-        sides.push_back({"sdl", [&] { sdl.Draw(); }});
+        sides.push_back({"sdl", [&] { drawers.mSdl.Draw(); }});
     }
     Bench::Contest(state, sides, {{variant == Bilinear ? "pixman_screen" : "sdl", variant == Bilinear ? 1.0 : 0.5}});
 }
