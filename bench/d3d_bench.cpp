@@ -22,6 +22,7 @@
 #include "platform/Direct3DRaster.h"
 #include "platform/DirectDrawEnvironment.h"
 #include "platform/DirectDrawTypes.h"
+#include "tests/platform/SpriteRasterSetup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -196,23 +197,17 @@ void BM_Triangles(benchmark::State& state)
     });
 }
 
-// The rasteriser set up to blend the texture with its alpha onto the 800 x 600 RGB 565 pixels,
-// sampled through `filter`, the target weighed by `destBlend`.
+// The rasteriser set up as for the game's sprites onto the 800 x 600 RGB 565 pixels, sampled
+// through `filter`, the target weighed by `destBlend`.
 platform::dd::RasterSetup BlendOntoRgb565(
     std::vector<uint16_t>& pixels, const platform::dd::RasterTexture& texture, uint32_t filter, uint32_t destBlend)
 {
     using namespace platform::dd;
-    RasterSetup s;
+    RasterSetup s = SpriteSetup(&texture, destBlend);
     s.target
         = {reinterpret_cast<uint8_t*>(pixels.data()), kWidth * 2, kWidth, kHeight, MakePixelFormat(Layout::RGB565)};
     s.clip = {0, 0, kWidth, kHeight};
-    s.texture = &texture;
-    s.state.cullMode = D3DCULL_NONE;
     s.state.magFilter = s.state.minFilter = filter;
-    s.state.addressU = s.state.addressV = D3DTADDRESS_CLAMP;
-    s.state.alphaBlend = true;
-    s.state.srcBlend = D3DBLEND_SRCALPHA;
-    s.state.destBlend = destBlend;
     return s;
 }
 
