@@ -1,7 +1,8 @@
 # Shared by tools/play-minigames and tools/play-campaign, which source it with their arguments
-# (BUILD OUT): the game's own user folders and trace, the clicks at points of the 800 x 600 game
-# on the display, the screenshots, the tutor's tooltips and the mini-game boards played with the
-# solvers' moves (see tools/play-minigames), and a new player's road to the campaign's map.
+# (BUILD OUT): over tools/game-session.sh (the game's own user folders and trace, its start and
+# end, clicks), the points of the 800 x 600 game on the display, the screenshots, the tutor's
+# tooltips and the mini-game boards played with the solvers' moves (see tools/play-minigames), and
+# a new player's road to the campaign's map.
 # shellcheck shell=bash
 set -u
 build=$(cd "$1" && pwd)
@@ -9,25 +10,16 @@ out=$2
 program="$build/brakken"
 player="$build/minigame_play"
 
-own=$(mktemp -d)
-pid=""
+# shellcheck source=tools/game-session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/game-session.sh"
+own_folders
 cleanup() {
-  if [ -n "$pid" ] && kill -TERM "$pid" 2>/dev/null; then
-    for _ in $(seq 50); do
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill -KILL "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-  fi
+  stop_game
   rm -rf "$own"
 }
 trap cleanup EXIT
 mkdir -p "$out"
-mkdir -m 700 "$own/runtime" "$own/data" "$own/config" "$own/trace"
-export XDG_RUNTIME_DIR="$own/runtime" XDG_DATA_HOME="$own/data" XDG_CONFIG_HOME="$own/config"
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
-trace="$own/trace/trace.txt"
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 
 fail() {
   echo "FAILED: $1"
@@ -38,26 +30,6 @@ fail() {
 }
 note() { echo "$(date +%T) $*"; }
 
-# How many trace lines begin with the text (after the time).
-lines_of() {
-  local count
-  count=$(grep -c "^[0-9]* $1" "$trace" 2>/dev/null)
-  echo "${count:-0}"
-}
-shown_count() { lines_of "shown tovak::brakken::gui::$1\$"; }
-# Waits (at most SECONDS) until more than BEFORE trace lines begin with the text.
-wait_lines() {
-  local text=$1 before=$2 seconds=$3
-  for _ in $(seq $((seconds * 5))); do
-    [ "$(lines_of "$text")" -gt "$before" ] && return 0
-    kill -0 "$pid" 2>/dev/null || fail "the game ended while waiting for \"$text\""
-    sleep 0.2
-  done
-  return 1
-}
-wait_shown() {
-  wait_lines "shown tovak::brakken::gui::$1\$" "$2" "$3" || fail "no $1 within $3 s"
-}
 # The text after the time of the last trace line that begins with the text.
 last_line() { grep "^[0-9]* $1" "$trace" | tail -1 | sed "s/^[0-9]* $1//"; }
 
@@ -68,24 +40,6 @@ last_line() { grep "^[0-9]* $1" "$trace" | tail -1 | sed "s/^[0-9]* $1//"; }
 # the second pixel at 1.28 times), and a press on a puzzle piece's edge then misses the piece.
 at() {
   xdotool mousemove $((offset_x + ($1 * shown_width + 799) / 800)) $((offset_y + ($2 * shown_height + 599) / 600))
-}
-# A click at a point of the 800 x 600 game, held a moment as a hand clicks, so that a slow frame of
-# the sanitized program still sees the press and the release.
-click() {
-  at "$1" "$2"
-  sleep 0.3
-  xdotool mousedown 1
-  sleep 0.3
-  xdotool mouseup 1
-  sleep 0.5
-}
-click_until_shown() {
-  local x=$1 y=$2 screen=$3 before=$4
-  for _ in $(seq 6); do
-    click "$x" "$y"
-    wait_lines "shown tovak::brakken::gui::$screen\$" "$before" 20 && return 0
-  done
-  fail "no $screen after clicking ($x, $y)"
 }
 shot() {
   quiet_shot "$1"
@@ -278,13 +232,8 @@ play_board() {
 # the game's picture stands on the display.
 start_game() {
   note "starting $program"
-  BRAKKEN_TRACE="$own/trace" BRAKKEN_TRACE_FRAMES=0 "$program" >"$own/game.log" 2>&1 &
-  pid=$!
+  launch_game
   cd "$build" || exit 1
-  wait_shown NewPlayerScreen 0 400
-  window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1)
-  [ -n "$window" ] || fail "no window of the game"
-  eval "$(xdotool getwindowgeometry --shell "$window")"
   # The picture's rectangle as the game letterboxes it: the limiting side whole, the other rounded.
   # shellcheck disable=SC2154
   if [ $((WIDTH * 600)) -le $((HEIGHT * 800)) ]; then

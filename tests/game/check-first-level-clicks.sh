@@ -17,18 +17,11 @@ program=$1
 out=$2
 here=$(cd "$(dirname "$0")" && pwd)
 
-own=$(mktemp -d)
-pid=""
+# shellcheck source=tools/game-session.sh
+source "$here/../../tools/game-session.sh"
+own_folders
 cleanup() {
-  if [ -n "$pid" ] && kill -TERM "$pid" 2>/dev/null; then
-    # A game held by a message box does not end on SIGTERM.
-    for _ in $(seq 50); do
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill -KILL "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-  fi
+  stop_game
   bash "$here/../sdl/virtual-display.sh" stop "$own/display"
   rm -rf "$own"
 }
@@ -38,12 +31,6 @@ bash "$here/../sdl/virtual-display.sh" start "$own/display" >/dev/null || { echo
 DISPLAY=$(cat "$own/display/display")
 export DISPLAY
 rm -f "$out/first-level.png" "$out/level-complete.png"
-# Folders of its own, as a new player's: another copy of the game on the machine neither ends it
-# nor is ended by it.
-mkdir -m 700 "$own/runtime" "$own/data" "$own/config" "$own/trace"
-export XDG_RUNTIME_DIR="$own/runtime" XDG_DATA_HOME="$own/data" XDG_CONFIG_HOME="$own/config"
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-trace="$own/trace/trace.txt"
 
 fail() {
   echo "$1"
@@ -53,57 +40,17 @@ fail() {
   exit 1
 }
 
-# How often a screen of the class has been shown after its push effect.
-shown_count() {
-  local count
-  count=$(grep -c " shown tovak::brakken::gui::$1\$" "$trace" 2>/dev/null)
-  echo "${count:-0}"
-}
-# Waits (at most SECONDS) until the screen of the class has been shown more than BEFORE times.
-wait_shown() {
-  local screen=$1 before=$2 seconds=$3
-  for _ in $(seq $((seconds * 5))); do
-    [ "$(shown_count "$screen")" -gt "$before" ] && return 0
-    kill -0 "$pid" 2>/dev/null || fail "the game ended while waiting for $screen"
-    sleep 0.2
-  done
-  fail "no $screen within $seconds s"
-}
-# A click at a point of the 800 x 600 game, wherever its window lies on the display.
-click() {
-  # Held a moment, as a hand clicks: a slow frame then still sees the press and the release.
+# A point of the 800 x 600 game on the display, wherever the game's window lies: the middle of
+# the display pixels that show it.
+at() {
   xdotool mousemove "$(awk -v p="$1" -v o="$left" -v s="$scale" 'BEGIN { printf "%d", o + (p + 0.5) * s }')" \
     "$(awk -v p="$2" -v o="$top" -v s="$scale" 'BEGIN { printf "%d", o + (p + 0.5) * s }')"
-  sleep 0.3
-  xdotool mousedown 1
-  sleep 0.3
-  xdotool mouseup 1
-  sleep 0.5
-}
-# Clicks the point until the screen of the class has been shown more than BEFORE times.
-click_until() {
-  local x=$1 y=$2 screen=$3 before=$4
-  for _ in $(seq 6); do
-    click "$x" "$y"
-    for _ in $(seq 100); do
-      [ "$(shown_count "$screen")" -gt "$before" ] && return 0
-      kill -0 "$pid" 2>/dev/null || fail "the game ended while waiting for $screen"
-      sleep 0.2
-    done
-  done
-  fail "no $screen after clicking ($x, $y)"
 }
 # The game's picture, scaled back to 800 x 600 where the window shows it larger.
 shot() { import -window root -crop "${shown_width}x${shown_height}+$left+$top" +repage -resize '800x600!' "$out/$1"; }
 
-BRAKKEN_TRACE="$own/trace" BRAKKEN_TRACE_FRAMES=0 "$program" >"$own/game.log" 2>&1 &
-pid=$!
-
 # The first start loads its data behind the logos, then asks the new player's name.
-wait_shown NewPlayerScreen 0 400
-window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1)
-[ -n "$window" ] || fail "no window of the game"
-eval "$(xdotool getwindowgeometry --shell "$window")"
+launch_game
 # Full screen without a window manager covers the display: the picture stands letterboxed in it.
 # shellcheck disable=SC2154
 scale=$(awk -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN { s = w / 800; if (h / 600 < s) s = h / 600; print s }')
@@ -137,7 +84,7 @@ for _ in $(seq 3); do
   fi
 done
 [ -n "$typed" ] || fail "the new-player dialog did not take the typed name"
-click_until 400 284 ComicsScreen 0 # Play
+click_until_shown 400 284 ComicsScreen 0 # Play
 # The opening story, page by page, to the campaign's map.
 for _ in $(seq 12); do
   [ "$(shown_count CampaignScreen)" -gt 0 ] && break
@@ -145,10 +92,10 @@ for _ in $(seq 12); do
   sleep 2
 done
 wait_shown CampaignScreen 0 60
-click_until 75 260 GameScreen 0 # the first medallion
+click_until_shown 75 260 GameScreen 0 # the first medallion
 # The tutor's first tooltip comes over the level; its OK closes it.
 wait_shown EmptyScreen 0 60
-click_until 324 512 GameScreen 1
+click_until_shown 324 512 GameScreen 1
 sleep 1
 shot first-level.png
 
