@@ -39,6 +39,16 @@ void ForEachPixel(const SurfacePixels& s, const Rect& r, Op op)
 template <typename Pixel>
 void FillWith(const SurfacePixels& s, const Rect& r, uint32_t value)
 {
+    // Rows as wide as the surface are filled as one run, with the spare bytes that end each row
+    // but the last: nothing reads those, and a long run is written faster than its rows one by
+    // one (a screen's worth takes the processor's string store).
+    const int rowBytes = r.mWidth * int(sizeof(Pixel));
+    if (r.mX == 0 && r.mWidth == s.mWidth && s.mPitchBytes >= rowBytes && s.mPitchBytes % int(sizeof(Pixel)) == 0) {
+        const size_t rowPixels = size_t(s.mPitchBytes) / sizeof(Pixel);
+        PixelRows::Fill(
+            s.Row<Pixel>(r.mY), size_t(r.mHeight - 1) * rowPixels + size_t(r.mWidth), static_cast<Pixel>(value));
+        return;
+    }
     for (int y = r.mY; y < r.mY + r.mHeight; ++y)
         PixelRows::Fill(s.Row<Pixel>(y) + r.mX, size_t(r.mWidth), static_cast<Pixel>(value));
 }

@@ -61,6 +61,7 @@ inline std::array<uint32_t, 3> TintFactors(const Color& color)
 // The locked surface of a surface image as the drawing members read it.
 struct SurfacePixels {
     uint8_t* mFirst = nullptr;
+    int mWidth = 0; // of the surface, in pixels
     int mPitchBytes = 0;
     int mBitCount = 0;
     uint32_t mMask[3] = {}; // red, green, blue masks of the surface
@@ -74,6 +75,7 @@ struct SurfacePixels {
         const platform::dd::SurfaceDesc& desc = image.mLockedDesc;
         const DDInterface& display = *image.mDisplayInterface;
         mFirst = static_cast<uint8_t*>(desc.lpSurface);
+        mWidth = static_cast<int>(desc.dwWidth);
         mPitchBytes = desc.lPitch;
         mBitCount = static_cast<int>(desc.ddpfPixelFormat.dwRGBBitCount);
         mMask[0] = desc.ddpfPixelFormat.dwRBitMask;

@@ -168,6 +168,33 @@ TEST_P(SurfaceFill, WideFillsEqualTheReference)
     }
 }
 
+// Fills of whole rows, written as one run over the spare ends of the rows between them: bands of
+// a few rows and of a screen's width over many (as long as the fill of a whole screen), the rows
+// around them as they were.
+TEST_P(SurfaceFill, WholeRowFillsEqualTheReference)
+{
+    struct Case {
+        int mWidth, mHeight;
+        Rect mRect;
+    };
+    for (const Case& c : {Case{80, 8, Rect(0, 2, 80, 3)}, Case{80, 8, Rect(0, 0, 80, 8)},
+             Case{800, 30, Rect(0, 1, 800, 28)}, Case{800, 30, Rect(0, 29, 800, 1)}}) {
+        for (int alpha : {255, 128}) {
+            Color color(Random(0, 255), Random(0, 255), Random(0, 255), alpha);
+            const Rect& rect = c.mRect;
+            Compare(
+                "rows " + std::to_string(rect.mY) + " to " + std::to_string(rect.mY + rect.mHeight - 1) + " of "
+                    + std::to_string(c.mWidth) + " x " + std::to_string(c.mHeight) + ", alpha " + std::to_string(alpha),
+                c.mWidth, c.mHeight, [&](DDImage& i) { i.FillRectNormal(rect, color); },
+                [&](const SurfaceRef::Format& f, SurfaceRef::Pixels& px) {
+                    for (int y = rect.mY; y < rect.mY + rect.mHeight; ++y)
+                        for (int x = rect.mX; x < rect.mX + rect.mWidth; ++x)
+                            px.At(x, y) = SurfaceRef::FillNormal(f, color, px.At(x, y));
+                });
+        }
+    }
+}
+
 TEST_P(SurfaceFill, RefusedLockDrawsNothing)
 {
     Engine::Span span{2, 1, 5};
