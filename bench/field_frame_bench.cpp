@@ -17,8 +17,10 @@
 // width, swept from end to end in 128 frames (6.25 or 43.75 pixels a frame, the objects between
 // whole pixels as the camera leaves them), so that every frame changes everywhere. The same frames on the 3-D device,
 // on the 2-D path and as a memcpy replay of each frame's rectangles, in turns. Goals: the 3-D frame within 1.5 x the
-// 2-D one and 3 x the replay.
+// 2-D one and 3 x the replay. Beside them, with no goal, the work the 3-D path cannot leave out: pixman's bilinear OVER
+// of the same pictures at the same places between whole pixels ("bilinear"), as the 3-D path draws them.
 #include "AllocationCounter.h"
+#include "FilteredFrameReplay.h"
 #include "RunWithRatios.h"
 #include "SampleFieldFrame.h"
 #include "gui/field/Interface.h"
@@ -137,10 +139,13 @@ void BM_FieldFrameScrolling(benchmark::State& state)
     ScrollingLevel& two_d = scrolling_level(width, false);
     // Every frame of the sweep once, each drawn as the replay will copy it.
     benchfield::FrameReplay copies;
+    benchfield::FilteredFrameReplay filtered;
     double shown = 0;
     for (int i = 0; i < kScrollFrames; ++i) {
         two_d.next_frame();
         three_d.next_frame();
+        filtered.add_objects(*three_d.field.desktop);
+        filtered.end_frame();
         const size_t before = copies.count();
         copies.add_objects(*two_d.field.desktop);
         const tovak::math::Box2 panel = two_d.field.desktop->interface().rect();
@@ -149,7 +154,8 @@ void BM_FieldFrameScrolling(benchmark::State& state)
         shown += static_cast<double>(copies.count() - before);
     }
     Bench::Contest(state,
-        {{"3d", [&] { three_d.next_frame(); }}, {"2d", [&] { two_d.next_frame(); }}, {"memcpy", [&] { copies.run(); }}},
+        {{"3d", [&] { three_d.next_frame(); }}, {"2d", [&] { two_d.next_frame(); }}, {"memcpy", [&] { copies.run(); }},
+            {"bilinear", [&] { filtered.run(); }}},
         {{"2d", 1.5}, {"memcpy", 3.0}});
     state.counters["renderers"] = static_cast<double>(three_d.field.desktop->renderers().size());
     state.counters["rectangles"] = shown / kScrollFrames;
