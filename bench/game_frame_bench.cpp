@@ -13,7 +13,10 @@
 // replays the last frame's: the pixels of each row from the leftmost to the rightmost this
 // frame's and the last frame's sprites cover are put back from a still copy of the scene, the
 // sprites added at the same places by the device's own sprite kernel, and those pixels copied
-// to the screen shown. Goal: that frame within 1.3 x the floor.
+// to the screen shown and from there, their spare top byte cleared as the window's frame has it,
+// to the window's frame: the game's present converts the rows that changed into the frame the
+// window is sent, as the bare SDL program hands its changed rows to the window too. Goal: that
+// frame within 1.3 x the floor.
 #include "Core/GameFolders.h"
 #include "Core/LevelActionData.h"
 #include "Core/PlaySession.h"
@@ -37,6 +40,7 @@
 #include "platform/Clock.h"
 #include "platform/Direct3DShadeWide.h"
 #include "platform/DirectDrawEnvironment.h"
+#include "platform/DirectDrawInternal.h"
 #include "platform/Folders.h"
 #include "platform/Settings.h"
 #include "platform/SpriteAdditionLog.h"
@@ -255,7 +259,12 @@ public:
             if (m_spans[y].left < m_spans[y].right)
                 std::memcpy(Pixel(m_shown, y, m_spans[y].left), Pixel(m_screen, y, m_spans[y].left),
                     static_cast<size_t>(m_spans[y].right - m_spans[y].left) * 4);
+        for (size_t y = 0; y < m_spans.size(); ++y)
+            if (m_spans[y].left < m_spans[y].right)
+                m_toWindow(reinterpret_cast<const uint8_t*>(Pixel(m_shown, y, m_spans[y].left)),
+                    Pixel(m_window, y, m_spans[y].left), m_spans[y].right - m_spans[y].left);
         benchmark::DoNotOptimize(m_shown.data());
+        benchmark::DoNotOptimize(m_window.data());
     }
 
 private:
@@ -273,7 +282,10 @@ private:
     std::vector<int> m_nowLeft = m_lastLeft, m_nowRight = m_lastRight;
     std::vector<Span> m_spans;
     std::vector<uint32_t> m_scene = std::vector<uint32_t>(static_cast<size_t>(kWidth) * kHeight, 0x00203040u);
-    std::vector<uint32_t> m_screen = m_scene, m_shown = m_scene;
+    std::vector<uint32_t> m_screen = m_scene, m_shown = m_scene, m_window = m_scene;
+    // The game's present converts rows with the same function.
+    const platform::dd::XrgbRowFunction m_toWindow
+        = platform::dd::WideCopyXrgbRow() ? platform::dd::WideCopyXrgbRow() : &platform::dd::CopyXrgbRow;
     size_t m_narrow = 0;
 };
 

@@ -175,9 +175,10 @@ private:
     bool mLastValid = false; // false: the next scene is drawn whole
     // The pixels of the last scenes' settled commands, where they were drawn.
     std::unique_ptr<SceneBackdrop> mBackdrop; // none before the first
-    // The scenes in a row whose settled commands were fewer, or more, than those kept, and the
-    // fewest of the more.
-    int mBackdropShorter = 0, mBackdropLonger = 0;
+    // The scenes in a row whose settled commands were fewer than those kept; those lately whose
+    // settled commands were more, the fewest of the more, and those among them that changed at
+    // or below the kept ones.
+    int mBackdropShorter = 0, mBackdropLonger = 0, mBackdropAtKept = 0;
     size_t mBackdropLongerLeast = SIZE_MAX;
 
     bool mImmediate = false; // the scene under way is drawn as it comes

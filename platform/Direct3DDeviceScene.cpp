@@ -253,20 +253,29 @@ void Device3D::ChooseBackdrop(const SceneCut& cut, bool whole)
         if (!mBackdrop)
             mBackdrop = std::make_unique<SceneBackdrop>();
         mBackdrop->Use(commands, mTarget->mWidth, mTarget->mHeight, mTarget->mPitch, BytesPerPixel(mTarget->mFormat));
-        mBackdropShorter = mBackdropLonger = 0;
+        mBackdropShorter = mBackdropLonger = mBackdropAtKept = 0;
         mBackdropLongerLeast = SIZE_MAX;
     };
     // The count kept moves to the scenes' settled commands once they have stood for a while: a
-    // command below the kept ones that changes now and then costs a scene drawn without them,
-    // while a new count costs the kept pixels.
-    constexpr int kScenesToShorten = 2, kScenesToLengthen = 16;
+    // command below the kept ones that changes costs the rectangles it reaches drawn without
+    // them, a new count costs the kept pixels, and commands above the kept ones cost their part
+    // of every scene's damage. So the count grows to what the scenes lately left standing where
+    // those that changed at or below it were few among them: a still picture with a small
+    // animation now and then takes the commands above that into the kept pixels, and a batch
+    // that changes in every other scene is left above them.
+    constexpr int kScenesToShorten = 4, kScenesToLengthen = 16;
     const size_t kept = mBackdrop ? mBackdrop->Commands() : 0;
+    const auto changedAtKept = [this] {
+        if (++mBackdropAtKept > kScenesToLengthen / 4) {
+            mBackdropLonger = mBackdropAtKept = 0;
+            mBackdropLongerLeast = SIZE_MAX;
+        }
+    };
     if (kept == 0) {
         if (cut.settled > 0)
             use(cut.settled);
     } else if (!cut.unchanged) {
-        mBackdropLonger = 0;
-        mBackdropLongerLeast = SIZE_MAX;
+        changedAtKept();
         if (++mBackdropShorter >= kScenesToShorten && cut.settled > 0)
             use(cut.settled);
     } else if (cut.settled > kept) {
@@ -275,8 +284,8 @@ void Device3D::ChooseBackdrop(const SceneCut& cut, bool whole)
         if (++mBackdropLonger >= kScenesToLengthen)
             use(mBackdropLongerLeast);
     } else {
-        mBackdropShorter = mBackdropLonger = 0;
-        mBackdropLongerLeast = SIZE_MAX;
+        mBackdropShorter = 0;
+        changedAtKept();
     }
 }
 
@@ -360,14 +369,20 @@ void Device3D::DrawScene()
             area += int64_t(r.right - r.left) * (r.bottom - r.top);
         whole = area * 2 > int64_t(mTarget->mWidth) * mTarget->mHeight;
     }
+    // The kept pixels are good where none of the commands below that changed since the last scene
+    // reaches: elsewhere they are let go, and kept anew where the damage is drawn.
+    if (cut.holds && mBackdrop && mBackdrop->Commands() == cut.at) {
+        mBackdrop->Follow(cut.atNow);
+        for (const RasterClip& r : cut.changedBelow)
+            mBackdrop->Forget(r);
+    }
     ChooseBackdrop(cut, whole);
+    const bool restore = !whole && cut.holds && mBackdrop && mBackdrop->Commands() == cut.atNow;
     if (whole) {
         mScene->ForEach([this](const SceneCommand& c, const TLVertex* pool) { Rasterise(c, pool + c.first, c.clip); });
         NoteDrawn({0, 0, mTarget->mWidth, mTarget->mHeight});
     } else if (!damage.empty()) {
-        // The kept pixels are good outside the damage; within it only while the commands below
-        // are the last scene's.
-        DrawDamage(damage, cut.unchanged && mBackdrop && mBackdrop->Commands() == cut.at);
+        DrawDamage(damage, restore);
         NoteDrawn(damage);
     }
     ReleaseRecorded();

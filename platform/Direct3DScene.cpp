@@ -479,30 +479,42 @@ std::vector<RasterClip> SceneDamage(const SceneFrame& previous, const SceneFrame
                         return &r;
         return nullptr;
     };
+    // The first `at` commands of the previous scene end before command `atNow` of this one:
+    // found where the comparison passes the previous scene's command `at`.
+    const size_t at = cut ? cut->at : 0;
+    size_t atNow = at == 0 ? 0 : kNone;
+    // The bounds of a command one scene has and the other not: among the first `at` of the
+    // previous scene, or before `atNow` of this one, they are where those commands' pixels may
+    // differ.
+    std::vector<RasterClip> changedBelow;
+    const auto changedNow = [&](size_t k) {
+        marks.Add(now[k].bounds);
+        if (k < atNow)
+            changedBelow.push_back(now[k].bounds);
+    };
+    const auto changedBefore = [&](size_t k) {
+        marks.Add(before[k].bounds);
+        if (k < at)
+            changedBelow.push_back(before[k].bounds);
+    };
     size_t i = 0, j = 0;
+    // Both scenes go on by `count` commands, side by side.
+    const auto together = [&](size_t count) {
+        if (j < at && j + count >= at)
+            atNow = at - j + i;
+    };
     size_t firstChange = kNone;
     bool keyed = false; // whether the scenes' keys decide which look aheads are made
     size_t lookedInVain = 0; // comparisons, about, of the look aheads that found nothing
-    // Whether `count` pairs from (i, j) on, shared by the scenes, all lie on one side of the cut.
-    const size_t at = cut ? cut->at : 0;
-    bool sides = true;
-    const auto pairs = [&](size_t count) {
-        if (i == j || count == 0)
-            return;
-        // Pair k is split by the cut when min(i, j) + k < at <= max(i, j) + k.
-        const size_t low = std::min(i, j), high = std::max(i, j);
-        if (at > low && at < high + count)
-            sides = false;
-    };
     while (i < now.size() && j < before.size()) {
         if (const KeptRun* run = current.keptRuns.empty() ? nullptr : same_run(i, j)) {
-            pairs(run->count);
+            together(run->count);
             i += run->count;
             j += run->count;
             continue;
         }
         if (same(i, j)) {
-            pairs(1);
+            together(1);
             ++i;
             ++j;
             continue;
@@ -517,12 +529,14 @@ std::vector<RasterClip> SceneDamage(const SceneFrame& previous, const SceneFrame
         for (size_t d = 1; d <= kLookAhead && !resumed && (aheadInNow || aheadBefore); ++d) {
             if (aheadInNow && i + d < now.size() && same(i + d, j)) {
                 for (size_t k = i; k < i + d; ++k)
-                    marks.Add(now[k].bounds);
+                    changedNow(k);
                 i += d;
                 resumed = true;
             } else if (aheadBefore && j + d < before.size() && same(i, j + d)) {
                 for (size_t k = j; k < j + d; ++k)
-                    marks.Add(before[k].bounds);
+                    changedBefore(k);
+                if (j < at && j + d >= at)
+                    atNow = i; // the previous scene's last ones below were taken away
                 j += d;
                 resumed = true;
             }
@@ -530,22 +544,29 @@ std::vector<RasterClip> SceneDamage(const SceneFrame& previous, const SceneFrame
         if (!resumed) {
             lookedInVain += 2 * kLookAhead;
             keyed = lookedInVain >= now.size() + before.size();
-            marks.Add(now[i++].bounds);
-            marks.Add(before[j++].bounds);
+            together(1);
+            changedNow(i++);
+            changedBefore(j++);
         }
     }
     firstChange = std::min(firstChange, i);
+    if (atNow == kNone)
+        atNow = i; // this scene ended first; the previous scene's others were taken away
     for (; i < now.size(); ++i)
-        marks.Add(now[i].bounds);
+        changedNow(i);
     for (; j < before.size(); ++j)
-        marks.Add(before[j].bounds);
+        changedBefore(j);
     if (cut) {
         // Once every tile is set no blend reads a pixel of before the scene: the first blend onto
         // one comes before that, or never.
         const auto settles = [&](size_t count) { return fullFrom <= count && firstBlendOnto >= fullFrom; };
         cut->settled = settles(firstChange) ? firstChange : 0;
-        cut->holds = at > 0 && at <= now.size() && at <= before.size() && settles(at) && sides;
-        cut->unchanged = cut->holds && at <= firstChange;
+        cut->atNow = atNow;
+        cut->holds = at > 0 && at <= before.size() && atNow > 0 && settles(atNow);
+        cut->unchanged = cut->holds && atNow == at && at <= firstChange;
+        cut->changedBelow.clear();
+        if (cut->holds && !cut->unchanged)
+            cut->changedBelow = std::move(changedBelow);
     }
     return marks.Rects();
 }
@@ -574,6 +595,16 @@ bool SceneBackdrop::Holds(const RasterClip& r) const
             if (!mKept[static_cast<size_t>(ty) * mColumns + tx])
                 return false;
     return true;
+}
+
+void SceneBackdrop::Forget(const RasterClip& r)
+{
+    const RasterClip c = Intersect(r, {0, 0, mWidth, mHeight});
+    if (mCommands == 0 || IsEmpty(c))
+        return;
+    for (int ty = c.top / kTile; ty <= (c.bottom - 1) / kTile; ++ty)
+        std::fill_n(mKept.begin() + static_cast<ptrdiff_t>(ty) * mColumns + c.left / kTile,
+            (c.right - 1) / kTile - c.left / kTile + 1, uint8_t{0});
 }
 
 void SceneBackdrop::Restore(const RasterClip& r, uint8_t* target) const

@@ -193,14 +193,20 @@ std::vector<RasterClip> SceneDamage(const SceneFrame& previous, const SceneFrame
 // A scene's first commands, which make the same pixels whatever the target held before them: by
 // their end every tile is set wholly, and none of them blends onto a tile not set yet.
 struct SceneCut {
-    size_t at = 0; // how many (asked)
-    // The first `at` are such, and outside the damage they give the pixels the previous scene's
-    // first `at` gave: every command the two scenes share is on the same side of the cut in both.
+    size_t at = 0; // how many (asked), of the previous scene
+    // How many of this scene's first commands stand for the previous scene's first `at`: where
+    // commands were added or taken away among those, another count.
+    size_t atNow = 0;
+    // This scene's first `atNow` are such, and outside `changedBelow` they give the pixels the
+    // previous scene's first `at` gave.
     bool holds = false;
     // The first `at` are the previous scene's first `at`.
     bool unchanged = false;
     // How many first commands are the previous scene's first ones and are such (0: none).
     size_t settled = 0;
+    // Where `holds` and not `unchanged`: the bounds of each command among the first ones of one
+    // scene the other has not (changed, added or taken away).
+    std::vector<RasterClip> changedBelow;
     // Asked with no first commands (`at` 0): a scene that blends onto more than half of a target
     // it did not set itself is drawn whole, and its damage is then the whole target, found
     // without comparing it with the previous scene.
@@ -222,6 +228,15 @@ public:
     size_t Commands() const { return mCommands; }
     // Whether every pixel of `r` is kept.
     bool Holds(const RasterClip& r) const;
+    // Lets the kept pixels of every tile `r` reaches go.
+    void Forget(const RasterClip& r);
+    // The pixels kept are those of a scene's first `commands` now: commands were added or taken
+    // away among them.
+    void Follow(size_t commands)
+    {
+        if (mCommands > 0)
+            mCommands = commands;
+    }
     // Copies the kept pixels of `r` onto the target's rows.
     void Restore(const RasterClip& r, uint8_t* target) const;
     // Keeps the target's pixels of `r`, a rectangle of whole tiles (as far as the target reaches).

@@ -620,6 +620,19 @@ void Stars(Scene& s, int n, int count, bool spreadAfterALoneTriangle = false)
         DD_OK);
 }
 
+// A still picture with small animations in its bottom now and then, far from a sprite that moves
+// every scene over a translucent layer: a lamp lit (a command put in low in the list, moving all
+// above it up) and a layer faded for a scene, each every few scenes.
+void AnimatedNowAndThen(Scene& s, int n)
+{
+    s.Background();
+    if (n % 25 == 0)
+        s.Sprite(70, 44, 12, 12, s.faded);
+    s.Sprite(60, 40, 20, 20, s.faded, n % 30 == 0 ? 0x60FFFFFF : 0xC0FFFFFF);
+    s.Sprite(4, 4, 40, 30, s.faded, 0xC0FFFFFF);
+    s.Sprite(static_cast<float>(8 + n % 4 * 3), 8, 10, 10, s.faded);
+}
+
 const std::vector<SceneRun>& Runs()
 {
     static const std::vector<SceneRun> runs = {
@@ -663,6 +676,19 @@ const std::vector<SceneRun>& Runs()
                     s.Sprite(8, 44, 10, 10, s.faded);
                 else
                     s.Sprite(static_cast<float>(44 + 2 * (n < 4 ? n : n - 4)), 24, 10, 10, s.faded);
+            },
+            nullptr},
+        // Long enough for the kept commands to grow past the animations and follow the lamp's.
+        {"AnimatedNowAndThenBelowAMovingSprite", 100, AnimatedNowAndThen, nullptr},
+        // The same with the lamp and the faded layer under the sprite's way.
+        {"AnimatedNowAndThenUnderAMovingSprite", 100,
+            [](Scene& s, int n) {
+                s.Background();
+                if (n % 25 == 0)
+                    s.Sprite(10, 4, 12, 12, s.faded);
+                s.Sprite(12, 6, 20, 20, s.faded, n % 30 == 0 ? 0x60FFFFFF : 0xC0FFFFFF);
+                s.Sprite(4, 4, 40, 30, s.faded, 0xC0FFFFFF);
+                s.Sprite(static_cast<float>(8 + n % 4 * 3), 8, 10, 10, s.faded);
             },
             nullptr},
         // Commands of the bottom change places, their pixels the same.
@@ -910,6 +936,28 @@ TEST_P(Device3DUnchangedSceneTest, ASpriteMovingOverAStillBottomDrawsOnlyWhatLie
     const uint64_t before = device->RasterisedCommands();
     Draw(device, draw, 4);
     EXPECT_EQ(device->RasterisedCommands() - before, 1u);
+    device->Release();
+    target->Release();
+}
+
+// A bottom animated now and then far from the sprite moving above it is kept all the same: a
+// scene where only the sprite moved draws the sprite alone, and one where a layer of the bottom
+// changed draws no more than the sprite and what lies where that layer is.
+TEST_P(Device3DUnchangedSceneTest, ABottomAnimatedNowAndThenApartFromTheTopIsKeptAllTheSame)
+{
+    Surface* target = MakeTarget();
+    Device3D* device = MakeDevice(target);
+    // Scene 83 and the one before change nothing but the sprite; scene 90 fades the layer.
+    for (int n = 1; n <= 82; ++n)
+        Draw(device, AnimatedNowAndThen, n);
+    uint64_t before = device->RasterisedCommands();
+    Draw(device, AnimatedNowAndThen, 83);
+    EXPECT_EQ(device->RasterisedCommands() - before, 1u);
+    for (int n = 84; n < 90; ++n)
+        Draw(device, AnimatedNowAndThen, n);
+    before = device->RasterisedCommands();
+    Draw(device, AnimatedNowAndThen, 90);
+    EXPECT_EQ(device->RasterisedCommands() - before, 3u);
     device->Release();
     target->Release();
 }
