@@ -92,7 +92,8 @@ public:
 
     // Layer helpers (no Direct3D counterpart).
     const DeviceState& State() const { return mState; }
-    // Makes the texture's sampling form now, as the first draw with it would.
+    // Makes the texture's sampling form now, and finds whether all its texels are opaque, as the
+    // first scene drawing it would.
     void PrepareTexture(Surface* texture);
     bool InScene() const { return mInScene; }
     // How many times a command was rasterised, once for each rectangle it was drawn within: a

@@ -424,7 +424,7 @@ void Device3D::PrepareTexture(Surface* texture)
         return;
     std::lock_guard<std::mutex> lock(texture->mMutex);
     if (!texture->mLocked)
-        RefreshTexels(*texture);
+        OpaqueTexels(*texture, texture->mPalette ? texture->mPalette->Stamp() : 0);
 }
 
 const Device3DConfig& Device3D::Faults()

@@ -14,9 +14,11 @@
 #include "library/Logger.h"
 #include "logic/Game.h"
 
+#include <array>
 #include <boost/core/null_deleter.hpp>
 #include <boost/make_shared.hpp>
 #include <boost/weak_ptr.hpp>
+#include <cstdint>
 #include <mutex>
 #include <vector>
 
@@ -49,6 +51,16 @@ std::vector<SharedBuild>& shared_builds()
 {
     static std::vector<SharedBuild> builds;
     return builds;
+}
+
+// While a level loads, several threads build drawers' pictures at once. Drawers building from one
+// source picture take turns, so that the later ones find what the first built and share it as
+// they would one after the other; other sources go on meanwhile.
+std::mutex& source_turn(const Engine::Image* source)
+{
+    static std::array<std::mutex, 64> turns;
+    // Pictures lie well over 64 bytes apart.
+    return turns[(reinterpret_cast<std::uintptr_t>(source) >> 6) % turns.size()];
 }
 
 bool same_source(const SharedBuild& build, const core::SharedImage& source)
@@ -171,6 +183,7 @@ void ObjDrawer::build(PresentationCache& entry, const std::string& name, const l
         entry.m_contour.reset();
         return;
     }
+    std::lock_guard<std::mutex> turn(source_turn(loaded.get()));
     logic::PresentationData& data = *m_desktop->game().objs_data().presentation(name);
     const bool unchanged = data.m_changed_rect.empty();
     if (unchanged && take_shared(entry, loaded, params, data.m_junction_point)) {

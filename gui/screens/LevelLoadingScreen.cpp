@@ -13,6 +13,7 @@
 #include "library/ui/gui/StaticImage.h"
 #include "platform/Clock.h"
 
+#include <algorithm>
 #include <mutex>
 #include <ostream>
 #include <system_error>
@@ -35,6 +36,7 @@ LevelLoadingScreen::CacheBuilder& cache_builder()
     return builder;
 }
 bool thread_start_fails = false;
+std::atomic<int> ahead_setting{-1};
 
 LevelLoadingScreen::CacheBuilder current_builder()
 {
@@ -91,17 +93,44 @@ void LevelLoadingScreen::set_cache_builder(CacheBuilder builder)
 
 void LevelLoadingScreen::set_thread_start_fails(bool fails) { thread_start_fails = fails; }
 
+void LevelLoadingScreen::set_builders_ahead(int count) { ahead_setting.store(count); }
+
+int LevelLoadingScreen::builders_ahead()
+{
+    const int setting = ahead_setting.load();
+    if (setting >= 0)
+        return setting;
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores - 2, 0, kMostAhead);
+}
+
 void LevelLoadingScreen::loading_thread(LevelLoadingData* data)
 {
     CacheBuilder builder = current_builder();
-    for (const boost::shared_ptr<BasicRenderer>& renderer : data->renderers) {
+    for (size_t i = 0; i < data->renderers.size(); ++i) {
         if (data->stop.load())
             break;
         info_log << "LoadingThread" << std::endl;
-        build(builder, *renderer);
+        if (data->claims.claim(i)) {
+            build(builder, *data->renderers[i]);
+            data->claims.built(i);
+        } else {
+            data->claims.wait_built(i);
+        }
         data->count.fetch_add(1);
         platform::GetClock().Sleep(1);
     }
+}
+
+void LevelLoadingScreen::build_ahead(LevelLoadingData* data)
+{
+    CacheBuilder builder = current_builder();
+    for (size_t i = data->claims.next_ahead(); i < data->claims.size() && !data->stop.load();
+         i = data->claims.next_ahead())
+        if (data->claims.claim(i)) {
+            build(builder, *data->renderers[i]);
+            data->claims.built(i);
+        }
 }
 
 LevelLoadingScreen::LevelLoadingScreen(ScreenSystem& system, Renderers renderers)
@@ -116,6 +145,15 @@ LevelLoadingScreen::LevelLoadingScreen(ScreenSystem& system, Renderers renderers
         m_thread = std::thread(&LevelLoadingScreen::loading_thread, m_data.get());
     } catch (const std::system_error& e) {
         error_log << "The level-loading thread could not be started: " << e.what() << std::endl;
+        return;
+    }
+    // Fewer threads ahead, or none, only leave more of the building to the worker.
+    const size_t ahead = std::min(static_cast<size_t>(builders_ahead()), m_data->renderers.size());
+    try {
+        while (m_ahead.size() < ahead)
+            m_ahead.emplace_back(&LevelLoadingScreen::build_ahead, m_data.get());
+    } catch (const std::system_error& e) {
+        info_log << "A thread building ahead of the level-loading one could not be started: " << e.what() << std::endl;
     }
 }
 
@@ -127,6 +165,9 @@ void LevelLoadingScreen::stop_loading_thread()
     m_data->stop.store(true);
     if (m_thread.joinable())
         m_thread.join();
+    for (std::thread& ahead : m_ahead)
+        if (ahead.joinable())
+            ahead.join();
 }
 
 void LevelLoadingScreen::on_activated()

@@ -6,7 +6,13 @@
 // screen goes and when the program quits. Should the worker not start, the screen builds the
 // pictures itself in its first frame. Between its frames it makes the textures of the pictures
 // built so far, so that the field's first frame finds them ready.
+//
+// The worker pauses after every renderer to leave the processor to the rest of the program. So
+// that the building does not add to those pauses, a few more threads build the renderers the
+// worker has not reached yet, on processors the game leaves idle; the worker still counts every
+// renderer in order, once its pictures are built.
 #include "gui/screens/BasicScreen.h"
+#include "gui/screens/RendererClaims.h"
 
 #include <atomic>
 #include <boost/shared_ptr.hpp>
@@ -30,13 +36,15 @@ public:
     // Builds one renderer's pictures (the worker's step).
     using CacheBuilder = std::function<void(BasicRenderer&)>;
 
-    // Shared by the screen and its worker: the renderers (the field's, as they were when the
-    // level was prepared), the count handled and the stop flag.
+    // Shared by the screen, its worker and the threads ahead of it: the renderers (the field's,
+    // as they were when the level was prepared), the count handled, the stop flag and who builds
+    // which renderer.
     struct LevelLoadingData {
-        explicit LevelLoadingData(Renderers list) : renderers(std::move(list)) { }
+        explicit LevelLoadingData(Renderers list) : renderers(std::move(list)), claims(renderers.size()) { }
         const Renderers renderers;
         std::atomic<size_t> count{0};
         std::atomic<bool> stop{false};
+        RendererClaims claims;
     };
 
     // Starts the worker at once.
@@ -45,7 +53,8 @@ public:
     ~LevelLoadingScreen() override;
 
     void set_on_finished(std::function<void()> callback) { m_on_finished = std::move(callback); }
-    // Sets the stop flag and waits for the worker; a second call does nothing more.
+    // Sets the stop flag and waits for the worker and the threads ahead of it; a second call does
+    // nothing more.
     void stop_loading_thread();
 
     void on_activated() override;
@@ -68,9 +77,15 @@ public:
     // worker that does not start.
     static void set_cache_builder(CacheBuilder builder);
     static void set_thread_start_fails(bool fails);
+    // The number of threads building ahead of the worker; negative: as many as the processor has
+    // cores beyond the main thread and the worker, at most kMostAhead.
+    static void set_builders_ahead(int count);
+    static int builders_ahead();
+    static constexpr int kMostAhead = 3;
 
 private:
     static void loading_thread(LevelLoadingData* data);
+    static void build_ahead(LevelLoadingData* data);
 
     std::function<void()> m_on_finished;
     bool m_closing = false;
@@ -78,6 +93,7 @@ private:
     bool m_done = false;
     size_t m_prepared = 0; // renderers whose textures are made
     std::thread m_thread;
+    std::vector<std::thread> m_ahead;
     std::shared_ptr<LevelLoadingData> m_data;
 };
 

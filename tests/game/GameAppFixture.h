@@ -17,6 +17,7 @@
 #include "engine/toolbox/DataFolders.h"
 #include "engine/toolbox/RuntimeRandom.h"
 #include "engine/widgets/WidgetManager.h"
+#include "gui/screens/CampaignScreen.h"
 #include "gui/screens/LevelLoadingScreen.h"
 #include "gui/screens/MainMenuScreen.h"
 #include "gui/screens/PlayerScreens.h"
@@ -155,6 +156,8 @@ protected:
         platform::SetCurrentFolder(program().Path());
         // The game's folders follow its publisher, which the two data sets name apart.
         tovak::brakken::forget_start_up_names();
+        // The campaign's dialogs are read once per process: each test reads those of its own data.
+        tovak::brakken::gui::CampaignScreen::forget_quests();
         tovak::ui::PathManager::instance() = tovak::ui::PathManager();
         Engine::ForgetUserDataFolder();
         use_test_data();

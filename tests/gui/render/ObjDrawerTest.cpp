@@ -3,6 +3,9 @@
 #include "RenderFixture.h"
 #include "gui/render/ObjShape.h"
 
+#include <atomic>
+#include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -264,6 +267,38 @@ TEST_F(ObjDrawerTest, DrawersOfOnePictureWithEqualParametersShareOneBuildButNeve
     const auto fresh = late.find_cache("slab.png", whole);
     EXPECT_NE(fresh->m_drawn_image, kept->m_drawn_image);
     EXPECT_EQ(fresh->m_image->GetBits()[0], 0xFF123456u);
+    EXPECT_EQ(m_log.text(), "");
+}
+
+TEST_F(ObjDrawerTest, DrawersBuildingOnePictureOnSeveralThreadsAtOnceStillShareOneBuild)
+{
+    // Turned, so that each build warps the picture and takes long enough for the threads to meet.
+    presentation(
+        "slab.png", painted(96, 96, [](int x, int y) { return 0xFF000000u | static_cast<uint32_t>(x * 256 + y); }));
+    logic::ObjDrawingParams turned = fitted(96, 96);
+    ASSERT_TRUE(turned.set_angle(0.4f));
+    constexpr int kThreads = 6;
+    std::vector<std::unique_ptr<gui::ObjDrawer>> drawers;
+    for (int i = 0; i < kThreads; ++i)
+        drawers.push_back(std::make_unique<gui::ObjDrawer>(m_field.get()));
+    std::vector<boost::shared_ptr<gui::PresentationCache>> entries(kThreads);
+    std::atomic<int> ready{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i)
+        threads.emplace_back([&, i] {
+            ++ready;
+            while (ready.load() < kThreads)
+                std::this_thread::yield();
+            entries[i] = drawers[i]->find_cache("slab.png", turned);
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    ASSERT_TRUE(entries[0] && entries[0]->m_drawn_image);
+    EXPECT_NE(entries[0]->m_drawn_image, entries[0]->m_image) << "warped";
+    for (int i = 1; i < kThreads; ++i) {
+        ASSERT_TRUE(entries[i]);
+        EXPECT_EQ(entries[i]->m_drawn_image, entries[0]->m_drawn_image) << "drawer " << i;
+    }
     EXPECT_EQ(m_log.text(), "");
 }
 

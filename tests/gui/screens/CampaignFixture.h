@@ -46,6 +46,7 @@ protected:
     {
         tovak::brakken::gui::LevelLoadingScreen::set_cache_builder({});
         tovak::brakken::gui::LevelLoadingScreen::set_thread_start_fails(false);
+        tovak::brakken::gui::LevelLoadingScreen::set_builders_ahead(-1);
         GameAppTest::TearDown();
         tovak::brakken::gui::CampaignScreen::forget_quests();
     }

@@ -1,13 +1,15 @@
 // The level-loading screen with test renderers that the test releases one by one: the bar, the
-// end, renderers that are not object renderers, quitting while loading, and a worker that does
-// not start.
+// end, renderers that are not object renderers, quitting while loading, a worker that does not
+// start, and the threads that build ahead of the worker.
 #include "GameApp.h"
 #include "gui/render/BasicRenderer.h"
 #include "library/ui/gui/StaticImage.h"
 #include "tests/gui/screens/CampaignFixture.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -62,6 +64,8 @@ protected:
     {
         CampaignTest::SetUp();
         LevelLoadingScreen::set_cache_builder([this](BasicRenderer&) { gate.pass(); });
+        // The worker alone, unless a test asks for threads ahead of it.
+        LevelLoadingScreen::set_builders_ahead(0);
     }
     void TearDown() override
     {
@@ -88,6 +92,19 @@ protected:
     {
         while (screen.loaded_count() < count)
             std::this_thread::yield();
+    }
+    // Whether `done` came true within a time far beyond any build here (a missing thread would
+    // otherwise hang the test).
+    template <class Done>
+    static bool comes(Done done)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > until)
+                return false;
+            std::this_thread::yield();
+        }
+        return true;
     }
 
     Gate gate;
@@ -163,6 +180,61 @@ TEST_F(LevelLoadingTest, QuittingOrLeavingWhileLoadingStopsTheWorker)
     wait_for(*other, 1);
     second.open();
     other.reset();
+}
+
+TEST_F(LevelLoadingTest, ThreadsAheadBuildWhatTheWorkerHasNotReachedWhileItCountsInOrder)
+{
+    // The worker is held in the first renderer: the threads ahead build all the others meanwhile,
+    // each once, and nothing is counted before the first is built.
+    constexpr size_t kRenderers = 8;
+    const LevelLoadingScreen::Renderers list = renderers(static_cast<int>(kRenderers));
+    std::mutex lock;
+    std::map<const BasicRenderer*, int> builds;
+    LevelLoadingScreen::set_builders_ahead(2);
+    LevelLoadingScreen::set_cache_builder([&](BasicRenderer& renderer) {
+        if (&renderer == list[0].get())
+            gate.pass();
+        std::lock_guard<std::mutex> guard(lock);
+        ++builds[&renderer];
+    });
+    reach_menu_as_new_player();
+    auto screen = std::make_unique<LevelLoadingScreen>(screens(), list);
+    EXPECT_TRUE(comes([&] {
+        std::lock_guard<std::mutex> guard(lock);
+        return builds.size() == kRenderers - 1;
+    })) << "only the worker builds";
+    EXPECT_EQ(screen->loaded_count(), 0u);
+    gate.open();
+    wait_for(*screen, kRenderers);
+    screen.reset();
+    ASSERT_EQ(builds.size(), kRenderers);
+    for (const auto& [renderer, times] : builds)
+        EXPECT_EQ(times, 1);
+}
+
+TEST_F(LevelLoadingTest, StoppingEndsTheThreadsAheadAfterTheRenderersInHand)
+{
+    std::atomic<int> started{0};
+    LevelLoadingScreen::set_builders_ahead(2);
+    LevelLoadingScreen::set_cache_builder([this, &started](BasicRenderer&) {
+        ++started;
+        gate.pass();
+    });
+    reach_menu_as_new_player();
+    auto screen = std::make_unique<LevelLoadingScreen>(screens(), renderers(6));
+    const bool all_in = comes([&] { return started.load() == 3; });
+    EXPECT_TRUE(all_in) << "the worker and both threads ahead";
+    if (!all_in)
+        gate.open();
+    std::thread opener([this, &screen] {
+        while (!screen->stop_requested())
+            std::this_thread::yield();
+        gate.open();
+    });
+    screen->stop_loading_thread();
+    opener.join();
+    EXPECT_EQ(started.load(), 3);
+    EXPECT_EQ(screen->loaded_count(), 1u) << "the worker's renderer in hand";
 }
 
 TEST_F(LevelLoadingTest, AWorkerThatDoesNotStartLeavesTheBuildingToTheFirstFrame)
