@@ -829,7 +829,7 @@ TEST(SceneBounds, LongListsBoundsAreTheirVerticesWhereverTheDecidingOneLies)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     const RasterClip clip{-100, -100, 300, 300};
-    // Without the odd vertex: x over 10 to 50, y over 5 to 30.
+    // Without the odd vertex: x over 10 to 50, y over 5 to 30, each end reached by one vertex alone.
     const RasterClip base{9, 4, 52, 32};
     struct Row {
         const char* name;
@@ -852,14 +852,14 @@ TEST(SceneBounds, LongListsBoundsAreTheirVerticesWhereverTheDecidingOneLies)
             std::vector<TLVertex> v;
             for (uint32_t i = 0; i < kCount; ++i)
                 v.push_back(SceneVertex(
-                    10.0f + static_cast<float>(i * 7 % 41), 5.0f + static_cast<float>(i * 5 % 26), 0xFFFFFFFF));
-            v[0] = SceneVertex(10.0f, 30.0f, 0xFFFFFFFF);
-            v[1] = SceneVertex(50.0f, 5.0f, 0xFFFFFFFF);
-            if (at == 0)
-                v.push_back(v[0]); // the first's place keeps its extremes
+                    11.0f + static_cast<float>(i * 7 % 39), 6.0f + static_cast<float>(i * 5 % 24), 0xFFFFFFFF));
+            // The ends lie past the first vertex, so that one lost on the way shows.
+            const TLVertex low = SceneVertex(10.0f, 5.0f, 0xFFFFFFFF), high = SceneVertex(50.0f, 30.0f, 0xFFFFFFFF);
+            v[1] = low;
+            v[2] = high;
             v[at] = SceneVertex(row.x, row.y, 0xFFFFFFFF);
-            if (at == 1)
-                v.push_back(SceneVertex(50.0f, 5.0f, 0xFFFFFFFF));
+            if (at == 1 || at == 2)
+                v.push_back(at == 1 ? low : high);
             const RasterClip bounds = PrimitiveBounds(v.data(), static_cast<uint32_t>(v.size()), clip, faults);
             const RasterClip& expected = at == 0 ? row.expectedFirst : row.expected;
             EXPECT_EQ(std::tie(expected.left, expected.top, expected.right, expected.bottom),
