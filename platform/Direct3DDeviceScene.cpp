@@ -136,7 +136,8 @@ void Device3D::Rasterise(
     const uint32_t count = c.count;
     const bool cull = count > 6 && !Contains(setup.clip, c.bounds);
     switch (c.type) {
-    case PrimitiveType::TriangleList:
+    case PrimitiveType::TriangleList: {
+        const SpriteQuadState quads = count >= 6 ? SpriteQuadStateOf(setup) : SpriteQuadState();
         for (uint32_t i = 0; i + 2 < count; i += 3) {
             // A list of many sprites drawn within a part of the target: a pair of triangles wholly
             // outside it is passed by before it is set up to be drawn.
@@ -146,12 +147,13 @@ void Device3D::Rasterise(
                 i += 3;
                 continue;
             }
-            if (i + 5 < count && RasterSpriteQuad(setup, v + i))
+            if (i + 5 < count && RasterSpriteQuad(setup, quads, v + i))
                 i += 3;
             else
                 RasterTriangle(setup, v[i], v[i + 1], v[i + 2]);
         }
         break;
+    }
     case PrimitiveType::TriangleStrip:
         if (count == 4 && (RasterAxisQuad(setup, v) || RasterSpriteStrip(setup, v)))
             break;

@@ -640,12 +640,12 @@ void AddGridRowXrgb(const RasterTexture& t, const GridRow& r, uint32_t* to, int 
 // planes `t`, added onto a 32-bit XRGB target as DrawRows adds it a row at a time: each texture row
 // it weighs is laid out once, for the two rows of pixels that weigh it. False (nothing drawn) where
 // it is not so added.
-// `xrgbAlphaOne`: the target is XRGB 8888 and the blend a source alpha and one, as the caller found.
-bool AddSpriteXrgb(const RasterSetup& s, bool xrgbAlphaOne, const TrianglePlanes& t, int x0, int xEnd, int y0, int yEnd)
+// `q`: what the caller found of the state.
+bool AddSpriteXrgb(
+    const RasterSetup& s, const SpriteQuadState& q, const TrianglePlanes& t, int x0, int xEnd, int y0, int yEnd)
 {
     const int count = xEnd - x0, rows = yEnd - y0;
-    if (!xrgbAlphaOne || !t.flat || count > kChunk
-        || CombineOf(EffectiveOps(s), t.color == 0xFFFFFFFFu) != Combine::Texel)
+    if (!q.xrgbAlphaOne || !t.flat || count > kChunk || !q.texelsAlike[t.color == 0xFFFFFFFFu ? 1 : 0])
         return false;
     const RasterTexture& texture = *s.texture;
     const GridRow top = GridRowOf(
@@ -1103,7 +1103,26 @@ bool RasterSpriteStrip(const RasterSetup& s, const TLVertex* v)
 #endif
 }
 
-bool RasterSpriteQuad(const RasterSetup& s, const TLVertex* v)
+SpriteQuadState SpriteQuadStateOf(const RasterSetup& s)
+{
+    // The target's format and the blend, the texture stage's combination under either diffuse
+    // colour: the same for every sprite of a list.
+    SpriteQuadState q;
+    const bool xrgb = IsXrgb8888(s.target.format);
+    const BlendKind blendKind = xrgb ? BlendKindOf(s) : BlendKind::Other;
+    const bool xrgbRuns = xrgb && blendKind != BlendKind::AlphaInvAlpha;
+    q.drawable = (FullSixteenBits(s.target.format) || xrgbRuns) && !s.faults.brokenClipEdge
+        && s.state.cullMode == D3DCULL_NONE && s.texture;
+    q.xrgbAlphaOne = xrgb && blendKind == BlendKind::AlphaOne;
+    const TexelOps ops = EffectiveOps(s);
+    for (int white = 0; white < 2; ++white)
+        q.texelsAlike[white] = CombineOf(ops, white == 1) == Combine::Texel;
+    return q;
+}
+
+bool RasterSpriteQuad(const RasterSetup& s, const TLVertex* v) { return RasterSpriteQuad(s, SpriteQuadStateOf(s), v); }
+
+bool RasterSpriteQuad(const RasterSetup& s, const SpriteQuadState& q, const TLVertex* v)
 {
     // The halves of an upright rectangle, (left, top), (right, top), (left, bottom) and (right,
     // top), (left, bottom), (right, bottom), as a renderer lists a sprite's: the first half keeps
@@ -1116,12 +1135,7 @@ bool RasterSpriteQuad(const RasterSetup& s, const TLVertex* v)
     // whose pixels come back from 32-bit words as they were wherever a row's runs begin and end,
     // or a 32-bit one under a blend that writes every pixel of a run alike (source-alpha blending
     // leaves blocks of clear sources unwritten, blocks that begin where the run does).
-    // The target's format and the blend are looked at once a sprite.
-    const bool xrgb = IsXrgb8888(s.target.format);
-    const BlendKind blendKind = xrgb ? BlendKindOf(s) : BlendKind::Other;
-    const bool xrgbRuns = xrgb && blendKind != BlendKind::AlphaInvAlpha;
-    if (!(FullSixteenBits(s.target.format) || xrgbRuns) || s.faults.brokenClipEdge || s.state.cullMode != D3DCULL_NONE
-        || !s.texture)
+    if (!q.drawable)
         return false;
     auto same = [](const TLVertex& a, const TLVertex& b) { return std::memcmp(&a, &b, sizeof(TLVertex)) == 0; };
     const TLVertex &a = v[0], &b = v[1], &c = v[2], &d = v[5];
@@ -1152,8 +1166,8 @@ bool RasterSpriteQuad(const RasterSetup& s, const TLVertex* v)
     if (x0 >= xEnd || y0 >= yEnd)
         return true;
 #if defined(__SSE2__)
-    if (AddSpriteXrgb(s, xrgb && blendKind == BlendKind::AlphaOne, first, static_cast<int>(x0), static_cast<int>(xEnd),
-            static_cast<int>(y0), static_cast<int>(yEnd)))
+    if (AddSpriteXrgb(
+            s, q, first, static_cast<int>(x0), static_cast<int>(xEnd), static_cast<int>(y0), static_cast<int>(yEnd)))
         return true;
 #endif
     DrawRows(s, first, y0, yEnd - 1, [x0, xEnd](int64_t, int64_t& runStart, int64_t& runEnd) {

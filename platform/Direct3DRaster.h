@@ -84,6 +84,16 @@ bool RasterSpriteStrip(const RasterSetup& setup, const TLVertex* strip);
 // one texel to a pixel, drawn row by row with the same results as its two triangles. False
 // (nothing drawn) for any others, or where the target would not come out byte for byte the same.
 bool RasterSpriteQuad(const RasterSetup& setup, const TLVertex* list);
+// What RasterSpriteQuad asks of a draw's state, the same for every sprite of a list: found once
+// for a list of many.
+struct SpriteQuadState {
+    bool drawable = false; // a target, blend, cull mode and texture it draws with
+    bool xrgbAlphaOne = false; // a 32-bit XRGB target under a source alpha and one
+    bool texelsAlike[2] = {}; // the texels taken as they are, under a diffuse colour other than white and under white
+};
+SpriteQuadState SpriteQuadStateOf(const RasterSetup& setup);
+// RasterSpriteQuad with the state found for the setup's list.
+bool RasterSpriteQuad(const RasterSetup& setup, const SpriteQuadState& state, const TLVertex* list);
 // Every pixel of the line but the last.
 void RasterLine(const RasterSetup& setup, const TLVertex& a, const TLVertex& b);
 void RasterFill(const RasterTarget& target, const RasterClip& clip, uint32_t argb);

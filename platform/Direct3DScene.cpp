@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform::dd {
 
 namespace {
@@ -322,13 +326,56 @@ bool SameCommand(const SceneCommand& ca, const TLVertex* va, const SceneCommand&
 
 namespace {
 
+#if defined(__SSE2__)
+// A list of many sprites: each of the four running extremes waits for the one before it, so they
+// are kept four times over, x and y side by side, and brought together at the end. Each step is
+// std::min's and std::max's (a vertex that is not a number leaves an extreme as it is, a first one
+// that is none stays), so they come out the same. Takes the extremes of v[0] and gives those of
+// the vertices before the index returned too. (Kept apart, so that the short lists' bounds stay
+// made in place.)
+[[gnu::noinline]] uint32_t WideExtremes(
+    const TLVertex* v, uint32_t count, float& minX, float& minY, float& maxX, float& maxY)
+{
+    auto position
+        = [v](uint32_t k) { return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v[k].sx))); };
+    __m128 low[4], high[4];
+    for (int k = 0; k < 4; ++k)
+        low[k] = high[k] = position(0);
+    uint32_t i = 1;
+    for (; i + 4 <= count; i += 4)
+        for (uint32_t k = 0; k < 4; ++k) {
+            const __m128 p = position(i + k);
+            low[k] = _mm_min_ps(p, low[k]);
+            high[k] = _mm_max_ps(p, high[k]);
+        }
+    alignas(16) float lows[4][4], highs[4][4];
+    for (int k = 0; k < 4; ++k) {
+        _mm_store_ps(lows[k], low[k]);
+        _mm_store_ps(highs[k], high[k]);
+    }
+    for (int k = 0; k < 4; ++k) {
+        minX = std::min(minX, lows[k][0]);
+        minY = std::min(minY, lows[k][1]);
+        maxX = std::max(maxX, highs[k][0]);
+        maxY = std::max(maxY, highs[k][1]);
+    }
+    return i;
+}
+#endif
+
 // PrimitiveBounds itself, inlined where the count is known.
-inline RasterClip Bounds(const TLVertex* v, uint32_t count, const RasterClip& clip, const Device3DConfig& faults)
+[[gnu::always_inline]] inline RasterClip Bounds(
+    const TLVertex* v, uint32_t count, const RasterClip& clip, const Device3DConfig& faults)
 {
     if (count == 0)
         return {};
     float minX = v[0].sx, maxX = v[0].sx, minY = v[0].sy, maxY = v[0].sy;
-    for (uint32_t i = 1; i < count; ++i) {
+    uint32_t i = 1;
+#if defined(__SSE2__)
+    if (count >= 16)
+        i = WideExtremes(v, count, minX, minY, maxX, maxY);
+#endif
+    for (; i < count; ++i) {
         minX = std::min(minX, v[i].sx);
         maxX = std::max(maxX, v[i].sx);
         minY = std::min(minY, v[i].sy);

@@ -325,24 +325,6 @@ uint32_t PointClampSample(const RasterTexture& t, float u, float v)
 
 GridRow GridRowOf(const RasterTexture& t, const SpanPlanes& p) { return GridRowOf(t, p.originX, p.u, p.v); }
 
-GridRow GridRowOf(const RasterTexture& t, float originX, float u, float v)
-{
-    // On the grid every sum below is exact in double as it is in the row loops' floats: pixel x's
-    // coordinate less half a texel is x plus `c`, so its column is x + floor(c) and its fraction
-    // the one of c.
-    const double c = static_cast<double>(u) * t.width - 0.5 - static_cast<double>(originX);
-    const double g = static_cast<double>(v) * t.height - 0.5;
-    const double i = FloorOf(c), j = FloorOf(g);
-    GridRow row;
-    // On the grid j is well within 2^20; the bounds only keep the conversion defined elsewhere.
-    constexpr double kFar = 1099511627776.0; // 2^40
-    row.j = static_cast<int64_t>(std::clamp(j, -kFar, kFar));
-    row.shift = static_cast<int64_t>(i);
-    row.fu = static_cast<uint32_t>((c - i) * 256.0);
-    row.fv = static_cast<uint32_t>((g - j) * 256.0);
-    return WithRows(t, row);
-}
-
 void LinearGridRow(const RasterTexture& t, const GridRow& r, int x, int count, uint32_t* out)
 {
     const int width = t.width;

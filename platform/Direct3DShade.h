@@ -96,8 +96,6 @@ struct GridRow {
     uint32_t fu = 0, fv = 0;
 };
 GridRow GridRowOf(const RasterTexture& texture, const SpanPlanes& planes);
-// The same from the row's u and v at x = originX alone, all it needs of the planes.
-GridRow GridRowOf(const RasterTexture& texture, float originX, float u, float v);
 // `row` with its rows j and j + 1 clamped onto the texture: rows past an edge are the edge's;
 // where both texels of a pair are one, the fraction has no effect.
 inline GridRow WithRows(const RasterTexture& t, GridRow row)
@@ -111,6 +109,27 @@ inline GridRow WithRows(const RasterTexture& t, GridRow row)
     row.rowB = t.texels + static_cast<size_t>(row.b) * t.width;
     return row;
 }
+// The same from the row's u and v at x = originX alone, all it needs of the planes. Made in
+// place: a sprite's set-up asks for one, and read the result of a call back from memory before
+// the call's stores of it had landed.
+[[gnu::always_inline]] inline GridRow GridRowOf(const RasterTexture& t, float originX, float u, float v)
+{
+    // On the grid every sum below is exact in double as it is in the row loops' floats: pixel x's
+    // coordinate less half a texel is x plus `c`, so its column is x + floor(c) and its fraction
+    // the one of c.
+    const double c = static_cast<double>(u) * t.width - 0.5 - static_cast<double>(originX);
+    const double g = static_cast<double>(v) * t.height - 0.5;
+    const double i = FloorOf(c), j = FloorOf(g);
+    GridRow row;
+    // On the grid j is well within 2^20; the bounds only keep the conversion defined elsewhere.
+    constexpr double kFar = 1099511627776.0; // 2^40
+    row.j = static_cast<int64_t>(std::clamp(j, -kFar, kFar));
+    row.shift = static_cast<int64_t>(i);
+    row.fu = static_cast<uint32_t>((c - i) * 256.0);
+    row.fv = static_cast<uint32_t>((g - j) * 256.0);
+    return WithRows(t, row);
+}
+
 // The grid row `rows` rows below `row`: v grows by one texel a row, exactly, on the grid. (Made
 // in place: a sprite asks for one a row.)
 inline GridRow GridRowBelow(const RasterTexture& texture, const GridRow& row, int64_t rows)

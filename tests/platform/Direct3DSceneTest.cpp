@@ -822,6 +822,53 @@ TEST(SceneBounds, TwoTrianglesReachesWithinAClipAreTheirBounds)
     }
 }
 
+// A long list's bounds are its vertices' wherever among them the one that decides a side lies
+// (each of the four running extremes, the last few past them): one that is not a number is
+// passed by unless it comes first, and an endless one gives the whole clip.
+TEST(SceneBounds, LongListsBoundsAreTheirVerticesWhereverTheDecidingOneLies)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const RasterClip clip{-100, -100, 300, 300};
+    // Without the odd vertex: x over 10 to 50, y over 5 to 30, each end reached by one vertex alone.
+    const RasterClip base{9, 4, 52, 32};
+    struct Row {
+        const char* name;
+        float x, y;
+        bool brokenClipEdge;
+        RasterClip expected; // where the odd vertex is not the first; null: the base
+        RasterClip expectedFirst;
+    } rows[] = {
+        {"right and above", 90.25f, -3.5f, false, {9, -5, 93, 32}, {9, -5, 93, 32}},
+        {"left and below", -7.75f, 44.0f, false, {-9, 4, 52, 46}, {-9, 4, 52, 46}},
+        {"not a number", nan, 12.0f, false, base, clip},
+        {"endless", inf, 12.0f, false, clip, clip},
+        {"left of the edge, broken", -30.0f, -2.0f, true, {-1, -1, 52, 32}, {-1, -1, 52, 32}},
+    };
+    constexpr uint32_t kCount = 39;
+    for (const Row& row : rows) {
+        Device3DConfig faults;
+        faults.brokenClipEdge = row.brokenClipEdge;
+        for (uint32_t at = 0; at < kCount; ++at) {
+            std::vector<TLVertex> v;
+            for (uint32_t i = 0; i < kCount; ++i)
+                v.push_back(SceneVertex(
+                    11.0f + static_cast<float>(i * 7 % 39), 6.0f + static_cast<float>(i * 5 % 24), 0xFFFFFFFF));
+            // The ends lie past the first vertex, so that one lost on the way shows.
+            const TLVertex low = SceneVertex(10.0f, 5.0f, 0xFFFFFFFF), high = SceneVertex(50.0f, 30.0f, 0xFFFFFFFF);
+            v[1] = low;
+            v[2] = high;
+            v[at] = SceneVertex(row.x, row.y, 0xFFFFFFFF);
+            if (at == 1 || at == 2)
+                v.push_back(at == 1 ? low : high);
+            const RasterClip bounds = PrimitiveBounds(v.data(), static_cast<uint32_t>(v.size()), clip, faults);
+            const RasterClip& expected = at == 0 ? row.expectedFirst : row.expected;
+            EXPECT_EQ(std::tie(expected.left, expected.top, expected.right, expected.bottom),
+                std::tie(bounds.left, bounds.top, bounds.right, bounds.bottom))
+                << row.name << " at " << at;
+        }
+    }
+}
+
 // A scene that blends onto more than half of a target it never set is drawn whole: asked to, the
 // damage is then the whole target without the scenes compared, and otherwise what the comparison
 // finds.
