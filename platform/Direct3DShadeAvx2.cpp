@@ -90,8 +90,10 @@ BRAKKEN_AVX2 inline __m256i LoadEight(const uint32_t* p)
 }
 
 // The texels at `offsets` (eight of them) into `left` and their right neighbours into `right`, a
-// pair of words a load: loads the processor keeps many of in flight, where a gather waits.
-BRAKKEN_AVX2 inline void LoadPairs(const uint32_t* texels, const int32_t* offsets, __m256i& left, __m256i& right)
+// pair of words a load: loads the processor keeps many of in flight, where a gather waits. Always
+// inlined: called, it has every block's texels of the row's loop stored and loaded back.
+[[gnu::always_inline]] BRAKKEN_AVX2 inline void LoadPairs(
+    const uint32_t* texels, const int32_t* offsets, __m256i& left, __m256i& right)
 {
     __m128 halves[4];
 #pragma GCC unroll 4
