@@ -90,8 +90,10 @@ BRAKKEN_AVX2 inline __m256i LoadEight(const uint32_t* p)
 }
 
 // The texels at `offsets` (eight of them) into `left` and their right neighbours into `right`, a
-// pair of words a load: loads the processor keeps many of in flight, where a gather waits.
-BRAKKEN_AVX2 inline void LoadPairs(const uint32_t* texels, const int32_t* offsets, __m256i& left, __m256i& right)
+// pair of words a load: loads the processor keeps many of in flight, where a gather waits. Always
+// inlined: called, it has every block's texels of the row's loop stored and loaded back.
+[[gnu::always_inline]] BRAKKEN_AVX2 inline void LoadPairs(
+    const uint32_t* texels, const int32_t* offsets, __m256i& left, __m256i& right)
 {
     __m128 halves[4];
 #pragma GCC unroll 4
@@ -124,20 +126,111 @@ struct SquareBlock {
     }
 };
 
+// The texel columns and weights of eight pixels from column `columns` on (as ClampedPairs): as the
+// one-sample path, the pixel's offset from the origin, u on it, then the pair of columns.
+struct ColumnAxis {
+    __m256 fwidth, originX, half, u0, du;
+    __m256i lastColumn;
+    BRAKKEN_AVX2 ColumnAxis(int width, const SpanPlanes& p)
+        : fwidth(_mm256_set1_ps(static_cast<float>(width))), originX(_mm256_set1_ps(p.originX)),
+          half(_mm256_set1_ps(0.5f)), u0(_mm256_set1_ps(p.u)), du(_mm256_set1_ps(p.du)),
+          lastColumn(_mm256_set1_epi32(width - 1))
+    {
+    }
+    [[gnu::always_inline]] BRAKKEN_AVX2 void Pairs(__m256i columns, __m256i& xa, __m256i& xb, __m256i& fu) const
+    {
+        const __m256 dxp = _mm256_sub_ps(_mm256_cvtepi32_ps(columns), originX);
+        const __m256 u = _mm256_add_ps(u0, _mm256_mul_ps(du, dxp));
+        ClampedPairs(_mm256_sub_ps(_mm256_mul_ps(u, fwidth), half), fwidth, lastColumn, xa, xb, fu);
+    }
+};
+
+// The columns' pairs and weights of the rows of one shape whose u is the same down every row (a
+// sprite drawn upright): its triangles' rows are drawn one after another with the same planes
+// along x, each row its own call, so what ColumnAxis gives a column is kept for the rows below
+// rather than worked out on each. A row's planes are taken only when the row before had the
+// same ones: a shape whose u changes from row to row never fills the table.
+class ColumnTable {
+public:
+    // The pairs and weights of columns x to x + count - 1 rounded up to eight, or null where
+    // these planes are not yet kept (or the columns lie too far out to be).
+    BRAKKEN_AVX2 const ColumnTable* For(int width, const SpanPlanes& p, int x, int count)
+    {
+        const Key key{width, Bits(p.u), Bits(p.du), Bits(p.originX)};
+        if (!(key == kept_)) {
+            const bool again = key == last_;
+            last_ = key;
+            if (!again)
+                return nullptr;
+            kept_ = key;
+            from_ = end_ = 0;
+        }
+        const int through = x + (count + 7) / 8 * 8;
+        if (x < 0 || through > kColumns)
+            return nullptr;
+        if (from_ == end_)
+            from_ = end_ = x;
+        const ColumnAxis axis(width, p);
+        // Columns are worked out eight at a time from the first one missing: the last eight may
+        // overlap those known, and give them again the same.
+        for (int c = x; c < from_; c += 8)
+            Fill(axis, c);
+        from_ = std::min(from_, x);
+        for (int c = end_; c < through; c += 8)
+            Fill(axis, c);
+        end_ = std::max(end_, through);
+        return this;
+    }
+
+    [[gnu::always_inline]] BRAKKEN_AVX2 void Pairs(int column, __m256i& xa, __m256i& xb, __m256i& fu) const
+    {
+        xa = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(xa_ + column));
+        xb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(xb_ + column));
+        fu = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(fu_ + column));
+    }
+
+private:
+    // Wider than any target a row is drawn on; columns past it are worked out row by row.
+    static constexpr int kColumns = 8192;
+    struct Key {
+        int width = 0;
+        uint32_t u = 0, du = 0, originX = 0;
+        bool operator==(const Key&) const = default;
+    };
+    static uint32_t Bits(float f)
+    {
+        uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        return bits;
+    }
+    BRAKKEN_AVX2 void Fill(const ColumnAxis& axis, int c)
+    {
+        __m256i xa, xb, fu;
+        axis.Pairs(_mm256_add_epi32(_mm256_set1_epi32(c), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)), xa, xb, fu);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(xa_ + c), xa);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(xb_ + c), xb);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(fu_ + c), fu);
+    }
+
+    Key last_, kept_;
+    int from_ = 0, end_ = 0; // the columns known
+    int32_t xa_[kColumns + 8], xb_[kColumns + 8], fu_[kColumns + 8];
+};
+
 // `Level`: v is the same all along the row (its step is 0, as on a sprite drawn upright), so the
-// rows of texels and their weights are worked out once. `take(i, n, block)` gets pixels x + i to
+// rows of texels and their weights are worked out once. `columns`, where not null, holds the
+// columns' pairs and weights. `take(i, n, block)` gets pixels x + i to
 // x + i + n - 1's texels and weights (n at most eight) in `block`, whose Samples() weighs them.
 template <bool Level, class Take>
-BRAKKEN_AVX2 inline void RowAs(
-    const uint32_t* texels, int width, int height, const SpanPlanes& p, int x, int count, Take&& take)
+BRAKKEN_AVX2 inline void RowAs(const uint32_t* texels, int width, int height, const SpanPlanes& p, int x, int count,
+    const ColumnTable* table, Take&& take)
 {
-    const __m256 fwidth = _mm256_set1_ps(static_cast<float>(width)),
-                 fheight = _mm256_set1_ps(static_cast<float>(height));
-    const __m256i lastColumn = _mm256_set1_epi32(width - 1), lastRow = _mm256_set1_epi32(height - 1);
+    const __m256 fheight = _mm256_set1_ps(static_cast<float>(height));
+    const __m256i lastRow = _mm256_set1_epi32(height - 1);
     const __m256i rowWords = _mm256_set1_epi32(width);
     const __m256 originX = _mm256_set1_ps(p.originX), half = _mm256_set1_ps(0.5f);
-    const __m256 u0 = _mm256_set1_ps(p.u), du = _mm256_set1_ps(p.du), v0 = _mm256_set1_ps(p.v),
-                 dv = _mm256_set1_ps(p.dv);
+    const __m256 v0 = _mm256_set1_ps(p.v), dv = _mm256_set1_ps(p.dv);
+    const ColumnAxis axis(width, p);
     __m256i columns = _mm256_add_epi32(_mm256_set1_epi32(x), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
     const __m256i eight = _mm256_set1_epi32(8), one = _mm256_set1_epi32(1);
     const __m256i step = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
@@ -147,12 +240,13 @@ BRAKKEN_AVX2 inline void RowAs(
     if constexpr (Level)
         ClampedPairs(_mm256_sub_ps(_mm256_mul_ps(v0, fheight), half), fheight, lastRow, ya, yb, fv);
     for (int i = 0; i < count; i += 8) {
-        // As the one-sample path: the pixel's offset from the origin, u and v on it, then texels.
-        const __m256 dxp = _mm256_sub_ps(_mm256_cvtepi32_ps(columns), originX);
-        const __m256 u = _mm256_add_ps(u0, _mm256_mul_ps(du, dxp));
         __m256i xa, xb, fu;
-        ClampedPairs(_mm256_sub_ps(_mm256_mul_ps(u, fwidth), half), fwidth, lastColumn, xa, xb, fu);
+        if (table)
+            table->Pairs(x + i, xa, xb, fu);
+        else
+            axis.Pairs(columns, xa, xb, fu);
         if constexpr (!Level) {
+            const __m256 dxp = _mm256_sub_ps(_mm256_cvtepi32_ps(columns), originX);
             const __m256 v = _mm256_add_ps(v0, _mm256_mul_ps(dv, dxp));
             ClampedPairs(_mm256_sub_ps(_mm256_mul_ps(v, fheight), half), fheight, lastRow, ya, yb, fv);
         }
@@ -245,19 +339,21 @@ BRAKKEN_AVX2 void Row(
 {
     // (0 x dxp is 0 only where dxp is finite.)
     if (p.dv == 0.0f && std::isfinite(p.originX))
-        RowAs<true>(texels, width, height, p, x, count, LinearSamples{out});
+        RowAs<true>(texels, width, height, p, x, count, nullptr, LinearSamples{out});
     else
-        RowAs<false>(texels, width, height, p, x, count, LinearSamples{out});
+        RowAs<false>(texels, width, height, p, x, count, nullptr, LinearSamples{out});
 }
 
 // See LinearOverRowFunction.
 BRAKKEN_AVX2 void LinearOverRow(
     const uint32_t* texels, int width, int height, const SpanPlanes& p, int x, int count, uint32_t* to)
 {
+    // The rows of a clipped sprite's triangles come one after another with the same columns.
+    thread_local ColumnTable columns;
     if (p.dv == 0.0f && std::isfinite(p.originX))
-        RowAs<true>(texels, width, height, p, x, count, LinearSamplesOver{to});
+        RowAs<true>(texels, width, height, p, x, count, columns.For(width, p, x, count), LinearSamplesOver{to});
     else
-        RowAs<false>(texels, width, height, p, x, count, LinearSamplesOver{to});
+        RowAs<false>(texels, width, height, p, x, count, nullptr, LinearSamplesOver{to});
 }
 
 // The texel of point sampling along one clamped axis, as ClampedTexel: floor(scaled) clamped to

@@ -199,6 +199,67 @@ TEST(Direct3DSamples, RowsBlendedInOnePassGiveTheBytesOfTheirTwoPasses)
         }
 }
 
+// The rows of clipped sprites' triangles one after another, as a shape draws them: the same planes
+// along x on row after row (v alone changing), each row's run from its own first column to its own
+// last, so that what is known of the columns grows to the left and to the right, and is given up
+// for another shape's, another texture's width, or columns too far out. Every row against the row
+// of samples blended after.
+TEST(Direct3DSamples, RowsOfOneShapeBlendedInOnePassGiveTheBytesOfTheirTwoPasses)
+{
+    const LinearOverRowFunction over = WideLinearOverRow();
+    if (!over)
+        GTEST_SKIP() << "no wide form on this processor";
+    std::mt19937 random(83);
+    const std::vector<uint32_t> sprite = Texels(128, 64, 11);
+    std::vector<uint32_t> runs(sprite.size());
+    for (size_t i = 0; i < runs.size(); ++i)
+        runs[i] = (i / 8 + i / 128) % 3 == 0 ? 0u : sprite[i];
+    struct Shape {
+        int width;
+        int left, right; // the columns its rows reach
+    };
+    // Each shape's rows, two triangles' worth: one's runs from the left edge to a diagonal, the
+    // other's from that diagonal on, the diagonal moving right or left and either drawn first, with
+    // rows of other shapes between.
+    const Shape shapes[] = {{128, 37, 203}, {128, 0, 96}, {120, 500, 770}, {128, 8180, 8300}, {64, 3, 9}};
+    for (int trial = 0; trial < 60; ++trial) {
+        const Shape& shape = shapes[trial % std::size(shapes)];
+        const RasterTexture texture{(trial % 2 ? runs : sprite).data(), shape.width, 64};
+        SpanPlanes planes;
+        planes.originX = static_cast<float>(shape.left) - static_cast<float>(random() % 16) / 16.0f;
+        planes.u = static_cast<float>(static_cast<int>(random() % 200) - 100) / 1280.0f;
+        planes.du = (1.0f + static_cast<float>(static_cast<int>(random() % 2001) - 1000) * 1e-6f)
+            / static_cast<float>(shape.width);
+        const int rows = 1 + static_cast<int>(random() % 40), span = shape.right - shape.left;
+        const bool leftward = trial % 4 >= 2, rightFirst = trial % 8 >= 4;
+        for (int half = 0; half < 2; ++half)
+            for (int r = 0; r < rows; ++r) {
+                const int diagonal = leftward ? shape.right - 1 - span * r / rows : shape.left + span * r / rows;
+                const bool leftHalf = (half == 0) != rightFirst;
+                const int x = leftHalf ? shape.left : diagonal, end = leftHalf ? diagonal + 1 : shape.right;
+                // A row of another shape now and then, between this one's.
+                if (random() % 5 == 0) {
+                    SpanPlanes other = planes;
+                    other.u += 0.25f;
+                    std::vector<uint32_t> pixels(40, 0x80808080u);
+                    over(texture.texels, texture.width, texture.height, other, x, 39, pixels.data());
+                }
+                planes.v = static_cast<float>(static_cast<int>(random() % 1400) - 200) / 1024.0f;
+                planes.dv = 0.0f;
+                SCOPED_TRACE(testing::Message() << "trial " << trial << ", run " << x << " to " << end);
+                const int count = end - x;
+                std::vector<uint32_t> pixels(static_cast<size_t>(count) + 1);
+                for (uint32_t& p : pixels)
+                    p = static_cast<uint32_t>(random());
+                std::vector<uint32_t> expected = pixels, samples(static_cast<size_t>(count));
+                LinearClampRow(texture, planes, x, count, samples.data());
+                blend::AlphaInvAlphaTexels(expected.data(), samples.data(), count);
+                over(texture.texels, texture.width, texture.height, planes, x, count, pixels.data());
+                ASSERT_EQ(pixels, expected);
+            }
+    }
+}
+
 // Sprites between whole pixels over a 32-bit target: the samples of a row on the texel grid at
 // every pair of sixteenths, blended under their alphas in one pass, against the row of samples
 // blended after: byte for byte, spare bytes too, and nothing past the row written; rows from off
