@@ -56,16 +56,11 @@ public:
                     shadow->GetWidth(), shadow->GetHeight());
         }
     }
-    void end_frame() { m_frame_ends.push_back(m_draws.size()); }
+    void end_frame() { m_cycle.end_frame(m_draws.size()); }
     // The next frame's draws, after the last the first again.
     void run()
     {
-        size_t first = 0, end = m_draws.size();
-        if (!m_frame_ends.empty()) {
-            m_frame %= m_frame_ends.size();
-            first = m_frame == 0 ? 0 : m_frame_ends[m_frame - 1];
-            end = m_frame_ends[m_frame++];
-        }
+        const auto [first, end] = m_cycle.next(m_draws.size());
         for (size_t i = first; i < end; ++i) {
             const Draw& d = m_draws[i];
             pixman_transform_t shift;
@@ -110,8 +105,7 @@ private:
     pixman_image_t* m_target = nullptr;
     std::map<const Engine::MemoryImage*, Source> m_sources;
     std::vector<Draw> m_draws;
-    std::vector<size_t> m_frame_ends;
-    size_t m_frame = 0;
+    FrameCycle m_cycle;
 };
 
 } // namespace benchfield

@@ -41,6 +41,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace benchfield {
@@ -299,6 +300,27 @@ inline void widen_first_plane(SampleField& field, int width, size_t per_screen)
     field.draw_frame();
 }
 
+// The frames of a replay that holds several: each ended at a count of the replay's entries, a
+// run takes the next frame's, after the last the first again; with none ended, all of them.
+class FrameCycle {
+public:
+    void end_frame(size_t entries) { m_ends.push_back(entries); }
+    // The range [first, end) of the next frame's entries, of `entries` in all.
+    std::pair<size_t, size_t> next(size_t entries)
+    {
+        if (m_ends.empty())
+            return {0, entries};
+        m_frame %= m_ends.size();
+        const size_t first = m_frame == 0 ? 0 : m_ends[m_frame - 1];
+        return {first, m_ends[m_frame++]};
+    }
+    size_t frames() const { return std::max<size_t>(m_ends.size(), 1); }
+
+private:
+    std::vector<size_t> m_ends;
+    size_t m_frame = 0;
+};
+
 // A memcpy replay of the rectangles a frame drew, copied from a picture-sized buffer into a
 // screen-sized one, clipped to the screen. It may hold several frames, each ended by
 // end_frame(): a run replays one, the next run the next, and after the last the first again.
@@ -328,7 +350,7 @@ public:
         }
     }
     // Ends a frame: the rectangles added since are the next frame's.
-    void end_frame() { m_frame_ends.push_back(m_copies.size()); }
+    void end_frame() { m_cycle.end_frame(m_copies.size()); }
     void run()
     {
         if (m_from.empty()) {
@@ -337,12 +359,7 @@ public:
             m_from.assign(static_cast<size_t>(m_widest) * static_cast<size_t>(m_tallest), 0x80402010u);
             m_to.resize(static_cast<size_t>(kWidth) * kHeight);
         }
-        size_t first = 0, end = m_copies.size();
-        if (!m_frame_ends.empty()) {
-            m_frame %= m_frame_ends.size();
-            first = m_frame == 0 ? 0 : m_frame_ends[m_frame - 1];
-            end = m_frame_ends[m_frame++];
-        }
+        const auto [first, end] = m_cycle.next(m_copies.size());
         for (size_t i = first; i < end; ++i) {
             const Copy& c = m_copies[i];
             const int x0 = std::max(c.x, 0), y0 = std::max(c.y, 0);
@@ -355,15 +372,14 @@ public:
         benchmark::DoNotOptimize(m_to.data());
     }
     size_t count() const { return m_copies.size(); }
-    size_t frames() const { return std::max<size_t>(m_frame_ends.size(), 1); }
+    size_t frames() const { return m_cycle.frames(); }
 
 private:
     struct Copy {
         int x, y, w, h;
     };
     std::vector<Copy> m_copies;
-    std::vector<size_t> m_frame_ends;
-    size_t m_frame = 0;
+    FrameCycle m_cycle;
     int m_widest = 0, m_tallest = 0;
     std::vector<uint32_t> m_from, m_to;
 };

@@ -620,18 +620,24 @@ void Stars(Scene& s, int n, int count, bool spreadAfterALoneTriangle = false)
         DD_OK);
 }
 
-// A still picture with small animations in its bottom now and then, far from a sprite that moves
-// every scene over a translucent layer: a lamp lit (a command put in low in the list, moving all
-// above it up) and a layer faded for a scene, each every few scenes.
-void AnimatedNowAndThen(Scene& s, int n)
+struct Point {
+    float x, y;
+};
+
+// A still picture with small animations in its bottom now and then, and a sprite that moves every
+// scene over a translucent layer: a lamp lit at `lamp` (a command put in low in the list, moving
+// all above it up) and a layer at `layer` faded for a scene, each every few scenes.
+void AnimatedNowAndThen(Scene& s, int n, Point lamp, Point layer)
 {
     s.Background();
     if (n % 25 == 0)
-        s.Sprite(70, 44, 12, 12, s.faded);
-    s.Sprite(60, 40, 20, 20, s.faded, n % 30 == 0 ? 0x60FFFFFF : 0xC0FFFFFF);
+        s.Sprite(lamp.x, lamp.y, 12, 12, s.faded);
+    s.Sprite(layer.x, layer.y, 20, 20, s.faded, n % 30 == 0 ? 0x60FFFFFF : 0xC0FFFFFF);
     s.Sprite(4, 4, 40, 30, s.faded, 0xC0FFFFFF);
     s.Sprite(static_cast<float>(8 + n % 4 * 3), 8, 10, 10, s.faded);
 }
+// The lamp and the layer far from the moving sprite.
+void AnimatedApartFromTheSprite(Scene& s, int n) { AnimatedNowAndThen(s, n, {70, 44}, {60, 40}); }
 
 const std::vector<SceneRun>& Runs()
 {
@@ -679,16 +685,15 @@ const std::vector<SceneRun>& Runs()
             },
             nullptr},
         // Long enough for the kept commands to grow past the animations and follow the lamp's.
-        {"AnimatedNowAndThenBelowAMovingSprite", 100, AnimatedNowAndThen, nullptr},
+        {"AnimatedNowAndThenBelowAMovingSprite", 100,
+            [](Scene& s, int n) {
+                AnimatedNowAndThen(s, n, {70, 44}, {60, 40});
+            },
+            nullptr},
         // The same with the lamp and the faded layer under the sprite's way.
         {"AnimatedNowAndThenUnderAMovingSprite", 100,
             [](Scene& s, int n) {
-                s.Background();
-                if (n % 25 == 0)
-                    s.Sprite(10, 4, 12, 12, s.faded);
-                s.Sprite(12, 6, 20, 20, s.faded, n % 30 == 0 ? 0x60FFFFFF : 0xC0FFFFFF);
-                s.Sprite(4, 4, 40, 30, s.faded, 0xC0FFFFFF);
-                s.Sprite(static_cast<float>(8 + n % 4 * 3), 8, 10, 10, s.faded);
+                AnimatedNowAndThen(s, n, {10, 4}, {12, 6});
             },
             nullptr},
         // Commands of the bottom change places, their pixels the same.
@@ -996,14 +1001,14 @@ TEST_P(Device3DUnchangedSceneTest, ABottomAnimatedNowAndThenApartFromTheTopIsKep
     Device3D* device = MakeDevice(target);
     // Scene 83 and the one before change nothing but the sprite; scene 90 fades the layer.
     for (int n = 1; n <= 82; ++n)
-        Draw(device, AnimatedNowAndThen, n);
+        Draw(device, AnimatedApartFromTheSprite, n);
     uint64_t before = device->RasterisedCommands();
-    Draw(device, AnimatedNowAndThen, 83);
+    Draw(device, AnimatedApartFromTheSprite, 83);
     EXPECT_EQ(device->RasterisedCommands() - before, 1u);
     for (int n = 84; n < 90; ++n)
-        Draw(device, AnimatedNowAndThen, n);
+        Draw(device, AnimatedApartFromTheSprite, n);
     before = device->RasterisedCommands();
-    Draw(device, AnimatedNowAndThen, 90);
+    Draw(device, AnimatedApartFromTheSprite, 90);
     EXPECT_EQ(device->RasterisedCommands() - before, 3u);
     device->Release();
     target->Release();
