@@ -2,9 +2,9 @@
 
 // The hottest pixel loops of the surface blits and of the memory image's derived forms, as a
 // table of functions: one table per instruction set (SSE2, part of every x86-64 target; AVX2 in
-// its own file, built with its own flags; AVX-512, the AVX2 table with a wider copy), the best
-// one the processor runs chosen once. Each
-// gives exactly the results of the one-pixel forms (SurfaceBlitKernels.h, DrawForms.h).
+// its own file, built with its own flags; AVX-512, the AVX2 table with a wider copy and walk),
+// the best one the processor runs chosen once. Each gives exactly the results of the one-pixel
+// forms (SurfaceBlitKernels.h, DrawForms.h).
 
 #include "engine/graphics/DrawForms.h"
 

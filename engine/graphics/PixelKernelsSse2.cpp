@@ -221,7 +221,8 @@ const Table& Chosen()
 {
     static const Table& chosen = []() -> const Table& {
 #if defined(__x86_64__) || defined(__i386__)
-        if (Avx512() && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f"))
+        if (Avx512() && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f")
+            && __builtin_cpu_supports("avx512bw"))
             return *Avx512();
         if (Avx2() && __builtin_cpu_supports("avx2"))
             return *Avx2();
@@ -240,7 +241,8 @@ const Table* const* Available(int& count)
 #if defined(__x86_64__) || defined(__i386__)
         if (Avx2() && __builtin_cpu_supports("avx2"))
             tables[k++] = Avx2();
-        if (Avx512() && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f"))
+        if (Avx512() && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f")
+            && __builtin_cpu_supports("avx512bw"))
             tables[k++] = Avx512();
 #endif
         return k;
