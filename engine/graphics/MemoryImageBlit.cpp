@@ -4,6 +4,7 @@
 #include "engine/graphics/DDImage.h"
 #include "engine/graphics/MemoryImage.h"
 #include "engine/graphics/PixelBlend.h"
+#include "engine/graphics/PixelBlendRows.h"
 #include "engine/graphics/PixelBlendSse2.h"
 #include "engine/graphics/SourceFetch.h"
 
@@ -34,14 +35,14 @@ void BlitGeneral(uint32_t* dest, int destPitch, Fetch fetch, int srcPitch, const
 
 // Onto an opaque destination with no tint: the source's alpha run lengths let
 // opaque runs be copied whole and transparent runs skipped (32-bit rows by
-// BlendOverOpaqueRows, palettised ones pixel by pixel).
+// OverOpaqueRows, palettised ones pixel by pixel).
 template <typename Fetch>
 void BlitOverOpaque(uint32_t* dest, int destPitch, Fetch fetch, const uint32_t* srcBits, const uint8_t* runs,
     int srcPitch, const BlitClip& c)
 {
     if (srcBits) {
         size_t first = static_cast<size_t>(c.mSrc.mY) * srcPitch + c.mSrc.mX;
-        BlendOverOpaqueRows(srcBits + first, srcPitch, runs + first,
+        OverOpaqueRows(srcBits + first, srcPitch, runs ? runs + first : nullptr,
             dest + static_cast<size_t>(c.mDestY) * destPitch + c.mDestX, destPitch, c.mSrc.mWidth, c.mSrc.mHeight);
         return;
     }
@@ -74,8 +75,10 @@ void BlitNormal(
 {
     int destPitch = destImage.mWidth, srcPitch = src.mWidth;
     if (color == Color::White && !destImage.mHasTrans && !destImage.mHasAlpha) {
-        src.PrepareToDraw(nullptr, false, true);
-        const uint8_t* runs = src.GetAlphaRunLengths();
+        // The widest row form goes without the runs: a source that changes then has none to make.
+        const bool runsRead = src.mColorTable || !src.mBits || !WideOverOpaqueRows();
+        src.PrepareToDraw(nullptr, false, runsRead);
+        const uint8_t* runs = runsRead ? src.GetAlphaRunLengths() : nullptr;
         const uint32_t* srcBits = src.mColorTable ? nullptr : src.mBits;
         if (srcBits && !src.mForcedMode && !src.mHasTrans && !src.mHasAlpha) {
             // Every run is opaque: whole rows are copied.

@@ -123,6 +123,8 @@ struct Table {
     void (*mTinted)(const Tinted32& job);
     void (*mTintedOverShifted)(uint32_t* dest, const uint32_t* top, const uint32_t* bottom, int count,
         const ShiftWeights& w, const OverTint& tint);
+    // Whether mWalk reads the job's alpha runs: without, a picture that changes has no runs to make.
+    bool mWalkReadsRuns = true;
 };
 
 // The table the program uses: the best that the processor runs.

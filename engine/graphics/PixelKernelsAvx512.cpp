@@ -105,6 +105,7 @@ const Table* Avx512()
         made.mName = "AVX-512";
         made.mCopy = Copy;
         made.mWalk = Walk;
+        made.mWalkReadsRuns = false;
         return made;
     }();
     return &table;

@@ -372,8 +372,14 @@ MemoryImage* NormalSource(Image* image, NativeDisplay* display)
     image->mDrawn = true;
     MemoryImage* src = AsMemoryImage(image);
     if (src)
-        src->PrepareToDraw(display, !src->mIsVolatile, !src->mIsVolatile);
+        src->PrepareToDraw(display, !src->mIsVolatile, !src->mIsVolatile && PixelKernels::Chosen().mWalkReadsRuns);
     return src;
+}
+
+// The alpha runs the chosen walk onto a 32-bit surface reads: none where it goes without them.
+const uint8_t* WalkRuns(MemoryImage& src)
+{
+    return PixelKernels::Chosen().mWalkReadsRuns ? src.GetAlphaRunLengths() : nullptr;
 }
 
 } // namespace
@@ -505,11 +511,11 @@ void DDImage::BlitNormal(Image* image, int x, int y, const Rect& srcRect, const 
             return;
         }
         // Keyed: the runs of transparent pixels are skipped, every other pixel copied.
-        const uint8_t* runs = src->GetAlphaRunLengths();
         if (s.mBitCount == 32 && !indices) {
-            PixelKernels::Chosen().mWalk(Rows32Of(s, x, y, part, src->mWidth, native, runs), false);
+            PixelKernels::Chosen().mWalk(Rows32Of(s, x, y, part, src->mWidth, native, WalkRuns(*src)), false);
             return;
         }
+        const uint8_t* runs = src->GetAlphaRunLengths();
         if (s.mBitCount == 16 && !indices) {
             PixelKernels::Chosen().mWalk16(Rows16Of(s, x, y, part, src->mWidth, native, runs), false);
             return;
@@ -530,13 +536,13 @@ void DDImage::GeneralNormal(MemoryImage& src, int x, int y, const Rect& part, co
         return;
     const SurfacePixels& s = *locked;
     const uint32_t* native = src.GetDisplayFormatBits(mDisplayInterface);
-    const uint8_t* runs = src.GetAlphaRunLengths();
-    BlitJob job{&s, x, y, part, src.mWidth, native, src.mColorTable ? src.mColorIndices : nullptr, runs, color};
     GeneralForm form = ChooseGeneralForm(s, color);
-    if (form == WhiteGroups32 && !job.mIndices && !mirrored && s.ByteChannels()) {
-        PixelKernels::Chosen().mWalk(Rows32Of(s, x, y, part, src.mWidth, native, runs), true);
+    if (form == WhiteGroups32 && !src.mColorTable && !mirrored && s.ByteChannels()) {
+        PixelKernels::Chosen().mWalk(Rows32Of(s, x, y, part, src.mWidth, native, WalkRuns(src)), true);
         return;
     }
+    const uint8_t* runs = src.GetAlphaRunLengths();
+    BlitJob job{&s, x, y, part, src.mWidth, native, src.mColorTable ? src.mColorIndices : nullptr, runs, color};
     if (form == WhiteSpread16 && !job.mIndices && !mirrored) {
         PixelKernels::Chosen().mWalk16(Rows16Of(s, x, y, part, src.mWidth, native, runs), true);
         return;

@@ -248,6 +248,48 @@ TEST_P(SurfaceBlit, EveryBlitUnderAHeldLockIsCounted)
     target->UnlockSurface();
 }
 
+// A picture whose pixels are rewritten between its blits (a fading object's) draws its new
+// pixels in every form, whichever of the forms derived from its pixels that form reads: each
+// change turns it into another picture, of another alpha kind too.
+TEST_P(SurfaceBlit, ChangedSourceDrawsItsNewPixels)
+{
+    const Kind kinds[] = {Kind::Opaque, Kind::Keyed, Kind::Translucent};
+    struct Form {
+        const char* mName;
+        Color mColor;
+        int mMode;
+        bool mMirrored;
+    };
+    const Form forms[] = {{"normal", Color::White, 0, false}, {"tinted", Color(90, 200, 30, 160), 0, false},
+        {"mirrored", Color::White, 0, true}, {"additive", Color::White, 1, false}};
+    constexpr int kW = 21, kH = 5;
+    const Rect all(0, 0, kW, kH);
+    for (Kind first : kinds) {
+        auto made = Source(first, kW, kH);
+        auto& source = made.first;
+        source->GetDisplayFormatBits(&*mDisplay);
+        source->GetAlphaRunLengths();
+        for (Kind next : kinds)
+            for (const Form& form : forms) {
+                SurfaceRef::Source ref = Source(next, kW, kH).second;
+                std::copy(ref.mArgb.begin(), ref.mArgb.end(), source->GetBits());
+                source->OnBitsChanged();
+                Compare(
+                    std::string(KindName(first)) + " changed to " + KindName(next) + ", " + form.mName, kW + 4, kH + 2,
+                    [&](DDImage& i) {
+                        if (form.mMirrored)
+                            i.BlitMirrored(source.get(), 2, 1, all, form.mColor, form.mMode);
+                        else
+                            i.Blit(source.get(), 2, 1, all, form.mColor, form.mMode);
+                    },
+                    [&](const SurfaceRef::Format& f, SurfaceRef::Pixels& px) {
+                        SurfaceRef::Blit(f, px, ref, 2, 1, all, form.mColor, form.mMode, form.mMirrored);
+                    });
+            }
+    }
+    ExpectEachComparisonDrew();
+}
+
 TEST_P(SurfaceBlit, RefusedLockDrawsNothing)
 {
     for (Kind kind : kKinds) {
