@@ -429,7 +429,7 @@ bool DDImage::CopyOntoHeldLock(Image* image, int x, int y, const Rect& srcRect, 
     // As the routing and the normal blit do before they look at the source's pixels (this
     // image's alpha flags stay as they are while it has its surface).
     image->mDrawn = true;
-    src->PrepareToDraw(mDisplayInterface, true, true);
+    src->PrepareToDraw(mDisplayInterface, true, PixelKernels::Chosen().mWalkReadsRuns);
     if (src->mHasAlpha || src->mHasTrans || src->mColorTable)
         return false;
     const uint32_t* native
