@@ -193,7 +193,9 @@ Engine::Rect Lighting::apply(Engine::MemoryImage& overlay, Engine::Image* light,
     auto* source = dynamic_cast<Engine::MemoryImage*>(light);
     if (source == nullptr)
         return {};
-    const int threshold = software_lighting_color_threshold.value();
+    // A mean of the three channels at or above the threshold is a sum at or above three times it:
+    // no division and no branch for each pixel.
+    const int sum_threshold = 3 * software_lighting_color_threshold.value();
     const uint32_t* from = source->GetBits();
     uint32_t* to = overlay.GetBits();
     for (int row = top; row < bottom; ++row) {
@@ -201,9 +203,8 @@ Engine::Rect Lighting::apply(Engine::MemoryImage& overlay, Engine::Image* light,
         uint32_t* o = to + static_cast<size_t>(row) * overlay.GetWidth() + left;
         for (int col = 0; col < right - left; ++col) {
             const uint32_t p = l[col];
-            const int mean = static_cast<int>(((p >> 16) & 255u) + ((p >> 8) & 255u) + (p & 255u)) / 3;
-            if (mean >= threshold)
-                o[col] &= 0x00FFFFFFu;
+            const int sum = static_cast<int>(((p >> 16) & 255u) + ((p >> 8) & 255u) + (p & 255u));
+            o[col] &= sum >= sum_threshold ? 0x00FFFFFFu : 0xFFFFFFFFu;
         }
     }
     overlay.OnBitsChanged();
