@@ -10,8 +10,10 @@
 // their own, so its goal is set by a floor timed in the same turns instead: the least a program
 // showing that frame does. Each frame's sprite additions are logged as the device makes them
 // (the stars, and any other sprite added by its texel grid where the frame draws); the floor
-// replays the last frame's: the pixels of each row from the leftmost to the rightmost this
-// frame's and the last frame's sprites cover are put back from a still copy of the scene, the
+// replays the last frame's: each row's span from the leftmost to the rightmost pixel this frame's
+// and the last frame's sprites cover is worked out from the two lists (timed with the floor,
+// which needs it, as the frame's own damage is timed with the frame; only the logging is the
+// frame's), the pixels of those spans are put back from a still copy of the scene, the
 // sprites added at the same places by the device's own sprite kernel, and those pixels copied
 // to the screen shown and from there, their spare top byte cleared as the window's frame has it,
 // to the window's frame: the game's present converts the rows that changed into the frame the
@@ -216,71 +218,68 @@ private:
 // the sprites cover, this frame's and the last one's, row by row put back, added onto and shown.
 class AdditionsFloor {
 public:
-    // The additions of the frame just drawn; the ones before are the last frame's. Taking them
-    // is timed with the frame: each frame's rows are reached once, in lists of lefts and rights
-    // that the compiler walks a vector at a time, and the last frame's are kept.
-    void Take(const std::vector<platform::dd::SpriteAddition>& frame)
+    // The additions of the frame just drawn (the list is taken, left with the ones before); the
+    // ones before are the last frame's.
+    void Take(std::vector<platform::dd::SpriteAddition>& frame)
     {
-        m_now = frame;
-        std::swap(m_lastLeft, m_nowLeft);
-        std::swap(m_lastRight, m_nowRight);
-        m_nowLeft.assign(kHeight, kWidth);
-        m_nowRight.assign(kHeight, 0);
-        for (const platform::dd::SpriteAddition& a : m_now) {
-            const int top = std::max(a.y, 0), bottom = std::min(a.y + a.rows, kHeight);
-            const int left = std::max(a.x, 0), right = std::min(a.x + a.count, kWidth);
-            int* lefts = m_nowLeft.data();
-            int* rights = m_nowRight.data();
-            for (int y = top; y < bottom; ++y) {
-                lefts[y] = std::min(lefts[y], left);
-                rights[y] = std::max(rights[y], right);
-            }
-        }
-        m_spans.resize(kHeight);
-        for (size_t y = 0; y < m_spans.size(); ++y)
-            m_spans[y] = {std::min(m_lastLeft[y], m_nowLeft[y]), std::max(m_lastRight[y], m_nowRight[y])};
+        m_last.swap(m_now);
+        m_now.swap(frame);
     }
+    size_t Additions() const { return m_now.size(); }
     // The additions that took another path than the sprite kernel's (too narrow for it).
     size_t Narrow() const { return m_narrow; }
     void Run()
     {
+        Spans();
         const platform::dd::AddSpriteSixteenthsFunction add = platform::dd::WideAddSpriteSixteenths();
-        for (size_t y = 0; y < m_spans.size(); ++y)
-            if (m_spans[y].left < m_spans[y].right)
-                std::memcpy(Pixel(m_screen, y, m_spans[y].left), Pixel(m_scene, y, m_spans[y].left),
-                    static_cast<size_t>(m_spans[y].right - m_spans[y].left) * 4);
+        for (size_t y = 0; y < kHeight; ++y)
+            if (m_left[y] < m_right[y])
+                std::memcpy(Pixel(m_screen, y, m_left[y]), Pixel(m_scene, y, m_left[y]),
+                    static_cast<size_t>(m_right[y] - m_left[y]) * 4);
         m_narrow = 0;
         for (const platform::dd::SpriteAddition& a : m_now)
             if (add(a.texels, a.width, a.height, a.top, a.rows, a.first, a.fu, a.fv,
                     reinterpret_cast<uint8_t*>(Pixel(m_screen, static_cast<size_t>(a.y), a.x)), kWidth * 4, a.count)
                 < a.count)
                 ++m_narrow;
-        for (size_t y = 0; y < m_spans.size(); ++y)
-            if (m_spans[y].left < m_spans[y].right)
-                std::memcpy(Pixel(m_shown, y, m_spans[y].left), Pixel(m_screen, y, m_spans[y].left),
-                    static_cast<size_t>(m_spans[y].right - m_spans[y].left) * 4);
-        for (size_t y = 0; y < m_spans.size(); ++y)
-            if (m_spans[y].left < m_spans[y].right)
-                m_toWindow(reinterpret_cast<const uint8_t*>(Pixel(m_shown, y, m_spans[y].left)),
-                    Pixel(m_window, y, m_spans[y].left), m_spans[y].right - m_spans[y].left);
+        for (size_t y = 0; y < kHeight; ++y)
+            if (m_left[y] < m_right[y])
+                std::memcpy(Pixel(m_shown, y, m_left[y]), Pixel(m_screen, y, m_left[y]),
+                    static_cast<size_t>(m_right[y] - m_left[y]) * 4);
+        for (size_t y = 0; y < kHeight; ++y)
+            if (m_left[y] < m_right[y])
+                m_toWindow(reinterpret_cast<const uint8_t*>(Pixel(m_shown, y, m_left[y])),
+                    Pixel(m_window, y, m_left[y]), m_right[y] - m_left[y]);
         benchmark::DoNotOptimize(m_shown.data());
         benchmark::DoNotOptimize(m_window.data());
     }
 
 private:
-    struct Span {
-        int left, right;
-    };
+    // Each row's span from the leftmost to the rightmost pixel (past it) the last frame's and this
+    // frame's additions cover: the rows are reached once for each addition, in lists of lefts and
+    // rights that the compiler walks a vector at a time.
+    void Spans()
+    {
+        m_left.assign(kHeight, kWidth);
+        m_right.assign(kHeight, 0);
+        for (const std::vector<platform::dd::SpriteAddition>* frame : {&m_last, &m_now})
+            for (const platform::dd::SpriteAddition& a : *frame) {
+                const int top = std::max(a.y, 0), bottom = std::min(a.y + a.rows, kHeight);
+                const int left = std::max(a.x, 0), right = std::min(a.x + a.count, kWidth);
+                int* lefts = m_left.data();
+                int* rights = m_right.data();
+                for (int y = top; y < bottom; ++y) {
+                    lefts[y] = std::min(lefts[y], left);
+                    rights[y] = std::max(rights[y], right);
+                }
+            }
+    }
     static uint32_t* Pixel(std::vector<uint32_t>& image, size_t y, int x)
     {
         return image.data() + y * kWidth + static_cast<size_t>(x);
     }
-    std::vector<platform::dd::SpriteAddition> m_now;
-    // Each row's leftmost and rightmost pixel (past it) the last frame's and this frame's
-    // additions cover, and the span of the two.
-    std::vector<int> m_lastLeft = std::vector<int>(kHeight, kWidth), m_lastRight = std::vector<int>(kHeight, 0);
-    std::vector<int> m_nowLeft = m_lastLeft, m_nowRight = m_lastRight;
-    std::vector<Span> m_spans;
+    std::vector<platform::dd::SpriteAddition> m_last, m_now;
+    std::vector<int> m_left, m_right;
     std::vector<uint32_t> m_scene = std::vector<uint32_t>(static_cast<size_t>(kWidth) * kHeight, 0x00203040u);
     std::vector<uint32_t> m_screen = m_scene, m_shown = m_scene, m_window = m_scene;
     // The game's present converts rows with the same function.
@@ -335,7 +334,7 @@ void Contest(benchmark::State& state, bool threeD, bool level)
         loggedFrame();
         Bench::Contest(state, {{"frame_3d", loggedFrame}, {"memcpy", memcpyScreen}, {"floor", [&] { floor.Run(); }}},
             {{"floor", 1.3}});
-        state.counters["additions"] = static_cast<double>(additions.size());
+        state.counters["additions"] = static_cast<double>(floor.Additions());
         state.counters["narrow"] = static_cast<double>(floor.Narrow());
     } else {
         Bench::Contest(state, {{threeD ? "frame_3d" : "frame_2d", frame}, {"memcpy", memcpyScreen}}, {{"memcpy", 2.0}});
