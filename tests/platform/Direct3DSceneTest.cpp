@@ -4,6 +4,7 @@
 
 #include "platform/Direct3D.h"
 #include "platform/DirectDrawEnvironment.h"
+#include "platform/DrawnPrimitiveLog.h"
 #include "tests/platform/GameRenderStates.h"
 #include "tests/platform/SurfaceMaker.h"
 
@@ -576,6 +577,52 @@ TEST_P(Device3DUnchangedSceneTest, KeptCommandsAreRefusedOnceTheDevicesFaultsCha
     ASSERT_EQ(device->BeginScene(), DD_OK);
     EXPECT_FALSE(device->RepeatKept(kept));
     ASSERT_EQ(device->EndScene(), DD_OK);
+    device->Release();
+    target->Release();
+}
+
+// What the device logs of the primitives it draws stands for them: replayed in order over the
+// picture before the scene, where it drew again only what changed, they give the scene's pixels.
+// With no log set nothing is logged.
+TEST_P(Device3DUnchangedSceneTest, LoggedPrimitivesReplayedOverThePictureBeforeGiveTheScene)
+{
+    Surface* target = MakeTarget();
+    Device3D* device = MakeDevice(target);
+    float shift = 0;
+    const auto draw = [&shift](Scene& s, int) {
+        s.Background();
+        s.Sprite(10 + shift, 8, 16, 16, s.faded, 0xC0FFFFFF);
+        s.Fan(40, 20 + shift, 20, 12, s.faded);
+        s.Triangle(SceneVertex(60 - shift, 40, 0xFFFFFFFF, 0, 0), SceneVertex(90, 44, 0xFFFFFFFF, 1, 0),
+            SceneVertex(70, 62, 0xFFFFFFFF, 0.5f, 1), s.faded);
+    };
+    Draw(device, draw, 1);
+    const std::vector<uint32_t> before = Raw(target);
+    shift = 3.5f;
+    std::vector<DrawnPrimitive> log;
+    LogDrawnPrimitives(&log);
+    Draw(device, draw, 1);
+    LogDrawnPrimitives(nullptr);
+    const std::vector<uint32_t> drawn = Raw(target);
+    ASSERT_FALSE(log.empty());
+
+    std::vector<uint32_t> replayed = before;
+    for (const DrawnPrimitive& p : log) {
+        RasterSetup setup;
+        setup.target = {reinterpret_cast<uint8_t*>(replayed.data()), kWidth * 4, kWidth, kHeight, p.format};
+        setup.clip = p.clip;
+        setup.texture = p.textured ? &p.texture : nullptr;
+        setup.state = p.state;
+        setup.faults = p.faults;
+        RasterPrimitive(setup, p.type, p.vertices.data(), static_cast<uint32_t>(p.vertices.size()), p.bounds);
+    }
+    EXPECT_TRUE(replayed == drawn);
+    EXPECT_TRUE(replayed != before);
+
+    const size_t logged = log.size();
+    shift = 0;
+    Draw(device, draw, 1);
+    EXPECT_EQ(log.size(), logged);
     device->Release();
     target->Release();
 }
