@@ -97,7 +97,7 @@ void Device3D::NoteDrawn(const std::vector<RasterClip>& damage)
 }
 
 void Device3D::Rasterise(
-    const SceneCommand& c, const TLVertex* v, const RasterClip& within, const RasterClip* triangleReach)
+    const SceneCommand& c, const TLVertex* v, const RasterClip& within, const RasterClip* triangleReach, bool aboveKept)
 {
     RasterSetup setup;
     setup.state = c.state;
@@ -134,7 +134,7 @@ void Device3D::Rasterise(
         RasterFill(setup.target, setup.clip, c.color);
         return;
     }
-    if (std::vector<DrawnPrimitive>* log = DrawnPrimitivesLog(); log && !IsSpriteList(c.type, c.count))
+    if (std::vector<DrawnPrimitive>* log = DrawnPrimitivesLog(); log && aboveKept && !IsSpriteList(c.type, c.count))
         log->push_back({setup.target.format, setup.state, setup.faults, setup.clip, texture, c.texture != nullptr,
             c.type, Intersect(c.bounds, setup.clip), std::vector<TLVertex>(v, v + c.count)});
     RasterPrimitive(setup, c.type, v, c.count, c.bounds, triangleReach);
@@ -343,7 +343,7 @@ void Device3D::DrawDamage(const std::vector<RasterClip>& damage, bool restore)
             if (index == below && backdrop && !restored)
                 keep();
             if ((index++ >= below || !restored) && !IsEmpty(Intersect(c.bounds, r)))
-                Rasterise(c, pool + c.first, r, reachesWithin(c, pool, index - 1, r));
+                Rasterise(c, pool + c.first, r, reachesWithin(c, pool, index - 1, r), backdrop && index > below);
         });
         if (index == below && backdrop && !restored)
             keep();

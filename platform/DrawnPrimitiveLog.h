@@ -1,7 +1,8 @@
 #pragma once
-// The primitives the software device draws other than its lists of sprites (whose additions
-// SpriteAdditionLog tells), as it draws them, for a benchmark that weighs a frame against the
-// pixel work it needs.
+// The primitives the software device draws where a scene changed above the kept pixels of its
+// still bottom, other than its lists of sprites (whose additions SpriteAdditionLog tells), as it
+// draws them, for a benchmark that weighs a frame against the pixel work it needs: what lies
+// below them is what a still copy of the bottom gives.
 #include "platform/Direct3DRaster.h"
 
 #include <cstdint>
