@@ -8,15 +8,20 @@
 //
 // The 3-D menu's title stars, added bit-exactly, cost about as much as a memcpy of the screen on
 // their own, so its goal is set by a floor timed in the same turns instead: the least a program
-// showing that frame does. Each frame's sprite additions are logged as the device makes them
-// (the stars, and any other sprite added by its texel grid where the frame draws); the floor
-// replays the last frame's: the pixels of each row from the leftmost to the rightmost this
-// frame's and the last frame's sprites cover are put back from a still copy of the scene, the
-// sprites added at the same places by the device's own sprite kernel, and those pixels copied
-// to the screen shown and from there, their spare top byte cleared as the window's frame has it,
-// to the window's frame: the game's present converts the rows that changed into the frame the
-// window is sent, as the bare SDL program hands its changed rows to the window too. Goal: that
-// frame within 1.3 x the floor.
+// showing those frames does. Each frame's draws are logged as the device makes them: the sprites
+// it adds by their texel grid (the stars, and any other such sprite where the frame draws), and
+// every other primitive it draws where the scene changed (the menu's other animations, a lamp or
+// the owl turning to its next picture now and then, and what lies over them: pixel work any
+// program showing those frames does). The floor replays the latest frames, one a call, each
+// after the frame before it: each row's span from the leftmost to the rightmost pixel the two
+// frames' draws cover is worked out from their lists (timed with the floor, which needs it, as
+// the frame's own damage is timed with the frame; only the logging is the frame's), the pixels
+// of those spans are put back from a still copy of the scene, the sprites added at the same
+// places by the device's own sprite kernel and the other primitives drawn by the device's own
+// drawing of a primitive, and those pixels copied to the screen shown and from there, their
+// spare top byte cleared as the window's frame has it, to the window's frame: the game's present
+// converts the rows that changed into the frame the window is sent, as the bare SDL program
+// hands its changed rows to the window too. Goal: those frames within 1.3 x the floor.
 #include "Core/GameFolders.h"
 #include "Core/LevelActionData.h"
 #include "Core/PlaySession.h"
@@ -38,9 +43,11 @@
 #include "library/ui/gui/BasicScreen.h"
 #include "platform/Backend.h"
 #include "platform/Clock.h"
+#include "platform/Direct3DScene.h"
 #include "platform/Direct3DShadeWide.h"
 #include "platform/DirectDrawEnvironment.h"
 #include "platform/DirectDrawInternal.h"
+#include "platform/DrawnPrimitiveLog.h"
 #include "platform/Folders.h"
 #include "platform/Settings.h"
 #include "platform/SpriteAdditionLog.h"
@@ -212,75 +219,105 @@ private:
     std::unique_ptr<BenchGameApp> m_app;
 };
 
-// The least a frame with the logged sprite additions does (see the top of the file): the pixels
-// the sprites cover, this frame's and the last one's, row by row put back, added onto and shown.
+// The least the logged frames do (see the top of the file), each in turn: the pixels its draws
+// cover, its own and the frame's before, row by row put back, drawn onto and shown.
 class AdditionsFloor {
 public:
-    // The additions of the frame just drawn; the ones before are the last frame's. Taking them
-    // is timed with the frame: each frame's rows are reached once, in lists of lefts and rights
-    // that the compiler walks a vector at a time, and the last frame's are kept.
-    void Take(const std::vector<platform::dd::SpriteAddition>& frame)
+    // What the device logged of one frame.
+    struct Frame {
+        std::vector<platform::dd::SpriteAddition> additions;
+        std::vector<platform::dd::DrawnPrimitive> drawn;
+    };
+    // The frame just drawn (its lists are taken, left with those of a frame let go); the latest
+    // frames are kept, each replayed in turn after the frame before it.
+    void Take(Frame& frame)
     {
-        m_now = frame;
-        std::swap(m_lastLeft, m_nowLeft);
-        std::swap(m_lastRight, m_nowRight);
-        m_nowLeft.assign(kHeight, kWidth);
-        m_nowRight.assign(kHeight, 0);
-        for (const platform::dd::SpriteAddition& a : m_now) {
-            const int top = std::max(a.y, 0), bottom = std::min(a.y + a.rows, kHeight);
-            const int left = std::max(a.x, 0), right = std::min(a.x + a.count, kWidth);
-            int* lefts = m_nowLeft.data();
-            int* rights = m_nowRight.data();
-            for (int y = top; y < bottom; ++y) {
-                lefts[y] = std::min(lefts[y], left);
-                rights[y] = std::max(rights[y], right);
-            }
-        }
-        m_spans.resize(kHeight);
-        for (size_t y = 0; y < m_spans.size(); ++y)
-            m_spans[y] = {std::min(m_lastLeft[y], m_nowLeft[y]), std::max(m_lastRight[y], m_nowRight[y])};
+        Frame& slot = m_frames[m_taken++ % kFrames];
+        slot.additions.swap(frame.additions);
+        slot.drawn.swap(frame.drawn);
     }
+    size_t Additions() const { return m_taken ? m_frames[(m_taken - 1) % kFrames].additions.size() : 0; }
     // The additions that took another path than the sprite kernel's (too narrow for it).
     size_t Narrow() const { return m_narrow; }
     void Run()
     {
+        // The kept frames after the oldest, in the order they were drawn.
+        const size_t kept = std::min(m_taken, kFrames);
+        if (kept < 2)
+            return;
+        const size_t at = m_taken - kept + 1 + m_replayed++ % (kept - 1);
+        const Frame& now = m_frames[at % kFrames];
+        Spans(m_frames[(at - 1) % kFrames], now);
         const platform::dd::AddSpriteSixteenthsFunction add = platform::dd::WideAddSpriteSixteenths();
-        for (size_t y = 0; y < m_spans.size(); ++y)
-            if (m_spans[y].left < m_spans[y].right)
-                std::memcpy(Pixel(m_screen, y, m_spans[y].left), Pixel(m_scene, y, m_spans[y].left),
-                    static_cast<size_t>(m_spans[y].right - m_spans[y].left) * 4);
+        for (size_t y = 0; y < kHeight; ++y)
+            if (m_left[y] < m_right[y])
+                std::memcpy(Pixel(m_screen, y, m_left[y]), Pixel(m_scene, y, m_left[y]),
+                    static_cast<size_t>(m_right[y] - m_left[y]) * 4);
         m_narrow = 0;
-        for (const platform::dd::SpriteAddition& a : m_now)
+        for (const platform::dd::SpriteAddition& a : now.additions)
             if (add(a.texels, a.width, a.height, a.top, a.rows, a.first, a.fu, a.fv,
                     reinterpret_cast<uint8_t*>(Pixel(m_screen, static_cast<size_t>(a.y), a.x)), kWidth * 4, a.count)
                 < a.count)
                 ++m_narrow;
-        for (size_t y = 0; y < m_spans.size(); ++y)
-            if (m_spans[y].left < m_spans[y].right)
-                std::memcpy(Pixel(m_shown, y, m_spans[y].left), Pixel(m_screen, y, m_spans[y].left),
-                    static_cast<size_t>(m_spans[y].right - m_spans[y].left) * 4);
-        for (size_t y = 0; y < m_spans.size(); ++y)
-            if (m_spans[y].left < m_spans[y].right)
-                m_toWindow(reinterpret_cast<const uint8_t*>(Pixel(m_shown, y, m_spans[y].left)),
-                    Pixel(m_window, y, m_spans[y].left), m_spans[y].right - m_spans[y].left);
+        for (const platform::dd::DrawnPrimitive& p : now.drawn) {
+            platform::dd::RasterSetup setup;
+            setup.target = {reinterpret_cast<uint8_t*>(m_screen.data()), kWidth * 4, kWidth, kHeight, p.format};
+            setup.clip = p.clip;
+            setup.texture = p.textured ? &p.texture : nullptr;
+            setup.state = p.state;
+            setup.faults = p.faults;
+            platform::dd::RasterPrimitive(
+                setup, p.type, p.vertices.data(), static_cast<uint32_t>(p.vertices.size()), p.bounds);
+        }
+        for (size_t y = 0; y < kHeight; ++y)
+            if (m_left[y] < m_right[y])
+                std::memcpy(Pixel(m_shown, y, m_left[y]), Pixel(m_screen, y, m_left[y]),
+                    static_cast<size_t>(m_right[y] - m_left[y]) * 4);
+        for (size_t y = 0; y < kHeight; ++y)
+            if (m_left[y] < m_right[y])
+                m_toWindow(reinterpret_cast<const uint8_t*>(Pixel(m_shown, y, m_left[y])),
+                    Pixel(m_window, y, m_left[y]), m_right[y] - m_left[y]);
         benchmark::DoNotOptimize(m_shown.data());
         benchmark::DoNotOptimize(m_window.data());
     }
 
 private:
-    struct Span {
-        int left, right;
-    };
+    static constexpr size_t kFrames = 64;
+
+    // Each row's span from the leftmost to the rightmost pixel (past it) the two frames' draws
+    // cover: the rows are reached once for each draw, in lists of lefts and rights that the
+    // compiler walks a vector at a time.
+    void Spans(const Frame& last, const Frame& now)
+    {
+        m_left.assign(kHeight, kWidth);
+        m_right.assign(kHeight, 0);
+        for (const Frame* frame : {&last, &now}) {
+            for (const platform::dd::SpriteAddition& a : frame->additions)
+                Reach(a.x, a.y, a.x + a.count, a.y + a.rows);
+            for (const platform::dd::DrawnPrimitive& p : frame->drawn)
+                Reach(p.bounds.left, p.bounds.top, p.bounds.right, p.bounds.bottom);
+        }
+    }
+    void Reach(int left, int top, int right, int bottom)
+    {
+        top = std::max(top, 0);
+        bottom = std::min(bottom, kHeight);
+        left = std::max(left, 0);
+        right = std::min(right, kWidth);
+        int* lefts = m_left.data();
+        int* rights = m_right.data();
+        for (int y = top; y < bottom; ++y) {
+            lefts[y] = std::min(lefts[y], left);
+            rights[y] = std::max(rights[y], right);
+        }
+    }
     static uint32_t* Pixel(std::vector<uint32_t>& image, size_t y, int x)
     {
         return image.data() + y * kWidth + static_cast<size_t>(x);
     }
-    std::vector<platform::dd::SpriteAddition> m_now;
-    // Each row's leftmost and rightmost pixel (past it) the last frame's and this frame's
-    // additions cover, and the span of the two.
-    std::vector<int> m_lastLeft = std::vector<int>(kHeight, kWidth), m_lastRight = std::vector<int>(kHeight, 0);
-    std::vector<int> m_nowLeft = m_lastLeft, m_nowRight = m_lastRight;
-    std::vector<Span> m_spans;
+    std::vector<Frame> m_frames = std::vector<Frame>(kFrames);
+    size_t m_taken = 0, m_replayed = 0;
+    std::vector<int> m_left, m_right;
     std::vector<uint32_t> m_scene = std::vector<uint32_t>(static_cast<size_t>(kWidth) * kHeight, 0x00203040u);
     std::vector<uint32_t> m_screen = m_scene, m_shown = m_scene, m_window = m_scene;
     // The game's present converts rows with the same function.
@@ -321,22 +358,28 @@ void Contest(benchmark::State& state, bool threeD, bool level)
             state.SkipWithError("the processor lacks the device's sprite kernel (AVX2)");
             return;
         }
-        std::vector<platform::dd::SpriteAddition> additions;
+        AdditionsFloor::Frame logged;
+        double others = 0; // the primitives drawn besides the sprite lists, over all frames
         AdditionsFloor floor;
         auto loggedFrame = [&] {
-            additions.clear();
-            platform::dd::LogSpriteAdditions(&additions);
+            logged.additions.clear();
+            logged.drawn.clear();
+            platform::dd::LogSpriteAdditions(&logged.additions);
+            platform::dd::LogDrawnPrimitives(&logged.drawn);
             game.Frame();
             platform::dd::LogSpriteAdditions(nullptr);
+            platform::dd::LogDrawnPrimitives(nullptr);
             ++frames;
-            floor.Take(additions);
+            others += static_cast<double>(logged.drawn.size());
+            floor.Take(logged);
         };
         loggedFrame();
         loggedFrame();
         Bench::Contest(state, {{"frame_3d", loggedFrame}, {"memcpy", memcpyScreen}, {"floor", [&] { floor.Run(); }}},
             {{"floor", 1.3}});
-        state.counters["additions"] = static_cast<double>(additions.size());
+        state.counters["additions"] = static_cast<double>(floor.Additions());
         state.counters["narrow"] = static_cast<double>(floor.Narrow());
+        state.counters["others"] = frames ? others / static_cast<double>(frames) : 0;
     } else {
         Bench::Contest(state, {{threeD ? "frame_3d" : "frame_2d", frame}, {"memcpy", memcpyScreen}}, {{"memcpy", 2.0}});
     }

@@ -137,9 +137,10 @@ private:
     void Record(SceneCommand& command);
     // Draws the part of the command within `within` onto the target. A list may come with the
     // reach of each of its triangles (see TriangleReaches), by which its sprites outside `within`
-    // are passed by without their bounds worked out again.
+    // are passed by without their bounds worked out again. `aboveKept`: it lies above the kept
+    // pixels of a still bottom (what DrawnPrimitivesLog is told of).
     void Rasterise(const SceneCommand& command, const TLVertex* vertices, const RasterClip& within,
-        const RasterClip* triangleReach = nullptr);
+        const RasterClip* triangleReach = nullptr, bool aboveKept = false);
     // Logs what the device drew on its target, for the readers that copy the target on.
     void NoteDrawn(const RasterClip& drawn);
     void NoteDrawn(const std::vector<RasterClip>& drawn);

@@ -5,6 +5,7 @@
 #include "platform/Direct3DScene.h"
 #include "platform/Direct3DSurfaceNotes.h"
 #include "platform/DirectDrawInternal.h"
+#include "platform/DrawnPrimitiveLog.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -96,7 +97,7 @@ void Device3D::NoteDrawn(const std::vector<RasterClip>& damage)
 }
 
 void Device3D::Rasterise(
-    const SceneCommand& c, const TLVertex* v, const RasterClip& within, const RasterClip* triangleReach)
+    const SceneCommand& c, const TLVertex* v, const RasterClip& within, const RasterClip* triangleReach, bool aboveKept)
 {
     RasterSetup setup;
     setup.state = c.state;
@@ -133,9 +134,17 @@ void Device3D::Rasterise(
         RasterFill(setup.target, setup.clip, c.color);
         return;
     }
-    const uint32_t count = c.count;
-    const bool cull = count > 6 && !Contains(setup.clip, c.bounds);
-    switch (c.type) {
+    if (std::vector<DrawnPrimitive>* log = DrawnPrimitivesLog(); log && aboveKept && !IsSpriteList(c.type, c.count))
+        log->push_back({setup.target.format, setup.state, setup.faults, setup.clip, texture, c.texture != nullptr,
+            c.type, Intersect(c.bounds, setup.clip), std::vector<TLVertex>(v, v + c.count)});
+    RasterPrimitive(setup, c.type, v, c.count, c.bounds, triangleReach);
+}
+
+void RasterPrimitive(const RasterSetup& setup, PrimitiveType type, const TLVertex* v, uint32_t count,
+    const RasterClip& bounds, const RasterClip* triangleReach)
+{
+    const bool cull = count > 6 && !Contains(setup.clip, bounds);
+    switch (type) {
     case PrimitiveType::TriangleList: {
         const SpriteQuadState quads = count >= 6 ? SpriteQuadStateOf(setup) : SpriteQuadState();
         for (uint32_t i = 0; i + 2 < count; i += 3) {
@@ -143,7 +152,7 @@ void Device3D::Rasterise(
             // outside it is passed by before it is set up to be drawn.
             if (cull && i + 5 < count
                 && IsEmpty(triangleReach ? Intersect(Union(triangleReach[i / 3], triangleReach[i / 3 + 1]), setup.clip)
-                                         : PrimitiveBounds(v + i, 6, setup.clip, c.faults))) {
+                                         : PrimitiveBounds(v + i, 6, setup.clip, setup.faults))) {
                 i += 3;
                 continue;
             }
@@ -334,7 +343,7 @@ void Device3D::DrawDamage(const std::vector<RasterClip>& damage, bool restore)
             if (index == below && backdrop && !restored)
                 keep();
             if ((index++ >= below || !restored) && !IsEmpty(Intersect(c.bounds, r)))
-                Rasterise(c, pool + c.first, r, reachesWithin(c, pool, index - 1, r));
+                Rasterise(c, pool + c.first, r, reachesWithin(c, pool, index - 1, r), backdrop && index > below);
         });
         if (index == below && backdrop && !restored)
             keep();

@@ -172,6 +172,13 @@ inline RasterClip Union(const RasterClip& a, const RasterClip& b)
     return {a.left < b.left ? a.left : b.left, a.top < b.top ? a.top : b.top, a.right > b.right ? a.right : b.right,
         a.bottom > b.bottom ? a.bottom : b.bottom};
 }
+// Draws a primitive of `count` vertices within `setup.clip` as the device draws a command it
+// recorded, `bounds` holding every pixel it may write: lists of sprites and rectangles by their
+// own kernels, the rest a triangle or line at a time. A list reaching past the clip passes by its
+// pairs of triangles outside it, found by their reaches when `triangleReach` is given (see
+// TriangleReaches).
+void RasterPrimitive(const RasterSetup& setup, PrimitiveType type, const TLVertex* v, uint32_t count,
+    const RasterClip& bounds, const RasterClip* triangleReach = nullptr);
 // The pixels a four-vertex strip or fan covers wholly when it is an axis-aligned rectangle;
 // empty otherwise.
 RasterClip QuadRectangle(const TLVertex* v, bool fan, const RasterClip& clip);

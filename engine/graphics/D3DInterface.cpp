@@ -166,6 +166,7 @@ bool D3DInterface::PreDraw()
     d.SetRenderState(RenderState::ZEnable, 0);
     d.SetRenderState(RenderState::CullMode, D3DCULL_NONE);
     mSceneBegun = true;
+    mBlendMode = -1;
     gD3DDeviceLimits.mLinearFilter = false;
     return true;
 }
@@ -188,6 +189,8 @@ bool D3DInterface::RepeatKept(uint64_t stamp) { return PreDraw() && mD3DDevice->
 
 void D3DInterface::SetDrawMode(int drawMode)
 {
+    if (drawMode == mBlendMode)
+        return;
     uint32_t src, dest;
     switch (drawMode) {
     case 0:
@@ -205,8 +208,9 @@ void D3DInterface::SetDrawMode(int drawMode)
     default:
         return;
     }
-    mD3DDevice->SetRenderState(RenderState::SrcBlend, src);
-    mD3DDevice->SetRenderState(RenderState::DestBlend, dest);
+    const bool set = !Failed(mD3DDevice->SetRenderState(RenderState::SrcBlend, src))
+        && !Failed(mD3DDevice->SetRenderState(RenderState::DestBlend, dest));
+    mBlendMode = set ? drawMode : -1;
 }
 
 void D3DInterface::SetLinearFilter(Device3D* device, bool linear)

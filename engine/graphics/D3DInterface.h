@@ -34,6 +34,9 @@ public:
     platform::dd::Device3D* mD3DDevice = nullptr;
     platform::dd::Viewport7 mViewport;
     bool mSceneBegun = false;
+    // The draw mode the device's blend states are set for in the scene under way; -1: not known.
+    // Images drawn one after another in one mode set them once.
+    int mBlendMode = -1;
     std::set<MemoryImage*> mTextureImages; // images that own textures; under the display's lock
 
     D3DInterface();

@@ -134,7 +134,8 @@ void Title::draw(Engine::Graphics& g)
 {
     if (!m_enabled)
         return;
-    TrianglesDrawer drawer;
+    TrianglesDrawer& drawer = m_drawer;
+    drawer.clear();
     {
         // The stars' additions in a row are timed as one, not each with readings of its own.
         ProfileRun adds;

@@ -5,6 +5,7 @@
 // short winds the mouse leaves behind push the stars sideways. The stars live, move and show only
 // while drawing goes through the 3-D device; otherwise they stand still and nothing is drawn.
 #include "gui/screens/Fair.h"
+#include "gui/screens/TrianglesDrawer.h"
 #include "gui/screens/WindCommon.h"
 #include "library/Geometry.h"
 
@@ -44,6 +45,7 @@ private:
     core::ImageCache* m_image_cache;
     bool m_enabled = true;
     std::vector<Fair> m_fairs;
+    TrianglesDrawer m_drawer; // kept, with its room, from one drawing to the next
     WindCommon m_common_wind;
     math::Point2<int> m_last_mouse{-1, -1};
     std::vector<std::shared_ptr<Wind>> m_mouse_winds;

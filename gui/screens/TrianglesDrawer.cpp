@@ -10,17 +10,9 @@ namespace tovak::brakken::gui {
 
 namespace {
 
-struct Group {
-    Engine::Image* image = nullptr;
-    float width = 0; // the picture's, for its spots' texture coordinates
-    float height = 0;
-    std::vector<Engine::TexturedVertex> vertices;
-};
-
-void append_spot(Group& group, const ui::AnimationSpot& spot)
+// Writes the spot's two triangles at `out`, of a picture of width x height.
+void write_spot(Engine::TexturedVertex* out, float width, float height, const ui::AnimationSpot& spot)
 {
-    const float width = group.width;
-    const float height = group.height;
     const math::Point2<float> p = spot.float_position();
     const math::Dimensions2<int> size = spot.dimensions();
     const float x0 = p.x;
@@ -35,9 +27,6 @@ void append_spot(Group& group, const ui::AnimationSpot& spot)
     const float v1 = static_cast<float>(bottom) / height;
     // Each field is written where it goes: six vertices made first and then copied would be
     // stored in parts and read back whole, which stalls.
-    const size_t at = group.vertices.size();
-    group.vertices.resize(at + 6);
-    Engine::TexturedVertex* out = group.vertices.data() + at;
     const auto corner = [](Engine::TexturedVertex& v, float x, float y, float u, float t) {
         v.mX = x;
         v.mY = y;
@@ -65,30 +54,45 @@ void TrianglesDrawer::add_item(ui::AnimationSpot* spot)
 void TrianglesDrawer::draw(Engine::Graphics& g)
 {
     ProfileTimeMeasure scope("TrianglesDrawer::draw");
-    std::vector<Group> groups;
+    m_used = 0;
     {
         ProfileTimeMeasure triangles("TrianglesDrawer::draw: create_trianlges");
-        for (const ui::AnimationSpot* spot : m_items) {
-            Engine::Image* const image = spot->image();
-            Group* group = nullptr;
-            for (Group& candidate : groups)
-                if (candidate.image == image) {
-                    group = &candidate;
-                    break;
-                }
-            if (group == nullptr) {
-                group = &groups.emplace_back();
-                group->image = image;
-                group->width = static_cast<float>(image->GetWidth());
-                group->height = static_cast<float>(image->GetHeight());
-                group->vertices.reserve(6 * m_items.size());
+        // Each group's room is made once its spots are counted (and kept for the next drawing):
+        // a spot then writes its six vertices where they go.
+        m_group_of.resize(m_items.size());
+        for (size_t i = 0; i < m_items.size(); ++i) {
+            Engine::Image* const image = m_items[i]->image();
+            size_t group = 0;
+            while (group < m_used && m_groups[group].image != image)
+                ++group;
+            if (group == m_used) {
+                if (m_used == m_groups.size())
+                    m_groups.emplace_back();
+                Group& made = m_groups[m_used++];
+                made.image = image;
+                made.width = static_cast<float>(image->GetWidth());
+                made.height = static_cast<float>(image->GetHeight());
+                made.count = 0;
             }
-            append_spot(*group, *spot);
+            m_group_of[i] = group;
+            m_groups[group].count += 6;
+        }
+        for (size_t group = 0; group < m_used; ++group) {
+            Group& made = m_groups[group];
+            if (made.vertices.size() < made.count)
+                made.vertices.resize(made.count);
+            made.count = 0;
+        }
+        for (size_t i = 0; i < m_items.size(); ++i) {
+            Group& group = m_groups[m_group_of[i]];
+            write_spot(group.vertices.data() + group.count, group.width, group.height, *m_items[i]);
+            group.count += 6;
         }
     }
     ProfileTimeMeasure engine("TrianglesDrawer::draw: Engine::draw");
-    for (const Group& group : groups)
-        g.DrawTexturedTriangles(group.image, group.vertices.data(), static_cast<int>(group.vertices.size() / 3));
+    for (size_t group = 0; group < m_used; ++group)
+        g.DrawTexturedTriangles(
+            m_groups[group].image, m_groups[group].vertices.data(), static_cast<int>(m_groups[group].count / 3));
 }
 
 } // namespace tovak::brakken::gui

@@ -4,6 +4,7 @@
 
 #include "platform/Direct3D.h"
 #include "platform/DirectDrawEnvironment.h"
+#include "platform/DrawnPrimitiveLog.h"
 #include "tests/platform/GameRenderStates.h"
 #include "tests/platform/SurfaceMaker.h"
 
@@ -576,6 +577,66 @@ TEST_P(Device3DUnchangedSceneTest, KeptCommandsAreRefusedOnceTheDevicesFaultsCha
     ASSERT_EQ(device->BeginScene(), DD_OK);
     EXPECT_FALSE(device->RepeatKept(kept));
     ASSERT_EQ(device->EndScene(), DD_OK);
+    device->Release();
+    target->Release();
+}
+
+// What the device logs of the primitives it draws above a still bottom stands for them: where it
+// drew again only what changed, the bottom's pixels put back in each place it drew and the logged
+// primitives drawn over them in order give the scene's pixels. With no log set nothing is logged.
+TEST_P(Device3DUnchangedSceneTest, LoggedPrimitivesOverTheStillBottomGiveTheScene)
+{
+    Surface* target = MakeTarget();
+    Device3D* device = MakeDevice(target);
+    float shift = 0;
+    const auto draw = [&shift](Scene& s, int) {
+        s.Background();
+        s.Sprite(10 + shift, 8, 16, 16, s.faded, 0xC0FFFFFF);
+        // Still, but over the moving sprite, and a triangle apart.
+        s.Fan(20, 12, 20, 12, s.faded);
+        s.Triangle(SceneVertex(60, 40, 0xFFFFFFFF, 0, 0), SceneVertex(90, 44, 0xFFFFFFFF, 1, 0),
+            SceneVertex(70, 62, 0xFFFFFFFF, 0.5f, 1), s.faded);
+    };
+    // The bottom is kept over a few scenes, and put back from then on.
+    for (int scene = 0; scene < 4; ++scene) {
+        shift = static_cast<float>(scene % 2) * 3.5f;
+        Draw(device, draw, 1);
+    }
+    const std::vector<uint32_t> before = Raw(target);
+    shift = 1.5f;
+    std::vector<DrawnPrimitive> log;
+    LogDrawnPrimitives(&log);
+    Draw(device, draw, 1);
+    LogDrawnPrimitives(nullptr);
+    const std::vector<uint32_t> drawn = Raw(target);
+    ASSERT_FALSE(log.empty());
+
+    const std::vector<uint32_t> bottom = WholeRedraw(before, [](Scene& s, int) { s.Background(); });
+    std::vector<uint32_t> replayed = before;
+    RasterClip restored{};
+    for (const DrawnPrimitive& p : log) {
+        if (p.clip.left != restored.left || p.clip.top != restored.top || p.clip.right != restored.right
+            || p.clip.bottom != restored.bottom) {
+            restored = p.clip;
+            for (int y = p.clip.top; y < p.clip.bottom; ++y)
+                for (int x = p.clip.left; x < p.clip.right; ++x)
+                    replayed[static_cast<size_t>(y) * kWidth + x] = bottom[static_cast<size_t>(y) * kWidth + x];
+        }
+        RasterSetup setup;
+        setup.target = {reinterpret_cast<uint8_t*>(replayed.data()), kWidth * 4, kWidth, kHeight, p.format};
+        setup.clip = p.clip;
+        setup.texture = p.textured ? &p.texture : nullptr;
+        setup.state = p.state;
+        setup.faults = p.faults;
+        RasterPrimitive(setup, p.type, p.vertices.data(), static_cast<uint32_t>(p.vertices.size()), p.bounds);
+    }
+    EXPECT_TRUE(replayed == drawn);
+    EXPECT_TRUE(replayed != before);
+
+    const size_t logged = log.size();
+    shift = 0;
+    Draw(device, draw, 1);
+    EXPECT_EQ(log.size(), logged);
     device->Release();
     target->Release();
 }

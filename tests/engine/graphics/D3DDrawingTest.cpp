@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -110,6 +111,46 @@ TEST_F(D3DDrawing, LinesFillsAndPolygons)
     // The untextured draws unset the texture first.
     d3d.DrawLine(1, 1, 20, 5, Color::White, 0);
     EXPECT_EQ(D3DTest::LinesStarting(TakeCallLog(), "SetTexture"), std::vector<std::string>{"SetTexture none"});
+}
+
+// Each draw blends as its mode says, though the blend states are set only where the mode changes:
+// a new scene sets the renderer's states afresh, and the mode of the scene before is set again.
+TEST_F(D3DDrawing, EachDrawBlendsByItsModeWithTheStatesSetOnlyWhereItChanges)
+{
+    D3DInterface& d3d = mDisplay.D3D();
+    struct Blend {
+        uint32_t src = 0, dest = 0;
+        bool operator==(const Blend&) const = default;
+    };
+    const Blend normal{D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA}, additive{D3DBLEND_SRCALPHA, D3DBLEND_ONE},
+        multiply{D3DBLEND_ZERO, D3DBLEND_SRCCOLOR};
+    // The blend each draw of the log was made with, and how many blend states were set.
+    Blend now;
+    const auto drawn = [&now](size_t& set) {
+        std::vector<Blend> blends;
+        set = 0;
+        for (const std::string& line : TakeCallLog()) {
+            unsigned state = 0, value = 0;
+            if (std::sscanf(line.c_str(), "SetRenderState %u %u", &state, &value) == 2
+                && (state == static_cast<unsigned>(RenderState::SrcBlend)
+                    || state == static_cast<unsigned>(RenderState::DestBlend))) {
+                (state == static_cast<unsigned>(RenderState::SrcBlend) ? now.src : now.dest) = value;
+                ++set;
+            } else if (line.rfind("DrawPrimitive", 0) == 0) {
+                blends.push_back(now);
+            }
+        }
+        return blends;
+    };
+    size_t set = 0;
+    for (int mode : {1, 1, 0, 0, 2, 1})
+        d3d.Blt(&mSmall, 10, 10, Rect(0, 0, 64, 64), Color::White, mode, false);
+    EXPECT_EQ(drawn(set), (std::vector<Blend>{additive, additive, normal, normal, multiply, additive}));
+    EXPECT_EQ(set, 8u);
+    d3d.EndScene();
+    for (int mode : {1, 1})
+        d3d.Blt(&mSmall, 10, 10, Rect(0, 0, 64, 64), Color::White, mode, false);
+    EXPECT_EQ(drawn(set), (std::vector<Blend>{additive, additive}));
 }
 
 TEST(D3DClipper, IntersectionsInterpolateTheirAttributes)

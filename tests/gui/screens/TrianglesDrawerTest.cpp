@@ -83,6 +83,21 @@ TEST(TrianglesDrawer, EachPictureIsOneCallOfTwoTrianglesPerSpotInTheOrderOfFirst
     ASSERT_EQ(screen.vertices[1].size(), 12u);
     EXPECT_EQ(screen.vertices[1][11].mX, 54.0f); // the stopped spot's far corner
     EXPECT_EQ(screen.vertices[1][11].mY, 64.0f);
+
+    // Cleared and filled again, the drawer keeps its room but draws only the new spots, their
+    // pictures in their own order.
+    drawer.clear();
+    drawer.add_item(b.get());
+    drawer.add_item(c.get());
+    SceneRecorder again(100, 100);
+    Engine::Graphics h(&again);
+    drawer.draw(h);
+    ASSERT_EQ(again.pictures, (std::vector<Engine::Image*>{dots.get(), stars.get()}));
+    ASSERT_EQ(again.vertices.size(), 2u);
+    EXPECT_EQ(again.vertices[0].size(), 6u);
+    ASSERT_EQ(again.vertices[1].size(), 6u);
+    EXPECT_EQ(again.vertices[1][5].mX, third[5].x);
+    EXPECT_EQ(again.vertices[1][5].mV, third[5].v);
 }
 
 } // namespace
