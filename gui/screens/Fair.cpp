@@ -216,8 +216,7 @@ void Fair::emit(int count, SkinReads& reads)
     for (int k = 0; k < count; ++k) {
         const float t = random_fraction();
         const float h = top_shape(t);
-        auto star = std::allocate_shared<MovableAnimationSpot>(
-            StarAllocator<MovableAnimationSpot>(m_star_pool), picture, contour_point(t), life, false, true, true);
+        auto star = std::make_shared<MovableAnimationSpot>(picture, contour_point(t), life, false, true, true);
         star->set_velocity({0.0f, -h / life});
         m_stars.push_back(std::move(star));
     }

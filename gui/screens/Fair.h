@@ -4,7 +4,6 @@
 // the height the shared top-shape profile gives at its place, pushed sideways by the common wind
 // and by the mouse winds over the letter.
 #include "Core/ImageLoader.h"
-#include "gui/screens/StarPool.h"
 #include "gui/screens/Wind.h"
 #include "library/Geometry.h"
 
@@ -90,7 +89,6 @@ private:
     WindCommon* m_common_wind;
     std::vector<math::Point2<float>> m_points;
     std::vector<Star> m_stars;
-    std::shared_ptr<StarPool> m_star_pool = std::make_shared<StarPool>(); // where they are made
     std::vector<std::shared_ptr<Wind>> m_held_winds; // only during update
     float m_top = 0.0f;
     float m_bottom = 0.0f;
