@@ -57,10 +57,7 @@ struct TexturedKernel {
     static void Blend(Pixel* p, uint32_t r, uint32_t g, uint32_t b, uint32_t sa)
     {
         if constexpr (Group == GroupArgb8888) {
-            if constexpr (kBilinear)
-                BlendArgb8888(p, r << 8, g << 8, b << 8, sa);
-            else
-                BlendArgb8888(p, ((r * sa) >> 8) << 8, ((g * sa) >> 8) << 8, ((b * sa) >> 8) << 8, sa);
+            BlendArgb8888Colour<kBilinear>(p, PackArgb(0, r, g, b), sa);
         } else if constexpr (Group == GroupRgb888) {
             if constexpr (kBilinear)
                 BlendRgb888(p, r, g, b, sa);
