@@ -355,7 +355,7 @@ struct TexturedKernel {
             return;
         }
         // (Four clear samples, as those written in place leave behind, change nothing.)
-        if (_mm_movemask_epi8(_mm_cmpgt_epi32(_mm_srli_epi32(t, 24), _mm_set1_epi32(8))) == 0)
+        if (kBlended && _mm_movemask_epi8(_mm_cmpgt_epi32(_mm_srli_epi32(t, 24), _mm_set1_epi32(8))) == 0)
             return;
         const std::array<int32_t, Layout::kCount> none{};
         alignas(16) uint32_t samples[4];
