@@ -105,16 +105,9 @@ struct TexturedKernel {
         static const BilinearListFunction wide = WideBilinearList();
 #if defined(__SSE2__)
         if (batch.lanes <= 4) {
-            // A small triangle's few samples: four lanes, the ones past the last taking the
-            // first's place so that they read where it does.
-            const __m128i valid = _mm_cmpgt_epi32(_mm_set1_epi32(batch.lanes), _mm_setr_epi32(0, 1, 2, 3));
-            auto lanes = [&valid](const int32_t* from) {
-                const __m128i values = _mm_load_si128(reinterpret_cast<const __m128i*>(from));
-                return _mm_or_si128(
-                    _mm_and_si128(valid, values), _mm_andnot_si128(valid, _mm_shuffle_epi32(values, 0)));
-            };
+            // A small triangle's few samples: four lanes.
             _mm_store_si128(
-                reinterpret_cast<__m128i*>(batch.samples), FetchBilinear4(c.texels, lanes(batch.u), lanes(batch.v)));
+                reinterpret_cast<__m128i*>(batch.samples), FetchBilinear4(c.texels, batch.u, batch.v, batch.lanes));
         } else
 #endif
             wide(c.texels, batch.u, batch.v, batch.lanes, batch.samples);
