@@ -16,4 +16,16 @@ using BilinearListFunction
 // The AVX2 form, or null where the processor lacks AVX2 or the build has no such form.
 BilinearListFunction WideBilinearList();
 
+// Takes FetchBilinear at (u + k du, v + k dv) for k from 0 to n - 1 (16.16 sums that wrap) for a
+// span of 32-bit pixels: where a sample is one of eight in a row, from the first, whose alphas
+// are all 240 and more, it goes to pixels[k] as an opaque pixel (alpha 0xFF) and samples[k] is
+// left clear; every other sample goes to samples[k] for the caller to shade. samples has room
+// for n rounded up to a multiple of 8. Returns whether every sample went to the pixels. (Long
+// spans of the filtered blend: most of their eights are opaque, and those cost no second pass.)
+using BilinearSpanFunction = bool (*)(const TexelSource& source, int32_t u, int32_t v, int32_t du, int32_t dv, int n,
+    uint32_t* pixels, uint32_t* samples);
+
+// The AVX2 form, or null as WideBilinearList is.
+BilinearSpanFunction WideBilinearSpan();
+
 } // namespace Engine::Raster

@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Destination formats of the triangle fillers and how a colour is written or
 // blended into each. Colours are 8-bit channels; "nearest" source terms weigh a
 // straight colour by the source weight sa, "bilinear" ones take a colour that the
@@ -74,6 +78,37 @@ inline void BlendArgb8888(uint32_t* p, uint32_t rTerm, uint32_t gTerm, uint32_t 
         return q > 255 ? 255u : q;
     };
     *p = PackArgb(0xFF, mix((d >> 16) & 0xFF, rTerm), mix((d >> 8) & 0xFF, gTerm), mix(d & 0xFF, bTerm));
+}
+
+// The same for a colour packed as 0x00RRGGBB, its source terms made here: each channel times
+// 256 where the colour is premultiplied already, else weighed by sa. Over an opaque pixel the
+// channels are worked on side by side in 16-bit lanes: every product fits them, and where the
+// sum of the kept destination and the source term passes 16 bits it saturates, which gives 255
+// as the quotient held to 255 does.
+template <bool Premultiplied>
+[[gnu::always_inline]] inline void BlendArgb8888Colour(uint32_t* p, uint32_t colour, uint32_t sa)
+{
+    auto term = [sa](uint32_t c) { return Premultiplied ? c << 8 : ((c * sa) >> 8) << 8; };
+#if defined(__SSE2__)
+    const uint32_t d = *p;
+    if ((d >> 24) != 0xFF || sa == 0) {
+        BlendArgb8888Divided(p, term((colour >> 16) & 0xFF), term((colour >> 8) & 0xFF), term(colour & 0xFF), sa);
+        return;
+    }
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i destination = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(d)), zero);
+    const __m128i source = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(colour)), zero);
+    const __m128i kept = _mm_mullo_epi16(_mm_srli_epi16(_mm_mullo_epi16(destination, _mm_set1_epi16(0xFF)), 8),
+        _mm_set1_epi16(static_cast<int16_t>(256 - sa)));
+    const __m128i terms = Premultiplied
+        ? _mm_slli_epi16(source, 8)
+        : _mm_and_si128(_mm_mullo_epi16(source, _mm_set1_epi16(static_cast<int16_t>(sa))),
+            _mm_set1_epi16(static_cast<int16_t>(0xFF00)));
+    const __m128i channels = _mm_srli_epi16(_mm_adds_epu16(kept, terms), 8);
+    *p = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(channels, channels))) | 0xFF000000u;
+#else
+    BlendArgb8888(p, term((colour >> 16) & 0xFF), term((colour >> 8) & 0xFF), term(colour & 0xFF), sa);
+#endif
 }
 
 // The destination's top byte is not an alpha: weigh its colour by 255 - sa and

@@ -119,16 +119,14 @@ inline uint32_t FetchBilinear(const TexelSource& source, int32_t u, int32_t v)
     texels[3] = _mm_castps_si128(_mm_shuffle_ps(lower01, lower23, _MM_SHUFFLE(3, 1, 3, 1)));
 }
 
-// FetchBilinear of four (u, v) at once, one a 32-bit lane, with exactly its results: every
-// weight and every product fits a 16-bit lane (the weights below 0x10000 because the fractions
-// are odd, a sum of colour times weighed alpha at most 255 x 255 because the weighed alphas add
-// up to at most 255).
-[[gnu::always_inline]] inline __m128i FetchBilinear4(const TexelSource& source, __m128i u, __m128i v)
+// FetchBilinear of four (u, v) at once, one a 32-bit lane, with exactly its results, the texels'
+// columns and rows (u and v shifted down by 16) given apart too: every weight and every product
+// fits a 16-bit lane (the weights below 0x10000 because the fractions are odd, a sum of colour
+// times weighed alpha at most 255 x 255 because the weighed alphas add up to at most 255).
+[[gnu::always_inline]] inline __m128i FetchBilinear4(
+    const TexelSource& source, __m128i u, __m128i v, const int32_t* columns, const int32_t* rows)
 {
     const __m128i columnLanes = _mm_srai_epi32(u, 16), rowLanes = _mm_srai_epi32(v, 16);
-    alignas(16) int32_t columns[4], rows[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(columns), columnLanes);
-    _mm_store_si128(reinterpret_cast<__m128i*>(rows), rowLanes);
     // Every square of four texels inside: column below width - 1 and row below height - 1 in
     // every lane, compared unsigned (a negative coordinate is far outside).
     bool inside = source.width > 1 && source.height > 1;
@@ -181,6 +179,38 @@ inline uint32_t FetchBilinear(const TexelSource& source, int32_t u, int32_t v)
     }
     const __m128i channels = _mm_packus_epi16(_mm_srli_epi16(sumLow, 8), _mm_srli_epi16(sumHigh, 8));
     return _mm_or_si128(_mm_and_si128(channels, _mm_set1_epi32(0x00FFFFFF)), _mm_slli_epi32(alpha, 24));
+}
+
+// FetchBilinear of four (u, v) at once, one a 32-bit lane, with exactly its results.
+[[gnu::always_inline]] inline __m128i FetchBilinear4(const TexelSource& source, __m128i u, __m128i v)
+{
+    alignas(16) int32_t columns[4], rows[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(columns), _mm_srai_epi32(u, 16));
+    _mm_store_si128(reinterpret_cast<__m128i*>(rows), _mm_srai_epi32(v, 16));
+    return FetchBilinear4(source, u, v, columns, rows);
+}
+
+// The same for the first `count` (1 to 4) of the coordinates u[k] and v[k] (read four at a time),
+// the lanes past them taking the first's place, so that they read where it does. The texels'
+// places are made from the coordinates as they lie in memory: taken out of the registers, they
+// would wait for the registers to be made and stored, most of the time a small triangle's few
+// samples take.
+[[gnu::always_inline]] inline __m128i FetchBilinear4(
+    const TexelSource& source, const int32_t* u, const int32_t* v, int count)
+{
+    const __m128i valid = _mm_cmpgt_epi32(_mm_set1_epi32(count), _mm_setr_epi32(0, 1, 2, 3));
+    auto lanes = [&valid](const int32_t* from) {
+        const __m128i values = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        return _mm_or_si128(_mm_and_si128(valid, values), _mm_andnot_si128(valid, _mm_shuffle_epi32(values, 0)));
+    };
+    int32_t columns[4], rows[4];
+#pragma GCC unroll 4
+    for (int i = 0; i < 4; ++i) {
+        const int k = i < count ? i : 0;
+        columns[i] = u[k] >> 16;
+        rows[i] = v[k] >> 16;
+    }
+    return FetchBilinear4(source, lanes(u), lanes(v), columns, rows);
 }
 #endif
 

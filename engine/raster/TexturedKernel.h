@@ -57,10 +57,7 @@ struct TexturedKernel {
     static void Blend(Pixel* p, uint32_t r, uint32_t g, uint32_t b, uint32_t sa)
     {
         if constexpr (Group == GroupArgb8888) {
-            if constexpr (kBilinear)
-                BlendArgb8888(p, r << 8, g << 8, b << 8, sa);
-            else
-                BlendArgb8888(p, ((r * sa) >> 8) << 8, ((g * sa) >> 8) << 8, ((b * sa) >> 8) << 8, sa);
+            BlendArgb8888Colour<kBilinear>(p, PackArgb(0, r, g, b), sa);
         } else if constexpr (Group == GroupRgb888) {
             if constexpr (kBilinear)
                 BlendRgb888(p, r, g, b, sa);
@@ -108,16 +105,9 @@ struct TexturedKernel {
         static const BilinearListFunction wide = WideBilinearList();
 #if defined(__SSE2__)
         if (batch.lanes <= 4) {
-            // A small triangle's few samples: four lanes, the ones past the last taking the
-            // first's place so that they read where it does.
-            const __m128i valid = _mm_cmpgt_epi32(_mm_set1_epi32(batch.lanes), _mm_setr_epi32(0, 1, 2, 3));
-            auto lanes = [&valid](const int32_t* from) {
-                const __m128i values = _mm_load_si128(reinterpret_cast<const __m128i*>(from));
-                return _mm_or_si128(
-                    _mm_and_si128(valid, values), _mm_andnot_si128(valid, _mm_shuffle_epi32(values, 0)));
-            };
+            // A small triangle's few samples: four lanes.
             _mm_store_si128(
-                reinterpret_cast<__m128i*>(batch.samples), FetchBilinear4(c.texels, lanes(batch.u), lanes(batch.v)));
+                reinterpret_cast<__m128i*>(batch.samples), FetchBilinear4(c.texels, batch.u, batch.v, batch.lanes));
         } else
 #endif
             wide(c.texels, batch.u, batch.v, batch.lanes, batch.samples);
@@ -227,12 +217,39 @@ struct TexturedKernel {
 #endif
     };
 
+    // Spans from this long on are sampled in place, in pieces of at most kDirectPiece pixels.
+    static constexpr int64_t kDirectSpan = 16;
+    static constexpr int kDirectPiece = 256;
+
     static void ShadeLongSpan(
         Pixel* p, int64_t n, int32_t u, int32_t v, int32_t du, int32_t dv, const Context& c, Batch& batch)
     {
         const std::array<int32_t, Layout::kCount> none{};
         int64_t i = 0;
 #if defined(__SSE2__)
+        static const BilinearSpanFunction span = WideBilinearSpan();
+        if (span && n >= kDirectSpan) {
+            // A long span is sampled in place, its opaque eights written on the way: set down in
+            // the batch, each of its pixels would cost a pointer and two coordinates stored and
+            // read back.
+            alignas(32) uint32_t samples[kDirectPiece + 8];
+            while (i < n) {
+                const int count = static_cast<int>(n - i < kDirectPiece ? n - i : kDirectPiece);
+                if (!span(c.texels, u, v, du, dv, count, p + i, samples))
+                    for (int k = 0; k < count; k += 4) {
+                        const __m128i t = _mm_load_si128(reinterpret_cast<const __m128i*>(samples + k));
+                        if (count - k >= 4)
+                            ShadeFour(p + i + k, t, c);
+                        else
+                            for (int j = k; j < count; ++j)
+                                ShadeTexel(p + i + j, samples[j], none, c);
+                    }
+                u = Fixed::Add(u, static_cast<int32_t>(static_cast<uint32_t>(count) * static_cast<uint32_t>(du)));
+                v = Fixed::Add(v, static_cast<int32_t>(static_cast<uint32_t>(count) * static_cast<uint32_t>(dv)));
+                i += count;
+            }
+            return;
+        }
         static const bool wide = WideBilinearList() != nullptr;
         if (wide) {
             // The span's coordinates are set down in the batch (long spans in pieces), four at a
@@ -330,6 +347,9 @@ struct TexturedKernel {
                     _mm_and_si128(t, _mm_set1_epi32(0x00FFFFFF)), _mm_set1_epi32(static_cast<int>(0xFF000000u))));
             return;
         }
+        // (Four clear samples, as those written in place leave behind, change nothing.)
+        if (kBlended && _mm_movemask_epi8(_mm_cmpgt_epi32(_mm_srli_epi32(t, 24), _mm_set1_epi32(8))) == 0)
+            return;
         const std::array<int32_t, Layout::kCount> none{};
         alignas(16) uint32_t samples[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(samples), t);

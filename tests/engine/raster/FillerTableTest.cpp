@@ -82,3 +82,32 @@ TEST(PixelArithmetic, BlendOverAnOpaquePixelEqualsTheDividedBlend)
                 ASSERT_EQ(fast, divided) << "sa " << sa << " destination " << std::hex << destination;
             }
 }
+
+TEST(PixelArithmetic, BlendOfAPackedColourEqualsTheDividedBlend)
+{
+    // Every source alpha and destination channel, over opaque and translucent pixels, the colour
+    // drawn at random and weighed by the alpha or taken as premultiplied already.
+    std::mt19937 random(12);
+    for (uint32_t sa = 0; sa <= 255; ++sa)
+        for (uint32_t channel = 0; channel < 256; ++channel)
+            for (int draw = 0; draw < 6; ++draw) {
+                const uint32_t colour = uint32_t(random()) & 0xFFFFFF;
+                const uint32_t alpha = draw < 4 ? 0xFFu : uint32_t(random()) & 0xFF;
+                const uint32_t destination = alpha << 24 | (channel << 8) | (uint32_t(random()) & 0xFF00FF);
+                for (bool premultiplied : {false, true}) {
+                    uint32_t terms[3];
+                    for (int k = 0; k < 3; ++k) {
+                        const uint32_t c = (colour >> (16 - 8 * k)) & 0xFF;
+                        terms[k] = premultiplied ? c << 8 : ((c * sa) >> 8) << 8;
+                    }
+                    uint32_t packed = destination, divided = destination;
+                    if (premultiplied)
+                        Engine::Raster::BlendArgb8888Colour<true>(&packed, colour, sa);
+                    else
+                        Engine::Raster::BlendArgb8888Colour<false>(&packed, colour, sa);
+                    Engine::Raster::BlendArgb8888Divided(&divided, terms[0], terms[1], terms[2], sa);
+                    ASSERT_EQ(packed, divided) << "sa " << sa << " colour " << std::hex << colour << " destination "
+                                               << destination << (premultiplied ? " premultiplied" : "");
+                }
+            }
+}
