@@ -186,11 +186,23 @@ void GameApp::set_up_window()
     platform::Window* window = GetWindow();
     if (window == nullptr)
         return;
+    // Decoding the icon would hold the first frame back; nothing shows it before that frame.
+    m_icon_due = true;
+    if (mRedrawCount > 0)
+        set_icon();
+    if (ui::skin() != nullptr)
+        window->SetTitle(ui::skin()->text("menu/window_name"));
+}
+
+void GameApp::set_icon()
+{
+    m_icon_due = false;
+    platform::Window* window = GetWindow();
+    if (window == nullptr)
+        return;
     std::unique_ptr<ImageLib::Image> icon(ImageLib::GetImage(data_path("gui/icon"), false));
     if (icon && icon->GetBits() != nullptr)
         window->SetIcon(platform::FrameView{icon->GetBits(), icon->mWidth, icon->mHeight, icon->mWidth * 4});
-    if (ui::skin() != nullptr)
-        window->SetTitle(ui::skin()->text("menu/window_name"));
 }
 
 void GameApp::FocusGained()
@@ -231,6 +243,8 @@ bool GameApp::UpdateUntilFrame()
 {
     App::UpdateUntilFrame();
     if (mRedrawCount > 0) {
+        if (m_icon_due)
+            set_icon();
         ui::load_pending_resources();
         if (m_screen_system != nullptr && m_screen_system->session_controller())
             m_screen_system->session_controller()->session().read_pending_catalogue();

@@ -51,7 +51,8 @@ public:
     // loading, ignored while the close question is open, otherwise the question is asked.
     bool can_close() override;
 
-    // The window's icon (the data folder's "gui/icon") and its localised title.
+    // The window's localised title, and its icon (the data folder's "gui/icon") once the first
+    // frame is shown.
     void set_up_window();
 
     void quit() override;
@@ -75,6 +76,7 @@ public:
 
 private:
     void trace_top_screen();
+    void set_icon();
 
     bool m_finished = false;
     core::Profiles m_profiles;
@@ -83,6 +85,7 @@ private:
     // The playlist the start plays, until the first frame is shown.
     std::string m_start_playlist;
     bool m_sleep = false;
+    bool m_icon_due = false; // set_up_window's icon, until the first frame is shown
     GameTrace m_trace;
 };
 

@@ -129,6 +129,9 @@ public:
     // converted, and `changed` gets those rectangles of `out` (all of it when the mark does not
     // fit or the surface cannot tell). The mark is updated.
     bool ReadRect(const DDRect& rect, FrameBuffer& out, ReadMark& mark, std::vector<DDRect>& changed) const;
+    // Whether every pixel of the part `rect` is the same; if so `xrgb` gets it as a 0x00RRGGBB
+    // word, as ReadRect would read it. False also where ReadRect would fail.
+    bool ReadOneColour(const DDRect& rect, uint32_t& xrgb) const;
     // Nothing written since the surface was made: every pixel is still zero.
     bool Unwritten() const;
     // Writes through locks told by their holder: while on, a lock for writing marks nothing at

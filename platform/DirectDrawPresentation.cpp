@@ -38,6 +38,16 @@ bool PrimaryPresentation::Present(bool force)
     return shown;
 }
 
+const FrameBuffer& PrimaryPresentation::LastFrame() const
+{
+    if (mColour) {
+        mFrame = FrameBuffer(mColour->width, mColour->height, mColour->xrgb);
+        mRead = &mFrame;
+        mColour.reset();
+    }
+    return mRead ? *mRead : mFrame;
+}
+
 bool PrimaryPresentation::PresentSurface(Surface* surface, const DDRect* source)
 {
     if (!surface)
@@ -49,6 +59,23 @@ bool PrimaryPresentation::PresentSurface(Surface* surface, const DDRect* source)
     FrameBuffer& frame = kept ? *kept : mFrame;
     // Shown by someone else in between, the presenter holds another picture: all of this one goes.
     const bool shownElsewhere = mPresenter.PresentedFrames() != mShownAt;
+    // Until a frame of this size has been read, a picture of one colour (the black of the start,
+    // before any screen draws) goes to the presenter as that colour: nothing is converted or
+    // copied, and the frame's pixels are made only if someone asks for them.
+    uint32_t colour = 0;
+    if (!kept && (frame.width != rect.Width() || frame.height != rect.Height())
+        && surface->ReadOneColour(rect, colour)) {
+        if (!mPresenter.PresentColour(colour, rect.Width(), rect.Height())) {
+            mShownAt = ~uint64_t{0};
+            return false;
+        }
+        mColour = ColourFrame{colour, rect.Width(), rect.Height()};
+        mRead = nullptr;
+        mMark = {};
+        mShownAt = mPresenter.PresentedFrames();
+        return true;
+    }
+    mColour.reset();
     if (shownElsewhere && kept)
         mMark = {}; // and that picture is what the frame is read into: it is read whole
     if (!surface->ReadRect(rect, frame, mMark, mChanged))

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace platform::dd {
@@ -36,8 +37,8 @@ public:
     bool Present(bool force = false);
     // Presents the part `source` of `surface` (all of it when null); false as for Present.
     bool PresentSurface(Surface* surface, const DDRect* source);
-    // The frame last read for the window.
-    const FrameBuffer& LastFrame() const { return mRead ? *mRead : mFrame; }
+    // The frame last shown in the window (made here if it was shown as one colour).
+    const FrameBuffer& LastFrame() const;
     // How many rows (of any width) were converted for the window so far.
     uint64_t ConvertedRows() const { return mConvertedRows; }
     // And how many pixels.
@@ -45,12 +46,19 @@ public:
     Presenter& GetPresenter() { return mPresenter; }
 
 private:
+    // A frame shown as one colour, until someone asks for its pixels.
+    struct ColourFrame {
+        uint32_t xrgb = 0;
+        int width = 0, height = 0;
+    };
+
     Presenter& mPresenter;
     std::atomic<bool> mDirty{true};
     bool mWhole = true;
     DDRect mSource;
-    FrameBuffer mFrame;
-    const FrameBuffer* mRead = nullptr; // mFrame or the presenter's kept frame
+    mutable FrameBuffer mFrame;
+    mutable const FrameBuffer* mRead = nullptr; // mFrame or the presenter's kept frame
+    mutable std::optional<ColourFrame> mColour;
     // What mFrame was read from, and the presenter's count when it last showed mFrame.
     ReadMark mMark;
     uint64_t mShownAt = 0;

@@ -745,6 +745,34 @@ bool Surface::ReadPixels(std::vector<uint32_t>& argb) const
     return true;
 }
 
+bool Surface::ReadOneColour(const DDRect& rect, uint32_t& xrgb) const
+{
+    FinishPendingDrawing(*this);
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (mLocked || rect.left < 0 || rect.top < 0 || rect.right > mWidth || rect.bottom > mHeight || rect.Width() <= 0
+        || rect.Height() <= 0)
+        return false;
+    const size_t bytes = mFormat.dwRGBBitCount / 8;
+    const size_t rowBytes = static_cast<size_t>(rect.Width()) * bytes;
+    const uint8_t* first
+        = mPixels.data() + static_cast<size_t>(rect.top) * mPitch + static_cast<size_t>(rect.left) * bytes;
+    for (size_t at = bytes; at < rowBytes; at += bytes)
+        if (std::memcmp(first + at, first, bytes) != 0)
+            return false;
+    for (int y = rect.top + 1; y < rect.bottom; ++y)
+        if (std::memcmp(first + static_cast<size_t>(y - rect.top) * mPitch, first, rowBytes) != 0)
+            return false;
+    if ((mFormat.dwFlags & DDPF_PALETTEINDEXED8) != 0) {
+        xrgb = mPalette ? mPalette->Argb(*first) & 0x00FFFFFFu : 0;
+        return true;
+    }
+    // One pixel: the codec itself rather than the row conversion's table of every 16-bit value.
+    uint32_t raw = 0;
+    std::memcpy(&raw, first, std::min<size_t>(bytes, 4));
+    xrgb = RawToArgb(raw, mFormat) & 0x00FFFFFFu;
+    return true;
+}
+
 bool Surface::ReadRect(const DDRect& rect, FrameBuffer& out) const
 {
     ReadMark none;

@@ -26,11 +26,12 @@ struct FrameView {
     }
 };
 
-// Pixels owned here, rows without gaps.
+// Pixels owned here, rows without gaps. A frame is on its way to the window: it takes small pages
+// only, so that the first frame shown never waits on a large page (see Pages).
 struct FrameBuffer {
     int width = 0;
     int height = 0;
-    PixelVector<uint32_t> pixels;
+    SmallPagePixelVector<uint32_t> pixels;
 
     FrameBuffer() = default;
     FrameBuffer(int w, int h, uint32_t fill = 0) : width(w), height(h)

@@ -40,11 +40,11 @@ bool FromSystem(size_t bytes)
     return UsesLargePages(bytes) || (bytes >= kSystemBlock && bytes <= static_cast<size_t>(-1) - kSmallPage);
 }
 
-void* AllocatePixelMemory(size_t bytes)
+void* AllocatePixelMemory(size_t bytes, Pages pages)
 {
     if (!FromSystem(bytes))
         return ::operator new(bytes);
-    if (!UsesLargePages(bytes)) {
+    if (pages == Pages::SmallOnly || !UsesLargePages(bytes)) {
         const size_t rounded = RoundUp(bytes, kSmallPage);
         void* block = mmap(nullptr, rounded, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (block == MAP_FAILED)
@@ -88,7 +88,7 @@ void* AllocateHeapPixelMemory(size_t bytes)
     return block;
 }
 
-void FreePixelMemory(void* block, size_t bytes)
+void FreePixelMemory(void* block, size_t bytes, Pages pages)
 {
     if (block == nullptr)
         return;
@@ -96,7 +96,8 @@ void FreePixelMemory(void* block, size_t bytes)
         ::operator delete(block);
         return;
     }
-    const size_t rounded = RoundUp(bytes, UsesLargePages(bytes) ? kLargePage : kSmallPage);
+    const bool large = pages == Pages::LargeWhereTheyFit && UsesLargePages(bytes);
+    const size_t rounded = RoundUp(bytes, large ? kLargePage : kSmallPage);
 #ifdef BRAKKEN_POISON_SLACK
     ASAN_UNPOISON_MEMORY_REGION(block, rounded);
 #endif

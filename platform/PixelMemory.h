@@ -14,9 +14,17 @@
 
 namespace platform {
 
-// Zero-filled only when the block comes from the system; callers fill what they need.
-void* AllocatePixelMemory(size_t bytes);
-void FreePixelMemory(void* block, size_t bytes);
+// Which pages a block that comes from the system may take. A large page fresh from the system
+// is a gamble on a virtual machine that hands free memory back to its host: most often it is
+// cheaper to fill than 512 small ones, but now and then it takes longer than the whole of the
+// game's start-up up to its first frame (the host backs its memory anew). Memory that must be
+// ready at once, the frames on their way to the window, takes small pages only.
+enum class Pages { LargeWhereTheyFit, SmallOnly };
+
+// Zero-filled only when the block comes from the system; callers fill what they need. A block is
+// freed with the same `pages` it was taken with.
+void* AllocatePixelMemory(size_t bytes, Pages pages = Pages::LargeWhereTheyFit);
+void FreePixelMemory(void* block, size_t bytes, Pages pages = Pages::LargeWhereTheyFit);
 // True when a block of `bytes` is taken whole from the system in large pages.
 bool UsesLargePages(size_t bytes);
 // True when a block of `bytes` comes from the system (in large pages or small ones): zero until
@@ -30,13 +38,17 @@ void* AllocateHeapPixelMemory(size_t bytes);
 
 // Elements made without a value (`resize(n)`, a vector of a count alone) are left as the memory
 // holds them rather than zeroed: use AssignZeroPixels for a zeroed picture.
-template <typename T>
+template <typename T, Pages kPages = Pages::LargeWhereTheyFit>
 struct PixelAllocator {
     using value_type = T;
+    template <typename U>
+    struct rebind {
+        using other = PixelAllocator<U, kPages>;
+    };
 
     PixelAllocator() = default;
     template <typename U>
-    PixelAllocator(const PixelAllocator<U>&) noexcept
+    PixelAllocator(const PixelAllocator<U, kPages>&) noexcept
     {
     }
 
@@ -44,9 +56,9 @@ struct PixelAllocator {
     {
         if (count > static_cast<size_t>(-1) / sizeof(T))
             throw std::bad_array_new_length();
-        return static_cast<T*>(AllocatePixelMemory(count * sizeof(T)));
+        return static_cast<T*>(AllocatePixelMemory(count * sizeof(T), kPages));
     }
-    void deallocate(T* block, size_t count) noexcept { FreePixelMemory(block, count * sizeof(T)); }
+    void deallocate(T* block, size_t count) noexcept { FreePixelMemory(block, count * sizeof(T), kPages); }
     template <typename U>
     void construct(U* element) noexcept
     {
@@ -59,7 +71,7 @@ struct PixelAllocator {
     }
 
     template <typename U>
-    bool operator==(const PixelAllocator<U>&) const noexcept
+    bool operator==(const PixelAllocator<U, kPages>&) const noexcept
     {
         return true;
     }
@@ -67,14 +79,17 @@ struct PixelAllocator {
 
 template <typename T>
 using PixelVector = std::vector<T, PixelAllocator<T>>;
+// Pixels that never take large pages (see Pages).
+template <typename T>
+using SmallPagePixelVector = std::vector<T, PixelAllocator<T, Pages::SmallOnly>>;
 
 // Makes `pixels` `count` zero elements in a block of its own. A block that comes from the system
 // is zero already and is not written, so its pages are first touched where the picture is drawn
 // (a window shows only its part of a desktop-sized primary surface).
-template <typename T>
-void AssignZeroPixels(PixelVector<T>& pixels, size_t count)
+template <typename T, Pages kPages>
+void AssignZeroPixels(std::vector<T, PixelAllocator<T, kPages>>& pixels, size_t count)
 {
-    PixelVector<T> fresh;
+    std::vector<T, PixelAllocator<T, kPages>> fresh;
     fresh.reserve(count);
     fresh.resize(count);
     if (count > 0 && !FromSystem(fresh.capacity() * sizeof(T)))

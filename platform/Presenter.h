@@ -21,6 +21,15 @@ public:
         (void)changed;
         return Present(frame);
     }
+    // Shows a frame of `width` x `height` pixels all of the colour `xrgb` (0x00RRGGBB). Unless the
+    // presenter can fill the window with it, the frame is made and presented as any other.
+    virtual bool PresentColour(uint32_t xrgb, int width, int height)
+    {
+        if (width <= 0 || height <= 0)
+            return false;
+        const FrameBuffer frame(width, height, xrgb);
+        return Present(frame.View());
+    }
     // Where the presenter keeps the frame shown last in memory of its own: that frame, in which a
     // caller may make the next one (presenting a view of it then copies nothing). Null where the
     // frame goes on to a display.

@@ -11,13 +11,26 @@ bool SdlPresenter::PresentChanged(const FrameView& frame, const std::vector<Pixe
     return Show(frame, &changed);
 }
 
+bool SdlPresenter::PresentColour(uint32_t xrgb, int width, int height)
+{
+    if (mAlive.expired() || !mWindow->PresentColour(xrgb, width, height))
+        return false;
+    Shown();
+    return true;
+}
+
 bool SdlPresenter::Show(const FrameView& frame, const std::vector<PixelRect>* changed)
 {
     if (mAlive.expired() || !mWindow->PresentFrame(frame, changed))
         return false;
+    Shown();
+    return true;
+}
+
+void SdlPresenter::Shown()
+{
     if (++mCount == 1)
         NoteFirstFrame();
-    return true;
 }
 
 void SdlPresenter::SetVSync(bool on)

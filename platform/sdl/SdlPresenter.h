@@ -15,12 +15,15 @@ public:
     bool Present(const FrameView& frame) override;
     // Updates only the changed parts of the window's texture.
     bool PresentChanged(const FrameView& frame, const std::vector<PixelRect>& changed) override;
+    // Fills the window's picture with the colour: nothing goes through the texture.
+    bool PresentColour(uint32_t xrgb, int width, int height) override;
     uint64_t PresentedFrames() const override { return mCount; }
     void SetVSync(bool on) override;
     bool VSync() const override { return mVSync; }
 
 private:
     bool Show(const FrameView& frame, const std::vector<PixelRect>* changed);
+    void Shown();
 
     SdlWindow* mWindow;
     std::weak_ptr<void> mAlive;

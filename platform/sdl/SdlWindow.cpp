@@ -499,6 +499,32 @@ bool OneColour(const FrameView& frame, uint32_t& colour)
 
 } // namespace
 
+bool SdlWindow::PresentColour(uint32_t xrgb, int width, int height)
+{
+    if (width <= 0 || height <= 0 || !mRenderer)
+        return false;
+    const WindowSize output = OutputSize();
+    if (output.width <= 0 || output.height <= 0) {
+        mTextureHoldsFrame = false;
+        return false;
+    }
+    const PixelRect box = LetterboxRect(output, {width, height});
+    const SDL_Rect target{box.x, box.y, box.width, box.height};
+    if (box != PixelRect{0, 0, output.width, output.height}) {
+        SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
+        SDL_RenderClear(mRenderer);
+    }
+    SDL_SetRenderDrawColor(
+        mRenderer, static_cast<Uint8>(xrgb >> 16), static_cast<Uint8>(xrgb >> 8), static_cast<Uint8>(xrgb), 255);
+    SDL_RenderFillRect(mRenderer, &target);
+    SDL_RenderPresent(mRenderer);
+    mSentPixels += static_cast<uint64_t>(output.width) * static_cast<uint64_t>(output.height);
+    mOutput = output;
+    mTextureHoldsFrame = false; // the frame's picture is not in the texture
+    mWholeCopyDue = false;
+    return true;
+}
+
 bool SdlWindow::PresentFrame(const FrameView& frame, const std::vector<PixelRect>* changed)
 {
     if (!frame.IsValid() || !mRenderer)
@@ -511,25 +537,11 @@ bool SdlWindow::PresentFrame(const FrameView& frame, const std::vector<PixelRect
     const PixelRect box = LetterboxRect(output, {frame.width, frame.height});
     const bool covers = box == PixelRect{0, 0, output.width, output.height};
     const SDL_Rect target{box.x, box.y, box.width, box.height};
-    // A frame of one colour scaled to the window (the black first frame of a full-screen start)
-    // is that colour filled: scaling it smoothly gives every pixel the same colour, at the cost of
-    // a scaled copy of the whole window. The texture is left as it was and filled whole next time.
+    // A frame of one colour scaled to the window is that colour filled: scaling it smoothly gives
+    // every pixel the same colour, at the cost of a scaled copy of the whole window.
     uint32_t colour = 0;
-    if ((box.width != frame.width || box.height != frame.height) && OneColour(frame, colour)) {
-        if (!covers) {
-            SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
-            SDL_RenderClear(mRenderer);
-        }
-        SDL_SetRenderDrawColor(mRenderer, static_cast<Uint8>(colour >> 16), static_cast<Uint8>(colour >> 8),
-            static_cast<Uint8>(colour), 255);
-        SDL_RenderFillRect(mRenderer, &target);
-        SDL_RenderPresent(mRenderer);
-        mSentPixels += static_cast<uint64_t>(output.width) * static_cast<uint64_t>(output.height);
-        mOutput = output;
-        mTextureHoldsFrame = false;
-        mWholeCopyDue = false;
-        return true;
-    }
+    if ((box.width != frame.width || box.height != frame.height) && OneColour(frame, colour))
+        return PresentColour(colour, frame.width, frame.height);
     if (!mTexture || mTextureWidth != frame.width || mTextureHeight != frame.height) {
         changed = nullptr; // a new texture holds nothing yet
         if (mTexture)

@@ -53,6 +53,9 @@ public:
     // Shows `frame`; with `changed`, the window's texture still holds the frame before, which
     // differs only there.
     bool PresentFrame(const FrameView& frame, const std::vector<PixelRect>* changed = nullptr);
+    // Shows a frame of `width` x `height` pixels all of the colour `xrgb`, letterboxed as a frame
+    // is, by filling the window; the texture is left as it was and filled whole next time.
+    bool PresentColour(uint32_t xrgb, int width, int height);
     // Makes presenting wait for the vertical blank, or not; false when SDL cannot.
     bool SetVSync(bool on);
     // How many pixels of the window's picture presenting has sent to the display so far.

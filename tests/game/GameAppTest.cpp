@@ -8,6 +8,7 @@
 #include "gui/screens/OptionsModel.h"
 #include "gui/screens/PlayerScreens.h"
 #include "library/ui/Config.h"
+#include "library/ui/Skin.h"
 #include "library/ui/gui/App.h"
 #include "platform/DebugOutput.h"
 #include "platform/Folders.h"
@@ -158,6 +159,17 @@ TEST_F(GameAppTest, TheObjectsCatalogueIsReadOnceTheFirstFrameIsShownOrAtAnEarli
         EXPECT_NE(session.objs_data_manager().obj_data("teacup"), nullptr);
         app.reset();
     }
+}
+
+TEST_F(GameAppTest, TheWindowHasItsTitleAtOnceAndItsIconOnceTheFirstFrameIsShown)
+{
+    start();
+    EXPECT_EQ(window().Title(), tovak::ui::skin()->text("menu/window_name"));
+    EXPECT_EQ(window().Icon().width, 0) << "no icon before the first frame";
+    ASSERT_TRUE(step_until([this] { return app->mRedrawCount > 0; }));
+    step();
+    EXPECT_EQ(window().Icon().width, 32);
+    EXPECT_EQ(window().Icon().At(5, 5) & 0xFFFFFFu, 0x2040A0u);
 }
 
 TEST_F(GameAppTest, ACatalogueThatDoesNotReadEndsTheRunWithItsError)

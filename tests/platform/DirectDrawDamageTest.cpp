@@ -440,6 +440,76 @@ TEST_F(DirectDrawDamageTest, FramesWrittenWholeShowWhatAWholePresentationShows)
     }
 }
 
+// A presenter that keeps no frame, as the window's, and counts the frames given as one colour.
+class ColourCountingPresenter final : public platform::Presenter {
+public:
+    bool Present(const platform::FrameView& frame) override { return mInner.Present(frame); }
+    bool PresentChanged(const platform::FrameView& frame, const std::vector<platform::PixelRect>& changed) override
+    {
+        return mInner.PresentChanged(frame, changed);
+    }
+    bool PresentColour(uint32_t xrgb, int width, int height) override
+    {
+        ++colours;
+        return Presenter::PresentColour(xrgb, width, height);
+    }
+    uint64_t PresentedFrames() const override { return mInner.PresentedFrames(); }
+    void SetVSync(bool) override { }
+    bool VSync() const override { return false; }
+    const platform::FrameBuffer& LastFrame() const { return mInner.LastFrame(); }
+
+    int colours = 0;
+
+private:
+    platform::HeadlessPresenter mInner;
+};
+
+// The black of the start goes to the window as a colour, converting nothing, until a frame has
+// been read; each frame still shows what a whole conversion of the primary shows. In a window on
+// the desktop's layout and flipped full screen in 16 bits.
+class DirectDrawColourFrameTest : public DirectDrawDamageTest { };
+
+TEST_P(DirectDrawColourFrameTest, APictureOfOneColourGoesAsThatColourUntilAFrameIsRead)
+{
+    const TwoFrames frames = GetParam() == 0 ? TwoFrames{"Window", Layout::XRGB8888, false, nullptr, nullptr}
+                                             : TwoFrames{"SixteenBitsFlipped", Layout::RGB565, true, nullptr, nullptr};
+    Make(frames);
+    ColourCountingPresenter presenter;
+    PrimaryPresentation presentation(presenter);
+    struct Step {
+        const char* name;
+        std::function<uint32_t(int, int)> pixel;
+        int colours; // frames given as one colour so far
+        bool converts;
+        bool ask; // the frame's pixels asked for
+    };
+    const std::vector<Step> steps = {
+        {"Black", [](int, int) { return 0u; }, 1, false, false},
+        {"AnotherColour", [](int, int) { return 0x00316A5Cu; }, 2, false, true},
+        {"Pattern", [](int x, int y) { return (uint32_t(x) * 0x010305u + uint32_t(y) * 0x070100u) & 0xFFFFu; }, 2, true,
+            true},
+        {"OneColourAfterAFrame", [](int, int) { return 0x00001F00u; }, 2, true, true},
+    };
+    for (const Step& step : steps) {
+        Write(mRig.frame, nullptr, step.pixel);
+        const uint64_t converted = presentation.ConvertedRows();
+        mRig.Copy();
+        presentation.SetSourceRect(&mRig.client);
+        ASSERT_TRUE(presentation.Present(true)) << step.name;
+        EXPECT_EQ(presenter.colours, step.colours) << step.name;
+        EXPECT_EQ(presentation.ConvertedRows() > converted, step.converts) << step.name;
+        platform::FrameBuffer whole;
+        ASSERT_TRUE(mRig.primary->ReadRect(mRig.client, whole)) << step.name;
+        EXPECT_TRUE(presenter.LastFrame().pixels == whole.pixels) << step.name;
+        if (step.ask) {
+            EXPECT_TRUE(presentation.LastFrame().pixels == whole.pixels) << step.name;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, DirectDrawColourFrameTest, testing::Values<size_t>(0, 1),
+    [](const testing::TestParamInfo<size_t>& info) { return info.param == 0 ? "Window" : "SixteenBitsFlipped"; });
+
 } // namespace frame_damage
 
 namespace changed_spans {

@@ -1,9 +1,14 @@
 #include "platform/PixelMemory.h"
 
+#include "platform/FrameBuffer.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
@@ -121,6 +126,47 @@ TEST(PixelMemory, ZeroPicturesAreZeroAndLeaveFreshSystemBlocksUntouched)
     PixelVector<uint8_t> bytes(64, 3);
     AssignZeroPixels(bytes, 48);
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 0), 48);
+}
+
+// Whether the mapping that holds `block` is advised to take large pages (its "hg" flag), read
+// from the process's memory map; false when the block is in none.
+bool AdvisedLarge(const void* block)
+{
+    std::ifstream maps("/proc/self/smaps");
+    const auto address = reinterpret_cast<uintptr_t>(block);
+    std::string line;
+    bool inside = false;
+    while (std::getline(maps, line)) {
+        uintptr_t start = 0, end = 0;
+        char dash = 0;
+        std::istringstream range(line);
+        if (range >> std::hex >> start >> dash >> end && dash == '-') {
+            inside = start <= address && address < end;
+            continue;
+        }
+        if (inside && line.rfind("VmFlags:", 0) == 0)
+            return (line + " ").find(" hg ") != std::string::npos;
+    }
+    return false;
+}
+
+TEST(PixelMemory, FramesOnTheirWayToTheWindowTakeSmallPagesOnly)
+{
+    const size_t bytes = 800 * 600 * 4;
+    void* large = AllocatePixelMemory(bytes);
+    void* small = AllocatePixelMemory(bytes, Pages::SmallOnly);
+    EXPECT_TRUE(AdvisedLarge(large));
+    EXPECT_FALSE(AdvisedLarge(small));
+    EXPECT_EQ(ResidentPages(small, bytes), 0u); // from the system, zero and untouched
+    static_cast<uint8_t*>(small)[bytes - 1] = 1;
+    FreePixelMemory(large, bytes);
+    FreePixelMemory(small, bytes, Pages::SmallOnly);
+
+    for (const uint32_t fill : {0u, 0x204060u}) {
+        const FrameBuffer frame(800, 600, fill);
+        EXPECT_FALSE(AdvisedLarge(frame.pixels.data())) << fill;
+        EXPECT_EQ(frame.pixels.front() | frame.pixels.back(), fill) << fill;
+    }
 }
 
 #if defined(__SANITIZE_ADDRESS__)
