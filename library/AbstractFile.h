@@ -15,6 +15,7 @@ enum OpenMode : int {
     mode_in = 8,
     mode_out = 16,
     mode_trunc = 32,
+    mode_noreplace = 64, // a file made for writing must be new: opening fails where one exists
 };
 
 enum SeekDirection : int {

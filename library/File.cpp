@@ -13,6 +13,12 @@ namespace {
 // The access the open mode asks for, ate and binary aside; false for a refused mode.
 bool access_for_mode(int mode, unsigned& access)
 {
+    if (mode & mode_noreplace) {
+        if (!(mode & mode_out) || !access_for_mode(mode & ~mode_noreplace, access))
+            return false;
+        access |= platform::kFileExclusive;
+        return true;
+    }
     switch (mode & ~(mode_ate | mode_binary)) {
     case mode_in:
         access = platform::kFileRead;

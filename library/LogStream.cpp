@@ -221,7 +221,9 @@ LogStream* log_stream()
     if (!g_log_stream) {
         // Kept to the end of the process: records may still be written while statics go away.
         LogFileBuf* buffer = new LogFileBuf;
-        g_log_stream = new LogStream(*buffer, log_file_name(), mode_out | mode_trunc);
+        // A new file each run: another instance starting at the same moment gets a name of its
+        // own rather than writing over this one's records in the same file.
+        g_log_stream = new LogStream(*buffer, log_file_name(), mode_out | mode_trunc | mode_noreplace);
     }
     return g_log_stream;
 }

@@ -104,6 +104,8 @@ int OpenFileDescriptor(const std::string& path, unsigned access)
         flags |= O_CREAT;
     if ((access & kFileTruncate) && write)
         flags |= O_TRUNC;
+    if ((access & kFileExclusive) && (access & kFileCreate))
+        flags |= O_EXCL;
     bool existed = true;
     if (access & kFileCreate) {
         struct stat st;

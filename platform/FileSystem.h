@@ -17,6 +17,7 @@ enum FileAccess : unsigned {
     kFileWrite = 2,
     kFileCreate = 4, // create when missing
     kFileTruncate = 8, // empty the file when it is opened
+    kFileExclusive = 16, // with kFileCreate: fail where the file exists
 };
 
 // Opens a regular file; a descriptor, or -1. A folder is refused (EISDIR).

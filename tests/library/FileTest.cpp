@@ -60,6 +60,9 @@ TEST(File, OpenModesSelectAccessCreationAndTruncation)
         {tovak::mode_out | tovak::mode_ate, true, "abcdefxy"},
         {tovak::mode_in | tovak::mode_out, true, "xycdef"},
         {tovak::mode_in | tovak::mode_out | tovak::mode_trunc, true, "xy"},
+        // A file that must be new is not opened where one exists, nor is one only read.
+        {tovak::mode_out | tovak::mode_trunc | tovak::mode_noreplace, false, nullptr},
+        {tovak::mode_in | tovak::mode_noreplace, false, nullptr},
     };
     TestFolder folder;
     for (const Case& c : cases) {
@@ -82,6 +85,10 @@ TEST(File, OpenModesSelectAccessCreationAndTruncation)
     EXPECT_TRUE(created.open_mode((folder / "new.bin").c_str(), tovak::mode_out));
     EXPECT_TRUE(fs::exists(folder / "new.bin"));
     EXPECT_FALSE(created.open_mode((folder / "new.bin").c_str(), tovak::mode_out)) << "already open";
+    EXPECT_EQ(read_file(folder / "modes.bin"), "abcdef") << "kept by the refused new file";
+    tovak::File fresh;
+    EXPECT_TRUE(
+        fresh.open_mode((folder / "fresh.bin").c_str(), tovak::mode_out | tovak::mode_trunc | tovak::mode_noreplace));
     tovak::File directory;
     EXPECT_FALSE(directory.open_mode(folder.str().c_str(), tovak::mode_in)) << "folders are not files";
 }
@@ -268,6 +275,24 @@ TEST(OpenWithFallbacks, WritingKeepsThePreviousFileAndFallsBackInOrder)
     fs::remove(program + "/game.log");
     fs::remove(program + "/game.prev.log");
     fs::remove(program + "/other.log");
+}
+
+// Two programs starting at once: the other one's log appeared after this one moved the last run's
+// away. The new file must not write over it but take a name of its own.
+TEST(OpenWithFallbacks, ANewFileWhoseNameWasJustTakenGetsANameOfItsOwn)
+{
+    TestFolder folder;
+    write_file(folder / "game.log", "the other run");
+    // The last run's copy cannot be replaced, so the name stays taken when it is opened.
+    fs::create_directories(folder.path() / "game.prev.log/full");
+    {
+        tovak::File file;
+        ASSERT_TRUE(tovak::open_with_fallbacks(
+            file, (folder / "game.log").c_str(), tovak::mode_out | tovak::mode_trunc | tovak::mode_noreplace));
+        file.write("this run", 8);
+    }
+    EXPECT_EQ(read_file(folder / "game.log"), "the other run");
+    EXPECT_EQ(read_file(folder / "game_1.log"), "this run");
 }
 
 TEST(OpenWithFallbacks, ReadingLooksOnlyWhereThePathPoints)
